@@ -1,0 +1,12 @@
+#pragma once
+// Plain-text log lines to the system log (the journal when present, else stderr), under the app's domain.
+#include <string_view>
+
+namespace tav::log {
+
+void debug(std::string_view message);
+void info(std::string_view message);
+void warning(std::string_view message);
+void critical(std::string_view message);
+
+} // namespace tav::log

@@ -1,0 +1,31 @@
+#pragma once
+// A scheduler with a hand-driven clock, for decision logic that waits.
+#include "platform/Scheduler.hpp"
+
+#include <vector>
+
+namespace tav::test {
+
+class FakeScheduler final : public Scheduler {
+public:
+    double now() const override { return now_; }
+    TimerHandle schedule(double seconds, std::function<void()> action) override;
+    TimerHandle post(std::function<void()> action) override { return schedule(0, std::move(action)); }
+
+    // Moves the clock forward, running every timer that falls due, in order of due time.
+    void advance(double seconds);
+    int pendingCount() const;
+
+private:
+    struct Entry {
+        double due;
+        long sequence;
+        std::shared_ptr<TimerHandle::State> state;
+        std::function<void()> action;
+    };
+    double now_ = 1000.0;
+    long sequence_ = 0;
+    std::vector<Entry> entries_;
+};
+
+} // namespace tav::test

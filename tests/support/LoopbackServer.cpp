@@ -1,0 +1,71 @@
+#include "support/LoopbackServer.hpp"
+
+#include <libsoup/soup.h>
+
+#include <stdexcept>
+
+namespace tav::test {
+
+LoopbackServer::LoopbackServer() {
+    server_ = soup_server_new(nullptr, nullptr);
+    soup_server_add_handler(server_, nullptr,
+        [](SoupServer* server, SoupServerMessage* msg, const char* path, GHashTable*, gpointer self) {
+            dispatch(server, msg, path, nullptr, self);
+        },
+        this, nullptr);
+    GError* error = nullptr;
+    GInetAddress* loopback = g_inet_address_new_loopback(G_SOCKET_FAMILY_IPV4);
+    GSocketAddress* address = g_inet_socket_address_new(loopback, 0);
+    g_object_unref(loopback);
+    const gboolean ok = soup_server_listen(server_, address, static_cast<SoupServerListenOptions>(0), &error);
+    g_object_unref(address);
+    if (!ok) {
+        std::string message = error->message;
+        g_error_free(error);
+        throw std::runtime_error("loopback server: " + message);
+    }
+    GSList* uris = soup_server_get_uris(server_);
+    port_ = g_uri_get_port(static_cast<GUri*>(uris->data));
+    g_slist_free_full(uris, reinterpret_cast<GDestroyNotify>(g_uri_unref));
+}
+
+LoopbackServer::~LoopbackServer() {
+    soup_server_disconnect(server_);
+    g_object_unref(server_);
+}
+
+void LoopbackServer::serve(const std::string& path, Response response) {
+    routes_[path] = [response](const std::string&, const std::string&) { return response; };
+}
+
+void LoopbackServer::serve(const std::string& path, Handler handler) { routes_[path] = std::move(handler); }
+
+std::string LoopbackServer::url(const std::string& path) const {
+    return "http://127.0.0.1:" + std::to_string(port_) + path;
+}
+
+int LoopbackServer::hits(const std::string& path) const {
+    auto it = hits_.find(path);
+    return it == hits_.end() ? 0 : it->second;
+}
+
+void LoopbackServer::dispatch(SoupServer*, void* message, const char* path, void*, void* self) {
+    auto* server = static_cast<LoopbackServer*>(self);
+    auto* msg = static_cast<SoupServerMessage*>(message);
+    ++server->hits_[path];
+    auto it = server->routes_.find(path);
+    if (it == server->routes_.end()) {
+        soup_server_message_set_status(msg, 404, nullptr);
+        return;
+    }
+    GUri* uri = soup_server_message_get_uri(msg);
+    const char* query = g_uri_get_query(uri);
+    Response response = it->second(path, query ? query : "");
+    soup_server_message_set_status(msg, response.status, nullptr);
+    SoupMessageHeaders* headers = soup_server_message_get_response_headers(msg);
+    for (const auto& [name, value] : response.headers) soup_message_headers_replace(headers, name.c_str(), value.c_str());
+    soup_server_message_set_response(msg, response.contentType.c_str(), SOUP_MEMORY_COPY, response.body.data(),
+        response.body.size());
+}
+
+} // namespace tav::test

@@ -1,0 +1,42 @@
+#pragma once
+// An HTTP server on 127.0.0.1 at a free port, answering from the default main context.
+#include <functional>
+#include <map>
+#include <string>
+
+typedef struct _SoupServer SoupServer;
+
+namespace tav::test {
+
+class LoopbackServer {
+public:
+    struct Response {
+        int status = 200;
+        std::string contentType = "text/html; charset=utf-8";
+        std::string body;
+        std::map<std::string, std::string> headers;
+    };
+    using Handler = std::function<Response(const std::string& path, const std::string& query)>;
+
+    LoopbackServer();
+    ~LoopbackServer();
+    LoopbackServer(const LoopbackServer&) = delete;
+    LoopbackServer& operator=(const LoopbackServer&) = delete;
+
+    void serve(const std::string& path, Response response);
+    void serve(const std::string& path, Handler handler);
+    std::string url(const std::string& path = "/") const;
+    int port() const { return port_; }
+    int hits(const std::string& path) const;
+
+private:
+    struct Route;
+    static void dispatch(SoupServer*, void* message, const char* path, void* query, void* self);
+
+    SoupServer* server_ = nullptr;
+    int port_ = 0;
+    std::map<std::string, Handler> routes_;
+    std::map<std::string, int> hits_;
+};
+
+} // namespace tav::test

@@ -1,0 +1,16 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace tav::test {
+
+// The whole root window as a person would see it, written to a PNG file; false when it failed.
+bool saveScreenshot(const std::string& pngPath);
+
+struct Rgb {
+    std::uint8_t r = 0, g = 0, b = 0;
+};
+// One pixel of the root window, in root coordinates.
+Rgb screenPixel(int x, int y);
+
+} // namespace tav::test

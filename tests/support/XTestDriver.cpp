@@ -1,0 +1,63 @@
+#include "support/XTestDriver.hpp"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+#include <stdexcept>
+
+namespace tav::test {
+
+XTestDriver::XTestDriver() {
+    display_ = XOpenDisplay(nullptr);
+    if (!display_) throw std::runtime_error("XTestDriver: no X display");
+    int event = 0, error = 0, major = 0, minor = 0;
+    if (!XTestQueryExtension(display_, &event, &error, &major, &minor))
+        throw std::runtime_error("XTestDriver: no XTEST extension");
+}
+
+XTestDriver::~XTestDriver() {
+    if (display_) XCloseDisplay(display_);
+}
+
+void XTestDriver::moveTo(int x, int y) {
+    XTestFakeMotionEvent(display_, -1, x, y, CurrentTime);
+    XSync(display_, False);
+}
+
+void XTestDriver::press(int button) {
+    XTestFakeButtonEvent(display_, static_cast<unsigned>(button), True, CurrentTime);
+    XSync(display_, False);
+}
+
+void XTestDriver::release(int button) {
+    XTestFakeButtonEvent(display_, static_cast<unsigned>(button), False, CurrentTime);
+    XSync(display_, False);
+}
+
+void XTestDriver::click(int button) {
+    press(button);
+    release(button);
+}
+
+void XTestDriver::keyEvent(unsigned long keysym, bool down) {
+    const KeyCode code = XKeysymToKeycode(display_, keysym);
+    if (code == 0) throw std::runtime_error("XTestDriver: keysym has no key");
+    XTestFakeKeyEvent(display_, code, down ? True : False, CurrentTime);
+}
+
+void XTestDriver::key(unsigned long keysym, std::initializer_list<unsigned long> modifiers) {
+    for (auto m : modifiers) keyEvent(m, true);
+    keyEvent(keysym, true);
+    keyEvent(keysym, false);
+    for (auto it = modifiers.end(); it != modifiers.begin();) keyEvent(*--it, false);
+    XSync(display_, False);
+}
+
+void XTestDriver::pointer(int& x, int& y) const {
+    Window root = 0, child = 0;
+    int wx = 0, wy = 0;
+    unsigned mask = 0;
+    XQueryPointer(display_, DefaultRootWindow(display_), &root, &child, &x, &y, &wx, &wy, &mask);
+}
+
+} // namespace tav::test

@@ -1,0 +1,31 @@
+#pragma once
+// Real input through the XTEST extension, on a connection of its own: what a person's mouse and
+// keyboard would send, raw events included.
+#include <initializer_list>
+
+typedef struct _XDisplay Display;
+
+namespace tav::test {
+
+class XTestDriver {
+public:
+    XTestDriver();
+    ~XTestDriver();
+    XTestDriver(const XTestDriver&) = delete;
+    XTestDriver& operator=(const XTestDriver&) = delete;
+
+    // Root coordinates (y down).
+    void moveTo(int x, int y);
+    void press(int button);
+    void release(int button);
+    void click(int button = 1);
+    // A key by keysym, with modifier keysyms held around it.
+    void key(unsigned long keysym, std::initializer_list<unsigned long> modifiers = {});
+    void pointer(int& x, int& y) const;
+
+private:
+    void keyEvent(unsigned long keysym, bool down);
+    Display* display_ = nullptr;
+};
+
+} // namespace tav::test
