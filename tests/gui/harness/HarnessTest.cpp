@@ -92,14 +92,17 @@ TEST(GuiHarness, XTestClickReachesAButton) {
     g_signal_connect_swapped(button, "clicked", G_CALLBACK(+[](int* n) { ++*n; }), &clicks);
     gtk_widget_show_all(window);
     ASSERT_TRUE(runUntil([&] { return isMapped(button); }));
-    runFor(0.2);
-
-    int rx = 0, ry = 0;
-    gdk_window_get_origin(gtk_widget_get_window(button), &rx, &ry);
-    GtkAllocation a;
-    gtk_widget_get_allocation(button, &a);
+    // The window manager may still move the window after it maps: aim until the button feels the pointer.
     XTestDriver input;
-    input.moveTo(rx + a.x + a.width / 2, ry + a.y + a.height / 2);
+    ASSERT_TRUE(runUntil([&] {
+        int rx = 0, ry = 0;
+        gdk_window_get_origin(gtk_widget_get_window(button), &rx, &ry);
+        GtkAllocation a;
+        gtk_widget_get_allocation(button, &a);
+        input.moveTo(rx + a.x + a.width / 2, ry + a.y + a.height / 2);
+        runFor(0.05);
+        return (gtk_widget_get_state_flags(button) & GTK_STATE_FLAG_PRELIGHT) != 0;
+    }, 10));
     input.click();
     EXPECT_TRUE(runUntil([&] { return clicks == 1; }, 5));
     gtk_widget_destroy(window);
