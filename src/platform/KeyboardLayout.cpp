@@ -108,8 +108,8 @@ std::unique_ptr<KeyboardLayout> KeyboardLayout::fromNames(const std::string& lay
 }
 
 const KeyboardLayout* KeyboardLayout::current() {
-    static Live* live = [] {
-        auto* state = new Live;
+    static Live live;
+    static const bool connected = [] {
         const char* name = nullptr;
         GdkDisplay* display = gdk_display_get_default();
         if (display && GDK_IS_X11_DISPLAY(display)) {
@@ -117,40 +117,40 @@ const KeyboardLayout* KeyboardLayout::current() {
             // Keymap changes (a new layout) arrive through GDK; the next lookup compiles the keymap again.
             g_signal_connect(gdk_keymap_get_for_display(display), "keys-changed",
                              G_CALLBACK(+[](GdkKeymap*, gpointer data) { static_cast<Live*>(data)->stale = true; }),
-                             state);
+                             &live);
         }
         // A connection of our own: xkbcommon-x11 speaks XCB, and GDK's Xlib connection is not shared with it.
         xcb_connection_t* connection = xcb_connect(name, nullptr);
         if (xcb_connection_has_error(connection)) {
             xcb_disconnect(connection);
-            return state;
+            return false;
         }
         if (!xkb_x11_setup_xkb_extension(connection, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
                                          XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, nullptr,
                                          nullptr)) {
             log::warning("The X server offers no keyboard extension; key names follow US QWERTY");
             xcb_disconnect(connection);
-            return state;
+            return false;
         }
-        state->connection = connection;
-        state->deviceId = xkb_x11_get_core_keyboard_device_id(connection);
-        return state;
+        live.connection = connection;
+        live.deviceId = xkb_x11_get_core_keyboard_device_id(connection);
+        return true;
     }();
-    if (!live->connection) return nullptr;
-    if (live->stale || !live->layout) {
+    if (!connected) return nullptr;
+    if (live.stale || !live.layout) {
         xkb_context* context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
         xkb_keymap* keymap =
-            context ? xkb_x11_keymap_new_from_device(context, live->connection, live->deviceId,
+            context ? xkb_x11_keymap_new_from_device(context, live.connection, live.deviceId,
                                                      XKB_KEYMAP_COMPILE_NO_FLAGS)
                     : nullptr;
         if (keymap) {
-            live->layout.reset(new KeyboardLayout(context, keymap, 0, live));
-            live->stale = false;
+            live.layout.reset(new KeyboardLayout(context, keymap, 0, &live));
+            live.stale = false;
         } else if (context) {
             xkb_context_unref(context);
         }
     }
-    return live->layout.get();
+    return live.layout.get();
 }
 
 std::optional<unsigned> KeyboardLayout::asciiGroup() const {
