@@ -1,5 +1,5 @@
 #pragma once
-// Fakes for the edge trackers' seams: preferences and slides that record, two side-by-side screens, and
+// Fakes for the edge trackers' seams: preferences and slides that record, side-by-side screens, and
 // tracker windows whose pointer events the test sends.
 #include "app/MouseScreenTrackerHost.hpp"
 #include "app/TrackerScreens.hpp"
