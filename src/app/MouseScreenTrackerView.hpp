@@ -1,0 +1,63 @@
+#pragma once
+// One edge tracker's reading of the mouse: armed on entry, triggered once per visit, and deaf for a short
+// while after every trigger and every exit so that a mouse resting on the seam cannot retrigger.
+#include "app/MouseScreenTrackerState.hpp"
+#include "app/TrackerGeometry.hpp"
+#include "platform/Scheduler.hpp"
+
+#include <functional>
+#include <optional>
+
+namespace tav {
+
+class MouseScreenTrackerHost;
+
+class MouseScreenTrackerView {
+public:
+    using Callback = std::function<void(MouseScreenTrackerView&)>;
+
+    static constexpr double freezeSeconds = 0.2;
+    static constexpr double dragFileSeconds = 0.5;
+
+    MouseScreenTrackerView(Scheduler& scheduler, const MouseScreenTrackerHost& host);
+    ~MouseScreenTrackerView();
+    MouseScreenTrackerView(const MouseScreenTrackerView&) = delete;
+    MouseScreenTrackerView& operator=(const MouseScreenTrackerView&) = delete;
+
+    // Pointer events, locations in screen space.
+    void mouseEntered(TrackerPoint location);
+    void mouseExited();
+    // eventDelta stands in when there is no previous location.
+    void mouseMoved(TrackerPoint location, TrackerPoint eventDelta = {});
+    void draggingEntered();
+    void draggingExited();
+
+    void enterTracking(TrackerPoint location);
+    void leaveTracking();
+    void freeze();
+
+    Callback onMouseEnter;
+    Callback onMouseLeft;
+    Callback onMouseSwipe;
+    Callback onMouseDragWithFile;
+    int trackerPos = 0;
+    // The tracker window's frame; none while the view has no window.
+    std::optional<TrackerRect> frame;
+
+    MouseScreenTrackerState trackerState() const { return trackerState_; }
+    std::optional<TrackerPoint> lastMousePos() const { return lastMousePos_; }
+    std::optional<TrackerPoint> mouseDelta() const { return mouseDelta_; }
+
+private:
+    bool inFreeze() const;
+
+    Scheduler& scheduler_;
+    const MouseScreenTrackerHost& host_;
+    TimerHandle dragFileTimer_;
+    std::optional<TrackerPoint> mouseDelta_;
+    std::optional<TrackerPoint> lastMousePos_;
+    MouseScreenTrackerState trackerState_ = MouseScreenTrackerState::Unloaded;
+    std::optional<double> freezeTimestamp_;
+};
+
+} // namespace tav

@@ -1,0 +1,250 @@
+#include "platform/X11TrackerWindows.hpp"
+
+#include "platform/X11EventConnection.hpp"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XInput2.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace tav {
+
+namespace {
+
+bool contains(const TrackerWindows::Rect& r, int x, int y) {
+    return r.x <= x && x < r.x + r.width && r.y <= y && y < r.y + r.height;
+}
+
+// A window property of 32-bit items (longs on the client side), empty when absent.
+std::vector<unsigned long> cardinals(Display* d, Window w, Atom property, Atom type) {
+    Atom actualType = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<unsigned long> out;
+    if (XGetWindowProperty(d, w, property, 0, 4096, False, type, &actualType, &format, &count, &after, &data) ==
+            Success &&
+        data && format == 32) {
+        auto* items = reinterpret_cast<unsigned long*>(data);
+        out.assign(items, items + count);
+    }
+    if (data) XFree(data);
+    return out;
+}
+
+} // namespace
+
+X11TrackerWindows::X11TrackerWindows(X11EventConnection& connection, Scheduler& scheduler)
+    : connection_(connection), scheduler_(scheduler) {
+    listener_ = connection_.addListener([this](const XEvent& e) { handle(e); });
+}
+
+X11TrackerWindows::~X11TrackerWindows() {
+    raiseQueued_.cancel();
+    connection_.removeListener(listener_);
+    for (auto& [id, t] : trackers_) {
+        if (t.inside) connection_.releaseRawMotion();
+        if (connection_.isOpen()) XDestroyWindow(connection_.display(), t.xid);
+    }
+    connection_.flush();
+}
+
+void X11TrackerWindows::setHandlers(Handlers handlers) { handlers_ = std::move(handlers); }
+
+int X11TrackerWindows::create() {
+    const int id = nextId_++;
+    Tracker t;
+    if (Display* d = connection_.display()) {
+        XSetWindowAttributes attributes{};
+        attributes.override_redirect = True;
+        attributes.event_mask = EnterWindowMask | LeaveWindowMask;
+        t.xid = XCreateWindow(d, connection_.rootWindow(), 0, 0, 1, 1, 0, 0, InputOnly, CopyFromParent,
+            CWOverrideRedirect | CWEventMask, &attributes);
+        XStoreName(d, t.xid, "tavloren-edge-tracker");
+        connection_.flush();
+    }
+    trackers_.emplace(id, t);
+    return id;
+}
+
+unsigned long X11TrackerWindows::xid(int window) const {
+    auto it = trackers_.find(window);
+    return it == trackers_.end() ? 0 : it->second.xid;
+}
+
+void X11TrackerWindows::place(int window, const Rect& frame) {
+    auto it = trackers_.find(window);
+    Display* d = connection_.display();
+    if (it == trackers_.end() || !d) return;
+    Tracker& t = it->second;
+    t.frame = frame;
+    t.shown = true;
+    XMoveResizeWindow(d, t.xid, frame.x, frame.y, unsigned(std::max(1, frame.width)), unsigned(std::max(1, frame.height)));
+    XMapRaised(d, t.xid);
+    connection_.flush();
+}
+
+void X11TrackerWindows::hide(int window) {
+    auto it = trackers_.find(window);
+    Display* d = connection_.display();
+    if (it == trackers_.end() || !d) return;
+    Tracker& t = it->second;
+    if (t.inside) {
+        t.inside = false;
+        connection_.releaseRawMotion();
+    }
+    t.shown = false;
+    t.frame = {};
+    XUnmapWindow(d, t.xid);
+    XMoveResizeWindow(d, t.xid, 0, 0, 1, 1);
+    connection_.flush();
+}
+
+void X11TrackerWindows::raise(int window) {
+    auto it = trackers_.find(window);
+    Display* d = connection_.display();
+    if (it == trackers_.end() || !d || !it->second.shown) return;
+    XRaiseWindow(d, it->second.xid);
+    connection_.flush();
+}
+
+X11TrackerWindows::Tracker* X11TrackerWindows::byXid(unsigned long xid, int* id) {
+    for (auto& [key, t] : trackers_)
+        if (t.xid == xid) {
+            if (id) *id = key;
+            return &t;
+        }
+    return nullptr;
+}
+
+std::optional<TrackerWindows::Point> X11TrackerWindows::pointer() {
+    Display* d = connection_.display();
+    if (!d) return std::nullopt;
+    Window root = 0, child = 0;
+    int x = 0, y = 0, wx = 0, wy = 0;
+    unsigned mask = 0;
+    if (!XQueryPointer(d, connection_.rootWindow(), &root, &child, &x, &y, &wx, &wy, &mask)) return std::nullopt;
+    return Point{x, y};
+}
+
+void X11TrackerWindows::setInside(int id, Tracker& t, bool inside, Point p) {
+    if (t.inside == inside) return;
+    t.inside = inside;
+    if (inside) {
+        connection_.retainRawMotion();
+        if (handlers_.entered) handlers_.entered(id, p);
+    } else {
+        connection_.releaseRawMotion();
+        if (handlers_.left) handlers_.left(id);
+    }
+}
+
+void X11TrackerWindows::pointerMoved() {
+    for (auto& [id, t] : trackers_) {
+        if (!t.inside) continue;
+        const auto p = pointer();
+        if (!p) return;
+        // A crossing lost to a grab shows here: the pointer is no longer on the tracker.
+        if (!contains(t.frame, p->x, p->y)) {
+            setInside(id, t, false, *p);
+        } else if (handlers_.moved) {
+            handlers_.moved(id, *p);
+        }
+        return;
+    }
+}
+
+void X11TrackerWindows::handle(const XEvent& e) {
+    switch (e.type) {
+    case EnterNotify:
+    case LeaveNotify: {
+        const XCrossingEvent& c = e.xcrossing;
+        int id = 0;
+        Tracker* t = byXid(c.window, &id);
+        if (!t || !t->shown) return;
+        // A press on the column makes the window manager's grab send leave-then-enter with the pointer
+        // unmoved; only the position tells whether it really left.
+        const bool inside = c.mode == NotifyNormal ? e.type == EnterNotify : contains(t->frame, c.x_root, c.y_root);
+        setInside(id, *t, inside, {c.x_root, c.y_root});
+        return;
+    }
+    case GenericEvent:
+        if (e.xcookie.extension == connection_.xinputOpcode() && e.xcookie.evtype == XI_RawMotion) pointerMoved();
+        return;
+    case MapNotify:
+        if (!byXid(e.xmap.window)) queueRaise();
+        return;
+    case ConfigureNotify:
+        if (!byXid(e.xconfigure.window)) queueRaise();
+        return;
+    case CirculateNotify:
+        if (!byXid(e.xcirculate.window)) queueRaise();
+        return;
+    default:
+        return;
+    }
+}
+
+void X11TrackerWindows::queueRaise() {
+    if (raiseQueued_.isPending()) return;
+    bool anyShown = std::any_of(trackers_.begin(), trackers_.end(), [](const auto& kv) { return kv.second.shown; });
+    if (!anyShown) return;
+    // One raise per loop turn: raising on every event, our own included, never settles.
+    raiseQueued_ = scheduler_.post([this] {
+        for (auto& [id, t] : trackers_) raise(id);
+    });
+}
+
+std::optional<TrackerWindows::WindowList> X11TrackerWindows::windowList() {
+    Display* d = connection_.display();
+    if (!d) return std::nullopt;
+    const auto atom = [d](const char* name) { return XInternAtom(d, name, False); };
+    const Window root = connection_.rootWindow();
+    std::optional<WindowList> result;
+    connection_.withErrorsTrapped([&] {
+        const auto stacking = cardinals(d, root, atom("_NET_CLIENT_LIST_STACKING"), XA_WINDOW);
+        if (stacking.empty()) {
+            if (cardinals(d, root, atom("_NET_SUPPORTING_WM_CHECK"), XA_WINDOW).empty()) return;
+        }
+        WindowList list;
+        const auto current = cardinals(d, root, atom("_NET_CURRENT_DESKTOP"), XA_CARDINAL);
+        if (!current.empty()) list.currentDesktop = std::uint32_t(current[0]);
+        const Atom state = atom("_NET_WM_STATE"), hidden = atom("_NET_WM_STATE_HIDDEN"),
+                   fullscreen = atom("_NET_WM_STATE_FULLSCREEN"), type = atom("_NET_WM_WINDOW_TYPE"),
+                   typeDesktop = atom("_NET_WM_WINDOW_TYPE_DESKTOP"), typeDock = atom("_NET_WM_WINDOW_TYPE_DOCK"),
+                   desktop = atom("_NET_WM_DESKTOP"), extents = atom("_NET_FRAME_EXTENTS");
+        // The list runs bottom to top.
+        for (auto it = stacking.rbegin(); it != stacking.rend(); ++it) {
+            const Window w = *it;
+            XWindowAttributes attributes;
+            if (!XGetWindowAttributes(d, w, &attributes)) continue;
+            int x = 0, y = 0;
+            Window child = 0;
+            if (!XTranslateCoordinates(d, w, root, 0, 0, &x, &y, &child)) continue;
+            ListedWindow lw;
+            lw.frame = {x, y, attributes.width, attributes.height};
+            const auto e = cardinals(d, w, extents, XA_CARDINAL);
+            if (e.size() == 4) {
+                lw.frame.x -= int(e[0]);
+                lw.frame.y -= int(e[2]);
+                lw.frame.width += int(e[0] + e[1]);
+                lw.frame.height += int(e[2] + e[3]);
+            }
+            lw.mapped = attributes.map_state == IsViewable;
+            for (unsigned long s : cardinals(d, w, state, XA_ATOM)) {
+                lw.hidden |= s == hidden;
+                lw.fullscreen |= s == fullscreen;
+            }
+            for (unsigned long t : cardinals(d, w, type, XA_ATOM)) lw.desktopOrDock |= t == typeDesktop || t == typeDock;
+            const auto on = cardinals(d, w, desktop, XA_CARDINAL);
+            if (!on.empty()) lw.desktop = std::uint32_t(on[0]);
+            list.frontToBack.push_back(lw);
+        }
+        result = std::move(list);
+    });
+    return result;
+}
+
+} // namespace tav

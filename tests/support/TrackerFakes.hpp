@@ -1,0 +1,78 @@
+#pragma once
+// Fakes for the edge trackers' seams: preferences and slides that record, side-by-side screens, and
+// tracker windows whose pointer events the test sends.
+#include "app/MouseScreenTrackerHost.hpp"
+#include "app/TrackerScreens.hpp"
+#include "platform/TrackerWindows.hpp"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace tav::test {
+
+struct FakeTrackerHost final : MouseScreenTrackerHost {
+    bool mouseSlideDisabled = false;
+    bool bothEdgeSlideDisabled = false;
+    bool corner = false;
+    bool followScreen = false;
+    bool slidIn = false;
+    int position = padposition::right | padposition::top;
+    std::optional<std::uint32_t> mainScreen;
+    std::optional<std::string> dock = "bottom";
+    std::vector<std::string> calls;
+
+    bool disableMouseSlide() const override { return mouseSlideDisabled; }
+    bool disableBothEdgeSlide() const override { return bothEdgeSlideDisabled; }
+    bool triggerPlaceIsCorner() const override { return corner; }
+    bool followsScreen() const override { return followScreen; }
+    bool isSlidIn() const override { return slidIn; }
+    int mainPosition() const override { return position; }
+    void setMainPosition(int p) override {
+        calls.push_back("setMainPosition " + std::to_string(p));
+        position = p;
+    }
+    std::optional<std::uint32_t> currMainScreen() const override { return mainScreen; }
+    std::optional<std::string> dockOrientation() const override { return dock; }
+    void slideInCurrentWorkspace() override {
+        calls.push_back("slideIn");
+        slidIn = true;
+    }
+    void slideOut() override {
+        calls.push_back("slideOut");
+        slidIn = false;
+    }
+};
+
+// The primary screen sits at the origin of both spaces; root y runs down from its top.
+struct FakeTrackerScreens final : TrackerScreens {
+    std::vector<TrackerScreen> list{{11, {0, 0, 1280, 800}}, {22, {1280, 0, 1024, 768}}};
+
+    std::vector<TrackerScreen> screens() const override { return list; }
+    double primaryTop() const { return list.empty() ? 0 : list.front().frame.maxY(); }
+    TrackerWindows::Rect toRoot(const TrackerRect& r) const override {
+        return {int(r.x), int(primaryTop() - r.maxY()), int(r.width), int(r.height)};
+    }
+    TrackerPoint fromRoot(TrackerWindows::Point p) const override { return {double(p.x), primaryTop() - p.y}; }
+};
+
+struct FakeTrackerWindows final : TrackerWindows {
+    Handlers handlers;
+    int created = 0;
+    std::map<int, std::optional<Rect>> shown; // none: hidden
+    std::vector<int> raised;
+    std::optional<WindowList> list = WindowList{};
+
+    void setHandlers(Handlers h) override { handlers = std::move(h); }
+    int create() override {
+        ++created;
+        shown[100 + created] = std::nullopt;
+        return 100 + created;
+    }
+    void place(int window, const Rect& frame) override { shown[window] = frame; }
+    void hide(int window) override { shown[window] = std::nullopt; }
+    void raise(int window) override { raised.push_back(window); }
+    std::optional<WindowList> windowList() override { return list; }
+};
+
+} // namespace tav::test
