@@ -53,6 +53,8 @@ std::vector<std::uint64_t> idsNewestFirst(NotificationStore store, const std::st
     return ids;
 }
 
+void PrintTo(const StoreCase& c, std::ostream* out) { *out << c.name; }
+
 class NotificationStoreRules : public testing::TestWithParam<StoreCase> {};
 
 TEST_P(NotificationStoreRules, LeavesTheExpectedListsAndCounts) {
