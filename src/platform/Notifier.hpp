@@ -1,0 +1,35 @@
+#pragma once
+// The desktop's notification centre as the program sees it: post a notification, learn of its click, take it
+// away. The user info never leaves the process; only the title, body and image are shown.
+#include <gdkmm/pixbuf.h>
+
+#include <functional>
+#include <map>
+#include <string>
+
+namespace tav {
+
+struct DesktopNotification {
+    std::string identifier;
+    std::string title;
+    std::string body;
+    Glib::RefPtr<Gdk::Pixbuf> image;
+    std::map<std::string, std::string> userInfo;
+};
+
+class Notifier {
+public:
+    // The key names one delivered notification (unique within the run); the user info is the one delivered.
+    using ActivationHandler =
+        std::function<void(const std::string& key, const std::map<std::string, std::string>& userInfo)>;
+
+    virtual ~Notifier() = default;
+    virtual void setActivationHandler(ActivationHandler handler) = 0;
+    // The key of the shown notification: the identifier, made unique when it was already in use.
+    // Empty when nothing could be shown (no notification server): the caller keeps its own record.
+    virtual std::string deliver(const DesktopNotification& notification) = 0;
+    // Takes a delivered notification off the screen and forgets it; unknown keys are ignored.
+    virtual void remove(const std::string& key) = 0;
+};
+
+} // namespace tav

@@ -1,0 +1,28 @@
+#pragma once
+// One web notification raised by a pad's page, whether it came from the engine's provider or the page shim.
+// A plain value: copied on every hand-over.
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+namespace tav {
+
+struct NotificationInfo {
+    std::string workspaceID;
+    std::string title;
+    std::string tag;
+    std::string body;
+    std::string iconurl;
+    std::uint64_t id = 0;
+    std::int64_t type = 0;
+    // Identity of the web view that raised it; travels into the desktop notification as "tabHash".
+    std::int64_t hash = 0;
+    std::string origin;
+    std::string lang;
+    std::string dir;
+    std::chrono::system_clock::time_point time = std::chrono::system_clock::now();
+    bool read = false;
+    bool shim = false;
+};
+
+} // namespace tav

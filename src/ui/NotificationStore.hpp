@@ -1,0 +1,36 @@
+#pragma once
+// Unread web notifications per workspace, newest first, in memory only. Source of the sidebar badges, the
+// status image's colour and the lookup when a desktop notification is clicked.
+#include "ui/NotificationInfo.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace tav {
+
+class NotificationStore {
+public:
+    static NotificationStore& shared();
+
+    // False when the workspace already holds a note with that id; the older note is kept unchanged.
+    bool add(const NotificationInfo& note);
+    // The index the note had, or nothing when the workspace or the id is unknown.
+    std::optional<std::size_t> remove(const std::string& workspaceID, std::uint64_t id);
+    void removeAll(const std::string& workspaceID);
+    // With `latest`, the newest note whatever the id; otherwise the note with that id.
+    std::optional<NotificationInfo> note(const std::string& workspaceID, std::uint64_t id, bool latest) const;
+    int unreadCount(const std::string& workspaceID) const;
+    int totalUnreadCount() const;
+
+private:
+    static int unreadIn(const std::vector<NotificationInfo>& notes);
+
+    // Index 0 is the newest. A list may stay empty after its last note is removed.
+    std::unordered_map<std::string, std::vector<NotificationInfo>> notesColl;
+};
+
+} // namespace tav

@@ -1,0 +1,169 @@
+// Desktop notifications against a notification server written here, on the test's private session bus: what
+// the server receives, how its clicks and closes come back, and what happens while no server runs.
+#include "platform/LibnotifyNotifier.hpp"
+#include "support/FakeNotificationServer.hpp"
+#include "support/LogCapture.hpp"
+#include "support/MainLoop.hpp"
+
+#include <gtest/gtest.h>
+#include <gtkmm/main.h>
+
+#include <chrono>
+
+using namespace tav::test;
+using tav::DesktopNotification;
+using tav::LibnotifyNotifier;
+using UserInfo = std::map<std::string, std::string>;
+
+namespace {
+
+Glib::RefPtr<Gdk::Pixbuf> squareImage() {
+    Gtk::Main::init_gtkmm_internals(); // the test main starts plain GTK
+    auto image = Gdk::Pixbuf::create(Gdk::COLORSPACE_RGB, true, 8, 80, 80);
+    image->fill(0x2080c0ff);
+    return image;
+}
+
+DesktopNotification sample(const std::string& title, const std::string& body, UserInfo info = {}) {
+    return {.identifier = "W1_1700000000.5", .title = title, .body = body, .image = squareImage(), .userInfo = info};
+}
+
+struct MarkupCase {
+    std::string name;
+    std::vector<std::string> capabilities;
+    std::string body;
+    std::string expectedBody;
+};
+
+void PrintTo(const MarkupCase& c, std::ostream* out) { *out << c.name; }
+
+class NotifyArguments : public testing::TestWithParam<MarkupCase> {};
+
+TEST_P(NotifyArguments, ServerReceivesPlainTitleBodyImageAndQuietHints) {
+    FakeNotificationServer server(GetParam().capabilities);
+    ASSERT_TRUE(server.start());
+    LibnotifyNotifier notifier;
+    const std::string title = "<b>Mail & more</b>";
+    ASSERT_FALSE(notifier.deliver(sample(title, GetParam().body)).empty());
+
+    ASSERT_EQ(server.received().size(), 1u);
+    const auto n = server.received().front();
+    EXPECT_EQ(n.summary, title) << "summaries are plain text by protocol";
+    EXPECT_EQ(n.body, GetParam().expectedBody);
+    EXPECT_EQ(n.appIcon, "");
+    EXPECT_EQ(n.replacesId, 0u);
+    EXPECT_EQ(n.actions, (std::vector<std::string>{"default", "Show"}));
+
+    const auto image = n.hint("image-data");
+    ASSERT_TRUE(image);
+    ASSERT_TRUE(g_variant_is_of_type(image.get(), G_VARIANT_TYPE("(iiibiiay)")));
+    gint32 width = 0, height = 0, rowstride = 0, bits = 0, channels = 0;
+    gboolean alpha = FALSE;
+    GVariant* bytes = nullptr;
+    g_variant_get(image.get(), "(iiibii@ay)", &width, &height, &rowstride, &alpha, &bits, &channels, &bytes);
+    EXPECT_EQ(width, 80);
+    EXPECT_EQ(height, 80);
+    EXPECT_TRUE(alpha);
+    EXPECT_EQ(channels, 4);
+    gsize size = 0;
+    const auto* pixels = static_cast<const guint8*>(g_variant_get_fixed_array(bytes, &size, 1));
+    ASSERT_GE(size, 4u);
+    EXPECT_EQ((std::vector<int>{pixels[0], pixels[1], pixels[2], pixels[3]}), (std::vector<int>{0x20, 0x80, 0xc0, 0xff}));
+    g_variant_unref(bytes);
+
+    const auto quiet = n.hint("suppress-sound");
+    ASSERT_TRUE(quiet);
+    EXPECT_TRUE(g_variant_get_boolean(quiet.get()));
+    const auto entry = n.hint("desktop-entry");
+    ASSERT_TRUE(entry);
+    EXPECT_STREQ(g_variant_get_string(entry.get(), nullptr), "app.tavloren.Tavloren");
+    EXPECT_FALSE(n.hint("sound-file"));
+    EXPECT_FALSE(n.hint("sound-name"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NotifyArguments, testing::Values(
+    MarkupCase{"MarkupServerGetsTheBodyEscaped", {"actions", "body", "body-markup"}, "a < b & <i>c</i>",
+        "a &lt; b &amp; &lt;i&gt;c&lt;/i&gt;"},
+    MarkupCase{"PlainServerGetsTheBodyAsItIs", {"actions", "body"}, "a < b & <i>c</i>", "a < b & <i>c</i>"},
+    MarkupCase{"PlainTextPassesUnchanged", {"actions", "body", "body-markup"}, "Lunch at noon?", "Lunch at noon?"}),
+    [](const testing::TestParamInfo<MarkupCase>& info) { return info.param.name; });
+
+TEST(LibnotifyNotifier, ClickReachesTheHandlerWithTheClickedNotificationsUserInfo) {
+    FakeNotificationServer server;
+    ASSERT_TRUE(server.start());
+    LibnotifyNotifier notifier;
+    std::vector<std::pair<std::string, UserInfo>> clicks;
+    notifier.setActivationHandler([&](const std::string& key, const UserInfo& info) {
+        clicks.emplace_back(key, info);
+        notifier.remove(key);
+    });
+
+    const UserInfo first{{"workspaceID", "W1"}, {"id", "7"}, {"isShim", "false"}};
+    const UserInfo second{{"workspaceID", "W1"}, {"id", "8"}, {"isShim", "true"}};
+    // Same identifier twice, as a clock tick allows: both stay apart.
+    const std::string firstKey = notifier.deliver(sample("one", "1", first));
+    const std::string secondKey = notifier.deliver(sample("two", "2", second));
+    ASSERT_FALSE(firstKey.empty());
+    ASSERT_FALSE(secondKey.empty());
+    EXPECT_NE(firstKey, secondKey);
+    ASSERT_EQ(server.received().size(), 2u);
+
+    server.invokeAction(server.received()[1].id, "default");
+    ASSERT_TRUE(runUntil([&] { return !clicks.empty(); }, 5));
+    runFor(0.1);
+    ASSERT_EQ(clicks.size(), 1u);
+    EXPECT_EQ(clicks[0].first, secondKey);
+    EXPECT_EQ(clicks[0].second, second);
+    EXPECT_TRUE(runUntil([&] { return !server.closeRequests().empty(); }, 5));
+    EXPECT_EQ(server.closeRequests(), std::vector<std::uint32_t>{server.received()[1].id});
+    EXPECT_EQ(notifier.deliveredCount(), 1u);
+
+    // Closed by the server (expired, dismissed): forgotten, and a late click on it does nothing.
+    server.closeByServer(server.received()[0].id, 1);
+    ASSERT_TRUE(runUntil([&] { return notifier.deliveredCount() == 0; }, 5));
+    server.invokeAction(server.received()[0].id, "default");
+    runFor(0.2);
+    EXPECT_EQ(clicks.size(), 1u);
+}
+
+TEST(LibnotifyNotifier, WithoutAServerPostingFailsAtOnceWithALogLineAndWorksOnceOneAppears) {
+    LogCapture log;
+    LibnotifyNotifier notifier;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(notifier.deliver(sample("t", "b")), "");
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(elapsed, std::chrono::milliseconds(500));
+    EXPECT_TRUE(log.contains("Desktop notification not shown: no notification server is running"));
+    EXPECT_EQ(notifier.deliveredCount(), 0u);
+
+    FakeNotificationServer server;
+    ASSERT_TRUE(server.start());
+    EXPECT_FALSE(notifier.deliver(sample("t", "b")).empty());
+    EXPECT_EQ(server.received().size(), 1u);
+}
+
+TEST(LibnotifyNotifier, AServerThatGoesAwayTakesItsNotificationsAlong) {
+    LogCapture log;
+    FakeNotificationServer server;
+    ASSERT_TRUE(server.start());
+    LibnotifyNotifier notifier;
+    int clicks = 0;
+    notifier.setActivationHandler([&](const std::string&, const UserInfo&) { ++clicks; });
+    ASSERT_FALSE(notifier.deliver(sample("t", "b")).empty());
+    ASSERT_TRUE(runUntil([&] { return notifier.deliveredCount() == 1; }, 2));
+
+    server.releaseName();
+    ASSERT_TRUE(runUntil([&] { return notifier.deliveredCount() == 0; }, 5));
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(notifier.deliver(sample("t", "b")), "");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+
+    // A new server numbers from 1 again; its click on "1" must not reach the old notification.
+    FakeNotificationServer next;
+    ASSERT_TRUE(next.start());
+    next.invokeAction(1, "default");
+    runFor(0.2);
+    EXPECT_EQ(clicks, 0);
+}
+
+} // namespace
