@@ -36,6 +36,13 @@ constexpr const char* kOneDriveStaticHost = "p.sfx.ms";
 constexpr const char* kEvernoteDomain = "evernote.com";
 constexpr const char* kNotionDomain = "notion.so";
 
+// The colours are constants; one that does not parse is a programming error.
+Rgba themeColor(const char* hex) {
+    if (auto color = colorFromHex(hex)) return *color;
+    log::critical(std::string("fatal: bad theme colour ") + hex);
+    std::abort();
+}
+
 std::string https(const std::string& hostAndPath) { return "https://" + hostAndPath; }
 
 std::string slackSigninAddress() { return https(std::string(kSlackAppHost) + "/signin"); }
@@ -75,8 +82,8 @@ PadRecipePtr buildSlack() {
     auto recipe = makeRecipe("Slack", domain, https(std::string(kSlackStaticHost) + "/cebaa/img/icons/favicon-32.png"), "");
     recipe->allowZoom = true;
     recipe->defaultZoomValue = 1.0;
-    recipe->themeBkgColor = *ThemeColor::fromHex("#3e113f");
-    recipe->themeElemColor = ThemeColor::white();
+    recipe->themeBkgColor = themeColor("#3e113f");
+    recipe->themeElemColor = Rgba::white();
     UrlRule signin = rule(UrlActionType::OpenNewPad, UrlConditionType::StartWith, slackSigninAddress());
     signin.urlCond.mod = slackSigninURLMod;
     recipe->urlRules = {
@@ -166,8 +173,8 @@ PadRecipePtr buildTrello() { return plainSite("Trello", "trello.com"); }
 
 PadRecipePtr buildAsana() {
     auto recipe = plainSite("Asana", "asana.com");
-    recipe->themeBkgColor = *ThemeColor::fromHex("#151b26");
-    recipe->themeElemColor = ThemeColor::white();
+    recipe->themeBkgColor = themeColor("#151b26");
+    recipe->themeElemColor = Rgba::white();
     return recipe;
 }
 
@@ -197,7 +204,7 @@ PadRecipePtr buildOneDrive() {
 }
 
 PadRecipePtr buildIndexPage() {
-    auto recipe = makeRecipe("IndexPage", kIndexPageID, "", "");
+    auto recipe = makeRecipe("IndexPage", kIndexPageRecipeID, "", "");
     recipe->defaultZoomValue = 1.0;
     recipe->allowTransparency = true;
     recipe->funcGetNewWorkspaceID() = indexPageNewWorkspaceID;
@@ -307,7 +314,7 @@ std::string indexPageInitialURL(const std::string&) {
     std::abort();
 }
 
-std::string indexPageNewWorkspaceID() { return kIndexPageID; }
+std::string indexPageNewWorkspaceID() { return kIndexPageRecipeID; }
 
 std::string indexPageTooltip(const std::string&) { return "+ " + localized("Add New Space"); }
 

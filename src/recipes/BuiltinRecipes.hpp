@@ -29,7 +29,9 @@ std::vector<PadRecipePtr> builtinRecipes();
 // Fresh objects in the same order, for a catalogue that must not share the builders' ones (tests).
 std::vector<PadRecipePtr> makeBuiltinRecipes();
 
-inline constexpr const char* kIndexPageID = "_____indexPage";
+// Same text as the stored records' index-page id (state/PadInfo.hpp cannot be included beside
+// platform/Geometry.hpp yet: both define Rect).
+inline constexpr const char* kIndexPageRecipeID = "_____indexPage";
 inline constexpr const char* kUnknownWorkspacePrefix = "__UNKNOWNWKSPC__";
 inline constexpr const char* kEvernoteOutboundPrefix = "https://www.evernote.com/OutboundRedirect.action?dest=";
 

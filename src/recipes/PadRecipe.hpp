@@ -4,7 +4,8 @@
 // One object per domain id lives for the whole run and is shared by every reader, so changes made by a later
 // recipe-list merge are seen everywhere.
 #include "recipes/RecipeEnums.hpp"
-#include "recipes/ThemeColor.hpp"
+#include "controls/Rgba.hpp"
+#include "platform/Geometry.hpp"
 #include "recipes/UrlRule.hpp"
 
 #include <cstdint>
@@ -15,12 +16,6 @@
 #include <vector>
 
 namespace tav {
-
-struct PadSize {
-    double width = 0;
-    double height = 0;
-    bool operator==(const PadSize&) const = default;
-};
 
 class PadRecipe {
 public:
@@ -46,17 +41,17 @@ public:
     std::vector<std::string> categories;
     std::int64_t maxPadsCount = 0;
     std::int64_t minPadsCount = 0;
-    PadSize minimumMainPadSize{400, 300};
-    PadSize maximumMainPadSize{0, 0}; // 0 x 0: no limit
-    PadSize minimumSubPadSize{548, 400};
-    PadSize maximumSubPadSize{0, 0};
+    Size minimumMainPadSize{400, 300};
+    Size maximumMainPadSize{0, 0}; // 0 x 0: no limit
+    Size minimumSubPadSize{548, 400};
+    Size maximumSubPadSize{0, 0};
     double defaultMinWidth = 0;
     bool allowZoom = false;
     double defaultZoomValue = 1.0;
     bool allowTransparency = false;
     double defaultAlphaValue = 0;
-    ThemeColor themeBkgColor = ThemeColor::white();
-    ThemeColor themeElemColor = ThemeColor::black();
+    Rgba themeBkgColor = Rgba::white();
+    Rgba themeElemColor = Rgba::black();
     bool syncZoomValue = false;
     bool webviewMutable = true;
     bool privateCookie = false;

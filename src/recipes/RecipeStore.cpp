@@ -234,7 +234,7 @@ std::string customRecipeURL(const std::string& url, const std::string& domainID)
 }
 
 std::string displayNameForDomain(const std::string& domainID) {
-    if (domainID.starts_with(kLocalFilePrefix)) return removingAll(domainID, kLocalFilePrefix);
+    if (domainID.starts_with(kLocalFileMarker)) return removingAll(domainID, kLocalFileMarker);
     std::vector<std::string> pieces;
     std::size_t start = 0;
     while (start <= domainID.size()) {

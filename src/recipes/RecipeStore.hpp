@@ -66,7 +66,7 @@ private:
 
 inline constexpr const char* kMostUsedCategory = "Most Used";
 inline constexpr std::size_t kMostUsedLimit = 7;
-inline constexpr const char* kLocalFilePrefix = "__LOCAL__";
+inline constexpr const char* kLocalFileMarker = "__LOCAL__";
 inline constexpr const char* kRecipeListPath = "/recipes/recipes.json";
 
 // A new, uncatalogued recipe for a site the program has no recipe for.
