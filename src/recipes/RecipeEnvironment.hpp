@@ -1,0 +1,25 @@
+#pragma once
+// What recipe functions need from the rest of the program, registered at start-up (tests set their own).
+// Recipes are built without arguments and live for the whole run, so these are process-wide.
+#include "recipes/RandomSource.hpp"
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace tav {
+
+class RecipeEnvironment {
+public:
+    // The title of a workspace's main pad; absent when the workspace has no main pad.
+    using MainPadTitle = std::function<std::optional<std::string>(const std::string& workspaceID)>;
+
+    static void setMainPadTitle(MainPadTitle lookup);
+    static std::optional<std::string> mainPadTitle(const std::string& workspaceID);
+
+    // Null restores the system source.
+    static void setRandomSource(std::unique_ptr<RandomSource> source);
+    static int randomInt(int low, int high);
+};
+
+} // namespace tav
