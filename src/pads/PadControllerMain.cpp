@@ -77,8 +77,8 @@ void PadControllerMain::slide(bool animated) {
         pad_->setHasShadow(true);
     }
 
-    const Rect from = edgeFrame(screen, false, prefs.mainPosition);
-    const Rect to = edgeFrame(screen, true, services_.store.globalPrefs().mainPosition);
+    const Rect from = edgeFrame(screen, !hidden, prefs.mainPosition);
+    const Rect to = edgeFrame(screen, hidden, services_.store.globalPrefs().mainPosition);
     if (auto* c = content(); c && !c->padIsResponsive()) reload();
     if (!pad_) return;
 

@@ -11,6 +11,14 @@
 #include <string>
 #include <vector>
 
+#include <ostream>
+
+namespace tav {
+inline void PrintTo(const Rect& r, std::ostream* os) {
+    *os << "{" << r.x << ", " << r.y << ", " << r.width << " x " << r.height << "}";
+}
+} // namespace tav
+
 namespace tav::test {
 
 class FakeAnimation final : public FrameAnimation {
