@@ -3,12 +3,18 @@
 // and hands its image over as ARGB pixels.
 #include "platform/DesktopStatusItem.hpp"
 #include "support/FakeStatusNotifierWatcher.hpp"
+#include "support/FakeSystemTray.hpp"
 #include "support/MainLoop.hpp"
 #include "support/XTestDriver.hpp"
 
 #include <gtest/gtest.h>
 #include <gtkmm/main.h>
 #include <gtkmm/menuitem.h>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <gdk/gdkx.h>
 
 using namespace tav::test;
 using tav::DesktopStatusItem;
@@ -174,6 +180,46 @@ TEST_F(StatusItemTest, MenuOpensAtThePointer) {
 
     menu.popdown();
     EXPECT_TRUE(runUntil([&] { return hidden; }, 5));
+}
+
+TEST_F(StatusItemTest, EmbeddedIconReportsPressesAndReleasesWithTheirModifiers) {
+    DesktopStatusItem item;
+    // A tray that starts after the icon still gets it.
+    FakeSystemTray tray;
+    ASSERT_TRUE(tray.owned());
+    std::vector<StatusItemEvent> events;
+    item.setEventHandler([&](const StatusItemEvent& e) { events.push_back(e); });
+    const guint8 rgba[] = {200, 0, 0, 255};
+    item.setImage(Gdk::Pixbuf::create_from_data(rgba, Gdk::COLORSPACE_RGB, true, 8, 1, 1, 4)->copy());
+    ASSERT_TRUE(runUntil([&] { return item.backend() == Backend::embedded && tray.hasDocked(); }, 5));
+    runFor(0.3);
+
+    int x = 0, y = 0;
+    tray.iconCentre(x, y);
+    XTestDriver input;
+    input.moveTo(x, y);
+    runFor(0.1);
+    input.press(1);
+    ASSERT_TRUE(runUntil([&] { return events.size() == 1; }, 5));
+    EXPECT_EQ(events[0].kind, StatusItemEvent::Kind::leftDown);
+    input.release(1);
+    ASSERT_TRUE(runUntil([&] { return events.size() == 2; }, 5));
+    EXPECT_EQ(events[1].kind, StatusItemEvent::Kind::leftUp);
+    EXPECT_TRUE(events[1].state & GDK_BUTTON1_MASK) << "the release carries the button it ends";
+
+    // Shift held through a right click: the release says so. (The window manager keeps Alt-clicks.)
+    Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+    const KeyCode shift = XKeysymToKeycode(display, XK_Shift_L);
+    XTestFakeKeyEvent(display, shift, True, CurrentTime);
+    XSync(display, False);
+    input.click(3);
+    XTestFakeKeyEvent(display, shift, False, CurrentTime);
+    XSync(display, False);
+    ASSERT_TRUE(runUntil([&] { return events.size() == 3; }, 5));
+    runFor(0.1);
+    ASSERT_EQ(events.size(), 3u) << "a right press alone reports nothing";
+    EXPECT_EQ(events[2].kind, StatusItemEvent::Kind::rightUp);
+    EXPECT_TRUE(events[2].state & GDK_SHIFT_MASK);
 }
 
 } // namespace
