@@ -12,7 +12,7 @@
 namespace tav {
 
 class DesktopStatusItem final : public StatusItem {
-public:
+  public:
     enum class Backend { none, statusNotifier, embedded };
 
     DesktopStatusItem();
@@ -26,7 +26,7 @@ public:
     Backend backend() const { return backend_; }
     const std::string& busName() const { return item_->busName(); }
 
-private:
+  private:
     void report(StatusItemEvent::Kind kind, unsigned state);
     void useStatusNotifier(bool registered);
 

@@ -9,22 +9,29 @@ EmbeddedStatusIcon::EmbeddedStatusIcon(StatusItem::EventHandler handler)
     : handler_(std::move(handler)), icon_(gtk_status_icon_new()) {
     gtk_status_icon_set_title(icon_, "Tavloren");
     g_signal_connect(icon_, "button-press-event", G_CALLBACK(+[](GtkStatusIcon*, GdkEventButton* event, gpointer self) {
-        // Double-click events come after their two plain presses: nothing more to tell.
-        if (event->type == GDK_BUTTON_PRESS && event->button == GDK_BUTTON_PRIMARY) {
-            static_cast<EmbeddedStatusIcon*>(self)->report(StatusItemEvent::Kind::leftDown, event->state);
-        }
-        return TRUE; // keeps GTK's own activate and popup-menu out
-    }), this);
-    g_signal_connect(icon_, "button-release-event", G_CALLBACK(+[](GtkStatusIcon*, GdkEventButton* event, gpointer self) {
-        auto* icon = static_cast<EmbeddedStatusIcon*>(self);
-        if (event->button == GDK_BUTTON_PRIMARY) icon->report(StatusItemEvent::Kind::leftUp, event->state);
-        else if (event->button == GDK_BUTTON_SECONDARY) icon->report(StatusItemEvent::Kind::rightUp, event->state);
-        return TRUE;
-    }), this);
+                         // Double-click events come after their two plain presses: nothing more to tell.
+                         if (event->type == GDK_BUTTON_PRESS && event->button == GDK_BUTTON_PRIMARY) {
+                             static_cast<EmbeddedStatusIcon*>(self)->report(StatusItemEvent::Kind::leftDown,
+                                                                            event->state);
+                         }
+                         return TRUE; // keeps GTK's own activate and popup-menu out
+                     }),
+                     this);
+    g_signal_connect(icon_, "button-release-event",
+                     G_CALLBACK(+[](GtkStatusIcon*, GdkEventButton* event, gpointer self) {
+                         auto* icon = static_cast<EmbeddedStatusIcon*>(self);
+                         if (event->button == GDK_BUTTON_PRIMARY)
+                             icon->report(StatusItemEvent::Kind::leftUp, event->state);
+                         else if (event->button == GDK_BUTTON_SECONDARY)
+                             icon->report(StatusItemEvent::Kind::rightUp, event->state);
+                         return TRUE;
+                     }),
+                     this);
     // The keyboard's menu key on a focused tray.
     g_signal_connect(icon_, "popup-menu", G_CALLBACK(+[](GtkStatusIcon*, guint, guint, gpointer self) {
-        static_cast<EmbeddedStatusIcon*>(self)->report(StatusItemEvent::Kind::menu, 0);
-    }), this);
+                         static_cast<EmbeddedStatusIcon*>(self)->report(StatusItemEvent::Kind::menu, 0);
+                     }),
+                     this);
 }
 
 EmbeddedStatusIcon::~EmbeddedStatusIcon() {

@@ -8,7 +8,7 @@
 namespace tav {
 
 class EmbeddedStatusIcon {
-public:
+  public:
     explicit EmbeddedStatusIcon(StatusItem::EventHandler handler);
     ~EmbeddedStatusIcon();
     EmbeddedStatusIcon(const EmbeddedStatusIcon&) = delete;
@@ -18,7 +18,7 @@ public:
     // True once a tray took the icon in.
     bool isEmbedded() const;
 
-private:
+  private:
     void report(StatusItemEvent::Kind kind, unsigned state);
 
     StatusItem::EventHandler handler_;

@@ -22,7 +22,8 @@ bool busDaemonSays(const char* method, GVariant* args, const GVariantType* reply
         return false;
     }
     *reply = g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-        method, args, replyType, G_DBUS_CALL_FLAGS_NO_AUTO_START, busDaemonTimeoutMs, nullptr, nullptr);
+                                         method, args, replyType, G_DBUS_CALL_FLAGS_NO_AUTO_START, busDaemonTimeoutMs,
+                                         nullptr, nullptr);
     g_object_unref(bus);
     return *reply != nullptr;
 }
@@ -31,7 +32,8 @@ bool busDaemonSays(const char* method, GVariant* args, const GVariantType* reply
 
 LibnotifyNotifier::LibnotifyNotifier() {
     notify_init("Tavloren");
-    watch_ = g_bus_watch_name(G_BUS_TYPE_SESSION, serverName, G_BUS_NAME_WATCHER_FLAGS_NONE,
+    watch_ = g_bus_watch_name(
+        G_BUS_TYPE_SESSION, serverName, G_BUS_NAME_WATCHER_FLAGS_NONE,
         [](GDBusConnection*, const char*, const char*, gpointer self) {
             auto* notifier = static_cast<LibnotifyNotifier*>(self);
             notifier->server_ = Server::running;
@@ -72,7 +74,8 @@ bool LibnotifyNotifier::serverReachable() {
     const char** names = nullptr;
     g_variant_get(reply, "(^a&s)", &names);
     bool activatable = false;
-    for (const char** name = names; name && *name; ++name) activatable = activatable || g_str_equal(*name, serverName);
+    for (const char** name = names; name && *name; ++name)
+        activatable = activatable || g_str_equal(*name, serverName);
     g_free(names);
     g_variant_unref(reply);
     return activatable;
@@ -105,8 +108,7 @@ std::string LibnotifyNotifier::deliver(const DesktopNotification& note) {
     notify_notification_set_hint(notification, "desktop-entry", g_variant_new_string(TAV_APP_ID));
     // "default" is the click on the bubble; libnotify insists on a label, which servers show at most as a button.
     const std::string label = localized("Show");
-    notify_notification_add_action(notification, "default", label.c_str(), &LibnotifyNotifier::onAction, this,
-        nullptr);
+    notify_notification_add_action(notification, "default", label.c_str(), &LibnotifyNotifier::onAction, this, nullptr);
 
     GError* error = nullptr;
     if (!notify_notification_show(notification, &error)) {
@@ -119,7 +121,8 @@ std::string LibnotifyNotifier::deliver(const DesktopNotification& note) {
 
     // Identifiers made from a clock can repeat within one tick.
     std::string key = note.identifier;
-    while (delivered_.count(key)) key = note.identifier + "#" + std::to_string(++counter_);
+    while (delivered_.count(key))
+        key = note.identifier + "#" + std::to_string(++counter_);
     Delivered entry{.notification = notification, .userInfo = note.userInfo};
     entry.closedHandler = g_signal_connect(notification, "closed", G_CALLBACK(&LibnotifyNotifier::onClosed), this);
     delivered_.emplace(key, std::move(entry));
@@ -140,12 +143,13 @@ void LibnotifyNotifier::forget(const std::string& key, bool closeOnServer) {
 }
 
 void LibnotifyNotifier::forgetAll() {
-    while (!delivered_.empty()) forget(delivered_.begin()->first, false);
+    while (!delivered_.empty())
+        forget(delivered_.begin()->first, false);
 }
 
 std::string LibnotifyNotifier::keyOf(NotifyNotification* notification) const {
     const auto found = std::find_if(delivered_.begin(), delivered_.end(),
-        [&](const auto& entry) { return entry.second.notification == notification; });
+                                    [&](const auto& entry) { return entry.second.notification == notification; });
     return found == delivered_.end() ? std::string() : found->first;
 }
 

@@ -18,7 +18,7 @@ struct StatusItemEvent {
 };
 
 class StatusItem {
-public:
+  public:
     using EventHandler = std::function<void(const StatusItemEvent&)>;
 
     virtual ~StatusItem() = default;

@@ -60,15 +60,16 @@ GVariant* noPixmaps() { return g_variant_new_array(G_VARIANT_TYPE("(iiay)"), nul
 
 StatusNotifierItem::StatusNotifierItem(Handlers handlers)
     : handlers_(std::move(handlers)), busName_(freshBusName()), cancellable_(g_cancellable_new()) {
-    ownerId_ = g_bus_own_name(G_BUS_TYPE_SESSION, busName_.c_str(), G_BUS_NAME_OWNER_FLAGS_DO_NOT_QUEUE,
+    ownerId_ = g_bus_own_name(
+        G_BUS_TYPE_SESSION, busName_.c_str(), G_BUS_NAME_OWNER_FLAGS_DO_NOT_QUEUE,
         [](GDBusConnection* connection, const char*, gpointer self) {
             auto* item = static_cast<StatusNotifierItem*>(self);
             item->connection_ = G_DBUS_CONNECTION(g_object_ref(connection));
-            static const GDBusInterfaceVTable vtable = {&StatusNotifierItem::onCall, &StatusNotifierItem::onGetProperty,
-                nullptr, {}};
+            static const GDBusInterfaceVTable vtable = {
+                &StatusNotifierItem::onCall, &StatusNotifierItem::onGetProperty, nullptr, {}};
             GError* error = nullptr;
             item->objectId_ = g_dbus_connection_register_object(connection, objectPath, itemInterfaceInfo(), &vtable,
-                item, nullptr, &error);
+                                                                item, nullptr, &error);
             if (!item->objectId_) {
                 log::warning(std::string("Status item not exported: ") + error->message);
                 g_error_free(error);
@@ -88,7 +89,8 @@ StatusNotifierItem::StatusNotifierItem(Handlers handlers)
         this, nullptr);
 
     // Name watching, not polling: a tray that starts later (or restarts) gets the item again.
-    watcherId_ = g_bus_watch_name(G_BUS_TYPE_SESSION, watcherName, G_BUS_NAME_WATCHER_FLAGS_NONE,
+    watcherId_ = g_bus_watch_name(
+        G_BUS_TYPE_SESSION, watcherName, G_BUS_NAME_WATCHER_FLAGS_NONE,
         [](GDBusConnection*, const char*, const char*, gpointer self) {
             auto* item = static_cast<StatusNotifierItem*>(self);
             item->watcherPresent_ = true;
@@ -117,9 +119,9 @@ StatusNotifierItem::~StatusNotifierItem() {
 
 void StatusNotifierItem::registerWithWatcher() {
     if (!connection_) return;
-    g_dbus_connection_call(connection_, watcherName, "/StatusNotifierWatcher", watcherName,
-        "RegisterStatusNotifierItem", g_variant_new("(s)", busName_.c_str()), nullptr,
-        G_DBUS_CALL_FLAGS_NO_AUTO_START, 5000, cancellable_,
+    g_dbus_connection_call(
+        connection_, watcherName, "/StatusNotifierWatcher", watcherName, "RegisterStatusNotifierItem",
+        g_variant_new("(s)", busName_.c_str()), nullptr, G_DBUS_CALL_FLAGS_NO_AUTO_START, 5000, cancellable_,
         [](GObject* source, GAsyncResult* result, gpointer self) {
             GError* error = nullptr;
             GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &error);
@@ -174,19 +176,22 @@ GVariant* StatusNotifierItem::iconPixmap() const {
 }
 
 void StatusNotifierItem::onCall(GDBusConnection*, const char*, const char*, const char*, const char* method, GVariant*,
-    GDBusMethodInvocation* invocation, gpointer self) {
+                                GDBusMethodInvocation* invocation, gpointer self) {
     auto* item = static_cast<StatusNotifierItem*>(self);
     // Answer first: the host must not wait while a menu opens.
     g_dbus_method_invocation_return_value(invocation, nullptr);
     const std::string name = method;
     const auto& h = item->handlers_;
-    if (name == "Activate" && h.activate) h.activate();
-    else if (name == "SecondaryActivate" && h.secondaryActivate) h.secondaryActivate();
-    else if (name == "ContextMenu" && h.contextMenu) h.contextMenu();
+    if (name == "Activate" && h.activate)
+        h.activate();
+    else if (name == "SecondaryActivate" && h.secondaryActivate)
+        h.secondaryActivate();
+    else if (name == "ContextMenu" && h.contextMenu)
+        h.contextMenu();
 }
 
 GVariant* StatusNotifierItem::onGetProperty(GDBusConnection*, const char*, const char*, const char*,
-    const char* property, GError**, gpointer self) {
+                                            const char* property, GError**, gpointer self) {
     const auto* item = static_cast<const StatusNotifierItem*>(self);
     const std::string name = property;
     if (name == "Category") return g_variant_new_string("ApplicationStatus");

@@ -10,7 +10,7 @@
 namespace tav {
 
 class StatusNotifierItem {
-public:
+  public:
     struct Handlers {
         std::function<void()> activate;
         std::function<void()> secondaryActivate;
@@ -31,11 +31,11 @@ public:
     static constexpr const char* objectPath = "/StatusNotifierItem";
     static constexpr const char* watcherName = "org.kde.StatusNotifierWatcher";
 
-private:
+  private:
     static void onCall(GDBusConnection*, const char* sender, const char* path, const char* interface,
-        const char* method, GVariant* parameters, GDBusMethodInvocation* invocation, gpointer self);
+                       const char* method, GVariant* parameters, GDBusMethodInvocation* invocation, gpointer self);
     static GVariant* onGetProperty(GDBusConnection*, const char* sender, const char* path, const char* interface,
-        const char* property, GError** error, gpointer self);
+                                   const char* property, GError** error, gpointer self);
 
     void registerWithWatcher();
     void setRegistered(bool registered);

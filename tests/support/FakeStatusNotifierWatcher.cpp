@@ -18,8 +18,8 @@ constexpr const char* introspection = R"(<node>
 FakeStatusNotifierWatcher::FakeStatusNotifierWatcher() {
     exportObject("/StatusNotifierWatcher", introspection);
     runOnPeer([this] {
-        subscription_ = g_dbus_connection_signal_subscribe(connection(), nullptr, "org.kde.StatusNotifierItem",
-            "NewIcon", nullptr, nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
+        subscription_ = g_dbus_connection_signal_subscribe(
+            connection(), nullptr, "org.kde.StatusNotifierItem", "NewIcon", nullptr, nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
             [](GDBusConnection*, const char*, const char*, const char*, const char*, GVariant*, gpointer self) {
                 auto* watcher = static_cast<FakeStatusNotifierWatcher*>(self);
                 std::lock_guard lock(watcher->mutex_);
@@ -47,7 +47,7 @@ int FakeStatusNotifierWatcher::newIconSignals() const {
 }
 
 GVariant* FakeStatusNotifierWatcher::onCall(const std::string&, const std::string&, const std::string& method,
-    GVariant* parameters) {
+                                            GVariant* parameters) {
     if (method == "RegisterStatusNotifierItem") {
         const char* service = nullptr;
         g_variant_get(parameters, "(&s)", &service);
@@ -59,17 +59,18 @@ GVariant* FakeStatusNotifierWatcher::onCall(const std::string&, const std::strin
 
 void FakeStatusNotifierWatcher::callItem(const std::string& item, const std::string& method, int x, int y) {
     g_dbus_connection_call(connection(), item.c_str(), "/StatusNotifierItem", "org.kde.StatusNotifierItem",
-        method.c_str(), g_variant_new("(ii)", x, y), nullptr, G_DBUS_CALL_FLAGS_NO_AUTO_START, 5000, nullptr, nullptr,
-        nullptr);
+                           method.c_str(), g_variant_new("(ii)", x, y), nullptr, G_DBUS_CALL_FLAGS_NO_AUTO_START, 5000,
+                           nullptr, nullptr, nullptr);
 }
 
 std::shared_ptr<GVariant> FakeStatusNotifierWatcher::itemProperty(const std::string& item,
-    const std::string& property) {
+                                                                  const std::string& property) {
     struct Answer {
         bool done = false;
         GVariant* value = nullptr;
     } answer;
-    g_dbus_connection_call(connection(), item.c_str(), "/StatusNotifierItem", "org.freedesktop.DBus.Properties", "Get",
+    g_dbus_connection_call(
+        connection(), item.c_str(), "/StatusNotifierItem", "org.freedesktop.DBus.Properties", "Get",
         g_variant_new("(ss)", "org.kde.StatusNotifierItem", property.c_str()), G_VARIANT_TYPE("(v)"),
         G_DBUS_CALL_FLAGS_NO_AUTO_START, 5000, nullptr,
         [](GObject* source, GAsyncResult* result, gpointer data) {

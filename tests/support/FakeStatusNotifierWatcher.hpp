@@ -10,7 +10,7 @@
 namespace tav::test {
 
 class FakeStatusNotifierWatcher final : public BusPeer {
-public:
+  public:
     FakeStatusNotifierWatcher();
     ~FakeStatusNotifierWatcher() override;
 
@@ -25,11 +25,11 @@ public:
 
     static constexpr const char* busName = "org.kde.StatusNotifierWatcher";
 
-protected:
+  protected:
     GVariant* onCall(const std::string& sender, const std::string& interface, const std::string& method,
-        GVariant* parameters) override;
+                     GVariant* parameters) override;
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<std::string> registrations_;
     int newIcons_ = 0;

@@ -1,8 +1,8 @@
 #include "support/FakeSystemTray.hpp"
 
+#include <X11/Xlib.h>
 #include <gdk/gdkx.h>
 #include <gtk/gtkx.h>
-#include <X11/Xlib.h>
 
 namespace tav::test {
 namespace {

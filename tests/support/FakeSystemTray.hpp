@@ -6,7 +6,7 @@
 namespace tav::test {
 
 class FakeSystemTray {
-public:
+  public:
     FakeSystemTray();
     ~FakeSystemTray();
     FakeSystemTray(const FakeSystemTray&) = delete;
@@ -17,7 +17,7 @@ public:
     // Centre of the docked icon in root coordinates.
     void iconCentre(int& x, int& y) const;
 
-private:
+  private:
     static GdkFilterReturn filter(GdkXEvent* xevent, GdkEvent*, gpointer self);
 
     GtkWidget* window_ = nullptr;

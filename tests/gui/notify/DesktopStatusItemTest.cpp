@@ -24,7 +24,7 @@ using Backend = DesktopStatusItem::Backend;
 namespace {
 
 class StatusItemTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override { Gtk::Main::init_gtkmm_internals(); }
 
     bool registered(const FakeStatusNotifierWatcher& watcher, std::size_t times) {
@@ -34,9 +34,9 @@ protected:
 
 bool nameHasOwner(const std::string& name) {
     GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
-    GVariant* reply = g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
-        "org.freedesktop.DBus", "NameHasOwner", g_variant_new("(s)", name.c_str()), G_VARIANT_TYPE("(b)"),
-        G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
+    GVariant* reply = g_dbus_connection_call_sync(
+        bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
+        g_variant_new("(s)", name.c_str()), G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
     gboolean owned = FALSE;
     if (reply) {
         g_variant_get(reply, "(b)", &owned);
@@ -70,11 +70,11 @@ TEST_P(HostCalls, ReachTheHandlerAsOneEvent) {
     EXPECT_EQ(events[0].kind, GetParam().kind);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, HostCalls, testing::Values(
-    HostCall{"Activate", StatusItemEvent::Kind::leftUp},
-    HostCall{"ContextMenu", StatusItemEvent::Kind::rightUp},
-    HostCall{"SecondaryActivate", StatusItemEvent::Kind::menu}),
-    [](const testing::TestParamInfo<HostCall>& info) { return info.param.method; });
+INSTANTIATE_TEST_SUITE_P(Cases, HostCalls,
+                         testing::Values(HostCall{"Activate", StatusItemEvent::Kind::leftUp},
+                                         HostCall{"ContextMenu", StatusItemEvent::Kind::rightUp},
+                                         HostCall{"SecondaryActivate", StatusItemEvent::Kind::menu}),
+                         [](const testing::TestParamInfo<HostCall>& info) { return info.param.method; });
 
 TEST_F(StatusItemTest, FallsBackToTheEmbeddedIconAndRegistersAgainWheneverAWatcherAppears) {
     DesktopStatusItem item;

@@ -68,7 +68,8 @@ TEST_P(NotifyArguments, ServerReceivesPlainTitleBodyImageAndQuietHints) {
     gsize size = 0;
     const auto* pixels = static_cast<const guint8*>(g_variant_get_fixed_array(bytes, &size, 1));
     ASSERT_GE(size, 4u);
-    EXPECT_EQ((std::vector<int>{pixels[0], pixels[1], pixels[2], pixels[3]}), (std::vector<int>{0x20, 0x80, 0xc0, 0xff}));
+    EXPECT_EQ((std::vector<int>{pixels[0], pixels[1], pixels[2], pixels[3]}),
+              (std::vector<int>{0x20, 0x80, 0xc0, 0xff}));
     g_variant_unref(bytes);
 
     const auto quiet = n.hint("suppress-sound");
@@ -81,11 +82,15 @@ TEST_P(NotifyArguments, ServerReceivesPlainTitleBodyImageAndQuietHints) {
     EXPECT_FALSE(n.hint("sound-name"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, NotifyArguments, testing::Values(
-    MarkupCase{"MarkupServerGetsTheBodyEscaped", {"actions", "body", "body-markup"}, "a < b & <i>c</i>",
-        "a &lt; b &amp; &lt;i&gt;c&lt;/i&gt;"},
-    MarkupCase{"PlainServerGetsTheBodyAsItIs", {"actions", "body"}, "a < b & <i>c</i>", "a < b & <i>c</i>"},
-    MarkupCase{"PlainTextPassesUnchanged", {"actions", "body", "body-markup"}, "Lunch at noon?", "Lunch at noon?"}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NotifyArguments,
+    testing::Values(
+        MarkupCase{"MarkupServerGetsTheBodyEscaped",
+                   {"actions", "body", "body-markup"},
+                   "a < b & <i>c</i>",
+                   "a &lt; b &amp; &lt;i&gt;c&lt;/i&gt;"},
+        MarkupCase{"PlainServerGetsTheBodyAsItIs", {"actions", "body"}, "a < b & <i>c</i>", "a < b & <i>c</i>"},
+        MarkupCase{"PlainTextPassesUnchanged", {"actions", "body", "body-markup"}, "Lunch at noon?", "Lunch at noon?"}),
     [](const testing::TestParamInfo<MarkupCase>& info) { return info.param.name; });
 
 TEST(LibnotifyNotifier, ClickReachesTheHandlerWithTheClickedNotificationsUserInfo) {
