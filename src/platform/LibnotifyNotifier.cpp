@@ -28,6 +28,14 @@ bool busDaemonSays(const char* method, GVariant* args, const GVariantType* reply
     return *reply != nullptr;
 }
 
+// Page text may carry broken UTF-8, which D-Bus strings refuse outright.
+std::string validUtf8(const std::string& text) {
+    gchar* valid = g_utf8_make_valid(text.c_str(), static_cast<gssize>(text.size()));
+    std::string result(valid);
+    g_free(valid);
+    return result;
+}
+
 } // namespace
 
 LibnotifyNotifier::LibnotifyNotifier() {
@@ -96,13 +104,14 @@ std::string LibnotifyNotifier::deliver(const DesktopNotification& note) {
         return {};
     }
     // Page text is never markup: a server that reads markup in bodies gets it escaped; summaries are plain.
-    std::string body = note.body;
+    const std::string title = validUtf8(note.title);
+    std::string body = validUtf8(note.body);
     if (serverTakesBodyMarkup()) {
-        gchar* escaped = g_markup_escape_text(note.body.c_str(), -1);
+        gchar* escaped = g_markup_escape_text(body.c_str(), -1);
         body = escaped;
         g_free(escaped);
     }
-    NotifyNotification* notification = notify_notification_new(note.title.c_str(), body.c_str(), nullptr);
+    NotifyNotification* notification = notify_notification_new(title.c_str(), body.c_str(), nullptr);
     if (note.image) notify_notification_set_image_from_pixbuf(notification, note.image->gobj());
     notify_notification_set_hint(notification, "suppress-sound", g_variant_new_boolean(TRUE));
     notify_notification_set_hint(notification, "desktop-entry", g_variant_new_string(TAV_APP_ID));
