@@ -22,16 +22,26 @@ bool busDaemonSays(const char* method, GVariant* args, const GVariantType* reply
         return false;
     }
     *reply = g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-        method, args, replyType, G_DBUS_CALL_FLAGS_NO_AUTO_START, busDaemonTimeoutMs, nullptr, nullptr);
+                                         method, args, replyType, G_DBUS_CALL_FLAGS_NO_AUTO_START, busDaemonTimeoutMs,
+                                         nullptr, nullptr);
     g_object_unref(bus);
     return *reply != nullptr;
+}
+
+// Page text may carry broken UTF-8, which D-Bus strings refuse outright.
+std::string validUtf8(const std::string& text) {
+    gchar* valid = g_utf8_make_valid(text.c_str(), static_cast<gssize>(text.size()));
+    std::string result(valid);
+    g_free(valid);
+    return result;
 }
 
 } // namespace
 
 LibnotifyNotifier::LibnotifyNotifier() {
     notify_init("Tavloren");
-    watch_ = g_bus_watch_name(G_BUS_TYPE_SESSION, serverName, G_BUS_NAME_WATCHER_FLAGS_NONE,
+    watch_ = g_bus_watch_name(
+        G_BUS_TYPE_SESSION, serverName, G_BUS_NAME_WATCHER_FLAGS_NONE,
         [](GDBusConnection*, const char*, const char*, gpointer self) {
             auto* notifier = static_cast<LibnotifyNotifier*>(self);
             notifier->server_ = Server::running;
@@ -72,7 +82,8 @@ bool LibnotifyNotifier::serverReachable() {
     const char** names = nullptr;
     g_variant_get(reply, "(^a&s)", &names);
     bool activatable = false;
-    for (const char** name = names; name && *name; ++name) activatable = activatable || g_str_equal(*name, serverName);
+    for (const char** name = names; name && *name; ++name)
+        activatable = activatable || g_str_equal(*name, serverName);
     g_free(names);
     g_variant_unref(reply);
     return activatable;
@@ -93,20 +104,20 @@ std::string LibnotifyNotifier::deliver(const DesktopNotification& note) {
         return {};
     }
     // Page text is never markup: a server that reads markup in bodies gets it escaped; summaries are plain.
-    std::string body = note.body;
+    const std::string title = validUtf8(note.title);
+    std::string body = validUtf8(note.body);
     if (serverTakesBodyMarkup()) {
-        gchar* escaped = g_markup_escape_text(note.body.c_str(), -1);
+        gchar* escaped = g_markup_escape_text(body.c_str(), -1);
         body = escaped;
         g_free(escaped);
     }
-    NotifyNotification* notification = notify_notification_new(note.title.c_str(), body.c_str(), nullptr);
+    NotifyNotification* notification = notify_notification_new(title.c_str(), body.c_str(), nullptr);
     if (note.image) notify_notification_set_image_from_pixbuf(notification, note.image->gobj());
     notify_notification_set_hint(notification, "suppress-sound", g_variant_new_boolean(TRUE));
     notify_notification_set_hint(notification, "desktop-entry", g_variant_new_string(TAV_APP_ID));
     // "default" is the click on the bubble; libnotify insists on a label, which servers show at most as a button.
     const std::string label = localized("Show");
-    notify_notification_add_action(notification, "default", label.c_str(), &LibnotifyNotifier::onAction, this,
-        nullptr);
+    notify_notification_add_action(notification, "default", label.c_str(), &LibnotifyNotifier::onAction, this, nullptr);
 
     GError* error = nullptr;
     if (!notify_notification_show(notification, &error)) {
@@ -119,7 +130,8 @@ std::string LibnotifyNotifier::deliver(const DesktopNotification& note) {
 
     // Identifiers made from a clock can repeat within one tick.
     std::string key = note.identifier;
-    while (delivered_.count(key)) key = note.identifier + "#" + std::to_string(++counter_);
+    while (delivered_.count(key))
+        key = note.identifier + "#" + std::to_string(++counter_);
     Delivered entry{.notification = notification, .userInfo = note.userInfo};
     entry.closedHandler = g_signal_connect(notification, "closed", G_CALLBACK(&LibnotifyNotifier::onClosed), this);
     delivered_.emplace(key, std::move(entry));
@@ -140,12 +152,13 @@ void LibnotifyNotifier::forget(const std::string& key, bool closeOnServer) {
 }
 
 void LibnotifyNotifier::forgetAll() {
-    while (!delivered_.empty()) forget(delivered_.begin()->first, false);
+    while (!delivered_.empty())
+        forget(delivered_.begin()->first, false);
 }
 
 std::string LibnotifyNotifier::keyOf(NotifyNotification* notification) const {
     const auto found = std::find_if(delivered_.begin(), delivered_.end(),
-        [&](const auto& entry) { return entry.second.notification == notification; });
+                                    [&](const auto& entry) { return entry.second.notification == notification; });
     return found == delivered_.end() ? std::string() : found->first;
 }
 

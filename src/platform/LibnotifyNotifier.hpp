@@ -12,7 +12,7 @@
 namespace tav {
 
 class LibnotifyNotifier final : public Notifier {
-public:
+  public:
     LibnotifyNotifier();
     ~LibnotifyNotifier() override;
     LibnotifyNotifier(const LibnotifyNotifier&) = delete;
@@ -25,7 +25,7 @@ public:
     // Notifications shown and neither clicked, removed nor closed by the server.
     std::size_t deliveredCount() const { return delivered_.size(); }
 
-private:
+  private:
     struct Delivered {
         NotifyNotification* notification = nullptr;
         std::map<std::string, std::string> userInfo;

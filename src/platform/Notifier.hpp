@@ -18,7 +18,7 @@ struct DesktopNotification {
 };
 
 class Notifier {
-public:
+  public:
     // The key names one delivered notification (unique within the run); the user info is the one delivered.
     using ActivationHandler =
         std::function<void(const std::string& key, const std::map<std::string, std::string>& userInfo)>;

@@ -33,7 +33,7 @@ std::optional<std::size_t> NotificationStore::remove(const std::string& workspac
 void NotificationStore::removeAll(const std::string& workspaceID) { notesColl.erase(workspaceID); }
 
 std::optional<NotificationInfo> NotificationStore::note(const std::string& workspaceID, std::uint64_t id,
-    bool latest) const {
+                                                        bool latest) const {
     const auto entry = notesColl.find(workspaceID);
     if (entry == notesColl.end()) return std::nullopt;
     const auto& notes = entry->second;
@@ -47,7 +47,8 @@ std::optional<NotificationInfo> NotificationStore::note(const std::string& works
 }
 
 int NotificationStore::unreadIn(const std::vector<NotificationInfo>& notes) {
-    return static_cast<int>(std::count_if(notes.begin(), notes.end(), [](const NotificationInfo& n) { return !n.read; }));
+    return static_cast<int>(
+        std::count_if(notes.begin(), notes.end(), [](const NotificationInfo& n) { return !n.read; }));
 }
 
 int NotificationStore::unreadCount(const std::string& workspaceID) const {
@@ -57,7 +58,8 @@ int NotificationStore::unreadCount(const std::string& workspaceID) const {
 
 int NotificationStore::totalUnreadCount() const {
     int total = 0;
-    for (const auto& [workspace, notes] : notesColl) total += unreadIn(notes);
+    for (const auto& [workspace, notes] : notesColl)
+        total += unreadIn(notes);
     return total;
 }
 

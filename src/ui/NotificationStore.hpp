@@ -13,7 +13,7 @@
 namespace tav {
 
 class NotificationStore {
-public:
+  public:
     static NotificationStore& shared();
 
     // False when the workspace already holds a note with that id; the older note is kept unchanged.
@@ -26,7 +26,7 @@ public:
     int unreadCount(const std::string& workspaceID) const;
     int totalUnreadCount() const;
 
-private:
+  private:
     static int unreadIn(const std::vector<NotificationInfo>& notes);
 
     // Index 0 is the newest. A list may stay empty after its last note is removed.

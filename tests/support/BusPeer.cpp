@@ -15,10 +15,11 @@ BusPeer::BusPeer() {
     runOnPeer([this] {
         gchar* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
         if (!address) return;
-        connection_ = g_dbus_connection_new_for_address_sync(address,
-            GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                 G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-            nullptr, nullptr, nullptr);
+        connection_ =
+            g_dbus_connection_new_for_address_sync(address,
+                                                   GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                                                        G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+                                                   nullptr, nullptr, nullptr);
         g_free(address);
     });
     if (!connection_) throw std::runtime_error("test peer cannot reach the session bus");
@@ -29,7 +30,8 @@ BusPeer::~BusPeer() { stop(); }
 void BusPeer::stop() {
     if (!thread_.joinable()) return;
     runOnPeer([this] {
-        for (guint id : registrations_) g_dbus_connection_unregister_object(connection_, id);
+        for (guint id : registrations_)
+            g_dbus_connection_unregister_object(connection_, id);
         registrations_.clear();
         if (ownerId_) g_bus_unown_name(ownerId_);
         ownerId_ = 0;
@@ -49,14 +51,17 @@ void BusPeer::runOnPeer(const std::function<void()>& action) {
         std::condition_variable done;
         bool finished = false;
     } job{&action};
-    g_main_context_invoke(context_, [](gpointer data) -> gboolean {
-        auto* j = static_cast<Job*>(data);
-        (*j->action)();
-        std::lock_guard lock(j->mutex);
-        j->finished = true;
-        j->done.notify_all();
-        return G_SOURCE_REMOVE;
-    }, &job);
+    g_main_context_invoke(
+        context_,
+        [](gpointer data) -> gboolean {
+            auto* j = static_cast<Job*>(data);
+            (*j->action)();
+            std::lock_guard lock(j->mutex);
+            j->finished = true;
+            j->done.notify_all();
+            return G_SOURCE_REMOVE;
+        },
+        &job);
     std::unique_lock lock(job.mutex);
     job.done.wait(lock, [&] { return job.finished; });
 }
@@ -67,7 +72,8 @@ bool BusPeer::ownName(const std::string& name) {
         nameState_ = 0;
     }
     runOnPeer([&] {
-        ownerId_ = g_bus_own_name_on_connection(connection_, name.c_str(), G_BUS_NAME_OWNER_FLAGS_DO_NOT_QUEUE,
+        ownerId_ = g_bus_own_name_on_connection(
+            connection_, name.c_str(), G_BUS_NAME_OWNER_FLAGS_DO_NOT_QUEUE,
             [](GDBusConnection*, const char*, gpointer self) {
                 auto* peer = static_cast<BusPeer*>(self);
                 std::lock_guard lock(peer->mutex_);
@@ -102,24 +108,24 @@ void BusPeer::exportObject(const std::string& path, const std::string& introspec
         if (!node) g_error("bad introspection XML in a test peer");
         static const GDBusInterfaceVTable vtable = {&BusPeer::dispatch, nullptr, nullptr, {}};
         for (GDBusInterfaceInfo** info = node->interfaces; *info; ++info) {
-            registrations_.push_back(g_dbus_connection_register_object(connection_, path.c_str(), *info, &vtable,
-                this, nullptr, nullptr));
+            registrations_.push_back(
+                g_dbus_connection_register_object(connection_, path.c_str(), *info, &vtable, this, nullptr, nullptr));
         }
         g_dbus_node_info_unref(node);
     });
 }
 
 void BusPeer::emitSignal(const std::string& destination, const std::string& path, const std::string& interface,
-    const std::string& name, GVariant* parameters) {
+                         const std::string& name, GVariant* parameters) {
     g_dbus_connection_emit_signal(connection_, destination.empty() ? nullptr : destination.c_str(), path.c_str(),
-        interface.c_str(), name.c_str(), parameters, nullptr);
+                                  interface.c_str(), name.c_str(), parameters, nullptr);
     g_dbus_connection_flush_sync(connection_, nullptr, nullptr);
 }
 
 std::string BusPeer::uniqueName() const { return g_dbus_connection_get_unique_name(connection_); }
 
 void BusPeer::dispatch(GDBusConnection*, const char* sender, const char*, const char* interface, const char* method,
-    GVariant* parameters, GDBusMethodInvocation* invocation, gpointer self) {
+                       GVariant* parameters, GDBusMethodInvocation* invocation, gpointer self) {
     GVariant* reply = static_cast<BusPeer*>(self)->onCall(sender ? sender : "", interface, method, parameters);
     if (reply) {
         g_dbus_method_invocation_return_value(invocation, reply);

@@ -8,11 +8,12 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace tav::test {
 
 class BusPeer {
-public:
+  public:
     BusPeer();
     virtual ~BusPeer();
     BusPeer(const BusPeer&) = delete;
@@ -26,20 +27,20 @@ public:
     // Exports an object described by introspection XML; method calls arrive in `onCall` on the peer's thread.
     void exportObject(const std::string& path, const std::string& introspectionXml);
     void emitSignal(const std::string& destination, const std::string& path, const std::string& interface,
-        const std::string& name, GVariant* parameters);
+                    const std::string& name, GVariant* parameters);
     GDBusConnection* connection() const { return connection_; }
     std::string uniqueName() const;
 
-protected:
+  protected:
     // Return the reply (floating or not), or nullptr to answer with an error. Called on the peer's thread.
     virtual GVariant* onCall(const std::string& sender, const std::string& interface, const std::string& method,
-        GVariant* parameters) = 0;
+                             GVariant* parameters) = 0;
     // Stops the peer's thread; derived destructors call it before their members go.
     void stop();
 
-private:
+  private:
     static void dispatch(GDBusConnection*, const char* sender, const char* path, const char* interface,
-        const char* method, GVariant* parameters, GDBusMethodInvocation* invocation, gpointer self);
+                         const char* method, GVariant* parameters, GDBusMethodInvocation* invocation, gpointer self);
 
     GMainContext* context_ = nullptr;
     GMainLoop* loop_ = nullptr;

@@ -61,11 +61,12 @@ void FakeNotificationServer::closeByServer(std::uint32_t id, std::uint32_t reaso
 }
 
 GVariant* FakeNotificationServer::onCall(const std::string&, const std::string&, const std::string& method,
-    GVariant* parameters) {
+                                         GVariant* parameters) {
     if (method == "GetCapabilities") {
         GVariantBuilder caps;
         g_variant_builder_init(&caps, G_VARIANT_TYPE("as"));
-        for (const auto& cap : capabilities_) g_variant_builder_add(&caps, "s", cap.c_str());
+        for (const auto& cap : capabilities_)
+            g_variant_builder_add(&caps, "s", cap.c_str());
         return g_variant_new("(as)", &caps);
     }
     if (method == "GetServerInformation") return g_variant_new("(ssss)", "fake", "tests", "1", "1.2");
@@ -81,14 +82,15 @@ GVariant* FakeNotificationServer::onCall(const std::string&, const std::string&,
         const char *app = nullptr, *icon = nullptr, *summary = nullptr, *body = nullptr;
         GVariantIter* actions = nullptr;
         GVariant* hints = nullptr;
-        g_variant_get(parameters, "(&su&s&s&sas@a{sv}i)", &app, &n.replacesId, &icon, &summary, &body, &actions,
-            &hints, &n.expireTimeout);
+        g_variant_get(parameters, "(&su&s&s&sas@a{sv}i)", &app, &n.replacesId, &icon, &summary, &body, &actions, &hints,
+                      &n.expireTimeout);
         n.appName = app;
         n.appIcon = icon;
         n.summary = summary;
         n.body = body;
         const char* action = nullptr;
-        while (g_variant_iter_next(actions, "&s", &action)) n.actions.emplace_back(action);
+        while (g_variant_iter_next(actions, "&s", &action))
+            n.actions.emplace_back(action);
         g_variant_iter_free(actions);
         n.hints = hold(hints);
         std::lock_guard lock(mutex_);

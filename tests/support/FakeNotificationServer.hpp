@@ -26,7 +26,7 @@ struct ReceivedNotification {
 };
 
 class FakeNotificationServer final : public BusPeer {
-public:
+  public:
     explicit FakeNotificationServer(std::vector<std::string> capabilities = {"actions", "body", "body-markup"});
     ~FakeNotificationServer() override;
 
@@ -38,11 +38,11 @@ public:
 
     static constexpr const char* busName = "org.freedesktop.Notifications";
 
-protected:
+  protected:
     GVariant* onCall(const std::string& sender, const std::string& interface, const std::string& method,
-        GVariant* parameters) override;
+                     GVariant* parameters) override;
 
-private:
+  private:
     std::vector<std::string> capabilities_;
     mutable std::mutex mutex_;
     std::vector<ReceivedNotification> received_;

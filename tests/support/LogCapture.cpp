@@ -19,7 +19,8 @@ GLogWriterOutput write(GLogLevelFlags level, const GLogField* fields, gsize coun
             for (gsize i = 0; i < count; ++i) {
                 if (g_str_equal(fields[i].key, "MESSAGE")) {
                     const auto* text = static_cast<const char*>(fields[i].value);
-                    capturing->emplace_back(fields[i].length < 0 ? std::string(text) : std::string(text, fields[i].length));
+                    capturing->emplace_back(fields[i].length < 0 ? std::string(text)
+                                                                 : std::string(text, fields[i].length));
                 }
             }
         }

@@ -7,7 +7,7 @@
 namespace tav::test {
 
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     std::vector<std::string> lines() const;

@@ -33,6 +33,8 @@ struct MarkupCase {
     std::vector<std::string> capabilities;
     std::string body;
     std::string expectedBody;
+    std::string title = "<b>Mail & more</b>";
+    std::string expectedTitle = "<b>Mail & more</b>";
 };
 
 void PrintTo(const MarkupCase& c, std::ostream* out) { *out << c.name; }
@@ -43,12 +45,11 @@ TEST_P(NotifyArguments, ServerReceivesPlainTitleBodyImageAndQuietHints) {
     FakeNotificationServer server(GetParam().capabilities);
     ASSERT_TRUE(server.start());
     LibnotifyNotifier notifier;
-    const std::string title = "<b>Mail & more</b>";
-    ASSERT_FALSE(notifier.deliver(sample(title, GetParam().body)).empty());
+    ASSERT_FALSE(notifier.deliver(sample(GetParam().title, GetParam().body)).empty());
 
     ASSERT_EQ(server.received().size(), 1u);
     const auto n = server.received().front();
-    EXPECT_EQ(n.summary, title) << "summaries are plain text by protocol";
+    EXPECT_EQ(n.summary, GetParam().expectedTitle) << "summaries are plain text by protocol";
     EXPECT_EQ(n.body, GetParam().expectedBody);
     EXPECT_EQ(n.appIcon, "");
     EXPECT_EQ(n.replacesId, 0u);
@@ -68,7 +69,8 @@ TEST_P(NotifyArguments, ServerReceivesPlainTitleBodyImageAndQuietHints) {
     gsize size = 0;
     const auto* pixels = static_cast<const guint8*>(g_variant_get_fixed_array(bytes, &size, 1));
     ASSERT_GE(size, 4u);
-    EXPECT_EQ((std::vector<int>{pixels[0], pixels[1], pixels[2], pixels[3]}), (std::vector<int>{0x20, 0x80, 0xc0, 0xff}));
+    EXPECT_EQ((std::vector<int>{pixels[0], pixels[1], pixels[2], pixels[3]}),
+              (std::vector<int>{0x20, 0x80, 0xc0, 0xff}));
     g_variant_unref(bytes);
 
     const auto quiet = n.hint("suppress-sound");
@@ -81,11 +83,17 @@ TEST_P(NotifyArguments, ServerReceivesPlainTitleBodyImageAndQuietHints) {
     EXPECT_FALSE(n.hint("sound-name"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, NotifyArguments, testing::Values(
-    MarkupCase{"MarkupServerGetsTheBodyEscaped", {"actions", "body", "body-markup"}, "a < b & <i>c</i>",
-        "a &lt; b &amp; &lt;i&gt;c&lt;/i&gt;"},
-    MarkupCase{"PlainServerGetsTheBodyAsItIs", {"actions", "body"}, "a < b & <i>c</i>", "a < b & <i>c</i>"},
-    MarkupCase{"PlainTextPassesUnchanged", {"actions", "body", "body-markup"}, "Lunch at noon?", "Lunch at noon?"}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NotifyArguments,
+    testing::Values(
+        MarkupCase{"MarkupServerGetsTheBodyEscaped",
+                   {"actions", "body", "body-markup"},
+                   "a < b & <i>c</i>",
+                   "a &lt; b &amp; &lt;i&gt;c&lt;/i&gt;"},
+        MarkupCase{"PlainServerGetsTheBodyAsItIs", {"actions", "body"}, "a < b & <i>c</i>", "a < b & <i>c</i>"},
+        MarkupCase{"PlainTextPassesUnchanged", {"actions", "body", "body-markup"}, "Lunch at noon?", "Lunch at noon?"},
+        MarkupCase{"BrokenUtf8IsRepairedNotRefused", {"actions", "body", "body-markup"}, "caf\xc3 <ok>",
+                   "caf\xef\xbf\xbd &lt;ok&gt;", "Inbox \xff", "Inbox \xef\xbf\xbd"}),
     [](const testing::TestParamInfo<MarkupCase>& info) { return info.param.name; });
 
 TEST(LibnotifyNotifier, ClickReachesTheHandlerWithTheClickedNotificationsUserInfo) {

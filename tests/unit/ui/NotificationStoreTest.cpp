@@ -70,8 +70,12 @@ TEST_P(NotificationStoreRules, LeavesTheExpectedListsAndCounts) {
             EXPECT_EQ(store.add(note), *s.added);
             break;
         }
-        case Step::Op::remove: EXPECT_EQ(store.remove(s.workspace, s.id), s.index); break;
-        case Step::Op::removeAll: store.removeAll(s.workspace); break;
+        case Step::Op::remove:
+            EXPECT_EQ(store.remove(s.workspace, s.id), s.index);
+            break;
+        case Step::Op::removeAll:
+            store.removeAll(s.workspace);
+            break;
         }
     }
     for (const std::string ws : {"w1", "w2", "w9"}) {
@@ -92,33 +96,57 @@ TEST_P(NotificationStoreRules, LeavesTheExpectedListsAndCounts) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, NotificationStoreRules, testing::Values(
-    StoreCase{"FreshStoreIsEmpty", {}, {}, 0},
-    StoreCase{"FirstAddCreatesTheList", {add("w1", 5, true)}, {{"w1", {5}}}, 1},
-    StoreCase{"DuplicateIdKeepsTheOlderNote", {add("w1", 1, true, "first"), add("w1", 1, false, "second")},
-        {{"w1", {1}}}, 1, std::pair<std::string, std::uint64_t>{"w1", 1}, "first"},
-    StoreCase{"DuplicateAmongSeveralIsFoundAnywhere",
-        {add("w1", 1, true), add("w1", 2, true), add("w1", 3, true), add("w1", 1, false)}, {{"w1", {3, 2, 1}}}, 3},
-    StoreCase{"SameIdInTwoWorkspacesIsStoredInBoth", {add("w1", 7, true), add("w2", 7, true)},
-        {{"w1", {7}}, {"w2", {7}}}, 2},
-    StoreCase{"IdsCompareAsFullUnsigned64Bit",
-        {add("w1", 18446744073709551615ull, true), add("w1", 4294967295ull, true)},
-        {{"w1", {4294967295ull, 18446744073709551615ull}}}, 2},
-    StoreCase{"RemovingTheOldestOfThreeGivesIndexTwo",
-        {add("w1", 1, true), add("w1", 2, true), add("w1", 3, true), remove("w1", 1, 2)}, {{"w1", {3, 2}}}, 2},
-    StoreCase{"RemovingTheNewestGivesIndexZero",
-        {add("w1", 1, true), add("w1", 2, true), remove("w1", 2, 0)}, {{"w1", {1}}}, 1},
-    StoreCase{"RemovingTheOnlyNoteLeavesNothingToCount",
-        {add("w1", 4, true), remove("w1", 4, 0), remove("w1", 4, std::nullopt)}, {}, 0},
-    StoreCase{"AnEmptiedListAcceptsTheSameIdAgain",
-        {add("w1", 4, true), remove("w1", 4, 0), add("w1", 4, true)}, {{"w1", {4}}}, 1},
-    StoreCase{"UnknownWorkspaceOrIdChangesNothing",
-        {add("w1", 1, true), remove("w9", 1, std::nullopt), remove("w1", 99, std::nullopt), removeAll("w9")},
-        {{"w1", {1}}}, 1},
-    StoreCase{"RemoveAllDropsOnlyThatWorkspace",
-        {add("w1", 1, true), add("w1", 2, true), add("w2", 1, true), removeAll("w1")}, {{"w2", {1}}}, 1},
-    StoreCase{"ReadNotesAreNotCounted",
-        {add("w1", 1, true), add("w1", 2, true, "t", true), add("w2", 3, true)}, {{"w1", {2, 1}}, {"w2", {3}}}, 2}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NotificationStoreRules,
+    testing::Values(StoreCase{"FreshStoreIsEmpty", {}, {}, 0},
+                    StoreCase{"FirstAddCreatesTheList", {add("w1", 5, true)}, {{"w1", {5}}}, 1},
+                    StoreCase{"DuplicateIdKeepsTheOlderNote",
+                              {add("w1", 1, true, "first"), add("w1", 1, false, "second")},
+                              {{"w1", {1}}},
+                              1,
+                              std::pair<std::string, std::uint64_t>{"w1", 1},
+                              "first"},
+                    StoreCase{"DuplicateAmongSeveralIsFoundAnywhere",
+                              {add("w1", 1, true), add("w1", 2, true), add("w1", 3, true), add("w1", 1, false)},
+                              {{"w1", {3, 2, 1}}},
+                              3},
+                    StoreCase{"SameIdInTwoWorkspacesIsStoredInBoth",
+                              {add("w1", 7, true), add("w2", 7, true)},
+                              {{"w1", {7}}, {"w2", {7}}},
+                              2},
+                    StoreCase{"IdsCompareAsFullUnsigned64Bit",
+                              {add("w1", 18446744073709551615ull, true), add("w1", 4294967295ull, true)},
+                              {{"w1", {4294967295ull, 18446744073709551615ull}}},
+                              2},
+                    StoreCase{"RemovingTheOldestOfThreeGivesIndexTwo",
+                              {add("w1", 1, true), add("w1", 2, true), add("w1", 3, true), remove("w1", 1, 2)},
+                              {{"w1", {3, 2}}},
+                              2},
+                    StoreCase{"RemovingTheNewestGivesIndexZero",
+                              {add("w1", 1, true), add("w1", 2, true), remove("w1", 2, 0)},
+                              {{"w1", {1}}},
+                              1},
+                    StoreCase{"RemovingTheOnlyNoteLeavesNothingToCount",
+                              {add("w1", 4, true), remove("w1", 4, 0), remove("w1", 4, std::nullopt)},
+                              {},
+                              0},
+                    StoreCase{"AnEmptiedListAcceptsTheSameIdAgain",
+                              {add("w1", 4, true), remove("w1", 4, 0), add("w1", 4, true)},
+                              {{"w1", {4}}},
+                              1},
+                    StoreCase{"UnknownWorkspaceOrIdChangesNothing",
+                              {add("w1", 1, true), remove("w9", 1, std::nullopt), remove("w1", 99, std::nullopt),
+                               removeAll("w9")},
+                              {{"w1", {1}}},
+                              1},
+                    StoreCase{"RemoveAllDropsOnlyThatWorkspace",
+                              {add("w1", 1, true), add("w1", 2, true), add("w2", 1, true), removeAll("w1")},
+                              {{"w2", {1}}},
+                              1},
+                    StoreCase{"ReadNotesAreNotCounted",
+                              {add("w1", 1, true), add("w1", 2, true, "t", true), add("w2", 3, true)},
+                              {{"w1", {2, 1}}, {"w2", {3}}},
+                              2}),
     [](const testing::TestParamInfo<StoreCase>& info) { return info.param.name; });
 
 TEST(NotificationStore, UnreadCountIsPerWorkspace) {

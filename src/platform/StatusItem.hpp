@@ -1,0 +1,34 @@
+#pragma once
+// The program's icon in the desktop's tray, as the status-item logic sees it: clicks come in as events, the
+// image goes out, and the application menu pops up at the pointer.
+#include <gdkmm/pixbuf.h>
+#include <gtkmm/menu.h>
+
+#include <functional>
+
+namespace tav {
+
+struct StatusItemEvent {
+    // A tray host that reports only whole clicks sends leftUp for a click, rightUp for a context click and
+    // menu when it asks for the menu outright; the embedded icon also sends leftDown.
+    enum class Kind { leftDown, leftUp, rightUp, menu };
+    Kind kind;
+    // GdkModifierType of the keyboard and pointer when the event happened.
+    unsigned state = 0;
+};
+
+class StatusItem {
+  public:
+    using EventHandler = std::function<void(const StatusItemEvent&)>;
+
+    virtual ~StatusItem() = default;
+    virtual void setEventHandler(EventHandler handler) = 0;
+    // Nothing is shown until the first image arrives.
+    virtual void setImage(const Glib::RefPtr<Gdk::Pixbuf>& image) = 0;
+    // Opens the menu at the pointer; the menu's own signals tell when it closes.
+    virtual void popUpMenu(Gtk::Menu& menu) = 0;
+    // GdkModifierType of the keyboard and pointer now (GDK_BUTTON1_MASK while the left button is held).
+    virtual unsigned pointerState() const = 0;
+};
+
+} // namespace tav
