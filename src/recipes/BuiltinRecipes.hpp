@@ -1,6 +1,7 @@
 #pragma once
 // The fifteen recipes the program ships with, and the functions they store.
 #include "recipes/PadRecipe.hpp"
+#include "state/PadInfo.hpp"
 
 #include <string>
 #include <vector>
@@ -29,9 +30,7 @@ std::vector<PadRecipePtr> builtinRecipes();
 // Fresh objects in the same order, for a catalogue that must not share the builders' ones (tests).
 std::vector<PadRecipePtr> makeBuiltinRecipes();
 
-// Same text as the stored records' index-page id (state/PadInfo.hpp cannot be included beside
-// platform/Geometry.hpp yet: both define Rect).
-inline constexpr const char* kIndexPageRecipeID = "_____indexPage";
+inline constexpr const char* kIndexPageRecipeID = kIndexPageID;
 inline constexpr const char* kUnknownWorkspacePrefix = "__UNKNOWNWKSPC__";
 inline constexpr const char* kEvernoteOutboundPrefix = "https://www.evernote.com/OutboundRedirect.action?dest=";
 

@@ -3,6 +3,7 @@
 // the service, and plain recipes made on the spot for other sites. Recipes are added and changed in place,
 // never removed. Main thread only; the download's worker merely fetches bytes.
 #include "recipes/PadRecipe.hpp"
+#include "state/PadInfo.hpp"
 #include "recipes/RecipeListDownload.hpp"
 
 #include <nlohmann/json.hpp>
@@ -66,7 +67,7 @@ private:
 
 inline constexpr const char* kMostUsedCategory = "Most Used";
 inline constexpr std::size_t kMostUsedLimit = 7;
-inline constexpr const char* kLocalFileMarker = "__LOCAL__";
+inline constexpr const char* kLocalFileMarker = kLocalFilePrefix;
 inline constexpr const char* kRecipeListPath = "/recipes/recipes.json";
 
 // A new, uncatalogued recipe for a site the program has no recipe for.

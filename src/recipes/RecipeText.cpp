@@ -1,5 +1,7 @@
 #include "recipes/RecipeText.hpp"
 
+#include "state/PadInfo.hpp"
+
 #include "platform/Paths.hpp"
 
 #include <glib.h>
@@ -16,11 +18,6 @@ std::string validUtf8(std::string_view text) {
 }
 
 } // namespace
-
-std::string jsStringLiteral(std::string_view text) {
-    // ASCII output escapes U+2028/U+2029, which end a line in older script engines.
-    return nlohmann::json(std::string(text)).dump(-1, ' ', true, nlohmann::json::error_handler_t::replace);
-}
 
 std::string upperCased(std::string_view text) {
     const std::string valid = validUtf8(text);
@@ -54,7 +51,7 @@ bool isHttpURL(std::string_view text) {
 
 bool isAcceptableListDomainID(std::string_view domainID) {
     if (!paths::isSafePathComponent(domainID)) return false;
-    if (domainID == "_____indexPage" || domainID.starts_with("__LOCAL__")) return false;
+    if (domainID == kIndexPageID || domainID.starts_with(kLocalFilePrefix)) return false;
     return strippingControlCharacters(domainID) == domainID;
 }
 
