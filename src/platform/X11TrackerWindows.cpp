@@ -91,10 +91,8 @@ void X11TrackerWindows::hide(int window) {
     Display* d = connection_.display();
     if (it == trackers_.end() || !d) return;
     Tracker& t = it->second;
-    if (t.inside) {
-        t.inside = false;
-        connection_.releaseRawMotion();
-    }
+    // Hiding under the pointer counts as the pointer leaving, or the tracker would stay armed in the pool.
+    setInside(window, t, false, {});
     t.shown = false;
     t.frame = {};
     XUnmapWindow(d, t.xid);
