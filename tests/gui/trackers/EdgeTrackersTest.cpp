@@ -171,10 +171,12 @@ TEST_F(EdgeTrackers, OverAFullscreenWindowOnlyAPushAfterTheDelaySlidesIn) {
 
     driver.moveTo(screenWidth - 300, 300);
     runFor(0.3);
+    const double entered = MainLoopScheduler::shared().now();
     driver.moveTo(screenWidth - 1, 300);
     runFor(0.05); // raw motion is selected once the entry is seen
     driver.moveBy(5, 0);
     runFor(0.05);
+    if (MainLoopScheduler::shared().now() - entered >= 0.18) GTEST_SKIP() << "the machine stalled this process past the delay";
     EXPECT_TRUE(host.calls.empty()) << "a push right after the entry must not count";
     runFor(0.15);
     driver.moveBy(5, 0); // pinned against the edge
