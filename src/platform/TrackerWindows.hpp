@@ -1,6 +1,8 @@
 #pragma once
 // The window-system side of the edge trackers: invisible input windows that report the pointer crossing
 // them and moving inside them, plus the stacked window list the full-screen test reads.
+#include "platform/Geometry.hpp"
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -10,18 +12,7 @@ namespace tav {
 
 class TrackerWindows {
 public:
-    // Root-window pixels, y down.
-    struct Point {
-        int x = 0;
-        int y = 0;
-    };
-    struct Rect {
-        int x = 0;
-        int y = 0;
-        int width = 0;
-        int height = 0;
-        bool operator==(const Rect&) const = default;
-    };
+    // Positions and frames here are GDK root coordinates (y down).
     // One entry of the window manager's stacking list.
     struct ListedWindow {
         Rect frame; // geometry plus the frame extents

@@ -5,17 +5,15 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
+#include <gdk/gdk.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace tav {
 
 namespace {
-
-bool contains(const TrackerWindows::Rect& r, int x, int y) {
-    return r.x <= x && x < r.x + r.width && r.y <= y && y < r.y + r.height;
-}
 
 // A window property of 32-bit items (longs on the client side), empty when absent.
 std::vector<unsigned long> cardinals(Display* d, Window w, Atom property, Atom type) {
@@ -38,6 +36,8 @@ std::vector<unsigned long> cardinals(Display* d, Window w, Atom property, Atom t
 
 X11TrackerWindows::X11TrackerWindows(X11EventConnection& connection, Scheduler& scheduler)
     : connection_(connection), scheduler_(scheduler) {
+    if (GdkScreen* screen = gdk_screen_get_default())
+        scale_ = std::max(1, gdk_window_get_scale_factor(gdk_screen_get_root_window(screen)));
     listener_ = connection_.addListener([this](const XEvent& e) { handle(e); });
 }
 
@@ -79,9 +79,10 @@ void X11TrackerWindows::place(int window, const Rect& frame) {
     Display* d = connection_.display();
     if (it == trackers_.end() || !d) return;
     Tracker& t = it->second;
-    t.frame = frame;
+    const auto device = [this](double v) { return int(std::lround(v * scale_)); };
+    t.frame = {device(frame.x), device(frame.y), std::max(1, device(frame.width)), std::max(1, device(frame.height))};
     t.shown = true;
-    XMoveResizeWindow(d, t.xid, frame.x, frame.y, unsigned(std::max(1, frame.width)), unsigned(std::max(1, frame.height)));
+    XMoveResizeWindow(d, t.xid, t.frame.x, t.frame.y, unsigned(t.frame.width), unsigned(t.frame.height));
     XMapRaised(d, t.xid);
     connection_.flush();
 }
@@ -92,7 +93,7 @@ void X11TrackerWindows::hide(int window) {
     if (it == trackers_.end() || !d) return;
     Tracker& t = it->second;
     // Hiding under the pointer counts as the pointer leaving, or the tracker would stay armed in the pool.
-    setInside(window, t, false, {});
+    setInside(window, t, false, 0, 0);
     t.shown = false;
     t.frame = {};
     XUnmapWindow(d, t.xid);
@@ -117,22 +118,21 @@ X11TrackerWindows::Tracker* X11TrackerWindows::byXid(unsigned long xid, int* id)
     return nullptr;
 }
 
-std::optional<TrackerWindows::Point> X11TrackerWindows::pointer() {
+bool X11TrackerWindows::pointer(int& x, int& y) {
     Display* d = connection_.display();
-    if (!d) return std::nullopt;
+    if (!d) return false;
     Window root = 0, child = 0;
-    int x = 0, y = 0, wx = 0, wy = 0;
+    int wx = 0, wy = 0;
     unsigned mask = 0;
-    if (!XQueryPointer(d, connection_.rootWindow(), &root, &child, &x, &y, &wx, &wy, &mask)) return std::nullopt;
-    return Point{x, y};
+    return XQueryPointer(d, connection_.rootWindow(), &root, &child, &x, &y, &wx, &wy, &mask);
 }
 
-void X11TrackerWindows::setInside(int id, Tracker& t, bool inside, Point p) {
+void X11TrackerWindows::setInside(int id, Tracker& t, bool inside, int x, int y) {
     if (t.inside == inside) return;
     t.inside = inside;
     if (inside) {
         connection_.retainRawMotion();
-        if (handlers_.entered) handlers_.entered(id, p);
+        if (handlers_.entered) handlers_.entered(id, Point{double(x) / scale_, double(y) / scale_});
     } else {
         connection_.releaseRawMotion();
         if (handlers_.left) handlers_.left(id);
@@ -142,13 +142,13 @@ void X11TrackerWindows::setInside(int id, Tracker& t, bool inside, Point p) {
 void X11TrackerWindows::pointerMoved() {
     for (auto& [id, t] : trackers_) {
         if (!t.inside) continue;
-        const auto p = pointer();
-        if (!p) return;
+        int x = 0, y = 0;
+        if (!pointer(x, y)) return;
         // A crossing lost to a grab shows here: the pointer is no longer on the tracker.
-        if (!contains(t.frame, p->x, p->y)) {
-            setInside(id, t, false, *p);
+        if (!t.frame.contains(x, y)) {
+            setInside(id, t, false, x, y);
         } else if (handlers_.moved) {
-            handlers_.moved(id, *p);
+            handlers_.moved(id, Point{double(x) / scale_, double(y) / scale_});
         }
         return;
     }
@@ -164,8 +164,8 @@ void X11TrackerWindows::handle(const XEvent& e) {
         if (!t || !t->shown) return;
         // A press on the column makes the window manager's grab send leave-then-enter with the pointer
         // unmoved; only the position tells whether it really left.
-        const bool inside = c.mode == NotifyNormal ? e.type == EnterNotify : contains(t->frame, c.x_root, c.y_root);
-        setInside(id, *t, inside, {c.x_root, c.y_root});
+        const bool inside = c.mode == NotifyNormal ? e.type == EnterNotify : t->frame.contains(c.x_root, c.y_root);
+        setInside(id, *t, inside, c.x_root, c.y_root);
         return;
     }
     case GenericEvent:
@@ -221,15 +221,16 @@ std::optional<TrackerWindows::WindowList> X11TrackerWindows::windowList() {
             int x = 0, y = 0;
             Window child = 0;
             if (!XTranslateCoordinates(d, w, root, 0, 0, &x, &y, &child)) continue;
-            ListedWindow lw;
-            lw.frame = {x, y, attributes.width, attributes.height};
+            long left = x, top = y, width = attributes.width, height = attributes.height;
             const auto e = cardinals(d, w, extents, XA_CARDINAL);
             if (e.size() == 4) {
-                lw.frame.x -= int(e[0]);
-                lw.frame.y -= int(e[2]);
-                lw.frame.width += int(e[0] + e[1]);
-                lw.frame.height += int(e[2] + e[3]);
+                left -= long(e[0]);
+                top -= long(e[2]);
+                width += long(e[0] + e[1]);
+                height += long(e[2] + e[3]);
             }
+            ListedWindow lw;
+            lw.frame = {double(left) / scale_, double(top) / scale_, double(width) / scale_, double(height) / scale_};
             lw.mapped = attributes.map_state == IsViewable;
             for (unsigned long s : cardinals(d, w, state, XA_ATOM)) {
                 lw.hidden |= s == hidden;

@@ -31,18 +31,23 @@ public:
     unsigned long xid(int window) const;
 
 private:
+    // Device pixels.
+    struct Box {
+        int x = 0, y = 0, width = 0, height = 0;
+        bool contains(int px, int py) const { return x <= px && px < x + width && y <= py && py < y + height; }
+    };
     struct Tracker {
         unsigned long xid = 0;
-        Rect frame;
+        Box frame;
         bool shown = false;
         bool inside = false;
     };
     void handle(const XEvent& event);
     Tracker* byXid(unsigned long xid, int* id = nullptr);
-    void setInside(int id, Tracker& tracker, bool inside, Point pointer);
+    void setInside(int id, Tracker& tracker, bool inside, int x, int y);
     void pointerMoved();
     void queueRaise();
-    std::optional<Point> pointer();
+    bool pointer(int& x, int& y);
 
     X11EventConnection& connection_;
     Scheduler& scheduler_;
@@ -50,6 +55,7 @@ private:
     Handlers handlers_;
     std::map<int, Tracker> trackers_;
     int nextId_ = 1;
+    int scale_ = 1; // GDK's window scale: root coordinates are device pixels divided by it
     TimerHandle raiseQueued_;
 };
 

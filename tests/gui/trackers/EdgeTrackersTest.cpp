@@ -29,13 +29,12 @@ class EdgeTrackers : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(connection.isOpen());
-        screens.list = {{1, {0, 0, screenWidth, screenHeight}}};
         host.position = padposition::right | padposition::bottom;
         driver.moveTo(300, screenHeight / 2);
     }
 
     void showTrackers() {
-        controller = std::make_unique<MouseScreenTrackerController>(MainLoopScheduler::shared(), host, screens, windows);
+        controller = std::make_unique<MouseScreenTrackerController>(MainLoopScheduler::shared(), host, *screens, windows);
         controller->rebuildTrackers();
         controller->showTrackers();
         runFor(0.2);
@@ -44,9 +43,10 @@ protected:
     X11EventConnection connection;
     X11TrackerWindows windows{connection};
     FakeTrackerHost host;
-    FakeTrackerScreens screens;
+    const ScreenSpace* screens = &ScreenSpace::shared();
     XTestDriver driver;
     std::unique_ptr<MouseScreenTrackerController> controller;
+    FakeMonitors split;
 };
 
 TEST_F(EdgeTrackers, RestingOnTheRightEdgeSlidesInAfterTheDwell) {
@@ -113,20 +113,23 @@ TEST_F(EdgeTrackers, OnTwoMonitorsTheRightOnesEdgeTriggers) {
         XRRFreeMonitors(m);
     }
     XSync(d, False);
-    // Xvfb keeps listing its output's own monitor beside ours.
+    // GDK keeps showing Xvfb's one output as one monitor, so the screens come from RandR's list, where Xvfb
+    // also keeps its output's own monitor beside ours.
     XRRMonitorInfo* now = XRRGetMonitors(d, root, True, &count);
-    screens.list.clear();
+    split.list.clear();
     for (int i = 0; i < count; ++i) {
         const XRRMonitorInfo& m = now[i];
         if (m.noutput > 0) continue;
-        screens.list.push_back({std::uint32_t(screens.list.size() + 1),
-            {double(m.x), double(screenHeight - m.y - m.height), double(m.width), double(m.height)}});
+        split.list.push_back({.geometry = {double(m.x), double(m.y), double(m.width), double(m.height)},
+            .primary = m.primary != 0, .model = XGetAtomName(d, m.name)});
     }
     XRRFreeMonitors(now);
-    ASSERT_EQ(screens.list.size(), 2u);
+    ASSERT_EQ(split.list.size(), 2u);
+    ScreenSpace splitSpace(split);
+    screens = &splitSpace;
 
     host.followScreen = true;
-    host.mainScreen = 2;
+    host.mainScreen = screens->screens().at(1).number;
     showTrackers();
     ASSERT_EQ(controller->trackers().size(), 4u);
 

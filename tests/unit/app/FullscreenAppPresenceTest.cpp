@@ -8,12 +8,12 @@ using W = TrackerWindows::ListedWindow;
 
 namespace {
 
-const TrackerWindows::Rect screen{1280, 0, 1024, 768};
-const TrackerWindows::Rect screenFrame = screen;
-const TrackerWindows::Rect otherScreen{0, 0, 1280, 800};
+const Rect screen{1280, 0, 1024, 768};
+const Rect screenFrame = screen;
+const Rect otherScreen{0, 0, 1280, 800};
 
-W window(TrackerWindows::Rect frame) { return W{.frame = frame}; }
-W fullscreen(TrackerWindows::Rect frame) { return W{.frame = frame, .fullscreen = true}; }
+W window(Rect frame) { return W{.frame = frame}; }
+W fullscreen(Rect frame) { return W{.frame = frame, .fullscreen = true}; }
 
 struct Case {
     const char* name;

@@ -20,7 +20,8 @@ class TrackerControllerTest : public testing::Test {
 protected:
     FakeScheduler scheduler;
     FakeTrackerHost host;
-    FakeTrackerScreens screens;
+    FakeMonitors monitors;
+    ScreenSpace screens{monitors};
     FakeTrackerWindows windows;
     MouseScreenTrackerController controller{scheduler, host, screens, windows};
 
@@ -30,7 +31,7 @@ protected:
     }
     int window(std::size_t index) const { return controller.trackers().at(index).tracker->window; }
     // A root point inside the tracker at index.
-    TrackerWindows::Point inside(std::size_t index) const {
+    Point inside(std::size_t index) const {
         const auto& r = *windows.shown.at(window(index));
         return {r.x, r.y + r.height / 2};
     }
@@ -50,7 +51,7 @@ TEST_F(TrackerControllerTest, TwoScreensGiveFourTrackersLeftFirstAndRebuildsReus
     ASSERT_EQ(controller.trackers().size(), 4u);
     for (std::size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(controller.trackers()[i].tracker->tracker->trackerPos, int(i % 2));
-        EXPECT_EQ(controller.trackers()[i].screen.number, i < 2 ? 11u : 22u);
+        EXPECT_EQ(controller.trackers()[i].screen.number, monitors.number(i / 2));
     }
     show();
     EXPECT_EQ(windows.created, 4);
@@ -66,7 +67,7 @@ TEST_F(TrackerControllerTest, TwoScreensGiveFourTrackersLeftFirstAndRebuildsReus
     EXPECT_TRUE(windows.raised.empty());
 
     host.mouseSlideDisabled = false;
-    screens.list.pop_back();
+    monitors.list.pop_back();
     show();
     EXPECT_EQ(controller.trackers().size(), 2u);
     EXPECT_EQ(controller.trackerPoolSize(), 2u);
@@ -89,8 +90,8 @@ struct GeometryCase {
     const char* name;
     bool corner;
     int position;
-    std::vector<TrackerRect> spec;
-    std::vector<TrackerWindows::Rect> root;
+    std::vector<Rect> spec;
+    std::vector<Rect> root;
     friend void PrintTo(const GeometryCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -213,7 +214,7 @@ TEST_F(TrackerControllerTest, FollowScreenOnlyTriggersOnTheMainScreen) {
     scheduler.advance(0.1);
     EXPECT_TRUE(host.calls.empty());
 
-    host.mainScreen = 22;
+    host.mainScreen = monitors.number(1);
     scheduler.advance(0.3);
     leave(1);
     scheduler.advance(0.3);
@@ -229,7 +230,7 @@ TEST_F(TrackerControllerTest, RebuiltAwayTrackerTriggersNothing) {
     show();
     enter(1);
     controller.rebuildTrackers();
-    screens.list.clear();
+    monitors.list.clear();
     controller.rebuildTrackers();
     scheduler.advance(1);
     EXPECT_TRUE(host.calls.empty());

@@ -111,7 +111,7 @@ TEST(TrackerView, MoveOutsideTheFrameIsIgnoredButTheBorderIsInside) {
     FakeScheduler scheduler;
     FakeTrackerHost host;
     MouseScreenTrackerView view(scheduler, host);
-    view.frame = TrackerRect{1279, 3, 1, 794};
+    view.frame = Rect{1279, 3, 1, 794};
     int swipes = 0;
     view.onMouseSwipe = [&](auto&) { ++swipes; };
     view.mouseEntered({1279, 400});
