@@ -7,8 +7,8 @@
 
 namespace tav {
 
-MouseScreenTrackerController::MouseScreenTrackerController(
-    Scheduler& scheduler, MouseScreenTrackerHost& host, const ScreenSpace& screens, TrackerWindows& windows)
+MouseScreenTrackerController::MouseScreenTrackerController(Scheduler& scheduler, MouseScreenTrackerHost& host,
+                                                           const ScreenSpace& screens, TrackerWindows& windows)
     : scheduler_(scheduler), host_(host), screens_(screens), windows_(windows) {
     windows_.setHandlers({
         .entered =
@@ -114,7 +114,8 @@ void MouseScreenTrackerController::showTrackers() {
 
 void MouseScreenTrackerController::raiseTrackers() {
     if (host_.disableMouseSlide() || !trackersShown_) return;
-    for (auto& placed : trackers_) windows_.raise(placed.tracker->window);
+    for (auto& placed : trackers_)
+        windows_.raise(placed.tracker->window);
 }
 
 void MouseScreenTrackerController::mouseEnteredTracker(MouseScreenTracker& tracker) {
@@ -169,7 +170,8 @@ void MouseScreenTrackerController::triggerSlide(MouseScreenTracker& tracker) {
     if (!host_.isSlidIn()) {
         if (opposite) {
             const int sides = padposition::left | padposition::right;
-            host_.setMainPosition((host_.mainPosition() & ~sides) | (trackerLeft ? padposition::left : padposition::right));
+            host_.setMainPosition((host_.mainPosition() & ~sides) |
+                                  (trackerLeft ? padposition::left : padposition::right));
         }
         tracker.tracker->freeze();
         host_.slideInCurrentWorkspace();
@@ -181,7 +183,8 @@ void MouseScreenTrackerController::triggerSlide(MouseScreenTracker& tracker) {
 }
 
 void MouseScreenTrackerController::mouseLeftTracker(MouseScreenTracker&) {
-    if (mouseInsideTimer_.isPending() && mouseEnteredTimestamp_ && scheduler_.now() - *mouseEnteredTimestamp_ < dwellSeconds)
+    if (mouseInsideTimer_.isPending() && mouseEnteredTimestamp_ &&
+        scheduler_.now() - *mouseEnteredTimestamp_ < dwellSeconds)
         mouseInsideTimer_.cancel();
 }
 

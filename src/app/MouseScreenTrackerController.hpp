@@ -21,12 +21,12 @@ struct MouseScreenTracker {
 };
 
 class MouseScreenTrackerController {
-public:
+  public:
     static constexpr double dwellSeconds = 0.1;
     static constexpr double pushAfterSeconds = 0.2;
 
-    MouseScreenTrackerController(
-        Scheduler& scheduler, MouseScreenTrackerHost& host, const ScreenSpace& screens, TrackerWindows& windows);
+    MouseScreenTrackerController(Scheduler& scheduler, MouseScreenTrackerHost& host, const ScreenSpace& screens,
+                                 TrackerWindows& windows);
     ~MouseScreenTrackerController();
     MouseScreenTrackerController(const MouseScreenTrackerController&) = delete;
     MouseScreenTrackerController& operator=(const MouseScreenTrackerController&) = delete;
@@ -50,7 +50,7 @@ public:
     std::size_t trackerPoolSize() const { return trackerPool_.size(); }
     bool trackersShown() const { return trackersShown_; }
 
-private:
+  private:
     MouseScreenTracker* trackerForWindow(int window);
     MouseScreenTracker* trackerOfView(const MouseScreenTrackerView& view);
     std::optional<std::size_t> indexOf(const MouseScreenTracker& tracker) const;

@@ -9,9 +9,7 @@ namespace tav {
 MouseScreenTrackerView::MouseScreenTrackerView(Scheduler& scheduler, const MouseScreenTrackerHost& host)
     : scheduler_(scheduler), host_(host) {}
 
-MouseScreenTrackerView::~MouseScreenTrackerView() {
-    dragFileTimer_.cancel();
-}
+MouseScreenTrackerView::~MouseScreenTrackerView() { dragFileTimer_.cancel(); }
 
 bool MouseScreenTrackerView::inFreeze() const {
     return freezeTimestamp_ && scheduler_.now() - *freezeTimestamp_ <= freezeSeconds;
@@ -52,15 +50,15 @@ void MouseScreenTrackerView::mouseMoved(Point location, Point eventDelta) {
     if (inFreeze() || trackerState_ != MouseScreenTrackerState::Loaded) return;
     // Borders included.
     if (frame && !(frame->x <= location.x && location.x <= frame->maxX() && frame->y <= location.y &&
-                     location.y <= frame->maxY()))
+                   location.y <= frame->maxY()))
         return;
     Point delta = lastMousePos_ ? Point{location.x - lastMousePos_->x, location.y - lastMousePos_->y} : eventDelta;
     mouseDelta_ = delta;
     lastMousePos_ = location;
     // A push towards the pad's side is always dx <= 0.
     if (host_.mainPosition() & padposition::right) delta.x = -delta.x;
-    const bool counts = host_.triggerPlaceIsCorner() ? delta.x <= 0
-                                                     : std::abs(delta.x) >= std::abs(delta.y) && delta.x <= 0;
+    const bool counts =
+        host_.triggerPlaceIsCorner() ? delta.x <= 0 : std::abs(delta.x) >= std::abs(delta.y) && delta.x <= 0;
     if (counts && onMouseSwipe) onMouseSwipe(*this);
 }
 

@@ -13,7 +13,7 @@ namespace tav {
 class MouseScreenTrackerHost;
 
 class MouseScreenTrackerView {
-public:
+  public:
     using Callback = std::function<void(MouseScreenTrackerView&)>;
 
     static constexpr double freezeSeconds = 0.2;
@@ -48,7 +48,7 @@ public:
     std::optional<Point> lastMousePos() const { return lastMousePos_; }
     std::optional<Point> mouseDelta() const { return mouseDelta_; }
 
-private:
+  private:
     bool inFreeze() const;
 
     Scheduler& scheduler_;

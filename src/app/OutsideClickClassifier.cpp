@@ -16,8 +16,8 @@ bool OutsideClickClassifier::handle(const GlobalPointerMonitor::Event& event) {
     case Kind::LeftMouseDragged: {
         // Server times wrap every 49 days; the unsigned difference survives it.
         const double elapsed = double(std::uint32_t(event.time - mousePressingTime_)) / 1000.0;
-        const bool still = std::abs(event.x - mousePressingX_) < clickPoints &&
-                           std::abs(event.y - mousePressingY_) < clickPoints;
+        const bool still =
+            std::abs(event.x - mousePressingX_) < clickPoints && std::abs(event.y - mousePressingY_) < clickPoints;
         if (!(elapsed < clickSeconds && still)) loseFocusActionStart_ = false;
         return false;
     }

@@ -6,7 +6,7 @@
 namespace tav {
 
 class OutsideClickClassifier {
-public:
+  public:
     static constexpr double clickSeconds = 0.75;
     static constexpr double clickPoints = 1.5;
 
@@ -16,7 +16,7 @@ public:
     void cancel() { loseFocusActionStart_ = false; }
     bool loseFocusActionStart() const { return loseFocusActionStart_; }
 
-private:
+  private:
     bool loseFocusActionStart_ = false;
     std::uint32_t mousePressingTime_ = 0;
     double mousePressingX_ = 0;

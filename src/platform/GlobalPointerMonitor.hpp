@@ -7,7 +7,7 @@
 namespace tav {
 
 class GlobalPointerMonitor {
-public:
+  public:
     enum class Kind { LeftMouseDown, LeftMouseUp, LeftMouseDragged };
     struct Event {
         Kind kind = Kind::LeftMouseDown;

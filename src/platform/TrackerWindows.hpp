@@ -11,7 +11,7 @@
 namespace tav {
 
 class TrackerWindows {
-public:
+  public:
     // Positions and frames here are GDK root coordinates (y down).
     // One entry of the window manager's stacking list.
     struct ListedWindow {

@@ -12,7 +12,7 @@ namespace tav {
 class X11EventConnection;
 
 class X11GlobalPointerMonitor final : public GlobalPointerMonitor {
-public:
+  public:
     explicit X11GlobalPointerMonitor(X11EventConnection& connection);
     ~X11GlobalPointerMonitor() override;
     X11GlobalPointerMonitor(const X11GlobalPointerMonitor&) = delete;
@@ -22,7 +22,7 @@ public:
     void remove() override;
     bool isInstalled() const override { return listener_ != 0; }
 
-private:
+  private:
     void handle(const XEvent& event);
     void refreshPointerMapping();
     int logicalButton(int physical) const;

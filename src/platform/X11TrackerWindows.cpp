@@ -61,7 +61,7 @@ int X11TrackerWindows::create() {
         attributes.override_redirect = True;
         attributes.event_mask = EnterWindowMask | LeaveWindowMask;
         t.xid = XCreateWindow(d, connection_.rootWindow(), 0, 0, 1, 1, 0, 0, InputOnly, CopyFromParent,
-            CWOverrideRedirect | CWEventMask, &attributes);
+                              CWOverrideRedirect | CWEventMask, &attributes);
         XStoreName(d, t.xid, "tavloren-edge-tracker");
         connection_.flush();
     }
@@ -191,28 +191,39 @@ void X11TrackerWindows::queueRaise() {
     if (!anyShown) return;
     // One raise per loop turn: raising on every event, our own included, never settles.
     raiseQueued_ = scheduler_.post([this] {
-        for (auto& [id, t] : trackers_) raise(id);
+        for (auto& [id, t] : trackers_)
+            raise(id);
     });
 }
 
 std::optional<TrackerWindows::WindowList> X11TrackerWindows::windowList() {
     Display* d = connection_.display();
     if (!d) return std::nullopt;
-    const auto atom = [d](const char* name) { return XInternAtom(d, name, False); };
+    if (atoms_.empty()) {
+        // One round trip for all of them, once.
+        const char* names[] = {"_NET_CLIENT_LIST_STACKING", "_NET_SUPPORTING_WM_CHECK",
+                               "_NET_CURRENT_DESKTOP",      "_NET_WM_STATE",
+                               "_NET_WM_STATE_HIDDEN",      "_NET_WM_STATE_FULLSCREEN",
+                               "_NET_WM_WINDOW_TYPE",       "_NET_WM_WINDOW_TYPE_DESKTOP",
+                               "_NET_WM_WINDOW_TYPE_DOCK",  "_NET_WM_DESKTOP",
+                               "_NET_FRAME_EXTENTS"};
+        std::vector<Atom> atoms(std::size(names));
+        if (!XInternAtoms(d, const_cast<char**>(names), int(std::size(names)), False, atoms.data()))
+            return std::nullopt;
+        atoms_.assign(atoms.begin(), atoms.end());
+    }
+    const Atom clientListStacking = atoms_[0], supportingWmCheck = atoms_[1], currentDesktop = atoms_[2],
+               state = atoms_[3], hidden = atoms_[4], fullscreen = atoms_[5], type = atoms_[6], typeDesktop = atoms_[7],
+               typeDock = atoms_[8], desktop = atoms_[9], extents = atoms_[10];
     const Window root = connection_.rootWindow();
     std::optional<WindowList> result;
     connection_.withErrorsTrapped([&] {
-        const auto stacking = cardinals(d, root, atom("_NET_CLIENT_LIST_STACKING"), XA_WINDOW);
-        if (stacking.empty()) {
-            if (cardinals(d, root, atom("_NET_SUPPORTING_WM_CHECK"), XA_WINDOW).empty()) return;
-        }
+        const auto stacking = cardinals(d, root, clientListStacking, XA_WINDOW);
+        // An empty list from a window manager is a list; no window manager publishes none.
+        if (stacking.empty() && cardinals(d, root, supportingWmCheck, XA_WINDOW).empty()) return;
         WindowList list;
-        const auto current = cardinals(d, root, atom("_NET_CURRENT_DESKTOP"), XA_CARDINAL);
+        const auto current = cardinals(d, root, currentDesktop, XA_CARDINAL);
         if (!current.empty()) list.currentDesktop = std::uint32_t(current[0]);
-        const Atom state = atom("_NET_WM_STATE"), hidden = atom("_NET_WM_STATE_HIDDEN"),
-                   fullscreen = atom("_NET_WM_STATE_FULLSCREEN"), type = atom("_NET_WM_WINDOW_TYPE"),
-                   typeDesktop = atom("_NET_WM_WINDOW_TYPE_DESKTOP"), typeDock = atom("_NET_WM_WINDOW_TYPE_DOCK"),
-                   desktop = atom("_NET_WM_DESKTOP"), extents = atom("_NET_FRAME_EXTENTS");
         // The list runs bottom to top.
         for (auto it = stacking.rbegin(); it != stacking.rend(); ++it) {
             const Window w = *it;
@@ -236,7 +247,8 @@ std::optional<TrackerWindows::WindowList> X11TrackerWindows::windowList() {
                 lw.hidden |= s == hidden;
                 lw.fullscreen |= s == fullscreen;
             }
-            for (unsigned long t : cardinals(d, w, type, XA_ATOM)) lw.desktopOrDock |= t == typeDesktop || t == typeDock;
+            for (unsigned long t : cardinals(d, w, type, XA_ATOM))
+                lw.desktopOrDock |= t == typeDesktop || t == typeDock;
             const auto on = cardinals(d, w, desktop, XA_CARDINAL);
             if (!on.empty()) lw.desktop = std::uint32_t(on[0]);
             list.frontToBack.push_back(lw);

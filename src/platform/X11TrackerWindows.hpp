@@ -6,6 +6,7 @@
 #include "platform/TrackerWindows.hpp"
 
 #include <map>
+#include <vector>
 
 typedef union _XEvent XEvent;
 
@@ -14,7 +15,7 @@ namespace tav {
 class X11EventConnection;
 
 class X11TrackerWindows final : public TrackerWindows {
-public:
+  public:
     explicit X11TrackerWindows(X11EventConnection& connection, Scheduler& scheduler = MainLoopScheduler::shared());
     ~X11TrackerWindows() override;
     X11TrackerWindows(const X11TrackerWindows&) = delete;
@@ -30,7 +31,7 @@ public:
     // The X window of a tracker, for tests.
     unsigned long xid(int window) const;
 
-private:
+  private:
     // Device pixels.
     struct Box {
         int x = 0, y = 0, width = 0, height = 0;
@@ -57,6 +58,7 @@ private:
     int nextId_ = 1;
     int scale_ = 1; // GDK's window scale: root coordinates are device pixels divided by it
     TimerHandle raiseQueued_;
+    std::vector<unsigned long> atoms_;
 };
 
 } // namespace tav

@@ -48,7 +48,7 @@ struct FakeTrackerHost final : MouseScreenTrackerHost {
 // A 1280 × 800 primary monitor with a shorter one to its right, bottoms aligned.
 struct FakeMonitors final : MonitorSource {
     std::vector<MonitorInfo> list{{.geometry = {0, 0, 1280, 800}, .primary = true, .model = "LEFT"},
-        {.geometry = {1280, 32, 1024, 768}, .model = "RIGHT"}};
+                                  {.geometry = {1280, 32, 1024, 768}, .model = "RIGHT"}};
 
     std::vector<MonitorInfo> monitors() const override { return list; }
     std::optional<Point> pointer() const override { return std::nullopt; }

@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 // After gtest: Xlib defines None.
-#include <X11/Xlib.h>
 #include <X11/Xatom.h>
+#include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
 
 #include <algorithm>
@@ -26,7 +26,7 @@ constexpr int screenWidth = 1280;
 constexpr int screenHeight = 800;
 
 class EdgeTrackers : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(connection.isOpen());
         host.position = padposition::right | padposition::bottom;
@@ -34,7 +34,8 @@ protected:
     }
 
     void showTrackers() {
-        controller = std::make_unique<MouseScreenTrackerController>(MainLoopScheduler::shared(), host, *screens, windows);
+        controller =
+            std::make_unique<MouseScreenTrackerController>(MainLoopScheduler::shared(), host, *screens, windows);
         controller->rebuildTrackers();
         controller->showTrackers();
         runFor(0.2);
@@ -96,7 +97,8 @@ TEST_F(EdgeTrackers, OnTwoMonitorsTheRightOnesEdgeTriggers) {
     const Window root = connection.rootWindow();
     int count = 0;
     XRRMonitorInfo* old = XRRGetMonitors(d, root, True, &count);
-    for (int i = 0; i < count; ++i) XRRDeleteMonitor(d, root, old[i].name);
+    for (int i = 0; i < count; ++i)
+        XRRDeleteMonitor(d, root, old[i].name);
     XRRFreeMonitors(old);
     const char* names[] = {"LEFT", "RIGHT"};
     for (int i = 0; i < 2; ++i) {
@@ -121,7 +123,8 @@ TEST_F(EdgeTrackers, OnTwoMonitorsTheRightOnesEdgeTriggers) {
         const XRRMonitorInfo& m = now[i];
         if (m.noutput > 0) continue;
         split.list.push_back({.geometry = {double(m.x), double(m.y), double(m.width), double(m.height)},
-            .primary = m.primary != 0, .model = XGetAtomName(d, m.name)});
+                              .primary = m.primary != 0,
+                              .model = XGetAtomName(d, m.name)});
     }
     XRRFreeMonitors(now);
     ASSERT_EQ(split.list.size(), 2u);
@@ -143,14 +146,14 @@ TEST_F(EdgeTrackers, OnTwoMonitorsTheRightOnesEdgeTriggers) {
 
 // Another X client's window that asks the window manager for the full-screen state before it maps.
 class FullscreenWindow {
-public:
+  public:
     FullscreenWindow() {
         display = XOpenDisplay(nullptr);
         window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 400, 300, 0, 0, 0);
         Atom state = XInternAtom(display, "_NET_WM_STATE", False);
         Atom fullscreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
         XChangeProperty(display, window, state, XA_ATOM, 32, PropModeReplace,
-            reinterpret_cast<unsigned char*>(&fullscreen), 1);
+                        reinterpret_cast<unsigned char*>(&fullscreen), 1);
         XMapWindow(display, window);
         XSync(display, False);
     }
@@ -179,7 +182,8 @@ TEST_F(EdgeTrackers, OverAFullscreenWindowOnlyAPushAfterTheDelaySlidesIn) {
     runFor(0.05); // raw motion is selected once the entry is seen
     driver.moveBy(5, 0);
     runFor(0.05);
-    if (MainLoopScheduler::shared().now() - entered >= 0.18) GTEST_SKIP() << "the machine stalled this process past the delay";
+    if (MainLoopScheduler::shared().now() - entered >= 0.18)
+        GTEST_SKIP() << "the machine stalled this process past the delay";
     EXPECT_TRUE(host.calls.empty()) << "a push right after the entry must not count";
     runFor(0.15);
     driver.moveBy(5, 0); // pinned against the edge
@@ -226,7 +230,8 @@ bool trackersOnTop(Display* d, Window root, const std::vector<unsigned long>& tr
 TEST_F(EdgeTrackers, TrackersComeBackAboveAWindowRaisedOverThem) {
     showTrackers();
     std::vector<unsigned long> xids;
-    for (const auto& placed : controller->trackers()) xids.push_back(windows.xid(placed.tracker->window));
+    for (const auto& placed : controller->trackers())
+        xids.push_back(windows.xid(placed.tracker->window));
     Display* other = XOpenDisplay(nullptr);
     const Window root = DefaultRootWindow(other);
     ASSERT_TRUE(trackersOnTop(other, root, xids));
@@ -234,7 +239,7 @@ TEST_F(EdgeTrackers, TrackersComeBackAboveAWindowRaisedOverThem) {
     XSetWindowAttributes attributes{};
     attributes.override_redirect = True;
     const Window cover = XCreateWindow(other, root, screenWidth - 100, 0, 100, screenHeight, 0, CopyFromParent,
-        InputOutput, CopyFromParent, CWOverrideRedirect, &attributes);
+                                       InputOutput, CopyFromParent, CWOverrideRedirect, &attributes);
     XMapRaised(other, cover);
     XSync(other, False);
     ASSERT_TRUE(runUntil([&] { return trackersOnTop(other, root, xids); }, 3));

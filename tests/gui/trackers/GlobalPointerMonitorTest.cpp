@@ -20,7 +20,7 @@ namespace {
 
 // A window of another X client, at a known place on screen.
 class ForeignWindow {
-public:
+  public:
     ForeignWindow() {
         display = XOpenDisplay(nullptr);
         window = XCreateSimpleWindow(display, DefaultRootWindow(display), 400, 300, 300, 200, 0, 0, 0xFFFFFF);
@@ -48,7 +48,7 @@ public:
 };
 
 class PointerMonitor : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(connection.isOpen());
         ASSERT_NE(connection.xinputOpcode(), 0);

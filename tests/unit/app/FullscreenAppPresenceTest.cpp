@@ -35,9 +35,10 @@ W withDesktop(W w, std::uint32_t d) {
     return w;
 }
 
-INSTANTIATE_TEST_SUITE_P(Lists, FullscreenAppPresenceTest,
-    testing::Values(Case{"Empty", {}, 0, false},
-        Case{"OrdinaryWindow", {window({1300, 40, 600, 400})}, 0, false},
+INSTANTIATE_TEST_SUITE_P(
+    Lists, FullscreenAppPresenceTest,
+    testing::Values(
+        Case{"Empty", {}, 0, false}, Case{"OrdinaryWindow", {window({1300, 40, 600, 400})}, 0, false},
         Case{"FullscreenStateOnThisScreen", {fullscreen(screenFrame)}, 0, true},
         Case{"FullscreenStateOnTheOtherScreen", {fullscreen(otherScreen)}, 0, false},
         Case{"FrameEqualToTheScreenWithoutTheState", {window({10, 10, 50, 50}), window(screenFrame)}, 0, true},
