@@ -91,8 +91,8 @@ struct GeometryCase {
     const char* name;
     bool corner;
     int position;
-    std::vector<Rect> spec;
-    std::vector<Rect> root;
+    std::vector<Rect> screenSpace;
+    std::vector<Rect> gdk;
     friend void PrintTo(const GeometryCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -103,8 +103,8 @@ TEST_P(TrackerGeometryTest, PlacesTrackers) {
     host.position = GetParam().position;
     show();
     for (std::size_t i = 0; i < 4; ++i) {
-        EXPECT_EQ(*controller.trackers()[i].tracker->tracker->frame, GetParam().spec[i]) << i;
-        EXPECT_EQ(*windows.shown.at(window(i)), GetParam().root[i]) << i;
+        EXPECT_EQ(*controller.trackers()[i].tracker->tracker->frame, GetParam().screenSpace[i]) << i;
+        EXPECT_EQ(*windows.shown.at(window(i)), GetParam().gdk[i]) << i;
     }
 }
 
