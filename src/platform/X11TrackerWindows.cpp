@@ -82,6 +82,13 @@ void X11TrackerWindows::place(int window, const Rect& frame) {
     const auto device = [this](double v) { return int(std::lround(v * scale_)); };
     t.frame = {device(frame.x), device(frame.y), std::max(1, device(frame.width)), std::max(1, device(frame.height))};
     t.shown = true;
+    // X reports a window mapped under a resting pointer as entered. The pointer did not come to the edge, so
+    // that is no visit: otherwise a rebuild while the pad slides in would slide it out again at once.
+    int x = 0, y = 0;
+    if (!t.inside && pointer(x, y) && t.frame.contains(x, y)) {
+        t.inside = true;
+        connection_.retainRawMotion();
+    }
     XMoveResizeWindow(d, t.xid, t.frame.x, t.frame.y, unsigned(t.frame.width), unsigned(t.frame.height));
     XMapRaised(d, t.xid);
     connection_.flush();

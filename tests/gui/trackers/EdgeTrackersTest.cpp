@@ -59,6 +59,19 @@ TEST_F(EdgeTrackers, RestingOnTheRightEdgeSlidesInAfterTheDwell) {
     EXPECT_EQ(host.calls, std::vector<std::string>{"slideIn"});
 }
 
+TEST_F(EdgeTrackers, TrackersShownUnderTheRestingPointerWaitForAFreshVisit) {
+    host.slidIn = true;
+    driver.moveTo(screenWidth - 1, 300);
+    showTrackers();
+    runFor(0.4);
+    EXPECT_TRUE(host.calls.empty());
+    driver.moveTo(screenWidth - 200, 300);
+    runFor(0.3);
+    driver.moveTo(screenWidth - 1, 300);
+    ASSERT_TRUE(runUntil([&] { return !host.calls.empty(); }, 3));
+    EXPECT_EQ(host.calls, std::vector<std::string>{"slideOut"});
+}
+
 TEST_F(EdgeTrackers, BrushingTheEdgeSlidesNothing) {
     showTrackers();
     // A loaded machine may stall this process past the dwell; only a brush that really stayed short counts.
