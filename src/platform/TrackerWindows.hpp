@@ -36,9 +36,9 @@ class TrackerWindows {
     virtual void setHandlers(Handlers handlers) = 0;
     // A new tracker window, not shown.
     virtual int create() = 0;
-    // Moves, shows and raises the window.
+    // Moves, shows and raises the window. Appearing under a resting pointer is no entry.
     virtual void place(int window, const Rect& frame) = 0;
-    // Hides the window and shrinks it to nothing.
+    // Hides the window; a pointer inside it counts as having left.
     virtual void hide(int window) = 0;
     virtual void raise(int window) = 0;
     // None when the window manager publishes no list.
