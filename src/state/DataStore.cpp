@@ -71,8 +71,10 @@ void DataStore::keepUnreadableCopy(const char* key, const std::string& bytes) {
                 if (e.is_string()) copies.push_back(e.get<std::string>());
     }
     if (!copies.empty() && defaults_.data(copies.back()) == bytes) return;
-    std::string copyKey = indexKey + "-" + utcStamp();
-    if (!copies.empty() && copies.back() == copyKey) copyKey += "-" + std::to_string(copies.size());
+    const std::string stamped = indexKey + "-" + utcStamp();
+    std::string copyKey = stamped;
+    for (int n = 1; std::find(copies.begin(), copies.end(), copyKey) != copies.end(); ++n)
+        copyKey = stamped + "-" + std::to_string(n);
     defaults_.setData(copyKey, bytes);
     copies.push_back(copyKey);
     while (copies.size() > kMaxUnreadableCopies) {
