@@ -14,7 +14,7 @@ using namespace tav;
 namespace {
 
 class NoRecipes final : public RecipeLookup {
-public:
+  public:
     std::optional<RecipeFacts> recipeForDomain(const std::string& d, const std::string&) override {
         return RecipeFacts{.id = d};
     }
@@ -24,12 +24,12 @@ public:
 };
 
 class NoFetch final : public VersionFetcher {
-public:
+  public:
     void fetchUserAgentVersions(bool) override {}
 };
 
 class IdleScheduler final : public Scheduler {
-public:
+  public:
     double now() const override { return 0; }
     TimerHandle schedule(double, std::function<void()>) override { return {}; }
     TimerHandle post(std::function<void()>) override { return {}; }
@@ -95,7 +95,8 @@ void BM_EncodeFourDocuments(benchmark::State& state) {
     Setup s;
     DataStore store(defaults, s.recipes, s.scheduler, s.fetcher);
     store.load();
-    for (auto _ : state) saveAll(store);
+    for (auto _ : state)
+        saveAll(store);
 }
 BENCHMARK(BM_EncodeFourDocuments)->Unit(benchmark::kMillisecond);
 
@@ -107,8 +108,10 @@ void BM_SaveFourDocumentsToDisk(benchmark::State& state) {
     Setup s;
     DataStore store(defaults, s.recipes, s.scheduler, s.fetcher);
     store.load();
-    for (auto _ : state) saveAll(store);
-    for (const char* key : {"padInfos", "workspaceInfos", "globalPrefs", "indexPagePrefs"}) defaults.remove(key);
+    for (auto _ : state)
+        saveAll(store);
+    for (const char* key : {"padInfos", "workspaceInfos", "globalPrefs", "indexPagePrefs"})
+        defaults.remove(key);
     g_rmdir(dir);
     g_free(dir);
 }

@@ -26,7 +26,8 @@ PadInfo pad(std::string id, std::string workspace, std::string domain, bool main
 
 std::string pads(std::initializer_list<PadInfo> list) {
     PadInfoMap map;
-    for (const auto& p : list) map.insert_or_assign(p.padID, p);
+    for (const auto& p : list)
+        map.insert_or_assign(p.padID, p);
     return record_json::encodePadInfos(map);
 }
 
@@ -76,14 +77,14 @@ TEST_P(FirstLaunch, DependsOnTheThreeMainDocuments) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FirstLaunch,
-    testing::Values(FirstLaunchCase{"Nothing", false, false, false, false, true},
-        FirstLaunchCase{"OnlyIndex", false, false, false, true, true},
-        FirstLaunchCase{"NoPads", false, true, true, true, true},
-        FirstLaunchCase{"NoWorkspaces", true, false, true, true, true},
-        FirstLaunchCase{"NoGlobal", true, true, false, true, true},
-        FirstLaunchCase{"ThreeWithoutIndex", true, true, true, false, false},
-        FirstLaunchCase{"All", true, true, true, true, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+                         testing::Values(FirstLaunchCase{"Nothing", false, false, false, false, true},
+                                         FirstLaunchCase{"OnlyIndex", false, false, false, true, true},
+                                         FirstLaunchCase{"NoPads", false, true, true, true, true},
+                                         FirstLaunchCase{"NoWorkspaces", true, false, true, true, true},
+                                         FirstLaunchCase{"NoGlobal", true, true, false, true, true},
+                                         FirstLaunchCase{"ThreeWithoutIndex", true, true, true, false, false},
+                                         FirstLaunchCase{"All", true, true, true, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Load, NothingStoredKeepsInitialValuesAndSeedsFromMostUsedOnly) {
     EXPECT_TRUE(store.load());
@@ -125,22 +126,25 @@ TEST_F(Load, UnreadableCopiesAreCappedAndNotRepeated) {
 
 TEST_F(Load, EachWorkspaceKeepsItsFirstMainPadWithADomain) {
     stored("padInfos", pads({pad("a", "w1", ""), pad("b", "w1", "x.example"), pad("c", "w1", "y.example"),
-                           pad("s", "w1", "z.example", false), pad("d", "w2", "x.example")}));
+                             pad("s", "w1", "z.example", false), pad("d", "w2", "x.example")}));
     store.load();
     std::vector<std::string> ids;
-    for (const auto& [id, p] : store.padInfos()) ids.push_back(id);
+    for (const auto& [id, p] : store.padInfos())
+        ids.push_back(id);
     EXPECT_EQ(ids, (std::vector<std::string>{"b", "s", "d"}));
     EXPECT_EQ(defaults.writeCount("padInfos"), 1); // only the fixture's own write
 }
 
 TEST_F(Load, OlderGroupsAreSplitInPlaceAndSaved) {
-    stored("workspaceInfos",
+    stored(
+        "workspaceInfos",
         R"({"workspaceGroups":[{"domainID":"s","workspaces":["w1","w2"]},{"workspaceID":"w3","workspaces":[]},)"
         R"({"workspaces":[]},{"domainID":"t","workspaces":[]},{"domainID":"keep","workspaceID":"w4","workspaces":[]}],)"
         R"("workspacePrefs":{}})");
     store.load();
     std::vector<std::string> ids;
-    for (const auto& g : store.workspaceInfos().workspaceGroups) ids.push_back(g.workspaceID.value_or("?"));
+    for (const auto& g : store.workspaceInfos().workspaceGroups)
+        ids.push_back(g.workspaceID.value_or("?"));
     EXPECT_EQ(ids, (std::vector<std::string>{"w1", "w2", "w3", "w4"}));
     EXPECT_FALSE(store.workspaceInfos().workspaceGroups[0].domainID);
     EXPECT_EQ(store.workspaceInfos().workspaceGroups[3].domainID, "keep");
@@ -149,7 +153,7 @@ TEST_F(Load, OlderGroupsAreSplitInPlaceAndSaved) {
 
 TEST_F(Load, DroppingOnlyIdlessGroupsDoesNotSave) {
     stored("workspaceInfos",
-        R"({"workspaceGroups":[{"workspaces":[]},{"workspaceID":"w3","workspaces":[]}],"workspacePrefs":{}})");
+           R"({"workspaceGroups":[{"workspaces":[]},{"workspaceID":"w3","workspaces":[]}],"workspacePrefs":{}})");
     store.load();
     EXPECT_EQ(store.workspaceInfos().workspaceGroups.size(), 1u);
     EXPECT_EQ(writesAfterLoad("workspaceInfos"), 0);
@@ -158,7 +162,7 @@ TEST_F(Load, DroppingOnlyIdlessGroupsDoesNotSave) {
 TEST_F(Load, MissingOptionalPreferencesAreRepairedButFullScreenFalseStays) {
     json g = json::parse(kDefaultGlobal);
     for (auto k : {"showIconAtDock", "disableMouseSlide", "disableBothEdgeSlide", "fasterSlide", "currScreenNumber",
-             "multiScreenBehavior", "padTriggerPlace"})
+                   "multiScreenBehavior", "padTriggerPlace"})
         g.erase(k);
     g["enableFullScreen"] = false;
     stored("globalPrefs", g.dump());
@@ -202,7 +206,8 @@ TEST_F(Load, TwentyServicesSeedElevenFavouritesInPadOrder) {
     store.load();
     const auto& favs = store.indexPagePrefs().favRecipes;
     ASSERT_EQ(favs.size(), 11u);
-    for (int i = 0; i < 11; ++i) EXPECT_EQ(favs[i].domainID, "svc" + std::to_string(i) + ".example");
+    for (int i = 0; i < 11; ++i)
+        EXPECT_EQ(favs[i].domainID, "svc" + std::to_string(i) + ".example");
 }
 
 TEST_F(Load, FewPadsAreFollowedByMostUsed) {
@@ -213,16 +218,17 @@ TEST_F(Load, FewPadsAreFollowedByMostUsed) {
     EXPECT_EQ(favs[0].domainID, "top3.example");
     EXPECT_EQ(favs[1].domainID, "own.example");
     EXPECT_EQ(favs[2].domainID, "top0.example");
-    for (const auto& f : favs) EXPECT_NE(f.domainID, kIndexPageID);
+    for (const auto& f : favs)
+        EXPECT_NE(f.domainID, kIndexPageID);
 }
 
 TEST_F(Load, PrivateModeRecipeWritesOncePerPadWithoutCreatingEntries) {
     recipes.add({.id = "private.example", .workspaceCookie = true});
     stored("padInfos", pads({pad("a", "w1", "private.example"), pad("b", "w2", "private.example"),
-                           pad("c", "w3", "other.example")}));
+                             pad("c", "w3", "other.example")}));
     stored("workspaceInfos",
-        R"({"workspaceGroups":[],"workspacePrefs":{"w1":{"id":"w1","badgeOnly":false,"playSound":true,)"
-        R"("noteHistory":false,"mobileMode":false,"shortcutCombo":[],"privateMode":false}}})");
+           R"({"workspaceGroups":[],"workspacePrefs":{"w1":{"id":"w1","badgeOnly":false,"playSound":true,)"
+           R"("noteHistory":false,"mobileMode":false,"shortcutCombo":[],"privateMode":false}}})");
     store.load();
     EXPECT_EQ(store.workspacePrefs("w1")->privateMode, true);
     EXPECT_FALSE(store.workspacePrefs("w2"));

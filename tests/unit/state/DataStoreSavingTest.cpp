@@ -55,37 +55,51 @@ TEST_P(PreferenceSetters, WriteTheWholeDocumentOnce) {
     EXPECT_EQ(storedGlobal(), store.globalPrefs());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PreferenceSetters,
-    testing::Values(
-        SetterCase{"MainFrame", [](DataStore& s) { s.setMainFrame({1, 2, 3, 4}); },
-            [](const GlobalPrefs& g) { return g.mainFrame == Rect{1, 2, 3, 4}; }},
-        SetterCase{"MainState", [](DataStore& s) { s.setMainState(PadState::Minimized); },
-            [](const GlobalPrefs& g) { return g.mainState == PadState::Minimized; }},
-        SetterCase{"MainPosition", [](DataStore& s) { s.setMainPosition(PadPosition(9)); },
-            [](const GlobalPrefs& g) { return g.mainPosition.rawValue == 9; }},
-        SetterCase{"CurrFocusedWorkspace", [](DataStore& s) { s.setCurrFocusedWorkspace("w2"); },
-            [](const GlobalPrefs& g) { return g.currFocusedWorkspace == "w2"; }},
-        SetterCase{"AutoSlideOut", [](DataStore& s) { s.setAutoSlideOut(false); },
-            [](const GlobalPrefs& g) { return !g.autoSlideOut; }},
-        SetterCase{"AutoMute", [](DataStore& s) { s.setAutoMute(true); }, [](const GlobalPrefs& g) { return g.autoMute; }},
-        SetterCase{"EnableFullScreen", [](DataStore& s) { s.setEnableFullScreen(false); },
-            [](const GlobalPrefs& g) { return !g.enableFullScreen; }},
-        SetterCase{"LaunchAtLogin", [](DataStore& s) { s.setLaunchAtLogin(true); },
-            [](const GlobalPrefs& g) { return g.launchAtLogin; }},
-        SetterCase{"HideStatusIcon", [](DataStore& s) { s.setHideStatusIcon(true); },
-            [](const GlobalPrefs& g) { return g.hideStatusIcon; }},
-        SetterCase{"FasterSlide", [](DataStore& s) { s.setFasterSlide(true); },
-            [](const GlobalPrefs& g) { return g.fasterSlide == true; }},
-        SetterCase{"ShortcutCombo", [](DataStore& s) { s.setShortcutCombo({49, 0x100}); },
-            [](const GlobalPrefs& g) { return g.shortcutCombo == std::vector<std::int64_t>{49, 0x100}; }},
-        SetterCase{"CurrScreenNumber", [](DataStore& s) { s.setCurrScreenNumber(77); },
-            [](const GlobalPrefs& g) { return g.currScreenNumber == 77; }},
-        SetterCase{"MultiScreenBehavior", [](DataStore& s) { s.setMultiScreenBehavior(MultiScreenBehavior::followScreen); },
-            [](const GlobalPrefs& g) { return g.multiScreenBehavior == MultiScreenBehavior::followScreen; }},
-        SetterCase{"PadTriggerPlace", [](DataStore& s) { s.setPadTriggerPlace(PadTriggerPlace::Corner); },
-            [](const GlobalPrefs& g) { return g.padTriggerPlace == PadTriggerPlace::Corner; }},
-        SetterCase{"DisableMouseSlideIsSavedAtOnce", [](DataStore& s) { s.setDisableMouseSlide(true); },
-            [](const GlobalPrefs& g) { return g.disableMouseSlide == true; }}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PreferenceSetters,
+    testing::Values(SetterCase{"MainFrame",
+                               [](DataStore& s) {
+                                   s.setMainFrame({1, 2, 3, 4});
+                               },
+                               [](const GlobalPrefs& g) {
+                                   return g.mainFrame == Rect{1, 2, 3, 4};
+                               }},
+                    SetterCase{"MainState", [](DataStore& s) { s.setMainState(PadState::Minimized); },
+                               [](const GlobalPrefs& g) { return g.mainState == PadState::Minimized; }},
+                    SetterCase{"MainPosition", [](DataStore& s) { s.setMainPosition(PadPosition(9)); },
+                               [](const GlobalPrefs& g) { return g.mainPosition.rawValue == 9; }},
+                    SetterCase{"CurrFocusedWorkspace", [](DataStore& s) { s.setCurrFocusedWorkspace("w2"); },
+                               [](const GlobalPrefs& g) { return g.currFocusedWorkspace == "w2"; }},
+                    SetterCase{"AutoSlideOut", [](DataStore& s) { s.setAutoSlideOut(false); },
+                               [](const GlobalPrefs& g) { return !g.autoSlideOut; }},
+                    SetterCase{"AutoMute", [](DataStore& s) { s.setAutoMute(true); },
+                               [](const GlobalPrefs& g) { return g.autoMute; }},
+                    SetterCase{"EnableFullScreen", [](DataStore& s) { s.setEnableFullScreen(false); },
+                               [](const GlobalPrefs& g) { return !g.enableFullScreen; }},
+                    SetterCase{"LaunchAtLogin", [](DataStore& s) { s.setLaunchAtLogin(true); },
+                               [](const GlobalPrefs& g) { return g.launchAtLogin; }},
+                    SetterCase{"HideStatusIcon", [](DataStore& s) { s.setHideStatusIcon(true); },
+                               [](const GlobalPrefs& g) { return g.hideStatusIcon; }},
+                    SetterCase{"FasterSlide", [](DataStore& s) { s.setFasterSlide(true); },
+                               [](const GlobalPrefs& g) { return g.fasterSlide == true; }},
+                    SetterCase{"ShortcutCombo",
+                               [](DataStore& s) {
+                                   s.setShortcutCombo({49, 0x100});
+                               },
+                               [](const GlobalPrefs& g) {
+                                   return g.shortcutCombo == std::vector<std::int64_t>{49, 0x100};
+                               }},
+                    SetterCase{"CurrScreenNumber", [](DataStore& s) { s.setCurrScreenNumber(77); },
+                               [](const GlobalPrefs& g) { return g.currScreenNumber == 77; }},
+                    SetterCase{"MultiScreenBehavior",
+                               [](DataStore& s) { s.setMultiScreenBehavior(MultiScreenBehavior::followScreen); },
+                               [](const GlobalPrefs& g) {
+                                   return g.multiScreenBehavior == MultiScreenBehavior::followScreen;
+                               }},
+                    SetterCase{"PadTriggerPlace", [](DataStore& s) { s.setPadTriggerPlace(PadTriggerPlace::Corner); },
+                               [](const GlobalPrefs& g) { return g.padTriggerPlace == PadTriggerPlace::Corner; }},
+                    SetterCase{"DisableMouseSlideIsSavedAtOnce", [](DataStore& s) { s.setDisableMouseSlide(true); },
+                               [](const GlobalPrefs& g) { return g.disableMouseSlide == true; }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct PadSetterCase {
@@ -110,27 +124,28 @@ TEST_P(PadSetters, UnknownPadWritesNothing) {
     EXPECT_EQ(store.padInfos().size(), 3u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PadSetters,
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PadSetters,
     testing::Values(
         PadSetterCase{"PrimaryIcon", [](DataStore& s, const std::string& id) { s.setPadIcon(id, "i.png", true); },
-            [](const PadInfo& p) { return p.padPrimaryIcon == "i.png" && p.padSecondaryIcon.empty(); }},
+                      [](const PadInfo& p) { return p.padPrimaryIcon == "i.png" && p.padSecondaryIcon.empty(); }},
         PadSetterCase{"SecondaryIconLeavesPrimary",
-            [](DataStore& s, const std::string& id) { s.setPadIcon(id, "j.png", false); },
-            [](const PadInfo& p) { return p.padSecondaryIcon == "j.png" && p.padPrimaryIcon.empty(); }},
+                      [](DataStore& s, const std::string& id) { s.setPadIcon(id, "j.png", false); },
+                      [](const PadInfo& p) { return p.padSecondaryIcon == "j.png" && p.padPrimaryIcon.empty(); }},
         PadSetterCase{"URL", [](DataStore& s, const std::string& id) { s.setPadURL(id, "https://x/"); },
-            [](const PadInfo& p) { return p.padURL == "https://x/"; }},
+                      [](const PadInfo& p) { return p.padURL == "https://x/"; }},
         PadSetterCase{"IsMainPad", [](DataStore& s, const std::string& id) { s.setIsMainPad(id, false); },
-            [](const PadInfo& p) { return !p.isMainPad; }},
+                      [](const PadInfo& p) { return !p.isMainPad; }},
         PadSetterCase{"Offloaded", [](DataStore& s, const std::string& id) { s.setOffloaded(id, true); },
-            [](const PadInfo& p) { return p.offloaded == true; }},
+                      [](const PadInfo& p) { return p.offloaded == true; }},
         PadSetterCase{"DomainID", [](DataStore& s, const std::string& id) { s.setDomainID(id, "c.example"); },
-            [](const PadInfo& p) { return p.domainID == "c.example"; }},
+                      [](const PadInfo& p) { return p.domainID == "c.example"; }},
         PadSetterCase{"WorkspaceID", [](DataStore& s, const std::string& id) { s.setWorkspaceID(id, "w9"); },
-            [](const PadInfo& p) { return p.workspaceID == "w9"; }},
+                      [](const PadInfo& p) { return p.workspaceID == "w9"; }},
         PadSetterCase{"HideOnBlur", [](DataStore& s, const std::string& id) { s.setHideOnBlur(id, false); },
-            [](const PadInfo& p) { return !p.hideOnBlur; }},
+                      [](const PadInfo& p) { return !p.hideOnBlur; }},
         PadSetterCase{"Zoom", [](DataStore& s, const std::string& id) { s.setZoom(id, 1.25); },
-            [](const PadInfo& p) { return p.zoom == 1.25; }}),
+                      [](const PadInfo& p) { return p.zoom == 1.25; }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 using DelayedWrite = Saving;
@@ -184,7 +199,8 @@ TEST_F(DelayedWrite, ImmediateWriteHoldsBothChangesAndTheDelayedOneStillComes) {
 TEST_F(DelayedWrite, BlockTurnsThePendingWriteIntoNothing) {
     store.setAlpha("p1", 0.5);
     store.setBlockUntilRelaunch();
-    for (const char* key : {"padInfos", "workspaceInfos", "globalPrefs", "indexPagePrefs"}) defaults.remove(key);
+    for (const char* key : {"padInfos", "workspaceInfos", "globalPrefs", "indexPagePrefs"})
+        defaults.remove(key);
     store.setPadURL("p1", "x");
     store.setAutoMute(true);
     store.addFavRecipe("a.example", "");
@@ -215,11 +231,17 @@ TEST_P(NonFiniteValues, AreRejectedWithoutAWrite) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NonFiniteValues,
-    testing::Values(NonFiniteCase{"Zoom", [](DataStore& s) { s.setZoom("p1", std::nan("")); }},
-        NonFiniteCase{"Alpha", [](DataStore& s) { s.setAlpha("p1", INFINITY); }},
-        NonFiniteCase{"PadFrame", [](DataStore& s) { s.setPadFrame("p1", {0, -INFINITY, 1, 1}); }},
-        NonFiniteCase{"MainFrame", [](DataStore& s) { s.setMainFrame({0, 0, std::nan(""), 1}); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+                         testing::Values(NonFiniteCase{"Zoom", [](DataStore& s) { s.setZoom("p1", std::nan("")); }},
+                                         NonFiniteCase{"Alpha", [](DataStore& s) { s.setAlpha("p1", INFINITY); }},
+                                         NonFiniteCase{"PadFrame",
+                                                       [](DataStore& s) {
+                                                           s.setPadFrame("p1", {0, -INFINITY, 1, 1});
+                                                       }},
+                                         NonFiniteCase{"MainFrame",
+                                                       [](DataStore& s) {
+                                                           s.setMainFrame({0, 0, std::nan(""), 1});
+                                                       }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 using Zoom = Saving;
 

@@ -47,7 +47,8 @@ struct Bookkeeping : testing::Test {
 
     std::vector<std::string> groupIDs() const {
         std::vector<std::string> out;
-        for (const auto& g : store.workspaceInfos().workspaceGroups) out.push_back(g.workspaceID.value_or("?"));
+        for (const auto& g : store.workspaceInfos().workspaceGroups)
+            out.push_back(g.workspaceID.value_or("?"));
         return out;
     }
     WorkspaceInfos storedInfos() { return *record_json::decodeWorkspaceInfos(*defaults.data("workspaceInfos")).value; }
@@ -105,7 +106,8 @@ TEST_F(Bookkeeping, IndexWorkspaceLivesInMemoryAndNeverChanges) {
     addPad(pad("i", kIndexPageID, kIndexPageID));
     store.reconcileWorkspaces();
     auto prefs = *store.workspacePrefs(kIndexPageID);
-    EXPECT_EQ(prefs, (WorkspacePrefs{.id = kIndexPageID, .privateMode = false, .autoRefresh = false, .userAgent = "Safari"}));
+    EXPECT_EQ(prefs,
+              (WorkspacePrefs{.id = kIndexPageID, .privateMode = false, .autoRefresh = false, .userAgent = "Safari"}));
     EXPECT_TRUE(groupIDs().empty());
     EXPECT_EQ(storedInfos().workspacePrefs.count(kIndexPageID), 0u);
     prefs.userAgent = "Edge";
@@ -153,17 +155,21 @@ TEST_P(MaxBadge, IsTheLargestSetBadgeNeverBelowZero) {
     int i = 0;
     for (const auto& b : GetParam().badges) {
         const std::string id = "w" + std::to_string(i++);
-        if (b) store.setBadge(id, *b);
-        else store.setInFullscreen(id, true);
+        if (b)
+            store.setBadge(id, *b);
+        else
+            store.setInFullscreen(id, true);
     }
     EXPECT_EQ(store.maxBadge(), GetParam().expected);
     EXPECT_EQ(defaults.totalWrites(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MaxBadge,
-    testing::Values(BadgeCase{"ThreeNoneSeven", {3, std::nullopt, 7}, 7}, BadgeCase{"NoneSet", {std::nullopt}, 0},
-        BadgeCase{"OnlyNegative", {-3, -1}, 0}, BadgeCase{"DotBadge", {2, kDotBadge}, kDotBadge}),
-    [](const auto& info) { return std::string(info.param.name); });
+                         testing::Values(BadgeCase{"ThreeNoneSeven", {3, std::nullopt, 7}, 7},
+                                         BadgeCase{"NoneSet", {std::nullopt}, 0},
+                                         BadgeCase{"OnlyNegative", {-3, -1}, 0},
+                                         BadgeCase{"DotBadge", {2, kDotBadge}, kDotBadge}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Bookkeeping, RemovePadsOfAWorkspaceSavesAndReconciles) {
     addGroup("w1");
