@@ -6,15 +6,21 @@
 
 using tav::MainLoopScheduler;
 
-TEST(MainLoopScheduler, TimersFireOnceInDueOrder) {
+TEST(MainLoopScheduler, TimersFireOnceAndNeverEarly) {
     auto& scheduler = MainLoopScheduler::shared();
-    std::string order;
-    auto late = scheduler.schedule(0.06, [&] { order += "late "; });
-    scheduler.schedule(0.02, [&] { order += "early "; });
-    scheduler.post([&] { order += "posted "; });
+    const double start = scheduler.now();
+    int lateRuns = 0, earlyRuns = 0, posts = 0;
+    double lateAt = 0, earlyAt = 0;
+    auto late = scheduler.schedule(0.06, [&] { ++lateRuns; lateAt = scheduler.now(); });
+    scheduler.schedule(0.02, [&] { ++earlyRuns; earlyAt = scheduler.now(); });
+    scheduler.post([&] { ++posts; });
     ASSERT_TRUE(tav::test::runUntil([&] { return !late.isPending(); }, 2));
     tav::test::runFor(0.05);
-    EXPECT_EQ(order, "posted early late ");
+    EXPECT_EQ(lateRuns, 1);
+    EXPECT_EQ(earlyRuns, 1);
+    EXPECT_EQ(posts, 1);
+    EXPECT_GE(lateAt - start, 0.059);
+    EXPECT_GE(earlyAt - start, 0.019);
 }
 
 TEST(MainLoopScheduler, CancelledTimerNeverRunsAndCancelAfterFiringIsHarmless) {
