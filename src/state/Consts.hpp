@@ -1,6 +1,7 @@
 #pragma once
 // Program-wide values, each made on first use and kept for the run. Read on the main thread only; a
 // downloaded version list is applied there too.
+#include "platform/Color.hpp"
 #include "state/UAPayload.hpp"
 #include "state/UserAgent.hpp"
 
@@ -10,14 +11,6 @@
 #include <vector>
 
 namespace tav {
-
-struct Rgba {
-    double red = 0;
-    double green = 0;
-    double blue = 0;
-    double alpha = 1;
-    bool operator==(const Rgba&) const = default;
-};
 
 class UserAgentTable;
 

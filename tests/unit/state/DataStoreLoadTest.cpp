@@ -15,14 +15,7 @@ using nlohmann::json;
 
 namespace {
 
-PadInfo pad(std::string id, std::string workspace, std::string domain, bool main = true) {
-    PadInfo p;
-    p.padID = std::move(id);
-    p.workspaceID = std::move(workspace);
-    p.domainID = std::move(domain);
-    p.isMainPad = main;
-    return p;
-}
+using test::pad;
 
 std::string pads(std::initializer_list<PadInfo> list) {
     PadInfoMap map;
@@ -34,12 +27,7 @@ std::string pads(std::initializer_list<PadInfo> list) {
 const std::string kNoWorkspaces = R"({"workspaceGroups":[],"workspacePrefs":{}})";
 const std::string kDefaultGlobal = record_json::encodeGlobalPrefs(GlobalPrefs{});
 
-struct Load : testing::Test {
-    MemoryUserDefaults defaults;
-    test::FakeRecipes recipes;
-    test::FakeScheduler scheduler;
-    test::CountingFetcher fetcher;
-    DataStore store{defaults, recipes, scheduler, fetcher};
+struct Load : testing::Test, test::StoreTestBed {
 
     void SetUp() override {
         for (int i = 0; i < 9; ++i) {

@@ -9,21 +9,9 @@ using namespace tav;
 
 namespace {
 
-PadInfo pad(std::string id, std::string workspace, std::string domain, bool main = true) {
-    PadInfo p;
-    p.padID = std::move(id);
-    p.workspaceID = std::move(workspace);
-    p.domainID = std::move(domain);
-    p.isMainPad = main;
-    return p;
-}
+using test::pad;
 
-struct StoreFixture : testing::Test {
-    MemoryUserDefaults defaults;
-    test::FakeRecipes recipes;
-    test::FakeScheduler scheduler;
-    test::CountingFetcher fetcher;
-    DataStore store{defaults, recipes, scheduler, fetcher};
+struct StoreFixture : testing::Test, test::StoreTestBed {
 
     void addPads(std::initializer_list<PadInfo> pads) {
         for (const auto& p : pads)

@@ -13,21 +13,9 @@ using namespace tav;
 
 namespace {
 
-PadInfo pad(std::string id, std::string workspace, std::string domain, bool main = true) {
-    PadInfo p;
-    p.padID = std::move(id);
-    p.workspaceID = std::move(workspace);
-    p.domainID = std::move(domain);
-    p.isMainPad = main;
-    return p;
-}
+using test::pad;
 
-struct Saving : testing::Test {
-    MemoryUserDefaults defaults;
-    test::FakeRecipes recipes;
-    test::FakeScheduler scheduler;
-    test::CountingFetcher fetcher;
-    DataStore store{defaults, recipes, scheduler, fetcher};
+struct Saving : testing::Test, test::StoreTestBed {
 
     void SetUp() override {
         for (const auto& p : {pad("p1", "w1", "a.example"), pad("p2", "w2", "a.example"), pad("p3", "w3", "b.example")})

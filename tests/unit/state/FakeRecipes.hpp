@@ -1,7 +1,11 @@
 #pragma once
 // An insertion-ordered recipe set standing in for the recipe store.
+#include "platform/UserDefaults.hpp"
+#include "state/DataStore.hpp"
 #include "state/RecipeLookup.hpp"
 #include "state/VersionFetcher.hpp"
+
+#include "support/FakeScheduler.hpp"
 
 #include <algorithm>
 #include <map>
@@ -51,6 +55,25 @@ class CountingFetcher final : public VersionFetcher {
     }
     int calls = 0;
     bool waited = false;
+};
+
+// A pad record with the fields most tests care about.
+inline PadInfo pad(std::string id, std::string workspace, std::string domain, bool main = true) {
+    PadInfo p;
+    p.padID = std::move(id);
+    p.workspaceID = std::move(workspace);
+    p.domainID = std::move(domain);
+    p.isMainPad = main;
+    return p;
+}
+
+// A store on in-memory defaults, fake recipes and a hand-driven clock.
+struct StoreTestBed {
+    MemoryUserDefaults defaults;
+    FakeRecipes recipes;
+    FakeScheduler scheduler;
+    CountingFetcher fetcher;
+    DataStore store{defaults, recipes, scheduler, fetcher};
 };
 
 } // namespace tav::test

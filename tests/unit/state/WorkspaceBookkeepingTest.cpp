@@ -10,21 +10,9 @@ using namespace tav;
 
 namespace {
 
-PadInfo pad(std::string id, std::string workspace, std::string domain, bool main = true) {
-    PadInfo p;
-    p.padID = std::move(id);
-    p.workspaceID = std::move(workspace);
-    p.domainID = std::move(domain);
-    p.isMainPad = main;
-    return p;
-}
+using test::pad;
 
-struct Bookkeeping : testing::Test {
-    MemoryUserDefaults defaults;
-    test::FakeRecipes recipes;
-    test::FakeScheduler scheduler;
-    test::CountingFetcher fetcher;
-    DataStore store{defaults, recipes, scheduler, fetcher};
+struct Bookkeeping : testing::Test, test::StoreTestBed {
 
     WorkspaceInfos stored;
 
