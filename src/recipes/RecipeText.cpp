@@ -17,11 +17,6 @@ std::string validUtf8(std::string_view text) {
 
 } // namespace
 
-std::string jsStringLiteral(std::string_view text) {
-    // ASCII output escapes U+2028/U+2029, which end a line in older script engines.
-    return nlohmann::json(std::string(text)).dump(-1, ' ', true, nlohmann::json::error_handler_t::replace);
-}
-
 std::string upperCased(std::string_view text) {
     const std::string valid = validUtf8(text);
     gchar* upper = g_utf8_strup(valid.c_str(), -1);

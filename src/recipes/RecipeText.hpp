@@ -1,13 +1,11 @@
 #pragma once
 // Text helpers shared by recipes, page scripts and the workspaces built on them.
+#include "platform/JsString.hpp" // jsStringLiteral, shared with every subsystem
+
 #include <string>
 #include <string_view>
 
 namespace tav {
-
-// A JSON string literal that is safe inside a page script: quotes and U+2028/U+2029 escaped,
-// invalid UTF-8 replaced.
-std::string jsStringLiteral(std::string_view text);
 
 // Full Unicode upper-casing ("straße.de" -> "STRASSE.DE"); invalid UTF-8 is repaired first.
 std::string upperCased(std::string_view text);
