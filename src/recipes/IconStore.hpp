@@ -92,4 +92,10 @@ private:
     std::shared_ptr<WorkspaceIconImage> addIcon_;
 };
 
+// What a sidebar icon view does to follow its workspace's pictures: for the primary and then the secondary
+// entry, shows the current picture at once (when there is one) and appends a listener that shows each new
+// one while the view still exists. The listener holds the view weakly, so a closed view is simply skipped.
+void observeWorkspaceIcons(IconStore& store, const std::string& workspaceID, std::weak_ptr<void> view,
+    const std::function<void(IconRole, const IconPicture&)>& show);
+
 } // namespace tav

@@ -225,6 +225,23 @@ TEST_F(IconStoreTest, DarkAddIconIsInverted) {
     EXPECT_NE(store.addIcon()->image, light);
 }
 
+TEST_F(IconStoreTest, ObservingViewsSeeChangesOnlyWhileTheyExist) {
+    auto view = std::make_shared<int>(0);
+    std::vector<std::pair<IconRole, IconPicture>> shown;
+    observeWorkspaceIcons(store, "WS_9", view, [&](IconRole role, const IconPicture& p) { shown.emplace_back(role, p); });
+    ASSERT_EQ(shown.size(), 1u) << "only the primary entry holds a picture yet";
+    EXPECT_EQ(shown[0].second, store.genericIcon());
+
+    const IconPicture team = solidPicture(9, 9);
+    store.workspaceIcon("WS_9", IconRole::Secondary)->setImage(team, 0);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1], std::make_pair(IconRole::Secondary, team));
+
+    view.reset();
+    store.workspaceIcon("WS_9", IconRole::Primary)->setImage(solidPicture(7, 7), 1);
+    EXPECT_EQ(shown.size(), 2u);
+}
+
 class WorkspaceIconImageTest : public testing::Test {
 protected:
     StandInEffects effects;
