@@ -87,4 +87,9 @@ private:
 
 using PadRecipePtr = std::shared_ptr<PadRecipe>;
 
+// A new workspace id of the recipe that inUse does not report, drawn again up to maxDraws times (the last draw
+// is returned when all were taken). The index page's fixed id is returned as it is.
+std::string drawNewWorkspaceID(PadRecipe& recipe, const std::function<bool(const std::string&)>& inUse,
+    int maxDraws = 64);
+
 } // namespace tav

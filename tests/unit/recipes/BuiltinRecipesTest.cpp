@@ -204,6 +204,22 @@ TEST_F(BuiltinRecipes, NewWorkspaceIDs) {
     EXPECT_EQ(indexPageRecipe()->funcGetNewWorkspaceID()(), "_____indexPage");
 }
 
+TEST_F(BuiltinRecipes, IdAlreadyInUseIsDrawnAgainWithinBounds) {
+    int draws = 0;
+    RecipeEnvironment::setRandomSource(std::make_unique<test::SequenceRandom>(std::vector<int>{5, 5, 9}, &draws));
+    const auto taken = [](const std::string& id) { return id == "DISCORD_5"; };
+    EXPECT_EQ(drawNewWorkspaceID(*discordRecipe(), taken), "DISCORD_9");
+    EXPECT_EQ(draws, 3);
+
+    draws = 0;
+    EXPECT_EQ(drawNewWorkspaceID(*gmailRecipe(), [](const std::string&) { return true; }, 10), "MAIL.GOOGLE.COM_9");
+    EXPECT_EQ(draws, 10);
+
+    draws = 0;
+    EXPECT_EQ(drawNewWorkspaceID(*indexPageRecipe(), [](const std::string&) { return true; }), "_____indexPage");
+    EXPECT_EQ(draws, 0);
+}
+
 TEST_F(BuiltinRecipes, SlackStartAddresses) {
     const auto start = slackRecipe()->funcGetInitialURL;
     EXPECT_EQ(start(""), "https://slack.com/signin?");

@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tav::test {
 
@@ -25,6 +26,20 @@ private:
     int value_;
     int* lastLow_;
     int* lastHigh_;
+};
+
+// Hands out the given numbers in turn, then repeats the last; counts the draws.
+class SequenceRandom final : public RandomSource {
+public:
+    SequenceRandom(std::vector<int> values, int* draws) : values_(std::move(values)), draws_(draws) {}
+    int uniformInt(int, int) override {
+        const std::size_t at = std::min<std::size_t>((*draws_)++, values_.size() - 1);
+        return values_[at];
+    }
+
+private:
+    std::vector<int> values_;
+    int* draws_;
 };
 
 // Last two labels of the host: enough to tell "maps.google.com" from "example.com" here.
