@@ -42,7 +42,8 @@ std::string drawNewWorkspaceID(PadRecipe& recipe, const std::function<bool(const
     std::string id = recipe.funcGetNewWorkspaceID()();
     // The index page is one workspace whose id is always taken; drawing again would never help.
     if (recipe.id == "_____indexPage") return id;
-    for (int draw = 1; draw < maxDraws && inUse(id); ++draw) id = recipe.funcGetNewWorkspaceID()();
+    for (int draw = 1; draw < maxDraws && inUse(id); ++draw)
+        id = recipe.funcGetNewWorkspaceID()();
     return id;
 }
 
