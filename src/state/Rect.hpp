@@ -10,7 +10,9 @@ struct Rect {
     double width = 0;
     double height = 0;
 
-    bool isFinite() const { return std::isfinite(x) && std::isfinite(y) && std::isfinite(width) && std::isfinite(height); }
+    bool isFinite() const {
+        return std::isfinite(x) && std::isfinite(y) && std::isfinite(width) && std::isfinite(height);
+    }
     bool operator==(const Rect&) const = default;
 };
 
