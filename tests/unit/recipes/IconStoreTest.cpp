@@ -315,4 +315,17 @@ TEST_F(WorkspaceIconImageTest, ADownloadEndingAfterTheEntryIsGoneIsDropped) {
     SUCCEED();
 }
 
+TEST(IconEffects, SecondaryPicturesAreRoundedByTheDrawingLayer) {
+    auto entry = std::make_shared<WorkspaceIconImage>(IconPicture(), true, nullptr);
+    const IconPicture square = solidPicture(42, 42, 0x3366ccff);
+    entry->setImage(square, 0);
+    ASSERT_TRUE(entry->image);
+    ASSERT_NE(entry->image, square);
+    EXPECT_EQ(entry->image->get_width(), 42);
+    const guint8* corner = entry->image->get_pixels();
+    const guint8* centre = corner + 21 * entry->image->get_rowstride() + 21 * 4;
+    EXPECT_EQ(corner[3], 0) << "the corner is cut away";
+    EXPECT_EQ(centre[3], 255);
+}
+
 } // namespace
