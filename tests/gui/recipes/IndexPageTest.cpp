@@ -224,6 +224,15 @@ TEST_F(IndexPage, MarkupInDataStaysText) {
     EXPECT_EQ(evaluate("location.protocol"), "\"file:\"") << "the page never navigates to a favourite itself";
 }
 
+TEST_F(IndexPage, DragBlurShowsThePathAsText) {
+    evaluate("window.toggleOnDragBlur(" + tav::jsStringLiteral("/home/u/<b>report</b>.pdf") + "); true");
+    EXPECT_EQ(evaluate("document.getElementById('drag-blur').hidden"), "false");
+    EXPECT_EQ(evaluate("document.getElementById('drag-path').textContent"), "\"/home/u/<b>report</b>.pdf\"");
+    EXPECT_EQ(evaluate("document.querySelectorAll('#drag-path b').length"), "0");
+    evaluate("window.toggleOffDragBlur(); true");
+    EXPECT_EQ(evaluate("document.getElementById('drag-blur').hidden"), "true");
+}
+
 TEST_F(IndexPage, ControlsPostTheirMessages) {
     injectPrefs(kFavourites);
     click("#favourites .tile[data-domain-id='notes.example.org'] .tile-button");

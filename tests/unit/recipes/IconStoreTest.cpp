@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 using namespace tav;
 using tav::test::RecordingFetcher;
 using tav::test::solidPicture;
@@ -120,6 +122,16 @@ TEST_F(IconStoreTest, ShipsEveryStatusImageAndPicksTheOneForTheState) {
     trigger = PadTriggerPlace::Corner;
     position = PadPosition(9);
     EXPECT_EQ(store.statusBarIcon(), store.statusBarIconsMap().at("StatusBarIconRedBL"));
+}
+
+TEST_F(IconStoreTest, EveryStatusImageLooksDifferent) {
+    std::map<std::string, std::string> seen; // pixels -> name
+    for (const auto& [name, picture] : store.statusBarIconsMap()) {
+        const std::string pixels(reinterpret_cast<const char*>(picture->get_pixels()),
+            picture->get_rowstride() * picture->get_height());
+        const auto [at, fresh] = seen.emplace(pixels, name);
+        EXPECT_TRUE(fresh) << name << " looks like " << at->second;
+    }
 }
 
 TEST_F(IconStoreTest, HideArrowTurnsTowardsThePad) {

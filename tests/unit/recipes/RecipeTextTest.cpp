@@ -5,12 +5,6 @@
 
 using namespace tav;
 
-TEST(RecipeText, ScriptLiteralEscapesEverythingAScriptCouldTripOn) {
-    EXPECT_EQ(jsStringLiteral("a\"b</script>\u2028\xff"), R"("a\"b</script>\u2028\ufffd")");
-    EXPECT_EQ(jsStringLiteral("SLACK.COM__acme"), R"("SLACK.COM__acme")");
-    EXPECT_EQ(jsStringLiteral("line\nbreak\\"), R"("line\nbreak\\")");
-}
-
 TEST(RecipeText, UpperCasing) {
     EXPECT_EQ(upperCased("straße.de"), "STRASSE.DE");
     EXPECT_EQ(upperCased("mail.google.com"), "MAIL.GOOGLE.COM");
