@@ -1,6 +1,6 @@
 #pragma once
 // Text helpers shared by recipes, page scripts and the workspaces built on them.
-#include "platform/JsString.hpp"
+#include "platform/JsString.hpp" // jsStringLiteral, shared with every subsystem
 
 #include <string>
 #include <string_view>
