@@ -12,7 +12,7 @@ struct xkb_keymap;
 namespace tav {
 
 class KeyboardLayout {
-public:
+  public:
     // A keymap compiled from rule names ("us", "fr", "ru,us"), with the given group active.
     static std::unique_ptr<KeyboardLayout> fromNames(const std::string& layouts, const std::string& variants = "",
                                                      int activeGroup = 0);
@@ -32,7 +32,7 @@ public:
 
     struct Live;
 
-private:
+  private:
     KeyboardLayout(xkb_context* context, xkb_keymap* keymap, int activeGroup, const Live* live);
     std::optional<unsigned> asciiGroup() const;
     std::optional<unsigned> levelZeroKeysym(int macKeyCode) const;

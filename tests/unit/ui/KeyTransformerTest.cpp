@@ -1,8 +1,8 @@
 // Menu key equivalents: Carbon masks to platform flags, and key codes to the text a menu shows, checked on
 // compiled keymaps so the layout's part and the fixed special keys can be told apart.
+#include "ui/KeyTransformer.hpp"
 #include "platform/KeyboardLayout.hpp"
 #include "ui/KeyCodeTransformer.hpp"
-#include "ui/KeyTransformer.hpp"
 
 #include <glib.h>
 #include <gtest/gtest.h>
@@ -84,14 +84,12 @@ TEST_P(LayoutKeyStrings, ComeFromTheLayoutsUnmodifiedKey) {
     EXPECT_EQ(KeyCodeTransformer::keyString(c.keyCode, c.mask, *layout), c.text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, LayoutKeyStrings,
-                         testing::Values(LayoutKey{"UsQWithCommandShift", "us", 12, 0x300, "q"},
-                                         LayoutKey{"AzertyQPosition", "fr", 12, 0x100, "a"},
-                                         LayoutKey{"QwertzYPosition", "de", 16, 0, "z"},
-                                         LayoutKey{"DeadKeyShowsAccent", "fr", 33, 0, "^"},
-                                         LayoutKey{"CyrillicFirstGroup", "ru,us", 13, 0, "w"},
-                                         LayoutKey{"NotInTable", "us", 127, 0, ""},
-                                         LayoutKey{"Negative", "us", -1, 0x100, ""},
-                                         LayoutKey{"Above16Bits", "us", 65536 + 122, 0, ""},
-                                         LayoutKey{"HugeMask", "us", 0, 0x7FFFFFFFFFLL, "a"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, LayoutKeyStrings,
+    testing::Values(LayoutKey{"UsQWithCommandShift", "us", 12, 0x300, "q"},
+                    LayoutKey{"AzertyQPosition", "fr", 12, 0x100, "a"}, LayoutKey{"QwertzYPosition", "de", 16, 0, "z"},
+                    LayoutKey{"DeadKeyShowsAccent", "fr", 33, 0, "^"},
+                    LayoutKey{"CyrillicFirstGroup", "ru,us", 13, 0, "w"}, LayoutKey{"NotInTable", "us", 127, 0, ""},
+                    LayoutKey{"Negative", "us", -1, 0x100, ""}, LayoutKey{"Above16Bits", "us", 65536 + 122, 0, ""},
+                    LayoutKey{"HugeMask", "us", 0, 0x7FFFFFFFFFLL, "a"}),
+    [](const auto& info) { return std::string(info.param.name); });
