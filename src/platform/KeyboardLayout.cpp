@@ -196,6 +196,14 @@ std::string KeyboardLayout::character(int macKeyCode) const {
     return std::string(MacKeyCodes::usCharacter(macKeyCode));
 }
 
+std::optional<unsigned> KeyboardLayout::keysym(int macKeyCode) const {
+    if (!MacKeyCodes::evdevCode(macKeyCode)) return std::nullopt;
+    if (const auto sym = levelZeroKeysym(macKeyCode)) return sym;
+    static const auto us = fromNames("us");
+    if (!us || us.get() == this) return std::nullopt;
+    return us->levelZeroKeysym(macKeyCode);
+}
+
 std::string KeyboardLayout::keyName(int macKeyCode) const {
     if (!MacKeyCodes::evdevCode(macKeyCode)) return {};
     if (const auto sym = levelZeroKeysym(macKeyCode)) {

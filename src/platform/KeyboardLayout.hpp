@@ -29,6 +29,8 @@ class KeyboardLayout {
     std::string character(int macKeyCode) const;
     // The layout's name for the key, else the US QWERTY name; empty for an unknown code.
     std::string keyName(int macKeyCode) const;
+    // The key's unmodified keysym (a GTK keyval, as accelerators take it), else the US QWERTY one.
+    std::optional<unsigned> keysym(int macKeyCode) const;
 
     struct Live;
 

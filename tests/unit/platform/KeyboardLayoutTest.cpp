@@ -45,3 +45,28 @@ INSTANTIATE_TEST_SUITE_P(Table, KeyboardLayoutKeys,
                                          LayoutCase{"NegativeCode", "us", 0, -5, "", ""},
                                          LayoutCase{"BeyondTable", "us", 0, 300, "", ""}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+struct KeysymCase {
+    const char* name;
+    const char* layouts;
+    int macKeyCode;
+    std::optional<unsigned> keysym;
+};
+
+class KeyboardLayoutKeysyms : public testing::TestWithParam<KeysymCase> {};
+
+TEST_P(KeyboardLayoutKeysyms, AreTheUnmodifiedKeysOrUsQwerty) {
+    const auto& c = GetParam();
+    auto layout = KeyboardLayout::fromNames(c.layouts);
+    ASSERT_TRUE(layout);
+    EXPECT_EQ(layout->keysym(c.macKeyCode), c.keysym);
+}
+
+// Keysym values: 'k' 0x6b, 'a' 0x61, F1 0xffbe, Return 0xff0d.
+INSTANTIATE_TEST_SUITE_P(Table, KeyboardLayoutKeysyms,
+                         testing::Values(KeysymCase{"UsK", "us", 40, 0x6b},
+                                         KeysymCase{"AzertyQPosition", "fr", 12, 0x61},
+                                         KeysymCase{"CyrillicFallsBackToUs", "ru", 0, 0x61},
+                                         KeysymCase{"F1", "fr", 122, 0xffbe}, KeysymCase{"Return", "ru", 36, 0xff0d},
+                                         KeysymCase{"UnknownCode", "us", 52, std::nullopt}),
+                         [](const auto& info) { return std::string(info.param.name); });

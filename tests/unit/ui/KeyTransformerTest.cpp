@@ -2,10 +2,12 @@
 // compiled keymaps so the layout's part and the fixed special keys can be told apart.
 #include "ui/KeyTransformer.hpp"
 #include "platform/KeyboardLayout.hpp"
+#include "platform/ModifierFlags.hpp"
 #include "ui/KeyCodeTransformer.hpp"
 
 #include <glib.h>
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 
 using tav::KeyboardLayout;
 using tav::KeyCodeTransformer;
@@ -93,3 +95,15 @@ INSTANTIATE_TEST_SUITE_P(
                     LayoutKey{"Negative", "us", -1, 0x100, ""}, LayoutKey{"Above16Bits", "us", 65536 + 122, 0, ""},
                     LayoutKey{"HugeMask", "us", 0, 0x7FFFFFFFFFLL, "a"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Menus show a stored combination through GTK's accelerator label, from the layout's keysym and the modifiers.
+TEST(KeyTransformer, StoredCombinationReadsAsAGtkAcceleratorLabel) {
+    auto us = KeyboardLayout::fromNames("us");
+    ASSERT_TRUE(us);
+    gchar* label = gtk_accelerator_get_label(*us->keysym(40), tav::ModifierFlags::gdkModifiers(0x300));
+    EXPECT_STREQ(label, "Shift+Ctrl+K");
+    g_free(label);
+    label = gtk_accelerator_get_label(*us->keysym(96), tav::ModifierFlags::gdkModifiers(0x1800));
+    EXPECT_STREQ(label, "Alt+Super+F5");
+    g_free(label);
+}
