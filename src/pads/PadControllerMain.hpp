@@ -1,0 +1,53 @@
+#pragma once
+// The main pad of a workspace: no free position; it slides in from and out past the trigger edge or
+// corner of the main screen, snaps back after drags and resizes, and stores its size, side and state.
+#include "pads/PadController.hpp"
+
+namespace tav {
+
+inline constexpr double kTopDragStripHeight = 15;
+
+class PadControllerMain : public PadController {
+public:
+    using PadController::PadController;
+
+    bool isMainPad() const override { return true; }
+
+    bool animating = false;
+    std::uint64_t currentAnimationUUID = 0;
+
+    void setup(const std::string& padID, std::shared_ptr<PadView> padView, bool hasConfiguration) override;
+    void close() override;
+    void show(bool shown) override;
+    void slideIn(bool animated);
+    void slide(bool animated);
+    void layoutPad(bool animated) override;
+    void snapToEdge(bool animated);
+    void fitMinWidth();
+    void updateMinWidth(double width) override;
+    void updatePosition();
+    bool isPastScreenEdge() const;
+    void dragEnded();
+    void updateMute() override;
+    void liveResizeStarted() override;
+    void liveResizeEnded() override;
+    void windowMoved() override;
+    void saveFrame() override;
+
+    Rect edgeFrame(const std::optional<Screen>& screen, bool hidden, int position);
+
+protected:
+    void surfaceMoved() override { windowMoved(); }
+
+private:
+    bool isMinimized() const;
+    void slideFinished(std::uint64_t uuid, unsigned token);
+    void finishSlideOut();
+    void finishSlideIn();
+    void pinForSlideOut();
+    // Main pad animations other than slides (snap, width fit, layout).
+    void animateOwnFrame(const Rect& frame, std::function<void()> after = nullptr);
+    std::uint64_t uuidCounter_ = 0;
+};
+
+} // namespace tav

@@ -1,0 +1,49 @@
+#pragma once
+// What the pads ask of the application controller, which implements this.
+#include "pads/PadKeyCommand.hpp"
+#include "pads/Screen.hpp"
+
+#include <optional>
+#include <string>
+
+namespace tav {
+
+class PadControllerMain;
+
+class PadHost {
+public:
+    virtual ~PadHost() = default;
+
+    // Pads and screens.
+    virtual bool anyPadInFullscreen() const = 0;
+    virtual std::optional<Screen> currMainScreen() const = 0;
+    virtual void setCurrMainScreen(const Screen& screen) = 0;
+
+    virtual void closePad(const std::string& padID, bool closeWorkspace) = 0;
+    virtual bool handlePadShortcut(const PadKeyEvent& event) = 0;
+    virtual bool setWorkspaceOffloaded(const std::string& workspaceID) = 0;
+
+    virtual void armClickOutsideMonitor() = 0;
+
+    // Edge trackers.
+    virtual void showTrackers() = 0;
+    virtual void raiseTrackers() = 0;
+    virtual void rebuildTrackers() = 0;
+
+    // Sidebar and status item.
+    virtual void attachSidebar(PadControllerMain& controller) = 0;
+    virtual void setSidebarShown(bool shown) = 0;
+    virtual void refreshSidebarIcons() = 0; // recount, rescale and refresh after a side change
+    virtual void updateStatusItemImage() = 0;
+
+    // Application activation.
+    virtual bool isAppActive() const = 0;
+    virtual void activateApp() = 0;
+    virtual void deactivateApp() = 0;
+    virtual void hideApp() = 0;
+
+    // The shared opener (the user's own click).
+    virtual void openInBrowser(const std::string& url) = 0;
+};
+
+} // namespace tav

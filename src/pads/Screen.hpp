@@ -1,0 +1,29 @@
+#pragma once
+// What the pads need to know of a monitor, in pad coordinates (y up).
+#include "pads/Rect.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace tav {
+
+struct Screen {
+    Rect frame;        // the whole monitor
+    Rect visibleFrame; // without panels
+    std::uint32_t number = 0;
+    bool operator==(const Screen&) const = default;
+};
+
+// The monitors in order, primary first, and the pointer. Seam between the pad logic and GDK.
+class ScreenSource {
+public:
+    virtual ~ScreenSource() = default;
+    virtual std::vector<Screen> screens() const = 0;
+    virtual std::optional<Screen> screenUnderMouse() const = 0;
+};
+
+// The screen a frame is on: the one with the largest positive overlap; none without overlap.
+std::optional<Screen> screenOfFrame(const std::vector<Screen>& screens, const Rect& frame);
+
+} // namespace tav

@@ -1,0 +1,41 @@
+#include "recipes/PadRecipe.hpp"
+
+#include "recipes/RecipeEnvironment.hpp"
+#include "recipes/RecipeText.hpp"
+
+namespace tav {
+
+PadRecipe::PadRecipe() : urlRules{UrlRule{}} {}
+
+PadRecipe::CheckDomainID& PadRecipe::funCheckDomainIDSupported() {
+    if (!funCheckDomainIDSupported_) funCheckDomainIDSupported_ = [this](const std::string& d) { return id == d; };
+    return funCheckDomainIDSupported_;
+}
+
+PadRecipe::GenTooltip& PadRecipe::funcGenTooltip() {
+    if (!funcGenTooltip_) funcGenTooltip_ = [this](const std::string& w) { return defaultGenTooltip(w); };
+    return funcGenTooltip_;
+}
+
+PadRecipe::NewWorkspaceID& PadRecipe::funcGetNewWorkspaceID() {
+    if (!funcGetNewWorkspaceID_) funcGetNewWorkspaceID_ = [this] { return defaultGetNewWorkspaceID(); };
+    return funcGetNewWorkspaceID_;
+}
+
+std::string PadRecipe::defaultGenTooltip(const std::string& workspaceID) const {
+    const auto padTitle = RecipeEnvironment::mainPadTitle(workspaceID);
+    if (!padTitle) return {};
+    return padTitle->empty() ? title : title + "\n" + *padTitle;
+}
+
+std::string PadRecipe::defaultGetNewWorkspaceID() const {
+    return upperCased(id.value_or("")) + "_" + std::to_string(RecipeEnvironment::randomInt(0, 100000));
+}
+
+std::string PadRecipe::defaultGetWorkspaceIDFromURL(const std::string& workspaceID, const std::string&) {
+    return workspaceID;
+}
+
+std::string PadRecipe::defaultGetInitialURL(const std::string&) { return {}; }
+
+} // namespace tav

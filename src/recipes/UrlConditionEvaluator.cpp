@@ -1,0 +1,108 @@
+#include "recipes/UrlConditionEvaluator.hpp"
+
+#include "platform/Log.hpp"
+
+#include <glib.h>
+
+#include <map>
+#include <memory>
+#include <mutex>
+
+namespace tav {
+namespace {
+
+struct RegexDeleter {
+    void operator()(GRegex* regex) const { g_regex_unref(regex); }
+};
+using RegexPtr = std::unique_ptr<GRegex, RegexDeleter>;
+
+std::string lowerHost(std::string_view address) {
+    GUri* uri = g_uri_parse(std::string(address).c_str(), G_URI_FLAGS_NONE, nullptr);
+    if (!uri) return {};
+    const char* host = g_uri_get_host(uri);
+    std::string out;
+    if (host && *host) {
+        gchar* lower = g_utf8_strdown(host, -1);
+        out = lower;
+        g_free(lower);
+    }
+    g_uri_unref(uri);
+    return out;
+}
+
+bool sameHost(std::string_view a, std::string_view b) {
+    const std::string hostA = lowerHost(a);
+    return !hostA.empty() && hostA == lowerHost(b);
+}
+
+SameRegistrableDomain& domainTest() {
+    static SameRegistrableDomain test = sameHost;
+    return test;
+}
+
+// Patterns come from a handful of recipes: compile each once, remember failures so they are logged once.
+GRegex* compiled(const std::string& pattern) {
+    static std::mutex lock;
+    static std::map<std::string, RegexPtr> cache;
+    std::lock_guard guard(lock);
+    auto it = cache.find(pattern);
+    if (it != cache.end()) return it->second.get();
+    GError* error = nullptr;
+    RegexPtr regex(g_regex_new(pattern.c_str(), G_REGEX_DEFAULT, G_REGEX_MATCH_DEFAULT, &error));
+    if (!regex) {
+        log::warning("recipe rule pattern does not compile: " + pattern + ": " + (error ? error->message : ""));
+        if (error) g_error_free(error);
+    }
+    return cache.emplace(pattern, std::move(regex)).first->second.get();
+}
+
+bool textTest(const std::string& address, const UrlCondition& condition) {
+    if (!condition.value) return false;
+    const std::string& value = *condition.value;
+    switch (condition.type) {
+    case UrlConditionType::StartWith:
+        return address.starts_with(value);
+    case UrlConditionType::Contains:
+        return address.find(value) != std::string::npos;
+    case UrlConditionType::Equals:
+        return address == value;
+    case UrlConditionType::RegexRange: {
+        GRegex* regex = compiled(value);
+        return regex && g_regex_match(regex, address.c_str(), G_REGEX_MATCH_DEFAULT, nullptr);
+    }
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+void setSameRegistrableDomain(SameRegistrableDomain test) { domainTest() = test ? std::move(test) : sameHost; }
+
+bool sameRegistrableDomain(std::string_view a, std::string_view b) { return domainTest()(a, b); }
+
+bool evaluateUrlCondition(const std::string& address, const UrlCondition& condition,
+    const std::optional<std::string>& currentPageURL) {
+    const bool keep = condition.op == UrlCondOp::IfTrue;
+    switch (condition.type) {
+    case UrlConditionType::AnyCond:
+        return keep;
+    case UrlConditionType::WithinOriginDomain:
+        return currentPageURL && sameRegistrableDomain(address, *currentPageURL);
+    case UrlConditionType::OutOriginDomain:
+        return !currentPageURL || !sameRegistrableDomain(address, *currentPageURL);
+    case UrlConditionType::StartWith:
+    case UrlConditionType::Contains:
+    case UrlConditionType::Equals:
+    case UrlConditionType::RegexRange:
+        // A text kind without its operand, or with a pattern that does not compile, never holds either way.
+        if (!condition.value) return false;
+        if (condition.type == UrlConditionType::RegexRange && !compiled(*condition.value)) return false;
+        return textTest(address, condition) == keep;
+    }
+    return false;
+}
+
+bool isValidUrlPattern(const std::string& pattern) { return compiled(pattern) != nullptr; }
+
+} // namespace tav

@@ -1,0 +1,294 @@
+// The real index page in a real WebKit view under Xvfb: the program's handlers are registered, prefs are
+// injected the way the program injects them, clicks come from script, and the posted messages and the DOM
+// are read back. Screenshots in light and dark mode go to $TAV_SCREENSHOT_DIR when it is set.
+#include "platform/JsString.hpp"
+#include "platform/Resources.hpp"
+#include "support/MainLoop.hpp"
+#include "support/Screenshot.hpp"
+
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <nlohmann/json.hpp>
+#include <webkit2/webkit2.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using namespace tav::test;
+using nlohmann::json;
+
+namespace {
+
+constexpr const char* kHandlerNames[] = {"openWorkspace", "openLocalFile", "toggleSearchEngineMenu",
+    "popAddCustomRecipe", "popupEditRecipeMenu", "addRecipe", "removeRecipe", "updateRecipe"};
+
+struct Message {
+    std::string name;
+    json body;
+};
+
+// A 16 px orange dot, small enough to travel inline.
+const std::string kPictureIcon = "data:image/png;base64,"
+    "iVBORw0KGgoAAAANSUhEUgAAABAAAAAQCAMAAAAoLQ9TAAAAQlBMVEXiV0ziWEvkXUvlYUvlY0vjW0vnaEvobUrpb0rmZEvrc0rs"
+    "eErte0rrdkrufknwhEnxh0nzj0j1k0j2mEj4n0j8qkfy6lV1AAAAaUlEQVQY022PSQ7AIAwDWQJhJ2z//2pp1R6q4JtHcmILcZJU"
+    "GkAr+XkDFp1DC+b1HkNMKQb0D5GAuVSiWjLCnVI2FGq9NyrBqg00xtrGnKPViHoDcIn6XGt2Sg5OgEXYUfaWFePV+bifLqP9BtmUD+tCAAAAAElFTkSuQmCC";
+
+const json kFavourites = {
+    {"searchEngine", "duckduckgo"},
+    {"suggestionOn", true},
+    {"favRecipes",
+        json::array({
+            {{"domainID", "mail.example.com"}, {"title", "Mail"}, {"icon", "https://mail.example.com/i.png"},
+                {"url", "https://mail.example.com/inbox"}},
+            {{"domainID", "notes.example.org"}, {"title", "Notes"}, {"icon", "favicon"},
+                {"url", "https://notes.example.org/app?x=1"}},
+            {{"domainID", "chat.example.net"}, {"title", "Chat"}, {"icon", "file:///etc/passwd"}, {"url", ""}},
+            {{"domainID", "pix.example"}, {"title", "Pictures"},
+                {"icon", kPictureIcon}, {"url", "https://pix.example/"}},
+        })},
+};
+
+class IndexPage : public testing::Test {
+protected:
+    void SetUp() override {
+        manager_ = webkit_user_content_manager_new();
+        // Connect before registering, so no message can slip past.
+        for (const char* name : kHandlerNames) {
+            g_signal_connect(manager_, (std::string("script-message-received::") + name).c_str(),
+                G_CALLBACK(&IndexPage::onMessage), this);
+            webkit_user_content_manager_register_script_message_handler(manager_, name);
+        }
+        view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "user-content-manager", manager_, nullptr));
+        webkit_settings_set_hardware_acceleration_policy(
+            webkit_web_view_get_settings(view_), WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+        g_signal_connect(view_, "load-changed", G_CALLBACK(&IndexPage::onLoadChanged), this);
+
+        window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+        gtk_window_set_default_size(GTK_WINDOW(window_), 860, 620);
+        gtk_window_move(GTK_WINDOW(window_), 0, 0);
+        gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
+        gtk_widget_show_all(window_);
+
+        gchar* uri = g_filename_to_uri(tav::resources::path("IndexPage/index.html").c_str(), nullptr, nullptr);
+        webkit_web_view_load_uri(view_, uri);
+        g_free(uri);
+        ASSERT_TRUE(runUntil([this] { return loaded_; }, 40));
+    }
+
+    void TearDown() override {
+        gtk_widget_destroy(window_);
+        g_object_unref(manager_);
+    }
+
+    static void onMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self) {
+        JSCValue* value = webkit_javascript_result_get_js_value(result);
+        // The handler name is the signal detail; find it through the current emission.
+        GSignalInvocationHint* hint = g_signal_get_invocation_hint(static_cast<IndexPage*>(self)->manager_);
+        std::string name = hint && hint->detail ? g_quark_to_string(hint->detail) : "";
+        gchar* text = jsc_value_to_json(value, 0);
+        static_cast<IndexPage*>(self)->messages_.push_back(
+            {name, text ? json::parse(text, nullptr, false) : json()});
+        g_free(text);
+    }
+
+    static void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
+        if (event == WEBKIT_LOAD_FINISHED) static_cast<IndexPage*>(self)->loaded_ = true;
+    }
+
+    // Runs script in the page and returns its value as JSON text ("" on an exception).
+    std::string evaluate(const std::string& script) {
+        struct Outcome {
+            bool done = false;
+            std::string json;
+        } outcome;
+        webkit_web_view_evaluate_javascript(view_, script.c_str(), -1, nullptr, nullptr, nullptr,
+            [](GObject* source, GAsyncResult* result, gpointer data) {
+                auto* out = static_cast<Outcome*>(data);
+                GError* error = nullptr;
+                JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
+                if (value) {
+                    gchar* text = jsc_value_to_json(value, 0);
+                    out->json = text ? text : "null";
+                    g_free(text);
+                    g_object_unref(value);
+                } else {
+                    ADD_FAILURE() << "script failed: " << error->message;
+                    g_error_free(error);
+                }
+                out->done = true;
+            },
+            &outcome);
+        EXPECT_TRUE(runUntil([&] { return outcome.done; }, 30));
+        return outcome.json;
+    }
+
+    json evaluateJSON(const std::string& script) { return json::parse(evaluate(script), nullptr, false); }
+
+    // The program's own form of the prefs update: set the global, make the event, run the hint, dispatch.
+    void injectPrefs(const json& prefs, const std::string& extra = "") {
+        evaluate("window.indexPagePrefs = " + prefs.dump() + ";\nvar e = new Event('indexpageprefs');\n" + extra +
+                 "\nwindow.dispatchEvent(e); true");
+    }
+
+    json tiles() {
+        return evaluateJSON(R"JS(Array.from(document.querySelectorAll('#favourites .tile:not(.add-tile)')).map(
+            function (t) {
+              var img = t.querySelector('.icon img');
+              var letter = t.querySelector('.icon .letter');
+              return { id: t.dataset.domainId, title: t.querySelector('.title').textContent,
+                       img: img ? img.getAttribute('src') : null, letter: letter ? letter.textContent : null };
+            }))JS");
+    }
+
+    void click(const std::string& selector) {
+        evaluate("document.querySelector(" + tav::jsStringLiteral(selector) + ").click(); true");
+        runFor(0.2);
+    }
+
+    void saveShot(const std::string& name) {
+        if (const char* dir = std::getenv("TAV_SCREENSHOT_DIR")) saveScreenshot(std::string(dir) + "/" + name);
+    }
+
+    WebKitUserContentManager* manager_ = nullptr;
+    WebKitWebView* view_ = nullptr;
+    GtkWidget* window_ = nullptr;
+    bool loaded_ = false;
+    std::vector<Message> messages_;
+};
+
+TEST_F(IndexPage, RendersFavouritesWithSafeIcons) {
+    injectPrefs(kFavourites);
+    const json expected = json::parse(R"([
+        {"id": "mail.example.com", "title": "Mail", "img": "https://mail.example.com/i.png", "letter": null},
+        {"id": "notes.example.org", "title": "Notes", "img": "https://notes.example.org/favicon.ico", "letter": null},
+        {"id": "chat.example.net", "title": "Chat", "img": null, "letter": "C"},
+        {"id": "pix.example", "title": "Pictures", "img": "PICTURE", "letter": null}
+    ])");
+    json withPicture = expected;
+    withPicture[3]["img"] = kPictureIcon;
+    EXPECT_EQ(tiles(), withPicture);
+    EXPECT_EQ(evaluate("document.getElementById('empty').hidden"), "true");
+    EXPECT_EQ(evaluate("document.getElementById('query').placeholder"), "\"Search with DuckDuckGo\"");
+}
+
+TEST_F(IndexPage, StartsEmptyUntilPrefsArrive) {
+    EXPECT_EQ(tiles(), json::array());
+    EXPECT_EQ(evaluate("document.getElementById('empty').hidden"), "false");
+    EXPECT_EQ(evaluate("document.querySelectorAll('#favourites .add-tile').length"), "1");
+}
+
+TEST_F(IndexPage, DeleteHintLeavesTheRestInOrder) {
+    injectPrefs(kFavourites);
+    json fewer = kFavourites;
+    fewer["favRecipes"].erase(1);
+    injectPrefs(fewer, "e.needDelete = true; e.domainID = " + tav::jsStringLiteral("notes.example.org") + ";");
+    json ids = json::array();
+    for (const auto& tile : tiles()) ids.push_back(tile["id"]);
+    EXPECT_EQ(ids, json::parse(R"(["mail.example.com", "chat.example.net", "pix.example"])"));
+}
+
+TEST_F(IndexPage, MarkupInDataStaysText) {
+    const std::string hostileTitle = "<img src=x onerror=\"window.__pwned=1\"><b>Bold</b>";
+    const std::string hostileID = "q\"uote'</script>.example";
+    json prefs = {{"searchEngine", ""},
+        {"favRecipes", json::array({{{"domainID", hostileID}, {"title", hostileTitle},
+                                        {"icon", "javascript:window.__pwned=2"}, {"url", "javascript:alert(1)"}}})}};
+    injectPrefs(prefs, "e.needAdd = true; e.domainID = " + tav::jsStringLiteral(hostileID) + ";");
+    runFor(0.3);
+    const json shown = tiles();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]["title"], hostileTitle);
+    EXPECT_EQ(shown[0]["id"], hostileID);
+    EXPECT_TRUE(shown[0]["img"].is_null());
+    EXPECT_EQ(evaluate("document.querySelectorAll('#favourites b, #favourites img').length"), "0");
+    EXPECT_EQ(evaluate("typeof window.__pwned"), "\"undefined\"");
+
+    click("#favourites .tile-button");
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0].name, "openWorkspace");
+    EXPECT_EQ(messages_[0].body, (json{{"domainID", hostileID}, {"url", "javascript:alert(1)"}}));
+    EXPECT_EQ(evaluate("location.protocol"), "\"file:\"") << "the page never navigates to a favourite itself";
+}
+
+TEST_F(IndexPage, ControlsPostTheirMessages) {
+    injectPrefs(kFavourites);
+    click("#favourites .tile[data-domain-id='notes.example.org'] .tile-button");
+    evaluate("document.querySelector(\"#favourites .tile[data-domain-id='chat.example.net'] .tile-button\")"
+             ".dispatchEvent(new MouseEvent('contextmenu', {bubbles: true, cancelable: true})); true");
+    click("#engine-button");
+    click("#open-file");
+    evaluate("document.getElementById('query').value = '  a b&c '; "
+             "document.getElementById('search').requestSubmit(); true");
+    click("#add-button");
+    evaluate("document.getElementById('add-address').value = 'https://WWW.Shop.Example.co.uk/path?q=1'; "
+             "document.getElementById('add-panel').requestSubmit(); true");
+    runFor(0.2);
+
+    std::vector<std::string> names;
+    for (const auto& m : messages_) names.push_back(m.name);
+    ASSERT_EQ(names, (std::vector<std::string>{"openWorkspace", "popupEditRecipeMenu", "toggleSearchEngineMenu",
+                         "openLocalFile", "openWorkspace", "addRecipe"}));
+    EXPECT_EQ(messages_[0].body, (json{{"domainID", "notes.example.org"}, {"url", "https://notes.example.org/app?x=1"}}));
+    EXPECT_EQ(messages_[1].body, (json{{"domainID", "chat.example.net"}}));
+    EXPECT_EQ(messages_[2].body, json::object());
+    EXPECT_EQ(messages_[3].body, json::object());
+    EXPECT_EQ(messages_[4].body, (json{{"domainID", "duckduckgo.com"}, {"url", "https://duckduckgo.com/?q=a%20b%26c"}}));
+    EXPECT_EQ(messages_[5].body,
+        (json{{"domainID", "shop.example.co.uk"}, {"url", "https://www.shop.example.co.uk/path?q=1"}}));
+}
+
+TEST_F(IndexPage, UnknownEngineSearchesWithTheDefault) {
+    json prefs = kFavourites;
+    prefs["searchEngine"] = "nonesuch";
+    injectPrefs(prefs);
+    evaluate("document.getElementById('query').value = 'x'; document.getElementById('search').requestSubmit(); true");
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0].body,
+        (json{{"domainID", "google.com"}, {"url", "https://www.google.com/search?client=safari&q=x"}}));
+}
+
+TEST_F(IndexPage, FramesAndInlineScriptsCannotPost) {
+    evaluate(R"JS(
+        var frame = document.createElement('iframe');
+        frame.srcdoc = "<script>window.parent.webkit.messageHandlers.openLocalFile.postMessage({});</script>";
+        document.body.appendChild(frame);
+        var other = document.createElement('iframe');
+        other.src = document.location.href;
+        document.body.appendChild(other);
+        var inline = document.createElement('script');
+        inline.textContent = "window.webkit.messageHandlers.openLocalFile.postMessage({});";
+        document.body.appendChild(inline);
+        true)JS");
+    runFor(1.0);
+    EXPECT_TRUE(messages_.empty());
+}
+
+struct Look {
+    const char* name;
+    bool dark;
+};
+
+class IndexPageLook : public IndexPage, public testing::WithParamInterface<Look> {
+protected:
+    void SetUp() override {
+        g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", GetParam().dark, nullptr);
+        IndexPage::SetUp();
+    }
+};
+
+TEST_P(IndexPageLook, FollowsTheColourScheme) {
+    injectPrefs(kFavourites);
+    runFor(0.8);
+    saveShot(std::string("index-page-") + GetParam().name + ".png");
+    EXPECT_EQ(evaluate("matchMedia('(prefers-color-scheme: dark)').matches"), GetParam().dark ? "true" : "false");
+    const Rgb page = screenPixel(20, 580);
+    const int brightness = (page.r + page.g + page.b) / 3;
+    if (GetParam().dark) EXPECT_LT(brightness, 60);
+    else EXPECT_GT(brightness, 200);
+}
+
+INSTANTIATE_TEST_SUITE_P(Schemes, IndexPageLook, testing::Values(Look{"light", false}, Look{"dark", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

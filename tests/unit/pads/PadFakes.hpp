@@ -1,0 +1,294 @@
+#pragma once
+// Doubles for the pad seams: a surface that records what the window would do, an animator that
+// finishes on demand, a store in memory, a host that logs calls, screens and content that record.
+#include "pads/PadContent.hpp"
+#include "pads/PadController.hpp"
+#include "pads/PadHost.hpp"
+#include "pads/PadRecords.hpp"
+#include "pads/PadSurface.hpp"
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include <ostream>
+
+namespace tav {
+inline void PrintTo(const Rect& r, std::ostream* os) {
+    *os << "{" << r.x << ", " << r.y << ", " << r.width << " x " << r.height << "}";
+}
+} // namespace tav
+
+namespace tav::test {
+
+class FakeAnimation final : public FrameAnimation {
+public:
+    double seconds = 0;
+    std::function<void(double)> step;
+    std::function<void(bool)> completion;
+    bool running = true;
+
+    void supersede() override { end(false); }
+    bool isRunning() const override { return running; }
+    void finish() {
+        if (!running) return;
+        if (step) step(1.0);
+        end(true);
+    }
+    void stepTo(double p) {
+        if (running && step) step(p);
+    }
+
+private:
+    void end(bool finished) {
+        if (!running) return;
+        running = false;
+        if (auto done = std::move(completion)) done(finished);
+    }
+};
+
+class FakeAnimator final : public FrameAnimator {
+public:
+    std::vector<std::shared_ptr<FakeAnimation>> started;
+    std::shared_ptr<FrameAnimation> animate(double seconds, TimingCurve, std::function<void(double)> step,
+        std::function<void(bool)> completion) override {
+        auto a = std::make_shared<FakeAnimation>();
+        a->seconds = seconds;
+        a->step = std::move(step);
+        a->completion = std::move(completion);
+        started.push_back(a);
+        return a;
+    }
+    std::shared_ptr<FakeAnimation> last() const { return started.empty() ? nullptr : started.back(); }
+};
+
+class FakeSurface final : public PadSurface {
+public:
+    std::vector<std::string>* log = nullptr;
+    std::shared_ptr<PadView> view;
+    Rect logical;
+    std::optional<Rect> clip;
+    Size minimum, maximum;
+    bool resizable = false, orderedIn = false, key = false, shadow = false, closedSurface = false;
+    int windowLevel = kPadLevelPopUp;
+    double windowAlpha = 1;
+    padlayout::Side enclosureSide = padlayout::Side::fill;
+    double enclosureWidth = 0;
+    double padViewInset = -1, padViewMinWidth = -1, topStrip = 0;
+    int setupViewsCalls = 0;
+    std::vector<Rect> frames;
+    FakeAnimator fakeAnimator;
+
+    void note(const std::string& s) {
+        if (log) log->push_back(s);
+    }
+    void setupViews(std::shared_ptr<PadView> padView) override {
+        ++setupViewsCalls;
+        view = std::move(padView);
+    }
+    std::shared_ptr<PadView> padView() const override { return view; }
+    std::shared_ptr<PadView> removePadView() override { return std::move(view); }
+    void pinPadView(double inset, double minWidth) override {
+        padViewInset = inset;
+        padViewMinWidth = minWidth;
+    }
+    void pinEnclosure(padlayout::Side side, double width) override {
+        enclosureSide = side;
+        enclosureWidth = width;
+    }
+    void setCornerRadius(double) override {}
+    void addTopDragStrip(double height) override { topStrip = height; }
+    Rect frame() const override { return logical; }
+    void setFrame(const Rect& f) override {
+        logical = f;
+        frames.push_back(f);
+        if (onMoved) onMoved();
+    }
+    void setClipArea(std::optional<Rect> area) override { clip = area; }
+    Size minimumSize() const override { return minimum; }
+    void setMinimumSize(Size s) override { minimum = s; }
+    Size maximumSize() const override { return maximum; }
+    void setMaximumSize(Size s) override { maximum = s; }
+    void setResizable(bool r) override { resizable = r; }
+    bool isOrderedIn() const override { return orderedIn; }
+    void orderFront() override {
+        orderedIn = true;
+        note("orderFront");
+    }
+    void orderOut() override {
+        orderedIn = false;
+        note("orderOut");
+    }
+    void makeKey() override {
+        key = true;
+        note("makeKey");
+    }
+    void resignKey() override {
+        key = false;
+        note("resignKey");
+    }
+    int level() const override { return windowLevel; }
+    void setLevel(int l) override {
+        windowLevel = l;
+        note("level " + std::to_string(l));
+    }
+    bool hasShadow() const override { return shadow; }
+    void setHasShadow(bool on) override { shadow = on; }
+    double alpha() const override { return windowAlpha; }
+    void setAlpha(double a) override { windowAlpha = a; }
+    void moveToCurrentDesktop() override { note("moveToCurrentDesktop"); }
+    void close() override { closedSurface = true; }
+    FrameAnimator& animator() override { return fakeAnimator; }
+};
+
+class FakeContent final : public PadContent {
+public:
+    explicit FakeContent(std::vector<std::string>* log, bool placeholder = false)
+        : log_(log), placeholder_(placeholder) {}
+    std::optional<std::string> url;
+    bool responsive = true, fullscreen = false, canGoBack = false;
+    std::optional<bool> muted;
+    std::optional<double> zoom;
+    std::string userAgent;
+
+    Gtk::Widget* widget() override { return nullptr; }
+    bool isPlaceholder() const override { return placeholder_; }
+    std::optional<std::string> padURL() const override { return url; }
+    std::optional<std::string> padTitle() const override { return std::nullopt; }
+    bool padIsResponsive() const override { return responsive; }
+    bool padInFullscreen() const override { return fullscreen; }
+    bool padCanGoBack() const override { return canGoBack; }
+    bool padCanGoForward() const override { return false; }
+    void setUserAgent(const std::string& ua) override { userAgent = ua; }
+    void load(const std::string& u) override { note("load " + u); }
+    void reload() override { note("reload"); }
+    void goBack() override {}
+    void goForward() override {}
+    void closeContent() override { note(std::string("close ") + (placeholder_ ? "placeholder" : "content")); }
+    void setMuted(bool m) override { muted = m; }
+    void setZoom(double z) override { zoom = z; }
+    void injectIndexPagePrefs(const std::string&) override {}
+    void injectPadIdentity() override {}
+    void updateTheme() override {}
+    void goToOldestHistoryItem() override { note("oldest"); }
+
+private:
+    void note(const std::string& s) {
+        if (log_) log_->push_back(s);
+    }
+    std::vector<std::string>* log_;
+    bool placeholder_;
+};
+
+class FakeContentFactory final : public PadContentFactory {
+public:
+    std::vector<std::string>* log = nullptr;
+    std::vector<PadContentKind> made;
+    FakeContent* lastMade = nullptr;
+    std::unique_ptr<PadContent> makeContent(PadContentKind kind, const std::string&, const std::string&, bool) override {
+        made.push_back(kind);
+        auto content = std::make_unique<FakeContent>(log, kind == PadContentKind::offloaded);
+        lastMade = content.get();
+        return content;
+    }
+};
+
+class FakeStore final : public PadStore {
+public:
+    std::map<std::string, PadInfoView> pads;
+    std::map<std::string, PadRecipeView> recipes;
+    std::map<std::string, WorkspacePrefsView> workspaces;
+    GlobalPrefsView global;
+    std::vector<Rect> mainFrameWrites;
+    std::vector<std::pair<std::string, Rect>> padFrameWrites;
+    std::vector<int> positionWrites;
+
+    std::optional<PadInfoView> padInfo(const std::string& id) const override {
+        auto it = pads.find(id);
+        return it == pads.end() ? std::nullopt : std::optional(it->second);
+    }
+    std::optional<PadRecipeView> recipe(const std::string& domainID, const std::string&) const override {
+        auto it = recipes.find(domainID);
+        return it == recipes.end() ? std::nullopt : std::optional(it->second);
+    }
+    std::optional<WorkspacePrefsView> workspacePrefs(const std::string& ws) const override {
+        auto it = workspaces.find(ws);
+        return it == workspaces.end() ? std::nullopt : std::optional(it->second);
+    }
+    GlobalPrefsView globalPrefs() const override { return global; }
+    void setPadFrame(const std::string& id, const Rect& frame) override {
+        if (!frame.isFinite()) return;
+        padFrameWrites.push_back({id, frame});
+        if (auto it = pads.find(id); it != pads.end()) it->second.padFrame = frame;
+    }
+    void setMainFrame(const Rect& frame) override {
+        if (!frame.isFinite()) return;
+        mainFrameWrites.push_back(frame);
+        global.mainFrame = frame;
+    }
+    void setMainState(PadState state) override { global.mainState = state; }
+    void setMainPosition(int position) override {
+        positionWrites.push_back(position);
+        global.mainPosition = position;
+    }
+};
+
+class FakeScreens final : public ScreenSource {
+public:
+    std::vector<Screen> list;
+    std::optional<Screen> underMouse;
+    std::vector<Screen> screens() const override { return list; }
+    std::optional<Screen> screenUnderMouse() const override { return underMouse; }
+};
+
+class FakeHost final : public PadHost {
+public:
+    std::vector<std::string>* log = nullptr;
+    std::optional<Screen> mainScreen;
+    bool fullscreenPad = false, active = false, shortcutAnswer = false;
+    std::vector<PadKeyEvent> shortcuts;
+    std::vector<std::pair<std::string, bool>> closed;
+    std::vector<std::string> opened;
+
+    void note(const std::string& s) {
+        if (log) log->push_back(s);
+    }
+    bool anyPadInFullscreen() const override { return fullscreenPad; }
+    std::optional<Screen> currMainScreen() const override { return mainScreen; }
+    void setCurrMainScreen(const Screen& s) override {
+        mainScreen = s;
+        note("setCurrMainScreen " + std::to_string(s.number));
+    }
+    void closePad(const std::string& id, bool ws) override { closed.push_back({id, ws}); }
+    bool handlePadShortcut(const PadKeyEvent& e) override {
+        shortcuts.push_back(e);
+        return shortcutAnswer;
+    }
+    bool setWorkspaceOffloaded(const std::string&) override { return false; }
+    void armClickOutsideMonitor() override { note("armClickOutside"); }
+    void showTrackers() override { note("showTrackers"); }
+    void raiseTrackers() override { note("raiseTrackers"); }
+    void rebuildTrackers() override { note("rebuildTrackers"); }
+    void attachSidebar(PadControllerMain&) override { note("attachSidebar"); }
+    void setSidebarShown(bool shown) override { note(std::string("sidebarShown ") + (shown ? "1" : "0")); }
+    void refreshSidebarIcons() override { note("refreshSidebarIcons"); }
+    void updateStatusItemImage() override { note("statusImage"); }
+    bool isAppActive() const override { return active; }
+    void activateApp() override {
+        active = true;
+        note("activate");
+    }
+    void deactivateApp() override {
+        active = false;
+        note("deactivate");
+    }
+    void hideApp() override { note("hideApp"); }
+    void openInBrowser(const std::string& url) override { opened.push_back(url); }
+};
+
+// A 1440 × 900 monitor with a 25-point top panel: visible frame 1440 × 875.
+inline Screen mainScreen(std::uint32_t number = 1) {
+    return {Rect{0, 0, 1440, 900}, Rect{0, 0, 1440, 875}, number};
+}
+
+} // namespace tav::test

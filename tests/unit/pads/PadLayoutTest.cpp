@@ -1,0 +1,56 @@
+// Child rectangles of the pad window, the resize rule and the timing curve, without a display.
+#include "pads/PadLayout.hpp"
+#include "pads/TimingCurve.hpp"
+
+#include <gtest/gtest.h>
+
+using namespace tav;
+using namespace tav::padlayout;
+
+TEST(PadLayout, EnclosurePinsToFillOrOneSide) {
+    EXPECT_EQ(enclosureRect(Side::fill, 300, 500, 700), (Rect{0, 0, 500, 700}));
+    EXPECT_EQ(enclosureRect(Side::left, 300, 500, 700), (Rect{0, 0, 300, 700}));
+    EXPECT_EQ(enclosureRect(Side::right, 300, 500, 700), (Rect{200, 0, 300, 700}));
+    // Narrower than the pinned width while sliding: the content keeps its width and is cut on the left.
+    EXPECT_EQ(enclosureRect(Side::right, 300, 100, 700), (Rect{-200, 0, 300, 700}));
+}
+
+struct PadViewCase {
+    const char* name;
+    double strip, inset, minWidth, width;
+    Rect expected;
+};
+class PadViewRectTest : public testing::TestWithParam<PadViewCase> {};
+
+TEST_P(PadViewRectTest, BeginsAtTheStripOrUnderIt) {
+    const auto& c = GetParam();
+    EXPECT_EQ(padViewRect(c.strip, c.inset, c.minWidth, c.width, 600), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rects, PadViewRectTest,
+    testing::Values(PadViewCase{"noMinimumStartsAtStrip", 60, 0, 0, 500, {60, 0, 440, 600}},
+        PadViewCase{"roomyStartsAtStrip", 60, 0, 300, 500, {60, 0, 440, 600}},
+        PadViewCase{"narrowExtendsUnderStrip", 60, 0, 480, 500, {20, 0, 480, 600}},
+        PadViewCase{"tooNarrowGoesNegative", 60, 0, 600, 500, {-100, 0, 600, 600}},
+        PadViewCase{"topInset", 0, 28, 0, 500, {0, 28, 500, 572}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PadLayout, ResizeKeepsOppositeEdgesAndLimits) {
+    const Rect start{100, 100, 500, 400};
+    EXPECT_EQ(resizeFrame(start, edgeRight, 50, 0, {400, 300}, {0, 0}), (Rect{100, 100, 550, 400}));
+    EXPECT_EQ(resizeFrame(start, edgeLeft, 50, 0, {400, 300}, {0, 0}), (Rect{150, 100, 450, 400}));
+    EXPECT_EQ(resizeFrame(start, edgeLeft, 200, 0, {400, 300}, {0, 0}), (Rect{200, 100, 400, 400}));
+    EXPECT_EQ(resizeFrame(start, edgeTop | edgeRight, 10, -20, {400, 300}, {0, 0}), (Rect{100, 80, 510, 420}));
+    EXPECT_EQ(resizeFrame(start, edgeBottom, 0, 500, {400, 300}, {800, 600}), (Rect{100, 100, 500, 600}));
+}
+
+TEST(TimingCurve, EaseInEaseOutIsSymmetricAndEndsExactly) {
+    const auto curve = TimingCurve::easeInEaseOut();
+    EXPECT_EQ(curve.valueAt(0), 0);
+    EXPECT_EQ(curve.valueAt(1), 1);
+    EXPECT_NEAR(curve.valueAt(0.5), 0.5, 1e-6);
+    EXPECT_NEAR(curve.valueAt(0.25) + curve.valueAt(0.75), 1, 1e-6);
+    EXPECT_LT(curve.valueAt(0.1), 0.1); // slow start
+    // The default curve is not symmetric: well past halfway at half time.
+    EXPECT_GT(TimingCurve::defaultCurve().valueAt(0.5), 0.75);
+}

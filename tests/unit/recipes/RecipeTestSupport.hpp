@@ -1,0 +1,66 @@
+#pragma once
+// Shared pieces of the recipe tests: a scripted random source, main-pad titles, a stand-in registrable-domain
+// test and the first-matching-rule walk that web content performs.
+#include "recipes/PadRecipe.hpp"
+#include "recipes/RecipeEnvironment.hpp"
+#include "recipes/UrlConditionEvaluator.hpp"
+
+#include <map>
+#include <optional>
+#include <string>
+
+namespace tav::test {
+
+class FixedRandom final : public RandomSource {
+public:
+    explicit FixedRandom(int value, int* lastLow = nullptr, int* lastHigh = nullptr)
+        : value_(value), lastLow_(lastLow), lastHigh_(lastHigh) {}
+    int uniformInt(int low, int high) override {
+        if (lastLow_) *lastLow_ = low;
+        if (lastHigh_) *lastHigh_ = high;
+        return value_;
+    }
+
+private:
+    int value_;
+    int* lastLow_;
+    int* lastHigh_;
+};
+
+// Last two labels of the host: enough to tell "maps.google.com" from "example.com" here.
+inline std::string lastTwoLabels(std::string_view address) {
+    std::string host(address.substr(address.find("://") == std::string_view::npos ? 0 : address.find("://") + 3));
+    host = host.substr(0, host.find_first_of("/?#:"));
+    const auto last = host.rfind('.');
+    if (last == std::string::npos || last == 0) return host;
+    const auto before = host.rfind('.', last - 1);
+    return before == std::string::npos ? host : host.substr(before + 1);
+}
+
+inline void useStandInDomainTest() {
+    setSameRegistrableDomain([](std::string_view a, std::string_view b) { return lastTwoLabels(a) == lastTwoLabels(b); });
+}
+
+inline void setMainPadTitles(std::map<std::string, std::string> titles) {
+    RecipeEnvironment::setMainPadTitle([titles](const std::string& workspaceID) -> std::optional<std::string> {
+        auto it = titles.find(workspaceID);
+        if (it == titles.end()) return std::nullopt;
+        return it->second;
+    });
+}
+
+struct Decision {
+    UrlActionType action;
+    std::string address;
+};
+
+// The first rule whose condition holds decides; its rewrite gives the address.
+inline std::optional<Decision> decide(const PadRecipe& recipe, const std::string& address,
+    const std::optional<std::string>& currentPage) {
+    for (const auto& rule : recipe.urlRules) {
+        if (evaluateUrlCondition(address, rule.urlCond, currentPage)) return Decision{rule.actionType, rule.urlCond.mod(address)};
+    }
+    return std::nullopt;
+}
+
+} // namespace tav::test
