@@ -10,6 +10,7 @@
 #include "web/PageScripts.hpp"
 #include "web/WebContexts.hpp"
 
+#include <gtkmm/main.h>
 #include <gtkmm/widget.h>
 #include <webkit2/webkit2.h>
 
@@ -199,7 +200,11 @@ PadWebView::~PadWebView() {
     g_object_unref(cancellable_);
 }
 
-Gtk::Widget* PadWebView::widget() { return Glib::wrap(overlay_); }
+Gtk::Widget* PadWebView::widget() {
+    // Wrapping needs the C++ bindings' type table, set up once (the application does it too).
+    Gtk::Main::init_gtkmm_internals();
+    return Glib::wrap(overlay_);
+}
 
 std::optional<std::string> PadWebView::padURL() const {
     return tornDown_ ? std::nullopt : nonEmpty(webkit_web_view_get_uri(view_));

@@ -35,6 +35,7 @@ public:
     bool isIndexPad() const { return isIndexPad_; }
     bool closed() const { return closed_; }
     WebKitWebView* engineView() const { return view_; }
+    GtkWidget* rootWidget() const { return overlay_; }
 
     // One-shot: the next link navigation that passes the scheme filter, or the next provisional load with
     // an address, goes to the default browser instead.
