@@ -8,6 +8,7 @@
 #include "support/TempDir.hpp"
 #include "support/XTestDriver.hpp"
 #include "web/PadWebView.hpp"
+#include "web/WebCacheCleaner.hpp"
 #include "web/WebContentFactory.hpp"
 
 #include <gtest/gtest.h>
@@ -356,6 +357,40 @@ TEST_F(PadWebViewTest, FactoryMakesWebPadsAndLeavesOtherKindsToTheirMaker) {
     ASSERT_NE(dynamic_cast<PadWebView*>(content.get()), nullptr);
     EXPECT_NE(content->widget(), nullptr);
     EXPECT_EQ(factory.makeContent(PadContentKind::pdf, "pad-1", "app.example", false), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PadWebViewTest, ClearCacheKeepsCookiesAndClearCookiesSparesPrivateWorkspaces) {
+    addPad("pad-d", "app.example", "shared");
+    addPad("pad-p", "app.example", "private", true, WebWorkspacePrefs{.privateMode = true});
+    server.serve("/set", LoopbackServer::Response{
+                             .body = "set", .headers = {{"Set-Cookie", "k=secret; Max-Age=3600; Path=/"}}});
+    server.serve("/read", LoopbackServer::Response{.body = "read"});
+    auto shared = makeView("pad-d", "app.example");
+    auto isolated = makeView("pad-p", "app.example", false);
+    ASSERT_TRUE(loadAndWait(*shared, server.url("/set")));
+    ASSERT_TRUE(loadAndWait(*isolated, server.url("/set")));
+
+    WebCacheCleaner::clean();
+    runFor(1.0);
+    ASSERT_TRUE(loadAndWait(*shared, server.url("/read")));
+    EXPECT_EQ(evaluate(shared->engineView(), "document.cookie"), "k=secret");
+
+    const std::string oldCookies = paths::join(paths::userDataDir(), "app.tavloren.Tavloren/cookies");
+    writeFile(oldCookies, "old");
+    CookieHelper::clearAllCookies();
+    EXPECT_FALSE(std::filesystem::exists(oldCookies));
+    EXPECT_TRUE(runUntil(
+        [&] {
+            loadAndWait(*shared, server.url("/read"));
+            return evaluate(shared->engineView(), "document.cookie").empty();
+        },
+        10));
+    ASSERT_TRUE(loadAndWait(*isolated, server.url("/read")));
+    EXPECT_EQ(evaluate(isolated->engineView(), "document.cookie"), "k=secret");
 }
 
 } // namespace
