@@ -45,6 +45,7 @@ struct PadWebViewSignals {
     }
     static void loadChanged(WebKitWebView*, WebKitLoadEvent event, PadWebView* self) {
         if (event == WEBKIT_LOAD_STARTED) self->loadStarted();
+        else if (event == WEBKIT_LOAD_COMMITTED) self->loadCommitted();
         else if (event == WEBKIT_LOAD_FINISHED) self->loadFinished();
     }
     static gboolean loadFailed(WebKitWebView*, WebKitLoadEvent event, gchar*, GError* error, PadWebView* self) {
@@ -415,9 +416,8 @@ bool PadWebView::decidePolicy(void* rawDecision, int rawType) {
     case PolicyDecision::download: webkit_policy_decision_download(decision); break;
     }
     if (outcome.consumeFlag) justRequestOpenInExternalBrowser = false;
-    if (outcome.restoreIcon) {
-        if (auto icon = iconForBackListLength(iconCache_, backListLength())) env_.host.updatePadInfo(padID_, *icon, true);
-    }
+    // The history position moves when the navigation commits; the icon of the new depth is restored then.
+    if (outcome.restoreIcon) iconRestorePending_ = true;
     if (outcome.openExternal) env_.opener.open(*outcome.openExternal, outcome.openExternalByUserClick);
     if (outcome.loadHere) webkit_web_view_load_uri(view_, outcome.loadHere->c_str());
     if (outcome.openSubPad) env_.host.openSubPad(padID_, context.recipeID, *outcome.openSubPad);
@@ -433,6 +433,12 @@ void PadWebView::loadStarted() {
         env_.opener.open(*address, false);
         env_.host.closePad(padID_, true);
     }
+}
+
+void PadWebView::loadCommitted() {
+    if (!iconRestorePending_) return;
+    iconRestorePending_ = false;
+    if (auto icon = iconForBackListLength(iconCache_, backListLength())) env_.host.updatePadInfo(padID_, *icon, true);
 }
 
 void PadWebView::loadFinished() {

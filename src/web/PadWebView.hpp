@@ -84,6 +84,7 @@ private:
 
     bool decidePolicy(void* decision, int type);
     void loadStarted();
+    void loadCommitted();
     void loadFinished();
     void loadFailed(int event, int code);
     void faviconChanged();
@@ -103,6 +104,7 @@ private:
     bool tornDown_ = false;
     bool loadFailed_ = false;
     bool inFullscreen_ = false;
+    bool iconRestorePending_ = false;
     std::map<int, std::string> iconCache_;
 
     WebContextPtr context_;

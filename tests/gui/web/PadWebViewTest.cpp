@@ -76,7 +76,8 @@ public:
     void openSubPad(const std::string& parent, const std::string& domainID, const std::string& url) override {
         subPads.push_back({parent, domainID, url});
     }
-    void updatePadInfo(const std::string&, const std::string&, bool) override {}
+    std::vector<std::string> icons;
+    void updatePadInfo(const std::string&, const std::string& icon, bool) override { icons.push_back(icon); }
     void padLoadFinished(const std::string& padID) override { finished.push_back(padID); }
     void padLoadFailed(const std::string& padID) override { failed.push_back(padID); }
     void padAddressChanged(const std::string&, const std::string&) override {}
@@ -391,6 +392,35 @@ TEST_F(PadWebViewTest, ClearCacheKeepsCookiesAndClearCookiesSparesPrivateWorkspa
         10));
     ASSERT_TRUE(loadAndWait(*isolated, server.url("/read")));
     EXPECT_EQ(evaluate(isolated->engineView(), "document.cookie"), "k=secret");
+}
+
+} // namespace
+
+namespace {
+
+// A 1x1 PNG.
+const unsigned char kPng[] = {0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44,
+    0x52, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00, 0x00, 0x1f, 0x15, 0xc4, 0x89, 0x00,
+    0x00, 0x00, 0x0d, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9c, 0x63, 0xf8, 0xcf, 0xc0, 0xf0, 0x1f, 0x00, 0x05, 0x00, 0x01,
+    0xff, 0x89, 0x99, 0x3d, 0x1d, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+
+TEST_F(PadWebViewTest, PageIconsReachThePadAndGoingBackRestoresTheEarlierOne) {
+    addPad("pad-1", "app.example", "ws");
+    const LoopbackServer::Response png{.contentType = "image/png", .body = std::string(kPng, kPng + sizeof kPng)};
+    server.serve("/a.png", png);
+    server.serve("/b.png", png);
+    server.serve("/a", LoopbackServer::Response{.body = "<link rel='icon' href='/a.png'>a"});
+    server.serve("/b", LoopbackServer::Response{.body = "<link rel='icon' href='/b.png'>b"});
+    auto view = makeView("pad-1", "app.example");
+
+    ASSERT_TRUE(loadAndWait(*view, server.url("/a")));
+    ASSERT_TRUE(runUntil([&] { return !host.icons.empty() && host.icons.back() == server.url("/a.png"); }, 10));
+    ASSERT_TRUE(loadAndWait(*view, server.url("/b")));
+    ASSERT_TRUE(runUntil([&] { return host.icons.back() == server.url("/b.png"); }, 10));
+    const std::size_t before = host.icons.size();
+    view->goBack();
+    ASSERT_TRUE(runUntil([&] { return host.icons.size() > before; }, 10));
+    EXPECT_EQ(host.icons[before], server.url("/a.png"));
 }
 
 } // namespace
