@@ -10,6 +10,7 @@
 #include "web/PadWebView.hpp"
 #include "web/WebCacheCleaner.hpp"
 #include "web/WebContentFactory.hpp"
+#include "web/WebContexts.hpp"
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
@@ -421,6 +422,36 @@ TEST_F(PadWebViewTest, PageIconsReachThePadAndGoingBackRestoresTheEarlierOne) {
     view->goBack();
     ASSERT_TRUE(runUntil([&] { return host.icons.size() > before; }, 10));
     EXPECT_EQ(host.icons[before], server.url("/a.png"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PadWebViewTest, StoreFollowsRecipeThenWorkspaceAndNeverUsesUnsafeIdsAsFolders) {
+    auto privateCookie = records.addRecipe("private.example");
+    privateCookie->privateCookie = true;
+    addPad("cookie-pad", "private.example", "ws-private", true, WebWorkspacePrefs{.privateMode = true});
+    addPad("private-pad", "app.example", "ws-private", true, WebWorkspacePrefs{.privateMode = true});
+    addPad("plain-pad", "app.example", "ws-plain", true, WebWorkspacePrefs{.privateMode = std::nullopt});
+    addPad("unsafe-pad", "app.example", "../escape", true, WebWorkspacePrefs{.privateMode = true});
+
+    std::vector<std::unique_ptr<PadWebView>> views;
+    auto contextOf = [&](const std::string& padID) {
+        const std::string domainID = records.pads.count(padID) ? records.pads[padID].domainID : "app.example";
+        views.push_back(makeView(padID, domainID, false));
+        return webkit_web_view_get_context(views.back()->engineView());
+    };
+    WebKitWebContext* cookieContext = contextOf("cookie-pad");
+    EXPECT_TRUE(webkit_web_context_is_ephemeral(cookieContext));
+    WebKitWebContext* privateContext = contextOf("private-pad");
+    EXPECT_FALSE(webkit_web_context_is_ephemeral(privateContext));
+    EXPECT_EQ(privateContext, PadWebViewDataStores::shared().dataStoreForWorkspace("ws-private").get());
+    EXPECT_EQ(contextOf("plain-pad"), WebContexts::defaultContext().get());
+    EXPECT_TRUE(webkit_web_context_is_ephemeral(contextOf("unsafe-pad")));
+    EXPECT_FALSE(std::filesystem::exists(paths::join(paths::userDataDir(), "app.tavloren.Tavloren/escape")));
+    // A pad the store does not know loads in the default store, without page scripts.
+    EXPECT_EQ(contextOf("unknown-pad"), WebContexts::defaultContext().get());
 }
 
 } // namespace
