@@ -455,3 +455,30 @@ TEST_F(PadWebViewTest, StoreFollowsRecipeThenWorkspaceAndNeverUsesUnsafeIdsAsFol
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PadWebViewTest, FindBarShowsSearchesAndHidesByMenuTag) {
+    addPad("pad-1", "app.example", "ws");
+    server.serve("/", LoopbackServer::Response{.body = "<p>needle one</p><p>needle two</p>"});
+    auto view = makeView("pad-1", "app.example");
+    ASSERT_TRUE(loadAndWait(*view, server.url("/")));
+    unsigned found = 0;
+    g_signal_connect(webkit_web_view_get_find_controller(view->engineView()), "found-text",
+        G_CALLBACK(+[](WebKitFindController*, guint count, unsigned* out) { *out = count; }), &found);
+
+    for (int tag : {0, 4, 12}) {
+        view->performFindPanelAction(tag);
+        EXPECT_FALSE(view->isFindBarVisible()) << tag;
+    }
+    view->performFindPanelAction(1);
+    EXPECT_TRUE(view->isFindBarVisible());
+    evaluate(view->engineView(), "var r = document.createRange(); r.selectNodeContents(document.querySelector('p').firstChild);"
+                                 "r.setEnd(r.startContainer, 6); getSelection().removeAllRanges(); getSelection().addRange(r); 1");
+    view->performFindPanelAction(7);
+    EXPECT_TRUE(runUntil([&] { return found == 2; }, 10));
+    view->performFindPanelAction(11);
+    EXPECT_FALSE(view->isFindBarVisible());
+}
+
+} // namespace
