@@ -491,3 +491,22 @@ TEST_F(PadWebViewTest, FindBarShowsSearchesAndHidesByMenuTag) {
 }
 
 } // namespace
+
+namespace {
+
+// A page's window.close() must not close a main pad (and with it the workspace and its private data).
+TEST_F(PadWebViewTest, PageCannotCloseATopLevelPad) {
+    addPad("pad-1", "app.example", "ws");
+    server.serve("/", LoopbackServer::Response{.body = "<body>x</body>"});
+    auto view = makeView("pad-1", "app.example");
+    bool engineAskedToClose = false;
+    g_signal_connect(view->engineView(), "close", G_CALLBACK(+[](WebKitWebView*, bool* asked) { *asked = true; }),
+                     &engineAskedToClose);
+    ASSERT_TRUE(loadAndWait(*view, server.url("/")));
+    evaluate(view->engineView(), "window.close(); 1");
+    ASSERT_TRUE(runUntil([&] { return engineAskedToClose; }, 5));
+    EXPECT_TRUE(host.closed.empty());
+    EXPECT_FALSE(view->closed());
+}
+
+} // namespace
