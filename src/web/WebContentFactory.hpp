@@ -1,0 +1,21 @@
+#pragma once
+// The content the pad controllers get: web pages here, other kinds from the factory that knows them.
+#include "pads/PadContent.hpp"
+#include "web/WebPadServices.hpp"
+
+namespace tav {
+
+class WebContentFactory : public PadContentFactory {
+  public:
+    // others: makes documents and placeholders; may be null while none exists.
+    WebContentFactory(WebPadEnvironment environment, PadContentFactory* others);
+
+    std::unique_ptr<PadContent> makeContent(PadContentKind kind, const std::string& padID, const std::string& domainID,
+                                            bool hasConfiguration) override;
+
+  private:
+    WebPadEnvironment env_;
+    PadContentFactory* others_;
+};
+
+} // namespace tav
