@@ -1,0 +1,559 @@
+#include "state/DataStore.hpp"
+
+#include "state/Consts.hpp"
+#include "state/RecordJson.hpp"
+#include "state/UserAgentVersionFetcher.hpp"
+
+#include "platform/Log.hpp"
+
+#include <glib.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+namespace tav {
+
+namespace keys = defaults_keys;
+
+namespace {
+
+// Until the recipe store connects itself, the shared store knows no recipes.
+class NoRecipes final : public RecipeLookup {
+  public:
+    std::optional<RecipeFacts> recipeForDomain(const std::string&, const std::string&) override { return {}; }
+    std::optional<RecipeFacts> cachedRecipe(const std::string&) const override { return {}; }
+    std::vector<RecipeFacts> mostUsedRecipes() const override { return {}; }
+    std::string displayNameForDomain(const std::string& domainID) const override { return domainID; }
+};
+
+std::string utcStamp() {
+    GDateTime* now = g_date_time_new_now_utc();
+    gchar* text = g_date_time_format(now, "%Y%m%dT%H%M%SZ");
+    std::string stamp = text ? text : "unknown";
+    g_free(text);
+    g_date_time_unref(now);
+    return stamp;
+}
+
+} // namespace
+
+DataStore& DataStore::shared() {
+    static NoRecipes noRecipes;
+    static UserAgentVersionFetcher fetcher(FileUserDefaults::standard().stringOrEmpty(keys::kServiceBaseURL),
+                                           Consts::applyUserAgentVersions);
+    static DataStore store(FileUserDefaults::standard(), noRecipes, MainLoopScheduler::shared(), fetcher);
+    return store;
+}
+
+DataStore::DataStore(UserDefaults& defaults, RecipeLookup& recipes, Scheduler& scheduler, VersionFetcher& fetcher)
+    : defaults_(defaults), recipes_(&recipes), scheduler_(scheduler), fetcher_(fetcher) {}
+
+DataStore::~DataStore() { delayedSave_.cancel(); }
+
+WorkspacePrefs* DataStore::workspacePrefsMutable(const std::string& workspaceID) {
+    auto it = workspaceInfos_.workspacePrefs.find(workspaceID);
+    return it == workspaceInfos_.workspacePrefs.end() ? nullptr : &it.value();
+}
+
+// ---- load
+
+void DataStore::keepUnreadableCopy(const char* key, const std::string& bytes) {
+    // The index of copies lives beside them; the same broken bytes found again at the next launch are
+    // not copied again, and the oldest copies go beyond the cap.
+    const std::string indexKey = std::string(key) + ".unreadable";
+    std::vector<std::string> copies;
+    if (auto index = defaults_.data(indexKey)) {
+        auto parsed = nlohmann::json::parse(*index, nullptr, false);
+        if (parsed.is_array())
+            for (const auto& e : parsed)
+                if (e.is_string()) copies.push_back(e.get<std::string>());
+    }
+    if (!copies.empty() && defaults_.data(copies.back()) == bytes) return;
+    const std::string stamped = indexKey + "-" + utcStamp();
+    std::string copyKey = stamped;
+    for (int n = 1; std::find(copies.begin(), copies.end(), copyKey) != copies.end(); ++n)
+        copyKey = stamped + "-" + std::to_string(n);
+    defaults_.setData(copyKey, bytes);
+    copies.push_back(copyKey);
+    while (copies.size() > kMaxUnreadableCopies) {
+        defaults_.remove(copies.front());
+        copies.erase(copies.begin());
+    }
+    defaults_.setData(indexKey, nlohmann::json(copies).dump());
+    log::warning(std::string("The stored \"") + key + "\" cannot be read; kept as \"" + copyKey +
+                 "\", using the defaults");
+}
+
+bool DataStore::load() {
+    const auto padBytes = defaults_.data(keys::kPadInfos);
+    const auto workspaceBytes = defaults_.data(keys::kWorkspaceInfos);
+    const auto globalBytes = defaults_.data(keys::kGlobalPrefs);
+    const auto indexBytes = defaults_.data(keys::kIndexPagePrefs);
+
+    // 1. Pads: drop those without a domain, keep each workspace's first main pad.
+    if (padBytes) {
+        if (auto pads = record_json::decodePadInfos(*padBytes))
+            padInfos_ = std::move(*pads.value);
+        else
+            keepUnreadableCopy(keys::kPadInfos, *padBytes);
+    }
+    const PadInfoMap snapshot = padInfos_;
+    for (const auto& [id, pad] : snapshot) {
+        if (pad.domainID.empty()) {
+            padInfos_.erase(id);
+        } else if (pad.isMainPad) {
+            auto main = mainPad(pad.workspaceID);
+            if (main && main->padID != pad.padID) padInfos_.erase(id);
+        }
+    }
+
+    // 2. Workspaces: turn older per-service groups into one group per workspace.
+    if (workspaceBytes) {
+        if (auto infos = record_json::decodeWorkspaceInfos(*workspaceBytes))
+            workspaceInfos_ = std::move(*infos.value);
+        else
+            keepUnreadableCopy(keys::kWorkspaceInfos, *workspaceBytes);
+    }
+    bool migrated = false;
+    auto& groups = workspaceInfos_.workspaceGroups;
+    for (std::size_t i = 0; i < groups.size();) {
+        if (groups[i].workspaceID) {
+            ++i;
+        } else if (!groups[i].domainID) {
+            groups.erase(groups.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            const std::vector<std::string> members = groups[i].workspaces;
+            groups.erase(groups.begin() + static_cast<std::ptrdiff_t>(i));
+            for (const auto& member : members) {
+                groups.insert(groups.begin() + static_cast<std::ptrdiff_t>(i), WorkspaceGroup{.workspaceID = member});
+                ++i;
+            }
+            migrated = true;
+        }
+    }
+    if (migrated) saveWorkspaceInfos();
+
+    // 3. Preferences; a stored enableFullScreen false is kept.
+    if (globalBytes) {
+        if (auto prefs = record_json::decodeGlobalPrefs(*globalBytes)) {
+            globalPrefs_ = std::move(*prefs.value);
+            if (!globalPrefs_.disableMouseSlide) globalPrefs_.disableMouseSlide = false;
+            if (!globalPrefs_.fasterSlide) globalPrefs_.fasterSlide = false;
+            if (!globalPrefs_.currScreenNumber) globalPrefs_.currScreenNumber = 0;
+            if (!globalPrefs_.multiScreenBehavior) globalPrefs_.multiScreenBehavior = MultiScreenBehavior::followMouse;
+            if (!globalPrefs_.disableBothEdgeSlide) globalPrefs_.disableBothEdgeSlide = true;
+            if (!globalPrefs_.padTriggerPlace) globalPrefs_.padTriggerPlace = PadTriggerPlace::Edge;
+        } else {
+            keepUnreadableCopy(keys::kGlobalPrefs, *globalBytes);
+        }
+    }
+
+    // 4. Index page: seeded only when the document is absent, and not saved here.
+    if (indexBytes) {
+        if (auto prefs = record_json::decodeIndexPagePrefs(*indexBytes))
+            indexPagePrefs_ = std::move(*prefs.value);
+        else
+            keepUnreadableCopy(keys::kIndexPagePrefs, *indexBytes);
+    } else {
+        seedFavourites();
+    }
+
+    // 5. Services that ask for private mode.
+    for (const auto& [id, pad] : padInfos_) {
+        auto recipe = recipes_->cachedRecipe(pad.domainID);
+        if (!recipe || !recipe->workspaceCookie) continue;
+        if (WorkspacePrefs* prefs = workspacePrefsMutable(pad.workspaceID)) prefs->privateMode = true;
+        saveWorkspaceInfos();
+    }
+
+    // 6. Browser versions, waiting at most the fetcher's limit.
+    fetcher_.fetchUserAgentVersions(true);
+
+    return !padBytes || !workspaceBytes || !globalBytes;
+}
+
+void DataStore::seedFavourites() {
+    auto& favs = indexPagePrefs_.favRecipes;
+    auto listed = [&](const std::string& domainID) {
+        return std::any_of(favs.begin(), favs.end(), [&](const UserRecipeInfo& f) { return f.domainID == domainID; });
+    };
+    auto add = [&](const RecipeFacts& r) {
+        if (r.id.empty()) return;
+        favs.push_back(UserRecipeInfo{r.id, r.title, r.icon, r.rURL});
+    };
+    if (padInfos_.size() >= 2) {
+        for (const auto& [id, pad] : padInfos_) {
+            if (favs.size() >= kMaxSeededFavourites) return;
+            if (pad.domainID == kIndexPageID || listed(pad.domainID)) continue;
+            if (auto recipe = recipes_->recipeForDomain(pad.domainID, "")) add(*recipe);
+        }
+    }
+    for (const auto& recipe : recipes_->mostUsedRecipes()) {
+        if (favs.size() >= kMaxSeededFavourites) return;
+        if (recipe.id == kIndexPageID || listed(recipe.id)) continue;
+        add(recipe);
+    }
+}
+
+// ---- writers
+
+void DataStore::write(const char* key, const std::string& bytes) {
+    if (blockUntilRelaunch_) return;
+    defaults_.setData(key, bytes);
+}
+
+void DataStore::saveGlobalPrefs() {
+    if (!blockUntilRelaunch_) write(keys::kGlobalPrefs, record_json::encodeGlobalPrefs(globalPrefs_));
+}
+void DataStore::savePadInfos() {
+    if (!blockUntilRelaunch_) write(keys::kPadInfos, record_json::encodePadInfos(padInfos_));
+}
+void DataStore::saveIndexPagePrefs() {
+    if (!blockUntilRelaunch_) write(keys::kIndexPagePrefs, record_json::encodeIndexPagePrefs(indexPagePrefs_));
+}
+void DataStore::saveWorkspaceInfos() {
+    if (!blockUntilRelaunch_) write(keys::kWorkspaceInfos, record_json::encodeWorkspaceInfos(workspaceInfos_));
+}
+
+// ---- preference setters
+
+void DataStore::setMainFrame(const Rect& frame) {
+    if (!frame.isFinite()) {
+        log::warning("Ignored a main frame that is not finite");
+        return;
+    }
+    globalPrefs_.mainFrame = frame;
+    saveGlobalPrefs();
+}
+void DataStore::setMainState(PadState state) {
+    globalPrefs_.mainState = state;
+    saveGlobalPrefs();
+}
+void DataStore::setMainPosition(PadPosition position) {
+    globalPrefs_.mainPosition = position;
+    saveGlobalPrefs();
+}
+void DataStore::setCurrFocusedWorkspace(const std::string& workspaceID) {
+    globalPrefs_.currFocusedWorkspace = workspaceID;
+    saveGlobalPrefs();
+}
+void DataStore::setAutoSlideOut(bool value) {
+    globalPrefs_.autoSlideOut = value;
+    saveGlobalPrefs();
+}
+void DataStore::setAutoMute(bool value) {
+    globalPrefs_.autoMute = value;
+    saveGlobalPrefs();
+}
+void DataStore::setEnableFullScreen(bool value) {
+    globalPrefs_.enableFullScreen = value;
+    saveGlobalPrefs();
+}
+void DataStore::setLaunchAtLogin(bool value) {
+    globalPrefs_.launchAtLogin = value;
+    saveGlobalPrefs();
+}
+void DataStore::setHideStatusIcon(bool value) {
+    globalPrefs_.hideStatusIcon = value;
+    saveGlobalPrefs();
+}
+void DataStore::setFasterSlide(bool value) {
+    globalPrefs_.fasterSlide = value;
+    saveGlobalPrefs();
+}
+void DataStore::setShortcutCombo(const std::vector<std::int64_t>& combo) {
+    globalPrefs_.shortcutCombo = combo;
+    saveGlobalPrefs();
+}
+void DataStore::setCurrScreenNumber(std::int64_t number) {
+    globalPrefs_.currScreenNumber = number;
+    saveGlobalPrefs();
+}
+void DataStore::setMultiScreenBehavior(MultiScreenBehavior behavior) {
+    globalPrefs_.multiScreenBehavior = behavior;
+    saveGlobalPrefs();
+}
+void DataStore::setPadTriggerPlace(PadTriggerPlace place) {
+    globalPrefs_.padTriggerPlace = place;
+    saveGlobalPrefs();
+}
+void DataStore::setDisableMouseSlide(bool value) {
+    globalPrefs_.disableMouseSlide = value;
+    saveGlobalPrefs();
+}
+
+// ---- index page
+
+std::string DataStore::indexPagePrefsJSON() const {
+    std::string text = record_json::encodeIndexPagePrefs(indexPagePrefs_);
+    if (!g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) return {};
+    return text;
+}
+
+bool DataStore::addFavRecipe(const std::string& domainID, const std::string& url) {
+    if (favRecipe(domainID)) return false;
+    UserRecipeInfo fav;
+    if (auto recipe = recipes_->cachedRecipe(domainID)) {
+        fav = UserRecipeInfo{recipe->id, recipe->title, recipe->icon, url.empty() ? recipe->initialURL : url};
+    } else {
+        fav = UserRecipeInfo{domainID, recipes_->displayNameForDomain(domainID), "", url};
+    }
+    auto& favs = indexPagePrefs_.favRecipes;
+    favs.insert(favs.begin(), std::move(fav));
+    saveIndexPagePrefs();
+    return true;
+}
+
+bool DataStore::updateFavRecipe(const std::string& domainID, const std::string& title, const std::string& url,
+                                const std::string& icon) {
+    auto& favs = indexPagePrefs_.favRecipes;
+    auto it = std::find_if(favs.begin(), favs.end(), [&](const UserRecipeInfo& f) { return f.domainID == domainID; });
+    if (it == favs.end()) return false;
+    bool changed = false;
+    if (!title.empty() && title != it->title) {
+        it->title = title;
+        changed = true;
+    }
+    if (!url.empty() && url != it->url) {
+        it->url = url;
+        changed = true;
+    }
+    if (it->icon.empty() && !icon.empty()) {
+        it->icon = icon;
+        changed = true;
+    }
+    if (changed) saveIndexPagePrefs();
+    return changed;
+}
+
+std::optional<UserRecipeInfo> DataStore::favRecipe(const std::string& domainID) const {
+    for (const auto& f : indexPagePrefs_.favRecipes)
+        if (f.domainID == domainID) return f;
+    return std::nullopt;
+}
+
+void DataStore::setSearchEngine(const std::string& searchEngine) {
+    indexPagePrefs_.searchEngine = searchEngine;
+    saveIndexPagePrefs();
+}
+
+// ---- pad setters
+
+template <class F> bool DataStore::changePad(const std::string& padID, F&& change) {
+    auto it = padInfos_.find(padID);
+    if (it == padInfos_.end()) return false;
+    change(it.value());
+    return true;
+}
+
+void DataStore::setPadIcon(const std::string& padID, const std::string& icon, bool primary) {
+    if (changePad(padID, [&](PadInfo& p) { (primary ? p.padPrimaryIcon : p.padSecondaryIcon) = icon; })) savePadInfos();
+}
+void DataStore::setPadURL(const std::string& padID, const std::string& url) {
+    if (changePad(padID, [&](PadInfo& p) { p.padURL = url; })) savePadInfos();
+}
+void DataStore::setIsMainPad(const std::string& padID, bool isMainPad) {
+    if (changePad(padID, [&](PadInfo& p) { p.isMainPad = isMainPad; })) savePadInfos();
+}
+void DataStore::setOffloaded(const std::string& padID, bool offloaded) {
+    if (changePad(padID, [&](PadInfo& p) { p.offloaded = offloaded; })) savePadInfos();
+}
+void DataStore::setDomainID(const std::string& padID, const std::string& domainID) {
+    if (changePad(padID, [&](PadInfo& p) { p.domainID = domainID; })) savePadInfos();
+}
+void DataStore::setWorkspaceID(const std::string& padID, const std::string& workspaceID) {
+    if (changePad(padID, [&](PadInfo& p) { p.workspaceID = workspaceID; })) savePadInfos();
+}
+void DataStore::setHideOnBlur(const std::string& padID, bool hideOnBlur) {
+    if (changePad(padID, [&](PadInfo& p) { p.hideOnBlur = hideOnBlur; })) savePadInfos();
+}
+
+void DataStore::setPadFrame(const std::string& padID, const Rect& frame) {
+    if (!frame.isFinite()) {
+        log::warning("Ignored a pad frame that is not finite");
+        return;
+    }
+    if (changePad(padID, [&](PadInfo& p) { p.padFrame = frame; })) scheduleDelayedSave();
+}
+
+void DataStore::setAlpha(const std::string& padID, double alpha) {
+    if (!std::isfinite(alpha)) {
+        log::warning("Ignored a pad opacity that is not finite");
+        return;
+    }
+    if (changePad(padID, [&](PadInfo& p) { p.alpha = alpha; })) scheduleDelayedSave();
+}
+
+void DataStore::setZoom(const std::string& padID, double zoom) {
+    if (!std::isfinite(zoom)) {
+        log::warning("Ignored a zoom that is not finite");
+        return;
+    }
+    auto it = padInfos_.find(padID);
+    if (it == padInfos_.end()) return;
+    const std::string domain = it->second.domainID;
+    auto recipe = recipes_->recipeForDomain(domain, "");
+    if (recipe && recipe->syncZoomValue) {
+        for (auto p = padInfos_.begin(); p != padInfos_.end(); ++p)
+            if (p->second.domainID == domain) p.value().zoom = zoom;
+    } else {
+        it.value().zoom = zoom;
+    }
+    savePadInfos();
+}
+
+// A throttle from the first change, not a debounce: a long drag is written every 2 s.
+void DataStore::scheduleDelayedSave() {
+    if (delayedSaving_) return;
+    delayedSaving_ = true;
+    delayedSave_ = scheduler_.schedule(kDelayedSaveSeconds, [this] { performDelayedSave(); });
+}
+
+void DataStore::performDelayedSave() {
+    delayedSaving_ = false;
+    savePadInfos();
+}
+
+// ---- workspace bookkeeping
+
+WorkspacePrefs DataStore::newWorkspacePrefs(const std::string& id) {
+    WorkspacePrefs p;
+    p.id = id;
+    p.autoRefresh = false;
+    return p;
+}
+
+void DataStore::reconcileWorkspaces() {
+    // First-seen pad order keeps the appended groups deterministic.
+    std::vector<std::string> used;
+    std::set<std::string> usedSet;
+    for (const auto& [id, pad] : padInfos_)
+        if (usedSet.insert(pad.workspaceID).second) used.push_back(pad.workspaceID);
+
+    auto& groups = workspaceInfos_.workspaceGroups;
+    for (std::size_t i = groups.size(); i-- > 0;) {
+        const auto& wid = groups[i].workspaceID;
+        if (wid && usedSet.count(*wid)) continue;
+        if (wid) {
+            runtimeInfos_.erase(*wid);
+            workspaceInfos_.workspacePrefs.erase(*wid);
+        }
+        groups.erase(groups.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+
+    for (const auto& id : used) {
+        if (id == kIndexPageID) {
+            if (!indexWorkspaceGroup_) {
+                indexWorkspaceGroup_ = WorkspaceGroup{.workspaceID = id};
+                WorkspacePrefs prefs = newWorkspacePrefs(id);
+                prefs.privateMode = false;
+                prefs.userAgent = "Safari";
+                indexWorkspacePrefs_ = prefs;
+            }
+            continue;
+        }
+        const bool hasGroup =
+            std::any_of(groups.begin(), groups.end(), [&](const WorkspaceGroup& g) { return g.workspaceID == id; });
+        if (hasGroup) continue;
+        groups.push_back(WorkspaceGroup{.workspaceID = id});
+        WorkspacePrefs prefs = newWorkspacePrefs(id);
+        if (auto recipe = recipes_->recipeForDomain(domainID(id), "")) {
+            prefs.privateMode = recipe->workspaceCookie;
+            prefs.userAgent = recipe->prefUserAgent;
+        } else {
+            prefs.privateMode = false;
+        }
+        workspaceInfos_.workspacePrefs.insert_or_assign(id, std::move(prefs));
+    }
+    saveWorkspaceInfos();
+}
+
+void DataStore::renameWorkspace(const std::string& oldID, const std::string& newID) {
+    auto& prefsMap = workspaceInfos_.workspacePrefs;
+    auto it = prefsMap.find(oldID);
+    if (it != prefsMap.end()) {
+        WorkspacePrefs prefs = it->second;
+        prefsMap.erase(it);
+        prefs.id = newID;
+        prefsMap.insert_or_assign(newID, std::move(prefs));
+    }
+    for (auto& g : workspaceInfos_.workspaceGroups) {
+        if (g.workspaceID == oldID) {
+            g.workspaceID = newID;
+            break;
+        }
+    }
+    saveWorkspaceInfos();
+}
+
+std::optional<WorkspaceGroup> DataStore::workspaceGroup(const std::string& workspaceID) const {
+    if (workspaceID == kIndexPageID) return indexWorkspaceGroup_;
+    for (const auto& g : workspaceInfos_.workspaceGroups)
+        if (g.workspaceID == workspaceID) return g;
+    return std::nullopt;
+}
+
+std::optional<WorkspacePrefs> DataStore::workspacePrefs(const std::string& workspaceID) const {
+    if (workspaceID == kIndexPageID) return indexWorkspacePrefs_;
+    auto it = workspaceInfos_.workspacePrefs.find(workspaceID);
+    if (it == workspaceInfos_.workspacePrefs.end()) return std::nullopt;
+    return it->second;
+}
+
+void DataStore::setInFullscreen(const std::string& workspaceID, bool inFullscreen) {
+    runtimeInfo(workspaceID).inFullscreen = inFullscreen;
+}
+
+void DataStore::setBadge(const std::string& workspaceID, std::int64_t badge) { runtimeInfo(workspaceID).badge = badge; }
+
+std::int64_t DataStore::maxBadge() const {
+    std::int64_t best = 0;
+    for (const auto& [id, info] : runtimeInfos_)
+        if (info.badge) best = std::max(best, *info.badge);
+    return best;
+}
+
+void DataStore::removePads(const std::string& workspaceID) {
+    if (workspaceID.empty()) {
+        padInfos_.clear();
+        return;
+    }
+    for (auto it = padInfos_.begin(); it != padInfos_.end();) {
+        if (it->second.workspaceID == workspaceID)
+            it = padInfos_.erase(it);
+        else
+            ++it;
+    }
+    savePadInfos();
+    reconcileWorkspaces();
+}
+
+// ---- pad queries
+
+std::optional<PadInfo> DataStore::mainPad(const std::string& workspaceID) const {
+    for (const auto& [id, pad] : padInfos_)
+        if (pad.workspaceID == workspaceID && pad.isMainPad) return pad;
+    return std::nullopt;
+}
+
+std::string DataStore::domainID(const std::string& workspaceID) const {
+    for (const auto& [id, pad] : padInfos_)
+        if (pad.workspaceID == workspaceID) return pad.domainID;
+    return {};
+}
+
+std::size_t DataStore::padCount(const std::string& workspaceID) const {
+    if (workspaceID.empty()) return padInfos_.size();
+    return static_cast<std::size_t>(std::count_if(padInfos_.begin(), padInfos_.end(),
+                                                  [&](const auto& e) { return e.second.workspaceID == workspaceID; }));
+}
+
+std::string DataStore::indexPagePadID() const {
+    for (const auto& [id, pad] : padInfos_)
+        if (pad.domainID == kIndexPageID) return pad.padID;
+    return {};
+}
+
+} // namespace tav

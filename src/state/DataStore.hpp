@@ -1,0 +1,153 @@
+#pragma once
+// The one store of everything that outlives a run: pads, workspaces, preferences and the index page's
+// settings, each held as a value and written whole as one JSON document under its user-defaults key.
+// Main thread only. In-place access is explicit (…Mutable); callers save afterwards.
+#include "state/GlobalPrefs.hpp"
+#include "state/IndexPagePrefs.hpp"
+#include "state/PadInfo.hpp"
+#include "state/RecipeLookup.hpp"
+#include "state/WorkspaceInfos.hpp"
+#include "state/WorkspaceRuntimeInfo.hpp"
+
+#include "platform/Scheduler.hpp"
+#include "platform/UserDefaults.hpp"
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tav {
+
+class VersionFetcher;
+
+class DataStore {
+  public:
+    // Wired to the real defaults, main loop and version list; the recipe store connects itself.
+    static DataStore& shared();
+
+    // Reads nothing.
+    DataStore(UserDefaults& defaults, RecipeLookup& recipes, Scheduler& scheduler, VersionFetcher& fetcher);
+    ~DataStore();
+    DataStore(const DataStore&) = delete;
+    DataStore& operator=(const DataStore&) = delete;
+
+    void setRecipeLookup(RecipeLookup& recipes) { recipes_ = &recipes; }
+
+    // ---- fields
+    UserDefaults& defaults() { return defaults_; }
+    const PadInfoMap& padInfos() const { return padInfos_; }
+    PadInfoMap& padInfosMutable() { return padInfos_; }
+    const WorkspaceInfos& workspaceInfos() const { return workspaceInfos_; }
+    std::vector<WorkspaceGroup>& workspaceGroupsMutable() { return workspaceInfos_.workspaceGroups; }
+    // Null when the workspace has no entry; an id without one stays without one.
+    WorkspacePrefs* workspacePrefsMutable(const std::string& workspaceID);
+    const GlobalPrefs& globalPrefs() const { return globalPrefs_; }
+    GlobalPrefs& globalPrefsMutable() { return globalPrefs_; }
+    const IndexPagePrefs& indexPagePrefs() const { return indexPagePrefs_; }
+    std::vector<UserRecipeInfo>& favRecipesMutable() { return indexPagePrefs_.favRecipes; }
+    const std::map<std::string, WorkspaceRuntimeInfo>& workspaceRuntimeInfos() const { return runtimeInfos_; }
+    // Makes the entry when missing.
+    WorkspaceRuntimeInfo& runtimeInfo(const std::string& workspaceID) { return runtimeInfos_[workspaceID]; }
+    bool delayedSaving() const { return delayedSaving_; }
+    bool blockUntilRelaunch() const { return blockUntilRelaunch_; }
+    // Set by the reset; holds until the process ends.
+    void setBlockUntilRelaunch() { blockUntilRelaunch_ = true; }
+
+    // ---- load, repair and migration; true on the first launch
+    bool load();
+
+    // ---- writers
+    void saveGlobalPrefs();
+    void savePadInfos();
+    void saveIndexPagePrefs();
+    void saveWorkspaceInfos();
+
+    // ---- preference setters, each writes "globalPrefs" at once
+    void setMainFrame(const Rect& frame);
+    void setMainState(PadState state);
+    void setMainPosition(PadPosition position);
+    void setCurrFocusedWorkspace(const std::string& workspaceID);
+    void setAutoSlideOut(bool value);
+    void setAutoMute(bool value);
+    void setEnableFullScreen(bool value);
+    void setLaunchAtLogin(bool value);
+    void setHideStatusIcon(bool value);
+    void setFasterSlide(bool value);
+    void setShortcutCombo(const std::vector<std::int64_t>& combo);
+    void setCurrScreenNumber(std::int64_t number);
+    void setMultiScreenBehavior(MultiScreenBehavior behavior);
+    void setPadTriggerPlace(PadTriggerPlace place);
+    void setDisableMouseSlide(bool value);
+
+    // ---- index page
+    std::string indexPagePrefsJSON() const;
+    bool addFavRecipe(const std::string& domainID, const std::string& url);
+    bool updateFavRecipe(const std::string& domainID, const std::string& title, const std::string& url,
+                         const std::string& icon);
+    std::optional<UserRecipeInfo> favRecipe(const std::string& domainID) const;
+    void setSearchEngine(const std::string& searchEngine);
+
+    // ---- pad setters: an unknown pad id does nothing at all
+    void setPadIcon(const std::string& padID, const std::string& icon, bool primary);
+    void setPadURL(const std::string& padID, const std::string& url);
+    void setIsMainPad(const std::string& padID, bool isMainPad);
+    void setOffloaded(const std::string& padID, bool offloaded);
+    void setDomainID(const std::string& padID, const std::string& domainID);
+    void setWorkspaceID(const std::string& padID, const std::string& workspaceID);
+    void setPadFrame(const std::string& padID, const Rect& frame);
+    void setHideOnBlur(const std::string& padID, bool hideOnBlur);
+    void setAlpha(const std::string& padID, double alpha);
+    void setZoom(const std::string& padID, double zoom);
+
+    // One write of "padInfos" 2.0 s after the first unsaved change; at most one pending.
+    void scheduleDelayedSave();
+    static constexpr double kDelayedSaveSeconds = 2.0;
+
+    // ---- workspace bookkeeping
+    void reconcileWorkspaces();
+    void renameWorkspace(const std::string& oldID, const std::string& newID);
+    std::optional<WorkspaceGroup> workspaceGroup(const std::string& workspaceID) const;
+    std::optional<WorkspacePrefs> workspacePrefs(const std::string& workspaceID) const;
+    void setInFullscreen(const std::string& workspaceID, bool inFullscreen);
+    void setBadge(const std::string& workspaceID, std::int64_t badge);
+    std::int64_t maxBadge() const;
+    void removePads(const std::string& workspaceID);
+
+    // ---- pad queries
+    std::optional<PadInfo> mainPad(const std::string& workspaceID) const;
+    std::string domainID(const std::string& workspaceID) const;
+    std::size_t padCount(const std::string& workspaceID) const;
+    std::string indexPagePadID() const;
+
+    static constexpr std::size_t kMaxSeededFavourites = 11;
+    // Copies of unreadable documents kept per key.
+    static constexpr std::size_t kMaxUnreadableCopies = 3;
+
+  private:
+    void performDelayedSave();
+    void write(const char* key, const std::string& bytes);
+    template <class F> bool changePad(const std::string& padID, F&& change);
+    void keepUnreadableCopy(const char* key, const std::string& bytes);
+    void seedFavourites();
+    static WorkspacePrefs newWorkspacePrefs(const std::string& id);
+
+    UserDefaults& defaults_;
+    RecipeLookup* recipes_;
+    Scheduler& scheduler_;
+    VersionFetcher& fetcher_;
+
+    PadInfoMap padInfos_;
+    WorkspaceInfos workspaceInfos_;
+    GlobalPrefs globalPrefs_;
+    IndexPagePrefs indexPagePrefs_;
+    std::map<std::string, WorkspaceRuntimeInfo> runtimeInfos_;
+    std::optional<WorkspaceGroup> indexWorkspaceGroup_;
+    std::optional<WorkspacePrefs> indexWorkspacePrefs_;
+    bool delayedSaving_ = false;
+    bool blockUntilRelaunch_ = false;
+    TimerHandle delayedSave_;
+};
+
+} // namespace tav

@@ -1,0 +1,56 @@
+#pragma once
+// An insertion-ordered recipe set standing in for the recipe store.
+#include "state/RecipeLookup.hpp"
+#include "state/VersionFetcher.hpp"
+
+#include <algorithm>
+#include <map>
+
+namespace tav::test {
+
+class FakeRecipes final : public RecipeLookup {
+  public:
+    RecipeFacts& add(RecipeFacts facts, bool mostUsed = false) {
+        order_.push_back(facts.id);
+        if (mostUsed) mostUsed_.push_back(facts.id);
+        return cache_[facts.id] = std::move(facts);
+    }
+
+    std::optional<RecipeFacts> recipeForDomain(const std::string& domainID, const std::string&) override {
+        ++lookups;
+        if (!cache_.count(domainID)) add(RecipeFacts{.id = domainID, .title = "made " + domainID});
+        return cache_.at(domainID);
+    }
+    std::optional<RecipeFacts> cachedRecipe(const std::string& domainID) const override {
+        auto it = cache_.find(domainID);
+        if (it == cache_.end()) return std::nullopt;
+        return it->second;
+    }
+    std::vector<RecipeFacts> mostUsedRecipes() const override {
+        std::vector<RecipeFacts> out;
+        for (const auto& id : mostUsed_)
+            out.push_back(cache_.at(id));
+        return out;
+    }
+    std::string displayNameForDomain(const std::string& domainID) const override { return "Name of " + domainID; }
+
+    int lookups = 0;
+
+  private:
+    std::map<std::string, RecipeFacts> cache_;
+    std::vector<std::string> order_;
+    std::vector<std::string> mostUsed_;
+};
+
+// A fetcher that only counts.
+class CountingFetcher final : public VersionFetcher {
+  public:
+    void fetchUserAgentVersions(bool wait) override {
+        ++calls;
+        waited = wait;
+    }
+    int calls = 0;
+    bool waited = false;
+};
+
+} // namespace tav::test
