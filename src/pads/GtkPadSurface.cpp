@@ -2,6 +2,7 @@
 
 #include "pads/GdkScreenSource.hpp"
 #include "pads/PadKeyEvents.hpp"
+#include "platform/ScreenSpace.hpp"
 
 #include <gdk/gdkx.h>
 
@@ -11,7 +12,13 @@ namespace tav {
 
 namespace {
 constexpr double kDragThreshold = 5;
+
+// Rounds the edges, not the size, so frames that touch keep touching.
+GdkRectangle pixels(const Rect& r) {
+    const long left = std::lround(r.x), top = std::lround(r.y);
+    return {int(left), int(top), int(std::lround(r.maxX()) - left), int(std::lround(r.maxY()) - top)};
 }
+} // namespace
 
 GtkPadSurface::GtkPadSurface() : pad_(std::make_unique<Pad>()), animator_(*pad_) {
     // A bare modifier press is no key equivalent; it goes its own way.
@@ -91,12 +98,12 @@ void GtkPadSurface::connectDrags() {
 void GtkPadSurface::setupViews(std::shared_ptr<PadView> padView) { pad_->setupViews(std::move(padView)); }
 
 Rect GtkPadSurface::visibleFrame() const {
-    if (logical_.isEmpty()) return {};
-    return clip_ ? logical_.intersection(*clip_) : logical_;
+    if (rects::isEmpty(logical_)) return {};
+    return clip_ ? rects::intersection(logical_, *clip_) : logical_;
 }
 
 void GtkPadSurface::setFrame(const Rect& frame) {
-    if (!frame.isFinite()) return;
+    if (!rects::isFinite(frame)) return;
     const bool moved = frame.x != logical_.x || frame.y != logical_.y;
     logical_ = frame;
     apply();
@@ -111,14 +118,14 @@ void GtkPadSurface::setClipArea(std::optional<Rect> area) {
 
 void GtkPadSurface::apply() {
     const Rect visible = visibleFrame();
-    if (visible.isEmpty()) {
+    if (rects::isEmpty(visible)) {
         // Never hand X an empty frame: the window goes, but stays ordered in for the next frame.
         if (pad_->get_visible()) pad_->hide();
         return;
     }
-    const auto primary = GdkScreenSource::primaryGeometry();
-    const auto window = padspace::toRoot(visible, primary);
-    const auto full = padspace::toRoot(logical_, primary);
+    const Rect primary = GdkScreenSource::primaryGeometry();
+    const GdkRectangle window = pixels(ScreenSpace::toGdk(visible, primary));
+    const GdkRectangle full = pixels(ScreenSpace::toGdk(logical_, primary));
     pad_->placeBackground(full.x - window.x, full.y - window.y, full.width, full.height);
     pad_->move(window.x, window.y);
     pad_->resize(window.width, window.height);
@@ -127,7 +134,7 @@ void GtkPadSurface::apply() {
 
 void GtkPadSurface::orderFront() {
     orderedIn_ = true;
-    if (visibleFrame().isEmpty()) return;
+    if (rects::isEmpty(visibleFrame())) return;
     if (!pad_->get_visible()) pad_->show();
     if (auto w = pad_->get_window()) w->raise();
 }

@@ -252,7 +252,7 @@ void PadController::layoutPad(bool) {
     }
     if (pad_->padView()) pad_->pinPadView(0, minWidth * info->zoom);
     // A new sub pad has no frame yet; its own layout sets one at once.
-    if (frame.isEmpty()) return;
+    if (rects::isEmpty(frame)) return;
     animateFrameTo(frame, kFrameAnimationSeconds, TimingCurve::easeInEaseOut(), nullptr);
 }
 
