@@ -28,6 +28,20 @@ PadContentKind contentKindFor(bool offloaded, const std::string& padURL) {
     return pdf ? PadContentKind::pdf : PadContentKind::web;
 }
 
+namespace {
+// A close may come from inside one of the window's own handlers (Ctrl+W): the window goes on the next
+// turn of the loop, after that handler has returned.
+void disposeLater(std::unique_ptr<PadSurface> surface) {
+    g_idle_add_full(
+        G_PRIORITY_DEFAULT_IDLE,
+        [](gpointer data) -> gboolean {
+            delete static_cast<PadSurface*>(data);
+            return G_SOURCE_REMOVE;
+        },
+        surface.release(), nullptr);
+}
+} // namespace
+
 PadController::PadController(PadServices services, std::unique_ptr<PadSurface> surface)
     : services_(services), pad_(std::move(surface)) {}
 
@@ -324,6 +338,7 @@ void PadController::close() {
     surface->onSideStripDragEnded = nullptr;
     surface->onTopStripDragEnded = nullptr;
     surface->close();
+    disposeLater(std::move(surface));
     closed = true;
 }
 

@@ -229,6 +229,41 @@ TEST(PadWindow, KeyCommandsReachThePadBeforeTheContent) {
     EXPECT_EQ(rig.host.closed[0], (std::pair<std::string, bool>{"m", true}));
 }
 
+class PlainPadController final : public PadController {
+public:
+    using PadController::PadController;
+    bool isMainPad() const override { return false; }
+};
+
+TEST(PadWindow, CtrlWClosesASubPadEvenWhenClosedFromItsOwnKeyHandler) {
+    FakeStore store;
+    FakeHost host;
+    GdkScreenSource screens;
+    PlaceholderContentFactory contents;
+    store.recipes["chat.example"] = PadRecipeView{};
+    store.workspaces["ws"] = WorkspacePrefsView{};
+    store.pads["s"] = PadInfoView{.padID = "s", .domainID = "chat.example", .workspaceID = "ws",
+        .padFrame = {100, 100, 500, 400}, .zoom = 1.0};
+    auto surface = std::make_unique<GtkPadSurface>();
+    Pad* window = &surface->window();
+    auto controller = std::make_shared<PlainPadController>(PadServices{store, host, screens, contents}, std::move(surface));
+    // The application closes the pad at once, while the window is still handling the key.
+    host.onClosePad = [&](const std::string&) { controller->close(); };
+    controller->setup("s", nullptr, false);
+    controller->show(true);
+    ASSERT_TRUE(runUntil([&] { return window->get_mapped() && xGeometry(*window) == XRect{100, 300, 500, 400}; }, 5))
+        << xGeometry(*window);
+    controller->content()->widget()->grab_focus();
+    ASSERT_TRUE(runUntil([&] { return window->is_active(); }, 5));
+
+    XTestDriver input;
+    input.key(XK_w, {XK_Control_L});
+    ASSERT_TRUE(runUntil([&] { return controller->closed; }, 3));
+    runFor(0.3);
+    EXPECT_EQ(host.closed, (std::vector<std::pair<std::string, bool>>{{"s", true}}));
+    EXPECT_EQ(controller->pad(), nullptr);
+}
+
 // A solid window under the pad, so the corners and the translucency have something to show.
 std::unique_ptr<Gtk::Window> backdrop() {
     auto window = std::make_unique<Gtk::Window>();

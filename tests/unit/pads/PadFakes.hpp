@@ -259,7 +259,11 @@ public:
         mainScreen = s;
         note("setCurrMainScreen " + std::to_string(s.number));
     }
-    void closePad(const std::string& id, bool ws) override { closed.push_back({id, ws}); }
+    std::function<void(const std::string&)> onClosePad;
+    void closePad(const std::string& id, bool ws) override {
+        closed.push_back({id, ws});
+        if (onClosePad) onClosePad(id);
+    }
     bool handlePadShortcut(const PadKeyEvent& e) override {
         shortcuts.push_back(e);
         return shortcutAnswer;
