@@ -2,6 +2,7 @@
 
 #include "pads/GdkScreenSource.hpp"
 #include "pads/PadKeyEvents.hpp"
+#include "platform/ModifierFlags.hpp"
 #include "platform/ScreenSpace.hpp"
 
 #include <gdk/gdkx.h>
@@ -20,7 +21,14 @@ GdkRectangle pixels(const Rect& r) {
 }
 } // namespace
 
-GtkPadSurface::GtkPadSurface() : pad_(std::make_unique<Pad>()), animator_(*pad_) {
+GtkPadSurface::GtkPadSurface()
+    : pad_(std::make_unique<Pad>()), animator_(*pad_), stripPress_(MainLoopScheduler::shared()) {
+    stripPress_.onShowMenu = [this](bool fromRightClick) {
+        if (onShowMainMenu) onShowMainMenu(fromRightClick);
+    };
+    // The menu takes the pointer; the press that opened it ends without a drag end.
+    stripPress_.onCancelPress = [this] { press_.reset(); };
+    stripPress_.isMenuShown = [this] { return isMainMenuShown && isMainMenuShown(); };
     // A bare modifier press is no key equivalent; it goes its own way.
     pad_->keyBefore = [this](GdkEventKey* e) {
         return !e->is_modifier && onKeyBefore && onKeyBefore(padKeyEventFrom(*e));
@@ -50,8 +58,20 @@ GtkPadSurface::~GtkPadSurface() = default;
 
 void GtkPadSurface::connectDrags() {
     auto hook = [this](Gtk::EventBox& box, int edges, bool topStrip) {
-        box.signal_button_press_event().connect([this, edges, topStrip](GdkEventButton* e) {
-            if (e->button != 1 || e->type != GDK_BUTTON_PRESS) return false;
+        const bool sideStrip = &box == &pad_->sideView();
+        box.signal_button_press_event().connect([this, edges, topStrip, sideStrip](GdkEventButton* e) {
+            if (e->type != GDK_BUTTON_PRESS) return false;
+            if (sideStrip && e->button == 3) {
+                stripPress_.rightPress();
+                return true;
+            }
+            if (e->button != 1) return false;
+            if (sideStrip) {
+                const bool controlOnly = (ModifierFlags::eventFlags(GdkModifierType(e->state), 0) &
+                                             keyflag::counted) == keyflag::control;
+                stripPress_.leftPress(controlOnly);
+                if (controlOnly) return true;
+            }
             press_ = Press{e->x_root, e->y_root, logical_, edges, false, topStrip};
             if (edges && onLiveResizeStarted) onLiveResizeStarted();
             return true;
@@ -68,12 +88,15 @@ void GtkPadSurface::connectDrags() {
                 return true;
             }
             if (!press_->dragging && std::fabs(dx) < kDragThreshold && std::fabs(dy) < kDragThreshold) return true;
+            if (!press_->dragging) stripPress_.dragStarted();
             press_->dragging = true;
             setFrame({press_->startFrame.x + dx, press_->startFrame.y - dy, logical_.width, logical_.height});
             return true;
         });
-        box.signal_button_release_event().connect([this](GdkEventButton* e) {
-            if (!press_ || e->button != 1) return false;
+        box.signal_button_release_event().connect([this, sideStrip](GdkEventButton* e) {
+            if (e->button != 1) return false;
+            if (sideStrip && !stripPress_.release()) return true;
+            if (!press_) return false;
             const Press ended = *press_;
             press_.reset();
             if (ended.edges) {

@@ -82,6 +82,13 @@ void PadController::connectSurface() {
         return self && self->handleKeyBefore(event);
     };
     pad_->onKeyAfter = [](const PadKeyEvent& event) { return padKeyAfter(event); };
+    pad_->onShowMainMenu = [weak](bool fromRightClick) {
+        if (auto self = weak.lock()) self->services_.host.showPadMainMenu(fromRightClick);
+    };
+    pad_->isMainMenuShown = [weak] {
+        auto self = weak.lock();
+        return self && self->services_.host.sidebarMenuShown();
+    };
 }
 
 void PadController::surfaceMoved() {
@@ -335,6 +342,8 @@ void PadController::close() {
     surface->onMouseUp = nullptr;
     surface->onKeyBefore = nullptr;
     surface->onKeyAfter = nullptr;
+    surface->onShowMainMenu = nullptr;
+    surface->isMainMenuShown = nullptr;
     surface->onSideStripDragEnded = nullptr;
     surface->onTopStripDragEnded = nullptr;
     surface->close();

@@ -35,6 +35,9 @@ public:
     virtual void setSidebarShown(bool shown) = 0;
     virtual void refreshSidebarIcons() = 0; // recount, rescale and refresh after a side change
     virtual void updateStatusItemImage() = 0;
+    // The application menu from the side strip (settings panel hidden first, sidebarMenuShown while up).
+    virtual void showPadMainMenu(bool fromRightClick) = 0;
+    virtual bool sidebarMenuShown() const = 0;
 
     // Application activation.
     virtual bool isAppActive() const = 0;

@@ -229,6 +229,38 @@ TEST(PadWindow, KeyCommandsReachThePadBeforeTheContent) {
     EXPECT_EQ(rig.host.closed[0], (std::pair<std::string, bool>{"m", true}));
 }
 
+TEST(PadWindow, HoldingTheSideStripOpensTheMenuAndDraggingItMovesThePad) {
+    PadRig rig(PadState::Normal);
+    const XRect at{kScreenW - 415, 100, 400, 600};
+    ASSERT_TRUE(rig.settlesAt(at));
+    rig.window().setSideStripWidth(60);
+    runFor(0.2);
+    const auto countMenus = [&] { return std::count(rig.log.begin(), rig.log.end(), "mainMenu long"); };
+
+    XTestDriver input;
+    input.moveTo(at.x + 30, at.y + 300);
+    runFor(0.1);
+    input.press(1);
+    runFor(0.3);
+    EXPECT_EQ(countMenus(), 0);
+    ASSERT_TRUE(runUntil([&] { return countMenus() == 1; }, 2));
+    input.release(1);
+    runFor(0.2);
+
+    // A drag of more than 5 points moves the window and opens no menu; at its end the pad snaps back.
+    input.moveTo(at.x + 30, at.y + 300);
+    input.press(1);
+    for (int i = 1; i <= 10; ++i) {
+        input.moveTo(at.x + 30 - 8 * i, at.y + 300);
+        runFor(0.02);
+    }
+    ASSERT_TRUE(runUntil([&] { return xGeometry(rig.window()).x < at.x - 40; }, 2)) << xGeometry(rig.window());
+    input.release(1);
+    runFor(0.7);
+    EXPECT_EQ(countMenus(), 1);
+    EXPECT_TRUE(rig.settlesAt(at)) << xGeometry(rig.window());
+}
+
 class PlainPadController final : public PadController {
 public:
     using PadController::PadController;

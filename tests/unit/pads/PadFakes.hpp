@@ -277,6 +277,9 @@ public:
     void setSidebarShown(bool shown) override { note(std::string("sidebarShown ") + (shown ? "1" : "0")); }
     void refreshSidebarIcons() override { note("refreshSidebarIcons"); }
     void updateStatusItemImage() override { note("statusImage"); }
+    bool menuShown = false;
+    void showPadMainMenu(bool right) override { note(right ? "mainMenu right" : "mainMenu long"); }
+    bool sidebarMenuShown() const override { return menuShown; }
     bool isAppActive() const override { return active; }
     void activateApp() override {
         active = true;
