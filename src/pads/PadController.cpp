@@ -274,7 +274,10 @@ void PadController::layoutPad(bool) {
     if (pad_->padView()) pad_->pinPadView(0, minWidth * info->zoom);
     // A new sub pad has no frame yet; its own layout sets one at once.
     if (rects::isEmpty(frame)) return;
-    animateFrameTo(frame, kFrameAnimationSeconds, TimingCurve::easeInEaseOut(), nullptr);
+    // A window that has no frame yet takes its first one at once rather than growing out of a corner.
+    if (rects::isEmpty(pad_->frame())) setFrameNow(frame);
+    else if (frame != pad_->frame() || (animation_ && animation_->isRunning()))
+        animateFrameTo(frame, kFrameAnimationSeconds, TimingCurve::easeInEaseOut(), nullptr);
 }
 
 void PadController::liveResizeStarted() {
