@@ -1,6 +1,8 @@
 #pragma once
 // Plain geometry values. Unless a name says otherwise, frames are in screen space: points, y grows upward,
 // origin at the bottom-left of the primary monitor (ScreenSpace converts to and from GDK root coordinates).
+#include <cmath>
+
 namespace tav {
 
 struct Point {
@@ -25,6 +27,7 @@ struct Rect {
     double maxY() const { return y + height; }
     Point origin() const { return {x, y}; }
     Size size() const { return {width, height}; }
+    bool isFinite() const { return std::isfinite(x) && std::isfinite(y) && std::isfinite(width) && std::isfinite(height); }
     bool operator==(const Rect&) const = default;
 };
 
