@@ -16,6 +16,7 @@ struct Showing {
     std::unique_ptr<Gtk::Window> anchor;
     std::function<void()> closed;
     sigc::connection deactivate;
+    sigc::connection hide;
     bool done = false;
 };
 
@@ -31,6 +32,7 @@ void finish(const std::shared_ptr<Showing>& showing) {
     if (showing->done) return;
     showing->done = true;
     showing->deactivate.disconnect();
+    showing->hide.disconnect();
     if (showing->anchor) showing->anchor->hide();
     auto closed = std::move(showing->closed);
     if (closed) closed();
@@ -52,6 +54,8 @@ bool MenuPopup::popUpAtPointer(std::shared_ptr<Gtk::Menu> menu, std::function<vo
     ++live;
     Gtk::Menu& m = *showing->menu;
     showing->deactivate = m.signal_deactivate().connect([showing] { finish(showing); });
+    // A popdown() in code hides the menu without deactivating it.
+    showing->hide = m.signal_hide().connect([showing] { finish(showing); });
 
     GdkEvent* trigger = gtk_get_current_event();
     if (trigger && trigger->type != GDK_BUTTON_PRESS && trigger->type != GDK_BUTTON_RELEASE &&

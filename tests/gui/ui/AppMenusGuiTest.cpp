@@ -168,7 +168,7 @@ TEST_F(MenusGui, OpacitySliderMovesAndTheBoundValueFollowsWithoutAStalePresetSto
     EXPECT_EQ(slider->sliderView()->titleLabel.get_text(), "Opacity");
     menu->append(*slider);
     menu->show_all();
-    auto weak = popUp(menu);
+    auto weak = popUp(std::move(menu));
 
     Gtk::Scale& scale = slider->sliderView()->slider;
     int x0 = 0, x1 = 0, y = 0;
@@ -186,13 +186,14 @@ TEST_F(MenusGui, OpacitySliderMovesAndTheBoundValueFollowsWithoutAStalePresetSto
     ASSERT_TRUE(runUntil([&] { return !stored.empty() && stored.back() < 0.45; }, 5));
     EXPECT_DOUBLE_EQ(stored.back(), scale.get_value());
     EXPECT_TRUE(weak.lock() && weak.lock()->get_mapped()) << "the slider row closed the menu";
-    EXPECT_THAT(log, IsEmpty());
+    EXPECT_THAT(log, IsEmpty()) << "the menu closed";
     EXPECT_TRUE(slider->sliderView()->valueLabel.get_text().empty());
 
     scale.set_value(0.6);
     EXPECT_DOUBLE_EQ(stored.back(), 0.6);
     weak.lock()->popdown();
     EXPECT_TRUE(runUntil([&] { return weak.expired(); }, 5));
+    EXPECT_THAT(log, ElementsAre("closed"));
 }
 
 TEST_F(MenusGui, TriggerViewSwitchesThePlaceSavesItAndClosesTheWholeMenu) {
