@@ -23,6 +23,7 @@
 #include <gtkmm/main.h>
 #include <gtkmm/menuitem.h>
 
+#include <X11/Xlib.h>
 #include <X11/keysym.h>
 #include <gdk/gdkkeysyms.h>
 
@@ -122,6 +123,26 @@ TEST_F(MenusGui, PopUpOpensAtThePointerAndClosesBeforeTheChosenActionThenRelease
     ASSERT_TRUE(runUntil([&] { return weak.expired(); }, 5));
     EXPECT_THAT(log, ElementsAre("closed", "action"));
     EXPECT_EQ(MenuPopup::liveCount(), 0);
+}
+
+TEST_F(MenusGui, AMenuThatCannotShowRunsItsClosedStepsAtOnce) {
+    // Another client holds the pointer, so GTK cannot grab it for the menu.
+    Display* other = XOpenDisplay(nullptr);
+    ASSERT_NE(other, nullptr);
+    ASSERT_EQ(XGrabPointer(other, DefaultRootWindow(other), False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None,
+                           None, CurrentTime),
+              GrabSuccess);
+    XSync(other, False);
+
+    auto menu = std::make_shared<Gtk::Menu>();
+    menu->append(*Gtk::manage(new Gtk::MenuItem("Never")));
+    menu->show_all();
+    std::weak_ptr<Gtk::Menu> weak = menu;
+    EXPECT_FALSE(MenuPopup::popUpAtPointer(std::move(menu), [this] { log.push_back("closed"); }));
+    EXPECT_THAT(log, ElementsAre("closed"));
+    EXPECT_TRUE(runUntil([&] { return weak.expired(); }, 5));
+    EXPECT_EQ(MenuPopup::liveCount(), 0);
+    XCloseDisplay(other);
 }
 
 TEST_F(MenusGui, EscapeClosesTheMenuWithoutAnAction) {
