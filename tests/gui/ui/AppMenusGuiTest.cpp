@@ -4,10 +4,12 @@
 #include "unit/state/FakeRecipes.hpp"
 
 #include "controls/MenuPopup.hpp"
+#include "platform/DesktopStatusItem.hpp"
 #include "platform/LaunchAtLoginController.hpp"
 #include "platform/Relauncher.hpp"
 #include "state/DataStore.hpp"
 #include "support/FakeScheduler.hpp"
+#include "support/FakeStatusNotifierWatcher.hpp"
 #include "support/MainLoop.hpp"
 #include "support/MenuFakes.hpp"
 #include "support/TempDir.hpp"
@@ -123,6 +125,33 @@ TEST_F(MenusGui, PopUpOpensAtThePointerAndClosesBeforeTheChosenActionThenRelease
     ASSERT_TRUE(runUntil([&] { return weak.expired(); }, 5));
     EXPECT_THAT(log, ElementsAre("closed", "action"));
     EXPECT_EQ(MenuPopup::liveCount(), 0);
+}
+
+TEST_F(MenusGui, TheStatusItemsMenuCallOpensTheApplicationMenuWithTheToggle) {
+    FakeStatusNotifierWatcher watcher;
+    ASSERT_TRUE(watcher.start());
+    DesktopStatusItem item;
+    std::weak_ptr<Gtk::Menu> shown;
+    item.setEventHandler([&](const StatusItemEvent& event) {
+        if (event.kind != StatusItemEvent::Kind::rightUp) return;
+        auto menu = MainMenu::build(model, true);
+        shown = menu;
+        MenuPopup::popUpAtPointer(std::move(menu), [this] { log.push_back("closed"); });
+    });
+    ASSERT_TRUE(runUntil([&] { return item.backend() == DesktopStatusItem::Backend::statusNotifier; }, 5));
+    store.setMainState(PadState::Minimized);
+
+    watcher.callItem(item.busName(), "ContextMenu");
+    ASSERT_TRUE(runUntil([&] { return shown.lock() && shown.lock()->get_mapped(); }, 5));
+    auto rows = shown.lock()->get_children();
+    ASSERT_FALSE(rows.empty());
+    auto* first = dynamic_cast<Gtk::MenuItem*>(rows.front());
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->get_label(), "Slide in");
+
+    clickAt(input, *first);
+    ASSERT_TRUE(runUntil([&] { return shown.expired(); }, 5));
+    EXPECT_THAT(log, ElementsAre("closed", "slideInCurrentWorkspace"));
 }
 
 TEST_F(MenusGui, AMenuThatCannotShowRunsItsClosedStepsAtOnce) {
