@@ -1,0 +1,113 @@
+#include "platform/LaunchAtLoginController.hpp"
+
+#include "platform/Log.hpp"
+#include "platform/Paths.hpp"
+#include "platform/Relauncher.hpp"
+
+#include <glib/gstdio.h>
+
+namespace tav {
+
+namespace {
+constexpr const char* kGroup = "Desktop Entry";
+}
+
+LaunchAtLoginController::LaunchAtLoginController()
+    : LaunchAtLoginController(paths::join(paths::userConfigDir(), "autostart"), Relauncher::programPath()) {}
+
+LaunchAtLoginController::LaunchAtLoginController(std::string autostartDirectory, std::string programPath)
+    : directory_(std::move(autostartDirectory)), programPath_(std::move(programPath)),
+      filePath_(paths::join(directory_, kFileName)) {}
+
+LaunchAtLoginController::~LaunchAtLoginController() {
+    if (monitor_) {
+        g_signal_handlers_disconnect_by_data(monitor_, this);
+        g_file_monitor_cancel(monitor_);
+        g_object_unref(monitor_);
+    }
+}
+
+std::string LaunchAtLoginController::quoteExecArgument(const std::string& argument) {
+    std::string out = "\"";
+    for (char c : argument) {
+        if (c == '"' || c == '`' || c == '$' || c == '\\') out += '\\';
+        if (c == '%') out += '%';
+        out += c;
+    }
+    out += '"';
+    return out;
+}
+
+std::optional<std::string> LaunchAtLoginController::execProgram(const std::string& exec) {
+    gint argc = 0;
+    gchar** argv = nullptr;
+    if (!g_shell_parse_argv(exec.c_str(), &argc, &argv, nullptr) || argc < 1) return std::nullopt;
+    std::string raw = argv[0];
+    g_strfreev(argv);
+    std::string program;
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        program += raw[i];
+        if (raw[i] == '%' && i + 1 < raw.size() && raw[i + 1] == '%') ++i;
+    }
+    return program;
+}
+
+bool LaunchAtLoginController::willLaunchAtLogin(const std::string& programPath) const {
+    if (programPath.empty()) return false;
+    GKeyFile* file = g_key_file_new();
+    bool yes = false;
+    if (g_key_file_load_from_file(file, filePath_.c_str(), G_KEY_FILE_NONE, nullptr)) {
+        bool hidden = g_key_file_get_boolean(file, kGroup, "Hidden", nullptr);
+        gchar* exec = g_key_file_get_string(file, kGroup, "Exec", nullptr);
+        if (exec && !hidden) yes = execProgram(exec) == programPath;
+        g_free(exec);
+    }
+    g_key_file_free(file);
+    return yes;
+}
+
+void LaunchAtLoginController::setLaunchAtLogin(bool on, const std::string& programPath) {
+    if (programPath.empty()) return;
+    bool present = willLaunchAtLogin(programPath);
+    if (on == present) return;
+    if (!on) {
+        if (g_remove(filePath_.c_str()) != 0) log::warning("Start at login: cannot remove " + filePath_);
+        return;
+    }
+    if (g_mkdir_with_parents(directory_.c_str(), 0700) != 0) {
+        log::warning("Start at login: cannot create " + directory_);
+        return;
+    }
+    GKeyFile* file = g_key_file_new();
+    g_key_file_set_string(file, kGroup, "Type", "Application");
+    g_key_file_set_string(file, kGroup, "Name", "Tavloren");
+    g_key_file_set_string(file, kGroup, "Exec", quoteExecArgument(programPath).c_str());
+    g_key_file_set_string(file, kGroup, "X-GNOME-Autostart-enabled", "true");
+    GError* error = nullptr;
+    if (!g_key_file_save_to_file(file, filePath_.c_str(), &error)) {
+        log::warning(std::string("Start at login: cannot write the entry: ") + (error ? error->message : ""));
+        g_clear_error(&error);
+    }
+    g_key_file_free(file);
+}
+
+void LaunchAtLoginController::watch(std::function<void()> changed) {
+    changed_ = std::move(changed);
+    if (monitor_) return;
+    GFile* file = g_file_new_for_path(filePath_.c_str());
+    monitor_ = g_file_monitor_file(file, G_FILE_MONITOR_WATCH_MOVES, nullptr, nullptr);
+    g_object_unref(file);
+    if (!monitor_) {
+        log::warning("Start at login: cannot watch " + filePath_);
+        return;
+    }
+    g_signal_connect(monitor_, "changed", G_CALLBACK(&LaunchAtLoginController::onChanged), this);
+}
+
+void LaunchAtLoginController::onChanged(GFileMonitor*, GFile*, GFile*, GFileMonitorEvent event, gpointer self) {
+    auto* controller = static_cast<LaunchAtLoginController*>(self);
+    if (event == G_FILE_MONITOR_EVENT_ATTRIBUTE_CHANGED || event == G_FILE_MONITOR_EVENT_PRE_UNMOUNT) return;
+    if (controller->changed_) controller->changed_();
+}
+
+} // namespace tav

@@ -1,0 +1,400 @@
+// The application menus as rows built from a real store on in-memory defaults, with the controller, the
+// spawner and the timers faked: order, titles, check marks, shortcut labels and what each row does.
+#include "support/MenuFakes.hpp"
+#include "unit/state/FakeRecipes.hpp"
+
+#include "platform/LaunchAtLoginController.hpp"
+#include "platform/Relauncher.hpp"
+#include "state/DataStore.hpp"
+#include "support/FakeScheduler.hpp"
+#include "support/TempDir.hpp"
+#include "ui/AppMenuModel.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <glib.h>
+
+using namespace tav;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+namespace {
+
+std::vector<std::string> titles(const std::vector<MenuEntry>& rows) {
+    std::vector<std::string> out;
+    for (const auto& row : rows) {
+        switch (row.kind) {
+        case MenuEntry::Kind::separator:
+            out.push_back("-");
+            break;
+        case MenuEntry::Kind::view:
+            out.push_back("[" + row.view + "]");
+            break;
+        case MenuEntry::Kind::submenu:
+            out.push_back(row.title + " >");
+            break;
+        default:
+            out.push_back(row.title);
+        }
+    }
+    return out;
+}
+
+const MenuEntry* find(const std::vector<MenuEntry>& rows, const std::string& title) {
+    for (const auto& row : rows) {
+        if (row.title == title && row.kind != MenuEntry::Kind::submenu) return &row;
+        if (const MenuEntry* inner = find(row.submenu, title)) return inner;
+    }
+    return nullptr;
+}
+
+struct MenuFixture : testing::Test {
+    test::CallLog log;
+    test::LoggingDefaults defaults{log};
+    test::FakeRecipes recipes;
+    test::FakeScheduler scheduler;
+    test::CountingFetcher fetcher;
+    DataStore store{defaults, recipes, scheduler, fetcher};
+    test::FakeMenuActions actions{log};
+    test::FakeSpawner spawner{log};
+    Relauncher relauncher{spawner};
+    test::TempDir autostart;
+    LaunchAtLoginController launchAtLogin{autostart.path(), "/opt/tavloren/tavloren"};
+    AppMenuModel model{store, actions, scheduler, relauncher, launchAtLogin};
+
+    void SetUp() override {
+        store.load();
+        log.clear();
+    }
+
+    // Chooses a row of a freshly built menu, as a click would.
+    void choose(const std::string& title) {
+        auto rows = model.mainMenu(true, true);
+        const MenuEntry* row = find(rows, title);
+        ASSERT_NE(row, nullptr) << title;
+        ASSERT_TRUE(row->action) << title;
+        row->action();
+    }
+};
+
+// ---- order and titles
+
+TEST_F(MenuFixture, StatusItemMenuStartsWithTheToggleAndAddSpace) {
+    EXPECT_THAT(titles(model.mainMenu(true, true)), ElementsAre("Slide out", "+ Add New Space", "-", "Preferences... >",
+                                                                "-", "Relaunch Tavloren", "Quit Tavloren"));
+}
+
+TEST_F(MenuFixture, OtherMenusStartWithTheSeparatorAndPreferences) {
+    EXPECT_THAT(titles(model.mainMenu(false, true)),
+                ElementsAre("-", "Preferences... >", "-", "Relaunch Tavloren", "Quit Tavloren"));
+}
+
+TEST_F(MenuFixture, PreferencesRowsInOrder) {
+    EXPECT_THAT(titles(model.preferencesMenu(true)),
+                ElementsAre("[TriggerPlacementMenuView]", "-", "Keyboard Shortcut", "-",
+                            "Disable Mouse Slide Triggering", "Auto Slide Out", "-", "Hide Status Bar Icon",
+                            "Start at Login", "Auto Mute", "Faster Slide Animation", "Multi-Screen Follow Mouse", "-",
+                            "Clear Cache", "Clear Cookies", "Reset Tavloren", "-", "No Update", "Keyboard Shortcuts",
+                            "Release Notes", "About"));
+}
+
+TEST_F(MenuFixture, WithoutTheTriggerViewThePreferencesStartWithKeyboardShortcut) {
+    auto rows = titles(model.preferencesMenu(false));
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.front(), "Keyboard Shortcut");
+    EXPECT_EQ(rows.size(), 19u);
+}
+
+TEST_F(MenuFixture, ToggleTitleFollowsTheStateAtEveryBuild) {
+    store.setMainState(PadState::Minimized);
+    EXPECT_EQ(model.mainMenu(true, false).front().title, "Slide in");
+    store.setMainState(PadState::Normal);
+    EXPECT_EQ(model.mainMenu(true, false).front().title, "Slide out");
+}
+
+TEST_F(MenuFixture, UpdateRowIsDisabledWithoutAKnownUpdate) {
+    auto rows = model.preferencesMenu(false);
+    const MenuEntry* none = find(rows, "No Update");
+    ASSERT_NE(none, nullptr);
+    EXPECT_FALSE(none->enabled);
+    EXPECT_FALSE(none->action);
+    EXPECT_EQ(find(rows, "Install Update Now"), nullptr);
+
+    actions.updateKnown = true;
+    rows = model.preferencesMenu(false);
+    EXPECT_EQ(find(rows, "No Update"), nullptr);
+    ASSERT_NE(find(rows, "Install Update Now"), nullptr);
+    find(rows, "Install Update Now")->action();
+    EXPECT_THAT(log, ElementsAre("installUpdate"));
+}
+
+TEST_F(MenuFixture, MultiScreenRowCarriesItsTooltip) {
+    auto rows = model.preferencesMenu(false);
+    EXPECT_EQ(find(rows, "Multi-Screen Follow Mouse")->tooltip,
+              "Tavloren will slide onto the screen that the mouse is currently on");
+}
+
+// ---- check marks, from the store at every build
+
+struct CheckCase {
+    const char* name;
+    const char* title;
+    std::function<void(DataStore&, bool)> set;
+};
+
+class CheckMarks : public MenuFixture, public testing::WithParamInterface<CheckCase> {};
+
+TEST_P(CheckMarks, FollowTheStoredPreferenceEvenWhenChangedElsewhere) {
+    for (bool value : {true, false, true}) {
+        GetParam().set(store, value);
+        auto rows = model.preferencesMenu(true);
+        const MenuEntry* row = find(rows, GetParam().title);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->kind, MenuEntry::Kind::check);
+        EXPECT_EQ(row->checked, value) << GetParam().title << " stored " << value;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, CheckMarks,
+    testing::Values(
+        CheckCase{"DisableMouseSlide", "Disable Mouse Slide Triggering",
+                  [](DataStore& s, bool v) { s.setDisableMouseSlide(v); }},
+        CheckCase{"AutoSlideOut", "Auto Slide Out", [](DataStore& s, bool v) { s.setAutoSlideOut(v); }},
+        CheckCase{"HideStatusIcon", "Hide Status Bar Icon", [](DataStore& s, bool v) { s.setHideStatusIcon(v); }},
+        CheckCase{"LaunchAtLogin", "Start at Login", [](DataStore& s, bool v) { s.setLaunchAtLogin(v); }},
+        CheckCase{"AutoMute", "Auto Mute", [](DataStore& s, bool v) { s.setAutoMute(v); }},
+        CheckCase{"FasterSlide", "Faster Slide Animation", [](DataStore& s, bool v) { s.setFasterSlide(v); }},
+        CheckCase{"MultiScreen", "Multi-Screen Follow Mouse",
+                  [](DataStore& s, bool v) {
+                      s.setMultiScreenBehavior(v ? MultiScreenBehavior::followMouse
+                                                 : MultiScreenBehavior::followScreen);
+                  }}),
+    [](const testing::TestParamInfo<CheckCase>& info) { return std::string(info.param.name); });
+
+TEST_F(MenuFixture, AbsentOptionalPreferencesShowNoCheckMark) {
+    store.globalPrefsMutable().disableMouseSlide.reset();
+    store.globalPrefsMutable().fasterSlide.reset();
+    store.globalPrefsMutable().multiScreenBehavior.reset();
+    auto rows = model.preferencesMenu(false);
+    EXPECT_FALSE(find(rows, "Disable Mouse Slide Triggering")->checked);
+    EXPECT_FALSE(find(rows, "Faster Slide Animation")->checked);
+    EXPECT_FALSE(find(rows, "Multi-Screen Follow Mouse")->checked);
+}
+
+// ---- shortcut labels
+
+struct ComboCase {
+    const char* name;
+    std::vector<std::int64_t> combo;
+    bool labelled;
+};
+
+class ShortcutLabels : public MenuFixture, public testing::WithParamInterface<ComboCase> {};
+
+TEST_P(ShortcutLabels, OnlyAKeyAndMaskPairLabelsTheToggleAndTheShortcutRow) {
+    store.setShortcutCombo(GetParam().combo);
+    auto rows = model.mainMenu(true, false);
+    for (const char* title : {"Slide out", "Keyboard Shortcut"}) {
+        const MenuEntry* row = find(rows, title);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(!row->keyEquivalent.empty(), GetParam().labelled) << title;
+        // Shift (0x200) and Command (0x100) as mac flags.
+        EXPECT_EQ(row->keyEquivalentFlags, GetParam().labelled ? 0x120000u : 0u) << title;
+    }
+    for (const char* title : {"Auto Mute", "Quit Tavloren", "+ Add New Space"})
+        EXPECT_TRUE(find(rows, title)->keyEquivalent.empty()) << title;
+}
+
+INSTANTIATE_TEST_SUITE_P(Combos, ShortcutLabels,
+                         testing::Values(ComboCase{"None", {}, false}, ComboCase{"KeyOnly", {40}, false},
+                                         ComboCase{"KeyAndMask", {40, 0x300}, true},
+                                         ComboCase{"ThreeEntries", {40, 0x300, 1}, false}),
+                         [](const testing::TestParamInfo<ComboCase>& info) { return std::string(info.param.name); });
+
+// ---- actions
+
+struct ActionCase {
+    const char* name;
+    std::function<void(DataStore&)> before;
+    const char* title;
+    std::vector<std::string> calls;
+    std::function<bool(const DataStore&)> after;
+};
+
+class Actions : public MenuFixture, public testing::WithParamInterface<ActionCase> {};
+
+TEST_P(Actions, ReachTheControllerAndTheStore) {
+    if (GetParam().before) GetParam().before(store);
+    log.clear();
+    int writesBefore = defaults.inner.writeCount(defaults_keys::kGlobalPrefs);
+    choose(GetParam().title);
+    EXPECT_EQ(log, GetParam().calls);
+    if (GetParam().after) {
+        EXPECT_TRUE(GetParam().after(store));
+        // Every preference row writes the document at once.
+        EXPECT_GT(defaults.inner.writeCount(defaults_keys::kGlobalPrefs), writesBefore);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, Actions,
+    testing::Values(
+        ActionCase{"SlideInWhenSlidOut",
+                   [](DataStore& s) { s.setMainState(PadState::Minimized); },
+                   "Slide in",
+                   {"slideInCurrentWorkspace"},
+                   nullptr},
+        ActionCase{"SlideOutWhenSlidIn", nullptr, "Slide out", {"slideOut"}, nullptr},
+        ActionCase{"AddSpace", nullptr, "+ Add New Space", {"showWorkspace _____indexPage"}, nullptr},
+        ActionCase{"GlobalShortcut", nullptr, "Keyboard Shortcut", {"showShortcutWindow ''"}, nullptr},
+        ActionCase{"Quit", nullptr, "Quit Tavloren", {"terminate"}, nullptr},
+        ActionCase{"DisableMouseSlideSavedAtOnce",
+                   nullptr,
+                   "Disable Mouse Slide Triggering",
+                   {"rebuildAndShowTrackers"},
+                   [](const DataStore& s) { return s.globalPrefs().disableMouseSlide == true; }},
+        ActionCase{"AutoSlideOut",
+                   nullptr,
+                   "Auto Slide Out",
+                   {},
+                   [](const DataStore& s) { return !s.globalPrefs().autoSlideOut; }},
+        ActionCase{"ShowStatusIcon",
+                   [](DataStore& s) { s.setHideStatusIcon(true); },
+                   "Hide Status Bar Icon",
+                   {"ensureStatusItem"},
+                   [](const DataStore& s) { return !s.globalPrefs().hideStatusIcon; }},
+        ActionCase{"AutoMute",
+                   nullptr,
+                   "Auto Mute",
+                   {"updateMuteOfAllPads"},
+                   [](const DataStore& s) { return s.globalPrefs().autoMute; }},
+        ActionCase{"FasterSlideFromAbsent",
+                   [](DataStore& s) { s.globalPrefsMutable().fasterSlide.reset(); },
+                   "Faster Slide Animation",
+                   {},
+                   [](const DataStore& s) { return s.globalPrefs().fasterSlide == true; }},
+        ActionCase{"FollowMouseOff",
+                   nullptr,
+                   "Multi-Screen Follow Mouse",
+                   {},
+                   [](const DataStore& s) {
+                       return s.globalPrefs().multiScreenBehavior == MultiScreenBehavior::followScreen;
+                   }},
+        ActionCase{
+            "FollowMouseFromAbsent",
+            [](DataStore& s) { s.globalPrefsMutable().multiScreenBehavior.reset(); },
+            "Multi-Screen Follow Mouse",
+            {},
+            [](const DataStore& s) { return s.globalPrefs().multiScreenBehavior == MultiScreenBehavior::followMouse; }},
+        ActionCase{"ClearCache", nullptr, "Clear Cache", {"cleanWebCache"}, nullptr},
+        ActionCase{"ClearCookiesThenReload", nullptr, "Clear Cookies", {"clearAllCookies", "reloadAllPads"}, nullptr},
+        ActionCase{"ShortcutsText", nullptr, "Keyboard Shortcuts", {"showShortcutsText"}, nullptr},
+        ActionCase{"ReleaseNotes", nullptr, "Release Notes", {"showReleaseNotes"}, nullptr},
+        ActionCase{"About", nullptr, "About", {"showAboutPanel"}, nullptr}),
+    [](const testing::TestParamInfo<ActionCase>& info) { return std::string(info.param.name); });
+
+TEST_F(MenuFixture, HidingTheStatusIconRemovesItOnTheNextTurnOnly) {
+    choose("Hide Status Bar Icon");
+    EXPECT_TRUE(store.globalPrefs().hideStatusIcon);
+    EXPECT_THAT(log, IsEmpty());
+    scheduler.advance(0);
+    EXPECT_THAT(log, ElementsAre("removeStatusItem"));
+}
+
+TEST_F(MenuFixture, StartAtLoginWritesAndRemovesTheAutostartEntry) {
+    choose("Start at Login");
+    EXPECT_TRUE(store.globalPrefs().launchAtLogin);
+    EXPECT_TRUE(g_file_test(launchAtLogin.filePath().c_str(), G_FILE_TEST_EXISTS));
+    EXPECT_TRUE(launchAtLogin.launchAtLogin());
+    choose("Start at Login");
+    EXPECT_FALSE(store.globalPrefs().launchAtLogin);
+    EXPECT_FALSE(g_file_test(launchAtLogin.filePath().c_str(), G_FILE_TEST_EXISTS));
+}
+
+TEST_F(MenuFixture, RelaunchWaitsHalfASecondThenSpawnsAndQuits) {
+    choose("Relaunch Tavloren");
+    scheduler.advance(0.49);
+    EXPECT_THAT(log, IsEmpty());
+    scheduler.advance(0.01);
+    EXPECT_THAT(log, ElementsAre("spawn", "terminate"));
+    ASSERT_EQ(spawner.spawned.size(), 1u);
+    EXPECT_EQ(spawner.spawned[0].front(), Relauncher::programPath());
+}
+
+TEST_F(MenuFixture, ARelaunchThatCannotSpawnKeepsTheProgramRunning) {
+    spawner.succeeds = false;
+    choose("Relaunch Tavloren");
+    scheduler.advance(0.5);
+    EXPECT_THAT(log, ElementsAre("spawn"));
+}
+
+TEST_F(MenuFixture, ResetClearsInOrderRemovesTheFourDocumentsAndRelaunches) {
+    store.saveIndexPagePrefs();
+    store.saveWorkspaceInfos();
+    store.savePadInfos();
+    defaults.inner.setData(defaults_keys::kServiceBaseURL, "\"\"");
+    log.clear();
+
+    choose("Reset Tavloren");
+    EXPECT_THAT(log,
+                ElementsAre("clearAllCookies", "removeAllWebsiteDataStores", "cleanWebCache", "remove indexPagePrefs",
+                            "remove globalPrefs", "remove workspaceInfos", "remove padInfos"));
+    EXPECT_TRUE(store.blockUntilRelaunch());
+    for (const char* key : {defaults_keys::kIndexPagePrefs, defaults_keys::kGlobalPrefs, defaults_keys::kWorkspaceInfos,
+                            defaults_keys::kPadInfos})
+        EXPECT_FALSE(defaults.data(key)) << key;
+    EXPECT_TRUE(defaults.data(defaults_keys::kServiceBaseURL));
+
+    // Nothing in memory comes back before the relaunch.
+    int writes = defaults.inner.totalWrites();
+    store.setAutoMute(true);
+    store.saveWorkspaceInfos();
+    choose("Faster Slide Animation");
+    EXPECT_EQ(defaults.inner.totalWrites(), writes);
+
+    log.clear();
+    scheduler.advance(0.5);
+    EXPECT_THAT(log, ElementsAre("spawn", "terminate"));
+    EXPECT_FALSE(defaults.data(defaults_keys::kGlobalPrefs));
+}
+
+// ---- trigger placement
+
+struct PlaceCase {
+    const char* name;
+    std::optional<PadTriggerPlace> stored;
+    PadTriggerPlace chosen;
+    bool changes;
+};
+
+class TriggerPlaces : public MenuFixture, public testing::WithParamInterface<PlaceCase> {};
+
+TEST_P(TriggerPlaces, OnlyANewPlaceReachesTheController) {
+    store.globalPrefsMutable().padTriggerPlace = GetParam().stored;
+    EXPECT_EQ(model.chooseTriggerPlace(GetParam().chosen), GetParam().changes);
+    if (GetParam().changes)
+        EXPECT_THAT(log, ElementsAre(GetParam().chosen == PadTriggerPlace::Edge ? "setPadTriggerPlace Edge"
+                                                                                : "setPadTriggerPlace Corner"));
+    else
+        EXPECT_THAT(log, IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TriggerPlaces,
+    testing::Values(PlaceCase{"EdgeAgain", PadTriggerPlace::Edge, PadTriggerPlace::Edge, false},
+                    PlaceCase{"CornerAgain", PadTriggerPlace::Corner, PadTriggerPlace::Corner, false},
+                    PlaceCase{"EdgeToCorner", PadTriggerPlace::Edge, PadTriggerPlace::Corner, true},
+                    PlaceCase{"CornerToEdge", PadTriggerPlace::Corner, PadTriggerPlace::Edge, true},
+                    PlaceCase{"UnsetToEdge", std::nullopt, PadTriggerPlace::Edge, true}),
+    [](const testing::TestParamInfo<PlaceCase>& info) { return std::string(info.param.name); });
+
+TEST_F(MenuFixture, AnUnsetPlaceShowsCorner) {
+    store.globalPrefsMutable().padTriggerPlace.reset();
+    EXPECT_EQ(model.shownTriggerPlace(), PadTriggerPlace::Corner);
+    store.setPadTriggerPlace(PadTriggerPlace::Edge);
+    EXPECT_EQ(model.shownTriggerPlace(), PadTriggerPlace::Edge);
+}
+
+} // namespace
