@@ -49,6 +49,13 @@ uint32_t ModifierFlags::macFlags(uint32_t carbonMask) {
     return flags;
 }
 
+uint32_t ModifierFlags::carbonMaskFromMacFlags(uint32_t flags) {
+    uint32_t mask = 0;
+    for (const auto& pair : kCarbonToMac)
+        if (flags & pair.mac) mask |= pair.carbon;
+    return mask;
+}
+
 uint32_t ModifierFlags::eventFlags(GdkModifierType state, unsigned hardwareKeycode) {
     uint32_t flags = macFlags(carbonMask(state));
     if (state & GDK_LOCK_MASK) flags |= kCapsLock;

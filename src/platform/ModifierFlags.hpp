@@ -35,6 +35,8 @@ class ModifierFlags {
 
     // Carbon mask bits to mac event flags, each bit on its own; other bits are ignored.
     static uint32_t macFlags(uint32_t carbonMask);
+    // Mac event flags back to the Carbon mask (menu items carry flags, labels want GDK modifiers).
+    static uint32_t carbonMaskFromMacFlags(uint32_t flags);
 
     // The flags a key event carries: its modifiers, caps lock, and the numeric-pad, function and help flags of
     // the physical key (by X hardware keycode, so NumLock cannot change them).

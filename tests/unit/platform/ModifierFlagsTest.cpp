@@ -47,6 +47,14 @@ TEST(ModifierFlags, CarbonMaskBackToAcceleratorModifiers) {
     }
 }
 
+TEST(ModifierFlags, MacFlagsRoundTripToTheCarbonMask) {
+    for (uint32_t mask = 0; mask <= 0x1F00; mask += 0x100) {
+        const uint32_t known = mask & ModifierFlags::kCarbonModifiers;
+        EXPECT_EQ(ModifierFlags::carbonMaskFromMacFlags(ModifierFlags::macFlags(mask)), known) << mask;
+    }
+    EXPECT_EQ(ModifierFlags::carbonMaskFromMacFlags(ModifierFlags::kCapsLock | ModifierFlags::kFunction), 0u);
+}
+
 struct EventCase {
     const char* name;
     unsigned gdkState;
