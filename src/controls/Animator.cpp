@@ -56,7 +56,7 @@ void Animator::stop(const void* target, const std::string& property) {
 }
 
 void Animator::cancel(const std::shared_ptr<AnimationHandle::State>& state) {
-    for (const auto& a : animations_) {
+    for (auto a : animations_) { // a copy: remove() erases the vector's element
         if (a->state != state) continue;
         const void* target = a->target;
         remove(a, false);

@@ -22,6 +22,8 @@ double bezierSlope(double p1, double p2, double t) {
 double TimingFunction::value(double fraction) const {
     const double x = std::clamp(std::isfinite(fraction) ? fraction : 1.0, 0.0, 1.0);
     if (x == 0 || x == 1) return x;
+    // Control points on the diagonal: the identity, exactly.
+    if (x1_ == y1_ && x2_ == y2_) return x;
     // Newton's method is quick where the slope is healthy; bisection finishes the flat stretches.
     double t = x;
     for (int i = 0; i < 8; ++i) {

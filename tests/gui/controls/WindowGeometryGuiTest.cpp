@@ -1,4 +1,5 @@
 // Screen-space frames against what the X server reports for a real window under openbox.
+#include "controls/WindowAnimations.hpp"
 #include "controls/WindowGeometry.hpp"
 #include "platform/ScreenSpace.hpp"
 #include "support/MainLoop.hpp"
@@ -33,6 +34,27 @@ Rect xRootGeometry(GtkWindow* window) {
     return {double(rx), double(ry), double(w), double(h)};
 }
 
+// Openbox reparents the windows it manages; until then a move may be undone by its placement.
+bool managed(GtkWindow* window) {
+    GdkWindow* gdkWindow = gtk_widget_get_window(GTK_WIDGET(window));
+    if (!gdkWindow || !gtk_widget_get_mapped(GTK_WIDGET(window))) return false;
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(GDK_WINDOW_XDISPLAY(gdkWindow), GDK_WINDOW_XID(gdkWindow), &root, &parent, &children, &count))
+        return false;
+    if (children) XFree(children);
+    return parent != root;
+}
+
+// Shown and managed first, so the frame set afterwards is the window manager's answer to our request.
+GtkWindow* managedWindow() {
+    GtkWindow* window = undecoratedWindow();
+    gtk_widget_show_all(GTK_WIDGET(window));
+    EXPECT_TRUE(runUntil([&] { return managed(window); }, 10));
+    runFor(0.2);
+    return window;
+}
+
 bool settlesAt(GtkWindow* window, const Rect& gdk) {
     return runUntil([&] { return gtk_widget_get_mapped(GTK_WIDGET(window)) && xRootGeometry(window) == gdk; }, 5);
 }
@@ -42,9 +64,8 @@ bool settlesAt(GtkWindow* window, const Rect& gdk) {
 TEST(WindowGeometryGui, ScreenSpaceFrameLandsWhereXSaysItIs) {
     // The test screen is 1280x800 with one monitor.
     ASSERT_EQ(ScreenSpace::shared().mainScreen()->frame, (Rect{0, 0, 1280, 800}));
-    GtkWindow* window = undecoratedWindow();
+    GtkWindow* window = managedWindow();
     setWindowFrame(window, {100, 100, 300, 200});
-    gtk_widget_show_all(GTK_WIDGET(window));
     EXPECT_TRUE(settlesAt(window, {100, 500, 300, 200})) << "X has " << xRootGeometry(window).x << ","
                                                          << xRootGeometry(window).y;
     EXPECT_TRUE(runUntil([&] { return windowFrame(window) == Rect{100, 100, 300, 200}; }, 2));
@@ -56,13 +77,32 @@ TEST(WindowGeometryGui, ScreenSpaceFrameLandsWhereXSaysItIs) {
 }
 
 TEST(WindowGeometryGui, KeepWindowOnScreenMovesARealWindowInside) {
-    GtkWindow* window = undecoratedWindow();
-    setWindowFrame(window, {1200, -50, 300, 200});
-    gtk_widget_show_all(GTK_WIDGET(window));
-    ASSERT_TRUE(runUntil([&] { return gtk_widget_get_mapped(GTK_WIDGET(window)); }));
-    runFor(0.2);
+    GtkWindow* window = managedWindow();
+    // Inside the screen but within the margins (openbox itself refuses moves off the screen).
+    setWindowFrame(window, {979, 2, 300, 200});
+    ASSERT_TRUE(settlesAt(window, {979, 598, 300, 200}));
     keepWindowOnScreen(window, 5, 5);
     // Screen space (975, 5) is root (975, 800 - 5 - 200).
     EXPECT_TRUE(settlesAt(window, {975, 595, 300, 200}));
+    gtk_widget_destroy(GTK_WIDGET(window));
+}
+
+TEST(WindowGeometryGui, AnimatedFrameSlidesThroughAndEndsWhereXSaysItIs) {
+    GtkWindow* window = managedWindow();
+    setWindowFrame(window, {0, 300, 200, 200});
+    ASSERT_TRUE(settlesAt(window, {0, 300, 200, 200}));
+    std::vector<bool> completions;
+    bool sawBetween = false;
+    animateWindowFrame(window, {600, 300, 200, 200}, 0.3, timingEaseInEaseOut(),
+        [&](bool finished) { completions.push_back(finished); });
+    ASSERT_TRUE(runUntil([&] {
+        const double x = xRootGeometry(window).x;
+        sawBetween = sawBetween || (x > 50 && x < 550);
+        return !completions.empty();
+    }, 5));
+    EXPECT_TRUE(sawBetween);
+    EXPECT_TRUE(settlesAt(window, {600, 300, 200, 200}));
+    runFor(0.2);
+    EXPECT_EQ(completions, std::vector<bool>{true});
     gtk_widget_destroy(GTK_WIDGET(window));
 }

@@ -1,0 +1,52 @@
+#include "controls/WindowAnimations.hpp"
+
+#include "controls/WindowGeometry.hpp"
+
+#include <gtk/gtk.h>
+
+namespace tav {
+namespace {
+
+const std::string frameKey = "frame";
+const std::string alphaKey = "alpha";
+
+} // namespace
+
+AnimationHandle animateWindowFrame(GtkWindow* window, const Rect& frame, double duration,
+    const TimingFunction& timing, Animator::Completion completion) {
+    const Rect from = windowFrame(window);
+    return Animator::shared().animate(window, frameKey, {from.x, from.y, from.width, from.height},
+        {frame.x, frame.y, frame.width, frame.height}, duration, timing,
+        [window](const AnimationValue& v) { setWindowFrame(window, {v[0], v[1], v[2], v[3]}); },
+        std::move(completion));
+}
+
+void setWindowFrameNow(GtkWindow* window, const Rect& frame) {
+    Animator::shared().stop(window, frameKey);
+    setWindowFrame(window, frame);
+}
+
+AnimationHandle animateWindowAlpha(GtkWindow* window, double alpha, double duration, const TimingFunction& timing,
+    Animator::Completion completion) {
+    return Animator::shared().animate(window, alphaKey, {gtk_widget_get_opacity(GTK_WIDGET(window))}, {alpha},
+        duration, timing, [window](const AnimationValue& v) { gtk_widget_set_opacity(GTK_WIDGET(window), v[0]); },
+        std::move(completion));
+}
+
+void setWindowAlpha(GtkWindow* window, double alpha) {
+    Animator::shared().stop(window, alphaKey);
+    gtk_widget_set_opacity(GTK_WIDGET(window), alpha);
+}
+
+AnimationHandle animateColor(GtkWidget* widget, const std::string& property, const Rgba& from, const Rgba& to,
+    double duration, const TimingFunction& timing, std::function<void(const Rgba&)> apply,
+    Animator::Completion completion) {
+    return Animator::shared().animate(widget, property, {from.red, from.green, from.blue, from.alpha},
+        {to.red, to.green, to.blue, to.alpha}, duration, timing,
+        [apply = std::move(apply)](const AnimationValue& v) {
+            if (apply) apply({v[0], v[1], v[2], v[3]});
+        },
+        std::move(completion));
+}
+
+} // namespace tav
