@@ -252,3 +252,26 @@ TEST(CustomRecipeURL, BoundAddressElseDomain) {
 }
 
 } // namespace
+
+#include "recipes/RecipeStoreLookup.hpp"
+
+namespace {
+
+TEST_F(RecipeStoreTest, StoredStateSeesTheCatalogueThroughTheLookup) {
+    auto store = makeStore(resources::path("recipes.json"));
+    store->loadRecipes();
+    RecipeStoreLookup lookup(*store);
+    const auto slack = lookup.cachedRecipe("slack.com");
+    ASSERT_TRUE(slack);
+    EXPECT_EQ(slack->title, "Slack");
+    EXPECT_EQ(slack->initialURL, "https://slack.com/signin?");
+    EXPECT_TRUE(lookup.cachedRecipe("whatsapp.com")->workspaceCookie);
+    EXPECT_EQ(lookup.cachedRecipe("_____indexPage")->initialURL, "");
+    EXPECT_FALSE(lookup.cachedRecipe("new.example"));
+    EXPECT_EQ(lookup.recipeForDomain("new.example", "")->initialURL, "https://new.example");
+    EXPECT_TRUE(lookup.cachedRecipe("new.example"));
+    EXPECT_EQ(lookup.mostUsedRecipes().size(), 7u);
+    EXPECT_EQ(lookup.displayNameForDomain("mail.google.com"), "Google Mail");
+}
+
+} // namespace
