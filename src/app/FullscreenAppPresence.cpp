@@ -11,15 +11,15 @@ bool onCurrentDesktop(const TrackerWindows::ListedWindow& w, const std::optional
     return *w.desktop == allDesktops || *w.desktop == *current;
 }
 
-bool centreInside(const TrackerWindows::Rect& frame, const TrackerWindows::Rect& screen) {
-    const long cx = frame.x + frame.width / 2L;
-    const long cy = frame.y + frame.height / 2L;
-    return screen.x <= cx && cx < long(screen.x) + screen.width && screen.y <= cy && cy < long(screen.y) + screen.height;
+bool centreInside(const Rect& frame, const Rect& screen) {
+    const double cx = frame.x + frame.width / 2;
+    const double cy = frame.y + frame.height / 2;
+    return screen.x <= cx && cx < screen.maxX() && screen.y <= cy && cy < screen.maxY();
 }
 
 } // namespace
 
-bool isFullscreenAppPresent(const TrackerWindows::WindowList& list, const TrackerWindows::Rect& screen) {
+bool isFullscreenAppPresent(const TrackerWindows::WindowList& list, const Rect& screen) {
     bool covered = false;
     for (const auto& w : list.frontToBack) {
         if (!w.mapped || w.hidden || w.desktopOrDock || !onCurrentDesktop(w, list.currentDesktop)) continue;

@@ -7,21 +7,21 @@
 
 namespace tav {
 
-MouseScreenTrackerController::MouseScreenTrackerController(
-    Scheduler& scheduler, MouseScreenTrackerHost& host, TrackerScreens& screens, TrackerWindows& windows)
+MouseScreenTrackerController::MouseScreenTrackerController(Scheduler& scheduler, MouseScreenTrackerHost& host,
+                                                           const ScreenSpace& screens, TrackerWindows& windows)
     : scheduler_(scheduler), host_(host), screens_(screens), windows_(windows) {
     windows_.setHandlers({
         .entered =
-            [this](int window, TrackerWindows::Point pointer) {
-                if (auto* t = trackerForWindow(window)) t->tracker->mouseEntered(screens_.fromRoot(pointer));
+            [this](int window, Point pointer) {
+                if (auto* t = trackerForWindow(window)) t->tracker->mouseEntered(screens_.fromGdk(pointer));
             },
         .left =
             [this](int window) {
                 if (auto* t = trackerForWindow(window)) t->tracker->mouseExited();
             },
         .moved =
-            [this](int window, TrackerWindows::Point pointer) {
-                if (auto* t = trackerForWindow(window)) t->tracker->mouseMoved(screens_.fromRoot(pointer));
+            [this](int window, Point pointer) {
+                if (auto* t = trackerForWindow(window)) t->tracker->mouseMoved(screens_.fromGdk(pointer));
             },
     });
 }
@@ -52,14 +52,14 @@ std::optional<std::size_t> MouseScreenTrackerController::indexOf(const MouseScre
 void MouseScreenTrackerController::rebuildTrackers() {
     for (auto& placed : trackers_) {
         windows_.hide(placed.tracker->window);
-        placed.tracker->tracker->frame = TrackerRect{};
+        placed.tracker->tracker->frame = Rect{};
         trackerPool_.push_back(placed.tracker);
     }
     trackersShown_ = false;
     trackers_.clear();
     if (host_.disableMouseSlide()) return;
 
-    for (const TrackerScreen& screen : screens_.screens()) {
+    for (const Screen& screen : screens_.screens()) {
         for (int position = 0; position < 2; ++position) {
             MouseScreenTracker* tracker = nullptr;
             if (!trackerPool_.empty()) {
@@ -95,26 +95,27 @@ void MouseScreenTrackerController::showTrackers() {
     const bool corner = host_.triggerPlaceIsCorner();
     const bool top = host_.mainPosition() & padposition::top;
     for (std::size_t i = 0; i < trackers_.size(); ++i) {
-        const TrackerRect& f = trackers_[i].screen.frame;
-        TrackerRect frame;
-        frame.x = i % 2 == 0 ? f.minX() : f.maxX() - 1;
+        const Rect& f = trackers_[i].screen.frame;
+        Rect frame;
+        frame.x = i % 2 == 0 ? f.x : f.maxX() - 1;
         frame.width = 1;
         if (corner) {
-            frame.y = top ? f.maxY() - 1 : f.minY();
+            frame.y = top ? f.maxY() - 1 : f.y;
             frame.height = 1;
         } else {
-            frame.y = f.minY() + 3;
+            frame.y = f.y + 3;
             frame.height = f.height - 6;
         }
         MouseScreenTracker& tracker = *trackers_[i].tracker;
         tracker.tracker->frame = frame;
-        windows_.place(tracker.window, screens_.toRoot(frame));
+        windows_.place(tracker.window, screens_.toGdk(frame));
     }
 }
 
 void MouseScreenTrackerController::raiseTrackers() {
     if (host_.disableMouseSlide() || !trackersShown_) return;
-    for (auto& placed : trackers_) windows_.raise(placed.tracker->window);
+    for (auto& placed : trackers_)
+        windows_.raise(placed.tracker->window);
 }
 
 void MouseScreenTrackerController::mouseEnteredTracker(MouseScreenTracker& tracker) {
@@ -139,14 +140,15 @@ bool MouseScreenTrackerController::isFullscreenAppPresent(const MouseScreenTrack
     if (!index) return false;
     const auto list = windows_.windowList();
     if (!list) return false;
-    return tav::isFullscreenAppPresent(*list, screens_.toRoot(trackers_[*index].screen.frame));
+    // Both sides in GDK root coordinates.
+    return tav::isFullscreenAppPresent(*list, screens_.toGdk(trackers_[*index].screen.frame));
 }
 
 void MouseScreenTrackerController::triggerSlide(MouseScreenTracker& tracker) {
     mouseInsideTimer_.cancel();
     const auto index = indexOf(tracker);
     if (!index) return;
-    const TrackerScreen screen = trackers_[*index].screen;
+    const Screen screen = trackers_[*index].screen;
     const bool trackerLeft = *index % 2 == 0;
 
     if (host_.followsScreen()) {
@@ -168,7 +170,8 @@ void MouseScreenTrackerController::triggerSlide(MouseScreenTracker& tracker) {
     if (!host_.isSlidIn()) {
         if (opposite) {
             const int sides = padposition::left | padposition::right;
-            host_.setMainPosition((host_.mainPosition() & ~sides) | (trackerLeft ? padposition::left : padposition::right));
+            host_.setMainPosition((host_.mainPosition() & ~sides) |
+                                  (trackerLeft ? padposition::left : padposition::right));
         }
         tracker.tracker->freeze();
         host_.slideInCurrentWorkspace();
@@ -180,7 +183,8 @@ void MouseScreenTrackerController::triggerSlide(MouseScreenTracker& tracker) {
 }
 
 void MouseScreenTrackerController::mouseLeftTracker(MouseScreenTracker&) {
-    if (mouseInsideTimer_.isPending() && mouseEnteredTimestamp_ && scheduler_.now() - *mouseEnteredTimestamp_ < dwellSeconds)
+    if (mouseInsideTimer_.isPending() && mouseEnteredTimestamp_ &&
+        scheduler_.now() - *mouseEnteredTimestamp_ < dwellSeconds)
         mouseInsideTimer_.cancel();
 }
 

@@ -2,8 +2,8 @@
 // Places two edge trackers per screen, applies the dwell, push, panel-side and multi-screen rules and asks
 // the application controller to slide the current workspace in or out.
 #include "app/MouseScreenTrackerView.hpp"
-#include "app/TrackerScreens.hpp"
 #include "platform/Scheduler.hpp"
+#include "platform/ScreenSpace.hpp"
 #include "platform/TrackerWindows.hpp"
 
 #include <memory>
@@ -21,12 +21,12 @@ struct MouseScreenTracker {
 };
 
 class MouseScreenTrackerController {
-public:
+  public:
     static constexpr double dwellSeconds = 0.1;
     static constexpr double pushAfterSeconds = 0.2;
 
-    MouseScreenTrackerController(
-        Scheduler& scheduler, MouseScreenTrackerHost& host, TrackerScreens& screens, TrackerWindows& windows);
+    MouseScreenTrackerController(Scheduler& scheduler, MouseScreenTrackerHost& host, const ScreenSpace& screens,
+                                 TrackerWindows& windows);
     ~MouseScreenTrackerController();
     MouseScreenTrackerController(const MouseScreenTrackerController&) = delete;
     MouseScreenTrackerController& operator=(const MouseScreenTrackerController&) = delete;
@@ -43,21 +43,21 @@ public:
 
     struct Placed {
         MouseScreenTracker* tracker;
-        TrackerScreen screen;
+        Screen screen;
     };
     // Live trackers in screen order, left tracker first.
     const std::vector<Placed>& trackers() const { return trackers_; }
     std::size_t trackerPoolSize() const { return trackerPool_.size(); }
     bool trackersShown() const { return trackersShown_; }
 
-private:
+  private:
     MouseScreenTracker* trackerForWindow(int window);
     MouseScreenTracker* trackerOfView(const MouseScreenTrackerView& view);
     std::optional<std::size_t> indexOf(const MouseScreenTracker& tracker) const;
 
     Scheduler& scheduler_;
     MouseScreenTrackerHost& host_;
-    TrackerScreens& screens_;
+    const ScreenSpace& screens_;
     TrackerWindows& windows_;
 
     bool trackersShown_ = false;

@@ -8,7 +8,7 @@
 namespace tav {
 
 class MouseScreenTrackerHost {
-public:
+  public:
     virtual ~MouseScreenTrackerHost() = default;
 
     virtual bool disableMouseSlide() const = 0;

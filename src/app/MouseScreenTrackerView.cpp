@@ -9,20 +9,18 @@ namespace tav {
 MouseScreenTrackerView::MouseScreenTrackerView(Scheduler& scheduler, const MouseScreenTrackerHost& host)
     : scheduler_(scheduler), host_(host) {}
 
-MouseScreenTrackerView::~MouseScreenTrackerView() {
-    dragFileTimer_.cancel();
-}
+MouseScreenTrackerView::~MouseScreenTrackerView() { dragFileTimer_.cancel(); }
 
 bool MouseScreenTrackerView::inFreeze() const {
     return freezeTimestamp_ && scheduler_.now() - *freezeTimestamp_ <= freezeSeconds;
 }
 
-void MouseScreenTrackerView::mouseEntered(TrackerPoint location) {
+void MouseScreenTrackerView::mouseEntered(Point location) {
     if (inFreeze() || trackerState_ == MouseScreenTrackerState::TaskCompleted) return;
     enterTracking(location);
 }
 
-void MouseScreenTrackerView::enterTracking(TrackerPoint location) {
+void MouseScreenTrackerView::enterTracking(Point location) {
     if (inFreeze() || trackerState_ == MouseScreenTrackerState::Loaded) return;
     trackerState_ = MouseScreenTrackerState::Loaded;
     lastMousePos_ = location;
@@ -48,17 +46,19 @@ void MouseScreenTrackerView::freeze() {
     freezeTimestamp_ = scheduler_.now();
 }
 
-void MouseScreenTrackerView::mouseMoved(TrackerPoint location, TrackerPoint eventDelta) {
+void MouseScreenTrackerView::mouseMoved(Point location, Point eventDelta) {
     if (inFreeze() || trackerState_ != MouseScreenTrackerState::Loaded) return;
-    if (frame && !frame->containsInclusive(location)) return;
-    TrackerPoint delta = lastMousePos_ ? TrackerPoint{location.x - lastMousePos_->x, location.y - lastMousePos_->y}
-                                       : eventDelta;
+    // Borders included.
+    if (frame && !(frame->x <= location.x && location.x <= frame->maxX() && frame->y <= location.y &&
+                   location.y <= frame->maxY()))
+        return;
+    Point delta = lastMousePos_ ? Point{location.x - lastMousePos_->x, location.y - lastMousePos_->y} : eventDelta;
     mouseDelta_ = delta;
     lastMousePos_ = location;
     // A push towards the pad's side is always dx <= 0.
     if (host_.mainPosition() & padposition::right) delta.x = -delta.x;
-    const bool counts = host_.triggerPlaceIsCorner() ? delta.x <= 0
-                                                     : std::abs(delta.x) >= std::abs(delta.y) && delta.x <= 0;
+    const bool counts =
+        host_.triggerPlaceIsCorner() ? delta.x <= 0 : std::abs(delta.x) >= std::abs(delta.y) && delta.x <= 0;
     if (counts && onMouseSwipe) onMouseSwipe(*this);
 }
 

@@ -2,7 +2,7 @@
 // One edge tracker's reading of the mouse: armed on entry, triggered once per visit, and deaf for a short
 // while after every trigger and every exit so that a mouse resting on the seam cannot retrigger.
 #include "app/MouseScreenTrackerState.hpp"
-#include "app/TrackerGeometry.hpp"
+#include "platform/Geometry.hpp"
 #include "platform/Scheduler.hpp"
 
 #include <functional>
@@ -13,7 +13,7 @@ namespace tav {
 class MouseScreenTrackerHost;
 
 class MouseScreenTrackerView {
-public:
+  public:
     using Callback = std::function<void(MouseScreenTrackerView&)>;
 
     static constexpr double freezeSeconds = 0.2;
@@ -25,14 +25,14 @@ public:
     MouseScreenTrackerView& operator=(const MouseScreenTrackerView&) = delete;
 
     // Pointer events, locations in screen space.
-    void mouseEntered(TrackerPoint location);
+    void mouseEntered(Point location);
     void mouseExited();
     // eventDelta stands in when there is no previous location.
-    void mouseMoved(TrackerPoint location, TrackerPoint eventDelta = {});
+    void mouseMoved(Point location, Point eventDelta = {});
     void draggingEntered();
     void draggingExited();
 
-    void enterTracking(TrackerPoint location);
+    void enterTracking(Point location);
     void leaveTracking();
     void freeze();
 
@@ -42,20 +42,20 @@ public:
     Callback onMouseDragWithFile;
     int trackerPos = 0;
     // The tracker window's frame; none while the view has no window.
-    std::optional<TrackerRect> frame;
+    std::optional<Rect> frame;
 
     MouseScreenTrackerState trackerState() const { return trackerState_; }
-    std::optional<TrackerPoint> lastMousePos() const { return lastMousePos_; }
-    std::optional<TrackerPoint> mouseDelta() const { return mouseDelta_; }
+    std::optional<Point> lastMousePos() const { return lastMousePos_; }
+    std::optional<Point> mouseDelta() const { return mouseDelta_; }
 
-private:
+  private:
     bool inFreeze() const;
 
     Scheduler& scheduler_;
     const MouseScreenTrackerHost& host_;
     TimerHandle dragFileTimer_;
-    std::optional<TrackerPoint> mouseDelta_;
-    std::optional<TrackerPoint> lastMousePos_;
+    std::optional<Point> mouseDelta_;
+    std::optional<Point> lastMousePos_;
     MouseScreenTrackerState trackerState_ = MouseScreenTrackerState::Unloaded;
     std::optional<double> freezeTimestamp_;
 };

@@ -1,6 +1,8 @@
 #pragma once
 // The window-system side of the edge trackers: invisible input windows that report the pointer crossing
 // them and moving inside them, plus the stacked window list the full-screen test reads.
+#include "platform/Geometry.hpp"
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -9,19 +11,8 @@
 namespace tav {
 
 class TrackerWindows {
-public:
-    // Root-window pixels, y down.
-    struct Point {
-        int x = 0;
-        int y = 0;
-    };
-    struct Rect {
-        int x = 0;
-        int y = 0;
-        int width = 0;
-        int height = 0;
-        bool operator==(const Rect&) const = default;
-    };
+  public:
+    // Positions and frames here are GDK root coordinates (y down).
     // One entry of the window manager's stacking list.
     struct ListedWindow {
         Rect frame; // geometry plus the frame extents
@@ -45,9 +36,9 @@ public:
     virtual void setHandlers(Handlers handlers) = 0;
     // A new tracker window, not shown.
     virtual int create() = 0;
-    // Moves, shows and raises the window.
+    // Moves, shows and raises the window. Appearing under a resting pointer is no entry.
     virtual void place(int window, const Rect& frame) = 0;
-    // Hides the window and shrinks it to nothing.
+    // Hides the window; a pointer inside it counts as having left.
     virtual void hide(int window) = 0;
     virtual void raise(int window) = 0;
     // None when the window manager publishes no list.

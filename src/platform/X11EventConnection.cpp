@@ -127,7 +127,8 @@ void X11EventConnection::dispatchPending() {
         XNextEvent(display_, &event);
         const bool haveData = event.type == GenericEvent && XGetEventData(display_, &event.xcookie);
         std::vector<int> ids;
-        for (const auto& [id, listener] : listeners_) ids.push_back(id);
+        for (const auto& [id, listener] : listeners_)
+            ids.push_back(id);
         for (int id : ids) {
             auto it = listeners_.find(id);
             if (it == listeners_.end()) continue;

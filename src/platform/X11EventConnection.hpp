@@ -12,7 +12,7 @@ typedef union _XEvent XEvent;
 namespace tav {
 
 class X11EventConnection {
-public:
+  public:
     // Listeners see generic events with their cookie data already fetched.
     using Listener = std::function<void(const XEvent&)>;
 
@@ -47,7 +47,7 @@ public:
 
     struct Source;
 
-private:
+  private:
     void updateRawMask();
 
     Display* display_ = nullptr;

@@ -5,17 +5,15 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
+#include <gdk/gdk.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace tav {
 
 namespace {
-
-bool contains(const TrackerWindows::Rect& r, int x, int y) {
-    return r.x <= x && x < r.x + r.width && r.y <= y && y < r.y + r.height;
-}
 
 // A window property of 32-bit items (longs on the client side), empty when absent.
 std::vector<unsigned long> cardinals(Display* d, Window w, Atom property, Atom type) {
@@ -38,6 +36,8 @@ std::vector<unsigned long> cardinals(Display* d, Window w, Atom property, Atom t
 
 X11TrackerWindows::X11TrackerWindows(X11EventConnection& connection, Scheduler& scheduler)
     : connection_(connection), scheduler_(scheduler) {
+    if (GdkScreen* screen = gdk_screen_get_default())
+        scale_ = std::max(1, gdk_window_get_scale_factor(gdk_screen_get_root_window(screen)));
     listener_ = connection_.addListener([this](const XEvent& e) { handle(e); });
 }
 
@@ -61,7 +61,7 @@ int X11TrackerWindows::create() {
         attributes.override_redirect = True;
         attributes.event_mask = EnterWindowMask | LeaveWindowMask;
         t.xid = XCreateWindow(d, connection_.rootWindow(), 0, 0, 1, 1, 0, 0, InputOnly, CopyFromParent,
-            CWOverrideRedirect | CWEventMask, &attributes);
+                              CWOverrideRedirect | CWEventMask, &attributes);
         XStoreName(d, t.xid, "tavloren-edge-tracker");
         connection_.flush();
     }
@@ -79,9 +79,17 @@ void X11TrackerWindows::place(int window, const Rect& frame) {
     Display* d = connection_.display();
     if (it == trackers_.end() || !d) return;
     Tracker& t = it->second;
-    t.frame = frame;
+    const auto device = [this](double v) { return int(std::lround(v * scale_)); };
+    t.frame = {device(frame.x), device(frame.y), std::max(1, device(frame.width)), std::max(1, device(frame.height))};
     t.shown = true;
-    XMoveResizeWindow(d, t.xid, frame.x, frame.y, unsigned(std::max(1, frame.width)), unsigned(std::max(1, frame.height)));
+    // X reports a window mapped under a resting pointer as entered. The pointer did not come to the edge, so
+    // that is no visit: otherwise a rebuild while the pad slides in would slide it out again at once.
+    int x = 0, y = 0;
+    if (!t.inside && pointer(x, y) && t.frame.contains(x, y)) {
+        t.inside = true;
+        connection_.retainRawMotion();
+    }
+    XMoveResizeWindow(d, t.xid, t.frame.x, t.frame.y, unsigned(t.frame.width), unsigned(t.frame.height));
     XMapRaised(d, t.xid);
     connection_.flush();
 }
@@ -91,10 +99,8 @@ void X11TrackerWindows::hide(int window) {
     Display* d = connection_.display();
     if (it == trackers_.end() || !d) return;
     Tracker& t = it->second;
-    if (t.inside) {
-        t.inside = false;
-        connection_.releaseRawMotion();
-    }
+    // Hiding under the pointer counts as the pointer leaving, or the tracker would stay armed in the pool.
+    setInside(window, t, false, 0, 0);
     t.shown = false;
     t.frame = {};
     XUnmapWindow(d, t.xid);
@@ -119,22 +125,21 @@ X11TrackerWindows::Tracker* X11TrackerWindows::byXid(unsigned long xid, int* id)
     return nullptr;
 }
 
-std::optional<TrackerWindows::Point> X11TrackerWindows::pointer() {
+bool X11TrackerWindows::pointer(int& x, int& y) {
     Display* d = connection_.display();
-    if (!d) return std::nullopt;
+    if (!d) return false;
     Window root = 0, child = 0;
-    int x = 0, y = 0, wx = 0, wy = 0;
+    int wx = 0, wy = 0;
     unsigned mask = 0;
-    if (!XQueryPointer(d, connection_.rootWindow(), &root, &child, &x, &y, &wx, &wy, &mask)) return std::nullopt;
-    return Point{x, y};
+    return XQueryPointer(d, connection_.rootWindow(), &root, &child, &x, &y, &wx, &wy, &mask);
 }
 
-void X11TrackerWindows::setInside(int id, Tracker& t, bool inside, Point p) {
+void X11TrackerWindows::setInside(int id, Tracker& t, bool inside, int x, int y) {
     if (t.inside == inside) return;
     t.inside = inside;
     if (inside) {
         connection_.retainRawMotion();
-        if (handlers_.entered) handlers_.entered(id, p);
+        if (handlers_.entered) handlers_.entered(id, Point{double(x) / scale_, double(y) / scale_});
     } else {
         connection_.releaseRawMotion();
         if (handlers_.left) handlers_.left(id);
@@ -144,13 +149,13 @@ void X11TrackerWindows::setInside(int id, Tracker& t, bool inside, Point p) {
 void X11TrackerWindows::pointerMoved() {
     for (auto& [id, t] : trackers_) {
         if (!t.inside) continue;
-        const auto p = pointer();
-        if (!p) return;
+        int x = 0, y = 0;
+        if (!pointer(x, y)) return;
         // A crossing lost to a grab shows here: the pointer is no longer on the tracker.
-        if (!contains(t.frame, p->x, p->y)) {
-            setInside(id, t, false, *p);
+        if (!t.frame.contains(x, y)) {
+            setInside(id, t, false, x, y);
         } else if (handlers_.moved) {
-            handlers_.moved(id, *p);
+            handlers_.moved(id, Point{double(x) / scale_, double(y) / scale_});
         }
         return;
     }
@@ -166,8 +171,8 @@ void X11TrackerWindows::handle(const XEvent& e) {
         if (!t || !t->shown) return;
         // A press on the column makes the window manager's grab send leave-then-enter with the pointer
         // unmoved; only the position tells whether it really left.
-        const bool inside = c.mode == NotifyNormal ? e.type == EnterNotify : contains(t->frame, c.x_root, c.y_root);
-        setInside(id, *t, inside, {c.x_root, c.y_root});
+        const bool inside = c.mode == NotifyNormal ? e.type == EnterNotify : t->frame.contains(c.x_root, c.y_root);
+        setInside(id, *t, inside, c.x_root, c.y_root);
         return;
     }
     case GenericEvent:
@@ -193,28 +198,39 @@ void X11TrackerWindows::queueRaise() {
     if (!anyShown) return;
     // One raise per loop turn: raising on every event, our own included, never settles.
     raiseQueued_ = scheduler_.post([this] {
-        for (auto& [id, t] : trackers_) raise(id);
+        for (auto& [id, t] : trackers_)
+            raise(id);
     });
 }
 
 std::optional<TrackerWindows::WindowList> X11TrackerWindows::windowList() {
     Display* d = connection_.display();
     if (!d) return std::nullopt;
-    const auto atom = [d](const char* name) { return XInternAtom(d, name, False); };
+    if (atoms_.empty()) {
+        // One round trip for all of them, once.
+        const char* names[] = {"_NET_CLIENT_LIST_STACKING", "_NET_SUPPORTING_WM_CHECK",
+                               "_NET_CURRENT_DESKTOP",      "_NET_WM_STATE",
+                               "_NET_WM_STATE_HIDDEN",      "_NET_WM_STATE_FULLSCREEN",
+                               "_NET_WM_WINDOW_TYPE",       "_NET_WM_WINDOW_TYPE_DESKTOP",
+                               "_NET_WM_WINDOW_TYPE_DOCK",  "_NET_WM_DESKTOP",
+                               "_NET_FRAME_EXTENTS"};
+        std::vector<Atom> atoms(std::size(names));
+        if (!XInternAtoms(d, const_cast<char**>(names), int(std::size(names)), False, atoms.data()))
+            return std::nullopt;
+        atoms_.assign(atoms.begin(), atoms.end());
+    }
+    const Atom clientListStacking = atoms_[0], supportingWmCheck = atoms_[1], currentDesktop = atoms_[2],
+               state = atoms_[3], hidden = atoms_[4], fullscreen = atoms_[5], type = atoms_[6], typeDesktop = atoms_[7],
+               typeDock = atoms_[8], desktop = atoms_[9], extents = atoms_[10];
     const Window root = connection_.rootWindow();
     std::optional<WindowList> result;
     connection_.withErrorsTrapped([&] {
-        const auto stacking = cardinals(d, root, atom("_NET_CLIENT_LIST_STACKING"), XA_WINDOW);
-        if (stacking.empty()) {
-            if (cardinals(d, root, atom("_NET_SUPPORTING_WM_CHECK"), XA_WINDOW).empty()) return;
-        }
+        const auto stacking = cardinals(d, root, clientListStacking, XA_WINDOW);
+        // An empty list from a window manager is a list; no window manager publishes none.
+        if (stacking.empty() && cardinals(d, root, supportingWmCheck, XA_WINDOW).empty()) return;
         WindowList list;
-        const auto current = cardinals(d, root, atom("_NET_CURRENT_DESKTOP"), XA_CARDINAL);
+        const auto current = cardinals(d, root, currentDesktop, XA_CARDINAL);
         if (!current.empty()) list.currentDesktop = std::uint32_t(current[0]);
-        const Atom state = atom("_NET_WM_STATE"), hidden = atom("_NET_WM_STATE_HIDDEN"),
-                   fullscreen = atom("_NET_WM_STATE_FULLSCREEN"), type = atom("_NET_WM_WINDOW_TYPE"),
-                   typeDesktop = atom("_NET_WM_WINDOW_TYPE_DESKTOP"), typeDock = atom("_NET_WM_WINDOW_TYPE_DOCK"),
-                   desktop = atom("_NET_WM_DESKTOP"), extents = atom("_NET_FRAME_EXTENTS");
         // The list runs bottom to top.
         for (auto it = stacking.rbegin(); it != stacking.rend(); ++it) {
             const Window w = *it;
@@ -223,21 +239,23 @@ std::optional<TrackerWindows::WindowList> X11TrackerWindows::windowList() {
             int x = 0, y = 0;
             Window child = 0;
             if (!XTranslateCoordinates(d, w, root, 0, 0, &x, &y, &child)) continue;
-            ListedWindow lw;
-            lw.frame = {x, y, attributes.width, attributes.height};
+            long left = x, top = y, width = attributes.width, height = attributes.height;
             const auto e = cardinals(d, w, extents, XA_CARDINAL);
             if (e.size() == 4) {
-                lw.frame.x -= int(e[0]);
-                lw.frame.y -= int(e[2]);
-                lw.frame.width += int(e[0] + e[1]);
-                lw.frame.height += int(e[2] + e[3]);
+                left -= long(e[0]);
+                top -= long(e[2]);
+                width += long(e[0] + e[1]);
+                height += long(e[2] + e[3]);
             }
+            ListedWindow lw;
+            lw.frame = {double(left) / scale_, double(top) / scale_, double(width) / scale_, double(height) / scale_};
             lw.mapped = attributes.map_state == IsViewable;
             for (unsigned long s : cardinals(d, w, state, XA_ATOM)) {
                 lw.hidden |= s == hidden;
                 lw.fullscreen |= s == fullscreen;
             }
-            for (unsigned long t : cardinals(d, w, type, XA_ATOM)) lw.desktopOrDock |= t == typeDesktop || t == typeDock;
+            for (unsigned long t : cardinals(d, w, type, XA_ATOM))
+                lw.desktopOrDock |= t == typeDesktop || t == typeDock;
             const auto on = cardinals(d, w, desktop, XA_CARDINAL);
             if (!on.empty()) lw.desktop = std::uint32_t(on[0]);
             list.frontToBack.push_back(lw);

@@ -6,6 +6,7 @@
 #include "platform/TrackerWindows.hpp"
 
 #include <map>
+#include <vector>
 
 typedef union _XEvent XEvent;
 
@@ -14,7 +15,7 @@ namespace tav {
 class X11EventConnection;
 
 class X11TrackerWindows final : public TrackerWindows {
-public:
+  public:
     explicit X11TrackerWindows(X11EventConnection& connection, Scheduler& scheduler = MainLoopScheduler::shared());
     ~X11TrackerWindows() override;
     X11TrackerWindows(const X11TrackerWindows&) = delete;
@@ -30,19 +31,24 @@ public:
     // The X window of a tracker, for tests.
     unsigned long xid(int window) const;
 
-private:
+  private:
+    // Device pixels.
+    struct Box {
+        int x = 0, y = 0, width = 0, height = 0;
+        bool contains(int px, int py) const { return x <= px && px < x + width && y <= py && py < y + height; }
+    };
     struct Tracker {
         unsigned long xid = 0;
-        Rect frame;
+        Box frame;
         bool shown = false;
         bool inside = false;
     };
     void handle(const XEvent& event);
     Tracker* byXid(unsigned long xid, int* id = nullptr);
-    void setInside(int id, Tracker& tracker, bool inside, Point pointer);
+    void setInside(int id, Tracker& tracker, bool inside, int x, int y);
     void pointerMoved();
     void queueRaise();
-    std::optional<Point> pointer();
+    bool pointer(int& x, int& y);
 
     X11EventConnection& connection_;
     Scheduler& scheduler_;
@@ -50,7 +56,9 @@ private:
     Handlers handlers_;
     std::map<int, Tracker> trackers_;
     int nextId_ = 1;
+    int scale_ = 1; // GDK's window scale: root coordinates are device pixels divided by it
     TimerHandle raiseQueued_;
+    std::vector<unsigned long> atoms_;
 };
 
 } // namespace tav

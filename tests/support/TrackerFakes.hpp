@@ -2,7 +2,8 @@
 // Fakes for the edge trackers' seams: preferences and slides that record, side-by-side screens, and
 // tracker windows whose pointer events the test sends.
 #include "app/MouseScreenTrackerHost.hpp"
-#include "app/TrackerScreens.hpp"
+#include "platform/MonitorSource.hpp"
+#include "platform/ScreenSpace.hpp"
 #include "platform/TrackerWindows.hpp"
 
 #include <map>
@@ -44,16 +45,14 @@ struct FakeTrackerHost final : MouseScreenTrackerHost {
     }
 };
 
-// The primary screen sits at the origin of both spaces; root y runs down from its top.
-struct FakeTrackerScreens final : TrackerScreens {
-    std::vector<TrackerScreen> list{{11, {0, 0, 1280, 800}}, {22, {1280, 0, 1024, 768}}};
+// A 1280 × 800 primary monitor with a shorter one to its right, bottoms aligned.
+struct FakeMonitors final : MonitorSource {
+    std::vector<MonitorInfo> list{{.geometry = {0, 0, 1280, 800}, .primary = true, .model = "LEFT"},
+                                  {.geometry = {1280, 32, 1024, 768}, .model = "RIGHT"}};
 
-    std::vector<TrackerScreen> screens() const override { return list; }
-    double primaryTop() const { return list.empty() ? 0 : list.front().frame.maxY(); }
-    TrackerWindows::Rect toRoot(const TrackerRect& r) const override {
-        return {int(r.x), int(primaryTop() - r.maxY()), int(r.width), int(r.height)};
-    }
-    TrackerPoint fromRoot(TrackerWindows::Point p) const override { return {double(p.x), primaryTop() - p.y}; }
+    std::vector<MonitorInfo> monitors() const override { return list; }
+    std::optional<Point> pointer() const override { return std::nullopt; }
+    std::uint32_t number(std::size_t index) const { return ScreenSpace::displayNumber(list.at(index)); }
 };
 
 struct FakeTrackerWindows final : TrackerWindows {

@@ -24,6 +24,11 @@ void XTestDriver::moveTo(int x, int y) {
     XSync(display_, False);
 }
 
+void XTestDriver::moveBy(int dx, int dy) {
+    XTestFakeRelativeMotionEvent(display_, dx, dy, CurrentTime);
+    XSync(display_, False);
+}
+
 void XTestDriver::press(int button) {
     XTestFakeButtonEvent(display_, static_cast<unsigned>(button), True, CurrentTime);
     XSync(display_, False);

@@ -16,6 +16,8 @@ public:
 
     // Root coordinates (y down).
     void moveTo(int x, int y);
+    // A relative move, as a mouse pushing against the screen edge sends even when the pointer cannot move.
+    void moveBy(int dx, int dy);
     void press(int button);
     void release(int button);
     void click(int button = 1);

@@ -9,8 +9,11 @@
 
 #include <gtest/gtest.h>
 // After gtest: Xlib defines None.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
+
+#include <algorithm>
 
 #include <memory>
 
@@ -23,16 +26,16 @@ constexpr int screenWidth = 1280;
 constexpr int screenHeight = 800;
 
 class EdgeTrackers : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(connection.isOpen());
-        screens.list = {{1, {0, 0, screenWidth, screenHeight}}};
         host.position = padposition::right | padposition::bottom;
         driver.moveTo(300, screenHeight / 2);
     }
 
     void showTrackers() {
-        controller = std::make_unique<MouseScreenTrackerController>(MainLoopScheduler::shared(), host, screens, windows);
+        controller =
+            std::make_unique<MouseScreenTrackerController>(MainLoopScheduler::shared(), host, *screens, windows);
         controller->rebuildTrackers();
         controller->showTrackers();
         runFor(0.2);
@@ -41,9 +44,10 @@ protected:
     X11EventConnection connection;
     X11TrackerWindows windows{connection};
     FakeTrackerHost host;
-    FakeTrackerScreens screens;
+    const ScreenSpace* screens = &ScreenSpace::shared();
     XTestDriver driver;
     std::unique_ptr<MouseScreenTrackerController> controller;
+    FakeMonitors split;
 };
 
 TEST_F(EdgeTrackers, RestingOnTheRightEdgeSlidesInAfterTheDwell) {
@@ -55,13 +59,37 @@ TEST_F(EdgeTrackers, RestingOnTheRightEdgeSlidesInAfterTheDwell) {
     EXPECT_EQ(host.calls, std::vector<std::string>{"slideIn"});
 }
 
+TEST_F(EdgeTrackers, TrackersShownUnderTheRestingPointerWaitForAFreshVisit) {
+    host.slidIn = true;
+    driver.moveTo(screenWidth - 1, 300);
+    showTrackers();
+    runFor(0.4);
+    EXPECT_TRUE(host.calls.empty());
+    driver.moveTo(screenWidth - 200, 300);
+    runFor(0.3);
+    driver.moveTo(screenWidth - 1, 300);
+    ASSERT_TRUE(runUntil([&] { return !host.calls.empty(); }, 3));
+    EXPECT_EQ(host.calls, std::vector<std::string>{"slideOut"});
+}
+
 TEST_F(EdgeTrackers, BrushingTheEdgeSlidesNothing) {
     showTrackers();
-    driver.moveTo(screenWidth - 1, 300);
-    runFor(0.03);
-    driver.moveTo(screenWidth - 200, 300);
-    runFor(0.5);
-    EXPECT_TRUE(host.calls.empty());
+    // A loaded machine may stall this process past the dwell; only a brush that really stayed short counts.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        host.calls.clear();
+        host.slidIn = false;
+        const double start = MainLoopScheduler::shared().now();
+        driver.moveTo(screenWidth - 1, 300);
+        runFor(0.03);
+        driver.moveTo(screenWidth - 200, 300);
+        runFor(0.01);
+        const bool brief = MainLoopScheduler::shared().now() - start < 0.09;
+        runFor(0.5);
+        if (!brief) continue;
+        EXPECT_TRUE(host.calls.empty());
+        return;
+    }
+    GTEST_SKIP() << "the loop never ran quickly enough to brush the edge";
 }
 
 TEST_F(EdgeTrackers, TheTopCornerTriggersAndTheEdgeBelowItDoesNot) {
@@ -82,7 +110,8 @@ TEST_F(EdgeTrackers, OnTwoMonitorsTheRightOnesEdgeTriggers) {
     const Window root = connection.rootWindow();
     int count = 0;
     XRRMonitorInfo* old = XRRGetMonitors(d, root, True, &count);
-    for (int i = 0; i < count; ++i) XRRDeleteMonitor(d, root, old[i].name);
+    for (int i = 0; i < count; ++i)
+        XRRDeleteMonitor(d, root, old[i].name);
     XRRFreeMonitors(old);
     const char* names[] = {"LEFT", "RIGHT"};
     for (int i = 0; i < 2; ++i) {
@@ -99,20 +128,24 @@ TEST_F(EdgeTrackers, OnTwoMonitorsTheRightOnesEdgeTriggers) {
         XRRFreeMonitors(m);
     }
     XSync(d, False);
-    // Xvfb keeps listing its output's own monitor beside ours.
+    // GDK keeps showing Xvfb's one output as one monitor, so the screens come from RandR's list, where Xvfb
+    // also keeps its output's own monitor beside ours.
     XRRMonitorInfo* now = XRRGetMonitors(d, root, True, &count);
-    screens.list.clear();
+    split.list.clear();
     for (int i = 0; i < count; ++i) {
         const XRRMonitorInfo& m = now[i];
         if (m.noutput > 0) continue;
-        screens.list.push_back({std::uint32_t(screens.list.size() + 1),
-            {double(m.x), double(screenHeight - m.y - m.height), double(m.width), double(m.height)}});
+        split.list.push_back({.geometry = {double(m.x), double(m.y), double(m.width), double(m.height)},
+                              .primary = m.primary != 0,
+                              .model = XGetAtomName(d, m.name)});
     }
     XRRFreeMonitors(now);
-    ASSERT_EQ(screens.list.size(), 2u);
+    ASSERT_EQ(split.list.size(), 2u);
+    ScreenSpace splitSpace(split);
+    screens = &splitSpace;
 
     host.followScreen = true;
-    host.mainScreen = 2;
+    host.mainScreen = screens->screens().at(1).number;
     showTrackers();
     ASSERT_EQ(controller->trackers().size(), 4u);
 
@@ -122,6 +155,113 @@ TEST_F(EdgeTrackers, OnTwoMonitorsTheRightOnesEdgeTriggers) {
     driver.moveTo(screenWidth - 1, 300);
     ASSERT_TRUE(runUntil([&] { return !host.calls.empty(); }, 3));
     EXPECT_EQ(host.calls, std::vector<std::string>{"slideIn"});
+}
+
+// Another X client's window that asks the window manager for the full-screen state before it maps.
+class FullscreenWindow {
+  public:
+    FullscreenWindow() {
+        display = XOpenDisplay(nullptr);
+        window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 400, 300, 0, 0, 0);
+        Atom state = XInternAtom(display, "_NET_WM_STATE", False);
+        Atom fullscreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
+        XChangeProperty(display, window, state, XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<unsigned char*>(&fullscreen), 1);
+        XMapWindow(display, window);
+        XSync(display, False);
+    }
+    ~FullscreenWindow() { XCloseDisplay(display); }
+    bool coversTheScreen() {
+        XWindowAttributes a;
+        return XGetWindowAttributes(display, window, &a) && a.map_state == IsViewable && a.width == screenWidth &&
+               a.height == screenHeight;
+    }
+    Display* display;
+    Window window;
+};
+
+TEST_F(EdgeTrackers, OverAFullscreenWindowOnlyAPushAfterTheDelaySlidesIn) {
+    FullscreenWindow fullscreen;
+    ASSERT_TRUE(runUntil([&] { return fullscreen.coversTheScreen(); }, 5));
+    showTrackers();
+    driver.moveTo(screenWidth - 1, 300);
+    runFor(0.4);
+    EXPECT_TRUE(host.calls.empty()) << "resting must not be enough";
+
+    driver.moveTo(screenWidth - 300, 300);
+    runFor(0.3);
+    const double entered = MainLoopScheduler::shared().now();
+    driver.moveTo(screenWidth - 1, 300);
+    runFor(0.05); // raw motion is selected once the entry is seen
+    driver.moveBy(5, 0);
+    runFor(0.05);
+    if (MainLoopScheduler::shared().now() - entered >= 0.18)
+        GTEST_SKIP() << "the machine stalled this process past the delay";
+    EXPECT_TRUE(host.calls.empty()) << "a push right after the entry must not count";
+    runFor(0.15);
+    driver.moveBy(5, 0); // pinned against the edge
+    ASSERT_TRUE(runUntil([&] { return !host.calls.empty(); }, 3));
+    EXPECT_EQ(host.calls, std::vector<std::string>{"slideIn"});
+}
+
+TEST_F(EdgeTrackers, APressHeldOnTheColumnDoesNotTriggerAgain) {
+    host.slidIn = true;
+    showTrackers();
+    driver.moveTo(screenWidth - 1, 300);
+    ASSERT_TRUE(runUntil([&] { return !host.calls.empty(); }, 3));
+    EXPECT_EQ(host.calls, std::vector<std::string>{"slideOut"});
+    // The window manager's grab sends a leave and an enter with the pointer unmoved.
+    driver.press(1);
+    runFor(0.4);
+    driver.release(1);
+    runFor(0.5);
+    EXPECT_EQ(host.calls, std::vector<std::string>{"slideOut"});
+}
+
+bool trackersOnTop(Display* d, Window root, const std::vector<unsigned long>& trackers) {
+    Window r = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(d, root, &r, &parent, &children, &count)) return false;
+    std::vector<Window> order(children, children + count);
+    XFree(children);
+    // Bottom to top: after the first tracker only trackers may follow.
+    std::size_t firstTracker = order.size();
+    for (std::size_t i = 0; i < order.size(); ++i)
+        if (std::find(trackers.begin(), trackers.end(), order[i]) != trackers.end()) {
+            firstTracker = i;
+            break;
+        }
+    if (firstTracker == order.size()) return false;
+    for (std::size_t i = firstTracker; i < order.size(); ++i) {
+        XWindowAttributes a;
+        const bool tracker = std::find(trackers.begin(), trackers.end(), order[i]) != trackers.end();
+        if (!tracker && XGetWindowAttributes(d, order[i], &a) && a.map_state == IsViewable) return false;
+    }
+    return true;
+}
+
+TEST_F(EdgeTrackers, TrackersComeBackAboveAWindowRaisedOverThem) {
+    showTrackers();
+    std::vector<unsigned long> xids;
+    for (const auto& placed : controller->trackers())
+        xids.push_back(windows.xid(placed.tracker->window));
+    Display* other = XOpenDisplay(nullptr);
+    const Window root = DefaultRootWindow(other);
+    ASSERT_TRUE(trackersOnTop(other, root, xids));
+
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    const Window cover = XCreateWindow(other, root, screenWidth - 100, 0, 100, screenHeight, 0, CopyFromParent,
+                                       InputOutput, CopyFromParent, CWOverrideRedirect, &attributes);
+    XMapRaised(other, cover);
+    XSync(other, False);
+    ASSERT_TRUE(runUntil([&] { return trackersOnTop(other, root, xids); }, 3));
+
+    XRaiseWindow(other, cover);
+    XSync(other, False);
+    EXPECT_FALSE(trackersOnTop(other, root, xids));
+    EXPECT_TRUE(runUntil([&] { return trackersOnTop(other, root, xids); }, 3));
+    XCloseDisplay(other);
 }
 
 } // namespace

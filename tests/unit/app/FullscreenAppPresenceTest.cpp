@@ -8,12 +8,12 @@ using W = TrackerWindows::ListedWindow;
 
 namespace {
 
-const TrackerWindows::Rect screen{1280, 0, 1024, 768};
-const TrackerWindows::Rect screenFrame = screen;
-const TrackerWindows::Rect otherScreen{0, 0, 1280, 800};
+const Rect screen{1280, 0, 1024, 768};
+const Rect screenFrame = screen;
+const Rect otherScreen{0, 0, 1280, 800};
 
-W window(TrackerWindows::Rect frame) { return W{.frame = frame}; }
-W fullscreen(TrackerWindows::Rect frame) { return W{.frame = frame, .fullscreen = true}; }
+W window(Rect frame) { return W{.frame = frame}; }
+W fullscreen(Rect frame) { return W{.frame = frame, .fullscreen = true}; }
 
 struct Case {
     const char* name;
@@ -35,9 +35,10 @@ W withDesktop(W w, std::uint32_t d) {
     return w;
 }
 
-INSTANTIATE_TEST_SUITE_P(Lists, FullscreenAppPresenceTest,
-    testing::Values(Case{"Empty", {}, 0, false},
-        Case{"OrdinaryWindow", {window({1300, 40, 600, 400})}, 0, false},
+INSTANTIATE_TEST_SUITE_P(
+    Lists, FullscreenAppPresenceTest,
+    testing::Values(
+        Case{"Empty", {}, 0, false}, Case{"OrdinaryWindow", {window({1300, 40, 600, 400})}, 0, false},
         Case{"FullscreenStateOnThisScreen", {fullscreen(screenFrame)}, 0, true},
         Case{"FullscreenStateOnTheOtherScreen", {fullscreen(otherScreen)}, 0, false},
         Case{"FrameEqualToTheScreenWithoutTheState", {window({10, 10, 50, 50}), window(screenFrame)}, 0, true},

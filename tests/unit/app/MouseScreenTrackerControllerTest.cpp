@@ -1,8 +1,8 @@
 // The tracker controller over fake windows, screens and preferences: pointer events are sent as root
 // positions, as the window system reports them, and the test reads which slide the host was asked for.
-#include "support/TrackerFakes.hpp"
 #include "app/MouseScreenTrackerController.hpp"
 #include "support/FakeScheduler.hpp"
+#include "support/TrackerFakes.hpp"
 
 #include <gtest/gtest.h>
 
@@ -17,10 +17,11 @@ constexpr int T = padposition::top;
 constexpr int B = padposition::bottom;
 
 class TrackerControllerTest : public testing::Test {
-protected:
+  protected:
     FakeScheduler scheduler;
     FakeTrackerHost host;
-    FakeTrackerScreens screens;
+    FakeMonitors monitors;
+    ScreenSpace screens{monitors};
     FakeTrackerWindows windows;
     MouseScreenTrackerController controller{scheduler, host, screens, windows};
 
@@ -30,7 +31,7 @@ protected:
     }
     int window(std::size_t index) const { return controller.trackers().at(index).tracker->window; }
     // A root point inside the tracker at index.
-    TrackerWindows::Point inside(std::size_t index) const {
+    Point inside(std::size_t index) const {
         const auto& r = *windows.shown.at(window(index));
         return {r.x, r.y + r.height / 2};
     }
@@ -50,7 +51,7 @@ TEST_F(TrackerControllerTest, TwoScreensGiveFourTrackersLeftFirstAndRebuildsReus
     ASSERT_EQ(controller.trackers().size(), 4u);
     for (std::size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(controller.trackers()[i].tracker->tracker->trackerPos, int(i % 2));
-        EXPECT_EQ(controller.trackers()[i].screen.number, i < 2 ? 11u : 22u);
+        EXPECT_EQ(controller.trackers()[i].screen.number, monitors.number(i / 2));
     }
     show();
     EXPECT_EQ(windows.created, 4);
@@ -59,14 +60,15 @@ TEST_F(TrackerControllerTest, TwoScreensGiveFourTrackersLeftFirstAndRebuildsReus
     controller.rebuildTrackers();
     EXPECT_TRUE(controller.trackers().empty());
     EXPECT_EQ(controller.trackerPoolSize(), 4u);
-    for (const auto& [id, frame] : windows.shown) EXPECT_FALSE(frame) << id;
+    for (const auto& [id, frame] : windows.shown)
+        EXPECT_FALSE(frame) << id;
     controller.showTrackers();
     controller.raiseTrackers();
     EXPECT_FALSE(controller.trackersShown());
     EXPECT_TRUE(windows.raised.empty());
 
     host.mouseSlideDisabled = false;
-    screens.list.pop_back();
+    monitors.list.pop_back();
     show();
     EXPECT_EQ(controller.trackers().size(), 2u);
     EXPECT_EQ(controller.trackerPoolSize(), 2u);
@@ -89,8 +91,8 @@ struct GeometryCase {
     const char* name;
     bool corner;
     int position;
-    std::vector<TrackerRect> spec;
-    std::vector<TrackerWindows::Rect> root;
+    std::vector<Rect> screenSpace;
+    std::vector<Rect> gdk;
     friend void PrintTo(const GeometryCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -101,19 +103,28 @@ TEST_P(TrackerGeometryTest, PlacesTrackers) {
     host.position = GetParam().position;
     show();
     for (std::size_t i = 0; i < 4; ++i) {
-        EXPECT_EQ(*controller.trackers()[i].tracker->tracker->frame, GetParam().spec[i]) << i;
-        EXPECT_EQ(*windows.shown.at(window(i)), GetParam().root[i]) << i;
+        EXPECT_EQ(*controller.trackers()[i].tracker->tracker->frame, GetParam().screenSpace[i]) << i;
+        EXPECT_EQ(*windows.shown.at(window(i)), GetParam().gdk[i]) << i;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Places, TrackerGeometryTest,
-    testing::Values(
-        GeometryCase{"Edge", false, R | T, {{0, 3, 1, 794}, {1279, 3, 1, 794}, {1280, 3, 1, 762}, {2303, 3, 1, 762}},
-            {{0, 3, 1, 794}, {1279, 3, 1, 794}, {1280, 35, 1, 762}, {2303, 35, 1, 762}}},
-        GeometryCase{"CornerTop", true, L | T, {{0, 799, 1, 1}, {1279, 799, 1, 1}, {1280, 767, 1, 1}, {2303, 767, 1, 1}},
-            {{0, 0, 1, 1}, {1279, 0, 1, 1}, {1280, 32, 1, 1}, {2303, 32, 1, 1}}},
-        GeometryCase{"CornerBottom", true, R | B, {{0, 0, 1, 1}, {1279, 0, 1, 1}, {1280, 0, 1, 1}, {2303, 0, 1, 1}},
-            {{0, 799, 1, 1}, {1279, 799, 1, 1}, {1280, 799, 1, 1}, {2303, 799, 1, 1}}}),
+INSTANTIATE_TEST_SUITE_P(
+    Places, TrackerGeometryTest,
+    testing::Values(GeometryCase{"Edge",
+                                 false,
+                                 R | T,
+                                 {{0, 3, 1, 794}, {1279, 3, 1, 794}, {1280, 3, 1, 762}, {2303, 3, 1, 762}},
+                                 {{0, 3, 1, 794}, {1279, 3, 1, 794}, {1280, 35, 1, 762}, {2303, 35, 1, 762}}},
+                    GeometryCase{"CornerTop",
+                                 true,
+                                 L | T,
+                                 {{0, 799, 1, 1}, {1279, 799, 1, 1}, {1280, 767, 1, 1}, {2303, 767, 1, 1}},
+                                 {{0, 0, 1, 1}, {1279, 0, 1, 1}, {1280, 32, 1, 1}, {2303, 32, 1, 1}}},
+                    GeometryCase{"CornerBottom",
+                                 true,
+                                 R | B,
+                                 {{0, 0, 1, 1}, {1279, 0, 1, 1}, {1280, 0, 1, 1}, {2303, 0, 1, 1}},
+                                 {{0, 799, 1, 1}, {1279, 799, 1, 1}, {1280, 799, 1, 1}, {2303, 799, 1, 1}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TrackerControllerTest, RestingForTheDwellSlidesInAndBrushingDoesNot) {
@@ -213,7 +224,7 @@ TEST_F(TrackerControllerTest, FollowScreenOnlyTriggersOnTheMainScreen) {
     scheduler.advance(0.1);
     EXPECT_TRUE(host.calls.empty());
 
-    host.mainScreen = 22;
+    host.mainScreen = monitors.number(1);
     scheduler.advance(0.3);
     leave(1);
     scheduler.advance(0.3);
@@ -229,7 +240,7 @@ TEST_F(TrackerControllerTest, RebuiltAwayTrackerTriggersNothing) {
     show();
     enter(1);
     controller.rebuildTrackers();
-    screens.list.clear();
+    monitors.list.clear();
     controller.rebuildTrackers();
     scheduler.advance(1);
     EXPECT_TRUE(host.calls.empty());
@@ -262,25 +273,27 @@ TEST_P(TrackerSideRuleTest, Triggers) {
 }
 
 using V = std::vector<std::string>;
-INSTANTIATE_TEST_SUITE_P(Rules, TrackerSideRuleTest,
+INSTANTIATE_TEST_SUITE_P(
+    Rules, TrackerSideRuleTest,
     testing::Values(SideCase{"SameSideSlidesIn", "bottom", false, false, R | B, false, true, V{"slideIn"}},
-        SideCase{"OppositeSideMovesThePadKeepingTopAndBottom", "bottom", false, false, L | B, false, true,
-            V{"setMainPosition 10", "slideIn"}},
-        SideCase{"OppositeSideMovesThePadLeft", std::nullopt, false, false, R | T, false, false,
-            V{"setMainPosition 5", "slideIn"}},
-        SideCase{"BothEdgesDisabledIgnoresTheOppositeSide", "bottom", false, true, L | B, false, true, V{}},
-        SideCase{"BothEdgesDisabledKeepsThePadSide", "bottom", false, true, L | B, false, false, V{"slideIn"}},
-        SideCase{"DockLeftIgnoresTheLeftTracker", "left", false, false, L | B, false, false, V{}},
-        SideCase{"DockLeftAcceptsTheRightTrackerWithoutAskingBothEdges", "left", false, true, L | B, false, true,
-            V{"setMainPosition 10", "slideIn"}},
-        SideCase{"DockRightIgnoresTheRightTracker", "right", false, false, R | B, false, true, V{}},
-        SideCase{"DockRightAcceptsTheLeftTracker", "right", false, true, R | B, false, false,
-            V{"setMainPosition 9", "slideIn"}},
-        SideCase{"CornerIgnoresTheDockSide", "left", true, false, L | T, false, false, V{"slideIn"}},
-        SideCase{"CornerStillHonoursBothEdgesDisabled", "right", true, true, L | T, false, true, V{}},
-        SideCase{"SlidInPadSideSlidesOut", "bottom", false, false, R | B, true, true, V{"slideOut"}},
-        SideCase{"SlidInOppositeSideDoesNothing", "bottom", false, false, R | B, true, false, V{}},
-        SideCase{"SlidInDockSideIgnored", "right", false, false, R | B, true, true, V{}}),
+                    SideCase{"OppositeSideMovesThePadKeepingTopAndBottom", "bottom", false, false, L | B, false, true,
+                             V{"setMainPosition 10", "slideIn"}},
+                    SideCase{"OppositeSideMovesThePadLeft", std::nullopt, false, false, R | T, false, false,
+                             V{"setMainPosition 5", "slideIn"}},
+                    SideCase{"BothEdgesDisabledIgnoresTheOppositeSide", "bottom", false, true, L | B, false, true, V{}},
+                    SideCase{"BothEdgesDisabledKeepsThePadSide", "bottom", false, true, L | B, false, false,
+                             V{"slideIn"}},
+                    SideCase{"DockLeftIgnoresTheLeftTracker", "left", false, false, L | B, false, false, V{}},
+                    SideCase{"DockLeftAcceptsTheRightTrackerWithoutAskingBothEdges", "left", false, true, L | B, false,
+                             true, V{"setMainPosition 10", "slideIn"}},
+                    SideCase{"DockRightIgnoresTheRightTracker", "right", false, false, R | B, false, true, V{}},
+                    SideCase{"DockRightAcceptsTheLeftTracker", "right", false, true, R | B, false, false,
+                             V{"setMainPosition 9", "slideIn"}},
+                    SideCase{"CornerIgnoresTheDockSide", "left", true, false, L | T, false, false, V{"slideIn"}},
+                    SideCase{"CornerStillHonoursBothEdgesDisabled", "right", true, true, L | T, false, true, V{}},
+                    SideCase{"SlidInPadSideSlidesOut", "bottom", false, false, R | B, true, true, V{"slideOut"}},
+                    SideCase{"SlidInOppositeSideDoesNothing", "bottom", false, false, R | B, true, false, V{}},
+                    SideCase{"SlidInDockSideIgnored", "right", false, false, R | B, true, true, V{}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

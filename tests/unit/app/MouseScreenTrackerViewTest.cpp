@@ -1,7 +1,7 @@
 // The tracker view's state machine, driven by scripted pointer events on a hand-driven clock.
-#include "support/TrackerFakes.hpp"
 #include "app/MouseScreenTrackerView.hpp"
 #include "support/FakeScheduler.hpp"
+#include "support/TrackerFakes.hpp"
 
 #include <gtest/gtest.h>
 
@@ -37,10 +37,18 @@ TEST_P(TrackerViewScript, Runs) {
     for (const Step& s : GetParam().steps) {
         scheduler.advance(s.after);
         switch (s.event) {
-        case 'E': view.mouseEntered({1279, 400}); break;
-        case 'X': view.mouseExited(); break;
-        case 'F': view.freeze(); break;
-        case 'M': view.mouseMoved({1279, 400}); break;
+        case 'E':
+            view.mouseEntered({1279, 400});
+            break;
+        case 'X':
+            view.mouseExited();
+            break;
+        case 'F':
+            view.freeze();
+            break;
+        case 'M':
+            view.mouseMoved({1279, 400});
+            break;
         }
     }
     EXPECT_EQ(calls, GetParam().expectedCalls);
@@ -48,18 +56,22 @@ TEST_P(TrackerViewScript, Runs) {
 }
 
 using S = MouseScreenTrackerState;
-INSTANTIATE_TEST_SUITE_P(Scripts, TrackerViewScript,
-    testing::Values(ScriptCase{"EnterArms", {{0, 'E'}}, "enter ", S::Loaded},
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, TrackerViewScript,
+    testing::Values(
+        ScriptCase{"EnterArms", {{0, 'E'}}, "enter ", S::Loaded},
         ScriptCase{"SecondEnterIsIgnored", {{0, 'E'}, {1, 'E'}}, "enter ", S::Loaded},
         ScriptCase{"ExitDisarms", {{0, 'E'}, {1, 'X'}}, "enter left ", S::Unloaded},
-        ScriptCase{"ReenterWithinTheFreezeAfterAnExitIsIgnored", {{0, 'E'}, {1, 'X'}, {0.199, 'E'}}, "enter left ",
-            S::Unloaded},
+        ScriptCase{"ReenterWithinTheFreezeAfterAnExitIsIgnored",
+                   {{0, 'E'}, {1, 'X'}, {0.199, 'E'}},
+                   "enter left ",
+                   S::Unloaded},
         ScriptCase{"ReenterAfterTheFreezeArms", {{0, 'E'}, {1, 'X'}, {0.201, 'E'}}, "enter left enter ", S::Loaded},
         ScriptCase{"ExitWhileOutsideStillStartsAFreeze", {{0, 'X'}, {0.1, 'E'}}, "", S::Unloaded},
         ScriptCase{"TriggeredViewIgnoresEntries", {{0, 'E'}, {1, 'F'}, {1, 'E'}}, "enter ", S::TaskCompleted},
         ScriptCase{"TriggeredViewIgnoresMoves", {{0, 'E'}, {1, 'F'}, {1, 'M'}}, "enter ", S::TaskCompleted},
-        ScriptCase{"ExitAfterATriggerDisarms", {{0, 'E'}, {1, 'F'}, {1, 'X'}, {0.3, 'E'}},
-            "enter left enter ", S::Loaded},
+        ScriptCase{
+            "ExitAfterATriggerDisarms", {{0, 'E'}, {1, 'F'}, {1, 'X'}, {0.3, 'E'}}, "enter left enter ", S::Loaded},
         ScriptCase{"FreezeWithinAFreezeIsIgnored", {{0, 'X'}, {0.1, 'F'}}, "", S::Unloaded},
         ScriptCase{"PinnedMoveAfterAnEntrySwipes", {{0, 'X'}, {0.3, 'E'}, {0, 'M'}}, "enter swipe ", S::Loaded},
         ScriptCase{"MoveOutsideTrackerStateDoesNothing", {{0, 'M'}}, "", S::Unloaded}),
@@ -95,23 +107,24 @@ TEST_P(TrackerViewPush, CountsOnlyTowardsThePadSide) {
 constexpr int L = padposition::left | padposition::bottom;
 constexpr int R = padposition::right | padposition::bottom;
 INSTANTIATE_TEST_SUITE_P(Pushes, TrackerViewPush,
-    testing::Values(PushCase{"PinnedEdge", R, false, 0, 0, true}, PushCase{"PinnedCorner", L, true, 0, 0, true},
-        PushCase{"RightPadEdgeTowardsRight", R, false, 3, 1, true},
-        PushCase{"RightPadEdgeTowardsLeft", R, false, -3, 0, false},
-        PushCase{"LeftPadEdgeTowardsLeft", L, false, -3, 1, true},
-        PushCase{"LeftPadEdgeTowardsRight", L, false, 3, 0, false},
-        PushCase{"EdgeAlongTheEdgeDoesNotCount", R, false, 0, 4, false},
-        PushCase{"EdgeMostlyVerticalDoesNotCount", R, false, 2, 3, false},
-        PushCase{"EdgeDiagonalCounts", R, false, 3, -3, true},
-        PushCase{"CornerMostlyVerticalCounts", R, true, 1, 5, true},
-        PushCase{"CornerAwayFromThePadSide", R, true, -1, 0, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+                         testing::Values(PushCase{"PinnedEdge", R, false, 0, 0, true},
+                                         PushCase{"PinnedCorner", L, true, 0, 0, true},
+                                         PushCase{"RightPadEdgeTowardsRight", R, false, 3, 1, true},
+                                         PushCase{"RightPadEdgeTowardsLeft", R, false, -3, 0, false},
+                                         PushCase{"LeftPadEdgeTowardsLeft", L, false, -3, 1, true},
+                                         PushCase{"LeftPadEdgeTowardsRight", L, false, 3, 0, false},
+                                         PushCase{"EdgeAlongTheEdgeDoesNotCount", R, false, 0, 4, false},
+                                         PushCase{"EdgeMostlyVerticalDoesNotCount", R, false, 2, 3, false},
+                                         PushCase{"EdgeDiagonalCounts", R, false, 3, -3, true},
+                                         PushCase{"CornerMostlyVerticalCounts", R, true, 1, 5, true},
+                                         PushCase{"CornerAwayFromThePadSide", R, true, -1, 0, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TrackerView, MoveOutsideTheFrameIsIgnoredButTheBorderIsInside) {
     FakeScheduler scheduler;
     FakeTrackerHost host;
     MouseScreenTrackerView view(scheduler, host);
-    view.frame = TrackerRect{1279, 3, 1, 794};
+    view.frame = Rect{1279, 3, 1, 794};
     int swipes = 0;
     view.onMouseSwipe = [&](auto&) { ++swipes; };
     view.mouseEntered({1279, 400});

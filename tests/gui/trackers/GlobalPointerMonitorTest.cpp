@@ -1,0 +1,143 @@
+// The pointer monitor on a real X server: XTest clicks land in a plain window of another X client or in a
+// GTK window of this process, and the test reads what the monitor reported.
+#include "app/OutsideClickClassifier.hpp"
+#include "platform/X11EventConnection.hpp"
+#include "platform/X11GlobalPointerMonitor.hpp"
+#include "support/MainLoop.hpp"
+#include "support/XTestDriver.hpp"
+
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+// After gtest: Xlib defines None.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+using namespace tav;
+using namespace tav::test;
+using Kind = GlobalPointerMonitor::Kind;
+
+namespace {
+
+// A window of another X client, at a known place on screen.
+class ForeignWindow {
+  public:
+    ForeignWindow() {
+        display = XOpenDisplay(nullptr);
+        window = XCreateSimpleWindow(display, DefaultRootWindow(display), 400, 300, 300, 200, 0, 0, 0xFFFFFF);
+        XSizeHints hints{};
+        hints.flags = USPosition | USSize;
+        hints.x = 400;
+        hints.y = 300;
+        hints.width = 300;
+        hints.height = 200;
+        XSetWMNormalHints(display, window, &hints);
+        XMapWindow(display, window);
+        XSync(display, False);
+    }
+    ~ForeignWindow() { XCloseDisplay(display); }
+    bool viewable() {
+        XWindowAttributes a;
+        return XGetWindowAttributes(display, window, &a) && a.map_state == IsViewable;
+    }
+    void centre(int& x, int& y) {
+        Window child = 0;
+        XTranslateCoordinates(display, window, DefaultRootWindow(display), 150, 100, &x, &y, &child);
+    }
+    Display* display;
+    Window window;
+};
+
+class PointerMonitor : public testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(connection.isOpen());
+        ASSERT_NE(connection.xinputOpcode(), 0);
+        ASSERT_TRUE(runUntil([&] { return foreign.viewable(); }, 5));
+        runFor(0.3); // let the window manager settle it
+        foreign.centre(cx, cy);
+        monitor.install([this](const GlobalPointerMonitor::Event& e) {
+            events.push_back(e);
+            if (classifier.handle(e)) ++clicks;
+        });
+        connection.flush();
+        runFor(0.1);
+    }
+    std::string kinds() const {
+        std::string out;
+        for (const auto& e : events)
+            out += e.kind == Kind::LeftMouseDown ? "down " : e.kind == Kind::LeftMouseUp ? "up " : "drag ";
+        return out;
+    }
+
+    X11EventConnection connection;
+    X11GlobalPointerMonitor monitor{connection};
+    ForeignWindow foreign;
+    XTestDriver driver;
+    OutsideClickClassifier classifier;
+    std::vector<GlobalPointerMonitor::Event> events;
+    int clicks = 0;
+    int cx = 0, cy = 0;
+};
+
+TEST_F(PointerMonitor, SeesAClickInAnotherProgramsWindow) {
+    driver.moveTo(cx, cy);
+    driver.click(1);
+    ASSERT_TRUE(runUntil([&] { return events.size() >= 2; }, 3));
+    EXPECT_EQ(kinds(), "down up ");
+    EXPECT_EQ(events[0].x, cx);
+    EXPECT_EQ(events[0].y, cy);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(PointerMonitor, ADragIsReportedAndIsNoClick) {
+    driver.moveTo(cx, cy);
+    driver.press(1);
+    runFor(0.05);
+    driver.moveTo(cx + 20, cy + 5);
+    runFor(0.05);
+    driver.release(1);
+    ASSERT_TRUE(runUntil([&] { return !events.empty() && events.back().kind == Kind::LeftMouseUp; }, 3));
+    EXPECT_NE(kinds().find("drag"), std::string::npos) << kinds();
+    EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(PointerMonitor, IgnoresClicksOnOurOwnWindows) {
+    GtkWidget* own = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    gtk_window_move(GTK_WINDOW(own), 50, 50);
+    gtk_window_set_default_size(GTK_WINDOW(own), 200, 150);
+    gtk_widget_show_all(own);
+    ASSERT_TRUE(runUntil([&] { return gtk_widget_get_mapped(own); }));
+    runFor(0.3);
+    int x = 0, y = 0;
+    gdk_window_get_origin(gtk_widget_get_window(own), &x, &y);
+    driver.moveTo(x + 100, y + 75);
+    driver.click(1);
+    runFor(0.4);
+    EXPECT_EQ(kinds(), "");
+
+    driver.moveTo(cx, cy);
+    driver.click(1);
+    ASSERT_TRUE(runUntil([&] { return events.size() >= 2; }, 3));
+    EXPECT_EQ(kinds(), "down up ");
+    gtk_widget_destroy(own);
+}
+
+TEST_F(PointerMonitor, FollowsASwappedButtonMapping) {
+    unsigned char map[32];
+    const int n = XGetPointerMapping(foreign.display, map, sizeof map);
+    ASSERT_GE(n, 3);
+    std::swap(map[0], map[2]);
+    ASSERT_EQ(XSetPointerMapping(foreign.display, map, n), MappingSuccess);
+    XSync(foreign.display, False);
+    runFor(0.2);
+
+    driver.moveTo(cx, cy);
+    driver.click(1); // the physical left button now acts as the right one
+    runFor(0.3);
+    EXPECT_EQ(kinds(), "");
+    driver.click(3);
+    ASSERT_TRUE(runUntil([&] { return events.size() >= 2; }, 3));
+    EXPECT_EQ(kinds(), "down up ");
+}
+
+} // namespace
