@@ -10,7 +10,7 @@
 namespace tav {
 
 class RecipeEnvironment {
-public:
+  public:
     // The title of a workspace's main pad; absent when the workspace has no main pad. Null restores the
     // stored state's answer.
     using MainPadTitle = std::function<std::optional<std::string>(const std::string& workspaceID)>;

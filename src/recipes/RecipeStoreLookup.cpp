@@ -11,14 +11,14 @@ RecipeStoreLookup& RecipeStoreLookup::shared() {
 
 RecipeFacts RecipeStoreLookup::factsOf(PadRecipe& recipe) {
     return RecipeFacts{.id = recipe.id.value_or(""),
-        .title = recipe.title,
-        .icon = recipe.icon,
-        .rURL = recipe.rURL,
-        // The index page is never a favourite, and its address needs the page resource.
-        .initialURL = recipe.id == kIndexPageRecipeID ? std::string() : recipe.funcGetInitialURL(""),
-        .workspaceCookie = recipe.workspaceCookie,
-        .syncZoomValue = recipe.syncZoomValue,
-        .prefUserAgent = recipe.prefUserAgent};
+                       .title = recipe.title,
+                       .icon = recipe.icon,
+                       .rURL = recipe.rURL,
+                       // The index page is never a favourite, and its address needs the page resource.
+                       .initialURL = recipe.id == kIndexPageRecipeID ? std::string() : recipe.funcGetInitialURL(""),
+                       .workspaceCookie = recipe.workspaceCookie,
+                       .syncZoomValue = recipe.syncZoomValue,
+                       .prefUserAgent = recipe.prefUserAgent};
 }
 
 std::optional<RecipeFacts> RecipeStoreLookup::recipeForDomain(const std::string& domainID, const std::string& url) {
@@ -33,7 +33,8 @@ std::optional<RecipeFacts> RecipeStoreLookup::cachedRecipe(const std::string& do
 
 std::vector<RecipeFacts> RecipeStoreLookup::mostUsedRecipes() const {
     std::vector<RecipeFacts> out;
-    for (const auto& recipe : store_.mostUsedRecipes()) out.push_back(factsOf(*recipe));
+    for (const auto& recipe : store_.mostUsedRecipes())
+        out.push_back(factsOf(*recipe));
     return out;
 }
 

@@ -6,7 +6,7 @@
 namespace tav {
 
 class RecipeStoreLookup final : public RecipeLookup {
-public:
+  public:
     explicit RecipeStoreLookup(RecipeStore& store) : store_(store) {}
     // Over RecipeStore::shared(); handed to the stored state at start-up.
     static RecipeStoreLookup& shared();
@@ -18,7 +18,7 @@ public:
 
     static RecipeFacts factsOf(PadRecipe& recipe);
 
-private:
+  private:
     RecipeStore& store_;
 };
 

@@ -199,22 +199,23 @@ void DataStore::seedFavourites() {
 
 // ---- writers
 
-void DataStore::write(const char* key, const std::string& bytes) {
-    if (blockUntilRelaunch_) return;
-    defaults_.setData(key, bytes);
-}
+void DataStore::write(const char* key, const std::string& bytes) { defaults_.setData(key, bytes); }
 
 void DataStore::saveGlobalPrefs() {
-    if (!blockUntilRelaunch_) write(keys::kGlobalPrefs, record_json::encodeGlobalPrefs(globalPrefs_));
+    if (blockUntilRelaunch_) return;
+    write(keys::kGlobalPrefs, record_json::encodeGlobalPrefs(globalPrefs_));
 }
 void DataStore::savePadInfos() {
-    if (!blockUntilRelaunch_) write(keys::kPadInfos, record_json::encodePadInfos(padInfos_));
+    if (blockUntilRelaunch_) return;
+    write(keys::kPadInfos, record_json::encodePadInfos(padInfos_));
 }
 void DataStore::saveIndexPagePrefs() {
-    if (!blockUntilRelaunch_) write(keys::kIndexPagePrefs, record_json::encodeIndexPagePrefs(indexPagePrefs_));
+    if (blockUntilRelaunch_) return;
+    write(keys::kIndexPagePrefs, record_json::encodeIndexPagePrefs(indexPagePrefs_));
 }
 void DataStore::saveWorkspaceInfos() {
-    if (!blockUntilRelaunch_) write(keys::kWorkspaceInfos, record_json::encodeWorkspaceInfos(workspaceInfos_));
+    if (blockUntilRelaunch_) return;
+    write(keys::kWorkspaceInfos, record_json::encodeWorkspaceInfos(workspaceInfos_));
 }
 
 // ---- preference setters

@@ -24,7 +24,7 @@ using Response = test::LoopbackServer::Response;
 namespace {
 
 class ThreadedServer {
-public:
+  public:
     explicit ThreadedServer(std::function<Response()> reply) {
         std::mutex lock;
         std::condition_variable started;
@@ -62,7 +62,7 @@ public:
     const std::string& base() const { return base_; }
     std::atomic<int> hits{0};
 
-private:
+  private:
     std::thread thread_;
     GMainLoop* loop_ = nullptr;
     std::string base_;
@@ -70,9 +70,9 @@ private:
 
 Response listReply(const std::string& domainID) {
     return Response{.contentType = "application/json",
-        .body = R"({"recipes": [{"domainID": ")" + domainID +
-                R"(", "icon": "favicon", "title": "Fetched", "url": "https://)" + domainID +
-                R"(/", "categories": []}]})"};
+                    .body = R"({"recipes": [{"domainID": ")" + domainID +
+                            R"(", "icon": "favicon", "title": "Fetched", "url": "https://)" + domainID +
+                            R"(/", "categories": []}]})"};
 }
 
 double secondsSince(std::chrono::steady_clock::time_point start) {
@@ -80,9 +80,9 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
 }
 
 class RecipeDownload : public ::testing::Test {
-protected:
+  protected:
     std::unique_ptr<RecipeStore> makeStore(const std::string& base, std::chrono::milliseconds wait = 2000ms,
-        RecipeListDownload::Limits limits = {}) {
+                                           RecipeListDownload::Limits limits = {}) {
         if (!base.empty()) defaults_.setValue(defaults_keys::kServiceBaseURL, base);
         auto store = std::make_unique<RecipeStore>(
             defaults_, RecipeStore::Options{makeBuiltinRecipes(), "", dir_.path(), wait, limits});
@@ -93,10 +93,12 @@ protected:
     // Set when the default main context ran a source during the call.
     bool defaultContextRan(const std::function<void()>& call) {
         bool ran = false;
-        guint idle = g_idle_add([](gpointer flag) -> gboolean {
-            *static_cast<bool*>(flag) = true;
-            return G_SOURCE_REMOVE;
-        }, &ran);
+        guint idle = g_idle_add(
+            [](gpointer flag) -> gboolean {
+                *static_cast<bool*>(flag) = true;
+                return G_SOURCE_REMOVE;
+            },
+            &ran);
         call();
         if (!ran) g_source_remove(idle);
         return ran;
@@ -194,8 +196,9 @@ TEST_P(Caps, ReplyBeyondTheCapIsDropped) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Limits, Caps,
-    ::testing::Values(CapCase{"Oversized", 1024, 10000ms, 0}, CapCase{"TooSlow", 1u << 20, 300ms, 800}),
-    [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Values(CapCase{"Oversized", 1024, 10000ms, 0},
+                                           CapCase{"TooSlow", 1u << 20, 300ms, 800}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RecipeDownload, NoServiceAddressMeansNoRequestAndNoWait) {
     ThreadedServer server([] { return listReply("never.example"); });
