@@ -1,0 +1,216 @@
+#include "app/PadsBridge.hpp"
+
+#include "app/AppController.hpp"
+#include "app/AppShell.hpp"
+#include "app/StoredPadValues.hpp"
+
+#include "pads/GdkScreenSource.hpp"
+#include "pads/GtkPadSurface.hpp"
+#include "pads/PadControllerMain.hpp"
+#include "pads/PlaceholderContentFactory.hpp"
+
+#include <gdk/gdk.h>
+#include <gio/gio.h>
+
+#include <algorithm>
+
+namespace tav {
+
+namespace {
+
+Rect rect(const FrameValues& v) { return {v[0], v[1], v[2], v[3]}; }
+FrameValues values(const Rect& r) { return {r.x, r.y, r.width, r.height}; }
+Size size(const std::array<double, 2>& v) { return {v[0], v[1]}; }
+
+// A sub pad with no title bar or frame handling of its own yet: it shows its content at its stored frame.
+class PlainSubPadController final : public PadController {
+  public:
+    using PadController::PadController;
+    bool isMainPad() const override { return false; }
+};
+
+class PadAdapter final : public AppPad {
+  public:
+    explicit PadAdapter(std::shared_ptr<PadController> pad) : pad_(std::move(pad)), id_(pad_->padID()) {}
+    const std::string& padID() const override { return id_; }
+    bool isMainPad() const override { return pad_->isMainPad(); }
+    bool shown() const override { return pad_->shown; }
+    bool loaded() const override { return pad_->loaded; }
+    bool errored() const override { return pad_->errored; }
+    bool closed() const override { return pad_->closed; }
+    bool windowVisible() const override { return pad_->pad() && pad_->pad()->isOrderedIn(); }
+    bool hasAttachedSheet() const override { return false; }
+    void show(bool on) override {
+        if (!pad_->closed) pad_->show(on);
+    }
+    void reload() override {
+        if (!pad_->closed) pad_->reload();
+    }
+    void updateMute() override {
+        if (!pad_->closed) pad_->updateMute();
+    }
+    void close() override {
+        if (!pad_->closed) pad_->close();
+    }
+    void slideIn(bool animated) override {
+        if (auto main = std::dynamic_pointer_cast<PadControllerMain>(pad_); main && !pad_->closed)
+            main->slideIn(animated);
+    }
+    void slide(bool animated) override {
+        if (auto main = std::dynamic_pointer_cast<PadControllerMain>(pad_); main && !pad_->closed)
+            main->slide(animated);
+    }
+    void injectIndexPagePrefs(const std::string& script) override {
+        if (auto* content = pad_->content()) content->injectIndexPagePrefs(script);
+    }
+    const std::shared_ptr<PadController>& controller() const { return pad_; }
+
+  private:
+    std::shared_ptr<PadController> pad_;
+    std::string id_;
+};
+
+// The side where a panel reserves space on the primary monitor; "bottom" when none does.
+std::optional<std::string> panelSide() {
+    GdkDisplay* display = gdk_display_get_default();
+    if (!display) return std::nullopt;
+    GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
+    if (!monitor) monitor = gdk_display_get_monitor(display, 0);
+    if (!monitor) return std::nullopt;
+    GdkRectangle whole, work;
+    gdk_monitor_get_geometry(monitor, &whole);
+    gdk_monitor_get_workarea(monitor, &work);
+    const int left = work.x - whole.x, right = (whole.x + whole.width) - (work.x + work.width);
+    const int top = work.y - whole.y, bottom = (whole.y + whole.height) - (work.y + work.height);
+    const int most = std::max({left, right, top, bottom});
+    if (most <= 0 || most == bottom) return "bottom";
+    if (most == left) return "left";
+    if (most == right) return "right";
+    return "top";
+}
+
+} // namespace
+
+struct PadsBridge::Impl final : PadHost, PadStore, MainScreens {
+    Impl(StoredPadAccess& s, AppShell& sh) : stored(s), shell(sh) {}
+
+    StoredPadAccess& stored;
+    AppShell& shell;
+    AppController* app = nullptr;
+    GdkScreenSource screenSource;
+    PlaceholderContentFactory contents;
+    std::vector<std::weak_ptr<PadController>> live;
+
+    // ---- PadStore
+    std::optional<PadInfoView> padInfo(const std::string& padID) const override {
+        auto p = stored.pad(padID);
+        if (!p) return std::nullopt;
+        return PadInfoView{p->padID, p->domainID, p->workspaceID, p->padURL, p->padOrigURL, rect(p->padFrame),
+                           p->zoom,  p->offloaded, p->isMainPad};
+    }
+    std::optional<PadRecipeView> recipe(const std::string& domainID, const std::string& workspaceID) const override {
+        auto r = stored.recipe(domainID, workspaceID);
+        if (!r) return std::nullopt;
+        return PadRecipeView{r->defaultMinWidth, r->prefUserAgent, r->initialURL, size(r->minimumMainPadSize),
+                             size(r->maximumMainPadSize), size(r->minimumSubPadSize)};
+    }
+    std::optional<WorkspacePrefsView> workspacePrefs(const std::string& workspaceID) const override {
+        auto w = stored.workspacePrefs(workspaceID);
+        if (!w) return std::nullopt;
+        return WorkspacePrefsView{w->first, w->second};
+    }
+    GlobalPrefsView globalPrefs() const override {
+        const auto g = stored.globals();
+        GlobalPrefsView out;
+        out.mainFrame = rect(g.mainFrame);
+        out.mainState = g.slidOut ? PadState::Minimized : PadState::Normal;
+        out.mainPosition = int(g.mainPosition);
+        out.padTriggerPlace = g.cornerTrigger ? PadTriggerPlace::Corner : PadTriggerPlace::Edge;
+        out.fasterSlide = g.fasterSlide;
+        out.autoMute = g.autoMute;
+        out.multiScreenBehavior = g.followMouse ? MultiScreenBehavior::followMouse : MultiScreenBehavior::fixed;
+        return out;
+    }
+    void setPadFrame(const std::string& padID, const Rect& frame) override { stored.setPadFrame(padID, values(frame)); }
+    void setMainFrame(const Rect& frame) override { stored.setMainFrame(values(frame)); }
+    void setMainState(PadState state) override { stored.setSlidOut(state == PadState::Minimized); }
+    void setMainPosition(int position) override { stored.setMainPosition(position); }
+
+    // ---- PadHost
+    bool anyPadInFullscreen() const override {
+        return std::any_of(live.begin(), live.end(), [](const auto& weak) {
+            auto pad = weak.lock();
+            return pad && !pad->closed && pad->isFullscreen;
+        });
+    }
+    std::optional<Screen> currMainScreen() const override {
+        if (!app || !app->currMainScreen()) return std::nullopt;
+        for (const auto& screen : screenSource.screens())
+            if (screen.number == *app->currMainScreen()) return screen;
+        return std::nullopt;
+    }
+    void setCurrMainScreen(const Screen& screen) override {
+        if (app) app->setCurrMainScreen(screen.number);
+    }
+    void closePad(const std::string& padID, bool) override {
+        if (app) app->closePad(padID);
+    }
+    bool handlePadShortcut(const PadKeyEvent&) override { return false; }
+    bool setWorkspaceOffloaded(const std::string&) override { return false; }
+    void armClickOutsideMonitor() override {
+        if (!app) return;
+        app->cancelLoseFocusAction();
+        app->startFocusMonitor();
+    }
+    void showTrackers() override { shell.showTrackers(); }
+    void raiseTrackers() override { shell.showTrackers(); }
+    void rebuildTrackers() override { shell.rebuildTrackers(); }
+    void attachSidebar(PadControllerMain&) override {}
+    void setSidebarShown(bool shown) override { shell.setSidebarShown(shown); }
+    void refreshSidebarIcons() override { shell.refreshSidebarIcons(); }
+    void updateStatusItemImage() override { shell.refreshStatusImage(); }
+    bool isAppActive() const override { return true; }
+    void activateApp() override {}
+    void deactivateApp() override {}
+    void hideApp() override {}
+    void openInBrowser(const std::string& url) override {
+        if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) return;
+        g_app_info_launch_default_for_uri(url.c_str(), nullptr, nullptr);
+    }
+
+    // ---- MainScreens
+    std::vector<std::uint32_t> screenNumbers() const override {
+        std::vector<std::uint32_t> out;
+        for (const auto& screen : screenSource.screens())
+            out.push_back(screen.number);
+        return out;
+    }
+    std::optional<std::uint32_t> screenUnderMouse() const override {
+        auto screen = screenSource.screenUnderMouse();
+        if (!screen) return std::nullopt;
+        return screen->number;
+    }
+    std::optional<std::string> dockOrientation() const override { return panelSide(); }
+};
+
+PadsBridge::PadsBridge(StoredPadAccess& store, AppShell& shell) : impl_(std::make_unique<Impl>(store, shell)) {}
+PadsBridge::~PadsBridge() = default;
+
+void PadsBridge::setController(AppController& controller) { impl_->app = &controller; }
+
+MainScreens& PadsBridge::screens() { return *impl_; }
+
+std::shared_ptr<AppPad> PadsBridge::makePad(const std::string& padID, bool isMainPad) {
+    PadServices services{*impl_, *impl_, impl_->screenSource, impl_->contents};
+    std::shared_ptr<PadController> controller;
+    if (isMainPad)
+        controller = std::make_shared<PadControllerMain>(services, std::make_unique<GtkPadSurface>());
+    else
+        controller = std::make_shared<PlainSubPadController>(services, std::make_unique<GtkPadSurface>());
+    controller->setup(padID, nullptr, false);
+    std::erase_if(impl_->live, [](const auto& weak) { return weak.expired(); });
+    impl_->live.push_back(controller);
+    return std::make_shared<PadAdapter>(controller);
+}
+
+} // namespace tav

@@ -1,0 +1,29 @@
+#pragma once
+// Puts the real pad controllers and windows behind the application controller's pad interface, and
+// answers what the pads ask of the application (their host) and of the stored state.
+#include "app/AppPad.hpp"
+#include "app/StartupSteps.hpp"
+
+#include <memory>
+
+namespace tav {
+
+class AppController;
+class AppShell;
+class StoredPadAccess;
+
+class PadsBridge final : public AppPadFactory {
+  public:
+    PadsBridge(StoredPadAccess& store, AppShell& shell);
+    ~PadsBridge() override;
+
+    void setController(AppController& controller);
+    std::shared_ptr<AppPad> makePad(const std::string& padID, bool isMainPad) override;
+    MainScreens& screens();
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace tav
