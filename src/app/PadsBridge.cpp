@@ -124,17 +124,17 @@ struct PadsBridge::Impl final : PadHost, PadStore, MainScreens {
         GlobalPrefsView out;
         out.mainFrame = rect(g.mainFrame);
         out.mainState = g.slidOut ? PadState::Minimized : PadState::Normal;
-        out.mainPosition = int(g.mainPosition);
+        out.mainPosition = g.mainPosition;
         out.padTriggerPlace = g.cornerTrigger ? PadTriggerPlace::Corner : PadTriggerPlace::Edge;
         out.fasterSlide = g.fasterSlide;
         out.autoMute = g.autoMute;
-        out.multiScreenBehavior = g.followMouse ? MultiScreenBehavior::followMouse : MultiScreenBehavior::fixed;
+        out.multiScreenBehavior = g.followMouse ? MultiScreenBehavior::followMouse : MultiScreenBehavior::followScreen;
         return out;
     }
     void setPadFrame(const std::string& padID, const Rect& frame) override { stored.setPadFrame(padID, values(frame)); }
     void setMainFrame(const Rect& frame) override { stored.setMainFrame(values(frame)); }
     void setMainState(PadState state) override { stored.setSlidOut(state == PadState::Minimized); }
-    void setMainPosition(int position) override { stored.setMainPosition(position); }
+    void setMainPosition(std::int64_t position) override { stored.setMainPosition(position); }
 
     // ---- PadHost
     bool anyPadInFullscreen() const override {
@@ -143,13 +143,13 @@ struct PadsBridge::Impl final : PadHost, PadStore, MainScreens {
             return pad && !pad->closed && pad->isFullscreen;
         });
     }
-    std::optional<Screen> currMainScreen() const override {
+    std::optional<PadScreen> currMainScreen() const override {
         if (!app || !app->currMainScreen()) return std::nullopt;
         for (const auto& screen : screenSource.screens())
             if (screen.number == *app->currMainScreen()) return screen;
         return std::nullopt;
     }
-    void setCurrMainScreen(const Screen& screen) override {
+    void setCurrMainScreen(const PadScreen& screen) override {
         if (app) app->setCurrMainScreen(screen.number);
     }
     void closePad(const std::string& padID, bool) override {
@@ -169,6 +169,8 @@ struct PadsBridge::Impl final : PadHost, PadStore, MainScreens {
     void setSidebarShown(bool shown) override { shell.setSidebarShown(shown); }
     void refreshSidebarIcons() override { shell.refreshSidebarIcons(); }
     void updateStatusItemImage() override { shell.refreshStatusImage(); }
+    void showPadMainMenu(bool) override {}
+    bool sidebarMenuShown() const override { return false; }
     bool isAppActive() const override { return true; }
     void activateApp() override {}
     void deactivateApp() override {}

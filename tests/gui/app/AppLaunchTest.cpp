@@ -81,9 +81,10 @@ std::optional<json> storedPad(const std::string& domainID) {
 
 std::vector<json> storedPads() {
     std::vector<json> out;
-    if (auto pads = document("padInfos"); pads && pads->is_object())
-        for (auto& [id, pad] : pads->items())
-            out.push_back(pad);
+    // Stored as id, record, id, record, ...
+    if (auto pads = document("padInfos"); pads && pads->is_array())
+        for (std::size_t i = 1; i < pads->size(); i += 2)
+            out.push_back((*pads)[i]);
     return out;
 }
 
