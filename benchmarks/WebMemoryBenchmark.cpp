@@ -1,0 +1,184 @@
+// Memory of pad web views: PSS of this process plus every process it started (WebKit's web and network
+// processes), with 1, 5 and 10 pads on the same local page, sharing the default store or each in a private
+// workspace store. Each configuration runs in a fresh child process. Run it under an X server, e.g.
+// tests/gui/run-under-x build/bin/bench_web_memory
+#include "web/PadWebView.hpp"
+
+#include <gtk/gtk.h>
+#include <gtkmm/widget.h>
+#include <libsoup/soup.h>
+#include <webkit2/webkit2.h>
+
+#include <dirent.h>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+using namespace tav;
+
+namespace {
+
+class Records : public WebRecords {
+public:
+    std::map<std::string, WebPadInfo> pads;
+    std::map<std::string, WebWorkspacePrefs> workspaces;
+    PadRecipePtr recipe = [] {
+        auto made = std::make_shared<PadRecipe>();
+        made->id = "bench.example";
+        return made;
+    }();
+    std::optional<WebPadInfo> padInfo(const std::string& id) const override {
+        auto it = pads.find(id);
+        return it == pads.end() ? std::nullopt : std::optional(it->second);
+    }
+    std::optional<WebWorkspacePrefs> workspacePrefs(const std::string& id) const override {
+        auto it = workspaces.find(id);
+        return it == workspaces.end() ? std::nullopt : std::optional(it->second);
+    }
+    PadRecipePtr cachedRecipe(const std::string&) const override { return recipe; }
+    PadRecipePtr recipeForDomain(const std::string&) override { return recipe; }
+    bool enableFullScreen() const override { return true; }
+    std::string indexPagePrefsJSON() const override { return "{}"; }
+};
+
+class Host : public WebPadHost {
+public:
+    int finished = 0;
+    void closePad(const std::string&, bool) override {}
+    void openSubPad(const std::string&, const std::string&, const std::string&) override {}
+    void updatePadInfo(const std::string&, const std::string&, bool) override {}
+    void padLoadFinished(const std::string&) override { ++finished; }
+    void padLoadFailed(const std::string&) override { ++finished; }
+    void padAddressChanged(const std::string&, const std::string&) override {}
+    void scriptMessage(const std::string&, const std::string&, const std::string&) override {}
+};
+
+class Opener : public ExternalOpener {
+public:
+    void open(const std::string&, bool) override {}
+};
+
+int parentOf(int pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const auto close = line.rfind(')');
+    if (close == std::string::npos) return -1;
+    std::istringstream rest(line.substr(close + 2));
+    std::string state;
+    int ppid = -1;
+    rest >> state >> ppid;
+    return ppid;
+}
+
+long pssKiB(int pid) {
+    std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
+    std::string key;
+    long value = 0;
+    while (rollup >> key) {
+        if (key == "Pss:") {
+            rollup >> value;
+            return value;
+        }
+        rollup.ignore(1 << 12, '\n');
+    }
+    return 0;
+}
+
+// This process and all its descendants.
+std::pair<long, int> treePss() {
+    std::map<int, int> parents;
+    if (DIR* proc = opendir("/proc")) {
+        while (dirent* entry = readdir(proc)) {
+            const int pid = std::atoi(entry->d_name);
+            if (pid > 0) parents[pid] = parentOf(pid);
+        }
+        closedir(proc);
+    }
+    std::set<int> tree{getpid()};
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (auto [pid, parent] : parents)
+            if (tree.count(parent) && tree.insert(pid).second) grew = true;
+    }
+    long total = 0;
+    for (int pid : tree) total += pssKiB(pid);
+    return {total, static_cast<int>(tree.size())};
+}
+
+void spin(double seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < end) g_main_context_iteration(nullptr, FALSE), g_usleep(1000);
+}
+
+int runOne(int views, bool privateStores) {
+    SoupServer* server = soup_server_new(nullptr, nullptr);
+    soup_server_add_handler(server, "/",
+        [](SoupServer*, SoupServerMessage* message, const char*, GHashTable*, gpointer) {
+            static const char page[] = "<!doctype html><title>pad</title><body><h1>Pad</h1><p>A small local page.</p>";
+            soup_server_message_set_response(message, "text/html", SOUP_MEMORY_STATIC, page, sizeof page - 1);
+            soup_server_message_set_status(message, 200, nullptr);
+        },
+        nullptr, nullptr);
+    soup_server_listen_local(server, 0, SOUP_SERVER_LISTEN_IPV4_ONLY, nullptr);
+    GSList* uris = soup_server_get_uris(server);
+    gchar* url = g_uri_to_string(static_cast<GUri*>(uris->data));
+    g_slist_free_full(uris, reinterpret_cast<GDestroyNotify>(g_uri_unref));
+
+    Records records;
+    Host host;
+    Opener opener;
+    std::vector<std::unique_ptr<PadWebView>> pads;
+    std::vector<GtkWidget*> windows;
+    const auto started = std::chrono::steady_clock::now();
+    for (int i = 0; i < views; ++i) {
+        const std::string padID = "pad-" + std::to_string(i);
+        const std::string workspace = privateStores ? "ws-" + std::to_string(i) : "ws";
+        records.pads[padID] = WebPadInfo{"bench.example", workspace, true};
+        records.workspaces[workspace] = WebWorkspacePrefs{.privateMode = privateStores};
+        pads.push_back(std::make_unique<PadWebView>(WebPadEnvironment{records, host, opener, ""}, padID, "bench.example"));
+        GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+        gtk_window_set_default_size(GTK_WINDOW(window), 600, 400);
+        gtk_container_add(GTK_CONTAINER(window), pads.back()->rootWidget());
+        gtk_widget_show_all(window);
+        windows.push_back(window);
+        pads.back()->load(url);
+    }
+    while (host.finished < views && std::chrono::steady_clock::now() - started < std::chrono::seconds(60))
+        spin(0.05);
+    const double loadSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    spin(3.0); // let the processes settle
+    const auto [pss, processes] = treePss();
+    std::printf("%-8s %3d views  %4d processes  PSS %7.1f MB  loaded in %.2f s\n", privateStores ? "private" : "shared",
+        views, processes, pss / 1024.0, loadSeconds);
+    std::fflush(stdout);
+    pads.clear();
+    for (GtkWidget* window : windows) gtk_widget_destroy(window);
+    g_free(url);
+    g_object_unref(server);
+    return host.finished == views ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 3) {
+        gtk_init(&argc, &argv);
+        return runOne(std::atoi(argv[1]), std::string(argv[2]) == "private");
+    }
+    int failures = 0;
+    for (const char* mode : {"shared", "private"}) {
+        for (const char* views : {"1", "5", "10"}) {
+            const std::string command = std::string("'") + argv[0] + "' " + views + " " + mode;
+            failures += std::system(command.c_str()) != 0;
+        }
+    }
+    return failures == 0 ? 0 : 1;
+}

@@ -1,0 +1,110 @@
+#include "web/PadFindBar.hpp"
+
+#include "platform/Localization.hpp"
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+namespace tav {
+
+namespace {
+constexpr guint kFindOptions = WEBKIT_FIND_OPTIONS_CASE_INSENSITIVE | WEBKIT_FIND_OPTIONS_WRAP_AROUND;
+
+GtkWidget* iconButton(const char* icon, GCallback onClick, PadFindBar* bar) {
+    GtkWidget* button = gtk_button_new_from_icon_name(icon, GTK_ICON_SIZE_BUTTON);
+    g_signal_connect_swapped(button, "clicked", onClick, bar);
+    return button;
+}
+} // namespace
+
+PadFindBar::PadFindBar(WebKitWebView* view) : view_(view) {
+    bar_ = GTK_WIDGET(g_object_ref_sink(gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 4)));
+    gtk_widget_set_halign(bar_, GTK_ALIGN_START);
+    gtk_widget_set_valign(bar_, GTK_ALIGN_START);
+    gtk_widget_set_no_show_all(bar_, TRUE);
+    entry_ = gtk_search_entry_new();
+    gtk_box_pack_start(GTK_BOX(bar_), entry_, FALSE, FALSE, 0);
+    g_signal_connect(entry_, "search-changed", G_CALLBACK(+[](GtkSearchEntry* entry, PadFindBar* self) {
+        self->search(gtk_entry_get_text(GTK_ENTRY(entry)));
+    }), this);
+    g_signal_connect_swapped(entry_, "activate", G_CALLBACK(+[](PadFindBar* self) { self->next(); }), this);
+    g_signal_connect_swapped(entry_, "stop-search", G_CALLBACK(+[](PadFindBar* self) { self->hide(); }), this);
+    gtk_box_pack_start(GTK_BOX(bar_), iconButton("go-up-symbolic", G_CALLBACK(+[](PadFindBar* self) {
+        self->previous();
+    }), this), FALSE, FALSE, 0);
+    gtk_box_pack_start(GTK_BOX(bar_), iconButton("go-down-symbolic", G_CALLBACK(+[](PadFindBar* self) {
+        self->next();
+    }), this), FALSE, FALSE, 0);
+    GtkWidget* done = gtk_button_new_with_label(localized("Done").c_str());
+    g_signal_connect_swapped(done, "clicked", G_CALLBACK(+[](PadFindBar* self) { self->hide(); }), this);
+    gtk_box_pack_start(GTK_BOX(bar_), done, FALSE, FALSE, 0);
+    gtk_widget_show(entry_);
+    gtk_widget_show_all(entry_);
+    GList* children = gtk_container_get_children(GTK_CONTAINER(bar_));
+    for (GList* c = children; c; c = c->next) gtk_widget_show(GTK_WIDGET(c->data));
+    g_list_free(children);
+}
+
+PadFindBar::~PadFindBar() {
+    g_signal_handlers_disconnect_by_data(entry_, this);
+    gtk_widget_destroy(bar_);
+    g_object_unref(bar_);
+}
+
+void PadFindBar::show() {
+    visible_ = true;
+    gtk_widget_show(bar_);
+    gtk_widget_grab_focus(entry_);
+}
+
+void PadFindBar::hide() {
+    visible_ = false;
+    gtk_widget_hide(bar_);
+    if (!view_) return;
+    webkit_find_controller_search_finish(webkit_web_view_get_find_controller(view_));
+    gtk_widget_grab_focus(GTK_WIDGET(view_));
+}
+
+void PadFindBar::search(const std::string& text) {
+    if (!view_) return;
+    WebKitFindController* finder = webkit_web_view_get_find_controller(view_);
+    if (text.empty()) webkit_find_controller_search_finish(finder);
+    else webkit_find_controller_search(finder, text.c_str(), kFindOptions, G_MAXUINT);
+}
+
+void PadFindBar::next() {
+    if (view_ && webkit_find_controller_get_search_text(webkit_web_view_get_find_controller(view_)))
+        webkit_find_controller_search_next(webkit_web_view_get_find_controller(view_));
+}
+
+void PadFindBar::previous() {
+    if (view_ && webkit_find_controller_get_search_text(webkit_web_view_get_find_controller(view_)))
+        webkit_find_controller_search_previous(webkit_web_view_get_find_controller(view_));
+}
+
+void PadFindBar::useSelection() {
+    if (!view_) return;
+    // The page's selection is only reachable from script; the answer fills the field, which searches.
+    auto* entryRef = new GWeakRef;
+    g_weak_ref_init(entryRef, entry_);
+    webkit_web_view_evaluate_javascript(view_, "window.getSelection().toString()", -1, nullptr, nullptr, nullptr,
+        [](GObject* source, GAsyncResult* result, gpointer data) {
+            auto* entryRef = static_cast<GWeakRef*>(data);
+            JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, nullptr);
+            auto* entry = static_cast<GtkWidget*>(g_weak_ref_get(entryRef));
+            if (value && entry && jsc_value_is_string(value)) {
+                gchar* text = jsc_value_to_string(value);
+                gtk_entry_set_text(GTK_ENTRY(entry), text);
+                g_free(text);
+            }
+            if (entry) g_object_unref(entry);
+            if (value) g_object_unref(value);
+            g_weak_ref_clear(entryRef);
+            delete entryRef;
+        },
+        entryRef);
+}
+
+void PadFindBar::detach() { view_ = nullptr; }
+
+} // namespace tav

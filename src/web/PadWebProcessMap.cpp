@@ -1,0 +1,32 @@
+#include "web/PadWebProcessMap.hpp"
+
+#include <algorithm>
+
+namespace tav {
+
+namespace {
+std::map<PadWebProcessMap::Pool, std::vector<const PadWebView*>>& registry() {
+    static std::map<PadWebProcessMap::Pool, std::vector<const PadWebView*>> map;
+    return map;
+}
+} // namespace
+
+void PadWebProcessMap::add(Pool pool, const PadWebView* view) {
+    auto& list = registry()[pool];
+    if (std::find(list.begin(), list.end(), view) == list.end()) list.push_back(view);
+}
+
+bool PadWebProcessMap::remove(Pool pool, const PadWebView* view) {
+    auto it = registry().find(pool);
+    if (it == registry().end()) return true;
+    std::erase(it->second, view);
+    if (!it->second.empty()) return false;
+    registry().erase(it);
+    return true;
+}
+
+const std::map<PadWebProcessMap::Pool, std::vector<const PadWebView*>>& PadWebProcessMap::webViewsByPool() {
+    return registry();
+}
+
+} // namespace tav

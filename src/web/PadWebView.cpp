@@ -1,0 +1,519 @@
+#include "web/PadWebView.hpp"
+
+#include "platform/Log.hpp"
+#include "recipes/BuiltinRecipes.hpp"
+#include "recipes/GlobalScript.hpp"
+#include "web/NavigationPolicy.hpp"
+#include "web/PadFindBar.hpp"
+#include "web/PadWebProcessMap.hpp"
+#include "web/PadWebsiteDataStoreLegacy.hpp"
+#include "web/PageScripts.hpp"
+#include "web/WebContexts.hpp"
+
+#include <gtkmm/main.h>
+#include <gtkmm/widget.h>
+#include <webkit2/webkit2.h>
+
+namespace tav {
+
+struct PadWebView::HandlerBinding {
+    PadWebView* view;
+    std::string name;
+    gulong handlerID = 0;
+};
+
+namespace {
+
+std::optional<std::string> nonEmpty(const char* text) {
+    if (!text || !*text) return std::nullopt;
+    return std::string(text);
+}
+
+bool isHttpPage(const std::optional<std::string>& url) {
+    if (!url) return false;
+    const auto scheme = addressScheme(*url);
+    return scheme == "http" || scheme == "https";
+}
+
+} // namespace
+
+// The engine's callbacks, each forwarding to the view that connected it.
+struct PadWebViewSignals {
+    static gboolean decidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+        PadWebView* self) {
+        return self->decidePolicy(decision, type);
+    }
+    static void loadChanged(WebKitWebView*, WebKitLoadEvent event, PadWebView* self) {
+        if (event == WEBKIT_LOAD_STARTED) self->loadStarted();
+        else if (event == WEBKIT_LOAD_COMMITTED) self->loadCommitted();
+        else if (event == WEBKIT_LOAD_FINISHED) self->loadFinished();
+    }
+    static gboolean loadFailed(WebKitWebView*, WebKitLoadEvent event, gchar*, GError* error, PadWebView* self) {
+        self->loadFailed(event, error ? error->code : 0);
+        // Handled: the engine would otherwise replace the pad's page with its own error page.
+        return TRUE;
+    }
+    static gboolean loadFailedWithTLSErrors(WebKitWebView*, gchar* uri, GTlsCertificate*, GTlsCertificateFlags flags,
+        PadWebView*) {
+        log::warning(std::string("refused certificate of ") + (uri ? uri : "") + " (flags " +
+                     std::to_string(static_cast<int>(flags)) + ")");
+        // Not handled: the load fails like any other and the pad is marked errored.
+        return FALSE;
+    }
+    static void uriChanged(GObject*, GParamSpec*, PadWebView* self) { self->addressChanged(); }
+    static void faviconChanged(GObject*, GParamSpec*, PadWebView* self) { self->faviconChanged(); }
+    static void close(WebKitWebView*, PadWebView* self) { self->pageAskedToClose(); }
+    static gboolean handled(WebKitWebView*, gpointer, PadWebView*) { return TRUE; }
+    static gboolean scriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, PadWebView*) {
+        // Answered with nothing: a confirm counts as cancelled, a prompt as dismissed.
+        if (webkit_script_dialog_get_dialog_type(dialog) == WEBKIT_SCRIPT_DIALOG_CONFIRM ||
+            webkit_script_dialog_get_dialog_type(dialog) == WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM)
+            webkit_script_dialog_confirm_set_confirmed(dialog, FALSE);
+        return TRUE;
+    }
+    static gboolean authenticate(WebKitWebView*, WebKitAuthenticationRequest* request, PadWebView*) {
+        webkit_authentication_request_authenticate(request, nullptr);
+        return TRUE;
+    }
+    static gboolean permission(WebKitWebView*, WebKitPermissionRequest* request, PadWebView*) {
+        webkit_permission_request_deny(request);
+        return TRUE;
+    }
+    static void scriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, PadWebView::HandlerBinding* binding) {
+        JSCValue* value = webkit_javascript_result_get_js_value(result);
+        gchar* json = value ? jsc_value_to_json(value, 0) : nullptr;
+        binding->view->scriptMessage(binding->name, json ? json : "null");
+        g_free(json);
+    }
+};
+
+PadWebView::PadWebView(WebPadEnvironment environment, std::string padID, std::string domainID)
+    : env_(environment), padID_(std::move(padID)), domainID_(std::move(domainID)) {
+    cancellable_ = g_cancellable_new();
+    PadRecipePtr recipe = env_.records.recipeForDomain(domainID_);
+    const std::optional<WebPadInfo> info = env_.records.padInfo(padID_);
+
+    // The store is fixed when the engine view is made, so it is chosen first.
+    PadRecipePtr cached = info ? env_.records.cachedRecipe(info->domainID) : nullptr;
+    const std::optional<WebWorkspacePrefs> prefs = info ? env_.records.workspacePrefs(info->workspaceID) : std::nullopt;
+    const bool recordsPresent = info && cached && prefs;
+    switch (chooseWebStore(recordsPresent, cached && cached->privateCookie, prefs ? prefs->privateMode : std::nullopt)) {
+    case WebStoreChoice::defaultStore: context_ = WebContexts::defaultContext(); break;
+    case WebStoreChoice::nonPersistent: context_ = WebContexts::makeEphemeral(); break;
+    case WebStoreChoice::workspace:
+        context_ = PadWebViewDataStores::shared().dataStoreForWorkspace(info->workspaceID);
+        if (!context_) context_ = WebContexts::makeEphemeral();
+        break;
+    }
+
+    ucm_ = webkit_user_content_manager_new();
+    if (recordsPresent) installUserScripts(*info, *cached, *prefs);
+
+    settings_ = webkit_settings_new();
+    g_object_set(settings_, "enable-media-stream", TRUE, "enable-webrtc", TRUE, "media-playback-allows-inline", TRUE,
+        "enable-back-forward-navigation-gestures", TRUE, "allow-file-access-from-file-urls", FALSE,
+        "allow-universal-access-from-file-urls", FALSE, "enable-fullscreen", FALSE, "enable-developer-extras", FALSE,
+        nullptr);
+
+    view_ = WEBKIT_WEB_VIEW(g_object_ref_sink(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(),
+        "user-content-manager", ucm_, "settings", settings_, nullptr)));
+
+    findBar_ = std::make_unique<PadFindBar>(view_);
+    overlay_ = GTK_WIDGET(g_object_ref_sink(gtk_overlay_new()));
+    gtk_container_add(GTK_CONTAINER(overlay_), GTK_WIDGET(view_));
+    gtk_overlay_add_overlay(GTK_OVERLAY(overlay_), findBar_->widget());
+    gtk_widget_show(GTK_WIDGET(view_));
+    gtk_widget_show(overlay_);
+
+    // Defaults every view needs, with or without a record.
+    g_signal_connect(view_, "load-failed", G_CALLBACK(PadWebViewSignals::loadFailed), this);
+    g_signal_connect(view_, "load-failed-with-tls-errors", G_CALLBACK(PadWebViewSignals::loadFailedWithTLSErrors), this);
+    g_signal_connect(view_, "load-changed", G_CALLBACK(PadWebViewSignals::loadChanged), this);
+    g_signal_connect(view_, "print", G_CALLBACK(PadWebViewSignals::handled), this);
+    g_signal_connect(view_, "show-notification", G_CALLBACK(PadWebViewSignals::handled), this);
+
+    if (!info) {
+        g_signal_connect(view_, "script-dialog", G_CALLBACK(PadWebViewSignals::scriptDialog), this);
+        g_signal_connect(view_, "authenticate", G_CALLBACK(PadWebViewSignals::authenticate), this);
+        g_signal_connect(view_, "permission-request", G_CALLBACK(PadWebViewSignals::permission), this);
+        return;
+    }
+    setUpRegistered(*info, recipe);
+}
+
+void PadWebView::installUserScripts(const WebPadInfo& info, const PadRecipe& recipe, const WebWorkspacePrefs&) {
+    webkit_user_content_manager_remove_all_filters(ucm_);
+    webkit_user_content_manager_remove_all_scripts(ucm_);
+    auto add = [this](const std::string& source) {
+        WebKitUserScript* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+            WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+        webkit_user_content_manager_add_script(ucm_, script);
+        webkit_user_script_unref(script);
+    };
+    add(notificationShimScript());
+    if (!recipe.recipeScript.empty()) add(recipe.recipeScript);
+    add(GlobalScript::makeBootstrapScript(
+        TAV_APP_ID, info.isMainPad, padID_, workspaceIDWithout(info.workspaceID, recipe.id.value_or(""))));
+}
+
+void PadWebView::setUpRegistered(const WebPadInfo& info, const PadRecipePtr& recipe) {
+    registered_ = true;
+    isIndexPad_ = domainID_ == kIndexPageRecipeID && info.isMainPad;
+    PadWebProcessMap::add(ucm_, this);
+
+    g_signal_connect(view_, "decide-policy", G_CALLBACK(PadWebViewSignals::decidePolicy), this);
+    g_signal_connect(view_, "notify::favicon", G_CALLBACK(PadWebViewSignals::faviconChanged), this);
+    g_signal_connect(view_, "close", G_CALLBACK(PadWebViewSignals::close), this);
+
+    // Element full screen only in main pads, and only while the global switch is on.
+    webkit_settings_set_enable_fullscreen(settings_, info.isMainPad && env_.records.enableFullScreen());
+    webkit_settings_set_enable_developer_extras(settings_, info.domainID != kIndexPageRecipeID);
+    if (recipe && recipe->allowTransparency) {
+        const GdkRGBA clear{0, 0, 0, 0};
+        webkit_web_view_set_background_color(view_, &clear);
+    }
+    if (!isChild_) registerHandlers(recipe ? recipe->id : std::nullopt);
+    g_signal_connect(view_, "notify::uri", G_CALLBACK(PadWebViewSignals::uriChanged), this);
+}
+
+void PadWebView::registerHandlers(const std::optional<std::string>& recipeID) {
+    for (const std::string& name : scriptHandlerNames(recipeID)) {
+        auto binding = std::make_unique<HandlerBinding>(HandlerBinding{this, name});
+        // Connected before registering, so no message can arrive unheard.
+        binding->handlerID = g_signal_connect(ucm_, ("script-message-received::" + name).c_str(),
+            G_CALLBACK(PadWebViewSignals::scriptMessage), binding.get());
+        webkit_user_content_manager_register_script_message_handler(ucm_, name.c_str());
+        handlers_.push_back(std::move(binding));
+    }
+}
+
+PadWebView::~PadWebView() {
+    g_cancellable_cancel(cancellable_);
+    teardown();
+    findBar_.reset();
+    if (overlay_) {
+        gtk_widget_destroy(overlay_);
+        g_object_unref(overlay_);
+    }
+    g_object_unref(view_);
+    g_object_unref(settings_);
+    g_object_unref(ucm_);
+    g_object_unref(cancellable_);
+}
+
+Gtk::Widget* PadWebView::widget() {
+    // Wrapping needs the C++ bindings' type table, set up once (the application does it too).
+    Gtk::Main::init_gtkmm_internals();
+    return Glib::wrap(overlay_);
+}
+
+std::optional<std::string> PadWebView::padURL() const {
+    return tornDown_ ? std::nullopt : nonEmpty(webkit_web_view_get_uri(view_));
+}
+
+std::optional<std::string> PadWebView::padTitle() const {
+    return tornDown_ ? std::nullopt : nonEmpty(webkit_web_view_get_title(view_));
+}
+
+bool PadWebView::padIsResponsive() const {
+    // The engine does not expose its web process's thread count.
+    return tav::padIsResponsive(!tornDown_ && webkit_web_view_get_is_web_process_responsive(view_), std::nullopt);
+}
+
+bool PadWebView::padCanGoBack() const { return !tornDown_ && webkit_web_view_can_go_back(view_); }
+bool PadWebView::padCanGoForward() const { return !tornDown_ && webkit_web_view_can_go_forward(view_); }
+
+void PadWebView::setUserAgent(const std::string& userAgent) {
+    const std::string text = storedweb::userAgentText(userAgent);
+    // An empty text leaves the engine's own identity.
+    webkit_settings_set_user_agent(settings_, text.empty() ? nullptr : text.c_str());
+}
+
+void PadWebView::load(const std::string& url) {
+    if (tornDown_) return;
+    switch (loadActionFor(url)) {
+    case LoadAction::nothing: return;
+    case LoadAction::closePad: env_.host.closePad(padID_, true); return;
+    case LoadAction::loadFile:
+    case LoadAction::load:
+        // The engine keeps its own request time-out; there is no per-request one to set.
+        webkit_web_view_load_uri(view_, url.c_str());
+        if (loadActionFor(url) == LoadAction::loadFile) env_.host.updatePadInfo(padID_, url, true);
+        return;
+    }
+}
+
+void PadWebView::reload() {
+    if (!tornDown_) webkit_web_view_reload(view_);
+}
+void PadWebView::reloadFromOrigin() {
+    if (!tornDown_) webkit_web_view_reload_bypass_cache(view_);
+}
+void PadWebView::goBack() {
+    if (!tornDown_) webkit_web_view_go_back(view_);
+}
+void PadWebView::goForward() {
+    if (!tornDown_) webkit_web_view_go_forward(view_);
+}
+
+void PadWebView::goToOldestHistoryItem() {
+    if (tornDown_) return;
+    WebKitBackForwardList* list = webkit_web_view_get_back_forward_list(view_);
+    GList* back = webkit_back_forward_list_get_back_list(list);
+    GList* oldest = g_list_last(back);
+    if (oldest) webkit_web_view_go_to_back_forward_list_item(view_, WEBKIT_BACK_FORWARD_LIST_ITEM(oldest->data));
+    g_list_free(back);
+}
+
+void PadWebView::setMuted(bool muted) {
+    if (!tornDown_) webkit_web_view_set_is_muted(view_, muted);
+}
+void PadWebView::setZoom(double zoom) {
+    if (!tornDown_) webkit_web_view_set_zoom_level(view_, zoom);
+}
+
+void PadWebView::evaluate(const std::string& script) {
+    if (tornDown_) return;
+    webkit_web_view_evaluate_javascript(view_, script.c_str(), -1, nullptr, nullptr, cancellable_, nullptr, nullptr);
+}
+
+void PadWebView::injectPadIdentity() {
+    const auto info = env_.records.padInfo(padID_);
+    if (!info) return;
+    evaluate(padIdentityScript(padID_, info->workspaceID, info->domainID, info->isMainPad));
+}
+
+void PadWebView::injectIndexPagePrefs(const std::string& extraScript) {
+    const auto info = env_.records.padInfo(padID_);
+    if (!info || info->domainID != kIndexPageRecipeID) return;
+    // The favourites go only to the index page's own file, never to a page it navigated to.
+    if (!showsIndexPage(padURL(), env_.indexPageURL)) return;
+    evaluate(indexPagePrefsScript(env_.records.indexPagePrefsJSON(), extraScript));
+}
+
+void PadWebView::requestNotificationPermission() {
+    const auto info = env_.records.padInfo(padID_);
+    if (!info) return;
+    const auto prefs = env_.records.workspacePrefs(info->workspaceID);
+    if (!prefs || prefs->badgeOnly) return;
+    evaluate("window.Notification.requestPermission()");
+}
+
+void PadWebView::notificationClicked(std::uint64_t id, bool isShim) {
+    if (isShim) evaluate("window.__handleNotficationShim(" + std::to_string(id) + ")");
+}
+
+void PadWebView::closeContent() {
+    if (tornDown_) return;
+    if (!closed_) {
+        closed_ = true;
+        // The page runs its own close handling first; the teardown follows its completion, unless the
+        // view went meanwhile (then the destructor has torn down already).
+        webkit_web_view_evaluate_javascript(view_, "window.close();", -1, nullptr, nullptr, cancellable_,
+            [](GObject* source, GAsyncResult* result, gpointer data) {
+                GError* error = nullptr;
+                JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
+                if (value) g_object_unref(value);
+                const bool cancelled = error && g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
+                if (error) g_error_free(error);
+                if (!cancelled) static_cast<PadWebView*>(data)->closeContent();
+            },
+            this);
+        return;
+    }
+    teardown();
+}
+
+void PadWebView::teardown() {
+    if (tornDown_) return;
+    tornDown_ = true;
+    if (registered_ && PadWebProcessMap::remove(ucm_, this)) {
+        const auto info = env_.records.padInfo(padID_);
+        PadRecipePtr recipe = info ? env_.records.cachedRecipe(info->domainID) : nullptr;
+        if (info && recipe && recipe->workspaceCookie) PadWebsiteDataStoreLegacy::shared().remove(info->workspaceID);
+        webkit_user_content_manager_remove_all_filters(ucm_);
+        webkit_user_content_manager_remove_all_scripts(ucm_);
+    }
+    for (const auto& binding : handlers_) {
+        g_signal_handler_disconnect(ucm_, binding->handlerID);
+        webkit_user_content_manager_unregister_script_message_handler(ucm_, binding->name.c_str());
+    }
+    handlers_.clear();
+    g_signal_handlers_disconnect_by_data(view_, this);
+    if (findBar_) {
+        findBar_->hide();
+        findBar_->detach();
+    }
+    webkit_web_view_stop_loading(view_);
+    gtk_widget_destroy(GTK_WIDGET(view_));
+}
+
+void PadWebView::performFindPanelAction(int tag) {
+    if (tornDown_) return;
+    switch (tag) {
+    case 1: findBar_->show(); break;
+    case 2: findBar_->next(); break;
+    case 3: findBar_->previous(); break;
+    case 7: findBar_->show(); findBar_->useSelection(); break;
+    case 11: findBar_->hide(); break;
+    default: break;
+    }
+}
+
+bool PadWebView::isFindBarVisible() const { return findBar_ && findBar_->visible(); }
+
+bool PadWebView::decidePolicy(void* rawDecision, int rawType) {
+    auto* decision = static_cast<WebKitPolicyDecision*>(rawDecision);
+    const auto type = static_cast<WebKitPolicyDecisionType>(rawType);
+    const auto info = env_.records.padInfo(padID_);
+
+    if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
+        auto* responseDecision = WEBKIT_RESPONSE_POLICY_DECISION(decision);
+        WebKitURIResponse* response = webkit_response_policy_decision_get_response(responseDecision);
+        if (webkit_web_context_is_ephemeral(context_.get()))
+            PadWebsiteDataStoreLegacy::shared().schedulePersist(context_.get());
+        ResponseInput input;
+        SoupMessageHeaders* headers = webkit_uri_response_get_http_headers(response);
+        input.isHTTP = headers != nullptr;
+        if (headers) input.contentDisposition = nonEmpty(soup_message_headers_get_one(headers, "Content-Disposition"));
+        input.mimeTypeSupported = webkit_response_policy_decision_is_mime_type_supported(responseDecision);
+        input.mimeType = nonEmpty(webkit_uri_response_get_mime_type(response));
+        if (decideResponse(input) == PolicyDecision::download) webkit_policy_decision_download(decision);
+        else webkit_policy_decision_use(decision);
+        return TRUE;
+    }
+
+    WebKitNavigationAction* action =
+        webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    NavigationInput input;
+    switch (webkit_navigation_action_get_navigation_type(action)) {
+    case WEBKIT_NAVIGATION_TYPE_LINK_CLICKED: input.kind = NavigationKind::linkActivated; break;
+    case WEBKIT_NAVIGATION_TYPE_BACK_FORWARD: input.kind = NavigationKind::backForward; break;
+    default: input.kind = NavigationKind::other; break;
+    }
+    input.hasTargetFrame = type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION;
+    input.controlHeld = (webkit_navigation_action_get_modifiers(action) & GDK_CONTROL_MASK) != 0;
+    input.mouseButton = webkit_navigation_action_get_mouse_button(action);
+    input.address = nonEmpty(webkit_uri_request_get_uri(webkit_navigation_action_get_request(action)));
+    input.userGesture = webkit_navigation_action_is_user_gesture(action);
+    input.currentPageURL = nonEmpty(webkit_web_view_get_uri(view_));
+
+    NavigationContext context;
+    PadRecipePtr recipe = info ? env_.records.cachedRecipe(info->domainID) : nullptr;
+    const auto prefs = info ? env_.records.workspacePrefs(info->workspaceID) : std::nullopt;
+    context.recordsPresent = info && recipe && prefs;
+    if (context.recordsPresent) {
+        context.alwaysOpenExternal = prefs->alwaysOpenExternal;
+        context.rules = recipe->urlRules;
+        context.recipeID = recipe->id.value_or("");
+    }
+    context.openInBrowserFlag = justRequestOpenInExternalBrowser;
+
+    const NavigationOutcome outcome = decideNavigation(input, context);
+    switch (outcome.decision) {
+    case PolicyDecision::cancel: webkit_policy_decision_ignore(decision); break;
+    case PolicyDecision::allow: webkit_policy_decision_use(decision); break;
+    case PolicyDecision::download: webkit_policy_decision_download(decision); break;
+    }
+    if (outcome.consumeFlag) justRequestOpenInExternalBrowser = false;
+    // The history position moves when the navigation commits; the icon of the new depth is restored then.
+    if (outcome.restoreIcon) iconRestorePending_ = true;
+    if (outcome.openExternal) env_.opener.open(*outcome.openExternal, outcome.openExternalByUserClick);
+    if (outcome.loadHere) webkit_web_view_load_uri(view_, outcome.loadHere->c_str());
+    if (outcome.openSubPad) env_.host.openSubPad(padID_, context.recipeID, *outcome.openSubPad);
+    return TRUE;
+}
+
+void PadWebView::loadStarted() {
+    loadFailed_ = false;
+    if (!registered_) return;
+    const auto address = nonEmpty(webkit_web_view_get_uri(view_));
+    if (address && justRequestOpenInExternalBrowser) {
+        justRequestOpenInExternalBrowser = false;
+        env_.opener.open(*address, false);
+        env_.host.closePad(padID_, true);
+    }
+}
+
+void PadWebView::loadCommitted() {
+    if (!iconRestorePending_) return;
+    iconRestorePending_ = false;
+    if (auto icon = iconForBackListLength(iconCache_, backListLength())) env_.host.updatePadInfo(padID_, *icon, true);
+}
+
+void PadWebView::loadFinished() {
+    // A failed load reports "finished" as well; only a load that did not fail counts.
+    if (loadFailed_ || !registered_) return;
+    if (webkit_web_context_is_ephemeral(context_.get()))
+        PadWebsiteDataStoreLegacy::shared().schedulePersist(context_.get());
+    env_.host.padLoadFinished(padID_);
+    injectPadIdentity();
+    requestNotificationPermission();
+    injectIndexPagePrefs("");
+}
+
+void PadWebView::loadFailed(int event, int code) {
+    loadFailed_ = true;
+    if (!registered_) return;
+    const bool provisional = event == WEBKIT_LOAD_STARTED || event == WEBKIT_LOAD_REDIRECTED;
+    if (provisional && loadFailureMarksErrored(code)) env_.host.padLoadFailed(padID_);
+}
+
+int PadWebView::backListLength() const {
+    GList* back = webkit_back_forward_list_get_back_list(webkit_web_view_get_back_forward_list(view_));
+    const int length = static_cast<int>(g_list_length(back));
+    g_list_free(back);
+    return length;
+}
+
+void PadWebView::recordIcon(const std::string& icon) {
+    env_.host.updatePadInfo(padID_, icon, true);
+    iconCache_[backListLength()] = icon;
+}
+
+void PadWebView::faviconChanged() {
+    const auto page = nonEmpty(webkit_web_view_get_uri(view_));
+    if (!page) return;
+    WebKitFaviconDatabase* database = webkit_web_context_get_favicon_database(context_.get());
+    if (!database) return;
+    gchar* found = webkit_favicon_database_get_favicon_uri(database, page->c_str());
+    const std::optional<std::string> icon = nonEmpty(found);
+    g_free(found);
+    if (!icon) return;
+    if (addressScheme(*icon) == "file") {
+        gchar* path = g_filename_from_uri(icon->c_str(), nullptr, nullptr);
+        const bool exists = path && g_file_test(path, G_FILE_TEST_EXISTS);
+        g_free(path);
+        if (exists) recordIcon(*icon);
+        return;
+    }
+    if (isHttpPage(page)) recordIcon(*icon);
+}
+
+void PadWebView::addressChanged() {
+    if (closed_) return;
+    if (auto address = nonEmpty(webkit_web_view_get_uri(view_))) env_.host.padAddressChanged(padID_, *address);
+}
+
+void PadWebView::pageAskedToClose() {
+    if (closed_) return;
+    // A page may close a pad opened for it, never a main pad (that would close the workspace and its data).
+    const auto info = env_.records.padInfo(padID_);
+    if (!isChild_ || !info || info->isMainPad) {
+        log::info("page asked to close pad " + padID_ + "; ignored");
+        return;
+    }
+    closed_ = true;
+    env_.host.closePad(padID_, true);
+}
+
+void PadWebView::scriptMessage(const std::string& name, const std::string& body) {
+    if (tornDown_) return;
+    if (isIndexPageMessage(name) && !showsIndexPage(padURL(), env_.indexPageURL)) {
+        log::warning("message \"" + name + "\" from a page other than the index page; ignored");
+        return;
+    }
+    env_.host.scriptMessage(padID_, name, body);
+}
+
+} // namespace tav

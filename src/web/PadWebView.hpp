@@ -1,0 +1,120 @@
+#pragma once
+// The content of a web pad: an engine view with its own settings, the pad's page scripts and message
+// handlers, the recipe's navigation rules, load tracking for the pad controller, page icons and a find bar.
+#include "pads/PadContent.hpp"
+#include "web/PadWebViewDataStores.hpp"
+#include "web/WebPadServices.hpp"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+typedef struct _WebKitWebView WebKitWebView;
+typedef struct _WebKitSettings WebKitSettings;
+typedef struct _WebKitUserContentManager WebKitUserContentManager;
+typedef struct _GCancellable GCancellable;
+typedef struct _GtkWidget GtkWidget;
+
+namespace tav {
+
+class PadFindBar;
+
+class PadWebView : public PadContent {
+public:
+    // A top-level view: it builds its own settings, store choice, page scripts and handlers. A pad id the
+    // store does not hold still gets a view, but one that answers the page with nothing.
+    PadWebView(WebPadEnvironment environment, std::string padID, std::string domainID);
+    ~PadWebView() override;
+    PadWebView(const PadWebView&) = delete;
+    PadWebView& operator=(const PadWebView&) = delete;
+
+    const std::string& padID() const { return padID_; }
+    bool isIndexPad() const { return isIndexPad_; }
+    bool closed() const { return closed_; }
+    WebKitWebView* engineView() const { return view_; }
+    GtkWidget* rootWidget() const { return overlay_; }
+
+    // One-shot: the next link navigation that passes the scheme filter, or the next provisional load with
+    // an address, goes to the default browser instead.
+    bool justRequestOpenInExternalBrowser = false;
+
+    // PadContent
+    Gtk::Widget* widget() override;
+    std::optional<std::string> padURL() const override;
+    std::optional<std::string> padTitle() const override;
+    bool padIsResponsive() const override;
+    bool padInFullscreen() const override { return inFullscreen_; }
+    bool padCanGoBack() const override;
+    bool padCanGoForward() const override;
+    void setUserAgent(const std::string& userAgent) override;
+    void load(const std::string& url) override;
+    void reload() override;
+    void goBack() override;
+    void goForward() override;
+    // First call: lets the page run its own close handling; the teardown follows when that completes.
+    // Safe to call again, and the destructor tears down whatever is left.
+    void closeContent() override;
+    void setMuted(bool muted) override;
+    void setZoom(double zoom) override;
+    void injectIndexPagePrefs(const std::string& extraScript) override;
+    void injectPadIdentity() override;
+    void updateTheme() override {}
+    void goToOldestHistoryItem() override;
+
+    void requestNotificationPermission();
+    void notificationClicked(std::uint64_t id, bool isShim);
+    void reloadFromOrigin();
+
+    // Menu item tags: 1 show, 2 next, 3 previous, 7 use the selection, 11 hide; others do nothing.
+    void performFindPanelAction(int tag);
+    bool isFindBarVisible() const;
+
+private:
+    struct HandlerBinding;
+    friend struct PadWebViewSignals;
+
+    void setUpRegistered(const WebPadInfo& info, const PadRecipePtr& recipe);
+    void installUserScripts(const WebPadInfo& info, const PadRecipe& recipe, const WebWorkspacePrefs& prefs);
+    void registerHandlers(const std::optional<std::string>& recipeID);
+    void teardown();
+    void evaluate(const std::string& script);
+
+    bool decidePolicy(void* decision, int type);
+    void loadStarted();
+    void loadCommitted();
+    void loadFinished();
+    void loadFailed(int event, int code);
+    void faviconChanged();
+    void addressChanged();
+    void pageAskedToClose();
+    void scriptMessage(const std::string& name, const std::string& body);
+    int backListLength() const;
+    void recordIcon(const std::string& icon);
+
+    WebPadEnvironment env_;
+    std::string padID_;
+    std::string domainID_;
+    bool registered_ = false;
+    bool isIndexPad_ = false;
+    bool isChild_ = false;
+    bool closed_ = false;
+    bool tornDown_ = false;
+    bool loadFailed_ = false;
+    bool inFullscreen_ = false;
+    bool iconRestorePending_ = false;
+    std::map<int, std::string> iconCache_;
+
+    WebContextPtr context_;
+    WebKitUserContentManager* ucm_ = nullptr;
+    WebKitSettings* settings_ = nullptr;
+    WebKitWebView* view_ = nullptr;
+    GtkWidget* overlay_ = nullptr;
+    GCancellable* cancellable_ = nullptr;
+    std::unique_ptr<PadFindBar> findBar_;
+    std::vector<std::unique_ptr<HandlerBinding>> handlers_;
+};
+
+} // namespace tav

@@ -1,0 +1,96 @@
+#include "web/PadWebViewDataStores.hpp"
+
+#include "platform/Log.hpp"
+#include "platform/Paths.hpp"
+#include "state/MacOSUtils.hpp"
+#include "web/WebContexts.hpp"
+
+#include <webkit2/webkit2.h>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace tav {
+
+namespace fs = std::filesystem;
+
+WebContextPtr adoptWebContext(WebKitWebContext* context) {
+    return WebContextPtr(context, [](WebKitWebContext* c) {
+        if (c) g_object_unref(c);
+    });
+}
+
+WebContextPtr makeWorkspaceWebContext(const std::string& folder) {
+    WebKitWebsiteDataManager* manager = WEBKIT_WEBSITE_DATA_MANAGER(g_object_new(WEBKIT_TYPE_WEBSITE_DATA_MANAGER,
+        "base-data-directory", folder.c_str(), "base-cache-directory", paths::join(folder, "cache").c_str(), nullptr));
+    WebContextPtr made = adoptWebContext(webkit_web_context_new_with_website_data_manager(manager));
+    g_object_unref(manager);
+    WebContexts::configure(made.get(), paths::join(folder, "cookieStorage"));
+    return made;
+}
+
+PadWebViewDataStores& PadWebViewDataStores::shared() {
+    static PadWebViewDataStores stores(
+        paths::join(MacOSUtils::shared().applicationSupportDirectory(), "webkitDataStore"), makeWorkspaceWebContext);
+    return stores;
+}
+
+PadWebViewDataStores::PadWebViewDataStores(std::string webkitDataStorePath, ContextMaker maker)
+    : path_(std::move(webkitDataStorePath)), maker_(std::move(maker)) {}
+
+WebContextPtr PadWebViewDataStores::dataStoreForWorkspace(const std::string& workspaceID) {
+    if (!paths::isSafePathComponent(workspaceID)) {
+        log::warning("refused website data folder for workspace id " + workspaceID);
+        return nullptr;
+    }
+    auto it = dataStores_.find(workspaceID);
+    if (it != dataStores_.end()) return it->second;
+    WebContextPtr made = maker_(paths::join(path_, workspaceID));
+    dataStores_[workspaceID] = made;
+    return made;
+}
+
+void PadWebViewDataStores::remove(const std::string& workspaceID) {
+    if (!paths::isSafePathComponent(workspaceID)) {
+        log::warning("refused to remove website data folder for workspace id " + workspaceID);
+        return;
+    }
+    dataStores_.erase(workspaceID);
+    paths::removeTree(paths::join(path_, workspaceID));
+}
+
+namespace {
+std::vector<std::string> itemNames(const std::string& folder) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        names.push_back(it->path().filename().string());
+    return names;
+}
+} // namespace
+
+void PadWebViewDataStores::pruneUnused(const std::vector<std::string>& keptNames) {
+    for (const std::string& name : itemNames(path_)) {
+        if (std::find(keptNames.begin(), keptNames.end(), name) != keptNames.end()) continue;
+        paths::removeTree(paths::join(path_, name));
+    }
+}
+
+void PadWebViewDataStores::removeAll() {
+    for (const std::string& name : itemNames(path_)) paths::removeTree(paths::join(path_, name));
+}
+
+} // namespace tav
+
+#include "state/DataStore.hpp"
+
+namespace tav {
+void pruneUnusedWebsiteDataOfStoredPads() {
+    std::vector<std::string> kept;
+    for (const auto& [id, info] : DataStore::shared().padInfos()) {
+        kept.push_back(info.workspaceID);
+        kept.push_back(info.domainID);
+    }
+    PadWebViewDataStores::shared().pruneUnused(kept);
+}
+} // namespace tav

@@ -1,0 +1,132 @@
+#include "web/PageScripts.hpp"
+
+#include "platform/JsString.hpp"
+#include "recipes/BuiltinRecipes.hpp"
+#include "web/NavigationPolicy.hpp"
+
+#include <glib.h>
+
+#include <algorithm>
+
+namespace tav {
+
+std::string workspaceIDWithout(const std::string& workspaceID, const std::string& id) {
+    gchar* upper = g_utf8_strup(id.c_str(), -1);
+    const std::string marker = std::string(upper ? upper : "") + "__";
+    g_free(upper);
+    std::string out = workspaceID;
+    for (auto at = out.find(marker); at != std::string::npos; at = out.find(marker, at)) out.erase(at, marker.size());
+    return out;
+}
+
+std::string padIdentityScript(
+    const std::string& padID, const std::string& workspaceID, const std::string& domainID, bool isMainPad) {
+    std::string script = "if (window.__pad != undefined) {\n";
+    script += "    window.__pad.padIsMain = " + std::string(isMainPad ? "true" : "false") + ";\n";
+    script += "    window.__pad.padID = " + jsStringLiteral(padID) + ";\n";
+    script += "    window.__pad.workspaceID = " + jsStringLiteral(workspaceIDWithout(workspaceID, domainID)) + ";\n";
+    script += "    window.__pad._padPrimaryIcon = undefined;\n";
+    script += "}";
+    return script;
+}
+
+std::string indexPagePrefsScript(const std::string& prefsJSON, const std::string& extraScript) {
+    return "window.indexPagePrefs = " + prefsJSON + ";\n" + "var e = new Event('indexpageprefs');\n" + extraScript +
+           "\nwindow.dispatchEvent(e);";
+}
+
+const std::string& notificationShimScript() {
+    static const std::string script = R"JS((function () {
+    if (window.Notification) return;
+    var titles = [];
+    var cycle = null;
+    var index = 0;
+    function stopCycling() {
+        if (cycle !== null) { clearInterval(cycle); cycle = null; }
+        if (titles.length > 0) document.title = titles[0];
+        titles = [];
+        index = 0;
+    }
+    function startCycling(title) {
+        if (titles.length === 0) titles.push(document.title);
+        else if (cycle !== null && titles.indexOf(document.title) < 0) titles[0] = document.title;
+        titles.push(title);
+        if (cycle !== null) return;
+        cycle = setInterval(function () {
+            index = (index + 1) % titles.length;
+            document.title = titles[index];
+        }, 1000);
+    }
+    function onUserActivity() {
+        if (cycle === null && titles.length === 0) return;
+        stopCycling();
+        if (window.external && typeof window.external.msSiteModeClearIconOverlay === 'function')
+            window.external.msSiteModeClearIconOverlay();
+    }
+    ['focus', 'scroll', 'click'].forEach(function (name) { window.addEventListener(name, onUserActivity); });
+    function text(value) { return value === undefined || value === null ? '' : String(value); }
+    var Shim = function (message, options) {
+        if (!(this instanceof Shim)) return new Shim(message, options);
+        options = options || {};
+        this.title = message ? String(message) : text(options.title);
+        this.body = text(options.body);
+        this.icon = text(options.icon);
+        this.lang = text(options.lang);
+        this.tag = text(options.tag);
+        this.onclick = function () {};
+        this.onclose = function () {};
+        var self = this;
+        this.close = function () { stopCycling(); self.onclose(); };
+        startCycling(this.title);
+        var handler = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.pushNotification;
+        if (handler) handler.postMessage({
+            id: String(Math.floor(Math.random() * 100000)), title: this.title, tag: this.tag, body: this.body,
+            iconurl: this.icon, type: 0, origin: text(options.origin), lang: this.lang, dir: text(options.dir)
+        });
+    };
+    Shim.requestPermission = function (callback) { if (typeof callback === 'function') callback('granted'); };
+    Shim.permission = 'granted';
+    window.Notification = Shim;
+})();)JS";
+    return script;
+}
+
+std::vector<std::string> scriptHandlerNames(const std::optional<std::string>& recipeID) {
+    if (recipeID == kIndexPageRecipeID)
+        return {"openWorkspace", "openLocalFile", "toggleSearchEngineMenu", "popAddCustomRecipe",
+            "popupEditRecipeMenu", "addRecipe", "removeRecipe", "updateRecipe"};
+    return {"pushNotification"};
+}
+
+bool isIndexPageMessage(const std::string& name) {
+    const auto names = scriptHandlerNames(std::string(kIndexPageRecipeID));
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+WebStoreChoice chooseWebStore(bool recordsPresent, bool privateCookie, std::optional<bool> privateMode) {
+    if (!recordsPresent) return WebStoreChoice::defaultStore;
+    if (privateCookie) return WebStoreChoice::nonPersistent;
+    if (privateMode.value_or(false)) return WebStoreChoice::workspace;
+    return WebStoreChoice::defaultStore;
+}
+
+LoadAction loadActionFor(const std::string& address) {
+    const auto scheme = addressScheme(address);
+    if (!scheme) return LoadAction::nothing;
+    if (*scheme == "tavloren") return address == "tavloren:close" ? LoadAction::closePad : LoadAction::nothing;
+    if (*scheme == "about") return LoadAction::nothing;
+    if (*scheme == "file") return LoadAction::loadFile;
+    return LoadAction::load;
+}
+
+bool padIsResponsive(bool engineResponsive, std::optional<int> threadCount) {
+    return engineResponsive && (!threadCount || *threadCount < 128);
+}
+
+bool showsIndexPage(const std::optional<std::string>& currentURL, const std::string& indexPageURL) {
+    if (!currentURL || indexPageURL.empty()) return false;
+    const std::string shown = currentURL->substr(0, currentURL->find_first_of("?#"));
+    return shown == indexPageURL;
+}
+
+} // namespace tav

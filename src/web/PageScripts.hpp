@@ -1,0 +1,35 @@
+#pragma once
+// The texts the pads put into pages, and the small choices made while a web view is set up.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tav {
+
+// Every occurrence of the upper-cased id followed by "__" removed.
+std::string workspaceIDWithout(const std::string& workspaceID, const std::string& id);
+
+std::string padIdentityScript(
+    const std::string& padID, const std::string& workspaceID, const std::string& domainID, bool isMainPad);
+std::string indexPagePrefsScript(const std::string& prefsJSON, const std::string& extraScript);
+// Defines window.Notification for pages that lack it; posts each notification to "pushNotification".
+const std::string& notificationShimScript();
+
+// Message handlers of a top-level view, in registration order.
+std::vector<std::string> scriptHandlerNames(const std::optional<std::string>& recipeID);
+bool isIndexPageMessage(const std::string& name);
+
+enum class WebStoreChoice { defaultStore, nonPersistent, workspace };
+// recordsPresent: the pad's record, its recipe and its workspace's preferences all exist (else no scripts).
+WebStoreChoice chooseWebStore(bool recordsPresent, bool privateCookie, std::optional<bool> privateMode);
+
+enum class LoadAction { nothing, closePad, load, loadFile };
+// Schemes compare exactly; the program's own "tavloren:close" must be the whole address.
+LoadAction loadActionFor(const std::string& address);
+
+bool padIsResponsive(bool engineResponsive, std::optional<int> threadCount);
+
+// The view shows the index page's own file (query and fragment aside).
+bool showsIndexPage(const std::optional<std::string>& currentURL, const std::string& indexPageURL);
+
+} // namespace tav

@@ -1,0 +1,30 @@
+#pragma once
+// The stored values a pad web view reads, and the stored state's answers (kept apart from the recipe
+// headers, whose geometry types the state's own would clash with).
+#include <optional>
+#include <string>
+
+namespace tav {
+
+struct WebPadInfo {
+    std::string domainID;
+    std::string workspaceID;
+    bool isMainPad = false;
+};
+
+struct WebWorkspacePrefs {
+    std::optional<bool> privateMode;
+    bool badgeOnly = false;
+    std::optional<bool> alwaysOpenExternal;
+};
+
+namespace storedweb {
+std::optional<WebPadInfo> padInfo(const std::string& padID);
+std::optional<WebWorkspacePrefs> workspacePrefs(const std::string& workspaceID);
+bool enableFullScreen();
+std::string indexPagePrefsJSON();
+// A built-in identity's text for its stored name; any other text is used as it is.
+std::string userAgentText(const std::string& userAgent);
+} // namespace storedweb
+
+} // namespace tav
