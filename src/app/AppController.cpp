@@ -338,6 +338,10 @@ bool AppController::ignoreOutsideEvents() const {
 
 // ---------------------------------------------------------------- favourites
 
+void AppController::addFavoriteRecipe(const std::string& domainID, const std::string& url) {
+    if (store_.addFavRecipe(domainID, url)) tellIndexPage("e.needAdd = true; e.domainID = ", domainID);
+}
+
 void AppController::removeFavoriteRecipe(const std::string& domainID) {
     auto& favourites = store_.favRecipesMutable();
     std::erase_if(favourites, [&](const UserRecipeInfo& fav) { return fav.domainID == domainID; });

@@ -83,6 +83,7 @@ class AppController {
     void resumeTransiencyMonitor(double seconds);
 
     // ---- favourites on the index page
+    void addFavoriteRecipe(const std::string& domainID, const std::string& url);
     void removeFavoriteRecipe(const std::string& domainID);
     void updateFavoriteRecipe(const std::string& domainID, const std::string& title, const std::string& url,
                               const std::string& icon);

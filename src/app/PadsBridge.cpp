@@ -8,6 +8,10 @@
 #include "pads/GtkPadSurface.hpp"
 #include "pads/PadControllerMain.hpp"
 #include "pads/PlaceholderContentFactory.hpp"
+#include "platform/Log.hpp"
+#include "web/WebContentFactory.hpp"
+
+#include <nlohmann/json.hpp>
 
 #include <gdk/gdk.h>
 #include <gio/gio.h>
@@ -91,15 +95,57 @@ std::optional<std::string> panelSide() {
 
 } // namespace
 
-struct PadsBridge::Impl final : PadHost, PadStore, MainScreens {
-    Impl(StoredPadAccess& s, AppShell& sh) : stored(s), shell(sh) {}
+struct PadsBridge::Impl final : PadHost, PadStore, MainScreens, WebPadHost {
+    Impl(StoredPadAccess& s, AppShell& sh, const std::string& indexPageURL)
+        : stored(s), shell(sh), contents(WebPadEnvironment{webRecords, *this, opener, indexPageURL}, &placeholders) {}
 
     StoredPadAccess& stored;
     AppShell& shell;
     AppController* app = nullptr;
     GdkScreenSource screenSource;
-    PlaceholderContentFactory contents;
+    StoreWebRecords webRecords;
+    GioExternalOpener opener;
+    PlaceholderContentFactory placeholders;
+    WebContentFactory contents;
     std::vector<std::weak_ptr<PadController>> live;
+
+    std::shared_ptr<PadController> liveController(const std::string& padID) const {
+        for (const auto& weak : live)
+            if (auto pad = weak.lock(); pad && pad->padID() == padID && !pad->closed) return pad;
+        return nullptr;
+    }
+
+    // ---- WebPadHost
+    void openSubPad(const std::string&, const std::string&, const std::string& url) override {
+        log::info("No sub pad for " + url);
+    }
+    void updatePadInfo(const std::string&, const std::string&, bool) override {}
+    void padLoadFinished(const std::string& padID) override {
+        if (auto pad = liveController(padID)) {
+            pad->loaded = true;
+            pad->errored = false;
+        }
+    }
+    void padLoadFailed(const std::string& padID) override {
+        if (auto pad = liveController(padID)) pad->errored = true;
+    }
+    void padAddressChanged(const std::string&, const std::string&) override {}
+    void scriptMessage(const std::string&, const std::string& name, const std::string& body) override {
+        if (!app) return;
+        const auto message = nlohmann::json::parse(body, nullptr, false);
+        auto text = [&](const char* key) -> std::string {
+            if (!message.is_object() || !message.contains(key) || !message[key].is_string()) return {};
+            return message[key].get<std::string>();
+        };
+        if (name == "openWorkspace" && !text("domainID").empty())
+            app->openPad(text("domainID"), text("url"), true);
+        else if (name == "removeRecipe")
+            app->removeFavoriteRecipe(text("domainID"));
+        else if (name == "updateRecipe")
+            app->updateFavoriteRecipe(text("domainID"), text("title"), text("url"), text("icon"));
+        else if (name == "addRecipe")
+            app->addFavoriteRecipe(text("domainID"), text("url"));
+    }
 
     // ---- PadStore
     std::optional<PadInfoView> padInfo(const std::string& padID) const override {
@@ -195,7 +241,8 @@ struct PadsBridge::Impl final : PadHost, PadStore, MainScreens {
     std::optional<std::string> dockOrientation() const override { return panelSide(); }
 };
 
-PadsBridge::PadsBridge(StoredPadAccess& store, AppShell& shell) : impl_(std::make_unique<Impl>(store, shell)) {}
+PadsBridge::PadsBridge(StoredPadAccess& store, AppShell& shell, const std::string& indexPageURL)
+    : impl_(std::make_unique<Impl>(store, shell, indexPageURL)) {}
 PadsBridge::~PadsBridge() = default;
 
 void PadsBridge::setController(AppController& controller) { impl_->app = &controller; }

@@ -5,6 +5,7 @@
 #include "app/StartupSteps.hpp"
 
 #include <memory>
+#include <string>
 
 namespace tav {
 
@@ -14,7 +15,8 @@ class StoredPadAccess;
 
 class PadsBridge final : public AppPadFactory {
   public:
-    PadsBridge(StoredPadAccess& store, AppShell& shell);
+    // indexPageURL: the file address of the index page, whose messages the bridge hands to the controller.
+    PadsBridge(StoredPadAccess& store, AppShell& shell, const std::string& indexPageURL);
     ~PadsBridge() override;
 
     void setController(AppController& controller);

@@ -9,10 +9,13 @@
 #include "platform/Log.hpp"
 #include "platform/X11EventConnection.hpp"
 #include "platform/X11GlobalPointerMonitor.hpp"
+#include "platform/Resources.hpp"
+#include "recipes/BuiltinRecipes.hpp"
 #include "recipes/RecipeStore.hpp"
 #include "recipes/RecipeStoreLookup.hpp"
 #include "state/DataStore.hpp"
 #include "ui/NotificationStore.hpp"
+#include "web/PadWebViewDataStores.hpp"
 
 #include <gdk/gdk.h>
 #include <glib-unix.h>
@@ -36,6 +39,7 @@ class DesktopStartupSteps final : public StartupSteps {
         recipes_.loadRecipes();
         recipes_.downloadRecipes(false);
     }
+    void pruneUnusedDataStores() override { pruneUnusedWebsiteDataOfStoredPads(); }
 
   private:
     RecipeStore& recipes_;
@@ -57,7 +61,7 @@ std::unique_ptr<Gtk::Menu> makePadMenu() {
 struct Program {
     Program()
         : store(DataStore::shared()), recipes(RecipeStore::shared()), scheduler(MainLoopScheduler::shared()),
-          padAccess(store, recipes), shell(store, scheduler), bridge(padAccess, shell),
+          padAccess(store, recipes), shell(store, scheduler), bridge(padAccess, shell, indexPageURLIn(resources::directory()).value_or("")),
           padRecipes(recipes, store), steps(recipes), pointer(connection), monitor(pointer, scheduler),
           controller({store, scheduler, bridge, padRecipes, shell, NotificationStore::shared(), monitor,
                       bridge.screens(), steps}),
