@@ -6,6 +6,7 @@
 #include "app/DesktopShell.hpp"
 #include "app/PadsBridge.hpp"
 #include "app/RecipeStorePadRecipes.hpp"
+#include "platform/Localization.hpp"
 #include "platform/Log.hpp"
 #include "platform/X11EventConnection.hpp"
 #include "platform/X11GlobalPointerMonitor.hpp"
@@ -21,7 +22,10 @@
 #include <glib-unix.h>
 #include <gtkmm/application.h>
 #include <gtkmm/menu.h>
+#include <gtkmm/box.h>
+#include <gtkmm/label.h>
 #include <gtkmm/menuitem.h>
+#include <gtkmm/scale.h>
 #include <glibmm/main.h>
 
 #include <csignal>
@@ -41,6 +45,31 @@ class DesktopStartupSteps final : public StartupSteps {
     }
     void pruneUnusedDataStores() override { pruneUnusedWebsiteDataOfStoredPads(); }
 
+    // The item tagged 4 gets a submenu with an opacity slider from 0.3 to 1.0; each sub pad binds it to
+    // itself while it shows the menu.
+    void buildOpacityMenu() override {
+        if (!padMenu) return;
+        for (auto* child : padMenu->get_children()) {
+            auto* item = dynamic_cast<Gtk::MenuItem*>(child);
+            if (!item || GPOINTER_TO_INT(item->get_data("tag")) != 4) continue;
+            auto* submenu = Gtk::manage(new Gtk::Menu());
+            auto* slider = Gtk::manage(new Gtk::MenuItem());
+            auto* box = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_VERTICAL));
+            box->pack_start(*Gtk::manage(new Gtk::Label(localized("Opacity"))), false, false);
+            auto* scale = Gtk::manage(new Gtk::Scale(Gtk::ORIENTATION_HORIZONTAL));
+            scale->set_range(0.3, 1.0);
+            scale->set_value(1.0);
+            scale->set_size_request(160, -1);
+            box->pack_start(*scale, false, false);
+            slider->add(*box);
+            submenu->append(*slider);
+            submenu->show_all();
+            item->set_submenu(*submenu);
+            return;
+        }
+    }
+    Gtk::Menu* padMenu = nullptr;
+
   private:
     RecipeStore& recipes_;
 };
@@ -50,7 +79,7 @@ std::unique_ptr<Gtk::Menu> makePadMenu() {
     auto menu = std::make_unique<Gtk::Menu>();
     const std::pair<int, const char*> items[] = {{1, "Back"}, {2, "Forward"}, {3, "Reload"}, {4, "Opacity"}, {6, "Close"}};
     for (const auto& [tag, title] : items) {
-        auto* item = Gtk::manage(new Gtk::MenuItem(title));
+        auto* item = Gtk::manage(new Gtk::MenuItem(localized(title)));
         item->set_data("tag", GINT_TO_POINTER(tag));
         menu->append(*item);
     }
@@ -103,6 +132,7 @@ int runTavloren(int argc, char* argv[]) {
         log::info("Tavloren " TAV_VERSION " started");
         program = std::make_unique<Program>();
         program->padMenu = makePadMenu();
+        program->steps.padMenu = program->padMenu.get();
         program->controller.start();
     });
     // The first activation of a plain launch is the launch itself; later ones are a second launch.

@@ -1,6 +1,7 @@
 // The real program under Xvfb: what a first launch shows, what a second launch and an address from another
 // program do to the running instance, the click elsewhere, and the save on SIGTERM.
 #include "support/MainLoop.hpp"
+#include "support/Screenshot.hpp"
 #include "support/XTestDriver.hpp"
 
 #include <gio/gio.h>
@@ -88,6 +89,20 @@ std::vector<json> storedPads() {
     return out;
 }
 
+// A point inside the main pad at the right edge of the 1280 x 800 test screen.
+constexpr int padX = 1000, padY = 600;
+
+// The index page's light background, not the black desktop nor the pad's own grey background.
+bool pageShownAtPad() {
+    const auto p = screenPixel(padX, padY);
+    return p.r > 220 && p.g > 220 && p.b > 220;
+}
+
+bool desktopAtPad() {
+    const auto p = screenPixel(padX, padY);
+    return p.r < 30 && p.g < 30 && p.b < 30;
+}
+
 struct Running {
     pid_t pid = spawn();
     ~Running() {
@@ -113,6 +128,7 @@ TEST(AppLaunch, FirstLaunchShowsTheIndexPage) {
     ASSERT_EQ(pads.size(), 1u);
     EXPECT_EQ(pads[0]["domainID"], "_____indexPage");
     EXPECT_EQ(mainState(), 0) << "slid in";
+    EXPECT_TRUE(runUntil(pageShownAtPad, 60)) << "the index page is drawn in the pad";
     EXPECT_TRUE(app.quit());
 }
 
@@ -144,15 +160,30 @@ TEST(AppLaunch, AnAddressFromAnotherLaunchOpensAPadThatTheNextRunRestores) {
     EXPECT_EQ(mainState(), 0);
 }
 
-TEST(AppLaunch, AClickOnTheDesktopSlidesThePadsOut) {
+TEST(AppLaunch, AClickOnTheDesktopSlidesThePadsOutAndASecondLaunchBringsThemBack) {
     Running app;
     ASSERT_TRUE(runUntil([] { return focusedWorkspace() == "_____indexPage" && mainState() == 0; }, 30));
+    ASSERT_TRUE(runUntil([] { return !desktopAtPad(); }, 30));
     runFor(1.0); // the show's pause is over
     XTestDriver input;
-    input.moveTo(40, 400); // the pad is at the right edge
+
+    input.moveTo(padX, padY);
+    runFor(0.1);
+    input.click();
+    runFor(1.0);
+    EXPECT_EQ(mainState(), 0) << "a click on our own pad is not a click outside";
+
+    input.moveTo(40, 400);
     runFor(0.1);
     input.click();
     EXPECT_TRUE(runUntil([] { return mainState() == 1; }, 10));
+    EXPECT_TRUE(runUntil(desktopAtPad, 10)) << "the pad has left the screen";
+
+    int status = 0;
+    pid_t second = spawn();
+    ASSERT_TRUE(waitExit(second, status, 20));
+    EXPECT_TRUE(runUntil([] { return mainState() == 0; }, 10));
+    EXPECT_TRUE(runUntil([] { return !desktopAtPad(); }, 10));
 }
 
 TEST(AppLaunch, SigtermWritesThePadsAgain) {
