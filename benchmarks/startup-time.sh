@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Start-up time of the real program: from process start to the index pad's window on screen.
+# Start-up time of the real program: from process start to the index pad's window on screen, and on to
+# the index page drawn in it (a light pixel inside the pad).
 # Cold: first launch with an empty configuration (recipes, store and index pad made afresh).
 # Warm: the next launch over the configuration the cold run left behind.
 # Runs in its own Xvfb, window manager and session bus (tests/gui/run-under-x).
@@ -33,15 +34,30 @@ wait_for_pad() {
   return 1
 }
 
+# Seconds until the pixel inside the pad shows the index page's light background.
+wait_for_page() {
+  local start=$1 rgb
+  for _ in $(seq 2000); do
+    rgb=$(import -window root -crop 1x1+1000+600 txt:- 2>/dev/null | grep -o 'srgb([0-9,]*)' || true)
+    if [[ "$rgb" =~ srgb\(([0-9]+),([0-9]+),([0-9]+)\) ]] && ((BASH_REMATCH[1] > 220 && BASH_REMATCH[3] > 220)); then
+      echo "$(now) - $start" | bc
+      return 0
+    fi
+    sleep 0.01
+  done
+  echo "timeout"
+}
+
 one_run() {
-  local start pid t
+  local start pid mapped drawn
   start=$(now)
   "$program" >/dev/null 2>&1 &
   pid=$!
-  t=$(wait_for_pad "$pid" "$start")
+  mapped=$(wait_for_pad "$pid" "$start")
+  drawn=$(wait_for_page "$start")
   kill -TERM "$pid"
   wait "$pid" 2>/dev/null || true
-  echo "$t"
+  echo "$mapped/$drawn"
 }
 
 config="$XDG_CONFIG_HOME/app.tavloren.Tavloren"
@@ -51,5 +67,6 @@ for _ in $(seq "$runs"); do
   cold+=("$(one_run)")
   warm+=("$(one_run)")
 done
-echo "cold start to the index pad on screen (s): ${cold[*]}"
-echo "warm start to the index pad on screen (s): ${warm[*]}"
+echo "window mapped / index page drawn, seconds from process start"
+echo "cold: ${cold[*]}"
+echo "warm: ${warm[*]}"

@@ -2,6 +2,7 @@
 
 #include "app/AppController.hpp"
 #include "app/AppShell.hpp"
+#include "app/PanelSide.hpp"
 #include "app/StoredPadValues.hpp"
 
 #include "pads/GdkScreenSource.hpp"
@@ -84,13 +85,8 @@ std::optional<std::string> panelSide() {
     GdkRectangle whole, work;
     gdk_monitor_get_geometry(monitor, &whole);
     gdk_monitor_get_workarea(monitor, &work);
-    const int left = work.x - whole.x, right = (whole.x + whole.width) - (work.x + work.width);
-    const int top = work.y - whole.y, bottom = (whole.y + whole.height) - (work.y + work.height);
-    const int most = std::max({left, right, top, bottom});
-    if (most <= 0 || most == bottom) return "bottom";
-    if (most == left) return "left";
-    if (most == right) return "right";
-    return "top";
+    return tav::panelSide({work.x - whole.x, (whole.x + whole.width) - (work.x + work.width), work.y - whole.y,
+                           (whole.y + whole.height) - (work.y + work.height)});
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "app/DesktopShell.hpp"
 #include "app/PadsBridge.hpp"
 #include "app/RecipeStorePadRecipes.hpp"
+#include "controls/ThemeHelper.hpp"
 #include "platform/Localization.hpp"
 #include "platform/Log.hpp"
 #include "platform/X11EventConnection.hpp"
@@ -44,6 +45,7 @@ class DesktopStartupSteps final : public StartupSteps {
         recipes_.downloadRecipes(false);
     }
     void pruneUnusedDataStores() override { pruneUnusedWebsiteDataOfStoredPads(); }
+    void refreshDarkTheme() override { ThemeHelper::shared().refreshDarkTheme(); }
 
     // The item tagged 4 gets a submenu with an opacity slider from 0.3 to 1.0; each sub pad binds it to
     // itself while it shows the menu.
