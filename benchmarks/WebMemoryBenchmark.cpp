@@ -1,7 +1,7 @@
 // Memory of pad web views: PSS of this process plus every process it started (WebKit's web and network
 // processes), with 1, 5 and 10 pads on the same local page, sharing the default store or each in a private
-// workspace store. Each configuration runs in a fresh child process. Run it under an X server, e.g.
-// tests/gui/run-under-x build/bin/bench_web_memory
+// workspace store, with the engine's default compositing and with it off. Each configuration runs in a
+// fresh child process. Run it under an X server: tests/gui/run-under-x build/bin/bench_web_memory
 #include "web/PadWebView.hpp"
 
 #include <gtk/gtk.h>
@@ -9,9 +9,9 @@
 #include <libsoup/soup.h>
 #include <webkit2/webkit2.h>
 
-#include <dirent.h>
 #include <chrono>
 #include <cstdio>
+#include <dirent.h>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -26,7 +26,7 @@ using namespace tav;
 namespace {
 
 class Records : public WebRecords {
-public:
+  public:
     std::map<std::string, WebPadInfo> pads;
     std::map<std::string, WebWorkspacePrefs> workspaces;
     PadRecipePtr recipe = [] {
@@ -49,7 +49,7 @@ public:
 };
 
 class Host : public WebPadHost {
-public:
+  public:
     int finished = 0;
     void closePad(const std::string&, bool) override {}
     void openSubPad(const std::string&, const std::string&, const std::string&) override {}
@@ -61,7 +61,7 @@ public:
 };
 
 class Opener : public ExternalOpener {
-public:
+  public:
     void open(const std::string&, bool) override {}
 };
 
@@ -109,18 +109,21 @@ std::pair<long, int> treePss() {
             if (tree.count(parent) && tree.insert(pid).second) grew = true;
     }
     long total = 0;
-    for (int pid : tree) total += pssKiB(pid);
+    for (int pid : tree)
+        total += pssKiB(pid);
     return {total, static_cast<int>(tree.size())};
 }
 
 void spin(double seconds) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < end) g_main_context_iteration(nullptr, FALSE), g_usleep(1000);
+    while (std::chrono::steady_clock::now() < end)
+        g_main_context_iteration(nullptr, FALSE), g_usleep(1000);
 }
 
-int runOne(int views, bool privateStores) {
+int runOne(int views, bool privateStores, bool compositing) {
     SoupServer* server = soup_server_new(nullptr, nullptr);
-    soup_server_add_handler(server, "/",
+    soup_server_add_handler(
+        server, "/",
         [](SoupServer*, SoupServerMessage* message, const char*, GHashTable*, gpointer) {
             static const char page[] = "<!doctype html><title>pad</title><body><h1>Pad</h1><p>A small local page.</p>";
             soup_server_message_set_response(message, "text/html", SOUP_MEMORY_STATIC, page, sizeof page - 1);
@@ -143,7 +146,11 @@ int runOne(int views, bool privateStores) {
         const std::string workspace = privateStores ? "ws-" + std::to_string(i) : "ws";
         records.pads[padID] = WebPadInfo{"bench.example", workspace, true};
         records.workspaces[workspace] = WebWorkspacePrefs{.privateMode = privateStores};
-        pads.push_back(std::make_unique<PadWebView>(WebPadEnvironment{records, host, opener, ""}, padID, "bench.example"));
+        pads.push_back(
+            std::make_unique<PadWebView>(WebPadEnvironment{records, host, opener, ""}, padID, "bench.example"));
+        if (!compositing)
+            webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(pads.back()->engineView()),
+                                                             WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
         GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
         gtk_window_set_default_size(GTK_WINDOW(window), 600, 400);
         gtk_container_add(GTK_CONTAINER(window), pads.back()->rootWidget());
@@ -156,11 +163,13 @@ int runOne(int views, bool privateStores) {
     const double loadSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     spin(3.0); // let the processes settle
     const auto [pss, processes] = treePss();
-    std::printf("%-8s %3d views  %4d processes  PSS %7.1f MB  loaded in %.2f s\n", privateStores ? "private" : "shared",
-        views, processes, pss / 1024.0, loadSeconds);
+    std::printf("%-14s %-8s %3d views  %4d processes  PSS %7.1f MB  loaded in %.2f s\n",
+                compositing ? "compositing" : "no-compositing", privateStores ? "private" : "shared", views, processes,
+                pss / 1024.0, loadSeconds);
     std::fflush(stdout);
     pads.clear();
-    for (GtkWidget* window : windows) gtk_widget_destroy(window);
+    for (GtkWidget* window : windows)
+        gtk_widget_destroy(window);
     g_free(url);
     g_object_unref(server);
     return host.finished == views ? 0 : 1;
@@ -169,16 +178,16 @@ int runOne(int views, bool privateStores) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3) {
+    if (argc == 4) {
         gtk_init(&argc, &argv);
-        return runOne(std::atoi(argv[1]), std::string(argv[2]) == "private");
+        return runOne(std::atoi(argv[1]), std::string(argv[2]) == "private", std::string(argv[3]) == "compositing");
     }
     int failures = 0;
-    for (const char* mode : {"shared", "private"}) {
-        for (const char* views : {"1", "5", "10"}) {
-            const std::string command = std::string("'") + argv[0] + "' " + views + " " + mode;
-            failures += std::system(command.c_str()) != 0;
-        }
-    }
+    for (const char* policy : {"compositing", "no-compositing"})
+        for (const char* mode : {"shared", "private"})
+            for (const char* views : {"1", "5", "10"}) {
+                const std::string command = std::string("'") + argv[0] + "' " + views + " " + mode + " " + policy;
+                failures += std::system(command.c_str()) != 0;
+            }
     return failures == 0 ? 0 : 1;
 }

@@ -1,8 +1,9 @@
 #pragma once
-// The stored values the pads read, as the pads see them. Stand-in shapes until the store's own records
-// are merged; PadStore below is the only way the pads reach them.
+// The stored values the pads read, as the pads see them. PadStore below is the only way the pads reach
+// them (DataStorePadStore over the DataStore in the program, a map in tests).
 #include "pads/Rect.hpp"
 #include "state/MultiScreenBehavior.hpp"
+#include "state/PadInfo.hpp" // kIndexPageID
 #include "state/PadPosition.hpp"
 #include "state/PadState.hpp"
 #include "state/PadTriggerPlace.hpp"
@@ -16,7 +17,6 @@ namespace tav {
 // Positions are PadPosition raw values: left 1, right 2, top 4, bottom 8.
 inline bool hasBit(std::int64_t position, std::int64_t bit) { return (position & bit) != 0; }
 
-inline const std::string kIndexPageID = "_____indexPage";
 
 struct PadInfoView {
     std::string padID;

@@ -1,6 +1,9 @@
 #include "recipes/GlobalScript.hpp"
 
 #include "platform/JsString.hpp"
+#include "recipes/PadRecipe.hpp"
+#include "recipes/RecipeText.hpp"
+#include "state/PadInfo.hpp"
 
 namespace tav {
 namespace {
@@ -121,6 +124,11 @@ Object.defineProperty(window, "outerHeight", { get: function () { return window.
 )JS";
 
 } // namespace
+
+std::string GlobalScript::makeBootstrapScript(const PadInfo& pad, const PadRecipe& recipe) {
+    return makeBootstrapScript(
+        TAV_APP_ID, pad.isMainPad, pad.padID, shownWorkspaceID(pad.workspaceID, recipe.id.value_or("")));
+}
 
 std::string GlobalScript::makeBootstrapScript(std::string_view bundleID, bool padIsMain, std::string_view padID,
     std::string_view shownWorkspaceID) {

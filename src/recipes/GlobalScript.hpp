@@ -7,9 +7,16 @@
 
 namespace tav {
 
+struct PadInfo;
+class PadRecipe;
+
 class GlobalScript {
 public:
     GlobalScript() = delete;
+
+    // The script for one pad: the application id, the pad's main flag and id, and its workspace id as the
+    // page sees it (shownWorkspaceID with the recipe's id).
+    static std::string makeBootstrapScript(const PadInfo& pad, const PadRecipe& recipe);
 
     // Every inserted text goes through jsStringLiteral; padIsMain is a bare boolean.
     static std::string makeBootstrapScript(std::string_view bundleID, bool padIsMain, std::string_view padID,

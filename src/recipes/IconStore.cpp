@@ -1,7 +1,10 @@
 #include "recipes/IconStore.hpp"
 
+#include "controls/ThemeHelper.hpp"
 #include "platform/Paths.hpp"
 #include "platform/Resources.hpp"
+#include "recipes/RecipeStore.hpp"
+#include "state/DataStore.hpp"
 #include "state/PadInfo.hpp"
 
 #include <gdk/gdk.h>
@@ -94,8 +97,28 @@ IconPicture fileIconImage(const std::string& fileAddress) {
     return picture;
 }
 
+IconStore::Sources IconStore::storeSources() {
+    Sources sources;
+    sources.maxBadge = [] { return DataStore::shared().maxBadge(); };
+    sources.mainPosition = [] { return DataStore::shared().globalPrefs().mainPosition; };
+    sources.triggerPlace = [] {
+        return DataStore::shared().globalPrefs().padTriggerPlace.value_or(PadTriggerPlace::Edge);
+    };
+    sources.isDarkTheme = [] { return isDarkTheme(); };
+    sources.mainPad = [](const std::string& workspaceID) -> std::optional<Sources::MainPad> {
+        const auto pad = DataStore::shared().mainPad(workspaceID);
+        if (!pad) return std::nullopt;
+        return Sources::MainPad{pad->domainID, pad->padPrimaryIcon};
+    };
+    sources.recipeIcon = [](const std::string& domainID) {
+        const PadRecipePtr recipe = RecipeStore::shared().recipeForDomain(domainID, "");
+        return Sources::RecipeIcon{recipe->icon, recipe->iconWeight, recipe->funcGetInitialURL("")};
+    };
+    return sources;
+}
+
 IconStore& IconStore::shared() {
-    static IconStore* store = new IconStore(resources::path("images"), {}, &SoupIconFetcher::shared());
+    static IconStore* store = new IconStore(resources::path("images"), storeSources(), &SoupIconFetcher::shared());
     return *store;
 }
 

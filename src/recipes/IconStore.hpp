@@ -54,6 +54,9 @@ public:
 
     using Cache = std::map<std::string, std::shared_ptr<WorkspaceIconImage>>;
 
+    // Sources read from the stored state, the recipe store and the theme; the unread count is left for the
+    // notification store to fill in.
+    static Sources storeSources();
     static IconStore& shared();
     // Images come from imageDir; a missing one stops the program (they ship with it).
     IconStore(const std::string& imageDir, Sources sources, IconFetcher* fetcher);

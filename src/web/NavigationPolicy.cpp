@@ -48,7 +48,8 @@ std::optional<std::string> addressScheme(const std::string& address) {
 }
 
 bool isSchemePadsLoad(const std::string& scheme) {
-    static constexpr std::array<std::string_view, 6> kSchemes = {"data", "file", "about", "javascript", "http", "https"};
+    static constexpr std::array<std::string_view, 6> kSchemes = {"data",       "file", "about",
+                                                                 "javascript", "http", "https"};
     return std::find(kSchemes.begin(), kSchemes.end(), scheme) != kSchemes.end();
 }
 
@@ -89,7 +90,8 @@ NavigationOutcome decideNavigation(const NavigationInput& input, const Navigatio
         const std::string rewritten = rule.urlCond.mod ? rule.urlCond.mod(address) : address;
         switch (rule.actionType) {
         case UrlActionType::OpenExternalBrowser:
-        case UrlActionType::OpenExternalBrowserWithNewPad: return openOutside(rewritten, input.userGesture);
+        case UrlActionType::OpenExternalBrowserWithNewPad:
+            return openOutside(rewritten, input.userGesture);
         case UrlActionType::OpenLocal: {
             NavigationOutcome outcome = decided(PolicyDecision::cancel);
             outcome.loadHere = rewritten;
@@ -100,9 +102,12 @@ NavigationOutcome decideNavigation(const NavigationInput& input, const Navigatio
             outcome.openSubPad = rewritten;
             return outcome;
         }
-        case UrlActionType::Download: return decided(PolicyDecision::download);
-        case UrlActionType::Ignore: return decided(PolicyDecision::cancel);
-        case UrlActionType::Default: return decided(PolicyDecision::allow);
+        case UrlActionType::Download:
+            return decided(PolicyDecision::download);
+        case UrlActionType::Ignore:
+            return decided(PolicyDecision::cancel);
+        case UrlActionType::Default:
+            return decided(PolicyDecision::allow);
         }
     }
     return decided(PolicyDecision::allow);

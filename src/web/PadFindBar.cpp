@@ -5,6 +5,8 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <memory>
+
 namespace tav {
 
 namespace {
@@ -25,23 +27,25 @@ PadFindBar::PadFindBar(WebKitWebView* view) : view_(view) {
     entry_ = gtk_search_entry_new();
     gtk_box_pack_start(GTK_BOX(bar_), entry_, FALSE, FALSE, 0);
     g_signal_connect(entry_, "search-changed", G_CALLBACK(+[](GtkSearchEntry* entry, PadFindBar* self) {
-        self->search(gtk_entry_get_text(GTK_ENTRY(entry)));
-    }), this);
+                         self->search(gtk_entry_get_text(GTK_ENTRY(entry)));
+                     }),
+                     this);
     g_signal_connect_swapped(entry_, "activate", G_CALLBACK(+[](PadFindBar* self) { self->next(); }), this);
     g_signal_connect_swapped(entry_, "stop-search", G_CALLBACK(+[](PadFindBar* self) { self->hide(); }), this);
-    gtk_box_pack_start(GTK_BOX(bar_), iconButton("go-up-symbolic", G_CALLBACK(+[](PadFindBar* self) {
-        self->previous();
-    }), this), FALSE, FALSE, 0);
-    gtk_box_pack_start(GTK_BOX(bar_), iconButton("go-down-symbolic", G_CALLBACK(+[](PadFindBar* self) {
-        self->next();
-    }), this), FALSE, FALSE, 0);
+    gtk_box_pack_start(GTK_BOX(bar_),
+                       iconButton("go-up-symbolic", G_CALLBACK(+[](PadFindBar* self) { self->previous(); }), this),
+                       FALSE, FALSE, 0);
+    gtk_box_pack_start(GTK_BOX(bar_),
+                       iconButton("go-down-symbolic", G_CALLBACK(+[](PadFindBar* self) { self->next(); }), this), FALSE,
+                       FALSE, 0);
     GtkWidget* done = gtk_button_new_with_label(localized("Done").c_str());
     g_signal_connect_swapped(done, "clicked", G_CALLBACK(+[](PadFindBar* self) { self->hide(); }), this);
     gtk_box_pack_start(GTK_BOX(bar_), done, FALSE, FALSE, 0);
     gtk_widget_show(entry_);
     gtk_widget_show_all(entry_);
     GList* children = gtk_container_get_children(GTK_CONTAINER(bar_));
-    for (GList* c = children; c; c = c->next) gtk_widget_show(GTK_WIDGET(c->data));
+    for (GList* c = children; c; c = c->next)
+        gtk_widget_show(GTK_WIDGET(c->data));
     g_list_free(children);
 }
 
@@ -68,8 +72,10 @@ void PadFindBar::hide() {
 void PadFindBar::search(const std::string& text) {
     if (!view_) return;
     WebKitFindController* finder = webkit_web_view_get_find_controller(view_);
-    if (text.empty()) webkit_find_controller_search_finish(finder);
-    else webkit_find_controller_search(finder, text.c_str(), kFindOptions, G_MAXUINT);
+    if (text.empty())
+        webkit_find_controller_search_finish(finder);
+    else
+        webkit_find_controller_search(finder, text.c_str(), kFindOptions, G_MAXUINT);
 }
 
 void PadFindBar::next() {
@@ -85,13 +91,14 @@ void PadFindBar::previous() {
 void PadFindBar::useSelection() {
     if (!view_) return;
     // The page's selection is only reachable from script; the answer fills the field, which searches.
-    auto* entryRef = new GWeakRef;
-    g_weak_ref_init(entryRef, entry_);
-    webkit_web_view_evaluate_javascript(view_, "window.getSelection().toString()", -1, nullptr, nullptr, nullptr,
+    auto entryRef = std::make_unique<GWeakRef>();
+    g_weak_ref_init(entryRef.get(), entry_);
+    webkit_web_view_evaluate_javascript(
+        view_, "window.getSelection().toString()", -1, nullptr, nullptr, nullptr,
         [](GObject* source, GAsyncResult* result, gpointer data) {
-            auto* entryRef = static_cast<GWeakRef*>(data);
+            std::unique_ptr<GWeakRef> entryRef(static_cast<GWeakRef*>(data));
             JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, nullptr);
-            auto* entry = static_cast<GtkWidget*>(g_weak_ref_get(entryRef));
+            auto* entry = static_cast<GtkWidget*>(g_weak_ref_get(entryRef.get()));
             if (value && entry && jsc_value_is_string(value)) {
                 gchar* text = jsc_value_to_string(value);
                 gtk_entry_set_text(GTK_ENTRY(entry), text);
@@ -99,10 +106,9 @@ void PadFindBar::useSelection() {
             }
             if (entry) g_object_unref(entry);
             if (value) g_object_unref(value);
-            g_weak_ref_clear(entryRef);
-            delete entryRef;
+            g_weak_ref_clear(entryRef.get());
         },
-        entryRef);
+        entryRef.release());
 }
 
 void PadFindBar::detach() { view_ = nullptr; }

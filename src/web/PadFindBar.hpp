@@ -8,7 +8,7 @@ typedef struct _GtkWidget GtkWidget;
 namespace tav {
 
 class PadFindBar {
-public:
+  public:
     explicit PadFindBar(WebKitWebView* view);
     ~PadFindBar();
     PadFindBar(const PadFindBar&) = delete;
@@ -26,7 +26,7 @@ public:
     // The view is going: stop talking to it.
     void detach();
 
-private:
+  private:
     WebKitWebView* view_;
     GtkWidget* bar_ = nullptr;
     GtkWidget* entry_ = nullptr;

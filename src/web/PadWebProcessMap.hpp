@@ -9,7 +9,7 @@ namespace tav {
 class PadWebView;
 
 class PadWebProcessMap {
-public:
+  public:
     PadWebProcessMap() = delete;
 
     using Pool = const void*;

@@ -40,13 +40,16 @@ bool isHttpPage(const std::optional<std::string>& url) {
 // The engine's callbacks, each forwarding to the view that connected it.
 struct PadWebViewSignals {
     static gboolean decidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
-        PadWebView* self) {
+                                 PadWebView* self) {
         return self->decidePolicy(decision, type);
     }
     static void loadChanged(WebKitWebView*, WebKitLoadEvent event, PadWebView* self) {
-        if (event == WEBKIT_LOAD_STARTED) self->loadStarted();
-        else if (event == WEBKIT_LOAD_COMMITTED) self->loadCommitted();
-        else if (event == WEBKIT_LOAD_FINISHED) self->loadFinished();
+        if (event == WEBKIT_LOAD_STARTED)
+            self->loadStarted();
+        else if (event == WEBKIT_LOAD_COMMITTED)
+            self->loadCommitted();
+        else if (event == WEBKIT_LOAD_FINISHED)
+            self->loadFinished();
     }
     static gboolean loadFailed(WebKitWebView*, WebKitLoadEvent event, gchar*, GError* error, PadWebView* self) {
         self->loadFailed(event, error ? error->code : 0);
@@ -54,7 +57,7 @@ struct PadWebViewSignals {
         return TRUE;
     }
     static gboolean loadFailedWithTLSErrors(WebKitWebView*, gchar* uri, GTlsCertificate*, GTlsCertificateFlags flags,
-        PadWebView*) {
+                                            PadWebView*) {
         log::warning(std::string("refused certificate of ") + (uri ? uri : "") + " (flags " +
                      std::to_string(static_cast<int>(flags)) + ")");
         // Not handled: the load fails like any other and the pad is marked errored.
@@ -79,7 +82,8 @@ struct PadWebViewSignals {
         webkit_permission_request_deny(request);
         return TRUE;
     }
-    static void scriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, PadWebView::HandlerBinding* binding) {
+    static void scriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result,
+                              PadWebView::HandlerBinding* binding) {
         JSCValue* value = webkit_javascript_result_get_js_value(result);
         gchar* json = value ? jsc_value_to_json(value, 0) : nullptr;
         binding->view->scriptMessage(binding->name, json ? json : "null");
@@ -97,9 +101,14 @@ PadWebView::PadWebView(WebPadEnvironment environment, std::string padID, std::st
     PadRecipePtr cached = info ? env_.records.cachedRecipe(info->domainID) : nullptr;
     const std::optional<WebWorkspacePrefs> prefs = info ? env_.records.workspacePrefs(info->workspaceID) : std::nullopt;
     const bool recordsPresent = info && cached && prefs;
-    switch (chooseWebStore(recordsPresent, cached && cached->privateCookie, prefs ? prefs->privateMode : std::nullopt)) {
-    case WebStoreChoice::defaultStore: context_ = WebContexts::defaultContext(); break;
-    case WebStoreChoice::nonPersistent: context_ = WebContexts::makeEphemeral(); break;
+    switch (
+        chooseWebStore(recordsPresent, cached && cached->privateCookie, prefs ? prefs->privateMode : std::nullopt)) {
+    case WebStoreChoice::defaultStore:
+        context_ = WebContexts::defaultContext();
+        break;
+    case WebStoreChoice::nonPersistent:
+        context_ = WebContexts::makeEphemeral();
+        break;
     case WebStoreChoice::workspace:
         context_ = PadWebViewDataStores::shared().dataStoreForWorkspace(info->workspaceID);
         if (!context_) context_ = WebContexts::makeEphemeral();
@@ -111,12 +120,13 @@ PadWebView::PadWebView(WebPadEnvironment environment, std::string padID, std::st
 
     settings_ = webkit_settings_new();
     g_object_set(settings_, "enable-media-stream", TRUE, "enable-webrtc", TRUE, "media-playback-allows-inline", TRUE,
-        "enable-back-forward-navigation-gestures", TRUE, "allow-file-access-from-file-urls", FALSE,
-        "allow-universal-access-from-file-urls", FALSE, "enable-fullscreen", FALSE, "enable-developer-extras", FALSE,
-        nullptr);
+                 "enable-back-forward-navigation-gestures", TRUE, "allow-file-access-from-file-urls", FALSE,
+                 "allow-universal-access-from-file-urls", FALSE, "enable-fullscreen", FALSE, "enable-developer-extras",
+                 FALSE, nullptr);
 
-    view_ = WEBKIT_WEB_VIEW(g_object_ref_sink(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(),
-        "user-content-manager", ucm_, "settings", settings_, nullptr)));
+    view_ =
+        WEBKIT_WEB_VIEW(g_object_ref_sink(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(),
+                                                       "user-content-manager", ucm_, "settings", settings_, nullptr)));
 
     findBar_ = std::make_unique<PadFindBar>(view_);
     overlay_ = GTK_WIDGET(g_object_ref_sink(gtk_overlay_new()));
@@ -127,7 +137,8 @@ PadWebView::PadWebView(WebPadEnvironment environment, std::string padID, std::st
 
     // Defaults every view needs, with or without a record.
     g_signal_connect(view_, "load-failed", G_CALLBACK(PadWebViewSignals::loadFailed), this);
-    g_signal_connect(view_, "load-failed-with-tls-errors", G_CALLBACK(PadWebViewSignals::loadFailedWithTLSErrors), this);
+    g_signal_connect(view_, "load-failed-with-tls-errors", G_CALLBACK(PadWebViewSignals::loadFailedWithTLSErrors),
+                     this);
     g_signal_connect(view_, "load-changed", G_CALLBACK(PadWebViewSignals::loadChanged), this);
     g_signal_connect(view_, "print", G_CALLBACK(PadWebViewSignals::handled), this);
     g_signal_connect(view_, "show-notification", G_CALLBACK(PadWebViewSignals::handled), this);
@@ -145,15 +156,16 @@ void PadWebView::installUserScripts(const WebPadInfo& info, const PadRecipe& rec
     webkit_user_content_manager_remove_all_filters(ucm_);
     webkit_user_content_manager_remove_all_scripts(ucm_);
     auto add = [this](const std::string& source) {
-        WebKitUserScript* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-            WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+        WebKitUserScript* script =
+            webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                   WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
         webkit_user_content_manager_add_script(ucm_, script);
         webkit_user_script_unref(script);
     };
     add(notificationShimScript());
     if (!recipe.recipeScript.empty()) add(recipe.recipeScript);
-    add(GlobalScript::makeBootstrapScript(
-        TAV_APP_ID, info.isMainPad, padID_, workspaceIDWithout(info.workspaceID, recipe.id.value_or(""))));
+    add(GlobalScript::makeBootstrapScript(TAV_APP_ID, info.isMainPad, padID_,
+                                          workspaceIDWithout(info.workspaceID, recipe.id.value_or(""))));
 }
 
 void PadWebView::setUpRegistered(const WebPadInfo& info, const PadRecipePtr& recipe) {
@@ -181,7 +193,7 @@ void PadWebView::registerHandlers(const std::optional<std::string>& recipeID) {
         auto binding = std::make_unique<HandlerBinding>(HandlerBinding{this, name});
         // Connected before registering, so no message can arrive unheard.
         binding->handlerID = g_signal_connect(ucm_, ("script-message-received::" + name).c_str(),
-            G_CALLBACK(PadWebViewSignals::scriptMessage), binding.get());
+                                              G_CALLBACK(PadWebViewSignals::scriptMessage), binding.get());
         webkit_user_content_manager_register_script_message_handler(ucm_, name.c_str());
         handlers_.push_back(std::move(binding));
     }
@@ -232,8 +244,11 @@ void PadWebView::setUserAgent(const std::string& userAgent) {
 void PadWebView::load(const std::string& url) {
     if (tornDown_) return;
     switch (loadActionFor(url)) {
-    case LoadAction::nothing: return;
-    case LoadAction::closePad: env_.host.closePad(padID_, true); return;
+    case LoadAction::nothing:
+        return;
+    case LoadAction::closePad:
+        env_.host.closePad(padID_, true);
+        return;
     case LoadAction::loadFile:
     case LoadAction::load:
         // The engine keeps its own request time-out; there is no per-request one to set.
@@ -309,7 +324,8 @@ void PadWebView::closeContent() {
         closed_ = true;
         // The page runs its own close handling first; the teardown follows its completion, unless the
         // view went meanwhile (then the destructor has torn down already).
-        webkit_web_view_evaluate_javascript(view_, "window.close();", -1, nullptr, nullptr, cancellable_,
+        webkit_web_view_evaluate_javascript(
+            view_, "window.close();", -1, nullptr, nullptr, cancellable_,
             [](GObject* source, GAsyncResult* result, gpointer data) {
                 GError* error = nullptr;
                 JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
@@ -351,12 +367,24 @@ void PadWebView::teardown() {
 void PadWebView::performFindPanelAction(int tag) {
     if (tornDown_) return;
     switch (tag) {
-    case 1: findBar_->show(); break;
-    case 2: findBar_->next(); break;
-    case 3: findBar_->previous(); break;
-    case 7: findBar_->show(); findBar_->useSelection(); break;
-    case 11: findBar_->hide(); break;
-    default: break;
+    case 1:
+        findBar_->show();
+        break;
+    case 2:
+        findBar_->next();
+        break;
+    case 3:
+        findBar_->previous();
+        break;
+    case 7:
+        findBar_->show();
+        findBar_->useSelection();
+        break;
+    case 11:
+        findBar_->hide();
+        break;
+    default:
+        break;
     }
 }
 
@@ -378,8 +406,10 @@ bool PadWebView::decidePolicy(void* rawDecision, int rawType) {
         if (headers) input.contentDisposition = nonEmpty(soup_message_headers_get_one(headers, "Content-Disposition"));
         input.mimeTypeSupported = webkit_response_policy_decision_is_mime_type_supported(responseDecision);
         input.mimeType = nonEmpty(webkit_uri_response_get_mime_type(response));
-        if (decideResponse(input) == PolicyDecision::download) webkit_policy_decision_download(decision);
-        else webkit_policy_decision_use(decision);
+        if (decideResponse(input) == PolicyDecision::download)
+            webkit_policy_decision_download(decision);
+        else
+            webkit_policy_decision_use(decision);
         return TRUE;
     }
 
@@ -387,9 +417,15 @@ bool PadWebView::decidePolicy(void* rawDecision, int rawType) {
         webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
     NavigationInput input;
     switch (webkit_navigation_action_get_navigation_type(action)) {
-    case WEBKIT_NAVIGATION_TYPE_LINK_CLICKED: input.kind = NavigationKind::linkActivated; break;
-    case WEBKIT_NAVIGATION_TYPE_BACK_FORWARD: input.kind = NavigationKind::backForward; break;
-    default: input.kind = NavigationKind::other; break;
+    case WEBKIT_NAVIGATION_TYPE_LINK_CLICKED:
+        input.kind = NavigationKind::linkActivated;
+        break;
+    case WEBKIT_NAVIGATION_TYPE_BACK_FORWARD:
+        input.kind = NavigationKind::backForward;
+        break;
+    default:
+        input.kind = NavigationKind::other;
+        break;
     }
     input.hasTargetFrame = type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION;
     input.controlHeld = (webkit_navigation_action_get_modifiers(action) & GDK_CONTROL_MASK) != 0;
@@ -411,9 +447,15 @@ bool PadWebView::decidePolicy(void* rawDecision, int rawType) {
 
     const NavigationOutcome outcome = decideNavigation(input, context);
     switch (outcome.decision) {
-    case PolicyDecision::cancel: webkit_policy_decision_ignore(decision); break;
-    case PolicyDecision::allow: webkit_policy_decision_use(decision); break;
-    case PolicyDecision::download: webkit_policy_decision_download(decision); break;
+    case PolicyDecision::cancel:
+        webkit_policy_decision_ignore(decision);
+        break;
+    case PolicyDecision::allow:
+        webkit_policy_decision_use(decision);
+        break;
+    case PolicyDecision::download:
+        webkit_policy_decision_download(decision);
+        break;
     }
     if (outcome.consumeFlag) justRequestOpenInExternalBrowser = false;
     // The history position moves when the navigation commits; the icon of the new depth is restored then.

@@ -23,7 +23,7 @@ namespace tav {
 class PadFindBar;
 
 class PadWebView : public PadContent {
-public:
+  public:
     // A top-level view: it builds its own settings, store choice, page scripts and handlers. A pad id the
     // store does not hold still gets a view, but one that answers the page with nothing.
     PadWebView(WebPadEnvironment environment, std::string padID, std::string domainID);
@@ -72,7 +72,7 @@ public:
     void performFindPanelAction(int tag);
     bool isFindBarVisible() const;
 
-private:
+  private:
     struct HandlerBinding;
     friend struct PadWebViewSignals;
 

@@ -21,8 +21,9 @@ WebContextPtr adoptWebContext(WebKitWebContext* context) {
 }
 
 WebContextPtr makeWorkspaceWebContext(const std::string& folder) {
-    WebKitWebsiteDataManager* manager = WEBKIT_WEBSITE_DATA_MANAGER(g_object_new(WEBKIT_TYPE_WEBSITE_DATA_MANAGER,
-        "base-data-directory", folder.c_str(), "base-cache-directory", paths::join(folder, "cache").c_str(), nullptr));
+    WebKitWebsiteDataManager* manager = WEBKIT_WEBSITE_DATA_MANAGER(
+        g_object_new(WEBKIT_TYPE_WEBSITE_DATA_MANAGER, "base-data-directory", folder.c_str(), "base-cache-directory",
+                     paths::join(folder, "cache").c_str(), nullptr));
     WebContextPtr made = adoptWebContext(webkit_web_context_new_with_website_data_manager(manager));
     g_object_unref(manager);
     WebContexts::configure(made.get(), paths::join(folder, "cookieStorage"));
@@ -77,7 +78,8 @@ void PadWebViewDataStores::pruneUnused(const std::vector<std::string>& keptNames
 }
 
 void PadWebViewDataStores::removeAll() {
-    for (const std::string& name : itemNames(path_)) paths::removeTree(paths::join(path_, name));
+    for (const std::string& name : itemNames(path_))
+        paths::removeTree(paths::join(path_, name));
 }
 
 } // namespace tav

@@ -16,7 +16,7 @@ using WebContextPtr = std::shared_ptr<WebKitWebContext>;
 WebContextPtr adoptWebContext(WebKitWebContext* context);
 
 class PadWebViewDataStores {
-public:
+  public:
     // Makes the persistent context whose files live in the given folder.
     using ContextMaker = std::function<WebContextPtr(const std::string& folder)>;
 
@@ -35,7 +35,7 @@ public:
     // Deletes every item; the cached contexts stay.
     void removeAll();
 
-private:
+  private:
     std::string path_;
     ContextMaker maker_;
     std::map<std::string, WebContextPtr> dataStores_;

@@ -9,7 +9,7 @@ typedef struct _WebKitWebContext WebKitWebContext;
 namespace tav {
 
 class PadWebsiteDataStoreLegacy {
-public:
+  public:
     static PadWebsiteDataStoreLegacy& shared();
 
     void schedulePersist(WebKitWebContext* store);
@@ -17,7 +17,7 @@ public:
     void clearAll();
     bool knows(WebKitWebContext* store) const { return dataStoresID_.count(store) > 0; }
 
-private:
+  private:
     std::map<std::string, WebKitWebContext*> dataStores_;
     std::map<WebKitWebContext*, std::string> dataStoresID_;
 };

@@ -15,12 +15,13 @@ std::string workspaceIDWithout(const std::string& workspaceID, const std::string
     const std::string marker = std::string(upper ? upper : "") + "__";
     g_free(upper);
     std::string out = workspaceID;
-    for (auto at = out.find(marker); at != std::string::npos; at = out.find(marker, at)) out.erase(at, marker.size());
+    for (auto at = out.find(marker); at != std::string::npos; at = out.find(marker, at))
+        out.erase(at, marker.size());
     return out;
 }
 
-std::string padIdentityScript(
-    const std::string& padID, const std::string& workspaceID, const std::string& domainID, bool isMainPad) {
+std::string padIdentityScript(const std::string& padID, const std::string& workspaceID, const std::string& domainID,
+                              bool isMainPad) {
     std::string script = "if (window.__pad != undefined) {\n";
     script += "    window.__pad.padIsMain = " + std::string(isMainPad ? "true" : "false") + ";\n";
     script += "    window.__pad.padID = " + jsStringLiteral(padID) + ";\n";
@@ -93,8 +94,8 @@ const std::string& notificationShimScript() {
 
 std::vector<std::string> scriptHandlerNames(const std::optional<std::string>& recipeID) {
     if (recipeID == kIndexPageRecipeID)
-        return {"openWorkspace", "openLocalFile", "toggleSearchEngineMenu", "popAddCustomRecipe",
-            "popupEditRecipeMenu", "addRecipe", "removeRecipe", "updateRecipe"};
+        return {"openWorkspace",       "openLocalFile", "toggleSearchEngineMenu", "popAddCustomRecipe",
+                "popupEditRecipeMenu", "addRecipe",     "removeRecipe",           "updateRecipe"};
     return {"pushNotification"};
 }
 

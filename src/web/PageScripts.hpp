@@ -9,8 +9,8 @@ namespace tav {
 // Every occurrence of the upper-cased id followed by "__" removed.
 std::string workspaceIDWithout(const std::string& workspaceID, const std::string& id);
 
-std::string padIdentityScript(
-    const std::string& padID, const std::string& workspaceID, const std::string& domainID, bool isMainPad);
+std::string padIdentityScript(const std::string& padID, const std::string& workspaceID, const std::string& domainID,
+                              bool isMainPad);
 std::string indexPagePrefsScript(const std::string& prefsJSON, const std::string& extraScript);
 // Defines window.Notification for pages that lack it; posts each notification to "pushNotification".
 const std::string& notificationShimScript();

@@ -11,7 +11,7 @@ void WebContexts::configure(WebKitWebContext* context, const std::optional<std::
     WebKitWebsiteDataManager* manager = webkit_web_context_get_website_data_manager(context);
     if (cookieFile) {
         webkit_cookie_manager_set_persistent_storage(webkit_website_data_manager_get_cookie_manager(manager),
-            cookieFile->c_str(), WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
+                                                     cookieFile->c_str(), WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
     }
     webkit_website_data_manager_set_persistent_credential_storage_enabled(manager, FALSE);
     // Page icons reach the pads through the favicon database; it must be on before the first load.
@@ -23,8 +23,9 @@ WebContextPtr WebContexts::defaultContext() {
     static WebContextPtr context = [] {
         const std::string data = paths::join(MacOSUtils::shared().applicationSupportDirectory(), "WebKit");
         const std::string cache = paths::join(paths::join(paths::userCacheDir(), TAV_APP_ID), "WebKit");
-        WebKitWebsiteDataManager* manager = WEBKIT_WEBSITE_DATA_MANAGER(g_object_new(WEBKIT_TYPE_WEBSITE_DATA_MANAGER,
-            "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr));
+        WebKitWebsiteDataManager* manager =
+            WEBKIT_WEBSITE_DATA_MANAGER(g_object_new(WEBKIT_TYPE_WEBSITE_DATA_MANAGER, "base-data-directory",
+                                                     data.c_str(), "base-cache-directory", cache.c_str(), nullptr));
         WebContextPtr made = adoptWebContext(webkit_web_context_new_with_website_data_manager(manager));
         g_object_unref(manager);
         configure(made.get(), paths::join(data, "cookies.sqlite"));

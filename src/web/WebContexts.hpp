@@ -9,7 +9,7 @@
 namespace tav {
 
 class WebContexts {
-public:
+  public:
     WebContexts() = delete;
 
     // <appSupport>/WebKit for data and the cookie file, caches under the user's cache folder. Outside

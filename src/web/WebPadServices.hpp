@@ -10,7 +10,7 @@
 namespace tav {
 
 class WebRecords {
-public:
+  public:
     virtual ~WebRecords() = default;
     virtual std::optional<WebPadInfo> padInfo(const std::string& padID) const = 0;
     virtual std::optional<WebWorkspacePrefs> workspacePrefs(const std::string& workspaceID) const = 0;
@@ -23,7 +23,7 @@ public:
 };
 
 class WebPadHost {
-public:
+  public:
     virtual ~WebPadHost() = default;
     // Closes the pad, or its whole workspace when asked and it is a main pad.
     virtual void closePad(const std::string& padID, bool closeWorkspace) = 0;
@@ -41,7 +41,7 @@ public:
 // Opens an address outside the program: http and https in the default browser; other schemes with their
 // handler, but only from the user's own click.
 class ExternalOpener {
-public:
+  public:
     virtual ~ExternalOpener() = default;
     virtual void open(const std::string& uri, bool byUserClick) = 0;
 };

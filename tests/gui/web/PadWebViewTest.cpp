@@ -1,5 +1,6 @@
 // Pad web views in real WebKit under Xvfb, on pages from a loopback server: identity scripts, the
 // navigation rules, failed loads, private workspace stores, TLS and the index page's messages.
+#include "web/PadWebView.hpp"
 #include "platform/Paths.hpp"
 #include "platform/Resources.hpp"
 #include "recipes/BuiltinRecipes.hpp"
@@ -7,7 +8,7 @@
 #include "support/MainLoop.hpp"
 #include "support/TempDir.hpp"
 #include "support/XTestDriver.hpp"
-#include "web/PadWebView.hpp"
+#include "web/CookieHelper.hpp"
 #include "web/WebCacheCleaner.hpp"
 #include "web/WebContentFactory.hpp"
 #include "web/WebContexts.hpp"
@@ -17,14 +18,15 @@
 #include <gtkmm/widget.h>
 #include <libsoup/soup.h>
 #include <webkit2/webkit2.h>
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
-#include <gdk/gdkx.h>
 
 #include <filesystem>
 #include <map>
 #include <vector>
+
+// Xlib's macros clash with names in gtest and glibmm, so it comes last.
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 using namespace tav;
 using namespace tav::test;
@@ -32,7 +34,7 @@ using namespace tav::test;
 namespace {
 
 class FakeRecords : public WebRecords {
-public:
+  public:
     std::map<std::string, WebPadInfo> pads;
     std::map<std::string, WebWorkspacePrefs> workspaces;
     std::map<std::string, PadRecipePtr> recipes;
@@ -68,7 +70,7 @@ struct SubPad {
 };
 
 class FakeHost : public WebPadHost {
-public:
+  public:
     std::vector<std::string> finished, failed, closed;
     std::vector<SubPad> subPads;
     std::vector<std::pair<std::string, std::string>> messages;
@@ -88,7 +90,7 @@ public:
 };
 
 class FakeOpener : public ExternalOpener {
-public:
+  public:
     std::vector<std::string> opened;
     void open(const std::string& uri, bool) override { opened.push_back(uri); }
 };
@@ -98,7 +100,8 @@ std::string evaluate(WebKitWebView* view, const std::string& script) {
         bool done = false;
         std::string text;
     } answer;
-    webkit_web_view_evaluate_javascript(view, script.c_str(), -1, nullptr, nullptr, nullptr,
+    webkit_web_view_evaluate_javascript(
+        view, script.c_str(), -1, nullptr, nullptr, nullptr,
         [](GObject* source, GAsyncResult* result, gpointer data) {
             auto* answer = static_cast<Answer*>(data);
             GError* error = nullptr;
@@ -136,7 +139,7 @@ int closedPort() {
 }
 
 class PadWebViewTest : public testing::Test {
-protected:
+  protected:
     FakeRecords records;
     FakeHost host;
     FakeOpener opener;
@@ -151,7 +154,7 @@ protected:
     void TearDown() override { gtk_widget_destroy(window); }
 
     void addPad(const std::string& padID, const std::string& domainID, const std::string& workspaceID,
-        bool isMain = true, WebWorkspacePrefs prefs = {}) {
+                bool isMain = true, WebWorkspacePrefs prefs = {}) {
         records.pads[padID] = WebPadInfo{domainID, workspaceID, isMain};
         records.workspaces[workspaceID] = prefs;
         if (!records.cachedRecipe(domainID)) records.addRecipe(domainID);
@@ -159,8 +162,8 @@ protected:
 
     std::unique_ptr<PadWebView> makeView(const std::string& padID, const std::string& domainID, bool show = true) {
         auto view = std::make_unique<PadWebView>(WebPadEnvironment{records, host, opener, indexURL}, padID, domainID);
-        webkit_settings_set_hardware_acceleration_policy(
-            webkit_web_view_get_settings(view->engineView()), WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+        webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(view->engineView()),
+                                                         WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
         if (show) {
             gtk_container_add(GTK_CONTAINER(window), view->rootWidget());
             gtk_widget_show_all(window);
@@ -183,9 +186,9 @@ TEST_F(PadWebViewTest, LoadedPadKnowsItsIdentity) {
     EXPECT_EQ(host.finished, std::vector<std::string>{"pad-1"});
     EXPECT_TRUE(host.failed.empty());
     EXPECT_EQ(evaluate(view->engineView(),
-                  "JSON.stringify([window.__tvAppID, window.__pad.padID, window.__pad.workspaceID, "
-                  "window.__pad.padIsMain])"),
-        "[\"app.tavloren.Tavloren\",\"pad-1\",\"team\",true]");
+                       "JSON.stringify([window.__tvAppID, window.__pad.padID, window.__pad.workspaceID, "
+                       "window.__pad.padIsMain])"),
+              "[\"app.tavloren.Tavloren\",\"pad-1\",\"team\",true]");
 }
 
 TEST_F(PadWebViewTest, ControlClickOnRuleMatchedLinkOpensSubPad) {
@@ -246,8 +249,8 @@ TEST_F(PadWebViewTest, FailedLoadKeepsThePageAndMarksErrored) {
 TEST_F(PadWebViewTest, PrivateWorkspacesKeepTheirOwnFoldersAndCookies) {
     addPad("pad-a", "app.example", "wsA", true, WebWorkspacePrefs{.privateMode = true});
     addPad("pad-b", "app.example", "wsB", true, WebWorkspacePrefs{.privateMode = true});
-    server.serve("/set", LoopbackServer::Response{
-                             .body = "set", .headers = {{"Set-Cookie", "k=secret; Max-Age=3600; Path=/"}}});
+    server.serve(
+        "/set", LoopbackServer::Response{.body = "set", .headers = {{"Set-Cookie", "k=secret; Max-Age=3600; Path=/"}}});
     server.serve("/read", LoopbackServer::Response{.body = "read"});
     auto a = makeView("pad-a", "app.example");
     auto b = makeView("pad-b", "app.example", false);
@@ -268,7 +271,8 @@ TEST_F(PadWebViewTest, SelfSignedServerIsRefused) {
     TempDir dir;
     const std::string cert = dir.file("cert.pem"), key = dir.file("key.pem");
     const std::string command = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 "
-                                "-addext subjectAltName=IP:127.0.0.1 -keyout " + key + " -out " + cert;
+                                "-addext subjectAltName=IP:127.0.0.1 -keyout " +
+                                key + " -out " + cert;
     gint status = -1;
     ASSERT_TRUE(g_spawn_command_line_sync(command.c_str(), nullptr, nullptr, &status, nullptr) && status == 0);
     GError* error = nullptr;
@@ -276,14 +280,17 @@ TEST_F(PadWebViewTest, SelfSignedServerIsRefused) {
     ASSERT_TRUE(certificate) << (error ? error->message : "");
     SoupServer* https = soup_server_new("tls-certificate", certificate, nullptr);
     int hits = 0;
-    soup_server_add_handler(https, "/",
+    soup_server_add_handler(
+        https, "/",
         [](SoupServer*, SoupServerMessage* message, const char*, GHashTable*, gpointer data) {
             ++*static_cast<int*>(data);
             soup_server_message_set_response(message, "text/html", SOUP_MEMORY_STATIC, "secret", 6);
             soup_server_message_set_status(message, 200, nullptr);
         },
         &hits, nullptr);
-    ASSERT_TRUE(soup_server_listen_local(https, 0, static_cast<SoupServerListenOptions>(SOUP_SERVER_LISTEN_IPV4_ONLY | SOUP_SERVER_LISTEN_HTTPS), &error));
+    ASSERT_TRUE(soup_server_listen_local(
+        https, 0, static_cast<SoupServerListenOptions>(SOUP_SERVER_LISTEN_IPV4_ONLY | SOUP_SERVER_LISTEN_HTTPS),
+        &error));
     GSList* uris = soup_server_get_uris(https);
     const int port = g_uri_get_port(static_cast<GUri*>(uris->data));
     g_slist_free_full(uris, reinterpret_cast<GDestroyNotify>(g_uri_unref));
@@ -368,8 +375,8 @@ namespace {
 TEST_F(PadWebViewTest, ClearCacheKeepsCookiesAndClearCookiesSparesPrivateWorkspaces) {
     addPad("pad-d", "app.example", "shared");
     addPad("pad-p", "app.example", "private", true, WebWorkspacePrefs{.privateMode = true});
-    server.serve("/set", LoopbackServer::Response{
-                             .body = "set", .headers = {{"Set-Cookie", "k=secret; Max-Age=3600; Path=/"}}});
+    server.serve(
+        "/set", LoopbackServer::Response{.body = "set", .headers = {{"Set-Cookie", "k=secret; Max-Age=3600; Path=/"}}});
     server.serve("/read", LoopbackServer::Response{.body = "read"});
     auto shared = makeView("pad-d", "app.example");
     auto isolated = makeView("pad-p", "app.example", false);
@@ -400,10 +407,11 @@ TEST_F(PadWebViewTest, ClearCacheKeepsCookiesAndClearCookiesSparesPrivateWorkspa
 namespace {
 
 // A 1x1 PNG.
-const unsigned char kPng[] = {0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44,
-    0x52, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00, 0x00, 0x1f, 0x15, 0xc4, 0x89, 0x00,
-    0x00, 0x00, 0x0d, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9c, 0x63, 0xf8, 0xcf, 0xc0, 0xf0, 0x1f, 0x00, 0x05, 0x00, 0x01,
-    0xff, 0x89, 0x99, 0x3d, 0x1d, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+const unsigned char kPng[] = {0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48,
+                              0x44, 0x52, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00,
+                              0x00, 0x1f, 0x15, 0xc4, 0x89, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x44, 0x41, 0x54, 0x78,
+                              0x9c, 0x63, 0xf8, 0xcf, 0xc0, 0xf0, 0x1f, 0x00, 0x05, 0x00, 0x01, 0xff, 0x89, 0x99,
+                              0x3d, 0x1d, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
 
 TEST_F(PadWebViewTest, PageIconsReachThePadAndGoingBackRestoresTheEarlierOne) {
     addPad("pad-1", "app.example", "ws");
@@ -452,6 +460,53 @@ TEST_F(PadWebViewTest, StoreFollowsRecipeThenWorkspaceAndNeverUsesUnsafeIdsAsFol
     EXPECT_FALSE(std::filesystem::exists(paths::join(paths::userDataDir(), "app.tavloren.Tavloren/escape")));
     // A pad the store does not know loads in the default store, without page scripts.
     EXPECT_EQ(contextOf("unknown-pad"), WebContexts::defaultContext().get());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PadWebViewTest, FindBarShowsSearchesAndHidesByMenuTag) {
+    addPad("pad-1", "app.example", "ws");
+    server.serve("/", LoopbackServer::Response{.body = "<p>needle one</p><p>needle two</p>"});
+    auto view = makeView("pad-1", "app.example");
+    ASSERT_TRUE(loadAndWait(*view, server.url("/")));
+    unsigned found = 0;
+    g_signal_connect(webkit_web_view_get_find_controller(view->engineView()), "found-text",
+                     G_CALLBACK(+[](WebKitFindController*, guint count, unsigned* out) { *out = count; }), &found);
+
+    for (int tag : {0, 4, 12}) {
+        view->performFindPanelAction(tag);
+        EXPECT_FALSE(view->isFindBarVisible()) << tag;
+    }
+    view->performFindPanelAction(1);
+    EXPECT_TRUE(view->isFindBarVisible());
+    evaluate(view->engineView(),
+             "var r = document.createRange(); r.selectNodeContents(document.querySelector('p').firstChild);"
+             "r.setEnd(r.startContainer, 6); getSelection().removeAllRanges(); getSelection().addRange(r); 1");
+    view->performFindPanelAction(7);
+    EXPECT_TRUE(runUntil([&] { return found == 2; }, 10));
+    view->performFindPanelAction(11);
+    EXPECT_FALSE(view->isFindBarVisible());
+}
+
+} // namespace
+
+namespace {
+
+// A page's window.close() must not close a main pad (and with it the workspace and its private data).
+TEST_F(PadWebViewTest, PageCannotCloseATopLevelPad) {
+    addPad("pad-1", "app.example", "ws");
+    server.serve("/", LoopbackServer::Response{.body = "<body>x</body>"});
+    auto view = makeView("pad-1", "app.example");
+    bool engineAskedToClose = false;
+    g_signal_connect(view->engineView(), "close", G_CALLBACK(+[](WebKitWebView*, bool* asked) { *asked = true; }),
+                     &engineAskedToClose);
+    ASSERT_TRUE(loadAndWait(*view, server.url("/")));
+    evaluate(view->engineView(), "window.close(); 1");
+    ASSERT_TRUE(runUntil([&] { return engineAskedToClose; }, 5));
+    EXPECT_TRUE(host.closed.empty());
+    EXPECT_FALSE(view->closed());
 }
 
 } // namespace

@@ -2,6 +2,9 @@
 // identity, hook order, load timing, icon addresses, the setters and a second run in the same page.
 #include "recipes/GlobalScript.hpp"
 
+#include "recipes/PadRecipe.hpp"
+#include "state/PadInfo.hpp"
+
 #include <gtest/gtest.h>
 #include <jsc/jsc.h>
 
@@ -80,6 +83,21 @@ TEST_F(BootstrapScript, HostileIdsArriveExactly) {
     EXPECT_EQ(text("window.__pad.padID"), padID);
     EXPECT_EQ(text("window.__calls.length"), "0");
     EXPECT_EQ(text("window.__pad.padIsMain === false"), "true") << "a bare boolean, not the text \"false\"";
+    EXPECT_EQ(text("window.__tvAppID"), "app.tavloren.Tavloren");
+}
+
+TEST_F(BootstrapScript, ShowsTheWorkspaceIDWithoutTheRecipePrefix) {
+    tav::PadRecipe recipe;
+    recipe.id = "slack.com";
+    tav::PadInfo pad;
+    pad.padID = "P1";
+    pad.workspaceID = "__UNKNOWNWKSPC__SLACK.COM__SLACK.COM__acme__SLACK.COM__7";
+    pad.isMainPad = true;
+    const std::string script = GlobalScript::makeBootstrapScript(pad, recipe);
+    EXPECT_NE(script.find("padIsMain: true,"), std::string::npos);
+    run(script);
+    EXPECT_EQ(text("window.__pad.workspaceID"), "__UNKNOWNWKSPC__acme__7");
+    EXPECT_EQ(text("window.__pad.padID"), "P1");
     EXPECT_EQ(text("window.__tvAppID"), "app.tavloren.Tavloren");
 }
 

@@ -1,7 +1,7 @@
 // The navigation and response decisions as tables: one row per rule action, scheme case, modifier and flag.
+#include "web/NavigationPolicy.hpp"
 #include "recipes/URLHelper.hpp"
 #include "recipes/UrlConditionEvaluator.hpp"
-#include "web/NavigationPolicy.hpp"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@ namespace {
 constexpr const char* kPage = "https://app.example.com/inbox";
 
 UrlRule rule(UrlActionType action, UrlConditionType type, std::optional<std::string> value = std::nullopt,
-    UrlCondOp op = UrlCondOp::IfTrue) {
+             UrlCondOp op = UrlCondOp::IfTrue) {
     UrlRule made;
     made.actionType = action;
     made.urlCond.type = type;
@@ -62,7 +62,7 @@ struct Row {
 void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
 
 class Navigation : public testing::TestWithParam<Row> {
-protected:
+  protected:
     static void SetUpTestSuite() { setSameRegistrableDomain(URLHelper::sameRegistrableDomain); }
 };
 
@@ -118,7 +118,8 @@ NavigationOutcome consumed(NavigationOutcome outcome) {
     return outcome;
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, Navigation,
+INSTANTIATE_TEST_SUITE_P(
+    Rows, Navigation,
     testing::Values(
         // Records and navigation kinds.
         Row{"NoRecordsCancels", link(kOther), NavigationContext{}, cancel()},
@@ -179,20 +180,20 @@ INSTANTIATE_TEST_SUITE_P(Rows, Navigation,
             allow()},
         Row{"FirstMatchingRuleWins", link(kOther, true),
             withRules({rule(UrlActionType::Ignore, UrlConditionType::Contains, "nowhere"),
-                rule(UrlActionType::OpenNewPad, UrlConditionType::StartWith, "https://elsewhere."),
-                rule(UrlActionType::Ignore, UrlConditionType::AnyCond)}),
+                       rule(UrlActionType::OpenNewPad, UrlConditionType::StartWith, "https://elsewhere."),
+                       rule(UrlActionType::Ignore, UrlConditionType::AnyCond)}),
             NavigationOutcome{.openSubPad = kOther}},
         Row{"OutOriginDomainOpensPad", link(kOther, true),
             withRules({rule(UrlActionType::OpenLocal, UrlConditionType::WithinOriginDomain),
-                rule(UrlActionType::OpenNewPad, UrlConditionType::OutOriginDomain)}),
+                       rule(UrlActionType::OpenNewPad, UrlConditionType::OutOriginDomain)}),
             NavigationOutcome{.openSubPad = kOther}},
         Row{"WithinOriginDomainLoadsHere", link("https://www.example.com/x", true),
             withRules({rule(UrlActionType::OpenLocal, UrlConditionType::WithinOriginDomain),
-                rule(UrlActionType::OpenNewPad, UrlConditionType::OutOriginDomain)}),
+                       rule(UrlActionType::OpenNewPad, UrlConditionType::OutOriginDomain)}),
             NavigationOutcome{.loadHere = "https://www.example.com/x"}},
         Row{"NoCurrentPageIsOutsideTheOrigin", onBlankPage(link("https://www.example.com/x", true)),
             withRules({rule(UrlActionType::OpenLocal, UrlConditionType::WithinOriginDomain),
-                rule(UrlActionType::OpenNewPad, UrlConditionType::OutOriginDomain)}),
+                       rule(UrlActionType::OpenNewPad, UrlConditionType::OutOriginDomain)}),
             NavigationOutcome{.openSubPad = "https://www.example.com/x"}},
         Row{"NoRuleHoldsAllows", link(kOther, true),
             withRules({rule(UrlActionType::Ignore, UrlConditionType::Equals, "https://other/")}), allow()}),
@@ -210,22 +211,25 @@ class Response : public testing::TestWithParam<ResponseRow> {};
 
 TEST_P(Response, Decides) { EXPECT_EQ(decideResponse(GetParam().input), GetParam().expected); }
 
-INSTANTIATE_TEST_SUITE_P(Rows, Response,
+INSTANTIATE_TEST_SUITE_P(
+    Rows, Response,
     testing::Values(
-        ResponseRow{"AttachmentOnHtmlDownloads", {true, "attachment; filename=a.html", true, "text/html"},
-            PolicyDecision::download},
+        ResponseRow{"AttachmentOnHtmlDownloads",
+                    {true, "attachment; filename=a.html", true, "text/html"},
+                    PolicyDecision::download},
         ResponseRow{"AttachmentAnyCaseDownloads", {true, "Attachment", true, "text/html"}, PolicyDecision::download},
         ResponseRow{"InlineDispositionShown", {true, "inline", true, "text/html"}, PolicyDecision::allow},
         ResponseRow{"UnshowableHtmlShown", {true, std::nullopt, false, "text/html"}, PolicyDecision::allow},
         ResponseRow{"NoMimeTypeShown", {true, std::nullopt, false, std::nullopt}, PolicyDecision::allow},
-        ResponseRow{"UnshowableTypeDownloads", {true, std::nullopt, false, "application/zip"},
-            PolicyDecision::download},
+        ResponseRow{
+            "UnshowableTypeDownloads", {true, std::nullopt, false, "application/zip"}, PolicyDecision::download},
         ResponseRow{"NonHttpSkipsHeaderTest", {false, "attachment", true, "text/plain"}, PolicyDecision::allow}),
     [](const testing::TestParamInfo<ResponseRow>& info) { return std::string(info.param.name); });
 
 TEST(LoadFailure, OnlyPolicyInterruptionsAreIgnored) {
     EXPECT_FALSE(loadFailureMarksErrored(102));
-    for (int code : {0, 101, 302, 404, -999}) EXPECT_TRUE(loadFailureMarksErrored(code)) << code;
+    for (int code : {0, 101, 302, 404, -999})
+        EXPECT_TRUE(loadFailureMarksErrored(code)) << code;
 }
 
 TEST(IconRestore, NearestShallowerEntryWins) {

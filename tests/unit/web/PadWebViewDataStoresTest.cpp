@@ -1,11 +1,11 @@
 // Per-workspace website data folders: the store cache, removal, pruning against the stored pads, and ids
 // that must never become paths.
+#include "web/PadWebViewDataStores.hpp"
 #include "support/TempDir.hpp"
 #include "web/PadWebProcessMap.hpp"
-#include "web/PadWebViewDataStores.hpp"
 
-#include <gtest/gtest.h>
 #include <glib-object.h>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 
@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class DataStores : public testing::Test {
-protected:
+  protected:
     test::TempDir dir;
     std::string root = dir.file("webkitDataStore");
     std::vector<std::string> madeFor;
@@ -72,7 +72,7 @@ TEST_P(UnsafeIDs, NeverBecomePaths) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, UnsafeIDs,
-    testing::Values("", ".", "..", "../victim", "a/b", "a\\b", std::string("a\x01", 2), "/abs"));
+                         testing::Values("", ".", "..", "../victim", "a/b", "a\\b", std::string("a\x01", 2), "/abs"));
 
 TEST_F(DataStores, PruningKeepsNamedItemsAndDeletesTheRest) {
     makeItem("workspace-1", true);

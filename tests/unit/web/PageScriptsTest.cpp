@@ -9,12 +9,12 @@ namespace {
 
 TEST(PadIdentity, WritesIdsAsLiteralsAndStripsEveryDomainMarker) {
     EXPECT_EQ(padIdentityScript("pad-1", "MAIL.EXAMPLE.COM__ws__MAIL.EXAMPLE.COM__x", "mail.example.com", false),
-        "if (window.__pad != undefined) {\n"
-        "    window.__pad.padIsMain = false;\n"
-        "    window.__pad.padID = \"pad-1\";\n"
-        "    window.__pad.workspaceID = \"ws__x\";\n"
-        "    window.__pad._padPrimaryIcon = undefined;\n"
-        "}");
+              "if (window.__pad != undefined) {\n"
+              "    window.__pad.padIsMain = false;\n"
+              "    window.__pad.padID = \"pad-1\";\n"
+              "    window.__pad.workspaceID = \"ws__x\";\n"
+              "    window.__pad._padPrimaryIcon = undefined;\n"
+              "}");
 }
 
 TEST(PadIdentity, HostileIdsStayOneLiteral) {
@@ -25,14 +25,15 @@ TEST(PadIdentity, HostileIdsStayOneLiteral) {
 
 TEST(IndexPrefs, FourLines) {
     EXPECT_EQ(indexPagePrefsScript("{\"a\":1}", "e.needAdd = true;"),
-        "window.indexPagePrefs = {\"a\":1};\nvar e = new Event('indexpageprefs');\ne.needAdd = true;\n"
-        "window.dispatchEvent(e);");
+              "window.indexPagePrefs = {\"a\":1};\nvar e = new Event('indexpageprefs');\ne.needAdd = true;\n"
+              "window.dispatchEvent(e);");
 }
 
 TEST(HandlerNames, IndexPageGetsItsEightOthersOne) {
-    EXPECT_EQ(scriptHandlerNames(std::string("_____indexPage")),
+    EXPECT_EQ(
+        scriptHandlerNames(std::string("_____indexPage")),
         (std::vector<std::string>{"openWorkspace", "openLocalFile", "toggleSearchEngineMenu", "popAddCustomRecipe",
-            "popupEditRecipeMenu", "addRecipe", "removeRecipe", "updateRecipe"}));
+                                  "popupEditRecipeMenu", "addRecipe", "removeRecipe", "updateRecipe"}));
     EXPECT_EQ(scriptHandlerNames(std::string("mail.example.com")), std::vector<std::string>{"pushNotification"});
     EXPECT_EQ(scriptHandlerNames(std::nullopt), std::vector<std::string>{"pushNotification"});
     EXPECT_TRUE(isIndexPageMessage("openWorkspace"));
@@ -55,11 +56,11 @@ TEST_P(StoreChoice, FirstMatchWins) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, StoreChoice,
-    testing::Values(StoreRow{true, true, true, WebStoreChoice::nonPersistent},
-        StoreRow{true, false, true, WebStoreChoice::workspace},
-        StoreRow{true, false, false, WebStoreChoice::defaultStore},
-        StoreRow{true, false, std::nullopt, WebStoreChoice::defaultStore},
-        StoreRow{false, true, true, WebStoreChoice::defaultStore}));
+                         testing::Values(StoreRow{true, true, true, WebStoreChoice::nonPersistent},
+                                         StoreRow{true, false, true, WebStoreChoice::workspace},
+                                         StoreRow{true, false, false, WebStoreChoice::defaultStore},
+                                         StoreRow{true, false, std::nullopt, WebStoreChoice::defaultStore},
+                                         StoreRow{false, true, true, WebStoreChoice::defaultStore}));
 
 struct LoadRow {
     const char* address;
@@ -70,11 +71,13 @@ class Load : public testing::TestWithParam<LoadRow> {};
 
 TEST_P(Load, SchemesCompareExactly) { EXPECT_EQ(loadActionFor(GetParam().address), GetParam().expected); }
 
-INSTANTIATE_TEST_SUITE_P(Rows, Load,
+INSTANTIATE_TEST_SUITE_P(
+    Rows, Load,
     testing::Values(LoadRow{"tavloren:close", LoadAction::closePad}, LoadRow{"tavloren:close2", LoadAction::nothing},
-        LoadRow{"tavloren:other", LoadAction::nothing}, LoadRow{"about:blank", LoadAction::nothing},
-        LoadRow{"TAVLOREN:close", LoadAction::load}, LoadRow{"no scheme here", LoadAction::nothing},
-        LoadRow{"file:///tmp/a.html", LoadAction::loadFile}, LoadRow{"https://example.com/", LoadAction::load}));
+                    LoadRow{"tavloren:other", LoadAction::nothing}, LoadRow{"about:blank", LoadAction::nothing},
+                    LoadRow{"TAVLOREN:close", LoadAction::load}, LoadRow{"no scheme here", LoadAction::nothing},
+                    LoadRow{"file:///tmp/a.html", LoadAction::loadFile},
+                    LoadRow{"https://example.com/", LoadAction::load}));
 
 TEST(Responsive, EngineAnswerAndThreadLimit) {
     EXPECT_TRUE(padIsResponsive(true, std::nullopt));

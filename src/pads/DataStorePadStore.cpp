@@ -1,0 +1,39 @@
+#include "pads/DataStorePadStore.hpp"
+
+#include "state/DataStore.hpp"
+
+namespace tav {
+
+std::optional<PadInfoView> DataStorePadStore::padInfo(const std::string& padID) const {
+    const auto& pads = store_.padInfos();
+    const auto it = pads.find(padID);
+    if (it == pads.end()) return std::nullopt;
+    const PadInfo& p = it->second;
+    return PadInfoView{p.padID, p.domainID, p.workspaceID, p.padURL, p.padOrigURL.value_or(""), p.padFrame, p.zoom,
+        p.offloaded, p.isMainPad};
+}
+
+std::optional<PadRecipeView> DataStorePadStore::recipe(const std::string& domainID,
+    const std::string& workspaceID) const {
+    return recipes_ ? recipes_(domainID, workspaceID) : std::nullopt;
+}
+
+std::optional<WorkspacePrefsView> DataStorePadStore::workspacePrefs(const std::string& workspaceID) const {
+    const auto prefs = store_.workspacePrefs(workspaceID);
+    if (!prefs) return std::nullopt;
+    return WorkspacePrefsView{prefs->playSound, prefs->userAgent};
+}
+
+GlobalPrefsView DataStorePadStore::globalPrefs() const {
+    const GlobalPrefs& g = store_.globalPrefs();
+    return GlobalPrefsView{g.mainFrame, g.mainState, g.mainPosition.rawValue,
+        g.padTriggerPlace.value_or(PadTriggerPlace::Edge), g.fasterSlide.value_or(false), g.autoMute,
+        g.multiScreenBehavior.value_or(MultiScreenBehavior::followMouse)};
+}
+
+void DataStorePadStore::setPadFrame(const std::string& padID, const Rect& frame) { store_.setPadFrame(padID, frame); }
+void DataStorePadStore::setMainFrame(const Rect& frame) { store_.setMainFrame(frame); }
+void DataStorePadStore::setMainState(PadState state) { store_.setMainState(state); }
+void DataStorePadStore::setMainPosition(std::int64_t position) { store_.setMainPosition(PadPosition(position)); }
+
+} // namespace tav

@@ -1,0 +1,34 @@
+#pragma once
+// The pads' view of the stored state, read afresh from the DataStore on every call. Recipe values come
+// from a lookup the application wires to the recipe store.
+#include "pads/PadRecords.hpp"
+
+#include <functional>
+
+namespace tav {
+
+class DataStore;
+
+class DataStorePadStore final : public PadStore {
+public:
+    using RecipeSource = std::function<std::optional<PadRecipeView>(const std::string& domainID,
+        const std::string& workspaceID)>;
+
+    DataStorePadStore(DataStore& store, RecipeSource recipes) : store_(store), recipes_(std::move(recipes)) {}
+
+    std::optional<PadInfoView> padInfo(const std::string& padID) const override;
+    std::optional<PadRecipeView> recipe(const std::string& domainID, const std::string& workspaceID) const override;
+    std::optional<WorkspacePrefsView> workspacePrefs(const std::string& workspaceID) const override;
+    GlobalPrefsView globalPrefs() const override;
+
+    void setPadFrame(const std::string& padID, const Rect& frame) override;
+    void setMainFrame(const Rect& frame) override;
+    void setMainState(PadState state) override;
+    void setMainPosition(std::int64_t position) override;
+
+private:
+    DataStore& store_;
+    RecipeSource recipes_;
+};
+
+} // namespace tav

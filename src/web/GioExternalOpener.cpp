@@ -1,0 +1,40 @@
+#include "web/GioExternalOpener.hpp"
+
+#include "platform/Log.hpp"
+#include "web/NavigationPolicy.hpp"
+
+#include <gio/gio.h>
+
+namespace tav {
+
+void GioExternalOpener::open(const std::string& uri, bool byUserClick) {
+    const auto scheme = addressScheme(uri);
+    const bool web = scheme == "http" || scheme == "https";
+    // A file address from the user's click goes to the browser too, never to the file type's handler.
+    if (web || (scheme == "file" && byUserClick)) {
+        GAppInfo* browser = g_app_info_get_default_for_uri_scheme("https");
+        if (!browser) {
+            log::warning("no default browser to open " + uri);
+            return;
+        }
+        GList uris{const_cast<char*>(uri.c_str()), nullptr, nullptr};
+        GError* error = nullptr;
+        if (!g_app_info_launch_uris(browser, &uris, nullptr, &error)) {
+            log::warning("could not open " + uri + ": " + (error ? error->message : ""));
+            g_clear_error(&error);
+        }
+        g_object_unref(browser);
+        return;
+    }
+    if (!byUserClick) {
+        log::info("page asked to open " + uri + " without a click; ignored");
+        return;
+    }
+    GError* error = nullptr;
+    if (!g_app_info_launch_default_for_uri(uri.c_str(), nullptr, &error)) {
+        log::warning("could not open " + uri + ": " + (error ? error->message : ""));
+        g_clear_error(&error);
+    }
+}
+
+} // namespace tav
