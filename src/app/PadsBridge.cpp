@@ -3,13 +3,16 @@
 #include "app/AppController.hpp"
 #include "app/AppShell.hpp"
 #include "app/PanelSide.hpp"
-#include "app/StoredPadValues.hpp"
 
+#include "pads/DataStorePadStore.hpp"
 #include "pads/GdkScreenSource.hpp"
 #include "pads/GtkPadSurface.hpp"
 #include "pads/PadControllerMain.hpp"
 #include "pads/PlaceholderContentFactory.hpp"
 #include "platform/Log.hpp"
+#include "recipes/RecipeStore.hpp"
+#include "web/GioExternalOpener.hpp"
+#include "web/StoreWebRecords.hpp"
 #include "web/WebContentFactory.hpp"
 
 #include <nlohmann/json.hpp>
@@ -23,9 +26,17 @@ namespace tav {
 
 namespace {
 
-Rect rect(const FrameValues& v) { return {v[0], v[1], v[2], v[3]}; }
-FrameValues values(const Rect& r) { return {r.x, r.y, r.width, r.height}; }
-Size size(const std::array<double, 2>& v) { return {v[0], v[1]}; }
+// What the pads read of a domain's cached recipe.
+DataStorePadStore::RecipeSource recipeSource(RecipeStore& recipes) {
+    return [&recipes](const std::string& domainID, const std::string& workspaceID) -> std::optional<PadRecipeView> {
+        auto it = recipes.recipeCache.find(domainID);
+        if (it == recipes.recipeCache.end() || !it->second) return std::nullopt;
+        const PadRecipe& r = *it->second;
+        return PadRecipeView{r.defaultMinWidth, r.prefUserAgent,
+                             r.funcGetInitialURL ? r.funcGetInitialURL(workspaceID) : "", r.minimumMainPadSize,
+                             r.maximumMainPadSize, r.minimumSubPadSize};
+    };
+}
 
 // A sub pad with no title bar or frame handling of its own yet: it shows its content at its stored frame.
 class PlainSubPadController final : public PadController {
@@ -91,11 +102,12 @@ std::optional<std::string> panelSide() {
 
 } // namespace
 
-struct PadsBridge::Impl final : PadHost, PadStore, MainScreens, WebPadHost {
-    Impl(StoredPadAccess& s, AppShell& sh, const std::string& indexPageURL)
-        : stored(s), shell(sh), contents(WebPadEnvironment{webRecords, *this, opener, indexPageURL}, &placeholders) {}
+struct PadsBridge::Impl final : PadHost, MainScreens, WebPadHost {
+    Impl(DataStore& store, RecipeStore& recipes, AppShell& sh, const std::string& indexPageURL)
+        : padStore(store, recipeSource(recipes)), shell(sh),
+          contents(WebPadEnvironment{webRecords, *this, opener, indexPageURL}, &placeholders) {}
 
-    StoredPadAccess& stored;
+    DataStorePadStore padStore;
     AppShell& shell;
     AppController* app = nullptr;
     GdkScreenSource screenSource;
@@ -142,41 +154,6 @@ struct PadsBridge::Impl final : PadHost, PadStore, MainScreens, WebPadHost {
         else if (name == "addRecipe")
             app->addFavoriteRecipe(text("domainID"), text("url"));
     }
-
-    // ---- PadStore
-    std::optional<PadInfoView> padInfo(const std::string& padID) const override {
-        auto p = stored.pad(padID);
-        if (!p) return std::nullopt;
-        return PadInfoView{p->padID, p->domainID, p->workspaceID, p->padURL, p->padOrigURL, rect(p->padFrame),
-                           p->zoom,  p->offloaded, p->isMainPad};
-    }
-    std::optional<PadRecipeView> recipe(const std::string& domainID, const std::string& workspaceID) const override {
-        auto r = stored.recipe(domainID, workspaceID);
-        if (!r) return std::nullopt;
-        return PadRecipeView{r->defaultMinWidth, r->prefUserAgent, r->initialURL, size(r->minimumMainPadSize),
-                             size(r->maximumMainPadSize), size(r->minimumSubPadSize)};
-    }
-    std::optional<WorkspacePrefsView> workspacePrefs(const std::string& workspaceID) const override {
-        auto w = stored.workspacePrefs(workspaceID);
-        if (!w) return std::nullopt;
-        return WorkspacePrefsView{w->first, w->second};
-    }
-    GlobalPrefsView globalPrefs() const override {
-        const auto g = stored.globals();
-        GlobalPrefsView out;
-        out.mainFrame = rect(g.mainFrame);
-        out.mainState = g.slidOut ? PadState::Minimized : PadState::Normal;
-        out.mainPosition = g.mainPosition;
-        out.padTriggerPlace = g.cornerTrigger ? PadTriggerPlace::Corner : PadTriggerPlace::Edge;
-        out.fasterSlide = g.fasterSlide;
-        out.autoMute = g.autoMute;
-        out.multiScreenBehavior = g.followMouse ? MultiScreenBehavior::followMouse : MultiScreenBehavior::followScreen;
-        return out;
-    }
-    void setPadFrame(const std::string& padID, const Rect& frame) override { stored.setPadFrame(padID, values(frame)); }
-    void setMainFrame(const Rect& frame) override { stored.setMainFrame(values(frame)); }
-    void setMainState(PadState state) override { stored.setSlidOut(state == PadState::Minimized); }
-    void setMainPosition(std::int64_t position) override { stored.setMainPosition(position); }
 
     // ---- PadHost
     bool anyPadInFullscreen() const override {
@@ -237,8 +214,8 @@ struct PadsBridge::Impl final : PadHost, PadStore, MainScreens, WebPadHost {
     std::optional<std::string> dockOrientation() const override { return panelSide(); }
 };
 
-PadsBridge::PadsBridge(StoredPadAccess& store, AppShell& shell, const std::string& indexPageURL)
-    : impl_(std::make_unique<Impl>(store, shell, indexPageURL)) {}
+PadsBridge::PadsBridge(DataStore& store, RecipeStore& recipes, AppShell& shell, const std::string& indexPageURL)
+    : impl_(std::make_unique<Impl>(store, recipes, shell, indexPageURL)) {}
 PadsBridge::~PadsBridge() = default;
 
 void PadsBridge::setController(AppController& controller) { impl_->app = &controller; }
@@ -246,7 +223,7 @@ void PadsBridge::setController(AppController& controller) { impl_->app = &contro
 MainScreens& PadsBridge::screens() { return *impl_; }
 
 std::shared_ptr<AppPad> PadsBridge::makePad(const std::string& padID, bool isMainPad) {
-    PadServices services{*impl_, *impl_, impl_->screenSource, impl_->contents};
+    PadServices services{impl_->padStore, *impl_, impl_->screenSource, impl_->contents};
     std::shared_ptr<PadController> controller;
     if (isMainPad)
         controller = std::make_shared<PadControllerMain>(services, std::make_unique<GtkPadSurface>());

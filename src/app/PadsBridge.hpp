@@ -11,12 +11,13 @@ namespace tav {
 
 class AppController;
 class AppShell;
-class StoredPadAccess;
+class DataStore;
+class RecipeStore;
 
 class PadsBridge final : public AppPadFactory {
   public:
     // indexPageURL: the file address of the index page, whose messages the bridge hands to the controller.
-    PadsBridge(StoredPadAccess& store, AppShell& shell, const std::string& indexPageURL);
+    PadsBridge(DataStore& store, RecipeStore& recipes, AppShell& shell, const std::string& indexPageURL);
     ~PadsBridge() override;
 
     void setController(AppController& controller);

@@ -2,7 +2,6 @@
 
 #include "app/AppController.hpp"
 #include "app/AppDelegate.hpp"
-#include "app/DataStorePadAccess.hpp"
 #include "app/DesktopShell.hpp"
 #include "app/PadsBridge.hpp"
 #include "app/RecipeStorePadRecipes.hpp"
@@ -92,7 +91,7 @@ std::unique_ptr<Gtk::Menu> makePadMenu() {
 struct Program {
     Program()
         : store(DataStore::shared()), recipes(RecipeStore::shared()), scheduler(MainLoopScheduler::shared()),
-          padAccess(store, recipes), shell(store, scheduler), bridge(padAccess, shell, indexPageURLIn(resources::directory()).value_or("")),
+          shell(store, scheduler), bridge(store, recipes, shell, indexPageURLIn(resources::directory()).value_or("")),
           padRecipes(recipes, store), steps(recipes), pointer(connection), monitor(pointer, scheduler),
           controller({store, scheduler, bridge, padRecipes, shell, NotificationStore::shared(), monitor,
                       bridge.screens(), steps}),
@@ -105,7 +104,6 @@ struct Program {
     DataStore& store;
     RecipeStore& recipes;
     Scheduler& scheduler;
-    DataStorePadAccess padAccess;
     DesktopShell shell;
     PadsBridge bridge;
     RecipeStorePadRecipes padRecipes;
