@@ -349,8 +349,8 @@ void AppController::removeFavoriteRecipe(const std::string& domainID) {
     tellIndexPage("e.needDelete = true; e.domainID = ", domainID);
 }
 
-void AppController::updateFavoriteRecipe(const std::string& domainID, const std::string& title,
-                                          const std::string& url, const std::string& icon) {
+void AppController::updateFavoriteRecipe(const std::string& domainID, const std::string& title, const std::string& url,
+                                         const std::string& icon) {
     if (!store_.updateFavRecipe(domainID, title, url, icon)) return;
     if (!title.empty()) parts_.recipes.setCachedTitle(domainID, title);
     tellIndexPage("e.needUpdate = true; e.domainID = ", domainID);

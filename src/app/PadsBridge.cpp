@@ -32,9 +32,9 @@ DataStorePadStore::RecipeSource recipeSource(RecipeStore& recipes) {
         auto it = recipes.recipeCache.find(domainID);
         if (it == recipes.recipeCache.end() || !it->second) return std::nullopt;
         const PadRecipe& r = *it->second;
-        return PadRecipeView{r.defaultMinWidth, r.prefUserAgent,
-                             r.funcGetInitialURL ? r.funcGetInitialURL(workspaceID) : "", r.minimumMainPadSize,
-                             r.maximumMainPadSize, r.minimumSubPadSize};
+        return PadRecipeView{
+            r.defaultMinWidth,    r.prefUserAgent,      r.funcGetInitialURL ? r.funcGetInitialURL(workspaceID) : "",
+            r.minimumMainPadSize, r.maximumMainPadSize, r.minimumSubPadSize};
     };
 }
 

@@ -8,9 +8,9 @@
 #include "controls/ThemeHelper.hpp"
 #include "platform/Localization.hpp"
 #include "platform/Log.hpp"
+#include "platform/Resources.hpp"
 #include "platform/X11EventConnection.hpp"
 #include "platform/X11GlobalPointerMonitor.hpp"
-#include "platform/Resources.hpp"
 #include "recipes/BuiltinRecipes.hpp"
 #include "recipes/RecipeStore.hpp"
 #include "recipes/RecipeStoreLookup.hpp"
@@ -20,13 +20,13 @@
 
 #include <gdk/gdk.h>
 #include <glib-unix.h>
+#include <glibmm/main.h>
 #include <gtkmm/application.h>
-#include <gtkmm/menu.h>
 #include <gtkmm/box.h>
 #include <gtkmm/label.h>
+#include <gtkmm/menu.h>
 #include <gtkmm/menuitem.h>
 #include <gtkmm/scale.h>
-#include <glibmm/main.h>
 
 #include <csignal>
 #include <memory>
@@ -78,7 +78,8 @@ class DesktopStartupSteps final : public StartupSteps {
 // The pads' context menu: back, forward, reload, opacity and close, found by tag.
 std::unique_ptr<Gtk::Menu> makePadMenu() {
     auto menu = std::make_unique<Gtk::Menu>();
-    const std::pair<int, const char*> items[] = {{1, "Back"}, {2, "Forward"}, {3, "Reload"}, {4, "Opacity"}, {6, "Close"}};
+    const std::pair<int, const char*> items[] = {
+        {1, "Back"}, {2, "Forward"}, {3, "Reload"}, {4, "Opacity"}, {6, "Close"}};
     for (const auto& [tag, title] : items) {
         auto* item = Gtk::manage(new Gtk::MenuItem(localized(title)));
         item->set_data("tag", GINT_TO_POINTER(tag));

@@ -151,10 +151,13 @@ TEST(AppLaunch, AnAddressFromAnotherLaunchOpensAPadThatTheNextRunRestores) {
         ASSERT_TRUE(app.quit());
     }
     Running again;
-    ASSERT_TRUE(runUntil([&] {
-        auto index = storedPad("_____indexPage");
-        return storedPads().size() == 2 && index && index->at("padID") != indexID;
-    }, 30)) << "the index pad is made afresh";
+    ASSERT_TRUE(runUntil(
+        [&] {
+            auto index = storedPad("_____indexPage");
+            return storedPads().size() == 2 && index && index->at("padID") != indexID;
+        },
+        30))
+        << "the index pad is made afresh";
     EXPECT_EQ(storedPad("example.test")->at("padID"), padID);
     EXPECT_EQ(focusedWorkspace(), workspace);
     EXPECT_EQ(mainState(), 0);

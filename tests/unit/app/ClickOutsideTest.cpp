@@ -63,13 +63,11 @@ TEST_P(Gestures, DragsNeverSlideOut) {
     EXPECT_EQ(slidOut(), c.slides) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Gestures,
-                         testing::Values(GestureCase{"long press", 0, 0, 0, true},
-                                         GestureCase{"jitter 1.49", 100, 1.49, -1.49, true},
-                                         GestureCase{"moved 1.5 x", 100, 1.5, 0, false},
-                                         GestureCase{"moved 1.5 y", 100, 0, -1.5, false},
-                                         GestureCase{"still at 0.74 s", 740, 0, 0, true},
-                                         GestureCase{"still at 0.75 s", 750, 0, 0, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, Gestures,
+    testing::Values(GestureCase{"long press", 0, 0, 0, true}, GestureCase{"jitter 1.49", 100, 1.49, -1.49, true},
+                    GestureCase{"moved 1.5 x", 100, 1.5, 0, false}, GestureCase{"moved 1.5 y", 100, 0, -1.5, false},
+                    GestureCase{"still at 0.74 s", 740, 0, 0, true}, GestureCase{"still at 0.75 s", 750, 0, 0, false}));
 
 TEST_F(ClickOutside, AMouseUpWithoutPressDoesNothing) {
     pointer.send(Kind::LeftMouseUp, 5000);
@@ -117,8 +115,12 @@ INSTANTIATE_TEST_SUITE_P(
         PauseCase{"paused until resumed", [](AppController& c) { c.pauseTransiencyMonitor(-1); }, 100, false},
         PauseCase{"pause 0 also holds", [](AppController& c) { c.pauseTransiencyMonitor(0); }, 100, false},
         PauseCase{"timed pause ends", [](AppController& c) { c.pauseTransiencyMonitor(10); }, 10.01, true},
-        PauseCase{"resume now", [](AppController& c) { c.pauseTransiencyMonitor(-1); c.resumeTransiencyMonitor(0); }, 0,
-                  true},
+        PauseCase{"resume now",
+                  [](AppController& c) {
+                      c.pauseTransiencyMonitor(-1);
+                      c.resumeTransiencyMonitor(0);
+                  },
+                  0, true},
         PauseCase{"delayed resume ends a later pause",
                   [](AppController& c) {
                       c.resumeTransiencyMonitor(0.5);
