@@ -1,0 +1,365 @@
+#include "app/AppController.hpp"
+
+#include "app/WorkspaceNavigator.hpp"
+
+#include "platform/JsString.hpp"
+#include "platform/UserDefaults.hpp"
+#include "state/DataStore.hpp"
+#include "ui/NotificationStore.hpp"
+
+#include <glib.h>
+
+#include <algorithm>
+
+namespace tav {
+
+namespace {
+
+std::string newPadID() {
+    gchar* text = g_uuid_string_random();
+    std::string id(text);
+    g_free(text);
+    return id;
+}
+
+} // namespace
+
+AppController::AppController(AppControllerParts parts)
+    : parts_(parts), store_(parts.store), self_(std::make_shared<AppController*>(this)) {
+    parts_.monitor.ignoreEvents = [this] { return ignoreOutsideEvents(); };
+    parts_.monitor.loseFocusAction = [this] { loseFocusAction(); };
+}
+
+AppController::~AppController() {
+    parts_.monitor.ignoreEvents = nullptr;
+    parts_.monitor.loseFocusAction = nullptr;
+}
+
+std::shared_ptr<AppPad> AppController::padController(const std::string& padID) const {
+    for (const auto& pad : pads_)
+        if (pad->padID() == padID) return pad;
+    return nullptr;
+}
+
+void AppController::setCurrMainScreen(std::optional<std::uint32_t> screenNumber) {
+    currMainScreen_ = screenNumber;
+    if (!screenNumber || *screenNumber == 0) return;
+    const auto& stored = store_.globalPrefs().currScreenNumber;
+    if (!stored || *stored != std::int64_t(*screenNumber)) store_.setCurrScreenNumber(*screenNumber);
+}
+
+// ---------------------------------------------------------------- start-up
+
+void AppController::start() {
+    auto& steps = parts_.steps;
+    store_.defaults().setData("NSInitialToolTipDelay", "50");
+    steps.setupUpdates();
+    steps.loadRecipes();
+    const bool firstLaunch = store_.load();
+    parts_.shell.rebuildTrackers();
+    steps.refreshDarkTheme();
+    steps.registerExternalCommands();
+    steps.startReporting();
+    parts_.shell.updateStatusItem();
+    steps.buildOpacityMenu();
+    restoreMainScreen();
+    loadPads();
+    steps.addObservers();
+    steps.registerAllHotKeys();
+    parts_.shell.rebuildTrackers();
+    parts_.shell.showTrackers();
+    if (firstLaunch) {
+        if (parts_.screens.dockOrientation() == std::optional<std::string>("right")) {
+            auto position = store_.globalPrefs().mainPosition.rawValue;
+            position = (position & ~(PadPosition::left | PadPosition::right)) | PadPosition::left;
+            store_.setMainPosition(PadPosition(position));
+        }
+        showWorkspace(kIndexPageID);
+    }
+    steps.sendLaunchSignal();
+    initialized_ = true;
+    steps.pruneUnusedDataStores();
+    std::weak_ptr<AppController*> weak = self_;
+    parts_.scheduler.post([weak] {
+        if (auto self = weak.lock()) (*self)->parts_.steps.startUpdateChecks();
+    });
+}
+
+void AppController::restoreMainScreen() {
+    if (currMainScreen_) return;
+    const auto& stored = store_.globalPrefs().currScreenNumber;
+    if (stored && *stored != 0) {
+        for (auto number : parts_.screens.screenNumbers()) {
+            if (std::int64_t(number) == *stored) {
+                setCurrMainScreen(number);
+                return;
+            }
+        }
+    }
+    setCurrMainScreen(parts_.screens.screenUnderMouse());
+}
+
+void AppController::loadPads() {
+    const bool atLogin = parts_.steps.isJustLoggedIn();
+    if (atLogin) store_.setMainState(PadState::Minimized);
+    store_.removePads(kIndexPageID);
+
+    std::vector<PadInfo> stored;
+    for (const auto& [id, pad] : store_.padInfos())
+        stored.push_back(pad);
+    const bool hasIndex =
+        std::any_of(stored.begin(), stored.end(), [](const PadInfo& p) { return p.domainID == kIndexPageID; });
+    if (!hasIndex) openPad(kIndexPageID, "", false);
+
+    for (const auto& pad : stored) {
+        parts_.recipes.prepare(pad.domainID, pad.padOrigURL.value_or(""));
+        makePadController(pad.padID, pad.isMainPad);
+    }
+    store_.reconcileWorkspaces();
+    parts_.shell.refreshSidebarIcons();
+    refreshStatusImage();
+    if (atLogin)
+        parts_.shell.rebuildTrackers();
+    else
+        showWorkspace(store_.globalPrefs().currFocusedWorkspace);
+}
+
+void AppController::terminate() {
+    store_.savePadInfos();
+    parts_.steps.removeObservers();
+}
+
+// ---------------------------------------------------------------- opening and closing
+
+std::shared_ptr<AppPad> AppController::openPad(const std::string& domainID, const std::string& address, bool show) {
+    const NewPadFacts facts = parts_.recipes.newPad(domainID, address);
+    const auto group = store_.workspaceGroup(facts.workspaceID);
+    if (group && group->workspaceID == facts.workspaceID) {
+        if (auto main = store_.mainPad(facts.workspaceID)) {
+            if (auto existing = padController(main->padID)) {
+                showWorkspace(facts.workspaceID);
+                return existing;
+            }
+        }
+    }
+    PadInfo record;
+    record.padID = newPadID();
+    record.domainID = domainID;
+    record.workspaceID = facts.workspaceID;
+    record.isMainPad = store_.padCount(facts.workspaceID) == 0;
+    record.padURL = address.empty() ? facts.initialURL : address;
+    record.padOrigURL = record.padURL;
+    record.padPosition = PadPosition(6);
+    record.zoom = facts.defaultZoom;
+    record.offloaded = false;
+    store_.padInfosMutable().insert_or_assign(record.padID, record);
+    store_.savePadInfos();
+    store_.reconcileWorkspaces();
+    auto controller = makePadController(record.padID, record.isMainPad);
+    if (show) showWorkspace(record.workspaceID);
+    return controller;
+}
+
+std::shared_ptr<AppPad> AppController::makePadController(const std::string& padID, bool isMainPad) {
+    auto controller = parts_.padFactory.makePad(padID, isMainPad);
+    if (controller) pads_.push_back(controller);
+    return controller;
+}
+
+void AppController::closePad(const std::string& padID) {
+    auto controller = padController(padID);
+    if (!controller) return;
+    dropControllersOf({padID});
+    auto& records = store_.padInfosMutable();
+    if (auto it = records.find(padID); it != records.end()) {
+        records.erase(it);
+        store_.savePadInfos();
+        store_.reconcileWorkspaces();
+    }
+    parts_.shell.refreshSidebarIcons();
+}
+
+void AppController::dropControllersOf(const std::vector<std::string>& padIDs) {
+    for (auto it = pads_.begin(); it != pads_.end();) {
+        if (std::find(padIDs.begin(), padIDs.end(), (*it)->padID()) != padIDs.end()) {
+            auto controller = *it;
+            it = pads_.erase(it);
+            if (!controller->closed()) controller->close();
+        } else {
+            ++it;
+        }
+    }
+}
+
+// ---------------------------------------------------------------- showing and sliding
+
+void AppController::showWorkspace(const std::string& requestedID) {
+    pauseTransiencyMonitor(showPauseSeconds);
+    std::string workspaceID = requestedID.empty() ? std::string(kIndexPageID) : requestedID;
+
+    if (!store_.mainPad(workspaceID)) {
+        // The records go, and so do their controllers, or their windows would stay with nothing to close them.
+        std::vector<std::string> orphans;
+        for (const auto& [id, pad] : store_.padInfos())
+            if (pad.workspaceID == workspaceID) orphans.push_back(id);
+        store_.removePads(workspaceID);
+        dropControllersOf(orphans);
+        workspaceID = kIndexPageID;
+    }
+
+    const auto& runtime = store_.workspaceRuntimeInfos();
+    if (auto it = runtime.find(workspaceID); it != runtime.end() && it->second.inFullscreen) return;
+
+    // Controllers may be dropped by the calls below; walk a copy.
+    const auto controllers = pads_;
+    for (const auto& controller : controllers) {
+        if (controller->closed()) continue;
+        const auto& records = store_.padInfos();
+        auto record = records.find(controller->padID());
+        if (record == records.end()) continue;
+        const PadInfo info = record->second;
+        const auto prefs = store_.workspacePrefs(info.workspaceID);
+        if (!prefs) continue;
+
+        if (info.workspaceID == workspaceID) {
+            if (!controller->shown()) controller->show(true);
+            if ((!controller->loaded() && controller->errored()) || prefs->autoRefresh.value_or(false))
+                controller->reload();
+            if (controller->isMainPad()) {
+                scheduleNotesClearing(workspaceID);
+                store_.runtimeInfo(workspaceID).badge.reset();
+                refreshSidebarIcon(workspaceID);
+                refreshStatusImage();
+                controller->slideIn(true);
+                store_.setCurrFocusedWorkspace(workspaceID);
+            }
+        } else if ((controller->shown() || controller->windowVisible()) && controller->isMainPad()) {
+            scheduleNotesClearing(info.workspaceID);
+            store_.setBadge(info.workspaceID, 0);
+            refreshSidebarIcon(info.workspaceID);
+            refreshStatusImage();
+            controller->show(false);
+        }
+    }
+    startFocusMonitor();
+    parts_.shell.refreshSidebarIcons();
+}
+
+void AppController::scheduleNotesClearing(const std::string& workspaceID) {
+    std::weak_ptr<AppController*> weak = self_;
+    parts_.scheduler.schedule(clearNotesDelaySeconds, [weak, workspaceID] {
+        if (auto self = weak.lock()) (*self)->clearWorkspaceNotifications(workspaceID);
+    });
+}
+
+void AppController::slideInCurrentWorkspace() {
+    std::string workspaceID = store_.globalPrefs().currFocusedWorkspace;
+    const auto& runtime = store_.workspaceRuntimeInfos();
+    if (auto it = runtime.find(workspaceID); it != runtime.end() && it->second.inFullscreen)
+        workspaceID = nextWorkspace(workspaceID);
+    showWorkspace(workspaceID);
+}
+
+void AppController::showWorkspaceNumber(int number) {
+    const std::string id = workspaces::workspaceNumber(store_.workspaceInfos().workspaceGroups, number);
+    if (!id.empty()) showWorkspace(id);
+}
+
+void AppController::slideOut() {
+    if (freeze) return;
+    for (const auto& controller : pads_) {
+        if (controller->closed() || !controller->isMainPad() || !controller->shown()) continue;
+        if (store_.globalPrefs().mainState != PadState::Minimized) {
+            auto keep = controller;
+            store_.setMainState(PadState::Minimized);
+            keep->slide(true);
+            parts_.shell.setSidebarShown(false);
+            parts_.shell.showTrackers();
+            keep->updateMute();
+        }
+        break;
+    }
+    if (store_.globalPrefs().mainState == PadState::Minimized) parts_.monitor.remove();
+}
+
+std::string AppController::previousWorkspace(const std::string& workspaceID) const {
+    return workspaces::previousWorkspace(store_.workspaceInfos().workspaceGroups, store_.workspaceRuntimeInfos(),
+                                         workspaceID);
+}
+
+std::string AppController::nextWorkspace(const std::string& workspaceID) const {
+    return workspaces::nextWorkspace(store_.workspaceInfos().workspaceGroups, store_.workspaceRuntimeInfos(),
+                                     workspaceID);
+}
+
+void AppController::clearWorkspaceNotifications(const std::string& workspaceID) {
+    parts_.notes.removeAll(workspaceID);
+    if (auto main = store_.mainPad(workspaceID)) {
+        if (parts_.shell.notificationsListPadID() == main->padID) parts_.shell.clearNotificationsList();
+    }
+    refreshSidebarIcon(workspaceID);
+    refreshStatusImage();
+}
+
+void AppController::clearWorkspaceBadge(const std::string& workspaceID) {
+    store_.runtimeInfo(workspaceID).badge.reset();
+    refreshSidebarIcon(workspaceID);
+    refreshStatusImage();
+}
+
+void AppController::refreshSidebarIcon(const std::string& workspaceID) { parts_.shell.refreshSidebarIcon(workspaceID); }
+
+void AppController::refreshStatusImage() { parts_.shell.refreshStatusImage(); }
+
+// ---------------------------------------------------------------- click outside
+
+void AppController::startFocusMonitor() { parts_.monitor.start(); }
+void AppController::cancelLoseFocusAction() { parts_.monitor.cancelLoseFocusAction(); }
+void AppController::scheduleLoseFocusAction() { parts_.monitor.scheduleLoseFocusAction(); }
+void AppController::pauseTransiencyMonitor(double seconds) { parts_.monitor.pause(seconds); }
+void AppController::resumeTransiencyMonitor(double seconds) { parts_.monitor.resume(seconds); }
+
+void AppController::loseFocusAction() {
+    // With the preference off the fired timer stays in its field.
+    if (!store_.globalPrefs().autoSlideOut) return;
+    slideOut();
+    parts_.monitor.clearLoseFocusTimer();
+}
+
+bool AppController::ignoreOutsideEvents() const {
+    std::string workspaceID = store_.globalPrefs().currFocusedWorkspace;
+    if (workspaceID.empty()) workspaceID = kIndexPageID;
+    const auto main = store_.mainPad(workspaceID);
+    if (!main) return true;
+    const auto controller = padController(main->padID);
+    if (!controller || !controller->isMainPad() || controller->closed()) return true;
+    return controller->hasAttachedSheet();
+}
+
+// ---------------------------------------------------------------- favourites
+
+void AppController::addFavoriteRecipe(const std::string& domainID, const std::string& url) {
+    if (store_.addFavRecipe(domainID, url)) tellIndexPage("e.needAdd = true; e.domainID = ", domainID);
+}
+
+void AppController::removeFavoriteRecipe(const std::string& domainID) {
+    auto& favourites = store_.favRecipesMutable();
+    std::erase_if(favourites, [&](const UserRecipeInfo& fav) { return fav.domainID == domainID; });
+    store_.saveIndexPagePrefs();
+    tellIndexPage("e.needDelete = true; e.domainID = ", domainID);
+}
+
+void AppController::updateFavoriteRecipe(const std::string& domainID, const std::string& title, const std::string& url,
+                                         const std::string& icon) {
+    if (!store_.updateFavRecipe(domainID, title, url, icon)) return;
+    if (!title.empty()) parts_.recipes.setCachedTitle(domainID, title);
+    tellIndexPage("e.needUpdate = true; e.domainID = ", domainID);
+}
+
+void AppController::tellIndexPage(const std::string& what, const std::string& domainID) {
+    auto index = padController(store_.indexPagePadID());
+    if (!index || index->closed()) return;
+    index->injectIndexPagePrefs(what + jsStringLiteral(domainID) + ";");
+}
+
+} // namespace tav

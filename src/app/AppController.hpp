@@ -1,0 +1,107 @@
+#pragma once
+// The central controller: owns the live pad controllers, runs start-up, and decides which workspace is
+// shown and when the pads slide in or out. The decisions need no display: pads, screens, the click
+// monitor and the surrounding interface are reached through small interfaces.
+#include "app/AppPad.hpp"
+#include "app/AppShell.hpp"
+#include "app/ClickOutsideMonitor.hpp"
+#include "app/PadRecipes.hpp"
+#include "app/StartupSteps.hpp"
+
+#include "platform/Scheduler.hpp"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tav {
+
+class DataStore;
+class NotificationStore;
+
+struct AppControllerParts {
+    DataStore& store;
+    Scheduler& scheduler;
+    AppPadFactory& padFactory;
+    PadRecipes& recipes;
+    AppShell& shell;
+    NotificationStore& notes;
+    ClickOutsideMonitor& monitor;
+    MainScreens& screens;
+    StartupSteps& steps;
+};
+
+class AppController {
+  public:
+    static constexpr double showPauseSeconds = 0.5;
+    static constexpr double clearNotesDelaySeconds = 0.25;
+
+    explicit AppController(AppControllerParts parts);
+    ~AppController();
+    AppController(const AppController&) = delete;
+    AppController& operator=(const AppController&) = delete;
+
+    // ---- state
+    bool freeze = false;
+    bool initialized() const { return initialized_; }
+    const std::vector<std::shared_ptr<AppPad>>& pads() const { return pads_; }
+    std::shared_ptr<AppPad> padController(const std::string& padID) const;
+
+    std::optional<std::uint32_t> currMainScreen() const { return currMainScreen_; }
+    void setCurrMainScreen(std::optional<std::uint32_t> screenNumber);
+
+    // ---- start-up and termination
+    void start();
+    void restoreMainScreen();
+    void loadPads();
+    void terminate();
+
+    // ---- opening and closing
+    std::shared_ptr<AppPad> openPad(const std::string& domainID, const std::string& address, bool show);
+    std::shared_ptr<AppPad> makePadController(const std::string& padID, bool isMainPad);
+    void closePad(const std::string& padID);
+
+    // ---- showing and sliding
+    void showWorkspace(const std::string& workspaceID);
+    void slideInCurrentWorkspace();
+    void showWorkspaceNumber(int number);
+    void slideOut();
+    std::string previousWorkspace(const std::string& workspaceID) const;
+    std::string nextWorkspace(const std::string& workspaceID) const;
+    void clearWorkspaceNotifications(const std::string& workspaceID);
+    void clearWorkspaceBadge(const std::string& workspaceID);
+    void refreshSidebarIcon(const std::string& workspaceID);
+    void refreshStatusImage();
+
+    // ---- click outside
+    void startFocusMonitor();
+    void cancelLoseFocusAction();
+    void scheduleLoseFocusAction();
+    void pauseTransiencyMonitor(double seconds);
+    void resumeTransiencyMonitor(double seconds);
+
+    // ---- favourites on the index page
+    void addFavoriteRecipe(const std::string& domainID, const std::string& url);
+    void removeFavoriteRecipe(const std::string& domainID);
+    void updateFavoriteRecipe(const std::string& domainID, const std::string& title, const std::string& url,
+                              const std::string& icon);
+
+  private:
+    void loseFocusAction();
+    bool ignoreOutsideEvents() const;
+    void scheduleNotesClearing(const std::string& workspaceID);
+    void dropControllersOf(const std::vector<std::string>& padIDs);
+    void tellIndexPage(const std::string& what, const std::string& domainID);
+
+    AppControllerParts parts_;
+    DataStore& store_;
+    std::vector<std::shared_ptr<AppPad>> pads_;
+    std::optional<std::uint32_t> currMainScreen_;
+    bool initialized_ = false;
+    // Timers hold this weakly.
+    std::shared_ptr<AppController*> self_;
+};
+
+} // namespace tav

@@ -1,0 +1,41 @@
+#pragma once
+// One live pad controller as the application controller drives it. Plain types only, so the controller's
+// decisions run without windows; the real pad controllers sit behind it.
+#include <memory>
+#include <string>
+
+namespace tav {
+
+class AppPad {
+  public:
+    virtual ~AppPad() = default;
+
+    virtual const std::string& padID() const = 0;
+    virtual bool isMainPad() const = 0;
+    virtual bool shown() const = 0;
+    virtual bool loaded() const = 0;
+    virtual bool errored() const = 0;
+    virtual bool closed() const = 0;
+    virtual bool windowVisible() const = 0;
+    // A modal dialog is attached to the pad's window (printing, for instance).
+    virtual bool hasAttachedSheet() const = 0;
+
+    virtual void show(bool shown) = 0;
+    virtual void reload() = 0;
+    virtual void updateMute() = 0;
+    virtual void close() = 0;
+    // Index page content only: fresh preferences plus a script run before the event is sent.
+    virtual void injectIndexPagePrefs(const std::string& extraScript) = 0;
+    // Main pads only; sub pads ignore them.
+    virtual void slideIn(bool animated) = 0;
+    virtual void slide(bool animated) = 0;
+};
+
+// Makes the controller for a stored record and sets it up (window, content, first load).
+class AppPadFactory {
+  public:
+    virtual ~AppPadFactory() = default;
+    virtual std::shared_ptr<AppPad> makePad(const std::string& padID, bool isMainPad) = 0;
+};
+
+} // namespace tav

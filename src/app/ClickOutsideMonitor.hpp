@@ -1,0 +1,56 @@
+#pragma once
+// Watches for a click in another program while the pads are in, and turns it into the lose-focus action
+// 0.02 s after the mouse-up. Pauses keep it silent (for a time or until resumed); the pause flag lives
+// apart from the installed monitor: installing clears it, and a delayed resume ends whatever pause holds.
+#include "app/OutsideClickClassifier.hpp"
+#include "platform/GlobalPointerMonitor.hpp"
+#include "platform/Scheduler.hpp"
+
+#include <functional>
+#include <memory>
+
+namespace tav {
+
+class ClickOutsideMonitor {
+  public:
+    static constexpr double loseFocusDelaySeconds = 0.02;
+
+    ClickOutsideMonitor(GlobalPointerMonitor& monitor, Scheduler& scheduler);
+    ~ClickOutsideMonitor();
+    ClickOutsideMonitor(const ClickOutsideMonitor&) = delete;
+    ClickOutsideMonitor& operator=(const ClickOutsideMonitor&) = delete;
+
+    // True when events must be dropped: no main pad for the focused workspace, or a sheet on its window.
+    std::function<bool()> ignoreEvents;
+    // Runs when the lose-focus timer fires.
+    std::function<void()> loseFocusAction;
+
+    void start();
+    void remove();
+    bool isInstalled() const { return monitor_.isInstalled(); }
+
+    void cancelLoseFocusAction();
+    void scheduleLoseFocusAction();
+    // The fired or pending timer, kept until the action clears it.
+    bool hasLoseFocusTimer() const { return hasLoseFocusTimer_; }
+    void clearLoseFocusTimer();
+
+    void pause(double seconds);
+    void resume(double seconds);
+    bool isPaused() const { return paused_; }
+
+    void handleOutsideClick(const GlobalPointerMonitor::Event& event);
+
+  private:
+    GlobalPointerMonitor& monitor_;
+    Scheduler& scheduler_;
+    OutsideClickClassifier classifier_;
+    bool paused_ = false;
+    TimerHandle pauseTimer_;
+    TimerHandle loseFocusTimer_;
+    bool hasLoseFocusTimer_ = false;
+    // Timers hold this weakly, so none runs into a destroyed monitor.
+    std::shared_ptr<ClickOutsideMonitor*> self_;
+};
+
+} // namespace tav

@@ -1,0 +1,84 @@
+#include "app/DesktopShell.hpp"
+
+#include "app/AppController.hpp"
+#include "app/MouseScreenTrackerController.hpp"
+#include "platform/DesktopStatusItem.hpp"
+#include "platform/ScreenSpace.hpp"
+#include "platform/X11EventConnection.hpp"
+#include "platform/X11TrackerWindows.hpp"
+#include "recipes/IconStore.hpp"
+#include "state/DataStore.hpp"
+
+namespace tav {
+
+struct DesktopShell::Impl {
+    Impl(DesktopShell& host, Scheduler& scheduler)
+        : windows(connection, scheduler), trackers(scheduler, host, ScreenSpace::shared(), windows) {}
+    X11EventConnection connection;
+    X11TrackerWindows windows;
+    MouseScreenTrackerController trackers;
+    std::unique_ptr<DesktopStatusItem> statusItem;
+};
+
+DesktopShell::DesktopShell(DataStore& store, Scheduler& scheduler)
+    : impl_(std::make_unique<Impl>(*this, scheduler)), store_(store) {}
+
+DesktopShell::~DesktopShell() = default;
+
+void DesktopShell::connect(AppController& controller, MainScreens& screens) {
+    controller_ = &controller;
+    screens_ = &screens;
+}
+
+void DesktopShell::updateStatusItem() {
+    if (store_.globalPrefs().hideStatusIcon) {
+        impl_->statusItem.reset();
+        return;
+    }
+    if (impl_->statusItem) return;
+    impl_->statusItem = std::make_unique<DesktopStatusItem>();
+    impl_->statusItem->setEventHandler([this](const StatusItemEvent& event) {
+        if (event.kind != StatusItemEvent::Kind::leftUp || !controller_) return;
+        if (isSlidIn())
+            controller_->slideOut();
+        else
+            controller_->slideInCurrentWorkspace();
+    });
+    refreshStatusImage();
+}
+
+void DesktopShell::refreshStatusImage() {
+    if (!impl_->statusItem) return;
+    auto picture = IconStore::shared().statusBarIcon();
+    if (picture) impl_->statusItem->setImage(picture);
+}
+
+void DesktopShell::rebuildTrackers() { impl_->trackers.rebuildTrackers(); }
+void DesktopShell::showTrackers() { impl_->trackers.showTrackers(); }
+
+bool DesktopShell::disableMouseSlide() const { return store_.globalPrefs().disableMouseSlide.value_or(false); }
+bool DesktopShell::disableBothEdgeSlide() const { return store_.globalPrefs().disableBothEdgeSlide.value_or(true); }
+bool DesktopShell::triggerPlaceIsCorner() const {
+    return store_.globalPrefs().padTriggerPlace.value_or(PadTriggerPlace::Edge) == PadTriggerPlace::Corner;
+}
+bool DesktopShell::followsScreen() const {
+    return store_.globalPrefs().multiScreenBehavior.value_or(MultiScreenBehavior::followMouse) ==
+           MultiScreenBehavior::followScreen;
+}
+bool DesktopShell::isSlidIn() const { return store_.globalPrefs().mainState == PadState::Normal; }
+int DesktopShell::mainPosition() const { return int(store_.globalPrefs().mainPosition.rawValue); }
+void DesktopShell::setMainPosition(int position) { store_.setMainPosition(PadPosition(position)); }
+std::optional<std::uint32_t> DesktopShell::currMainScreen() const {
+    return controller_ ? controller_->currMainScreen() : std::nullopt;
+}
+std::optional<std::string> DesktopShell::dockOrientation() const {
+    return screens_ ? screens_->dockOrientation() : std::nullopt;
+}
+void DesktopShell::slideInCurrentWorkspace() {
+    if (controller_) controller_->slideInCurrentWorkspace();
+}
+void DesktopShell::slideOut() {
+    if (controller_) controller_->slideOut();
+}
+
+} // namespace tav

@@ -1,0 +1,50 @@
+#pragma once
+// The parts around the pads on the desktop: the edge trackers (with the preferences they obey) and the
+// status item. The sidebar and the notifications list plug in here when they exist.
+#include "app/AppShell.hpp"
+#include "app/MouseScreenTrackerHost.hpp"
+
+#include <memory>
+
+namespace tav {
+
+class AppController;
+class DataStore;
+class MainScreens;
+class Scheduler;
+
+class DesktopShell final : public AppShell, public MouseScreenTrackerHost {
+  public:
+    DesktopShell(DataStore& store, Scheduler& scheduler);
+    ~DesktopShell() override;
+
+    void connect(AppController& controller, MainScreens& screens);
+
+    // AppShell
+    void updateStatusItem() override;
+    void refreshStatusImage() override;
+    void rebuildTrackers() override;
+    void showTrackers() override;
+
+    // MouseScreenTrackerHost
+    bool disableMouseSlide() const override;
+    bool disableBothEdgeSlide() const override;
+    bool triggerPlaceIsCorner() const override;
+    bool followsScreen() const override;
+    bool isSlidIn() const override;
+    int mainPosition() const override;
+    void setMainPosition(int position) override;
+    std::optional<std::uint32_t> currMainScreen() const override;
+    std::optional<std::string> dockOrientation() const override;
+    void slideInCurrentWorkspace() override;
+    void slideOut() override;
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    DataStore& store_;
+    AppController* controller_ = nullptr;
+    MainScreens* screens_ = nullptr;
+};
+
+} // namespace tav

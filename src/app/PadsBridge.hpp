@@ -1,0 +1,32 @@
+#pragma once
+// Puts the real pad controllers and windows behind the application controller's pad interface, and
+// answers what the pads ask of the application (their host) and of the stored state.
+#include "app/AppPad.hpp"
+#include "app/StartupSteps.hpp"
+
+#include <memory>
+#include <string>
+
+namespace tav {
+
+class AppController;
+class AppShell;
+class DataStore;
+class RecipeStore;
+
+class PadsBridge final : public AppPadFactory {
+  public:
+    // indexPageURL: the file address of the index page, whose messages the bridge hands to the controller.
+    PadsBridge(DataStore& store, RecipeStore& recipes, AppShell& shell, const std::string& indexPageURL);
+    ~PadsBridge() override;
+
+    void setController(AppController& controller);
+    std::shared_ptr<AppPad> makePad(const std::string& padID, bool isMainPad) override;
+    MainScreens& screens();
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace tav

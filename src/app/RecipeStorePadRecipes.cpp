@@ -1,0 +1,26 @@
+#include "app/RecipeStorePadRecipes.hpp"
+
+#include "recipes/RecipeStore.hpp"
+#include "state/DataStore.hpp"
+
+namespace tav {
+
+NewPadFacts RecipeStorePadRecipes::newPad(const std::string& domainID, const std::string& address) {
+    auto recipe = recipes_.recipeForDomain(domainID, address);
+    NewPadFacts facts;
+    facts.workspaceID = recipe->funcGetNewWorkspaceID()();
+    facts.initialURL = recipe->funcGetInitialURL ? recipe->funcGetInitialURL(facts.workspaceID) : "";
+    facts.defaultZoom = recipe->defaultZoomValue;
+    return facts;
+}
+
+void RecipeStorePadRecipes::prepare(const std::string& domainID, const std::string& address) {
+    recipes_.recipeForDomain(domainID, address);
+}
+
+void RecipeStorePadRecipes::setCachedTitle(const std::string& domainID, const std::string& title) {
+    if (auto it = recipes_.recipeCache.find(domainID); it != recipes_.recipeCache.end() && it->second)
+        it->second->title = title;
+}
+
+} // namespace tav

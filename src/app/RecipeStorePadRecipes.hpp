@@ -1,0 +1,22 @@
+#pragma once
+// Opening a pad asks the recipe store for the workspace id, start address and zoom.
+#include "app/PadRecipes.hpp"
+
+namespace tav {
+
+class RecipeStore;
+class DataStore;
+
+class RecipeStorePadRecipes final : public PadRecipes {
+  public:
+    RecipeStorePadRecipes(RecipeStore& recipes, DataStore& store) : recipes_(recipes), store_(store) {}
+    NewPadFacts newPad(const std::string& domainID, const std::string& address) override;
+    void prepare(const std::string& domainID, const std::string& address) override;
+    void setCachedTitle(const std::string& domainID, const std::string& title) override;
+
+  private:
+    RecipeStore& recipes_;
+    DataStore& store_;
+};
+
+} // namespace tav

@@ -1,0 +1,62 @@
+#include "app/SchemeURL.hpp"
+
+#include "platform/Log.hpp"
+
+#include <glib.h>
+
+namespace tav {
+
+namespace {
+
+bool isHostName(const std::string& host) {
+    if (host.empty() || host.size() > 253 || host.front() == '_') return false;
+    std::size_t labelLength = 0;
+    char previous = '.';
+    for (char c : host) {
+        if (c == '.') {
+            if (labelLength == 0 || previous == '-') return false;
+            labelLength = 0;
+        } else {
+            const bool ldh = g_ascii_isalnum(c) || c == '-';
+            if (!ldh || (labelLength == 0 && c == '-') || ++labelLength > 63) return false;
+        }
+        previous = c;
+    }
+    return previous != '-';
+}
+
+std::optional<SchemeRequest> parse(const std::string& text) {
+    GError* error = nullptr;
+    GUri* uri = g_uri_parse(text.c_str(), G_URI_FLAGS_ENCODED, &error);
+    if (!uri) {
+        g_clear_error(&error);
+        return std::nullopt;
+    }
+    std::optional<SchemeRequest> result;
+    const char* scheme = g_uri_get_scheme(uri);
+    const char* hostText = g_uri_get_host(uri);
+    const std::string host = hostText ? hostText : "";
+    if (scheme && g_ascii_strcasecmp(scheme, "tavloren") == 0 && isHostName(host)) {
+        std::string domainID = host.rfind("www.", 0) == 0 ? host.substr(4) : host;
+        if (!domainID.empty()) {
+            // No user information, and the port only when one was given.
+            gchar* rebuilt = g_uri_join(G_URI_FLAGS_ENCODED, "https", nullptr, host.c_str(), g_uri_get_port(uri),
+                                        g_uri_get_path(uri), g_uri_get_query(uri), g_uri_get_fragment(uri));
+            result = SchemeRequest{domainID, rebuilt};
+            g_free(rebuilt);
+        }
+    }
+    g_uri_unref(uri);
+    return result;
+}
+
+} // namespace
+
+std::optional<SchemeRequest> parseSchemeURL(const std::vector<std::string>& uris) {
+    if (uris.empty()) return std::nullopt;
+    auto request = parse(uris.front());
+    if (!request) log::warning("Ignored address: " + uris.front());
+    return request;
+}
+
+} // namespace tav

@@ -1,0 +1,19 @@
+#pragma once
+// "tavloren://host/path" addresses handed over by other programs, turned into the pad to open.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tav {
+
+struct SchemeRequest {
+    std::string domainID; // the host without a leading "www."
+    std::string address;  // the https address, path, query and fragment byte for byte
+    bool operator==(const SchemeRequest&) const = default;
+};
+
+// Only the first address counts. None (with a log line) for anything but a tavloren address whose host
+// is a plain host name that does not begin with "_".
+std::optional<SchemeRequest> parseSchemeURL(const std::vector<std::string>& uris);
+
+} // namespace tav

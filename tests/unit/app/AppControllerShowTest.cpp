@@ -1,0 +1,203 @@
+// Showing, switching and sliding workspaces against recording pads and a hand-driven clock.
+#include "AppFakes.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using namespace tav;
+using namespace tav::test;
+using testing::ElementsAre;
+
+namespace {
+
+struct ShowTest : testing::Test, ControllerFixture {
+    bool has(const std::string& entry) const { return std::find(log.begin(), log.end(), entry) != log.end(); }
+};
+
+TEST_F(ShowTest, ShowingSlidesTheMainPadInRecordsFocusAndClearsItsBadge) {
+    auto a = addPad("a", "A");
+    store.setBadge("A", 3);
+    controller.showWorkspace("A");
+    EXPECT_THAT(log, ElementsAre("a.show", "a.slideIn", "sidebar.refresh"));
+    EXPECT_EQ(store.globalPrefs().currFocusedWorkspace, "A");
+    EXPECT_FALSE(store.workspaceRuntimeInfos().at("A").badge);
+    EXPECT_TRUE(monitor.isInstalled());
+    EXPECT_FALSE(monitor.isPaused()) << "installing a fresh monitor ends the show's pause";
+}
+
+TEST_F(ShowTest, OtherMainPadsAreHiddenWithBadgeZeroAndTheirNotesDroppedLater) {
+    auto a = addPad("a", "A");
+    auto b = addPad("b", "B");
+    auto bSub = addPad("bs", "B", false);
+    b->shown_ = bSub->shown_ = true;
+    notes.add(NotificationInfo{.workspaceID = "B", .id = 1});
+    notes.add(NotificationInfo{.workspaceID = "A", .id = 2});
+    controller.showWorkspace("A");
+    EXPECT_TRUE(has("b.hide"));
+    EXPECT_FALSE(has("bs.hide")) << "sub pads of other workspaces stay";
+    EXPECT_EQ(store.workspaceRuntimeInfos().at("B").badge, 0);
+    scheduler.advance(0.24);
+    EXPECT_EQ(notes.totalUnreadCount(), 2);
+    scheduler.advance(0.02);
+    EXPECT_EQ(notes.totalUnreadCount(), 0);
+}
+
+TEST_F(ShowTest, ReshowingTheFrontWorkspaceSlidesInAgainAndClearsAgain) {
+    addPad("a", "A");
+    controller.showWorkspace("A");
+    log.clear();
+    controller.showWorkspace("A");
+    EXPECT_THAT(log, ElementsAre("a.slideIn", "sidebar.refresh"));
+    EXPECT_EQ(scheduler.pendingCount(), 3) << "two clearings and the pause";
+}
+
+struct ReloadCase {
+    bool loaded, errored;
+    std::optional<bool> autoRefresh;
+    bool reloads;
+};
+
+struct ReloadRule : ShowTest, testing::WithParamInterface<ReloadCase> {};
+
+TEST_P(ReloadRule, FailedOrAutoRefreshingPadsReloadWhenShown) {
+    const auto c = GetParam();
+    auto a = addPad("a", "A");
+    a->loaded_ = c.loaded;
+    a->errored_ = c.errored;
+    store.workspacePrefsMutable("A")->autoRefresh = c.autoRefresh;
+    controller.showWorkspace("A");
+    EXPECT_EQ(has("a.reload"), c.reloads);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ReloadRule,
+                         testing::Values(ReloadCase{true, false, std::nullopt, false},
+                                         ReloadCase{false, true, std::nullopt, true},
+                                         ReloadCase{true, true, std::nullopt, false},
+                                         ReloadCase{false, false, std::nullopt, false},
+                                         ReloadCase{true, false, false, false}, ReloadCase{true, false, true, true}));
+
+TEST_F(ShowTest, EmptyIdShowsTheIndexPage) {
+    addPad("i", kIndexPageID, true, kIndexPageID);
+    controller.showWorkspace("");
+    EXPECT_THAT(log, ElementsAre("i.show", "i.slideIn", "sidebar.refresh"));
+    EXPECT_EQ(store.globalPrefs().currFocusedWorkspace, kIndexPageID);
+}
+
+TEST_F(ShowTest, AWorkspaceWithoutMainPadLosesItsRecordsAndControllersAndTheIndexIsShown) {
+    addPad("i", kIndexPageID, true, kIndexPageID);
+    auto orphan = addPad("o", "O", false);
+    orphan->shown_ = true;
+    controller.showWorkspace("O");
+    EXPECT_FALSE(store.padInfos().contains("o"));
+    EXPECT_TRUE(orphan->closed_);
+    EXPECT_EQ(controller.padController("o"), nullptr);
+    EXPECT_TRUE(has("i.slideIn"));
+}
+
+TEST_F(ShowTest, AFullScreenWorkspaceIsRefusedAndOnlyThePauseStays) {
+    addPad("a", "A");
+    store.setInFullscreen("A", true);
+    controller.showWorkspace("A");
+    EXPECT_TRUE(log.empty());
+    EXPECT_FALSE(monitor.isInstalled());
+    EXPECT_TRUE(monitor.isPaused());
+    EXPECT_EQ(store.globalPrefs().currFocusedWorkspace, "");
+}
+
+TEST_F(ShowTest, ClosedControllersAndPadsWithoutPreferencesAreLeftAlone) {
+    auto a = addPad("a", "A");
+    auto gone = addPad("g", "A", false);
+    gone->closed_ = true;
+    controller.showWorkspace("A");
+    EXPECT_FALSE(has("g.show"));
+}
+
+TEST_F(ShowTest, SlidingOutTwiceSlidesOnceAndRemovesTheMonitor) {
+    addPad("a", "A");
+    controller.showWorkspace("A");
+    log.clear();
+    controller.slideOut();
+    EXPECT_THAT(log, ElementsAre("a.slide", "sidebar.off", "trackers.show", "a.mute"));
+    EXPECT_EQ(store.globalPrefs().mainState, PadState::Minimized);
+    EXPECT_FALSE(monitor.isInstalled());
+    log.clear();
+    controller.slideOut();
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(pointer.removals, 1);
+}
+
+TEST_F(ShowTest, FreezeStopsSlidingOut) {
+    addPad("a", "A");
+    controller.showWorkspace("A");
+    log.clear();
+    controller.freeze = true;
+    controller.slideOut();
+    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(monitor.isInstalled());
+}
+
+// ---- previous, next and numbered workspaces
+
+struct NavCase {
+    std::string fullscreen;
+    std::string from;
+    std::string previous, next;
+};
+
+struct Navigation : testing::TestWithParam<NavCase>, ControllerFixture {};
+
+TEST_P(Navigation, SkipsFullScreenAndIndexAndWrapsOnlyForward) {
+    const auto c = GetParam();
+    addPad("i", kIndexPageID, true, kIndexPageID);
+    for (auto id : {"A", "B", "C"})
+        addPad(std::string("p") + id, id);
+    if (!c.fullscreen.empty())
+        for (char id : c.fullscreen)
+            store.setInFullscreen(std::string(1, id), true);
+    EXPECT_EQ(controller.previousWorkspace(c.from), c.previous);
+    EXPECT_EQ(controller.nextWorkspace(c.from), c.next);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Navigation,
+                         testing::Values(NavCase{"", "C", "B", "A"}, NavCase{"", "A", "A", "B"},
+                                         NavCase{"", "B", "A", "C"}, NavCase{"B", "A", "A", "C"},
+                                         NavCase{"B", "C", "A", "A"}, NavCase{"", "nope", "C", "A"},
+                                         NavCase{"", kIndexPageID, "C", "A"}, NavCase{"ABC", "A", "", ""},
+                                         NavCase{"AC", "A", "B", "B"}));
+
+TEST_F(ShowTest, SlideInCurrentWorkspaceTakesTheNextWhenTheFocusedOneIsInFullScreen) {
+    for (auto id : {"A", "B", "C"})
+        addPad(std::string("p") + id, id);
+    store.setCurrFocusedWorkspace("B");
+    store.setInFullscreen("B", true);
+    controller.slideInCurrentWorkspace();
+    EXPECT_EQ(store.globalPrefs().currFocusedWorkspace, "C");
+}
+
+TEST_F(ShowTest, WorkspaceNumbersSkipIndexGroupsButCountGroupsWithoutDomain) {
+    for (auto id : {"A", "B"})
+        addPad(std::string("p") + id, id);
+    auto& groups = store.workspaceGroupsMutable();
+    groups.insert(groups.begin(), WorkspaceGroup{.domainID = std::string(kIndexPageID), .workspaceID = "X"});
+    groups[1].domainID.reset();
+    controller.showWorkspaceNumber(1);
+    EXPECT_EQ(store.globalPrefs().currFocusedWorkspace, "A");
+    controller.showWorkspaceNumber(2);
+    EXPECT_EQ(store.globalPrefs().currFocusedWorkspace, "B");
+    log.clear();
+    controller.showWorkspaceNumber(3);
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(ShowTest, ClearingNotificationsEmptiesTheListShowingThatMainPad) {
+    addPad("a", "A");
+    shell.listPadID = "a";
+    controller.clearWorkspaceNotifications("A");
+    EXPECT_TRUE(has("list.clear"));
+    log.clear();
+    shell.listPadID = "other";
+    controller.clearWorkspaceNotifications("A");
+    EXPECT_FALSE(has("list.clear"));
+}
+
+} // namespace

@@ -1,0 +1,142 @@
+#pragma once
+// Recording stand-ins for the pads, the click monitor and the parts around the pads.
+#include "app/AppController.hpp"
+#include "platform/GlobalPointerMonitor.hpp"
+#include "state/DataStore.hpp"
+#include "support/FakeScheduler.hpp"
+#include "ui/NotificationStore.hpp"
+
+#include "../state/FakeRecipes.hpp"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace tav::test {
+
+struct FakePad final : AppPad {
+    FakePad(std::string id, bool main, std::vector<std::string>& log) : id_(std::move(id)), main_(main), log_(log) {}
+    const std::string& padID() const override { return id_; }
+    bool isMainPad() const override { return main_; }
+    bool shown() const override { return shown_; }
+    bool loaded() const override { return loaded_; }
+    bool errored() const override { return errored_; }
+    bool closed() const override { return closed_; }
+    bool windowVisible() const override { return visible_; }
+    bool hasAttachedSheet() const override { return sheet_; }
+    void show(bool on) override {
+        shown_ = visible_ = on;
+        log_.push_back(id_ + (on ? ".show" : ".hide"));
+    }
+    void reload() override { log_.push_back(id_ + ".reload"); }
+    void updateMute() override { log_.push_back(id_ + ".mute"); }
+    void close() override {
+        closed_ = true;
+        log_.push_back(id_ + ".close");
+    }
+    void slideIn(bool) override { log_.push_back(id_ + ".slideIn"); }
+    void slide(bool) override { log_.push_back(id_ + ".slide"); }
+    void injectIndexPagePrefs(const std::string& script) override { log_.push_back(id_ + ".inject " + script); }
+
+    std::string id_;
+    bool main_;
+    std::vector<std::string>& log_;
+    bool shown_ = false, loaded_ = true, errored_ = false, closed_ = false, visible_ = false, sheet_ = false;
+};
+
+struct FakePadFactory final : AppPadFactory {
+    explicit FakePadFactory(std::vector<std::string>& log) : log_(log) {}
+    std::shared_ptr<AppPad> makePad(const std::string& padID, bool main) override {
+        auto pad = std::make_shared<FakePad>(padID, main, log_);
+        made[padID] = pad;
+        log_.push_back(padID + ".made");
+        return pad;
+    }
+    std::vector<std::string>& log_;
+    std::map<std::string, std::shared_ptr<FakePad>> made;
+};
+
+struct FakePadRecipes final : PadRecipes {
+    NewPadFacts newPad(const std::string& domainID, const std::string&) override {
+        if (domainID == kIndexPageID) return {kIndexPageID, "file:///index.html", 1.0};
+        return {domainID + "-ws" + std::to_string(++draws), "https://" + domainID + "/", 0.9};
+    }
+    void prepare(const std::string&, const std::string&) override {}
+    void setCachedTitle(const std::string& domainID, const std::string& title) override { titles[domainID] = title; }
+    int draws = 0;
+    std::map<std::string, std::string> titles;
+};
+
+struct FakeShell final : AppShell {
+    explicit FakeShell(std::vector<std::string>& log) : log_(log) {}
+    void setSidebarShown(bool on) override { log_.push_back(on ? "sidebar.on" : "sidebar.off"); }
+    void refreshSidebarIcons() override { log_.push_back("sidebar.refresh"); }
+    std::string notificationsListPadID() const override { return listPadID; }
+    void clearNotificationsList() override { log_.push_back("list.clear"); }
+    void showTrackers() override { log_.push_back("trackers.show"); }
+    void rebuildTrackers() override { log_.push_back("trackers.rebuild"); }
+    std::vector<std::string>& log_;
+    std::string listPadID;
+};
+
+struct FakePointerMonitor final : GlobalPointerMonitor {
+    void install(Handler h) override {
+        handler = std::move(h);
+        ++installs;
+    }
+    void remove() override {
+        handler = nullptr;
+        ++removals;
+    }
+    bool isInstalled() const override { return bool(handler); }
+    void send(Kind kind, std::uint32_t ms, double x = 10, double y = 10) {
+        if (handler) handler({kind, ms, x, y});
+    }
+    Handler handler;
+    int installs = 0, removals = 0;
+};
+
+struct FakeScreens final : MainScreens {
+    std::vector<std::uint32_t> screenNumbers() const override { return numbers; }
+    std::optional<std::uint32_t> screenUnderMouse() const override { return underMouse; }
+    std::optional<std::string> dockOrientation() const override { return dock; }
+    std::vector<std::uint32_t> numbers{11};
+    std::optional<std::uint32_t> underMouse = 11;
+    std::optional<std::string> dock;
+};
+
+// A controller over an in-memory store, with records added by hand.
+struct ControllerFixture {
+    std::vector<std::string> log;
+    MemoryUserDefaults defaults;
+    FakeRecipes recipes;
+    FakeScheduler scheduler;
+    CountingFetcher fetcher;
+    DataStore store{defaults, recipes, scheduler, fetcher};
+    FakePadFactory factory{log};
+    FakePadRecipes padRecipes;
+    FakeShell shell{log};
+    NotificationStore notes;
+    FakePointerMonitor pointer;
+    ClickOutsideMonitor monitor{pointer, scheduler};
+    FakeScreens screens;
+    StartupSteps steps;
+    AppController controller{{store, scheduler, factory, padRecipes, shell, notes, monitor, screens, steps}};
+
+    // Adds a record and its controller; the workspaces are reconciled.
+    std::shared_ptr<FakePad> addPad(const std::string& id, const std::string& workspace, bool main = true,
+                                    const std::string& domain = "d.example") {
+        PadInfo p;
+        p.padID = id;
+        p.workspaceID = workspace;
+        p.domainID = domain;
+        p.isMainPad = main;
+        store.padInfosMutable().insert_or_assign(id, p);
+        store.reconcileWorkspaces();
+        controller.makePadController(id, main);
+        log.clear();
+        return factory.made.at(id);
+    }
+};
+
+} // namespace tav::test

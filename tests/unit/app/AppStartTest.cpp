@@ -1,0 +1,210 @@
+// Start-up order, pad loading, the main screen, the first launch, reopen and the favourite scripts.
+#include "AppFakes.hpp"
+#include "app/AppDelegate.hpp"
+
+#include <gtest/gtest.h>
+
+using namespace tav;
+using namespace tav::test;
+
+namespace {
+
+struct RecordingSteps final : StartupSteps {
+    explicit RecordingSteps(std::vector<std::string>& log) : log_(log) {}
+    void loadRecipes() override { log_.push_back("recipes"); }
+    void buildOpacityMenu() override { log_.push_back("opacity"); }
+    void addObservers() override { log_.push_back("observers"); }
+    void registerAllHotKeys() override { log_.push_back("hotkeys"); }
+    bool isJustLoggedIn() override { return atLogin; }
+    void pruneUnusedDataStores() override { log_.push_back("prune"); }
+    void startUpdateChecks() override { log_.push_back("updates"); }
+    std::vector<std::string>& log_;
+    bool atLogin = false;
+};
+
+struct StartTest : testing::Test {
+    std::vector<std::string> log;
+    MemoryUserDefaults defaults;
+    FakeRecipes recipes;
+    FakeScheduler scheduler;
+    CountingFetcher fetcher;
+    std::unique_ptr<DataStore> store;
+    FakePadFactory factory{log};
+    FakePadRecipes padRecipes;
+    FakeShell shell{log};
+    NotificationStore notes;
+    FakePointerMonitor pointer;
+    ClickOutsideMonitor monitor{pointer, scheduler};
+    FakeScreens screens;
+    RecordingSteps steps{log};
+    std::unique_ptr<AppController> controller;
+
+    // Each run reads the stored documents afresh, like a new process.
+    AppController& run() {
+        controller.reset();
+        store = std::make_unique<DataStore>(defaults, recipes, scheduler, fetcher);
+        controller = std::make_unique<AppController>(
+            AppControllerParts{*store, scheduler, factory, padRecipes, shell, notes, monitor, screens, steps});
+        log.clear();
+        factory.made.clear();
+        controller->start();
+        return *controller;
+    }
+    bool has(const std::string& entry) const { return std::find(log.begin(), log.end(), entry) != log.end(); }
+    std::size_t at(const std::string& entry) const { return std::find(log.begin(), log.end(), entry) - log.begin(); }
+};
+
+TEST_F(StartTest, FirstLaunchMakesTheIndexPadFirstAndShowsIt) {
+    auto& c = run();
+    ASSERT_EQ(c.pads().size(), 1u);
+    EXPECT_EQ(store->padInfos().begin()->second.domainID, kIndexPageID);
+    EXPECT_EQ(store->globalPrefs().currFocusedWorkspace, kIndexPageID);
+    const auto index = c.pads().front()->padID();
+    EXPECT_TRUE(has(index + ".slideIn"));
+    EXPECT_TRUE(c.initialized());
+    EXPECT_EQ(defaults.data("NSInitialToolTipDelay"), "50");
+}
+
+TEST_F(StartTest, StepsRunInOrderAndUpdateChecksOnlyAfterStartReturns) {
+    run();
+    EXPECT_LT(at("recipes"), at("opacity"));
+    EXPECT_LT(at("opacity"), at("observers"));
+    EXPECT_LT(at("observers"), at("hotkeys"));
+    EXPECT_LT(at("hotkeys"), at("prune"));
+    EXPECT_FALSE(has("updates"));
+    scheduler.advance(0);
+    EXPECT_TRUE(has("updates"));
+}
+
+TEST_F(StartTest, ASecondRunRebuildsTheIndexPadAndRestoresTheFocusedWorkspace) {
+    auto& first = run();
+    auto mail = first.openPad("mail.example", "", true);
+    const std::string mailID = mail->padID();
+    const std::string oldIndex = first.pads().front()->padID();
+    auto& second = run();
+    ASSERT_EQ(second.pads().size(), 2u);
+    EXPECT_NE(second.pads()[0]->padID(), oldIndex) << "the index pad is made afresh at every launch";
+    EXPECT_EQ(second.pads()[1]->padID(), mailID);
+    EXPECT_TRUE(has(mailID + ".slideIn"));
+    EXPECT_EQ(store->globalPrefs().currFocusedWorkspace, store->padInfos().at(mailID).workspaceID);
+}
+
+TEST_F(StartTest, ALoginStartStaysOutAndOnlyBuildsTheTrackers) {
+    run();
+    steps.atLogin = true;
+    auto& c = run();
+    EXPECT_EQ(store->globalPrefs().mainState, PadState::Minimized);
+    for (const auto& pad : c.pads())
+        EXPECT_FALSE(has(pad->padID() + ".slideIn"));
+    EXPECT_TRUE(has("trackers.rebuild"));
+}
+
+struct DockCase {
+    std::optional<std::string> dock;
+    std::int64_t expected;
+};
+struct FirstLaunchDock : StartTest, testing::WithParamInterface<DockCase> {};
+
+TEST_P(FirstLaunchDock, OnlyAPanelOnTheRightMovesThePadLeft) {
+    screens.dock = GetParam().dock;
+    run();
+    EXPECT_EQ(store->globalPrefs().mainPosition.rawValue, GetParam().expected);
+    EXPECT_EQ(store->globalPrefs().currFocusedWorkspace, kIndexPageID);
+}
+
+TEST_F(StartTest, ALaterLaunchIgnoresThePanelSide) {
+    run();
+    screens.dock = "right";
+    run();
+    EXPECT_EQ(store->globalPrefs().mainPosition.rawValue, 6);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FirstLaunchDock,
+                         testing::Values(DockCase{"right", 5}, DockCase{"left", 6}, DockCase{"bottom", 6},
+                                         DockCase{std::nullopt, 6}));
+
+struct ScreenCase {
+    std::optional<std::int64_t> stored;
+    std::vector<std::uint32_t> attached;
+    std::optional<std::uint32_t> underMouse;
+    std::optional<std::uint32_t> chosen;
+};
+struct RestoreScreen : StartTest, testing::WithParamInterface<ScreenCase> {};
+
+TEST_P(RestoreScreen, StoredNumberElseTheScreenUnderTheMouse) {
+    const auto c = GetParam();
+    run();
+    if (c.stored) store->setCurrScreenNumber(*c.stored);
+    screens.numbers = c.attached;
+    screens.underMouse = c.underMouse;
+    auto& r = run();
+    EXPECT_EQ(r.currMainScreen(), c.chosen);
+    if (c.chosen) {
+        EXPECT_EQ(store->globalPrefs().currScreenNumber, std::int64_t(*c.chosen));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RestoreScreen,
+                         testing::Values(ScreenCase{7, {5, 7}, 5, 7}, ScreenCase{9, {5, 7}, 5, 5},
+                                         ScreenCase{std::nullopt, {5, 7}, 7, 7},
+                                         ScreenCase{9, {5}, std::nullopt, std::nullopt}));
+
+TEST_F(StartTest, SettingTheSameScreenWritesNothing) {
+    auto& c = run();
+    c.setCurrMainScreen(11);
+    const int writes = defaults.totalWrites();
+    c.setCurrMainScreen(11);
+    c.setCurrMainScreen(std::nullopt);
+    EXPECT_EQ(defaults.totalWrites(), writes);
+}
+
+TEST_F(StartTest, TerminationWritesThePads) {
+    auto& c = run();
+    defaults.remove("padInfos");
+    c.terminate();
+    EXPECT_TRUE(defaults.data("padInfos"));
+}
+
+TEST_F(StartTest, ReopenBringsTheHiddenStatusIconBackThenSlidesIn) {
+    auto& c = run();
+    AppDelegate delegate(c, *store, shell);
+    store->setHideStatusIcon(true);
+    c.slideOut();
+    delegate.handleReopen();
+    EXPECT_FALSE(store->globalPrefs().hideStatusIcon);
+    EXPECT_TRUE(monitor.isInstalled());
+}
+
+TEST_F(StartTest, AnAddressFromOutsideOpensThePadOnceAndThenShowsIt) {
+    auto& c = run();
+    AppDelegate delegate(c, *store, shell);
+    delegate.openSchemeURL({"tavloren://www.example.test/x?a=%26b"});
+    ASSERT_EQ(c.pads().size(), 2u);
+    const auto& record = store->padInfos().at(c.pads()[1]->padID());
+    EXPECT_EQ(record.domainID, "example.test");
+    EXPECT_EQ(record.padURL, "https://www.example.test/x?a=%26b");
+    EXPECT_EQ(store->globalPrefs().currFocusedWorkspace, record.workspaceID);
+}
+
+struct FavouriteCase {
+    std::string domainID;
+    std::string script;
+};
+struct FavouriteScripts : StartTest, testing::WithParamInterface<FavouriteCase> {};
+
+TEST_P(FavouriteScripts, RemovalTellsTheIndexPageWithALiteral) {
+    const auto c = GetParam();
+    auto& app = run();
+    log.clear();
+    app.removeFavoriteRecipe(c.domainID);
+    const auto index = app.pads().front()->padID();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0], index + ".inject e.needDelete = true; e.domainID = " + c.script + ";");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FavouriteScripts,
+                         testing::Values(FavouriteCase{"mail.example", "\"mail.example\""},
+                                         FavouriteCase{"a\"b", "\"a\\\"b\""},
+                                         FavouriteCase{"a\\b\nc", "\"a\\\\b\\nc\""}));
+
+} // namespace

@@ -1,0 +1,157 @@
+// The click-outside rule through the controller: which gestures slide the pads out, and when the
+// monitor is deaf.
+#include "AppFakes.hpp"
+
+#include <gtest/gtest.h>
+
+using namespace tav;
+using namespace tav::test;
+using Kind = GlobalPointerMonitor::Kind;
+
+namespace {
+
+struct ClickOutside : testing::Test, ControllerFixture {
+    std::shared_ptr<FakePad> pad;
+    void SetUp() override {
+        pad = addPad("a", "A");
+        controller.showWorkspace("A");
+        scheduler.advance(1); // notes cleared, pause over
+        log.clear();
+    }
+    bool slidOut() const { return store.globalPrefs().mainState == PadState::Minimized; }
+    void click(std::uint32_t at = 5000) {
+        pointer.send(Kind::LeftMouseDown, at);
+        pointer.send(Kind::LeftMouseUp, at + 100);
+    }
+};
+
+TEST_F(ClickOutside, AClickSlidesOutTwentyMillisecondsAfterTheRelease) {
+    click();
+    scheduler.advance(0.019);
+    EXPECT_FALSE(slidOut());
+    scheduler.advance(0.002);
+    EXPECT_TRUE(slidOut());
+    EXPECT_FALSE(monitor.isInstalled());
+    EXPECT_FALSE(monitor.hasLoseFocusTimer());
+}
+
+TEST_F(ClickOutside, WithAutoSlideOutOffTheTimerFiresAndNothingHappens) {
+    store.setAutoSlideOut(false);
+    click();
+    scheduler.advance(0.1);
+    EXPECT_FALSE(slidOut());
+    EXPECT_TRUE(monitor.hasLoseFocusTimer()) << "the fired timer stays in its field";
+    controller.cancelLoseFocusAction();
+    EXPECT_FALSE(monitor.hasLoseFocusTimer());
+}
+
+struct GestureCase {
+    const char* name;
+    std::uint32_t dragAfterMs; // 0: no drag event
+    double dx, dy;
+    bool slides;
+};
+
+struct Gestures : ClickOutside, testing::WithParamInterface<GestureCase> {};
+
+TEST_P(Gestures, DragsNeverSlideOut) {
+    const auto c = GetParam();
+    pointer.send(Kind::LeftMouseDown, 5000, 10, 10);
+    if (c.dragAfterMs) pointer.send(Kind::LeftMouseDragged, 5000 + c.dragAfterMs, 10 + c.dx, 10 + c.dy);
+    pointer.send(Kind::LeftMouseUp, 5000 + c.dragAfterMs + 2000, 10 + c.dx, 10 + c.dy);
+    scheduler.advance(0.05);
+    EXPECT_EQ(slidOut(), c.slides) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Gestures,
+    testing::Values(GestureCase{"long press", 0, 0, 0, true}, GestureCase{"jitter 1.49", 100, 1.49, -1.49, true},
+                    GestureCase{"moved 1.5 x", 100, 1.5, 0, false}, GestureCase{"moved 1.5 y", 100, 0, -1.5, false},
+                    GestureCase{"still at 0.74 s", 740, 0, 0, true}, GestureCase{"still at 0.75 s", 750, 0, 0, false}));
+
+TEST_F(ClickOutside, AMouseUpWithoutPressDoesNothing) {
+    pointer.send(Kind::LeftMouseUp, 5000);
+    scheduler.advance(0.05);
+    EXPECT_FALSE(slidOut());
+}
+
+TEST_F(ClickOutside, ASheetOnTheMainPadMakesClicksIgnored) {
+    pad->sheet_ = true;
+    click();
+    scheduler.advance(0.05);
+    EXPECT_FALSE(slidOut());
+}
+
+TEST_F(ClickOutside, NoMainPadForTheFocusedWorkspaceIgnoresClicks) {
+    store.setCurrFocusedWorkspace("gone");
+    click();
+    scheduler.advance(0.05);
+    EXPECT_FALSE(slidOut());
+}
+
+struct PauseCase {
+    const char* name;
+    std::function<void(AppController&)> before;
+    double waitSeconds;
+    bool slides;
+};
+
+struct PauseWindows : ClickOutside, testing::WithParamInterface<PauseCase> {};
+
+TEST_P(PauseWindows, ClicksCountOnlyOutsidePauses) {
+    const auto c = GetParam();
+    c.before(controller);
+    scheduler.advance(c.waitSeconds);
+    click();
+    scheduler.advance(0.05);
+    EXPECT_EQ(slidOut(), c.slides) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PauseWindows,
+    testing::Values(
+        PauseCase{"switching while in pauses 0.5 s", [](AppController& c) { c.showWorkspace("A"); }, 0.49, false},
+        PauseCase{"and then listens", [](AppController& c) { c.showWorkspace("A"); }, 0.51, true},
+        PauseCase{"paused until resumed", [](AppController& c) { c.pauseTransiencyMonitor(-1); }, 100, false},
+        PauseCase{"pause 0 also holds", [](AppController& c) { c.pauseTransiencyMonitor(0); }, 100, false},
+        PauseCase{"timed pause ends", [](AppController& c) { c.pauseTransiencyMonitor(10); }, 10.01, true},
+        PauseCase{"resume now",
+                  [](AppController& c) {
+                      c.pauseTransiencyMonitor(-1);
+                      c.resumeTransiencyMonitor(0);
+                  },
+                  0, true},
+        PauseCase{"delayed resume ends a later pause",
+                  [](AppController& c) {
+                      c.resumeTransiencyMonitor(0.5);
+                      c.pauseTransiencyMonitor(-1);
+                  },
+                  0.51, true},
+        PauseCase{"delayed resume not yet due",
+                  [](AppController& c) {
+                      c.resumeTransiencyMonitor(0.5);
+                      c.pauseTransiencyMonitor(-1);
+                  },
+                  0.49, false}));
+
+TEST_F(ClickOutside, InstallingClearsAPauseAndSlideOutClearsIt) {
+    controller.pauseTransiencyMonitor(-1);
+    controller.slideOut();
+    EXPECT_FALSE(monitor.isPaused());
+    controller.pauseTransiencyMonitor(-1);
+    controller.startFocusMonitor();
+    EXPECT_FALSE(monitor.isPaused());
+    controller.pauseTransiencyMonitor(-1);
+    controller.startFocusMonitor(); // already installed: the pause holds
+    EXPECT_TRUE(monitor.isPaused());
+}
+
+TEST_F(ClickOutside, ANewClickReplacesThePendingAction) {
+    click(5000);
+    click(5050);
+    scheduler.advance(0.021);
+    EXPECT_TRUE(slidOut());
+    EXPECT_EQ(std::count(log.begin(), log.end(), "a.slide"), 1);
+}
+
+} // namespace
