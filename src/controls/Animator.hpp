@@ -42,6 +42,7 @@ private:
     friend class Animator;
     std::shared_ptr<State> state_;
     class Animator* animator_ = nullptr;
+    std::weak_ptr<void> animatorAlive_; // a handle may outlive its animator
 };
 
 class Animator {
@@ -92,6 +93,7 @@ private:
 
     AnimationClock& clock_;
     std::vector<std::shared_ptr<Animation>> animations_;
+    std::shared_ptr<void> alive_ = std::make_shared<int>(0);
 };
 
 } // namespace tav

@@ -1,5 +1,7 @@
 #include "controls/ImageOperations.hpp"
 
+#include <gdk/gdk.h>
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -194,6 +196,17 @@ void drawNineSlice(const Cairo::RefPtr<Cairo::Context>& cr, const Image& image, 
             cr->restore();
         }
     }
+}
+
+cairo_region_t* roundedMaskRegion(double radius, int width, int height) {
+    if (width <= 0 || height <= 0) return cairo_region_create();
+    auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_A1, width, height);
+    auto cr = Cairo::Context::create(surface);
+    // Whole pixels only: a pixel is in when the mask covers it at least half.
+    cr->set_antialias(Cairo::ANTIALIAS_NONE);
+    drawNineSlice(cr, roundedMaskImage(radius), radius, {0, 0, double(width), double(height)});
+    surface->flush();
+    return gdk_cairo_region_create_from_surface(surface->cobj());
 }
 
 void roundedRectPath(const Cairo::RefPtr<Cairo::Context>& cr, const Rect& rect, std::optional<double> topLeft,

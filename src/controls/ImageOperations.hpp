@@ -31,6 +31,10 @@ Image roundedMaskImage(double radius);
 // Draws the image into the rectangle: corners of `inset` points kept, edges and middle stretched.
 void drawNineSlice(const Cairo::RefPtr<Cairo::Context>& cr, const Image& image, double inset, const Rect& rect);
 
+// The stretched mask as a region of whole pixels, for an X Shape where no compositor shows translucency.
+// The caller owns the region (cairo_region_destroy).
+cairo_region_t* roundedMaskRegion(double radius, int width, int height);
+
 // A closed rectangle path in cairo coordinates (y down), starting on the top edge next to the top-left corner
 // and running clockwise. An absent or zero radius gives a square corner.
 void roundedRectPath(const Cairo::RefPtr<Cairo::Context>& cr, const Rect& rect, std::optional<double> topLeft,

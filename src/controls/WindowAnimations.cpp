@@ -1,5 +1,6 @@
 #include "controls/WindowAnimations.hpp"
 
+#include "controls/WindowFades.hpp"
 #include "controls/WindowGeometry.hpp"
 
 #include <gtk/gtk.h>
@@ -34,6 +35,8 @@ AnimationHandle animateWindowAlpha(GtkWindow* window, double alpha, double durat
 }
 
 void setWindowAlpha(GtkWindow* window, double alpha) {
+    // The caller takes the alpha over: a fade-out's close step must not follow.
+    cancelFadeOut(window);
     Animator::shared().stop(window, alphaKey);
     gtk_widget_set_opacity(GTK_WIDGET(window), alpha);
 }

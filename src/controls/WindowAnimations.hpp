@@ -19,6 +19,7 @@ void setWindowFrameNow(GtkWindow* window, const Rect& frame);
 
 AnimationHandle animateWindowAlpha(GtkWindow* window, double alpha, double duration, const TimingFunction& timing,
     Animator::Completion completion = {});
+// Cancels a running fade-out (without its close step) and any other alpha animation, then sets the alpha.
 void setWindowAlpha(GtkWindow* window, double alpha);
 
 // Colours follow the model value: the caller passes the colour its model held (the last target), and `apply`

@@ -4,6 +4,7 @@
 
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -139,6 +140,8 @@ private:
 std::shared_ptr<FadableWindow> fadableWindow(GtkWindow* window) { return std::make_shared<GtkFadableWindow>(window); }
 
 void present(GtkWindow* window, PresentationFunction how) {
+    // A fade-out still running would otherwise put the window away again when it ends.
+    cancelFadeOut(window);
     switch (how) {
     case PresentationFunction::makeKey:
     case PresentationFunction::makeKeyAndOrderFront:
@@ -158,6 +161,7 @@ void present(GtkWindow* window, PresentationFunction how) {
 }
 
 void dismiss(GtkWindow* window, CloseFunction how) {
+    if (how != CloseFunction::none) cancelFadeOut(window);
     switch (how) {
     case CloseFunction::none: break;
     case CloseFunction::orderOut:

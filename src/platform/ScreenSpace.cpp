@@ -107,4 +107,6 @@ std::optional<Screen> ScreenSpace::screenForFrame(const Rect& frame) const {
     return best ? best : mainScreen();
 }
 
+std::optional<Screen> screenUnderMouse() { return ScreenSpace::shared().screenUnderMouse(); }
+
 } // namespace tav

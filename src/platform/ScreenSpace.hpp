@@ -53,4 +53,12 @@ private:
     const MonitorSource& source_;
 };
 
+// Over the shared converter.
+std::optional<Screen> screenUnderMouse();
+// The display number of a screen; none for a screen without one.
+inline std::optional<std::uint32_t> screenNumber(const Screen& screen) {
+    if (screen.number == 0) return std::nullopt;
+    return screen.number;
+}
+
 } // namespace tav

@@ -1,4 +1,5 @@
 // Fades of a real window on the GTK frame clock. Xvfb has no compositor here, but the opacity reads back.
+#include "controls/WindowAnimations.hpp"
 #include "controls/WindowFades.hpp"
 #include "support/MainLoop.hpp"
 
@@ -67,6 +68,27 @@ TEST(WindowFadesGui, ShowingAPanelMidFadeOutKeepsItOnScreen) {
     runFor(0.6);
     EXPECT_TRUE(gtk_widget_get_mapped(GTK_WIDGET(window)));
     EXPECT_EQ(gtk_widget_get_opacity(GTK_WIDGET(window)), 1.0);
+    EXPECT_EQ(completions, 0);
+    gtk_widget_destroy(GTK_WIDGET(window));
+}
+
+TEST(WindowFadesGui, PresentingOrSettingTheAlphaMidFadeOutStopsTheCloseStep) {
+    GtkWindow* window = shownWindow();
+    int completions = 0;
+    fadeOut(window, [&] { ++completions; });
+    runFor(0.1);
+    present(window, PresentationFunction::orderFront);
+    setWindowAlpha(window, 1.0);
+    runFor(0.5);
+    EXPECT_TRUE(gtk_widget_get_mapped(GTK_WIDGET(window)));
+    EXPECT_EQ(gtk_widget_get_opacity(GTK_WIDGET(window)), 1.0);
+
+    fadeOut(window, [&] { ++completions; });
+    runFor(0.1);
+    setWindowAlpha(window, 0.5);
+    runFor(0.5);
+    EXPECT_TRUE(gtk_widget_get_mapped(GTK_WIDGET(window)));
+    EXPECT_NEAR(gtk_widget_get_opacity(GTK_WIDGET(window)), 0.5, 0.01); // GTK keeps alpha in 8 bits
     EXPECT_EQ(completions, 0);
     gtk_widget_destroy(GTK_WIDGET(window));
 }

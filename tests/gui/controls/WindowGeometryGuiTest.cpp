@@ -1,8 +1,10 @@
 // Screen-space frames against what the X server reports for a real window under openbox.
 #include "controls/WindowAnimations.hpp"
+#include "controls/WindowFades.hpp"
 #include "controls/WindowGeometry.hpp"
 #include "platform/ScreenSpace.hpp"
 #include "support/MainLoop.hpp"
+#include "support/XTestDriver.hpp"
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
@@ -76,6 +78,18 @@ TEST(WindowGeometryGui, ScreenSpaceFrameLandsWhereXSaysItIs) {
     gtk_widget_destroy(GTK_WIDGET(window));
 }
 
+TEST(WindowGeometryGui, MonitorAndPointerFromTheXServer) {
+    const auto screens = ScreenSpace::shared().screens();
+    ASSERT_EQ(screens.size(), 1u);
+    EXPECT_TRUE(screens[0].primary);
+    EXPECT_EQ(screens[0].gdkFrame, (Rect{0, 0, 1280, 800}));
+    EXPECT_NE(screenNumber(screens[0]).value_or(0), 0u);
+    XTestDriver input;
+    input.moveTo(300, 200);
+    EXPECT_TRUE(runUntil([] { return ScreenSpace::shared().mouseLocation() == Point{300, 600}; }, 5));
+    EXPECT_EQ(screenUnderMouse(), screens[0]);
+}
+
 TEST(WindowGeometryGui, KeepWindowOnScreenMovesARealWindowInside) {
     GtkWindow* window = managedWindow();
     // Inside the screen but within the margins (openbox itself refuses moves off the screen).
@@ -104,5 +118,26 @@ TEST(WindowGeometryGui, AnimatedFrameSlidesThroughAndEndsWhereXSaysItIs) {
     EXPECT_TRUE(settlesAt(window, {600, 300, 200, 200}));
     runFor(0.2);
     EXPECT_EQ(completions, std::vector<bool>{true});
+    gtk_widget_destroy(GTK_WIDGET(window));
+}
+
+TEST(WindowGeometryGui, ShakeMovesUpAndDownByTheAmountAndReturns) {
+    GtkWindow* window = managedWindow();
+    setWindowFrame(window, {300, 200, 200, 400});
+    ASSERT_TRUE(settlesAt(window, {300, 200, 200, 400}));
+    const auto animation = shake(window, 0.05, 0.6);
+    double lowest = 200, highest = 200;
+    ASSERT_TRUE(runUntil([&] {
+        const double y = xRootGeometry(window).y;
+        lowest = std::min(lowest, y);
+        highest = std::max(highest, y);
+        return !animation.isActive();
+    }, 5));
+    // 20 points either way; frames sample the peaks only approximately.
+    EXPECT_GE(highest - 200, 12);
+    EXPECT_LE(highest - 200, 20);
+    EXPECT_GE(200 - lowest, 12);
+    EXPECT_LE(200 - lowest, 20);
+    EXPECT_TRUE(settlesAt(window, {300, 200, 200, 400}));
     gtk_widget_destroy(GTK_WIDGET(window));
 }

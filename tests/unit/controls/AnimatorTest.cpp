@@ -116,6 +116,18 @@ TEST_F(AnimatorTest, CancelledHandleDropsTheCompletion) {
     EXPECT_TRUE(completions.empty());
 }
 
+TEST(Animator, HandleOutlivingItsAnimatorCancelsHarmlessly) {
+    AnimationHandle handle;
+    {
+        FakeClock clock;
+        Animator animator(clock);
+        int target = 0;
+        handle = animator.animate(&target, "alpha", {0}, {1}, 1, timingLinear(), nullptr);
+    }
+    handle.cancel();
+    SUCCEED();
+}
+
 TEST_F(AnimatorTest, PutAwayTargetLandsOnTheEndGoneTargetAppliesNothing) {
     fade(1, 0);
     for (auto& c : animator.finishTarget(&window)) c();

@@ -153,6 +153,18 @@ TEST(ImageOperations, RoundedMaskStretchesWithRoundCorners) {
     EXPECT_GE(alphaAt(canvas, 100, 30), 250u);
 }
 
+TEST(ImageOperations, RoundedMaskRegionLeavesTheCornersOut) {
+    cairo_region_t* region = roundedMaskRegion(10, 200, 60);
+    EXPECT_FALSE(cairo_region_contains_point(region, 0, 0));
+    EXPECT_FALSE(cairo_region_contains_point(region, 1, 2));
+    EXPECT_FALSE(cairo_region_contains_point(region, 199, 59));
+    EXPECT_TRUE(cairo_region_contains_point(region, 100, 0));
+    EXPECT_TRUE(cairo_region_contains_point(region, 0, 30));
+    EXPECT_TRUE(cairo_region_contains_point(region, 199, 30));
+    EXPECT_TRUE(cairo_region_contains_point(region, 10, 10));
+    cairo_region_destroy(region);
+}
+
 TEST(ImageOperations, RoundedRectPathSquaresCornersWithoutRadius) {
     auto canvas = *Image::blank({40, 40});
     auto cr = Cairo::Context::create(canvas.surface());

@@ -1,0 +1,105 @@
+#include "controls/ThemeHelper.hpp"
+
+#include <gio/gio.h>
+#include <gtk/gtk.h>
+
+namespace tav {
+
+bool darkFrom(std::optional<std::uint32_t> portalColorScheme, double backgroundLuminance) {
+    if (portalColorScheme == 1u) return true;
+    if (portalColorScheme == 2u) return false;
+    // No preference or no portal: the colours decide, never the theme's name.
+    return backgroundLuminance < 0.5;
+}
+
+void ThemeHelper::refreshDarkTheme() { dark_ = darkFrom(source_.portalColorScheme(), source_.backgroundLuminance()); }
+
+bool ThemeHelper::isDarkTheme() {
+    if (!dark_) refreshDarkTheme();
+    return *dark_;
+}
+
+namespace {
+
+constexpr const char* portalName = "org.freedesktop.portal.Desktop";
+constexpr const char* portalPath = "/org/freedesktop/portal/desktop";
+constexpr const char* settingsInterface = "org.freedesktop.portal.Settings";
+
+GDBusConnection* sessionBus() {
+    // Without a session bus address GLib would autolaunch one through X11; treat that as no portal.
+    if (!g_getenv("DBUS_SESSION_BUS_ADDRESS")) return nullptr;
+    return g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+}
+
+class DesktopThemeSource final : public ThemeSource {
+public:
+    std::optional<std::uint32_t> portalColorScheme() override {
+        GDBusConnection* bus = sessionBus();
+        if (!bus) return std::nullopt;
+        GError* error = nullptr;
+        // Read, not ReadOne: older portals answer ReadOne with UnknownMethod. Bounded, it runs rarely.
+        GVariant* reply = g_dbus_connection_call_sync(bus, portalName, portalPath, settingsInterface, "Read",
+            g_variant_new("(ss)", "org.freedesktop.appearance", "color-scheme"), G_VARIANT_TYPE("(v)"),
+            G_DBUS_CALL_FLAGS_NONE, 500, nullptr, &error);
+        g_object_unref(bus);
+        if (!reply) {
+            g_clear_error(&error);
+            return std::nullopt;
+        }
+        GVariant* value = nullptr;
+        g_variant_get(reply, "(v)", &value);
+        g_variant_unref(reply);
+        // The value arrives wrapped twice (<<uint32 1>>) from some portal versions.
+        while (value && g_variant_is_of_type(value, G_VARIANT_TYPE_VARIANT)) {
+            GVariant* inner = g_variant_get_variant(value);
+            g_variant_unref(value);
+            value = inner;
+        }
+        std::optional<std::uint32_t> scheme;
+        if (value && g_variant_is_of_type(value, G_VARIANT_TYPE_UINT32)) scheme = g_variant_get_uint32(value);
+        if (value) g_variant_unref(value);
+        return scheme;
+    }
+
+    double backgroundLuminance() override {
+        if (!gdk_display_get_default()) return 1.0;
+        GtkWidget* probe = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+        GdkRGBA colour{1, 1, 1, 1};
+        if (!gtk_style_context_lookup_color(gtk_widget_get_style_context(probe), "theme_bg_color", &colour)) {
+            colour = {1, 1, 1, 1};
+        }
+        gtk_widget_destroy(probe);
+        return 0.2126 * colour.red + 0.7152 * colour.green + 0.0722 * colour.blue;
+    }
+};
+
+} // namespace
+
+ThemeHelper& ThemeHelper::shared() {
+    static DesktopThemeSource source;
+    static ThemeHelper instance(source);
+    return instance;
+}
+
+void ThemeHelper::watchSystemTheme(std::function<void()> onChange) {
+    auto* callback = new std::function<void()>(std::move(onChange)); // lives for the run
+    if (GDBusConnection* bus = sessionBus()) {
+        g_dbus_connection_signal_subscribe(bus, portalName, settingsInterface, "SettingChanged", portalPath,
+            "org.freedesktop.appearance", G_DBUS_SIGNAL_FLAGS_MATCH_ARG0_NAMESPACE,
+            [](GDBusConnection*, const char*, const char*, const char*, const char*, GVariant*, gpointer data) {
+                (*static_cast<std::function<void()>*>(data))();
+            },
+            callback, nullptr);
+        // The bus reference is kept: the shared connection may otherwise close with the subscription on it.
+    }
+    if (GtkSettings* settings = gtk_settings_get_default()) {
+        auto notify = +[](GObject*, GParamSpec*, gpointer data) { (*static_cast<std::function<void()>*>(data))(); };
+        g_signal_connect(settings, "notify::gtk-theme-name", G_CALLBACK(notify), callback);
+        g_signal_connect(settings, "notify::gtk-application-prefer-dark-theme", G_CALLBACK(notify), callback);
+    }
+}
+
+bool isDarkTheme() { return ThemeHelper::shared().isDarkTheme(); }
+void refreshDarkTheme() { ThemeHelper::shared().refreshDarkTheme(); }
+
+} // namespace tav
