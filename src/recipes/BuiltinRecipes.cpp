@@ -48,7 +48,7 @@ std::string https(const std::string& hostAndPath) { return "https://" + hostAndP
 std::string slackSigninAddress() { return https(std::string(kSlackAppHost) + "/signin"); }
 
 UrlRule rule(UrlActionType action, UrlConditionType type, std::optional<std::string> value = std::nullopt,
-    UrlCondOp op = UrlCondOp::IfTrue) {
+             UrlCondOp op = UrlCondOp::IfTrue) {
     UrlRule r;
     r.actionType = action;
     r.urlCond.op = op;
@@ -58,13 +58,12 @@ UrlRule rule(UrlActionType action, UrlConditionType type, std::optional<std::str
 }
 
 PadRecipePtr makeRecipe(const std::string& title, const std::string& id, const std::string& icon,
-    const std::string& startAddress) {
+                        const std::string& startAddress) {
     auto recipe = std::make_shared<PadRecipe>();
     recipe->title = title;
     recipe->id = id;
     recipe->icon = icon;
-    if (!startAddress.empty())
-        recipe->funcGetInitialURL = [startAddress](const std::string&) { return startAddress; };
+    if (!startAddress.empty()) recipe->funcGetInitialURL = [startAddress](const std::string&) { return startAddress; };
     return recipe;
 }
 
@@ -79,7 +78,8 @@ std::string escapedDots(const std::string& domain) {
 
 PadRecipePtr buildSlack() {
     const std::string domain = kSlackDomain;
-    auto recipe = makeRecipe("Slack", domain, https(std::string(kSlackStaticHost) + "/cebaa/img/icons/favicon-32.png"), "");
+    auto recipe =
+        makeRecipe("Slack", domain, https(std::string(kSlackStaticHost) + "/cebaa/img/icons/favicon-32.png"), "");
     recipe->allowZoom = true;
     recipe->defaultZoomValue = 1.0;
     recipe->themeBkgColor = themeColor("#3e113f");
@@ -96,7 +96,7 @@ PadRecipePtr buildSlack() {
         rule(UrlActionType::OpenLocal, UrlConditionType::RegexRange, "^https://.*." + domain + "/$"),
         rule(UrlActionType::OpenLocal, UrlConditionType::StartWith, https(std::string(kSlackAppHost) + "/client/")),
         rule(UrlActionType::OpenLocal, UrlConditionType::RegexRange,
-            R"(^https:\/\/[a-zA-Z0-9\.]+\.)" + escapedDots(domain) + R"(\/.+\?redir.+$)"),
+             R"(^https:\/\/[a-zA-Z0-9\.]+\.)" + escapedDots(domain) + R"(\/.+\?redir.+$)"),
         rule(UrlActionType::Default, UrlConditionType::AnyCond),
     };
     PadRecipe* self = recipe.get();
@@ -109,8 +109,9 @@ PadRecipePtr buildSlack() {
 
 PadRecipePtr buildMessenger() {
     const std::string domain = kMessengerDomain;
-    auto recipe = makeRecipe("Messenger", domain, https(std::string(kMessengerStaticHost) + "/rsrc.php/y7/r/O6n_HQxozp9.ico"),
-        "https://www." + domain + "/");
+    auto recipe =
+        makeRecipe("Messenger", domain, https(std::string(kMessengerStaticHost) + "/rsrc.php/y7/r/O6n_HQxozp9.ico"),
+                   "https://www." + domain + "/");
     recipe->allowZoom = true;
     recipe->defaultZoomValue = 1.0;
     recipe->allowTransparency = true;
@@ -123,7 +124,7 @@ PadRecipePtr buildMessenger() {
 
 PadRecipePtr buildWhatsapp() {
     auto recipe = makeRecipe("Whatsapp", kWhatsappDomain, https(std::string(kWhatsappWebHost) + "/favicon-64x64.ico"),
-        https(std::string(kWhatsappWebHost) + "/"));
+                             https(std::string(kWhatsappWebHost) + "/"));
     recipe->workspaceCookie = true;
     return recipe;
 }
@@ -131,7 +132,7 @@ PadRecipePtr buildWhatsapp() {
 PadRecipePtr buildDiscord() {
     const std::string domain = kDiscordDomain;
     auto recipe = makeRecipe("Discord", domain, https(domain + "/assets/07dca80a102d4149e9736d4b162cff6f.ico"),
-        https(domain + "/login"));
+                             https(domain + "/login"));
     recipe->allowZoom = true;
     recipe->defaultZoomValue = 1.0;
     recipe->allowTransparency = true;
@@ -145,9 +146,10 @@ PadRecipePtr buildDiscord() {
 }
 
 PadRecipePtr buildGmail() {
-    return makeRecipe("Gmail", kGmailID, https(std::string(kGoogleStaticHost) + "/ui/v1/icons/mail/images/favicon5.ico"),
-        https(std::string(kGoogleAccountHost) + "/AddSession?hl=en&continue=https://" + kGoogleMailHost +
-              "/mail&service=mail"));
+    return makeRecipe("Gmail", kGmailID,
+                      https(std::string(kGoogleStaticHost) + "/ui/v1/icons/mail/images/favicon5.ico"),
+                      https(std::string(kGoogleAccountHost) + "/AddSession?hl=en&continue=https://" + kGoogleMailHost +
+                            "/mail&service=mail"));
 }
 
 PadRecipePtr plainSite(const std::string& title, const std::string& domain) {
@@ -186,7 +188,7 @@ PadRecipePtr buildHangouts() {
 PadRecipePtr buildTodoist() {
     const std::string domain = kTodoistDomain;
     auto recipe = makeRecipe("Todoist", domain, https(std::string(kTodoistIconHost) + "/logo_256-47cb98.png"),
-        https(domain + "/app"));
+                             https(domain + "/app"));
     recipe->urlRules = {
         rule(UrlActionType::OpenExternalBrowser, UrlConditionType::StartWith, https(domain + "/"), UrlCondOp::IfFalse),
         rule(UrlActionType::OpenExternalBrowser, UrlConditionType::WithinOriginDomain),
@@ -197,8 +199,9 @@ PadRecipePtr buildTodoist() {
 
 PadRecipePtr buildOneDrive() {
     const std::string host = kOneDriveHost;
-    auto recipe = makeRecipe("Microsoft OneDrive", host, https(std::string(kOneDriveStaticHost) + "/images/favicon.ico"),
-        https(host + "/about/signin/"));
+    auto recipe =
+        makeRecipe("Microsoft OneDrive", host, https(std::string(kOneDriveStaticHost) + "/images/favicon.ico"),
+                   https(host + "/about/signin/"));
     recipe->funcGetWorkspaceIDFromURL = oneDriveWorkspaceIDFromURL;
     return recipe;
 }
@@ -215,7 +218,8 @@ PadRecipePtr buildIndexPage() {
 
 PadRecipePtr buildEvernote() {
     const std::string domain = kEvernoteDomain;
-    auto recipe = makeRecipe("Evernote", domain, https(domain + "/favicon.ico"), "https://www." + domain + "/Login.action");
+    auto recipe =
+        makeRecipe("Evernote", domain, https(domain + "/favicon.ico"), "https://www." + domain + "/Login.action");
     recipe->urlRules = {
         rule(UrlActionType::OpenLocal, UrlConditionType::StartWith, kEvernoteOutboundPrefix),
         rule(UrlActionType::OpenLocal, UrlConditionType::WithinOriginDomain),
@@ -233,41 +237,88 @@ PadRecipePtr buildEvernote() {
 
 PadRecipePtr buildNotion() {
     const std::string domain = kNotionDomain;
-    return makeRecipe("Notion", domain, "https://www." + domain + "/images/favicon.ico", "https://www." + domain + "/login");
+    return makeRecipe("Notion", domain, "https://www." + domain + "/images/favicon.ico",
+                      "https://www." + domain + "/login");
 }
 
 using Builder = PadRecipePtr (*)();
-constexpr Builder kBuilders[] = {buildSlack, buildMessenger, buildWhatsapp, buildDiscord, buildGmail,
-    buildGoogle, buildBing, buildTrello, buildAsana, buildHangouts, buildTodoist, buildOneDrive, buildIndexPage,
-    buildEvernote, buildNotion};
+constexpr Builder kBuilders[] = {buildSlack,   buildMessenger, buildWhatsapp,  buildDiscord,  buildGmail,
+                                 buildGoogle,  buildBing,      buildTrello,    buildAsana,    buildHangouts,
+                                 buildTodoist, buildOneDrive,  buildIndexPage, buildEvernote, buildNotion};
 
 } // namespace
 
-PadRecipePtr slackRecipe() { static const PadRecipePtr r = buildSlack(); return r; }
-PadRecipePtr messengerRecipe() { static const PadRecipePtr r = buildMessenger(); return r; }
-PadRecipePtr whatsappRecipe() { static const PadRecipePtr r = buildWhatsapp(); return r; }
-PadRecipePtr discordRecipe() { static const PadRecipePtr r = buildDiscord(); return r; }
-PadRecipePtr gmailRecipe() { static const PadRecipePtr r = buildGmail(); return r; }
-PadRecipePtr googleRecipe() { static const PadRecipePtr r = buildGoogle(); return r; }
-PadRecipePtr bingRecipe() { static const PadRecipePtr r = buildBing(); return r; }
-PadRecipePtr trelloRecipe() { static const PadRecipePtr r = buildTrello(); return r; }
-PadRecipePtr asanaRecipe() { static const PadRecipePtr r = buildAsana(); return r; }
-PadRecipePtr hangoutsRecipe() { static const PadRecipePtr r = buildHangouts(); return r; }
-PadRecipePtr todoistRecipe() { static const PadRecipePtr r = buildTodoist(); return r; }
-PadRecipePtr oneDriveRecipe() { static const PadRecipePtr r = buildOneDrive(); return r; }
-PadRecipePtr indexPageRecipe() { static const PadRecipePtr r = buildIndexPage(); return r; }
-PadRecipePtr evernoteRecipe() { static const PadRecipePtr r = buildEvernote(); return r; }
-PadRecipePtr notionRecipe() { static const PadRecipePtr r = buildNotion(); return r; }
+PadRecipePtr slackRecipe() {
+    static const PadRecipePtr r = buildSlack();
+    return r;
+}
+PadRecipePtr messengerRecipe() {
+    static const PadRecipePtr r = buildMessenger();
+    return r;
+}
+PadRecipePtr whatsappRecipe() {
+    static const PadRecipePtr r = buildWhatsapp();
+    return r;
+}
+PadRecipePtr discordRecipe() {
+    static const PadRecipePtr r = buildDiscord();
+    return r;
+}
+PadRecipePtr gmailRecipe() {
+    static const PadRecipePtr r = buildGmail();
+    return r;
+}
+PadRecipePtr googleRecipe() {
+    static const PadRecipePtr r = buildGoogle();
+    return r;
+}
+PadRecipePtr bingRecipe() {
+    static const PadRecipePtr r = buildBing();
+    return r;
+}
+PadRecipePtr trelloRecipe() {
+    static const PadRecipePtr r = buildTrello();
+    return r;
+}
+PadRecipePtr asanaRecipe() {
+    static const PadRecipePtr r = buildAsana();
+    return r;
+}
+PadRecipePtr hangoutsRecipe() {
+    static const PadRecipePtr r = buildHangouts();
+    return r;
+}
+PadRecipePtr todoistRecipe() {
+    static const PadRecipePtr r = buildTodoist();
+    return r;
+}
+PadRecipePtr oneDriveRecipe() {
+    static const PadRecipePtr r = buildOneDrive();
+    return r;
+}
+PadRecipePtr indexPageRecipe() {
+    static const PadRecipePtr r = buildIndexPage();
+    return r;
+}
+PadRecipePtr evernoteRecipe() {
+    static const PadRecipePtr r = buildEvernote();
+    return r;
+}
+PadRecipePtr notionRecipe() {
+    static const PadRecipePtr r = buildNotion();
+    return r;
+}
 
 std::vector<PadRecipePtr> builtinRecipes() {
-    return {slackRecipe(), messengerRecipe(), whatsappRecipe(), discordRecipe(), gmailRecipe(), googleRecipe(),
-        bingRecipe(), trelloRecipe(), asanaRecipe(), hangoutsRecipe(), todoistRecipe(), oneDriveRecipe(),
-        indexPageRecipe(), evernoteRecipe(), notionRecipe()};
+    return {slackRecipe(),   messengerRecipe(), whatsappRecipe(),  discordRecipe(),  gmailRecipe(),
+            googleRecipe(),  bingRecipe(),      trelloRecipe(),    asanaRecipe(),    hangoutsRecipe(),
+            todoistRecipe(), oneDriveRecipe(),  indexPageRecipe(), evernoteRecipe(), notionRecipe()};
 }
 
 std::vector<PadRecipePtr> makeBuiltinRecipes() {
     std::vector<PadRecipePtr> out;
-    for (Builder build : kBuilders) out.push_back(build());
+    for (Builder build : kBuilders)
+        out.push_back(build());
     return out;
 }
 

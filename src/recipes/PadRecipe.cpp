@@ -38,4 +38,13 @@ std::string PadRecipe::defaultGetWorkspaceIDFromURL(const std::string& workspace
 
 std::string PadRecipe::defaultGetInitialURL(const std::string&) { return {}; }
 
+std::string drawNewWorkspaceID(PadRecipe& recipe, const std::function<bool(const std::string&)>& inUse, int maxDraws) {
+    std::string id = recipe.funcGetNewWorkspaceID()();
+    // The index page is one workspace whose id is always taken; drawing again would never help.
+    if (recipe.id == "_____indexPage") return id;
+    for (int draw = 1; draw < maxDraws && inUse(id); ++draw)
+        id = recipe.funcGetNewWorkspaceID()();
+    return id;
+}
+
 } // namespace tav

@@ -3,9 +3,9 @@
 // script, navigation rules and the functions that make a workspace's id, tooltip and start address.
 // One object per domain id lives for the whole run and is shared by every reader, so changes made by a later
 // recipe-list merge are seen everywhere.
-#include "recipes/RecipeEnums.hpp"
 #include "controls/Rgba.hpp"
 #include "platform/Geometry.hpp"
+#include "recipes/RecipeEnums.hpp"
 #include "recipes/UrlRule.hpp"
 
 #include <cstdint>
@@ -18,7 +18,7 @@
 namespace tav {
 
 class PadRecipe {
-public:
+  public:
     using CheckDomainID = std::function<bool(const std::string& domainID)>;
     using GenTooltip = std::function<std::string(const std::string& workspaceID)>;
     using WorkspaceIDFromURL = std::function<std::string(const std::string& workspaceID, const std::string& url)>;
@@ -79,12 +79,17 @@ public:
     static std::string defaultGetWorkspaceIDFromURL(const std::string& workspaceID, const std::string& url);
     static std::string defaultGetInitialURL(const std::string& workspaceID);
 
-private:
+  private:
     CheckDomainID funCheckDomainIDSupported_;
     GenTooltip funcGenTooltip_;
     NewWorkspaceID funcGetNewWorkspaceID_;
 };
 
 using PadRecipePtr = std::shared_ptr<PadRecipe>;
+
+// A new workspace id of the recipe that inUse does not report, drawn again up to maxDraws times (the last draw
+// is returned when all were taken). The index page's fixed id is returned as it is.
+std::string drawNewWorkspaceID(PadRecipe& recipe, const std::function<bool(const std::string&)>& inUse,
+                               int maxDraws = 64);
 
 } // namespace tav

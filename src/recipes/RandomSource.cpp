@@ -6,11 +6,11 @@ namespace tav {
 namespace {
 
 class SystemRandomSource final : public RandomSource {
-public:
+  public:
     SystemRandomSource() : engine_(std::random_device{}()) {}
     int uniformInt(int low, int high) override { return std::uniform_int_distribution<int>(low, high)(engine_); }
 
-private:
+  private:
     std::mt19937 engine_;
 };
 

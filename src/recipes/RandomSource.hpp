@@ -5,7 +5,7 @@
 namespace tav {
 
 class RandomSource {
-public:
+  public:
     virtual ~RandomSource() = default;
     // Uniform over [low, high], both ends included.
     virtual int uniformInt(int low, int high) = 0;

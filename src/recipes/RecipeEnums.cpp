@@ -6,8 +6,7 @@
 namespace tav {
 namespace {
 
-template <typename T, std::size_t N>
-std::string rawOf(const std::array<std::pair<T, const char*>, N>& table, T value) {
+template <typename T, std::size_t N> std::string rawOf(const std::array<std::pair<T, const char*>, N>& table, T value) {
     for (const auto& [v, raw] : table)
         if (v == value) return raw;
     return {};
@@ -59,9 +58,7 @@ int toRaw(UrlCondOp value) { return static_cast<int>(value); }
 template <> std::optional<PadInitialPageType> fromRaw<PadInitialPageType>(std::string_view raw) {
     return caseOf(kPageTypes, raw);
 }
-template <> std::optional<UrlActionType> fromRaw<UrlActionType>(std::string_view raw) {
-    return caseOf(kActions, raw);
-}
+template <> std::optional<UrlActionType> fromRaw<UrlActionType>(std::string_view raw) { return caseOf(kActions, raw); }
 template <> std::optional<UrlModType> fromRaw<UrlModType>(std::string_view raw) { return caseOf(kModTypes, raw); }
 template <> std::optional<UrlConditionType> fromRaw<UrlConditionType>(std::string_view raw) {
     return caseOf(kConditionTypes, raw);

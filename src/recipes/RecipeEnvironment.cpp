@@ -1,10 +1,18 @@
 #include "recipes/RecipeEnvironment.hpp"
 
+#include "state/DataStore.hpp"
+
 namespace tav {
 namespace {
 
+std::optional<std::string> storedMainPadTitle(const std::string& workspaceID) {
+    auto pad = DataStore::shared().mainPad(workspaceID);
+    if (!pad) return std::nullopt;
+    return pad->padTitle;
+}
+
 RecipeEnvironment::MainPadTitle& titleLookup() {
-    static RecipeEnvironment::MainPadTitle lookup;
+    static RecipeEnvironment::MainPadTitle lookup = storedMainPadTitle;
     return lookup;
 }
 
@@ -15,10 +23,12 @@ std::unique_ptr<RandomSource>& randomSource() {
 
 } // namespace
 
-void RecipeEnvironment::setMainPadTitle(MainPadTitle lookup) { titleLookup() = std::move(lookup); }
+void RecipeEnvironment::setMainPadTitle(MainPadTitle lookup) {
+    titleLookup() = lookup ? std::move(lookup) : storedMainPadTitle;
+}
 
 std::optional<std::string> RecipeEnvironment::mainPadTitle(const std::string& workspaceID) {
-    return titleLookup() ? titleLookup()(workspaceID) : std::nullopt;
+    return titleLookup()(workspaceID);
 }
 
 void RecipeEnvironment::setRandomSource(std::unique_ptr<RandomSource> source) {

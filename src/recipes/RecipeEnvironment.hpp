@@ -1,6 +1,6 @@
 #pragma once
-// What recipe functions need from the rest of the program, registered at start-up (tests set their own).
-// Recipes are built without arguments and live for the whole run, so these are process-wide.
+// What recipe functions need from outside, process-wide because recipes are built without arguments and live
+// for the whole run. The defaults are the stored state and the system's random source; tests set their own.
 #include "recipes/RandomSource.hpp"
 
 #include <functional>
@@ -10,8 +10,9 @@
 namespace tav {
 
 class RecipeEnvironment {
-public:
-    // The title of a workspace's main pad; absent when the workspace has no main pad.
+  public:
+    // The title of a workspace's main pad; absent when the workspace has no main pad. Null restores the
+    // stored state's answer.
     using MainPadTitle = std::function<std::optional<std::string>(const std::string& workspaceID)>;
 
     static void setMainPadTitle(MainPadTitle lookup);

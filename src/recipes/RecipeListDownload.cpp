@@ -1,5 +1,7 @@
 #include "recipes/RecipeListDownload.hpp"
 
+#include "platform/Log.hpp"
+
 #include <gio/gio.h>
 #include <libsoup/soup.h>
 
@@ -13,8 +15,8 @@ struct RecipeListDownload::Shared {
     std::mutex lock;
     std::condition_variable ready;
     std::optional<std::string> body;
-    bool consumed = false;   // touched on the main thread only
-    BodyHandler onBody;      // main thread only
+    bool consumed = false; // touched on the main thread only
+    BodyHandler onBody;    // main thread only
     GCancellable* cancellable = g_cancellable_new();
 
     ~Shared() { g_object_unref(cancellable); }
@@ -39,7 +41,8 @@ struct Fetch {
     }
 
     void readNext() {
-        g_input_stream_read_bytes_async(stream, kChunk, G_PRIORITY_DEFAULT, cancellable,
+        g_input_stream_read_bytes_async(
+            stream, kChunk, G_PRIORITY_DEFAULT, cancellable,
             [](GObject* source, GAsyncResult* result, gpointer self) {
                 auto* fetch = static_cast<Fetch*>(self);
                 GBytes* bytes = g_input_stream_read_bytes_finish(G_INPUT_STREAM(source), result, nullptr);
@@ -63,7 +66,7 @@ struct Fetch {
 };
 
 std::optional<std::string> fetchOnThisThread(const std::string& url, RecipeListDownload::Limits limits,
-    GCancellable* cancellable) {
+                                             GCancellable* cancellable) {
     GMainContext* context = g_main_context_new();
     g_main_context_push_thread_default(context);
     Fetch fetch;
@@ -73,18 +76,22 @@ std::optional<std::string> fetchOnThisThread(const std::string& url, RecipeListD
 
     // libsoup's own timeout applies to each step; the whole request gets one deadline.
     GSource* deadline = g_timeout_source_new(static_cast<guint>(limits.totalTime.count()));
-    g_source_set_callback(deadline, [](gpointer c) -> gboolean {
-        g_cancellable_cancel(static_cast<GCancellable*>(c));
-        return G_SOURCE_REMOVE;
-    }, cancellable, nullptr);
+    g_source_set_callback(
+        deadline,
+        [](gpointer c) -> gboolean {
+            g_cancellable_cancel(static_cast<GCancellable*>(c));
+            return G_SOURCE_REMOVE;
+        },
+        cancellable, nullptr);
     g_source_attach(deadline, context);
 
     SoupSession* session = soup_session_new();
     SoupMessage* message = soup_message_new("GET", url.c_str());
     if (!message) {
-        fetch.ok = false;
+        log::warning("recipe list address is not usable: " + url);
     } else {
-        soup_session_send_async(session, message, G_PRIORITY_DEFAULT, cancellable,
+        soup_session_send_async(
+            session, message, G_PRIORITY_DEFAULT, cancellable,
             [](GObject* source, GAsyncResult* result, gpointer self) {
                 auto* fetch = static_cast<Fetch*>(self);
                 fetch->stream = soup_session_send_finish(SOUP_SESSION(source), result, nullptr);
@@ -125,7 +132,8 @@ void deliver(const std::shared_ptr<RecipeListDownload::Shared>& shared) {
 
 } // namespace
 
-std::shared_ptr<RecipeListDownload> RecipeListDownload::start(const std::string& url, Limits limits, BodyHandler onBody) {
+std::shared_ptr<RecipeListDownload> RecipeListDownload::start(const std::string& url, Limits limits,
+                                                              BodyHandler onBody) {
     auto shared = std::make_shared<Shared>();
     shared->onBody = std::move(onBody);
     std::thread([shared, url, limits] {
@@ -137,7 +145,8 @@ std::shared_ptr<RecipeListDownload> RecipeListDownload::start(const std::string&
             shared->body = std::move(body);
         }
         shared->ready.notify_all();
-        g_idle_add_full(G_PRIORITY_DEFAULT_IDLE,
+        g_idle_add_full(
+            G_PRIORITY_DEFAULT_IDLE,
             [](gpointer data) -> gboolean {
                 deliver(*static_cast<std::shared_ptr<Shared>*>(data));
                 return G_SOURCE_REMOVE;

@@ -13,7 +13,7 @@
 namespace tav {
 
 class RecipeListDownload {
-public:
+  public:
     struct Limits {
         std::size_t maxBodyBytes = 4 * 1024 * 1024;
         std::chrono::milliseconds totalTime{10000};
@@ -32,7 +32,7 @@ public:
 
     struct Shared;
 
-private:
+  private:
     explicit RecipeListDownload(std::shared_ptr<Shared> shared) : shared_(std::move(shared)) {}
     std::shared_ptr<Shared> shared_;
 };

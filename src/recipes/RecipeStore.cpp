@@ -109,7 +109,7 @@ std::string capitalised(const std::string& piece) {
 
 RecipeStore& RecipeStore::shared() {
     static RecipeStore store(FileUserDefaults::standard(),
-        Options{builtinRecipes(), resources::path("recipes.json"), paths::userDataDir()});
+                             Options{builtinRecipes(), resources::path("recipes.json"), paths::userDataDir()});
     return store;
 }
 
@@ -135,10 +135,12 @@ void RecipeStore::downloadRecipes(bool asynchronous) {
     const std::string base = defaults_.stringOrEmpty(defaults_keys::kServiceBaseURL);
     if (base.empty()) return;
     std::string url = base;
-    while (!url.empty() && url.back() == '/') url.pop_back();
+    while (!url.empty() && url.back() == '/')
+        url.pop_back();
     url += kRecipeListPath;
     if (download_) download_->abandon();
-    download_ = RecipeListDownload::start(url, options_.limits, [this](std::string body) { mergeDownloaded(std::move(body)); });
+    download_ =
+        RecipeListDownload::start(url, options_.limits, [this](std::string body) { mergeDownloaded(std::move(body)); });
     if (asynchronous) return;
     if (auto body = download_->wait(options_.startupWait)) mergeDownloaded(std::move(*body));
 }

@@ -20,14 +20,14 @@ namespace tav {
 class UserDefaults;
 
 class RecipeStore {
-public:
+  public:
     // Insertion order (built-ins, shipped list, downloads, lookups) makes "Most Used" deterministic.
     using Catalogue = tsl::ordered_map<std::string, PadRecipePtr>;
 
     struct Options {
         std::vector<PadRecipePtr> localRecipes;
-        std::string assetPath;        // the shipped list, "recipes.json" among the resources
-        std::string userDataDir;      // folder that holds the application's own
+        std::string assetPath;   // the shipped list, "recipes.json" among the resources
+        std::string userDataDir; // folder that holds the application's own
         std::chrono::milliseconds startupWait{2000};
         RecipeListDownload::Limits limits;
     };
@@ -56,7 +56,7 @@ public:
     // cookie files inside.
     const std::string& vorbyCachesDir();
 
-private:
+  private:
     void mergeDownloaded(std::string body);
 
     UserDefaults& defaults_;

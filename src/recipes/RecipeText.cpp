@@ -30,7 +30,8 @@ std::string upperCased(std::string_view text) {
 std::string removingAll(std::string_view text, std::string_view needle) {
     std::string out(text);
     if (needle.empty()) return out;
-    for (std::size_t at = out.find(needle); at != std::string::npos; at = out.find(needle, at)) out.erase(at, needle.size());
+    for (std::size_t at = out.find(needle); at != std::string::npos; at = out.find(needle, at))
+        out.erase(at, needle.size());
     return out;
 }
 

@@ -10,7 +10,7 @@
 namespace tav {
 
 class SearchEngineStore {
-public:
+  public:
     using Engines = tsl::ordered_map<std::string, SearchEngineInfo>;
 
     static const Engines& engines();

@@ -82,7 +82,7 @@ void setSameRegistrableDomain(SameRegistrableDomain test) { domainTest() = test 
 bool sameRegistrableDomain(std::string_view a, std::string_view b) { return domainTest()(a, b); }
 
 bool evaluateUrlCondition(const std::string& address, const UrlCondition& condition,
-    const std::optional<std::string>& currentPageURL) {
+                          const std::optional<std::string>& currentPageURL) {
     const bool keep = condition.op == UrlCondOp::IfTrue;
     switch (condition.type) {
     case UrlConditionType::AnyCond:

@@ -18,7 +18,7 @@ bool sameRegistrableDomain(std::string_view a, std::string_view b);
 
 // currentPageURL is absent while the pad shows no page.
 bool evaluateUrlCondition(const std::string& address, const UrlCondition& condition,
-    const std::optional<std::string>& currentPageURL);
+                          const std::optional<std::string>& currentPageURL);
 
 // True when the pattern compiles (GRegex, default flags).
 bool isValidUrlPattern(const std::string& pattern);

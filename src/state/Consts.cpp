@@ -27,8 +27,8 @@ const std::map<UserAgent, std::string>& Consts::userAgents() { return table().te
 std::optional<std::string> Consts::userAgentString(UserAgent agent) { return table().text(agent); }
 
 const std::vector<std::string>& Consts::supportedFileExtensions() {
-    static const std::vector<std::string> list{
-        "jpg", "png", "pdf", "pct", "bmp", "mov", "avi", "mp4", "mp3", "wav", "html", "htm", "txt", "json"};
+    static const std::vector<std::string> list{"jpg", "png", "pdf", "pct",  "bmp", "mov", "avi",
+                                               "mp4", "mp3", "wav", "html", "htm", "txt", "json"};
     return list;
 }
 

@@ -22,7 +22,7 @@ struct Rgba {
 class UserAgentTable;
 
 class Consts {
-public:
+  public:
     static const Rgba& badgeRedColor();
     static const Rgba& badgeOrangeColor();
     static const UAPayload& uaPayload();
@@ -35,7 +35,7 @@ public:
     // Applies a downloaded version list (main thread).
     static void applyUserAgentVersions(const UAPayload& payload);
 
-private:
+  private:
     static UserAgentTable& table();
 };
 

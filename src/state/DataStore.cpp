@@ -21,7 +21,7 @@ namespace {
 
 // Until the recipe store connects itself, the shared store knows no recipes.
 class NoRecipes final : public RecipeLookup {
-public:
+  public:
     std::optional<RecipeFacts> recipeForDomain(const std::string&, const std::string&) override { return {}; }
     std::optional<RecipeFacts> cachedRecipe(const std::string&) const override { return {}; }
     std::vector<RecipeFacts> mostUsedRecipes() const override { return {}; }
@@ -41,8 +41,8 @@ std::string utcStamp() {
 
 DataStore& DataStore::shared() {
     static NoRecipes noRecipes;
-    static UserAgentVersionFetcher fetcher(
-        FileUserDefaults::standard().stringOrEmpty(keys::kServiceBaseURL), Consts::applyUserAgentVersions);
+    static UserAgentVersionFetcher fetcher(FileUserDefaults::standard().stringOrEmpty(keys::kServiceBaseURL),
+                                           Consts::applyUserAgentVersions);
     static DataStore store(FileUserDefaults::standard(), noRecipes, MainLoopScheduler::shared(), fetcher);
     return store;
 }
@@ -71,8 +71,10 @@ void DataStore::keepUnreadableCopy(const char* key, const std::string& bytes) {
                 if (e.is_string()) copies.push_back(e.get<std::string>());
     }
     if (!copies.empty() && defaults_.data(copies.back()) == bytes) return;
-    std::string copyKey = indexKey + "-" + utcStamp();
-    if (!copies.empty() && copies.back() == copyKey) copyKey += "-" + std::to_string(copies.size());
+    const std::string stamped = indexKey + "-" + utcStamp();
+    std::string copyKey = stamped;
+    for (int n = 1; std::find(copies.begin(), copies.end(), copyKey) != copies.end(); ++n)
+        copyKey = stamped + "-" + std::to_string(n);
     defaults_.setData(copyKey, bytes);
     copies.push_back(copyKey);
     while (copies.size() > kMaxUnreadableCopies) {
@@ -81,7 +83,7 @@ void DataStore::keepUnreadableCopy(const char* key, const std::string& bytes) {
     }
     defaults_.setData(indexKey, nlohmann::json(copies).dump());
     log::warning(std::string("The stored \"") + key + "\" cannot be read; kept as \"" + copyKey +
-        "\", using the defaults");
+                 "\", using the defaults");
 }
 
 bool DataStore::load() {
@@ -92,8 +94,10 @@ bool DataStore::load() {
 
     // 1. Pads: drop those without a domain, keep each workspace's first main pad.
     if (padBytes) {
-        if (auto pads = record_json::decodePadInfos(*padBytes)) padInfos_ = std::move(*pads.value);
-        else keepUnreadableCopy(keys::kPadInfos, *padBytes);
+        if (auto pads = record_json::decodePadInfos(*padBytes))
+            padInfos_ = std::move(*pads.value);
+        else
+            keepUnreadableCopy(keys::kPadInfos, *padBytes);
     }
     const PadInfoMap snapshot = padInfos_;
     for (const auto& [id, pad] : snapshot) {
@@ -107,8 +111,10 @@ bool DataStore::load() {
 
     // 2. Workspaces: turn older per-service groups into one group per workspace.
     if (workspaceBytes) {
-        if (auto infos = record_json::decodeWorkspaceInfos(*workspaceBytes)) workspaceInfos_ = std::move(*infos.value);
-        else keepUnreadableCopy(keys::kWorkspaceInfos, *workspaceBytes);
+        if (auto infos = record_json::decodeWorkspaceInfos(*workspaceBytes))
+            workspaceInfos_ = std::move(*infos.value);
+        else
+            keepUnreadableCopy(keys::kWorkspaceInfos, *workspaceBytes);
     }
     bool migrated = false;
     auto& groups = workspaceInfos_.workspaceGroups;
@@ -146,8 +152,10 @@ bool DataStore::load() {
 
     // 4. Index page: seeded only when the document is absent, and not saved here.
     if (indexBytes) {
-        if (auto prefs = record_json::decodeIndexPagePrefs(*indexBytes)) indexPagePrefs_ = std::move(*prefs.value);
-        else keepUnreadableCopy(keys::kIndexPagePrefs, *indexBytes);
+        if (auto prefs = record_json::decodeIndexPagePrefs(*indexBytes))
+            indexPagePrefs_ = std::move(*prefs.value);
+        else
+            keepUnreadableCopy(keys::kIndexPagePrefs, *indexBytes);
     } else {
         seedFavourites();
     }
@@ -191,22 +199,23 @@ void DataStore::seedFavourites() {
 
 // ---- writers
 
-void DataStore::write(const char* key, const std::string& bytes) {
-    if (blockUntilRelaunch_) return;
-    defaults_.setData(key, bytes);
-}
+void DataStore::write(const char* key, const std::string& bytes) { defaults_.setData(key, bytes); }
 
 void DataStore::saveGlobalPrefs() {
-    if (!blockUntilRelaunch_) write(keys::kGlobalPrefs, record_json::encodeGlobalPrefs(globalPrefs_));
+    if (blockUntilRelaunch_) return;
+    write(keys::kGlobalPrefs, record_json::encodeGlobalPrefs(globalPrefs_));
 }
 void DataStore::savePadInfos() {
-    if (!blockUntilRelaunch_) write(keys::kPadInfos, record_json::encodePadInfos(padInfos_));
+    if (blockUntilRelaunch_) return;
+    write(keys::kPadInfos, record_json::encodePadInfos(padInfos_));
 }
 void DataStore::saveIndexPagePrefs() {
-    if (!blockUntilRelaunch_) write(keys::kIndexPagePrefs, record_json::encodeIndexPagePrefs(indexPagePrefs_));
+    if (blockUntilRelaunch_) return;
+    write(keys::kIndexPagePrefs, record_json::encodeIndexPagePrefs(indexPagePrefs_));
 }
 void DataStore::saveWorkspaceInfos() {
-    if (!blockUntilRelaunch_) write(keys::kWorkspaceInfos, record_json::encodeWorkspaceInfos(workspaceInfos_));
+    if (blockUntilRelaunch_) return;
+    write(keys::kWorkspaceInfos, record_json::encodeWorkspaceInfos(workspaceInfos_));
 }
 
 // ---- preference setters
@@ -298,8 +307,8 @@ bool DataStore::addFavRecipe(const std::string& domainID, const std::string& url
     return true;
 }
 
-bool DataStore::updateFavRecipe(
-    const std::string& domainID, const std::string& title, const std::string& url, const std::string& icon) {
+bool DataStore::updateFavRecipe(const std::string& domainID, const std::string& title, const std::string& url,
+                                const std::string& icon) {
     auto& favs = indexPagePrefs_.favRecipes;
     auto it = std::find_if(favs.begin(), favs.end(), [&](const UserRecipeInfo& f) { return f.domainID == domainID; });
     if (it == favs.end()) return false;
@@ -333,8 +342,7 @@ void DataStore::setSearchEngine(const std::string& searchEngine) {
 
 // ---- pad setters
 
-template <class F>
-bool DataStore::changePad(const std::string& padID, F&& change) {
+template <class F> bool DataStore::changePad(const std::string& padID, F&& change) {
     auto it = padInfos_.find(padID);
     if (it == padInfos_.end()) return false;
     change(it.value());
@@ -447,8 +455,8 @@ void DataStore::reconcileWorkspaces() {
             }
             continue;
         }
-        const bool hasGroup = std::any_of(
-            groups.begin(), groups.end(), [&](const WorkspaceGroup& g) { return g.workspaceID == id; });
+        const bool hasGroup =
+            std::any_of(groups.begin(), groups.end(), [&](const WorkspaceGroup& g) { return g.workspaceID == id; });
         if (hasGroup) continue;
         groups.push_back(WorkspaceGroup{.workspaceID = id});
         WorkspacePrefs prefs = newWorkspacePrefs(id);
@@ -514,8 +522,10 @@ void DataStore::removePads(const std::string& workspaceID) {
         return;
     }
     for (auto it = padInfos_.begin(); it != padInfos_.end();) {
-        if (it->second.workspaceID == workspaceID) it = padInfos_.erase(it);
-        else ++it;
+        if (it->second.workspaceID == workspaceID)
+            it = padInfos_.erase(it);
+        else
+            ++it;
     }
     savePadInfos();
     reconcileWorkspaces();
@@ -537,8 +547,8 @@ std::string DataStore::domainID(const std::string& workspaceID) const {
 
 std::size_t DataStore::padCount(const std::string& workspaceID) const {
     if (workspaceID.empty()) return padInfos_.size();
-    return static_cast<std::size_t>(std::count_if(
-        padInfos_.begin(), padInfos_.end(), [&](const auto& e) { return e.second.workspaceID == workspaceID; }));
+    return static_cast<std::size_t>(std::count_if(padInfos_.begin(), padInfos_.end(),
+                                                  [&](const auto& e) { return e.second.workspaceID == workspaceID; }));
 }
 
 std::string DataStore::indexPagePadID() const {

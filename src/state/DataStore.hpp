@@ -23,7 +23,7 @@ namespace tav {
 class VersionFetcher;
 
 class DataStore {
-public:
+  public:
     // Wired to the real defaults, main loop and version list; the recipe store connects itself.
     static DataStore& shared();
 
@@ -85,7 +85,7 @@ public:
     std::string indexPagePrefsJSON() const;
     bool addFavRecipe(const std::string& domainID, const std::string& url);
     bool updateFavRecipe(const std::string& domainID, const std::string& title, const std::string& url,
-        const std::string& icon);
+                         const std::string& icon);
     std::optional<UserRecipeInfo> favRecipe(const std::string& domainID) const;
     void setSearchEngine(const std::string& searchEngine);
 
@@ -125,11 +125,10 @@ public:
     // Copies of unreadable documents kept per key.
     static constexpr std::size_t kMaxUnreadableCopies = 3;
 
-private:
+  private:
     void performDelayedSave();
     void write(const char* key, const std::string& bytes);
-    template <class F>
-    bool changePad(const std::string& padID, F&& change);
+    template <class F> bool changePad(const std::string& padID, F&& change);
     void keepUnreadableCopy(const char* key, const std::string& bytes);
     void seedFavourites();
     static WorkspacePrefs newWorkspacePrefs(const std::string& id);

@@ -21,7 +21,7 @@ struct RecipeFacts {
 };
 
 class RecipeLookup {
-public:
+  public:
     virtual ~RecipeLookup() = default;
     // Makes and keeps a recipe for a domain it does not hold yet; none only when it cannot make one.
     virtual std::optional<RecipeFacts> recipeForDomain(const std::string& domainID, const std::string& url) = 0;

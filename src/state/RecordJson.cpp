@@ -33,12 +33,13 @@ double checkedReal(double value) {
 
 ordered_json frameJson(const Rect& r) {
     return ordered_json::array({ordered_json::array({checkedReal(r.x), checkedReal(r.y)}),
-        ordered_json::array({checkedReal(r.width), checkedReal(r.height)})});
+                                ordered_json::array({checkedReal(r.width), checkedReal(r.height)})});
 }
 
 ordered_json comboJson(const std::vector<std::int64_t>& combo) {
     ordered_json out = ordered_json::array();
-    for (std::int64_t v : combo) out.push_back(v);
+    for (std::int64_t v : combo)
+        out.push_back(v);
     return out;
 }
 
@@ -105,14 +106,16 @@ Rect asFrame(const json& v, std::string_view key) {
 std::vector<std::int64_t> asIntegerList(const json& v, std::string_view key) {
     if (!v.is_array()) fail(key, "expected a list");
     std::vector<std::int64_t> out;
-    for (const json& e : v) out.push_back(asInteger(e, key));
+    for (const json& e : v)
+        out.push_back(asInteger(e, key));
     return out;
 }
 
 std::vector<std::string> asTextList(const json& v, std::string_view key) {
     if (!v.is_array()) fail(key, "expected a list");
     std::vector<std::string> out;
-    for (const json& e : v) out.push_back(asText(e, key));
+    for (const json& e : v)
+        out.push_back(asText(e, key));
     return out;
 }
 
@@ -120,8 +123,7 @@ void expectObject(const json& v, std::string_view what) {
     if (!v.is_object()) fail(what, "expected an object");
 }
 
-template <class E>
-E asEnum(const json& v, std::string_view key, std::optional<E> (*fromRaw)(std::int64_t)) {
+template <class E> E asEnum(const json& v, std::string_view key, std::optional<E> (*fromRaw)(std::int64_t)) {
     auto e = fromRaw(asInteger(v, key));
     if (!e) fail(key, "no case for the number");
     return *e;
@@ -227,10 +229,12 @@ WorkspaceInfos workspaceInfosFrom(const json& o) {
     WorkspaceInfos w;
     const json& groups = required(o, "workspaceGroups");
     if (!groups.is_array()) fail("workspaceGroups", "expected a list");
-    for (const json& g : groups) w.workspaceGroups.push_back(groupFrom(g));
+    for (const json& g : groups)
+        w.workspaceGroups.push_back(groupFrom(g));
     const json& prefs = required(o, "workspacePrefs");
     if (!prefs.is_object()) fail("workspacePrefs", "expected an object");
-    for (const auto& [key, value] : prefs.items()) w.workspacePrefs.insert_or_assign(key, workspacePrefsFrom(value));
+    for (const auto& [key, value] : prefs.items())
+        w.workspacePrefs.insert_or_assign(key, workspacePrefsFrom(value));
     return w;
 }
 
@@ -246,7 +250,8 @@ IndexPagePrefs indexPagePrefsFrom(const json& o) {
     p.suggestionOn = reqBool(o, "suggestionOn");
     const json& favs = required(o, "favRecipes");
     if (!favs.is_array()) fail("favRecipes", "expected a list");
-    for (const json& f : favs) p.favRecipes.push_back(recipeInfoFrom(f));
+    for (const json& f : favs)
+        p.favRecipes.push_back(recipeInfoFrom(f));
     return p;
 }
 
@@ -261,8 +266,7 @@ PadInfoMap padInfosFrom(const json& doc) {
     return pads;
 }
 
-template <class T, class F>
-ReadResult<T> guarded(F&& read) noexcept {
+template <class T, class F> ReadResult<T> guarded(F&& read) noexcept {
     try {
         return ReadResult<T>{read(), {}};
     } catch (const std::exception& e) {
@@ -272,8 +276,7 @@ ReadResult<T> guarded(F&& read) noexcept {
     }
 }
 
-template <class T, class F>
-ReadResult<T> decode(std::string_view bytes, F&& read) noexcept {
+template <class T, class F> ReadResult<T> decode(std::string_view bytes, F&& read) noexcept {
     return guarded<T>([&] {
         json doc = json::parse(bytes.begin(), bytes.end(), nullptr, false);
         if (doc.is_discarded()) throw ReadError("not JSON");
@@ -339,7 +342,8 @@ ordered_json toJson(const WorkspaceGroup& g) {
     if (g.domainID) o["domainID"] = *g.domainID;
     if (g.workspaceID) o["workspaceID"] = *g.workspaceID;
     o["workspaces"] = ordered_json::array();
-    for (const auto& w : g.workspaces) o["workspaces"].push_back(w);
+    for (const auto& w : g.workspaces)
+        o["workspaces"].push_back(w);
     return o;
 }
 
@@ -363,9 +367,11 @@ ordered_json toJson(const WorkspacePrefs& p) {
 ordered_json toJson(const WorkspaceInfos& w) {
     ordered_json o;
     o["workspaceGroups"] = ordered_json::array();
-    for (const auto& g : w.workspaceGroups) o["workspaceGroups"].push_back(toJson(g));
+    for (const auto& g : w.workspaceGroups)
+        o["workspaceGroups"].push_back(toJson(g));
     o["workspacePrefs"] = ordered_json::object();
-    for (const auto& [id, prefs] : w.workspacePrefs) o["workspacePrefs"][id] = toJson(prefs);
+    for (const auto& [id, prefs] : w.workspacePrefs)
+        o["workspacePrefs"][id] = toJson(prefs);
     return o;
 }
 
@@ -383,7 +389,8 @@ ordered_json toJson(const IndexPagePrefs& p) {
     o["searchEngine"] = p.searchEngine;
     o["suggestionOn"] = p.suggestionOn;
     o["favRecipes"] = ordered_json::array();
-    for (const auto& f : p.favRecipes) o["favRecipes"].push_back(toJson(f));
+    for (const auto& f : p.favRecipes)
+        o["favRecipes"].push_back(toJson(f));
     return o;
 }
 

@@ -14,8 +14,7 @@
 
 namespace tav {
 
-template <class T>
-struct ReadResult {
+template <class T> struct ReadResult {
     std::optional<T> value;
     std::string error;
 

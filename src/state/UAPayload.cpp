@@ -30,9 +30,12 @@ std::optional<UAPayload> UAPayload::fromJson(std::string_view bytes) noexcept {
         const auto doc = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
         if (doc.is_discarded() || !doc.is_object()) return std::nullopt;
         UAPayload p;
-        for (auto [key, field] : {std::pair{"webKitVersion", &p.webKitVersion}, {"chromeVersion", &p.chromeVersion},
-                 {"edgeVersion", &p.edgeVersion}, {"iOSVersion", &p.iOSVersion}, {"mobileBuild", &p.mobileBuild},
-                 {"safariBuild", &p.safariBuild}}) {
+        for (auto [key, field] : {std::pair{"webKitVersion", &p.webKitVersion},
+                                  {"chromeVersion", &p.chromeVersion},
+                                  {"edgeVersion", &p.edgeVersion},
+                                  {"iOSVersion", &p.iOSVersion},
+                                  {"mobileBuild", &p.mobileBuild},
+                                  {"safariBuild", &p.safariBuild}}) {
             auto it = doc.find(key);
             if (it == doc.end() || !it->is_string()) return std::nullopt;
             *field = withoutControls(it->get<std::string>());

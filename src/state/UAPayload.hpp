@@ -1,8 +1,8 @@
 #pragma once
 // The version numbers the identity texts are made of; built in, refreshed once per run from the service.
+#include <optional>
 #include <string>
 #include <string_view>
-#include <optional>
 
 namespace tav {
 

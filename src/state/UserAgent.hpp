@@ -9,15 +9,19 @@ namespace tav {
 
 enum class UserAgent { Safari, Chrome, Mobile, Edge };
 
-inline constexpr std::array<UserAgent, 4> kAllUserAgents = {
-    UserAgent::Safari, UserAgent::Chrome, UserAgent::Mobile, UserAgent::Edge};
+inline constexpr std::array<UserAgent, 4> kAllUserAgents = {UserAgent::Safari, UserAgent::Chrome, UserAgent::Mobile,
+                                                            UserAgent::Edge};
 
 inline std::string_view rawValue(UserAgent agent) {
     switch (agent) {
-    case UserAgent::Safari: return "Safari";
-    case UserAgent::Chrome: return "Chrome";
-    case UserAgent::Mobile: return "Mobile";
-    case UserAgent::Edge: return "Edge";
+    case UserAgent::Safari:
+        return "Safari";
+    case UserAgent::Chrome:
+        return "Chrome";
+    case UserAgent::Mobile:
+        return "Mobile";
+    case UserAgent::Edge:
+        return "Edge";
     }
     return "Safari";
 }

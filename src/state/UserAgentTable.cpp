@@ -42,11 +42,11 @@ std::string UserAgentTable::buildText(UserAgent agent, const UAPayload& p, const
         return tidy(mac + "537.36 (KHTML, like Gecko) Chrome/" + p.chromeVersion + " Safari/537.36");
     case UserAgent::Edge:
         return tidy(mac + "537.36 (KHTML, like Gecko) Chrome/" + p.chromeVersion + " Safari/537.36 Edg/" +
-            p.edgeVersion);
+                    p.edgeVersion);
     case UserAgent::Mobile:
         return tidy("Mozilla/5.0 (iPhone; CPU iPhone OS " + p.iOSVersion + " like Mac OS X) AppleWebKit/" +
-            p.webKitVersion + " (KHTML, like Gecko) Version/" + safari + " Mobile/" + p.mobileBuild + " Safari/" +
-            p.safariBuild);
+                    p.webKitVersion + " (KHTML, like Gecko) Version/" + safari + " Mobile/" + p.mobileBuild +
+                    " Safari/" + p.safariBuild);
     }
     return {};
 }

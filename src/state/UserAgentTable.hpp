@@ -10,7 +10,7 @@
 namespace tav {
 
 class UserAgentTable {
-public:
+  public:
     explicit UserAgentTable(std::string safariVersion = "18.3", UAPayload payload = {});
 
     const UAPayload& payload() const { return payload_; }
@@ -23,7 +23,7 @@ public:
 
     static std::string buildText(UserAgent agent, const UAPayload& payload, const std::string& safariVersion);
 
-private:
+  private:
     std::string safariVersion_;
     UAPayload payload_;
     std::map<UserAgent, std::string> texts_;

@@ -88,7 +88,8 @@ void work(std::shared_ptr<Exchange> ex, std::string url) {
     }
     signal(*ex, std::move(payload));
     auto* late = new std::shared_ptr<Exchange>(std::move(ex));
-    g_main_context_invoke_full(nullptr, G_PRIORITY_DEFAULT,
+    g_main_context_invoke_full(
+        nullptr, G_PRIORITY_DEFAULT,
         [](gpointer data) -> gboolean {
             consume(**static_cast<std::shared_ptr<Exchange>*>(data));
             return G_SOURCE_REMOVE;
@@ -104,7 +105,8 @@ UserAgentVersionFetcher::UserAgentVersionFetcher(std::string baseURL, Apply appl
 void UserAgentVersionFetcher::fetchUserAgentVersions(bool wait) {
     if (baseURL_.empty()) return;
     std::string base = baseURL_;
-    while (!base.empty() && base.back() == '/') base.pop_back();
+    while (!base.empty() && base.back() == '/')
+        base.pop_back();
     const std::string url = base + "/ua/ua2.json";
     if (GUri* uri = g_uri_parse(url.c_str(), G_URI_FLAGS_NONE, nullptr)) {
         g_uri_unref(uri);

@@ -12,18 +12,18 @@
 namespace tav {
 
 class UserAgentVersionFetcher final : public VersionFetcher {
-public:
+  public:
     using Apply = std::function<void(const UAPayload&)>;
 
     // An empty base address turns the download off.
     UserAgentVersionFetcher(std::string baseURL, Apply apply,
-        std::chrono::milliseconds maxWait = std::chrono::milliseconds(2000));
+                            std::chrono::milliseconds maxWait = std::chrono::milliseconds(2000));
 
     void fetchUserAgentVersions(bool wait) override;
 
     static constexpr std::size_t kMaxReplyBytes = 64 * 1024;
 
-private:
+  private:
     std::string baseURL_;
     Apply apply_;
     std::chrono::milliseconds maxWait_;

@@ -7,8 +7,7 @@
 
 namespace tav::fuzz {
 
-template <class Decode, class Encode>
-bool roundTrips(std::string_view bytes, Decode decode, Encode encode) {
+template <class Decode, class Encode> bool roundTrips(std::string_view bytes, Decode decode, Encode encode) {
     auto first = decode(bytes);
     if (!first) return true;
     auto second = decode(encode(*first.value));
@@ -19,9 +18,9 @@ bool roundTrips(std::string_view bytes, Decode decode, Encode encode) {
 inline bool readAllDocuments(std::string_view bytes) {
     using namespace record_json;
     return roundTrips(bytes, decodePadInfos, encodePadInfos) &&
-        roundTrips(bytes, decodeWorkspaceInfos, encodeWorkspaceInfos) &&
-        roundTrips(bytes, decodeGlobalPrefs, encodeGlobalPrefs) &&
-        roundTrips(bytes, decodeIndexPagePrefs, encodeIndexPagePrefs);
+           roundTrips(bytes, decodeWorkspaceInfos, encodeWorkspaceInfos) &&
+           roundTrips(bytes, decodeGlobalPrefs, encodeGlobalPrefs) &&
+           roundTrips(bytes, decodeIndexPagePrefs, encodeIndexPagePrefs);
 }
 
 } // namespace tav::fuzz

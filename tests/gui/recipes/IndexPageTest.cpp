@@ -269,6 +269,8 @@ struct Look {
     bool dark;
 };
 
+void PrintTo(const Look& look, std::ostream* out) { *out << look.name; }
+
 class IndexPageLook : public IndexPage, public testing::WithParamInterface<Look> {
 protected:
     void SetUp() override {

@@ -18,7 +18,7 @@ using A = UrlActionType;
 namespace {
 
 class BuiltinRecipes : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { test::useStandInDomainTest(); }
     void TearDown() override {
         setSameRegistrableDomain(nullptr);
@@ -36,18 +36,21 @@ TEST_F(BuiltinRecipes, OrderTitlesIdsAndStartAddresses) {
     };
     const Row rows[] = {
         {"Slack", "slack.com", "https://a.slack-edge.com/cebaa/img/icons/favicon-32.png", "https://slack.com/signin?"},
-        {"Messenger", "messenger.com", "https://static.xx.fbcdn.net/rsrc.php/y7/r/O6n_HQxozp9.ico", "https://www.messenger.com/"},
+        {"Messenger", "messenger.com", "https://static.xx.fbcdn.net/rsrc.php/y7/r/O6n_HQxozp9.ico",
+         "https://www.messenger.com/"},
         {"Whatsapp", "whatsapp.com", "https://web.whatsapp.com/favicon-64x64.ico", "https://web.whatsapp.com/"},
-        {"Discord", "discord.com", "https://discord.com/assets/07dca80a102d4149e9736d4b162cff6f.ico", "https://discord.com/login"},
+        {"Discord", "discord.com", "https://discord.com/assets/07dca80a102d4149e9736d4b162cff6f.ico",
+         "https://discord.com/login"},
         {"Gmail", "mail.google.com", "https://ssl.gstatic.com/ui/v1/icons/mail/images/favicon5.ico",
-            "https://accounts.google.com/AddSession?hl=en&continue=https://mail.google.com/mail&service=mail"},
+         "https://accounts.google.com/AddSession?hl=en&continue=https://mail.google.com/mail&service=mail"},
         {"Google", "google.com", "https://google.com/favicon.ico", "https://google.com"},
         {"Bing", "bing.com", "https://bing.com/favicon.ico", "https://bing.com"},
         {"Trello", "trello.com", "https://trello.com/favicon.ico", "https://trello.com"},
         {"Asana", "asana.com", "https://asana.com/favicon.ico", "https://asana.com"},
         {"Hangout", "hangouts.google.com", "https://hangouts.google.com/favicon.ico", "https://hangouts.google.com/"},
         {"Todoist", "todoist.com", nullptr, "https://todoist.com/app"},
-        {"Microsoft OneDrive", "onedrive.live.com", "https://p.sfx.ms/images/favicon.ico", "https://onedrive.live.com/about/signin/"},
+        {"Microsoft OneDrive", "onedrive.live.com", "https://p.sfx.ms/images/favicon.ico",
+         "https://onedrive.live.com/about/signin/"},
         {"IndexPage", "_____indexPage", "", nullptr},
         {"Evernote", "evernote.com", "https://evernote.com/favicon.ico", "https://www.evernote.com/Login.action"},
         {"Notion", "notion.so", "https://www.notion.so/images/favicon.ico", "https://www.notion.so/login"},
@@ -77,8 +80,10 @@ TEST_F(BuiltinRecipes, OtherFields) {
     EXPECT_EQ(slackRecipe()->themeElemColor, Rgba::white());
     EXPECT_EQ(asanaRecipe()->themeBkgColor, (Rgba{0x15 / 255.0, 0x1b / 255.0, 0x26 / 255.0, 1}));
     EXPECT_TRUE(whatsappRecipe()->workspaceCookie);
-    for (const auto& r : {messengerRecipe(), discordRecipe(), indexPageRecipe()}) EXPECT_TRUE(r->allowTransparency);
-    for (const auto& r : {slackRecipe(), messengerRecipe(), discordRecipe()}) EXPECT_TRUE(r->allowZoom);
+    for (const auto& r : {messengerRecipe(), discordRecipe(), indexPageRecipe()})
+        EXPECT_TRUE(r->allowTransparency);
+    for (const auto& r : {slackRecipe(), messengerRecipe(), discordRecipe()})
+        EXPECT_TRUE(r->allowZoom);
     EXPECT_EQ(messengerRecipe()->defaultAlphaValue, 1.0);
     EXPECT_FALSE(slackRecipe()->recipeScript.empty());
     EXPECT_FALSE(messengerRecipe()->recipeScript.empty());
@@ -120,41 +125,42 @@ TEST_P(Routes, FirstMatchingRuleDecides) {
 const std::string kSlackPage = "https://app.slack.com/client/T1/C1";
 const std::string kOutbound = kEvernoteOutboundPrefix;
 
-INSTANTIATE_TEST_SUITE_P(Builtins, Routes,
+INSTANTIATE_TEST_SUITE_P(
+    Builtins, Routes,
     ::testing::Values(
         RouteCase{"SlackAppScheme", slackRecipe, "slack://channel?team=T1", kSlackPage, A::Ignore},
         RouteCase{"SlackFile", slackRecipe, "https://files.slack.com/files-pri/T1-F1/a.pdf", kSlackPage, A::Download},
         RouteCase{"SlackCall", slackRecipe, "https://acme.slack.com/calls/R1", kSlackPage, A::OpenNewPad},
         RouteCase{"SlackSigninRewritten", slackRecipe, "https://app.slack.com/signin?redir=%2Fx#y", kSlackPage,
-            A::OpenNewPad, "https://app.slack.com/signin"},
+                  A::OpenNewPad, "https://app.slack.com/signin"},
         RouteCase{"SlackTeamHome", slackRecipe, "https://acme.slack.com/", kSlackPage, A::OpenLocal},
         RouteCase{"SlackClient", slackRecipe, "https://app.slack.com/client/T1/C2", kSlackPage, A::OpenLocal},
         RouteCase{"SlackRedirect", slackRecipe, "https://acme.slack.com/archives/C1?redir=%2Fmessages", kSlackPage,
-            A::OpenLocal},
+                  A::OpenLocal},
         RouteCase{"SlackRedirectOtherDomainFallsThrough", slackRecipe, "https://acme.slackXcom/x?redir=1", kSlackPage,
-            A::Default},
+                  A::Default},
         RouteCase{"SlackElsewhere", slackRecipe, "https://example.com/doc", kSlackPage, A::Default},
         RouteCase{"TodoistOutside", todoistRecipe, "https://example.com/x", "https://todoist.com/app",
-            A::OpenExternalBrowser},
+                  A::OpenExternalBrowser},
         RouteCase{"TodoistOwnSite", todoistRecipe, "https://todoist.com/help", "https://todoist.com/app",
-            A::OpenExternalBrowser},
+                  A::OpenExternalBrowser},
         RouteCase{"TodoistOwnSiteNoPage", todoistRecipe, "https://todoist.com/help", std::nullopt,
-            A::OpenExternalBrowser},
+                  A::OpenExternalBrowser},
         RouteCase{"DiscordSameSite", discordRecipe, "https://discord.com/channels/1/2", "https://discord.com/app",
-            A::OpenExternalBrowser},
+                  A::OpenExternalBrowser},
         RouteCase{"DiscordOtherSite", discordRecipe, "https://example.org/", "https://discord.com/app",
-            A::OpenExternalBrowser},
+                  A::OpenExternalBrowser},
         RouteCase{"DiscordNoPage", discordRecipe, "https://discord.com/login", std::nullopt, A::OpenExternalBrowser},
         RouteCase{"GoogleSameDomain", googleRecipe, "https://maps.google.com/x", "https://www.google.com/search?q=a",
-            A::OpenLocal},
+                  A::OpenLocal},
         RouteCase{"GoogleResult", googleRecipe, "https://example.com/", "https://www.google.com/search?q=a",
-            A::OpenNewPad},
-        RouteCase{"EvernoteOutbound", evernoteRecipe, kOutbound + "https%3A%2F%2Fexample.com", "https://www.evernote.com/client/web",
-            A::OpenLocal},
-        RouteCase{"EvernoteOwn", evernoteRecipe, "https://www.evernote.com/shard/s1", "https://www.evernote.com/client/web",
-            A::OpenLocal},
+                  A::OpenNewPad},
+        RouteCase{"EvernoteOutbound", evernoteRecipe, kOutbound + "https%3A%2F%2Fexample.com",
+                  "https://www.evernote.com/client/web", A::OpenLocal},
+        RouteCase{"EvernoteOwn", evernoteRecipe, "https://www.evernote.com/shard/s1",
+                  "https://www.evernote.com/client/web", A::OpenLocal},
         RouteCase{"EvernoteOther", evernoteRecipe, "https://example.com/", "https://www.evernote.com/client/web",
-            A::OpenNewPad}),
+                  A::OpenNewPad}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BuiltinRecipes, EvernoteRewriteUnwrapsOnlyOutboundAddresses) {
@@ -180,14 +186,19 @@ class Unwrap : public ::testing::TestWithParam<UnwrapCase> {};
 TEST_P(Unwrap, Result) { EXPECT_EQ(evernoteUnwrapRedirect(GetParam().input), GetParam().expected); }
 
 INSTANTIATE_TEST_SUITE_P(Evernote, Unwrap,
-    ::testing::Values(UnwrapCase{"NoPrefix", "https://example.com/a", "https://example.com/a"},
-        UnwrapCase{"Encoded", kOutbound + "https%3A%2F%2Fexample.com%2Fa", "https://example.com/a"},
-        UnwrapCase{"BadEscape", "%zz", "%zz"},
-        UnwrapCase{"TruncatedEscape", kOutbound + "https%3A%2F%2Fa.test%2", kOutbound + "https%3A%2F%2Fa.test%2"},
-        UnwrapCase{"InvalidUtf8", kOutbound + "https%3A%2F%2Fa.test%2F%C3%28", kOutbound + "https%3A%2F%2Fa.test%2F%C3%28"},
-        UnwrapCase{"ScriptAddressKept", kOutbound + "javascript%3Aalert(1)", kOutbound + "javascript%3Aalert(1)"},
-        UnwrapCase{"FileAddressKept", kOutbound + "file%3A%2F%2F%2Fetc%2Fpasswd", kOutbound + "file%3A%2F%2F%2Fetc%2Fpasswd"}),
-    [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Values(UnwrapCase{"NoPrefix", "https://example.com/a", "https://example.com/a"},
+                                           UnwrapCase{"Encoded", kOutbound + "https%3A%2F%2Fexample.com%2Fa",
+                                                      "https://example.com/a"},
+                                           UnwrapCase{"BadEscape", "%zz", "%zz"},
+                                           UnwrapCase{"TruncatedEscape", kOutbound + "https%3A%2F%2Fa.test%2",
+                                                      kOutbound + "https%3A%2F%2Fa.test%2"},
+                                           UnwrapCase{"InvalidUtf8", kOutbound + "https%3A%2F%2Fa.test%2F%C3%28",
+                                                      kOutbound + "https%3A%2F%2Fa.test%2F%C3%28"},
+                                           UnwrapCase{"ScriptAddressKept", kOutbound + "javascript%3Aalert(1)",
+                                                      kOutbound + "javascript%3Aalert(1)"},
+                                           UnwrapCase{"FileAddressKept", kOutbound + "file%3A%2F%2F%2Fetc%2Fpasswd",
+                                                      kOutbound + "file%3A%2F%2F%2Fetc%2Fpasswd"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BuiltinRecipes, NewWorkspaceIDs) {
     int low = -1, high = -1;
@@ -204,6 +215,24 @@ TEST_F(BuiltinRecipes, NewWorkspaceIDs) {
     EXPECT_EQ(indexPageRecipe()->funcGetNewWorkspaceID()(), "_____indexPage");
 }
 
+TEST_F(BuiltinRecipes, IdAlreadyInUseIsDrawnAgainWithinBounds) {
+    int draws = 0;
+    RecipeEnvironment::setRandomSource(std::make_unique<test::SequenceRandom>(std::vector<int>{5, 5, 9}, &draws));
+    const auto taken = [](const std::string& id) { return id == "DISCORD_5"; };
+    EXPECT_EQ(drawNewWorkspaceID(*discordRecipe(), taken), "DISCORD_9");
+    EXPECT_EQ(draws, 3);
+
+    draws = 0;
+    EXPECT_EQ(drawNewWorkspaceID(
+                  *gmailRecipe(), [](const std::string&) { return true; }, 10),
+              "MAIL.GOOGLE.COM_9");
+    EXPECT_EQ(draws, 10);
+
+    draws = 0;
+    EXPECT_EQ(drawNewWorkspaceID(*indexPageRecipe(), [](const std::string&) { return true; }), "_____indexPage");
+    EXPECT_EQ(draws, 0);
+}
+
 TEST_F(BuiltinRecipes, SlackStartAddresses) {
     const auto start = slackRecipe()->funcGetInitialURL;
     EXPECT_EQ(start(""), "https://slack.com/signin?");
@@ -214,7 +243,9 @@ TEST_F(BuiltinRecipes, SlackStartAddresses) {
 
 TEST_F(BuiltinRecipes, Tooltips) {
     test::setMainPadTitles({{"SLACK.COM__acme", "Slack | general | Acme Slack | x"},
-        {"SLACK.COM__empty", ""}, {"__UNKNOWNWKSPC__SLACK.COM__3", "ignored"}, {"MAIL.GOOGLE.COM_4", "Inbox (3)"}});
+                            {"SLACK.COM__empty", ""},
+                            {"__UNKNOWNWKSPC__SLACK.COM__3", "ignored"},
+                            {"MAIL.GOOGLE.COM_4", "Inbox (3)"}});
     const auto slack = slackRecipe()->funcGenTooltip();
     EXPECT_EQ(slack("__UNKNOWNWKSPC__SLACK.COM__3"), "Slack\nSlack");
     EXPECT_EQ(slack("SLACK.COM__acme"), "Slack\ngeneral | Acme x");

@@ -13,7 +13,7 @@ namespace {
 
 // A JavaScript context with a stub page; the recipe script is loaded and handed a fresh pad.
 class StubPage : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override { g_object_unref(context_); }
 
     void load(const std::string& recipeScript, const std::string& page) {
@@ -45,7 +45,8 @@ protected:
     bool boolean(const std::string& code) { return jsc_value_to_boolean(run(code)); }
 
     ~StubPage() override {
-        for (auto* v : values_) g_object_unref(v);
+        for (auto* v : values_)
+            g_object_unref(v);
     }
 
     JSCContext* context_ = jsc_context_new();
@@ -69,16 +70,16 @@ TEST_P(SlackTitle, TitleAndBadgeHooks) {
     EXPECT_EQ(number("pad.recipeGetPassiveBadge()"), c.badge);
 }
 
-INSTANTIATE_TEST_SUITE_P(Titles, SlackTitle,
+INSTANTIATE_TEST_SUITE_P(
+    Titles, SlackTitle,
     ::testing::Values(TitleCase{"Plain", "general - Acme Slack", "general - Acme", 0},
-        TitleCase{"Mention", "! general - Acme Slack", "general - Acme", 9007199254740991.0},
-        TitleCase{"Unread", "* general - Acme Slack", "general - Acme", 1},
-        TitleCase{"MentionAndUnread", "! * general - Acme Slack", "general - Acme", 9007199254740991.0},
-        TitleCase{"UnreadAndMention", "* ! general - Acme Slack", "general - Acme", 1},
-        TitleCase{"OnlyFirstSlackRemoved", "* ! A Slack B Slack", "A B Slack", 1},
-        TitleCase{"SlackNotAtEndKept", "! Slack notes", "Slack notes", 9007199254740991.0},
-        TitleCase{"MarkWithoutBlank", "!general", "!general", 0},
-        TitleCase{"Empty", "", "", 0}),
+                      TitleCase{"Mention", "! general - Acme Slack", "general - Acme", 9007199254740991.0},
+                      TitleCase{"Unread", "* general - Acme Slack", "general - Acme", 1},
+                      TitleCase{"MentionAndUnread", "! * general - Acme Slack", "general - Acme", 9007199254740991.0},
+                      TitleCase{"UnreadAndMention", "* ! general - Acme Slack", "general - Acme", 1},
+                      TitleCase{"OnlyFirstSlackRemoved", "* ! A Slack B Slack", "A B Slack", 1},
+                      TitleCase{"SlackNotAtEndKept", "! Slack notes", "Slack notes", 9007199254740991.0},
+                      TitleCase{"MarkWithoutBlank", "!general", "!general", 0}, TitleCase{"Empty", "", "", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StubPage, SlackIconsAndPopup) {

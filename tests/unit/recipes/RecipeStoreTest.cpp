@@ -1,7 +1,7 @@
 // The recipe catalogue without a network: loading, the list merge and its entry checks, lookups of unknown
 // domains, "Most Used" and display names.
-#include "recipes/BuiltinRecipes.hpp"
 #include "recipes/RecipeStore.hpp"
+#include "recipes/BuiltinRecipes.hpp"
 
 #include "platform/Resources.hpp"
 #include "platform/UserDefaults.hpp"
@@ -17,15 +17,18 @@ using json = nlohmann::json;
 namespace {
 
 class RecipeStoreTest : public ::testing::Test {
-protected:
+  protected:
     std::unique_ptr<RecipeStore> makeStore(std::string assetPath) {
-        return std::make_unique<RecipeStore>(defaults_,
-            RecipeStore::Options{makeBuiltinRecipes(), std::move(assetPath), dir_.path()});
+        return std::make_unique<RecipeStore>(
+            defaults_, RecipeStore::Options{makeBuiltinRecipes(), std::move(assetPath), dir_.path()});
     }
 
     static json entry(const std::string& domainID, json extra = json::object()) {
-        json e = {{"domainID", domainID}, {"icon", "https://" + domainID + "/i.png"}, {"title", "T " + domainID},
-            {"url", "https://" + domainID + "/start"}, {"categories", json::array({"Chat"})}};
+        json e = {{"domainID", domainID},
+                  {"icon", "https://" + domainID + "/i.png"},
+                  {"title", "T " + domainID},
+                  {"url", "https://" + domainID + "/start"},
+                  {"categories", json::array({"Chat"})}};
         e.update(extra);
         return e;
     }
@@ -83,8 +86,8 @@ TEST_F(RecipeStoreTest, NewEntryCreatesGenericRecipeWithWeightTwoUntilNamedAgain
     EXPECT_FALSE(recipe->allowTransparency);
     EXPECT_EQ(recipe->funcGetInitialURL("ANY"), "https://chat.example/start");
 
-    store->mergeRecipes(list({entry("chat.example", {{"iconWeight", 5}, {"url", "https://chat.example/new"},
-                                                        {"userAgent", "Chrome"}})}));
+    store->mergeRecipes(list(
+        {entry("chat.example", {{"iconWeight", 5}, {"url", "https://chat.example/new"}, {"userAgent", "Chrome"}})}));
     EXPECT_EQ(store->recipeCache.at("chat.example"), recipe);
     EXPECT_EQ(recipe->iconWeight, 5);
     EXPECT_EQ(recipe->rURL, "https://chat.example/new");
@@ -129,8 +132,11 @@ TEST_P(RejectedEntries, SkippedWholeWhileOthersMerge) {
 }
 
 json without(const char* key) {
-    json e = {{"domainID", "bad.example"}, {"icon", "favicon"}, {"title", "t"}, {"url", "https://bad.example/"},
-        {"categories", json::array()}};
+    json e = {{"domainID", "bad.example"},
+              {"icon", "favicon"},
+              {"title", "t"},
+              {"url", "https://bad.example/"},
+              {"categories", json::array()}};
     e.erase(key);
     return e;
 }
@@ -140,20 +146,20 @@ json with(const char* key, json value) {
     return e;
 }
 
-INSTANTIATE_TEST_SUITE_P(Checks, RejectedEntries,
-    ::testing::Values(RejectCase{"NotAnObject", json("bad.example")}, RejectCase{"Empty", json::object()},
+INSTANTIATE_TEST_SUITE_P(
+    Checks, RejectedEntries,
+    ::testing::Values(
+        RejectCase{"NotAnObject", json("bad.example")}, RejectCase{"Empty", json::object()},
         RejectCase{"NoDomain", without("domainID")}, RejectCase{"NoIcon", without("icon")},
         RejectCase{"NoTitle", without("title")}, RejectCase{"NoUrl", without("url")},
         RejectCase{"NoCategories", without("categories")}, RejectCase{"NumericTitle", with("title", 3)},
         RejectCase{"CategoriesNotStrings", with("categories", json::array({"a", 1}))},
         RejectCase{"CategoriesText", with("categories", "Most Used")},
         RejectCase{"FileUrl", with("url", "file:///etc/passwd")},
-        RejectCase{"ScriptUrl", with("url", "javascript:alert(1)")},
-        RejectCase{"FileIcon", with("icon", "file:///x")},
+        RejectCase{"ScriptUrl", with("url", "javascript:alert(1)")}, RejectCase{"FileIcon", with("icon", "file:///x")},
         RejectCase{"ParentDomain", with("domainID", "../x")}, RejectCase{"SlashDomain", with("domainID", "a/b")},
         RejectCase{"BackslashDomain", with("domainID", "a\\b")}, RejectCase{"EmptyDomain", with("domainID", "")},
-        RejectCase{"DotDomain", with("domainID", ".")},
-        RejectCase{"ControlDomain", with("domainID", "a\u0001")},
+        RejectCase{"DotDomain", with("domainID", ".")}, RejectCase{"ControlDomain", with("domainID", "a\u0001")},
         RejectCase{"NextLineDomain", with("domainID", "a\u0085b")},
         RejectCase{"IndexPageDomain", with("domainID", "_____indexPage")},
         RejectCase{"LocalFileDomain", with("domainID", "__LOCAL__x")}),
@@ -174,16 +180,19 @@ TEST_P(IconWeights, OnlyWholeNumbersCount) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, IconWeights,
-    ::testing::Values(ValueCase{"Integer", 7, 7}, ValueCase{"Negative", -3, -3}, ValueCase{"WholeFloat", 7.0, 7},
-        ValueCase{"Fraction", 7.5, 2}, ValueCase{"Boolean", true, 2}, ValueCase{"Text", "7", 2},
-        ValueCase{"TooLarge", 1e30, 2}, ValueCase{"UnsignedTooLarge", json(18446744073709551615ull), 2},
-        ValueCase{"Null", nullptr, 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Values(ValueCase{"Integer", 7, 7}, ValueCase{"Negative", -3, -3},
+                                           ValueCase{"WholeFloat", 7.0, 7}, ValueCase{"Fraction", 7.5, 2},
+                                           ValueCase{"Boolean", true, 2}, ValueCase{"Text", "7", 2},
+                                           ValueCase{"TooLarge", 1e30, 2},
+                                           ValueCase{"UnsignedTooLarge", json(18446744073709551615ull), 2},
+                                           ValueCase{"Null", nullptr, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RecipeStoreTest, UserAgentLosesControlCharacters) {
     auto store = makeStore("");
-    store->mergeRecipes(list({entry("a.example", {{"userAgent", "Mozilla/5.0\r\nX-Evil: 1"}}),
-        entry("b.example", {{"userAgent", "\u0007\n"}}), entry("c.example", {{"userAgent", 5}})}));
+    store->mergeRecipes(
+        list({entry("a.example", {{"userAgent", "Mozilla/5.0\r\nX-Evil: 1"}}),
+              entry("b.example", {{"userAgent", "\u0007\n"}}), entry("c.example", {{"userAgent", 5}})}));
     EXPECT_EQ(store->recipeCache.at("a.example")->prefUserAgent, "Mozilla/5.0X-Evil: 1");
     EXPECT_EQ(store->recipeCache.at("b.example")->prefUserAgent, "Safari");
     EXPECT_EQ(store->recipeCache.at("c.example")->prefUserAgent, "Safari");
@@ -242,13 +251,38 @@ class DisplayNames : public ::testing::TestWithParam<NameCase> {};
 TEST_P(DisplayNames, FromDomain) { EXPECT_EQ(displayNameForDomain(GetParam().domainID), GetParam().shown); }
 
 INSTANTIATE_TEST_SUITE_P(Table, DisplayNames,
-    ::testing::Values(NameCase{"__LOCAL__a__LOCAL__b.pdf", "ab.pdf"}, NameCase{"mail.google.com", "Google Mail"},
-        NameCase{"notion.so", "Notion"}, NameCase{"a.b.c.d", "a.b.c.d"}, NameCase{"localhost", "localhost"},
-        NameCase{"a..b", "A"}, NameCase{"élan.fr", "Élan"}, NameCase{"ǆemal.ba", "ǅemal"}, NameCase{"", ""}));
+                         ::testing::Values(NameCase{"__LOCAL__a__LOCAL__b.pdf", "ab.pdf"},
+                                           NameCase{"mail.google.com", "Google Mail"}, NameCase{"notion.so", "Notion"},
+                                           NameCase{"a.b.c.d", "a.b.c.d"}, NameCase{"localhost", "localhost"},
+                                           NameCase{"a..b", "A"}, NameCase{"élan.fr", "Élan"},
+                                           NameCase{"ǆemal.ba", "ǅemal"}, NameCase{"", ""}));
 
 TEST(CustomRecipeURL, BoundAddressElseDomain) {
     EXPECT_EQ(customRecipeURL("https://a.test/x", "a.test"), "https://a.test/x");
     EXPECT_EQ(customRecipeURL("", "a.test"), "https://a.test");
+}
+
+} // namespace
+
+#include "recipes/RecipeStoreLookup.hpp"
+
+namespace {
+
+TEST_F(RecipeStoreTest, StoredStateSeesTheCatalogueThroughTheLookup) {
+    auto store = makeStore(resources::path("recipes.json"));
+    store->loadRecipes();
+    RecipeStoreLookup lookup(*store);
+    const auto slack = lookup.cachedRecipe("slack.com");
+    ASSERT_TRUE(slack);
+    EXPECT_EQ(slack->title, "Slack");
+    EXPECT_EQ(slack->initialURL, "https://slack.com/signin?");
+    EXPECT_TRUE(lookup.cachedRecipe("whatsapp.com")->workspaceCookie);
+    EXPECT_EQ(lookup.cachedRecipe("_____indexPage")->initialURL, "");
+    EXPECT_FALSE(lookup.cachedRecipe("new.example"));
+    EXPECT_EQ(lookup.recipeForDomain("new.example", "")->initialURL, "https://new.example");
+    EXPECT_TRUE(lookup.cachedRecipe("new.example"));
+    EXPECT_EQ(lookup.mostUsedRecipes().size(), 7u);
+    EXPECT_EQ(lookup.displayNameForDomain("mail.google.com"), "Google Mail");
 }
 
 } // namespace

@@ -8,11 +8,12 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tav::test {
 
 class FixedRandom final : public RandomSource {
-public:
+  public:
     explicit FixedRandom(int value, int* lastLow = nullptr, int* lastHigh = nullptr)
         : value_(value), lastLow_(lastLow), lastHigh_(lastHigh) {}
     int uniformInt(int low, int high) override {
@@ -21,10 +22,24 @@ public:
         return value_;
     }
 
-private:
+  private:
     int value_;
     int* lastLow_;
     int* lastHigh_;
+};
+
+// Hands out the given numbers in turn, then repeats the last; counts the draws.
+class SequenceRandom final : public RandomSource {
+  public:
+    SequenceRandom(std::vector<int> values, int* draws) : values_(std::move(values)), draws_(draws) {}
+    int uniformInt(int, int) override {
+        const std::size_t at = std::min<std::size_t>((*draws_)++, values_.size() - 1);
+        return values_[at];
+    }
+
+  private:
+    std::vector<int> values_;
+    int* draws_;
 };
 
 // Last two labels of the host: enough to tell "maps.google.com" from "example.com" here.
@@ -38,7 +53,8 @@ inline std::string lastTwoLabels(std::string_view address) {
 }
 
 inline void useStandInDomainTest() {
-    setSameRegistrableDomain([](std::string_view a, std::string_view b) { return lastTwoLabels(a) == lastTwoLabels(b); });
+    setSameRegistrableDomain(
+        [](std::string_view a, std::string_view b) { return lastTwoLabels(a) == lastTwoLabels(b); });
 }
 
 inline void setMainPadTitles(std::map<std::string, std::string> titles) {
@@ -56,9 +72,10 @@ struct Decision {
 
 // The first rule whose condition holds decides; its rewrite gives the address.
 inline std::optional<Decision> decide(const PadRecipe& recipe, const std::string& address,
-    const std::optional<std::string>& currentPage) {
+                                      const std::optional<std::string>& currentPage) {
     for (const auto& rule : recipe.urlRules) {
-        if (evaluateUrlCondition(address, rule.urlCond, currentPage)) return Decision{rule.actionType, rule.urlCond.mod(address)};
+        if (evaluateUrlCondition(address, rule.urlCond, currentPage))
+            return Decision{rule.actionType, rule.urlCond.mod(address)};
     }
     return std::nullopt;
 }

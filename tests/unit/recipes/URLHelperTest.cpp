@@ -1,6 +1,8 @@
 // Registrable-domain answers over the real built-in public suffix list, as tables of address pairs.
 #include "recipes/URLHelper.hpp"
 
+#include "recipes/UrlConditionEvaluator.hpp"
+
 #include <gtest/gtest.h>
 
 using tav::URLHelper;
@@ -66,5 +68,30 @@ INSTANTIATE_TEST_SUITE_P(Cases, HostWithoutWWW,
         HostCase{"NotAnAddress", "not a url", ""},
         HostCase{"FileAddress", "file:///etc/hosts", ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// Registered as the rule evaluator's domain test, the helper decides the origin-domain conditions.
+class OriginDomainRules : public testing::Test {
+protected:
+    OriginDomainRules() { tav::setSameRegistrableDomain(&URLHelper::sameRegistrableDomain); }
+    ~OriginDomainRules() override { tav::setSameRegistrableDomain(nullptr); }
+
+    static bool holds(tav::UrlConditionType type, const std::string& address, const std::string& page) {
+        tav::UrlCondition condition;
+        condition.type = type;
+        return tav::evaluateUrlCondition(address, condition, page);
+    }
+};
+
+TEST_F(OriginDomainRules, FollowTheRegistrableDomain) {
+    using enum tav::UrlConditionType;
+    EXPECT_TRUE(holds(WithinOriginDomain, "https://b.example.co.uk/x", "https://a.example.co.uk/"));
+    EXPECT_FALSE(holds(OutOriginDomain, "https://b.example.co.uk/x", "https://a.example.co.uk/"));
+    EXPECT_FALSE(holds(WithinOriginDomain, "https://other.co.uk/", "https://a.example.co.uk/"));
+    EXPECT_TRUE(holds(OutOriginDomain, "https://bob.github.io/", "https://alice.github.io/"));
+}
 
 } // namespace

@@ -23,7 +23,7 @@ struct ConditionCase {
 };
 
 class ConditionTable : public ::testing::TestWithParam<ConditionCase> {
-protected:
+  protected:
     void SetUp() override { test::useStandInDomainTest(); }
     void TearDown() override { setSameRegistrableDomain(nullptr); }
 };
@@ -42,7 +42,8 @@ constexpr auto True = UrlCondOp::IfTrue;
 constexpr auto False = UrlCondOp::IfFalse;
 const std::string kPage = "https://a.example.com/page";
 
-INSTANTIATE_TEST_SUITE_P(Kinds, ConditionTable,
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ConditionTable,
     ::testing::Values(
         ConditionCase{"AnyTrue", T::AnyCond, True, std::nullopt, "https://x.test/", kPage, true},
         ConditionCase{"AnyFalseNeverHolds", T::AnyCond, False, std::nullopt, "https://x.test/", kPage, false},
@@ -60,13 +61,18 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ConditionTable,
         ConditionCase{"RegexFalseInverts", T::RegexRange, False, "^https://", "http://x.test/", kPage, true},
         ConditionCase{"BrokenRegexNeverHolds", T::RegexRange, False, "(unclosed", "https://x.test/", kPage, false},
         ConditionCase{"TextKindWithoutValue", T::StartWith, False, std::nullopt, "https://x.test/", kPage, false},
-        ConditionCase{"WithinSameDomain", T::WithinOriginDomain, True, std::nullopt, "https://b.example.com/", kPage, true},
-        ConditionCase{"WithinIgnoresOp", T::WithinOriginDomain, False, std::nullopt, "https://b.example.com/", kPage, true},
-        ConditionCase{"WithinOtherDomain", T::WithinOriginDomain, True, std::nullopt, "https://other.test/", kPage, false},
-        ConditionCase{"WithinWithoutPage", T::WithinOriginDomain, True, std::nullopt, "https://b.example.com/", std::nullopt, false},
+        ConditionCase{"WithinSameDomain", T::WithinOriginDomain, True, std::nullopt, "https://b.example.com/", kPage,
+                      true},
+        ConditionCase{"WithinIgnoresOp", T::WithinOriginDomain, False, std::nullopt, "https://b.example.com/", kPage,
+                      true},
+        ConditionCase{"WithinOtherDomain", T::WithinOriginDomain, True, std::nullopt, "https://other.test/", kPage,
+                      false},
+        ConditionCase{"WithinWithoutPage", T::WithinOriginDomain, True, std::nullopt, "https://b.example.com/",
+                      std::nullopt, false},
         ConditionCase{"OutOtherDomain", T::OutOriginDomain, True, std::nullopt, "https://other.test/", kPage, true},
         ConditionCase{"OutIgnoresOp", T::OutOriginDomain, False, std::nullopt, "https://b.example.com/", kPage, false},
-        ConditionCase{"OutWithoutPage", T::OutOriginDomain, True, std::nullopt, "https://b.example.com/", std::nullopt, true}),
+        ConditionCase{"OutWithoutPage", T::OutOriginDomain, True, std::nullopt, "https://b.example.com/", std::nullopt,
+                      true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(UrlCondition, LongAddressWithGreedyPatternDoesNotOverflow) {
@@ -88,8 +94,8 @@ TEST(RecipeEnums, RawValues) {
     EXPECT_EQ(urlCondOpFromRaw(2), std::nullopt);
     EXPECT_EQ(fromRaw<UrlActionType>("OpenExternalBrowserWithNewPad"), UrlActionType::OpenExternalBrowserWithNewPad);
     EXPECT_EQ(fromRaw<UrlActionType>("openlocal"), std::nullopt);
-    for (auto type : {T::AnyCond, T::StartWith, T::Contains, T::RegexRange, T::Equals, T::WithinOriginDomain,
-             T::OutOriginDomain})
+    for (auto type :
+         {T::AnyCond, T::StartWith, T::Contains, T::RegexRange, T::Equals, T::WithinOriginDomain, T::OutOriginDomain})
         EXPECT_EQ(fromRaw<UrlConditionType>(toRaw(type)), type);
     EXPECT_EQ(toRaw(PadInitialPageType::Local), "Local");
     EXPECT_EQ(fromRaw<PadInitialPageType>("Web"), PadInitialPageType::Web);
@@ -97,7 +103,7 @@ TEST(RecipeEnums, RawValues) {
 }
 
 class PadRecipeDefaults : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override {
         RecipeEnvironment::setRandomSource(nullptr);
         RecipeEnvironment::setMainPadTitle(nullptr);

@@ -26,7 +26,8 @@ struct StoreFixture : testing::Test {
     DataStore store{defaults, recipes, scheduler, fetcher};
 
     void addPads(std::initializer_list<PadInfo> pads) {
-        for (const auto& p : pads) store.padInfosMutable().insert_or_assign(p.padID, p);
+        for (const auto& p : pads)
+            store.padInfosMutable().insert_or_assign(p.padID, p);
     }
 };
 
@@ -44,7 +45,7 @@ TEST_F(PadQueries, BeforeTheLoadEverythingIsEmpty) {
 
 TEST_F(PadQueries, AnswerInStoredOrder) {
     addPads({pad("s1", "w1", "sub.example", false), pad("m1", "w1", "a.example"), pad("m2", "w1", "b.example"),
-        pad("x", "w2", "c.example"), pad("i", kIndexPageID, kIndexPageID)});
+             pad("x", "w2", "c.example"), pad("i", kIndexPageID, kIndexPageID)});
     EXPECT_EQ(store.mainPad("w1")->padID, "m1");
     EXPECT_EQ(store.domainID("w1"), "sub.example");
     EXPECT_EQ(store.padCount("w1"), 3u);

@@ -25,9 +25,12 @@ std::vector<std::string> seeds() {
     w.workspacePrefs["w"] = WorkspacePrefs{.id = "w", .shortcutCombo = {1, 256}, .userAgent = "Edge"};
     IndexPagePrefs index;
     index.favRecipes.push_back({"d", "t", "i", "u"});
-    return {record_json::encodePadInfos(PadInfoMap{{"p", pad}, {"q", pad}}), record_json::encodeWorkspaceInfos(w),
-        record_json::encodeGlobalPrefs(GlobalPrefs{}), record_json::encodeIndexPagePrefs(index), R"(["a"])",
-        R"([[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]])"};
+    return {record_json::encodePadInfos(PadInfoMap{{"p", pad}, {"q", pad}}),
+            record_json::encodeWorkspaceInfos(w),
+            record_json::encodeGlobalPrefs(GlobalPrefs{}),
+            record_json::encodeIndexPagePrefs(index),
+            R"(["a"])",
+            R"([[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]])"};
 }
 
 std::string mutate(std::string s, std::mt19937& rng) {
@@ -36,10 +39,18 @@ std::string mutate(std::string s, std::mt19937& rng) {
     for (int i = 0; i < edits; ++i) {
         const std::size_t at = s.empty() ? 0 : rng() % s.size();
         switch (rng() % 4) {
-        case 0: if (!s.empty()) s.erase(at, 1 + rng() % 8); break;
-        case 1: s.insert(at, 1, tokens[rng() % (sizeof tokens - 1)]); break;
-        case 2: if (!s.empty()) s[at] = static_cast<char>(rng()); break;
-        case 3: if (!s.empty()) s.insert(at, s.substr(rng() % s.size(), rng() % 16)); break;
+        case 0:
+            if (!s.empty()) s.erase(at, 1 + rng() % 8);
+            break;
+        case 1:
+            s.insert(at, 1, tokens[rng() % (sizeof tokens - 1)]);
+            break;
+        case 2:
+            if (!s.empty()) s[at] = static_cast<char>(rng());
+            break;
+        case 3:
+            if (!s.empty()) s.insert(at, s.substr(rng() % s.size(), rng() % 16));
+            break;
         }
     }
     return s;
@@ -48,7 +59,8 @@ std::string mutate(std::string s, std::mt19937& rng) {
 TEST(DocumentReadersSeeded, MutatedDocumentsNeverBreakAReader) {
     std::mt19937 rng(20261214);
     const auto corpus = seeds();
-    for (const auto& seed : corpus) ASSERT_TRUE(fuzz::readAllDocuments(seed)) << seed;
+    for (const auto& seed : corpus)
+        ASSERT_TRUE(fuzz::readAllDocuments(seed)) << seed;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
     int runs = 0;
     while (runs < 20000 && std::chrono::steady_clock::now() < deadline) {

@@ -9,7 +9,7 @@
 namespace tav::test {
 
 class FakeRecipes final : public RecipeLookup {
-public:
+  public:
     RecipeFacts& add(RecipeFacts facts, bool mostUsed = false) {
         order_.push_back(facts.id);
         if (mostUsed) mostUsed_.push_back(facts.id);
@@ -28,14 +28,15 @@ public:
     }
     std::vector<RecipeFacts> mostUsedRecipes() const override {
         std::vector<RecipeFacts> out;
-        for (const auto& id : mostUsed_) out.push_back(cache_.at(id));
+        for (const auto& id : mostUsed_)
+            out.push_back(cache_.at(id));
         return out;
     }
     std::string displayNameForDomain(const std::string& domainID) const override { return "Name of " + domainID; }
 
     int lookups = 0;
 
-private:
+  private:
     std::map<std::string, RecipeFacts> cache_;
     std::vector<std::string> order_;
     std::vector<std::string> mostUsed_;
@@ -43,7 +44,7 @@ private:
 
 // A fetcher that only counts.
 class CountingFetcher final : public VersionFetcher {
-public:
+  public:
     void fetchUserAgentVersions(bool wait) override {
         ++calls;
         waited = wait;

@@ -46,20 +46,28 @@ struct DocCase {
 
 json base(Doc doc) {
     switch (doc) {
-    case Doc::Pads: return json::array({"p1", json::parse(kPad)});
-    case Doc::Global: return json::parse(kGlobal);
-    case Doc::Workspaces: return json::parse(kWorkspaces);
-    case Doc::Index: return json::parse(kIndex);
+    case Doc::Pads:
+        return json::array({"p1", json::parse(kPad)});
+    case Doc::Global:
+        return json::parse(kGlobal);
+    case Doc::Workspaces:
+        return json::parse(kWorkspaces);
+    case Doc::Index:
+        return json::parse(kIndex);
     }
     return {};
 }
 
 bool readable(Doc doc, const std::string& bytes) {
     switch (doc) {
-    case Doc::Pads: return bool(decodePadInfos(bytes));
-    case Doc::Global: return bool(decodeGlobalPrefs(bytes));
-    case Doc::Workspaces: return bool(decodeWorkspaceInfos(bytes));
-    case Doc::Index: return bool(decodeIndexPagePrefs(bytes));
+    case Doc::Pads:
+        return bool(decodePadInfos(bytes));
+    case Doc::Global:
+        return bool(decodeGlobalPrefs(bytes));
+    case Doc::Workspaces:
+        return bool(decodeWorkspaceInfos(bytes));
+    case Doc::Index:
+        return bool(decodeIndexPagePrefs(bytes));
     }
     return false;
 }
@@ -83,7 +91,12 @@ const DocCase kCases[] = {
     {"PadMissingRequiredKey", Doc::Pads, [](json& d) { pad(d).erase("padTitle"); }, false},
     {"PadRequiredNull", Doc::Pads, [](json& d) { pad(d)["padURL"] = nullptr; }, false},
     {"PadOptionalNull", Doc::Pads, [](json& d) { pad(d)["offloaded"] = nullptr; }, true},
-    {"PadOptionalsAbsent", Doc::Pads, [](json& d) { pad(d).erase("offloaded"); pad(d).erase("padOrigURL"); }, true},
+    {"PadOptionalsAbsent", Doc::Pads,
+     [](json& d) {
+         pad(d).erase("offloaded");
+         pad(d).erase("padOrigURL");
+     },
+     true},
     {"PadOptionalWrongKind", Doc::Pads, [](json& d) { pad(d)["offloaded"] = 0; }, false},
     {"PadBoolAsNumber", Doc::Pads, [](json& d) { pad(d)["isMainPad"] = 1; }, false},
     {"PadTextAsNumber", Doc::Pads, [](json& d) { pad(d)["padID"] = 5; }, false},
@@ -92,9 +105,13 @@ const DocCase kCases[] = {
     {"PadPositionFraction", Doc::Pads, [](json& d) { pad(d)["padPosition"] = 1.5; }, false},
     {"PadPositionAnyInteger", Doc::Pads, [](json& d) { pad(d)["padPosition"] = -77; }, true},
     {"PadPositionAboveInt64", Doc::Pads, [](json& d) { pad(d)["padPosition"] = 18446744073709551615ull; }, false},
-    {"PadFrameFlat", Doc::Pads, [](json& d) { pad(d)["padFrame"] = {10, 20, 300, 400}; }, false},
-    {"PadFrameExtraElements", Doc::Pads,
-        [](json& d) { pad(d)["padFrame"] = json::parse("[[1,2,9],[3,4,9],[5]]"); }, true},
+    {"PadFrameFlat", Doc::Pads,
+     [](json& d) {
+         pad(d)["padFrame"] = {10, 20, 300, 400};
+     },
+     false},
+    {"PadFrameExtraElements", Doc::Pads, [](json& d) { pad(d)["padFrame"] = json::parse("[[1,2,9],[3,4,9],[5]]"); },
+     true},
     {"PadFrameShortPair", Doc::Pads, [](json& d) { pad(d)["padFrame"] = json::parse("[[1],[3,4]]"); }, false},
     {"PadFrameTextInside", Doc::Pads, [](json& d) { pad(d)["padFrame"] = json::parse(R"([["1",2],[3,4]])"); }, false},
     {"PadAlphaInteger", Doc::Pads, [](json& d) { pad(d)["alpha"] = 1; }, true},
@@ -102,30 +119,37 @@ const DocCase kCases[] = {
     {"PadRecordNotObject", Doc::Pads, [](json& d) { d[1] = "p2"; }, false},
     {"GlobalAsWritten", Doc::Global, [](json&) {}, true},
     {"GlobalWithoutOptionals", Doc::Global,
-        [](json& d) {
-            for (auto k : {"showIconAtDock", "disableMouseSlide", "disableBothEdgeSlide", "fasterSlide",
-                     "currScreenNumber", "multiScreenBehavior", "padTriggerPlace"})
-                d.erase(k);
-        },
-        true},
+     [](json& d) {
+         for (auto k : {"showIconAtDock", "disableMouseSlide", "disableBothEdgeSlide", "fasterSlide",
+                        "currScreenNumber", "multiScreenBehavior", "padTriggerPlace"})
+             d.erase(k);
+     },
+     true},
     {"GlobalMainStateTwo", Doc::Global, [](json& d) { d["mainState"] = 2; }, false},
     {"GlobalTriggerPlaceThree", Doc::Global, [](json& d) { d["padTriggerPlace"] = 3; }, false},
     {"GlobalScreenBehaviorTwo", Doc::Global, [](json& d) { d["multiScreenBehavior"] = 2; }, false},
     {"GlobalShortcutOneInteger", Doc::Global, [](json& d) { d["shortcutCombo"] = {49}; }, true},
-    {"GlobalShortcutWithText", Doc::Global, [](json& d) { d["shortcutCombo"] = {49, "x"}; }, false},
+    {"GlobalShortcutWithText", Doc::Global,
+     [](json& d) {
+         d["shortcutCombo"] = {49, "x"};
+     },
+     false},
     {"GlobalScreenNumberExponent", Doc::Global, [](json& d) { d["currScreenNumber"] = 1e2; }, true},
     {"GlobalIsArray", Doc::Global, [](json& d) { d = json::array(); }, false},
     {"WorkspacesAsWritten", Doc::Workspaces, [](json&) {}, true},
     {"GroupWithoutWorkspaces", Doc::Workspaces,
-        [](json& d) {
-            d["workspaceGroups"].push_back({{"workspaceID", "w2"}});
-        },
-        false},
+     [](json& d) {
+         d["workspaceGroups"].push_back({{"workspaceID", "w2"}});
+     },
+     false},
     {"GroupOlderForm", Doc::Workspaces,
-        [](json& d) { group0(d) = {{"domainID", "s"}, {"workspaces", {"w1", "w2"}}}; }, true},
+     [](json& d) {
+         group0(d) = {{"domainID", "s"}, {"workspaces", {"w1", "w2"}}};
+     },
+     true},
     {"GroupIdNotText", Doc::Workspaces, [](json& d) { group0(d)["workspaceID"] = 3; }, false},
     {"PrefsEntryMissingPlaySound", Doc::Workspaces, [](json& d) { d["workspacePrefs"]["w1"].erase("playSound"); },
-        false},
+     false},
     {"PrefsNotAnObject", Doc::Workspaces, [](json& d) { d["workspacePrefs"] = json::array(); }, false},
     {"IndexAsWritten", Doc::Index, [](json&) {}, true},
     {"IndexFavouriteWithoutIcon", Doc::Index, [](json& d) { d["favRecipes"][0].erase("icon"); }, false},
@@ -133,7 +157,7 @@ const DocCase kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, DocumentReading, testing::ValuesIn(kCases),
-    [](const testing::TestParamInfo<DocCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<DocCase>& info) { return std::string(info.param.name); });
 
 TEST(DocumentReading, NotJsonIsUnreadable) {
     EXPECT_FALSE(decodeGlobalPrefs("{"));
@@ -183,7 +207,7 @@ TEST(RecordReading, FrameAndPositionValues) {
 TEST(RecordReading, AbsentOptionalsAreNone) {
     json d = json::parse(kGlobal);
     for (auto k : {"showIconAtDock", "disableMouseSlide", "disableBothEdgeSlide", "fasterSlide", "currScreenNumber",
-             "multiScreenBehavior", "padTriggerPlace"})
+                   "multiScreenBehavior", "padTriggerPlace"})
         d.erase(k);
     auto g = decodeGlobalPrefs(d.dump());
     ASSERT_TRUE(g);
@@ -200,10 +224,10 @@ TEST(RecordWriting, NewPadGoldenBytes) {
     PadInfo p;
     p.padID = "p1";
     EXPECT_EQ(encodePadInfos(PadInfoMap{{"p1", p}}),
-        R"(["p1",{"padID":"p1","domainID":"","workspaceID":"","isMainPad":true,"padURL":"","padOrigURL":"",)"
-        R"("padPrimaryIcon":"","padSecondaryIcon":"","padTitle":"","padState":0,"padPosition":6,)"
-        R"("padFrame":[[0.0,0.0],[0.0,0.0]],"hideOnBlur":true,"followWorkspace":true,"alpha":1.0,"zoom":0.9,)"
-        R"("hasNotification":false,"offloaded":false}])");
+              R"(["p1",{"padID":"p1","domainID":"","workspaceID":"","isMainPad":true,"padURL":"","padOrigURL":"",)"
+              R"("padPrimaryIcon":"","padSecondaryIcon":"","padTitle":"","padState":0,"padPosition":6,)"
+              R"("padFrame":[[0.0,0.0],[0.0,0.0]],"hideOnBlur":true,"followWorkspace":true,"alpha":1.0,"zoom":0.9,)"
+              R"("hasNotification":false,"offloaded":false}])");
     EXPECT_EQ(encodePadInfos({}), "[]");
 }
 
@@ -217,21 +241,19 @@ TEST(RecordWriting, NoneOptionalsAreLeftOut) {
     EXPECT_EQ(bytes.find("null"), std::string::npos);
 }
 
-TEST(RecordWriting, GlobalPrefsGoldenBytes) {
-    EXPECT_EQ(encodeGlobalPrefs(GlobalPrefs{}), kGlobal);
-}
+TEST(RecordWriting, GlobalPrefsGoldenBytes) { EXPECT_EQ(encodeGlobalPrefs(GlobalPrefs{}), kGlobal); }
 
 TEST(RecordWriting, WorkspaceInfosGoldenBytes) {
     WorkspaceInfos w;
     w.workspaceGroups.push_back({.workspaceID = "w1"});
     w.workspaceGroups.push_back({.domainID = "s", .workspaceID = "w2", .workspaces = {"x"}});
-    w.workspacePrefs["w1"] = WorkspacePrefs{.id = "w1", .shortcutCombo = {49, 256}, .privateMode = true,
-        .mediaEnabled = false, .userAgent = "Chrome"};
+    w.workspacePrefs["w1"] = WorkspacePrefs{
+        .id = "w1", .shortcutCombo = {49, 256}, .privateMode = true, .mediaEnabled = false, .userAgent = "Chrome"};
     EXPECT_EQ(encodeWorkspaceInfos(w),
-        R"({"workspaceGroups":[{"workspaceID":"w1","workspaces":[]},{"domainID":"s","workspaceID":"w2",)"
-        R"("workspaces":["x"]}],"workspacePrefs":{"w1":{"id":"w1","badgeOnly":false,"playSound":true,)"
-        R"("noteHistory":false,"mobileMode":false,"shortcutCombo":[49,256],"privateMode":true,)"
-        R"("mediaEnabled":false,"userAgent":"Chrome"}}})");
+              R"({"workspaceGroups":[{"workspaceID":"w1","workspaces":[]},{"domainID":"s","workspaceID":"w2",)"
+              R"("workspaces":["x"]}],"workspacePrefs":{"w1":{"id":"w1","badgeOnly":false,"playSound":true,)"
+              R"("noteHistory":false,"mobileMode":false,"shortcutCombo":[49,256],"privateMode":true,)"
+              R"("mediaEnabled":false,"userAgent":"Chrome"}}})");
 }
 
 TEST(RecordWriting, IndexPagePrefsGoldenBytes) {

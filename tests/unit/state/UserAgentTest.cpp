@@ -66,7 +66,8 @@ TEST(UserAgentTexts, DownloadedControlCharactersNeverReachAText) {
     EXPECT_EQ(p->chromeVersion, "133.0");
     UserAgentTable table("18.3", *p);
     for (const auto& [agent, text] : table.texts())
-        for (char c : text) EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20) << text;
+        for (char c : text)
+            EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20) << text;
 }
 
 TEST(UserAgentTexts, PayloadNeedsAllSixStringKeys) {
@@ -86,7 +87,7 @@ TEST(UserAgentNames, CaseSensitiveRawValues) {
 
 // A loopback server answering on a thread of its own.
 class ThreadedServer {
-public:
+  public:
     explicit ThreadedServer(std::function<void(test::LoopbackServer&)> setUp) {
         std::mutex m;
         std::condition_variable cv;
@@ -124,7 +125,7 @@ public:
     }
     std::string base() const { return url_.substr(0, url_.size() - 1); }
 
-private:
+  private:
     std::thread thread_;
     GMainLoop* loop_ = nullptr;
     std::string url_;
@@ -183,10 +184,10 @@ TEST(VersionListDownload, NoServerWaitsTheFullTime) {
     EXPECT_EQ(probe.table->text(UserAgent::Chrome), kChrome);
 }
 
-TEST(VersionListDownload, SlowServerWaitsAtMostTheLimitAndTheLateReplyComesThroughTheMainLoop) {
+TEST(VersionListDownload, SlowServerWaitsAtMostTwoSecondsAndTheLateReplyComesThroughTheMainLoop) {
     ThreadedServer server([](test::LoopbackServer& s) {
         s.serve("/ua/ua2.json", [](const std::string&, const std::string&) {
-            std::this_thread::sleep_for(milliseconds(600));
+            std::this_thread::sleep_for(milliseconds(2500));
             return json(kReply);
         });
     });
@@ -198,9 +199,10 @@ TEST(VersionListDownload, SlowServerWaitsAtMostTheLimitAndTheLateReplyComesThrou
             return G_SOURCE_REMOVE;
         },
         &otherSourceRan);
-    UserAgentVersionFetcher fetcher(server.base(), probe.apply(), milliseconds(200));
+    UserAgentVersionFetcher fetcher(server.base(), probe.apply());
     const double took = timed([&] { fetcher.fetchUserAgentVersions(true); });
-    EXPECT_LT(took, 0.5);
+    EXPECT_GE(took, 1.95);
+    EXPECT_LT(took, 2.4);
     EXPECT_FALSE(otherSourceRan);
     EXPECT_EQ(probe.table->text(UserAgent::Chrome), kChrome);
     EXPECT_TRUE(test::runUntil([&] { return probe.table->payload().chromeVersion == "140.0.0.0"; }, 5));

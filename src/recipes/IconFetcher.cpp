@@ -1,0 +1,159 @@
+#include "recipes/IconFetcher.hpp"
+
+#include "recipes/RecipeText.hpp"
+
+#include <gdk-pixbuf/gdk-pixbuf.h>
+#include <gdkmm/wrap_init.h>
+#include <glibmm/init.h>
+#include <libsoup/soup.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace tav {
+namespace {
+
+constexpr gsize kChunk = 64 * 1024;
+
+const char* sniffedType(const std::string& bytes) {
+    auto startsWith = [&](const char* magic, std::size_t length) {
+        return bytes.size() >= length && std::memcmp(bytes.data(), magic, length) == 0;
+    };
+    if (startsWith("\x89PNG\r\n\x1a\n", 8)) return "png";
+    if (startsWith("\xff\xd8\xff", 3)) return "jpeg";
+    if (startsWith("GIF87a", 6) || startsWith("GIF89a", 6)) return "gif";
+    if (startsWith("\0\0\1\0", 4)) return "ico";
+    if (startsWith("BM", 2)) return "bmp";
+    if (startsWith("RIFF", 4) && bytes.size() >= 12 && bytes.compare(8, 4, "WEBP") == 0) return "webp";
+    // SVG is text: an optional BOM, XML prolog, comments or doctype, then an <svg> element near the start.
+    const std::string head = bytes.substr(0, 4096);
+    const auto firstTag = head.find_first_not_of(" \t\r\n\xef\xbb\xbf");
+    if (firstTag != std::string::npos && head[firstTag] == '<' && head.find("<svg") != std::string::npos) {
+        return "svg";
+    }
+    return nullptr;
+}
+
+} // namespace
+
+IconPicture wrapPicture(GdkPixbuf* owned) {
+    // Without gdkmm's wrappers registered, Glib::wrap cannot make a Gdk::Pixbuf and gives null.
+    static const bool registered = [] {
+        Glib::init();
+        Gdk::wrap_init();
+        return true;
+    }();
+    (void)registered;
+    return owned ? Glib::wrap(owned) : IconPicture();
+}
+
+IconPicture decodeIconPicture(const std::string& bytes, int maxSide) {
+    const char* type = sniffedType(bytes);
+    if (!type) return {};
+    GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type(type, nullptr);
+    if (!loader) return {}; // no loader installed for this format
+    g_signal_connect(loader, "size-prepared", G_CALLBACK(+[](GdkPixbufLoader* self, int width, int height,
+                                                              gpointer limit) {
+        const int maxSide = GPOINTER_TO_INT(limit);
+        if (width <= maxSide && height <= maxSide) return;
+        const double scale = static_cast<double>(maxSide) / std::max(width, height);
+        gdk_pixbuf_loader_set_size(self, std::max(1, static_cast<int>(width * scale)),
+            std::max(1, static_cast<int>(height * scale)));
+    }), GINT_TO_POINTER(maxSide));
+    const bool written = gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(bytes.data()),
+        bytes.size(), nullptr);
+    const bool closed = gdk_pixbuf_loader_close(loader, nullptr);
+    IconPicture picture;
+    if (written && closed) {
+        if (GdkPixbuf* pixbuf = gdk_pixbuf_loader_get_pixbuf(loader)) picture = wrapPicture(GDK_PIXBUF(g_object_ref(pixbuf)));
+    }
+    g_object_unref(loader);
+    return picture;
+}
+
+struct SoupIconFetcher::Request {
+    SoupIconFetcher* owner;
+    Done done;
+    GCancellable* cancellable = g_cancellable_new();
+    GInputStream* stream = nullptr;
+    guint timer = 0;
+    std::string data;
+
+    ~Request() {
+        if (timer) g_source_remove(timer);
+        if (stream) g_object_unref(stream);
+        g_object_unref(cancellable);
+    }
+
+    // The last step of every request: hand the outcome to the caller and go.
+    void finish(bool complete) {
+        IconPicture picture;
+        if (complete) picture = decodeIconPicture(data, owner->limits_.maxSide);
+        Done callback = std::move(done);
+        delete this;
+        callback(picture);
+    }
+
+    void readNext() {
+        g_input_stream_read_bytes_async(stream, kChunk, G_PRIORITY_DEFAULT, cancellable,
+            [](GObject* source, GAsyncResult* result, gpointer self) {
+                auto* request = static_cast<Request*>(self);
+                GBytes* bytes = g_input_stream_read_bytes_finish(G_INPUT_STREAM(source), result, nullptr);
+                if (!bytes) return request->finish(false);
+                gsize size = 0;
+                const auto* chunk = static_cast<const char*>(g_bytes_get_data(bytes, &size));
+                if (size == 0) {
+                    g_bytes_unref(bytes);
+                    return request->finish(true);
+                }
+                if (request->data.size() + size > request->owner->limits_.maxBytes) {
+                    g_bytes_unref(bytes);
+                    return request->finish(false);
+                }
+                request->data.append(chunk, size);
+                g_bytes_unref(bytes);
+                request->readNext();
+            },
+            this);
+    }
+};
+
+SoupIconFetcher& SoupIconFetcher::shared() {
+    static SoupIconFetcher* fetcher = new SoupIconFetcher(Limits{}); // lives for the whole run
+    return *fetcher;
+}
+
+SoupIconFetcher::SoupIconFetcher(Limits limits) : limits_(limits), session_(soup_session_new()) {}
+
+SoupIconFetcher::~SoupIconFetcher() {
+    soup_session_abort(session_);
+    g_object_unref(session_);
+}
+
+bool SoupIconFetcher::fetch(const std::string& address, Done done) {
+    // Never through GIO files: gvfs would follow smb:, sftp: and the like.
+    if (!isHttpURL(address)) return false;
+    SoupMessage* message = soup_message_new(SOUP_METHOD_GET, address.c_str());
+    if (!message) return false;
+
+    auto* request = new Request{this, std::move(done)};
+    // libsoup's own timeout is per I/O step; the whole download gets one deadline.
+    request->timer = g_timeout_add_seconds(limits_.timeoutSeconds, [](gpointer self) -> gboolean {
+        auto* request = static_cast<Request*>(self);
+        request->timer = 0;
+        g_cancellable_cancel(request->cancellable);
+        return G_SOURCE_REMOVE;
+    }, request);
+    soup_session_send_async(session_, message, G_PRIORITY_DEFAULT, request->cancellable,
+        [](GObject* source, GAsyncResult* result, gpointer self) {
+            auto* request = static_cast<Request*>(self);
+            request->stream = soup_session_send_finish(SOUP_SESSION(source), result, nullptr);
+            if (!request->stream) return request->finish(false);
+            request->readNext();
+        },
+        request);
+    g_object_unref(message);
+    return true;
+}
+
+} // namespace tav

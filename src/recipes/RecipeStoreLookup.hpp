@@ -1,0 +1,25 @@
+#pragma once
+// The stored state's view of the recipe store (state cannot include recipes, so it declares the interface).
+#include "recipes/RecipeStore.hpp"
+#include "state/RecipeLookup.hpp"
+
+namespace tav {
+
+class RecipeStoreLookup final : public RecipeLookup {
+  public:
+    explicit RecipeStoreLookup(RecipeStore& store) : store_(store) {}
+    // Over RecipeStore::shared(); handed to the stored state at start-up.
+    static RecipeStoreLookup& shared();
+
+    std::optional<RecipeFacts> recipeForDomain(const std::string& domainID, const std::string& url) override;
+    std::optional<RecipeFacts> cachedRecipe(const std::string& domainID) const override;
+    std::vector<RecipeFacts> mostUsedRecipes() const override;
+    std::string displayNameForDomain(const std::string& domainID) const override;
+
+    static RecipeFacts factsOf(PadRecipe& recipe);
+
+  private:
+    RecipeStore& store_;
+};
+
+} // namespace tav

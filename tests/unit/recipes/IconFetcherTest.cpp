@@ -1,0 +1,129 @@
+// Icon downloads against a loopback server on the main context (no display): pictures arrive, and
+// everything that is not a picture, too large, too slow or not http(s) gives nothing.
+#include "recipes/IconFetcher.hpp"
+#include "recipes/WorkspaceIconImage.hpp"
+
+#include "IconTestSupport.hpp"
+#include "support/LoopbackServer.hpp"
+#include "support/MainLoop.hpp"
+
+#include <gio/gio.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+using namespace tav;
+using tav::test::LoopbackServer;
+using tav::test::runUntil;
+
+namespace {
+
+struct Outcome {
+    bool done = false;
+    IconPicture picture;
+};
+
+class IconDownload : public testing::Test {
+protected:
+    Outcome download(SoupIconFetcher& fetcher, const std::string& address) {
+        Outcome outcome;
+        EXPECT_TRUE(fetcher.fetch(address, [&](IconPicture p) {
+            outcome.done = true;
+            outcome.picture = p;
+        }));
+        EXPECT_TRUE(runUntil([&] { return outcome.done; }, 15));
+        return outcome;
+    }
+
+    LoopbackServer server;
+    SoupIconFetcher fetcher{SoupIconFetcher::Limits{.maxBytes = 64 * 1024, .timeoutSeconds = 1, .maxSide = 64}};
+};
+
+TEST_F(IconDownload, DecodesAPictureWhateverTheStatusAndScalesItDown) {
+    server.serve("/icon.png", LoopbackServer::Response{.status = 404, .contentType = "text/plain",
+                                  .body = tav::test::pngBytes(256, 128)});
+    const Outcome outcome = download(fetcher, server.url("/icon.png"));
+    ASSERT_TRUE(outcome.picture);
+    EXPECT_EQ(outcome.picture->get_width(), 64);
+    EXPECT_EQ(outcome.picture->get_height(), 32);
+}
+
+struct RefusedCase {
+    const char* name;
+    std::string body;
+};
+
+class IconDownloadRefuses : public IconDownload, public testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(IconDownloadRefuses, GivesNoPicture) {
+    server.serve("/icon", LoopbackServer::Response{.contentType = "image/png", .body = GetParam().body});
+    EXPECT_FALSE(download(fetcher, server.url("/icon")).picture);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bodies, IconDownloadRefuses,
+    testing::Values(RefusedCase{"HtmlPage", "<!DOCTYPE html><html><body>Not found</body></html>"},
+        RefusedCase{"Empty", ""},
+        RefusedCase{"Oversized", tav::test::pngBytes(8, 8) + std::string(100 * 1024, '\0')},
+        RefusedCase{"TruncatedPng", tav::test::pngBytes(32, 32).substr(0, 40)},
+        RefusedCase{"Xpm", "/* XPM */\nstatic char * x[] = {\"1 1 1 1\", \"a c #FF0000\", \"a\"};"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(IconDownload, ASlowServerRunsOutOfTime) {
+    // Accepts connections and never answers.
+    GSocketService* silent = g_socket_service_new();
+    GInetAddress* loopback = g_inet_address_new_loopback(G_SOCKET_FAMILY_IPV4);
+    GSocketAddress* any = g_inet_socket_address_new(loopback, 0);
+    GSocketAddress* bound = nullptr;
+    ASSERT_TRUE(g_socket_listener_add_address(G_SOCKET_LISTENER(silent), any, G_SOCKET_TYPE_STREAM,
+        G_SOCKET_PROTOCOL_TCP, nullptr, &bound, nullptr));
+    std::vector<GSocketConnection*> held;
+    g_signal_connect(silent, "incoming", G_CALLBACK(+[](GSocketService*, GSocketConnection* connection,
+                                                         GObject*, gpointer list) -> gboolean {
+        static_cast<std::vector<GSocketConnection*>*>(list)->push_back(G_SOCKET_CONNECTION(g_object_ref(connection)));
+        return TRUE;
+    }), &held);
+    const int port = g_inet_socket_address_get_port(G_INET_SOCKET_ADDRESS(bound));
+
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(download(fetcher, "http://127.0.0.1:" + std::to_string(port) + "/icon.png").picture);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GE(seconds, 0.9);
+    EXPECT_LT(seconds, 5.0);
+
+    for (auto* connection : held) g_object_unref(connection);
+    g_socket_service_stop(silent);
+    g_object_unref(silent);
+    g_object_unref(bound);
+    g_object_unref(any);
+    g_object_unref(loopback);
+}
+
+TEST_F(IconDownload, OnlyWebAddressesAreFetched) {
+    for (const char* address : {"ftp://127.0.0.1/icon.png", "smb://127.0.0.1/share/icon.png", "file:///etc/hosts",
+             "sftp://127.0.0.1/x", "not an address"}) {
+        EXPECT_FALSE(fetcher.fetch(address, [](IconPicture) { ADD_FAILURE() << "no download may finish"; }))
+            << address;
+    }
+}
+
+TEST_F(IconDownload, AnEntryDownloadsOnceAndTriesAgainAfterAFailure) {
+    bool broken = true;
+    server.serve("/a.png", [&](const std::string&, const std::string&) {
+        return broken ? LoopbackServer::Response{.status = 500, .body = "oops"}
+                      : LoopbackServer::Response{.contentType = "image/png", .body = tav::test::pngBytes(16, 16)};
+    });
+    auto entry = std::make_shared<WorkspaceIconImage>(IconPicture(), false, &fetcher);
+    entry->fetch(server.url("/a.png"), 1);
+    entry->fetch(server.url("/a.png"), 1);
+    ASSERT_TRUE(runUntil([&] { return !entry->downloading(); }, 15));
+    EXPECT_EQ(server.hits("/a.png"), 1);
+    EXPECT_EQ(entry->url, "");
+
+    broken = false;
+    entry->fetch(server.url("/a.png"), 1);
+    ASSERT_TRUE(runUntil([&] { return bool(entry->image); }, 15));
+    EXPECT_EQ(server.hits("/a.png"), 2);
+    EXPECT_EQ(entry->url, server.url("/a.png"));
+}
+
+} // namespace

@@ -1,0 +1,299 @@
+// Changing and saving: writes per key counted by in-memory defaults, the delayed pad write on a fake clock.
+#include "FakeRecipes.hpp"
+#include "state/DataStore.hpp"
+#include "state/RecordJson.hpp"
+#include "support/FakeScheduler.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+using namespace tav;
+
+namespace {
+
+PadInfo pad(std::string id, std::string workspace, std::string domain, bool main = true) {
+    PadInfo p;
+    p.padID = std::move(id);
+    p.workspaceID = std::move(workspace);
+    p.domainID = std::move(domain);
+    p.isMainPad = main;
+    return p;
+}
+
+struct Saving : testing::Test {
+    MemoryUserDefaults defaults;
+    test::FakeRecipes recipes;
+    test::FakeScheduler scheduler;
+    test::CountingFetcher fetcher;
+    DataStore store{defaults, recipes, scheduler, fetcher};
+
+    void SetUp() override {
+        for (const auto& p : {pad("p1", "w1", "a.example"), pad("p2", "w2", "a.example"), pad("p3", "w3", "b.example")})
+            store.padInfosMutable().insert_or_assign(p.padID, p);
+    }
+    PadInfo stored(const std::string& id) {
+        return record_json::decodePadInfos(*defaults.data("padInfos")).value->at(id);
+    }
+    GlobalPrefs storedGlobal() { return *record_json::decodeGlobalPrefs(*defaults.data("globalPrefs")).value; }
+};
+
+struct SetterCase {
+    const char* name;
+    std::function<void(DataStore&)> call;
+    std::function<bool(const GlobalPrefs&)> holds;
+};
+
+class PreferenceSetters : public Saving, public testing::WithParamInterface<SetterCase> {};
+
+TEST_P(PreferenceSetters, WriteTheWholeDocumentOnce) {
+    GetParam().call(store);
+    EXPECT_EQ(defaults.writeCount("globalPrefs"), 1);
+    EXPECT_EQ(defaults.totalWrites(), 1);
+    EXPECT_TRUE(GetParam().holds(storedGlobal()));
+    EXPECT_EQ(storedGlobal(), store.globalPrefs());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PreferenceSetters,
+    testing::Values(SetterCase{"MainFrame",
+                               [](DataStore& s) {
+                                   s.setMainFrame({1, 2, 3, 4});
+                               },
+                               [](const GlobalPrefs& g) {
+                                   return g.mainFrame == Rect{1, 2, 3, 4};
+                               }},
+                    SetterCase{"MainState", [](DataStore& s) { s.setMainState(PadState::Minimized); },
+                               [](const GlobalPrefs& g) { return g.mainState == PadState::Minimized; }},
+                    SetterCase{"MainPosition", [](DataStore& s) { s.setMainPosition(PadPosition(9)); },
+                               [](const GlobalPrefs& g) { return g.mainPosition.rawValue == 9; }},
+                    SetterCase{"CurrFocusedWorkspace", [](DataStore& s) { s.setCurrFocusedWorkspace("w2"); },
+                               [](const GlobalPrefs& g) { return g.currFocusedWorkspace == "w2"; }},
+                    SetterCase{"AutoSlideOut", [](DataStore& s) { s.setAutoSlideOut(false); },
+                               [](const GlobalPrefs& g) { return !g.autoSlideOut; }},
+                    SetterCase{"AutoMute", [](DataStore& s) { s.setAutoMute(true); },
+                               [](const GlobalPrefs& g) { return g.autoMute; }},
+                    SetterCase{"EnableFullScreen", [](DataStore& s) { s.setEnableFullScreen(false); },
+                               [](const GlobalPrefs& g) { return !g.enableFullScreen; }},
+                    SetterCase{"LaunchAtLogin", [](DataStore& s) { s.setLaunchAtLogin(true); },
+                               [](const GlobalPrefs& g) { return g.launchAtLogin; }},
+                    SetterCase{"HideStatusIcon", [](DataStore& s) { s.setHideStatusIcon(true); },
+                               [](const GlobalPrefs& g) { return g.hideStatusIcon; }},
+                    SetterCase{"FasterSlide", [](DataStore& s) { s.setFasterSlide(true); },
+                               [](const GlobalPrefs& g) { return g.fasterSlide == true; }},
+                    SetterCase{"ShortcutCombo",
+                               [](DataStore& s) {
+                                   s.setShortcutCombo({49, 0x100});
+                               },
+                               [](const GlobalPrefs& g) {
+                                   return g.shortcutCombo == std::vector<std::int64_t>{49, 0x100};
+                               }},
+                    SetterCase{"CurrScreenNumber", [](DataStore& s) { s.setCurrScreenNumber(77); },
+                               [](const GlobalPrefs& g) { return g.currScreenNumber == 77; }},
+                    SetterCase{"MultiScreenBehavior",
+                               [](DataStore& s) { s.setMultiScreenBehavior(MultiScreenBehavior::followScreen); },
+                               [](const GlobalPrefs& g) {
+                                   return g.multiScreenBehavior == MultiScreenBehavior::followScreen;
+                               }},
+                    SetterCase{"PadTriggerPlace", [](DataStore& s) { s.setPadTriggerPlace(PadTriggerPlace::Corner); },
+                               [](const GlobalPrefs& g) { return g.padTriggerPlace == PadTriggerPlace::Corner; }},
+                    SetterCase{"DisableMouseSlideIsSavedAtOnce", [](DataStore& s) { s.setDisableMouseSlide(true); },
+                               [](const GlobalPrefs& g) { return g.disableMouseSlide == true; }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct PadSetterCase {
+    const char* name;
+    std::function<void(DataStore&, const std::string&)> call;
+    std::function<bool(const PadInfo&)> holds;
+};
+
+class PadSetters : public Saving, public testing::WithParamInterface<PadSetterCase> {};
+
+TEST_P(PadSetters, WriteAtOnceAndKeepThePadsPlace) {
+    GetParam().call(store, "p2");
+    EXPECT_EQ(defaults.writeCount("padInfos"), 1);
+    EXPECT_TRUE(GetParam().holds(stored("p2")));
+    EXPECT_EQ(std::next(store.padInfos().begin())->first, "p2");
+    EXPECT_EQ(scheduler.pendingCount(), 0);
+}
+
+TEST_P(PadSetters, UnknownPadWritesNothing) {
+    GetParam().call(store, "nope");
+    EXPECT_EQ(defaults.totalWrites(), 0);
+    EXPECT_EQ(store.padInfos().size(), 3u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PadSetters,
+    testing::Values(
+        PadSetterCase{"PrimaryIcon", [](DataStore& s, const std::string& id) { s.setPadIcon(id, "i.png", true); },
+                      [](const PadInfo& p) { return p.padPrimaryIcon == "i.png" && p.padSecondaryIcon.empty(); }},
+        PadSetterCase{"SecondaryIconLeavesPrimary",
+                      [](DataStore& s, const std::string& id) { s.setPadIcon(id, "j.png", false); },
+                      [](const PadInfo& p) { return p.padSecondaryIcon == "j.png" && p.padPrimaryIcon.empty(); }},
+        PadSetterCase{"URL", [](DataStore& s, const std::string& id) { s.setPadURL(id, "https://x/"); },
+                      [](const PadInfo& p) { return p.padURL == "https://x/"; }},
+        PadSetterCase{"IsMainPad", [](DataStore& s, const std::string& id) { s.setIsMainPad(id, false); },
+                      [](const PadInfo& p) { return !p.isMainPad; }},
+        PadSetterCase{"Offloaded", [](DataStore& s, const std::string& id) { s.setOffloaded(id, true); },
+                      [](const PadInfo& p) { return p.offloaded == true; }},
+        PadSetterCase{"DomainID", [](DataStore& s, const std::string& id) { s.setDomainID(id, "c.example"); },
+                      [](const PadInfo& p) { return p.domainID == "c.example"; }},
+        PadSetterCase{"WorkspaceID", [](DataStore& s, const std::string& id) { s.setWorkspaceID(id, "w9"); },
+                      [](const PadInfo& p) { return p.workspaceID == "w9"; }},
+        PadSetterCase{"HideOnBlur", [](DataStore& s, const std::string& id) { s.setHideOnBlur(id, false); },
+                      [](const PadInfo& p) { return !p.hideOnBlur; }},
+        PadSetterCase{"Zoom", [](DataStore& s, const std::string& id) { s.setZoom(id, 1.25); },
+                      [](const PadInfo& p) { return p.zoom == 1.25; }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+using DelayedWrite = Saving;
+
+TEST_F(DelayedWrite, HundredFramesInASecondGiveOneWriteAtTwoSeconds) {
+    for (int i = 0; i < 100; ++i) {
+        store.setPadFrame("p1", {double(i), 0, 300, 200});
+        scheduler.advance(0.01);
+    }
+    scheduler.advance(0.98);
+    EXPECT_EQ(defaults.writeCount("padInfos"), 0);
+    scheduler.advance(0.03);
+    ASSERT_EQ(defaults.writeCount("padInfos"), 1);
+    EXPECT_EQ(stored("p1").padFrame, (Rect{99, 0, 300, 200}));
+    EXPECT_FALSE(store.delayedSaving());
+    scheduler.advance(10);
+    EXPECT_EQ(defaults.writeCount("padInfos"), 1);
+}
+
+TEST_F(DelayedWrite, FiveSecondDragWritesAboutEveryTwoSecondsFromTheFirstChange) {
+    const double start = scheduler.now();
+    std::vector<double> writeTimes;
+    int seen = 0;
+    for (int step = 0; step <= 500; ++step) {
+        store.setPadFrame("p1", {double(step), 0, 300, 200});
+        scheduler.advance(0.01);
+        if (defaults.writeCount("padInfos") != seen) {
+            seen = defaults.writeCount("padInfos");
+            writeTimes.push_back(scheduler.now() - start);
+        }
+    }
+    scheduler.advance(2.0);
+    if (defaults.writeCount("padInfos") != seen) writeTimes.push_back(6.0);
+    ASSERT_EQ(writeTimes.size(), 3u);
+    EXPECT_NEAR(writeTimes[0], 2.0, 0.02);
+    EXPECT_NEAR(writeTimes[1], 4.0, 0.03);
+    EXPECT_NEAR(writeTimes[2], 6.0, 0.05);
+    EXPECT_EQ(stored("p1").padFrame.x, 500);
+}
+
+TEST_F(DelayedWrite, ImmediateWriteHoldsBothChangesAndTheDelayedOneStillComes) {
+    store.setAlpha("p1", 0.4);
+    store.setPadURL("p1", "https://new/");
+    EXPECT_EQ(defaults.writeCount("padInfos"), 1);
+    EXPECT_EQ(stored("p1").alpha, 0.4);
+    EXPECT_EQ(stored("p1").padURL, "https://new/");
+    scheduler.advance(2.0);
+    EXPECT_EQ(defaults.writeCount("padInfos"), 2);
+}
+
+TEST_F(DelayedWrite, BlockTurnsThePendingWriteIntoNothing) {
+    store.setAlpha("p1", 0.5);
+    store.setBlockUntilRelaunch();
+    for (const char* key : {"padInfos", "workspaceInfos", "globalPrefs", "indexPagePrefs"})
+        defaults.remove(key);
+    store.setPadURL("p1", "x");
+    store.setAutoMute(true);
+    store.addFavRecipe("a.example", "");
+    store.setSearchEngine("e");
+    store.reconcileWorkspaces();
+    scheduler.advance(3);
+    EXPECT_FALSE(store.delayedSaving());
+    EXPECT_EQ(defaults.totalWrites(), 0);
+    for (const char* key : {"padInfos", "workspaceInfos", "globalPrefs", "indexPagePrefs"})
+        EXPECT_FALSE(defaults.data(key)) << key;
+}
+
+struct NonFiniteCase {
+    const char* name;
+    std::function<void(DataStore&)> call;
+};
+
+class NonFiniteValues : public Saving, public testing::WithParamInterface<NonFiniteCase> {};
+
+TEST_P(NonFiniteValues, AreRejectedWithoutAWrite) {
+    const PadInfo before = store.padInfos().at("p1");
+    const GlobalPrefs prefs = store.globalPrefs();
+    GetParam().call(store);
+    scheduler.advance(3);
+    EXPECT_EQ(defaults.totalWrites(), 0);
+    EXPECT_EQ(store.padInfos().at("p1"), before);
+    EXPECT_EQ(store.globalPrefs(), prefs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NonFiniteValues,
+                         testing::Values(NonFiniteCase{"Zoom", [](DataStore& s) { s.setZoom("p1", std::nan("")); }},
+                                         NonFiniteCase{"Alpha", [](DataStore& s) { s.setAlpha("p1", INFINITY); }},
+                                         NonFiniteCase{"PadFrame",
+                                                       [](DataStore& s) {
+                                                           s.setPadFrame("p1", {0, -INFINITY, 1, 1});
+                                                       }},
+                                         NonFiniteCase{"MainFrame",
+                                                       [](DataStore& s) {
+                                                           s.setMainFrame({0, 0, std::nan(""), 1});
+                                                       }}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+using Zoom = Saving;
+
+TEST_F(Zoom, SyncedRecipeChangesEveryPadOfTheServiceWithOneWrite) {
+    recipes.add({.id = "a.example", .syncZoomValue = true});
+    store.setZoom("p1", 1.5);
+    EXPECT_EQ(defaults.writeCount("padInfos"), 1);
+    EXPECT_EQ(stored("p1").zoom, 1.5);
+    EXPECT_EQ(stored("p2").zoom, 1.5);
+    EXPECT_EQ(stored("p3").zoom, 0.9);
+}
+
+TEST_F(Zoom, UnsyncedRecipeChangesOnlyThePad) {
+    store.setZoom("p1", 1.5);
+    EXPECT_EQ(stored("p2").zoom, 0.9);
+    EXPECT_EQ(recipes.lookups, 1);
+}
+
+using Favourites = Saving;
+
+TEST_F(Favourites, AddPutsNewFirstAndRefusesAListedDomain) {
+    recipes.add({.id = "cached.example", .title = "Cached", .icon = "c.png", .initialURL = "https://start/"});
+    EXPECT_TRUE(store.addFavRecipe("cached.example", ""));
+    EXPECT_TRUE(store.addFavRecipe("unknown.example", ""));
+    const auto before = store.indexPagePrefs().favRecipes;
+    EXPECT_FALSE(store.addFavRecipe("cached.example", "https://other/"));
+    EXPECT_EQ(store.indexPagePrefs().favRecipes, before);
+    EXPECT_EQ(defaults.writeCount("indexPagePrefs"), 2);
+    EXPECT_EQ(before[0], (UserRecipeInfo{"unknown.example", "Name of unknown.example", "", ""}));
+    EXPECT_EQ(before[1], (UserRecipeInfo{"cached.example", "Cached", "c.png", "https://start/"}));
+    EXPECT_EQ(recipes.lookups, 0); // the cache only, nothing made
+}
+
+TEST_F(Favourites, UpdateFillsOnlyAnEmptyIconAndReportsChanges) {
+    store.favRecipesMutable().push_back({"d", "Title", "old.png", "u"});
+    EXPECT_FALSE(store.updateFavRecipe("d", "", "", "new.png"));
+    EXPECT_FALSE(store.updateFavRecipe("d", "Title", "u", ""));
+    EXPECT_FALSE(store.updateFavRecipe("missing", "T", "u2", "i"));
+    EXPECT_EQ(defaults.totalWrites(), 0);
+    EXPECT_TRUE(store.updateFavRecipe("d", "New", "", "new.png"));
+    EXPECT_EQ(*store.favRecipe("d"), (UserRecipeInfo{"d", "New", "old.png", "u"}));
+    store.favRecipesMutable()[0].icon.clear();
+    EXPECT_TRUE(store.updateFavRecipe("d", "", "", "new.png"));
+    EXPECT_EQ(store.favRecipe("d")->icon, "new.png");
+    EXPECT_EQ(defaults.writeCount("indexPagePrefs"), 2);
+}
+
+TEST_F(Favourites, SearchEngineAndJsonTextForThePage) {
+    store.setSearchEngine("engine \xff");
+    EXPECT_EQ(defaults.writeCount("indexPagePrefs"), 1);
+    EXPECT_EQ(store.indexPagePrefsJSON(), *defaults.data("indexPagePrefs"));
+    EXPECT_NE(store.indexPagePrefsJSON().find("engine \xEF\xBF\xBD"), std::string::npos);
+}
+
+} // namespace
