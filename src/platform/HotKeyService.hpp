@@ -8,14 +8,14 @@
 namespace tav {
 
 struct HotKeyCombination {
-    int keyCode = 0;             // mac virtual key code
+    int keyCode = 0; // mac virtual key code
     uint32_t carbonModifiers = 0;
 
     bool operator==(const HotKeyCombination&) const = default;
 };
 
 class HotKeyService {
-public:
+  public:
     virtual ~HotKeyService() = default;
 
     // False when the combination cannot be built (see isRegistrable) or is already held, by one of our own

@@ -3,9 +3,9 @@
 #include "platform/Log.hpp"
 #include "platform/MacKeyCodes.hpp"
 
-#include <glib.h>
 #include <gdk/gdk.h>
 #include <gdk/gdkx.h>
+#include <glib.h>
 #include <xcb/xcb.h>
 #include <xkbcommon/xkbcommon-x11.h>
 #include <xkbcommon/xkbcommon.h>
@@ -41,11 +41,16 @@ struct NamedSym {
 };
 
 constexpr std::array kPunctuationNames = {
-    NamedSym{XKB_KEY_grave, "grave"},          NamedSym{XKB_KEY_minus, "minus"},
-    NamedSym{XKB_KEY_equal, "equal"},          NamedSym{XKB_KEY_bracketleft, "leftBracket"},
-    NamedSym{XKB_KEY_bracketright, "rightBracket"}, NamedSym{XKB_KEY_backslash, "backslash"},
-    NamedSym{XKB_KEY_semicolon, "semicolon"},  NamedSym{XKB_KEY_apostrophe, "quote"},
-    NamedSym{XKB_KEY_comma, "comma"},          NamedSym{XKB_KEY_period, "period"},
+    NamedSym{XKB_KEY_grave, "grave"},
+    NamedSym{XKB_KEY_minus, "minus"},
+    NamedSym{XKB_KEY_equal, "equal"},
+    NamedSym{XKB_KEY_bracketleft, "leftBracket"},
+    NamedSym{XKB_KEY_bracketright, "rightBracket"},
+    NamedSym{XKB_KEY_backslash, "backslash"},
+    NamedSym{XKB_KEY_semicolon, "semicolon"},
+    NamedSym{XKB_KEY_apostrophe, "quote"},
+    NamedSym{XKB_KEY_comma, "comma"},
+    NamedSym{XKB_KEY_period, "period"},
     NamedSym{XKB_KEY_slash, "slash"},
 };
 
@@ -126,8 +131,7 @@ const KeyboardLayout* KeyboardLayout::current() {
             return false;
         }
         if (!xkb_x11_setup_xkb_extension(connection, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
-                                         XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, nullptr,
-                                         nullptr)) {
+                                         XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, nullptr, nullptr)) {
             log::warning("The X server offers no keyboard extension; key names follow US QWERTY");
             xcb_disconnect(connection);
             return false;
@@ -139,10 +143,9 @@ const KeyboardLayout* KeyboardLayout::current() {
     if (!connected) return nullptr;
     if (live.stale || !live.layout) {
         xkb_context* context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
-        xkb_keymap* keymap =
-            context ? xkb_x11_keymap_new_from_device(context, live.connection, live.deviceId,
-                                                     XKB_KEYMAP_COMPILE_NO_FLAGS)
-                    : nullptr;
+        xkb_keymap* keymap = context ? xkb_x11_keymap_new_from_device(context, live.connection, live.deviceId,
+                                                                      XKB_KEYMAP_COMPILE_NO_FLAGS)
+                                     : nullptr;
         if (keymap) {
             live.layout.reset(new KeyboardLayout(context, keymap, 0, &live));
             live.stale = false;
@@ -191,6 +194,14 @@ std::string KeyboardLayout::character(int macKeyCode) const {
         if (codepoint >= 0x20 && codepoint != 0x7f) return utf8(codepoint);
     }
     return std::string(MacKeyCodes::usCharacter(macKeyCode));
+}
+
+std::optional<unsigned> KeyboardLayout::keysym(int macKeyCode) const {
+    if (!MacKeyCodes::evdevCode(macKeyCode)) return std::nullopt;
+    if (const auto sym = levelZeroKeysym(macKeyCode)) return sym;
+    static const auto us = fromNames("us");
+    if (!us || us.get() == this) return std::nullopt;
+    return us->levelZeroKeysym(macKeyCode);
 }
 
 std::string KeyboardLayout::keyName(int macKeyCode) const {

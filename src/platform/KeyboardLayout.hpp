@@ -12,7 +12,7 @@ struct xkb_keymap;
 namespace tav {
 
 class KeyboardLayout {
-public:
+  public:
     // A keymap compiled from rule names ("us", "fr", "ru,us"), with the given group active.
     static std::unique_ptr<KeyboardLayout> fromNames(const std::string& layouts, const std::string& variants = "",
                                                      int activeGroup = 0);
@@ -29,10 +29,12 @@ public:
     std::string character(int macKeyCode) const;
     // The layout's name for the key, else the US QWERTY name; empty for an unknown code.
     std::string keyName(int macKeyCode) const;
+    // The key's unmodified keysym (a GTK keyval, as accelerators take it), else the US QWERTY one.
+    std::optional<unsigned> keysym(int macKeyCode) const;
 
     struct Live;
 
-private:
+  private:
     KeyboardLayout(xkb_context* context, xkb_keymap* keymap, int activeGroup, const Live* live);
     std::optional<unsigned> asciiGroup() const;
     std::optional<unsigned> levelZeroKeysym(int macKeyCode) const;

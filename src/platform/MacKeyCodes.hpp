@@ -8,7 +8,7 @@
 namespace tav {
 
 class MacKeyCodes {
-public:
+  public:
     static std::optional<int> evdevCode(int macKeyCode);
     static std::optional<int> macKeyCode(int evdevCode);
     static std::optional<unsigned> xKeycode(int macKeyCode);
@@ -19,9 +19,9 @@ public:
     // The UTF-8 text the key gives on US QWERTY without modifiers; empty for keys without one.
     static std::string_view usCharacter(int macKeyCode);
 
-    static bool isFunctionKey(int macKeyCode);        // F1 to F20
-    static bool isNumericPadKey(int macKeyCode);      // keypad keys and the four arrows
-    static bool hasFunctionFlag(int macKeyCode);      // F-keys, arrows, Home, End, pages, forward Delete, Help
+    static bool isFunctionKey(int macKeyCode);   // F1 to F20
+    static bool isNumericPadKey(int macKeyCode); // keypad keys and the four arrows
+    static bool hasFunctionFlag(int macKeyCode); // F-keys, arrows, Home, End, pages, forward Delete, Help
     static bool isHelpKey(int macKeyCode);
 
     // Every mac code the table knows, in table order.

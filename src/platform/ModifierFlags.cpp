@@ -49,13 +49,6 @@ uint32_t ModifierFlags::macFlags(uint32_t carbonMask) {
     return flags;
 }
 
-uint32_t ModifierFlags::carbonMaskFromMacFlags(uint32_t macFlags) {
-    uint32_t mask = 0;
-    for (const auto& pair : kCarbonToMac)
-        if (macFlags & pair.mac) mask |= pair.carbon;
-    return mask;
-}
-
 uint32_t ModifierFlags::eventFlags(GdkModifierType state, unsigned hardwareKeycode) {
     uint32_t flags = macFlags(carbonMask(state));
     if (state & GDK_LOCK_MASK) flags |= kCapsLock;

@@ -9,7 +9,7 @@
 namespace tav {
 
 class ModifierFlags {
-public:
+  public:
     // Carbon mask bits, as stored in shortcut combinations.
     static constexpr uint32_t kCarbonCommand = 0x100;
     static constexpr uint32_t kCarbonShift = 0x200;
@@ -35,8 +35,6 @@ public:
 
     // Carbon mask bits to mac event flags, each bit on its own; other bits are ignored.
     static uint32_t macFlags(uint32_t carbonMask);
-    // Mac event flags back to a Carbon mask.
-    static uint32_t carbonMaskFromMacFlags(uint32_t macFlags);
 
     // The flags a key event carries: its modifiers, caps lock, and the numeric-pad, function and help flags of
     // the physical key (by X hardware keycode, so NumLock cannot change them).

@@ -22,7 +22,7 @@ namespace {
 // XGrabKey reports a grab held by another client only as an asynchronous BadAccess. The error handler is
 // process-wide, so it is swapped in only around a synchronous round trip and hands other displays' errors on.
 class GrabErrorTrap {
-public:
+  public:
     explicit GrabErrorTrap(Display* display) {
         display_ = display;
         failed_ = false;
@@ -41,7 +41,7 @@ public:
         return failed_;
     }
 
-private:
+  private:
     static int onError(Display* display, XErrorEvent* error) {
         if (display == display_) {
             failed_ = true;
@@ -104,7 +104,9 @@ X11HotKeyService::X11HotKeyService() {
         return;
     }
     // Held keys then repeat as presses alone, so one physical press is recognised by its single release.
-    XkbSetDetectableAutoRepeat(display_, True, nullptr);
+    Bool detectable = False;
+    XkbSetDetectableAutoRepeat(display_, True, &detectable);
+    if (!detectable) log::warning("The X server cannot tell repeated keys apart; a held shortcut fires again");
     altMask_ = XkbKeysymToModifiers(display_, XK_Alt_L);
     superMask_ = XkbKeysymToModifiers(display_, XK_Super_L);
     numLockMask_ = XkbKeysymToModifiers(display_, XK_Num_Lock);
@@ -127,7 +129,8 @@ X11HotKeyService::~X11HotKeyService() {
         g_source_unref(source_);
     }
     if (display_) {
-        for (const auto& entry : entries_) ungrab(entry.keycode, entry.modifiers);
+        for (const auto& entry : entries_)
+            ungrab(entry.keycode, entry.modifiers);
         XCloseDisplay(display_);
     }
 }
@@ -154,8 +157,7 @@ bool X11HotKeyService::grab(unsigned keycode, unsigned modifiers) {
     {
         GrabErrorTrap trap(display_);
         for (unsigned lock : locks)
-            XGrabKey(display_, static_cast<int>(keycode), modifiers | lock, root, False, GrabModeAsync,
-                     GrabModeAsync);
+            XGrabKey(display_, static_cast<int>(keycode), modifiers | lock, root, False, GrabModeAsync, GrabModeAsync);
         failed = trap.failed();
     }
     // All or nothing: the variants that did succeed must not linger.
@@ -192,6 +194,8 @@ void X11HotKeyService::unregisterHotKey(const std::string& identifier) {
                            [&](const Entry& entry) { return entry.identifier == identifier; });
     if (it == entries_.end()) return;
     ungrab(it->keycode, it->modifiers);
+    // Its release may never reach us now; a later hotkey on this key must not wait for it.
+    if (heldKeycode_ == it->keycode) heldKeycode_.reset();
     entries_.erase(it);
 }
 
@@ -215,8 +219,8 @@ void X11HotKeyService::handleEvent(const XEvent& event) {
     MainLoopScheduler::shared().post([this, alive, identifier = it->identifier] {
         auto token = alive.lock();
         if (!token || !*token) return;
-        auto entry = std::find_if(entries_.begin(), entries_.end(),
-                                  [&](const Entry& e) { return e.identifier == identifier; });
+        auto entry =
+            std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.identifier == identifier; });
         if (entry == entries_.end()) return;
         auto handler = entry->handler;
         if (handler) handler();

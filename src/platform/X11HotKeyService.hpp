@@ -14,7 +14,7 @@ typedef struct _GSource GSource;
 namespace tav {
 
 class X11HotKeyService final : public HotKeyService {
-public:
+  public:
     // Connects to the display GDK uses (or $DISPLAY); without one every registration is refused.
     X11HotKeyService();
     ~X11HotKeyService() override;
@@ -28,7 +28,7 @@ public:
 
     void handleEvent(const XEvent& event);
 
-private:
+  private:
     struct Entry {
         std::string identifier;
         unsigned keycode;

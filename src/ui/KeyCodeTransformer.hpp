@@ -9,7 +9,7 @@ namespace tav {
 class KeyboardLayout;
 
 class KeyCodeTransformer {
-public:
+  public:
     // UTF-8; empty when the key has no text (an unknown code, a key without a character). Only the layout's
     // unmodified character is used, so the mask changes nothing.
     static std::string keyString(int64_t keyCode, int64_t carbonMask);

@@ -5,7 +5,7 @@
 namespace tav {
 
 class KeyTransformer {
-public:
+  public:
     // Each of the four Carbon bits maps on its own; any other bit is ignored.
     static uint32_t cocoaFlags(uint32_t carbonMask);
 };

@@ -25,7 +25,7 @@ void pressCommandOptionK(XTestDriver& driver) { driver.key(XK_k, {XK_Control_L, 
 
 // Another X client, grabbing keys on the same root window.
 class OtherClient {
-public:
+  public:
     OtherClient() : display_(XOpenDisplay(nullptr)) {}
     ~OtherClient() { XCloseDisplay(display_); }
 
@@ -37,15 +37,15 @@ public:
             return 0;
         });
         for (unsigned lock : locks)
-            XGrabKey(display_, XKeysymToKeycode(display_, keysym), modifiers | lock, DefaultRootWindow(display_),
-                     False, GrabModeAsync, GrabModeAsync);
+            XGrabKey(display_, XKeysymToKeycode(display_, keysym), modifiers | lock, DefaultRootWindow(display_), False,
+                     GrabModeAsync, GrabModeAsync);
         XSync(display_, False);
         XSetErrorHandler(previous);
         return !failed_;
     }
     unsigned numLock() { return XkbKeysymToModifiers(display_, XK_Num_Lock); }
 
-private:
+  private:
     Display* display_;
     static inline bool failed_ = false;
 };

@@ -15,8 +15,8 @@ namespace {
 void setLayout(const char* layouts) {
     const char* argv[] = {"setxkbmap", "-layout", layouts, nullptr};
     gint status = -1;
-    ASSERT_TRUE(g_spawn_sync(nullptr, const_cast<char**>(argv), nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr,
-                             nullptr, nullptr, &status, nullptr));
+    ASSERT_TRUE(g_spawn_sync(nullptr, const_cast<char**>(argv), nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, nullptr,
+                             nullptr, &status, nullptr));
     ASSERT_EQ(status, 0);
 }
 

@@ -41,26 +41,24 @@ TEST_P(MacKeyCodePositions, MapToThePhysicalKeyAndItsUsName) {
     EXPECT_EQ(MacKeyCodes::usCharacter(p.mac), p.usCharacter);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, MacKeyCodePositions,
-                         testing::Values(Position{"A", 0, 30, "a", "a"}, Position{"Q", 12, 16, "q", "q"},
-                                         Position{"Five", 23, 6, "five", "5"}, Position{"Six", 22, 7, "six", "6"},
-                                         Position{"Grave", 50, 41, "grave", "`"},
-                                         Position{"LeftBracket", 33, 26, "leftBracket", "["},
-                                         Position{"IsoSection", 10, 86, "section", "\u00a7"},
-                                         Position{"Tab", 48, 15, "tab", ""},
-                                         Position{"KeypadClear", 71, 69, "keypadClear", ""},
-                                         Position{"KeypadEquals", 81, 117, "keypadEquals", "="},
-                                         Position{"F11", 103, 87, "f11", ""}, Position{"F20", 90, 190, "f20", ""},
-                                         Position{"Help", 114, 110, "help", ""},
-                                         Position{"ContextMenu", 110, 127, "contextMenu", ""}),
-                         [](const auto& info) { return std::string(info.param.key); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, MacKeyCodePositions,
+    testing::Values(Position{"A", 0, 30, "a", "a"}, Position{"Q", 12, 16, "q", "q"},
+                    Position{"Five", 23, 6, "five", "5"}, Position{"Six", 22, 7, "six", "6"},
+                    Position{"Grave", 50, 41, "grave", "`"}, Position{"LeftBracket", 33, 26, "leftBracket", "["},
+                    Position{"IsoSection", 10, 86, "section", "\u00a7"}, Position{"Tab", 48, 15, "tab", ""},
+                    Position{"KeypadClear", 71, 69, "keypadClear", ""},
+                    Position{"KeypadEquals", 81, 117, "keypadEquals", "="}, Position{"F11", 103, 87, "f11", ""},
+                    Position{"F20", 90, 190, "f20", ""}, Position{"Help", 114, 110, "help", ""},
+                    Position{"ContextMenu", 110, 127, "contextMenu", ""}),
+    [](const auto& info) { return std::string(info.param.key); });
 
 TEST(MacKeyCodes, KeysWithoutATwinHaveNoCode) {
-    EXPECT_FALSE(MacKeyCodes::evdevCode(52));   // a gap in the mac codes
+    EXPECT_FALSE(MacKeyCodes::evdevCode(52)); // a gap in the mac codes
     EXPECT_FALSE(MacKeyCodes::evdevCode(128));
     EXPECT_FALSE(MacKeyCodes::evdevCode(-1));
-    EXPECT_FALSE(MacKeyCodes::macKeyCode(99));  // PrintScreen
-    EXPECT_FALSE(MacKeyCodes::macKeyCode(42));  // left Shift: modifiers are never a recorded key
+    EXPECT_FALSE(MacKeyCodes::macKeyCode(99)); // PrintScreen
+    EXPECT_FALSE(MacKeyCodes::macKeyCode(42)); // left Shift: modifiers are never a recorded key
     EXPECT_FALSE(MacKeyCodes::macKeyCodeForXKeycode(3));
     EXPECT_FALSE(MacKeyCodes::macKeyCodeForXKeycode(300));
     EXPECT_EQ(MacKeyCodes::macKeyCode(138), 114); // KEY_HELP reads as Help/Insert

@@ -44,7 +44,6 @@ TEST(ModifierFlags, CarbonMaskBackToAcceleratorModifiers) {
     for (uint32_t mask = 0; mask <= 0x1F00; mask += 0x100) {
         const uint32_t known = mask & ModifierFlags::kCarbonModifiers;
         EXPECT_EQ(ModifierFlags::carbonMask(ModifierFlags::gdkModifiers(mask)), known) << mask;
-        EXPECT_EQ(ModifierFlags::carbonMaskFromMacFlags(ModifierFlags::macFlags(mask)), known) << mask;
     }
 }
 

@@ -1,11 +1,13 @@
 // Menu key equivalents: Carbon masks to platform flags, and key codes to the text a menu shows, checked on
 // compiled keymaps so the layout's part and the fixed special keys can be told apart.
-#include "platform/KeyboardLayout.hpp"
-#include "ui/KeyCodeTransformer.hpp"
 #include "ui/KeyTransformer.hpp"
+#include "platform/KeyboardLayout.hpp"
+#include "platform/ModifierFlags.hpp"
+#include "ui/KeyCodeTransformer.hpp"
 
 #include <glib.h>
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 
 using tav::KeyboardLayout;
 using tav::KeyCodeTransformer;
@@ -84,14 +86,24 @@ TEST_P(LayoutKeyStrings, ComeFromTheLayoutsUnmodifiedKey) {
     EXPECT_EQ(KeyCodeTransformer::keyString(c.keyCode, c.mask, *layout), c.text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, LayoutKeyStrings,
-                         testing::Values(LayoutKey{"UsQWithCommandShift", "us", 12, 0x300, "q"},
-                                         LayoutKey{"AzertyQPosition", "fr", 12, 0x100, "a"},
-                                         LayoutKey{"QwertzYPosition", "de", 16, 0, "z"},
-                                         LayoutKey{"DeadKeyShowsAccent", "fr", 33, 0, "^"},
-                                         LayoutKey{"CyrillicFirstGroup", "ru,us", 13, 0, "w"},
-                                         LayoutKey{"NotInTable", "us", 127, 0, ""},
-                                         LayoutKey{"Negative", "us", -1, 0x100, ""},
-                                         LayoutKey{"Above16Bits", "us", 65536 + 122, 0, ""},
-                                         LayoutKey{"HugeMask", "us", 0, 0x7FFFFFFFFFLL, "a"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, LayoutKeyStrings,
+    testing::Values(LayoutKey{"UsQWithCommandShift", "us", 12, 0x300, "q"},
+                    LayoutKey{"AzertyQPosition", "fr", 12, 0x100, "a"}, LayoutKey{"QwertzYPosition", "de", 16, 0, "z"},
+                    LayoutKey{"DeadKeyShowsAccent", "fr", 33, 0, "^"},
+                    LayoutKey{"CyrillicFirstGroup", "ru,us", 13, 0, "w"}, LayoutKey{"NotInTable", "us", 127, 0, ""},
+                    LayoutKey{"Negative", "us", -1, 0x100, ""}, LayoutKey{"Above16Bits", "us", 65536 + 122, 0, ""},
+                    LayoutKey{"HugeMask", "us", 0, 0x7FFFFFFFFFLL, "a"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Menus show a stored combination through GTK's accelerator label, from the layout's keysym and the modifiers.
+TEST(KeyTransformer, StoredCombinationReadsAsAGtkAcceleratorLabel) {
+    auto us = KeyboardLayout::fromNames("us");
+    ASSERT_TRUE(us);
+    gchar* label = gtk_accelerator_get_label(*us->keysym(40), tav::ModifierFlags::gdkModifiers(0x300));
+    EXPECT_STREQ(label, "Shift+Ctrl+K");
+    g_free(label);
+    label = gtk_accelerator_get_label(*us->keysym(96), tav::ModifierFlags::gdkModifiers(0x1800));
+    EXPECT_STREQ(label, "Alt+Super+F5");
+    g_free(label);
+}

@@ -1,0 +1,161 @@
+#include "pads/GtkPadSurface.hpp"
+
+#include "pads/GdkScreenSource.hpp"
+#include "pads/PadKeyEvents.hpp"
+
+#include <gdk/gdkx.h>
+
+#include <cmath>
+
+namespace tav {
+
+namespace {
+constexpr double kDragThreshold = 5;
+}
+
+GtkPadSurface::GtkPadSurface() : pad_(std::make_unique<Pad>()), animator_(*pad_) {
+    // A bare modifier press is no key equivalent; it goes its own way.
+    pad_->keyBefore = [this](GdkEventKey* e) {
+        return !e->is_modifier && onKeyBefore && onKeyBefore(padKeyEventFrom(*e));
+    };
+    pad_->keyAfter = [this](GdkEventKey* e) {
+        return !e->is_modifier && onKeyAfter && onKeyAfter(padKeyEventFrom(*e));
+    };
+    pad_->signal_map().connect([this] {
+        if (pendingKey_) {
+            pendingKey_ = false;
+            pad_->present();
+        }
+    });
+    pad_->add_events(Gdk::BUTTON_RELEASE_MASK);
+    pad_->signal_button_release_event().connect(
+        [this](GdkEventButton*) {
+            if (onMouseUp) onMouseUp();
+            return false;
+        },
+        true);
+    connectDrags();
+    // Realized now, so the first frame of a slide pays only for the map.
+    gtk_widget_realize(GTK_WIDGET(pad_->gobj()));
+}
+
+GtkPadSurface::~GtkPadSurface() = default;
+
+void GtkPadSurface::connectDrags() {
+    auto hook = [this](Gtk::EventBox& box, int edges, bool topStrip) {
+        box.signal_button_press_event().connect([this, edges, topStrip](GdkEventButton* e) {
+            if (e->button != 1 || e->type != GDK_BUTTON_PRESS) return false;
+            press_ = Press{e->x_root, e->y_root, logical_, edges, false, topStrip};
+            if (edges && onLiveResizeStarted) onLiveResizeStarted();
+            return true;
+        });
+        box.signal_motion_notify_event().connect([this](GdkEventMotion* e) {
+            if (!press_) return false;
+            const double dx = e->x_root - press_->rootX, dy = e->y_root - press_->rootY;
+            if (press_->edges) {
+                // Root space is y down; the resize rule works there, then the frame goes back to pad space.
+                const Rect& s = press_->startFrame;
+                const Rect down{s.x, -s.maxY(), s.width, s.height};
+                const Rect r = padlayout::resizeFrame(down, press_->edges, dx, dy, minimum_, maximum_);
+                setFrame({r.x, -r.maxY(), r.width, r.height});
+                return true;
+            }
+            if (!press_->dragging && std::fabs(dx) < kDragThreshold && std::fabs(dy) < kDragThreshold) return true;
+            press_->dragging = true;
+            setFrame({press_->startFrame.x + dx, press_->startFrame.y - dy, logical_.width, logical_.height});
+            return true;
+        });
+        box.signal_button_release_event().connect([this](GdkEventButton* e) {
+            if (!press_ || e->button != 1) return false;
+            const Press ended = *press_;
+            press_.reset();
+            if (ended.edges) {
+                if (onLiveResizeEnded) onLiveResizeEnded();
+            } else if (ended.dragging) {
+                auto& callback = ended.topStrip ? onTopStripDragEnded : onSideStripDragEnded;
+                if (callback) callback();
+            }
+            if (onMouseUp) onMouseUp();
+            return true;
+        });
+    };
+    hook(pad_->sideView(), 0, false);
+    hook(pad_->topStrip(), 0, true);
+    const auto zones = pad_->resizeZones();
+    hook(*zones[0], padlayout::edgeLeft, false);
+    hook(*zones[1], padlayout::edgeRight, false);
+    hook(*zones[2], padlayout::edgeTop, false);
+    hook(*zones[3], padlayout::edgeBottom, false);
+}
+
+void GtkPadSurface::setupViews(std::shared_ptr<PadView> padView) { pad_->setupViews(std::move(padView)); }
+
+Rect GtkPadSurface::visibleFrame() const {
+    if (logical_.isEmpty()) return {};
+    return clip_ ? logical_.intersection(*clip_) : logical_;
+}
+
+void GtkPadSurface::setFrame(const Rect& frame) {
+    if (!frame.isFinite()) return;
+    const bool moved = frame.x != logical_.x || frame.y != logical_.y;
+    logical_ = frame;
+    apply();
+    if (moved && onMoved) onMoved();
+}
+
+void GtkPadSurface::setClipArea(std::optional<Rect> area) {
+    if (area == clip_) return;
+    clip_ = area;
+    apply();
+}
+
+void GtkPadSurface::apply() {
+    const Rect visible = visibleFrame();
+    if (visible.isEmpty()) {
+        // Never hand X an empty frame: the window goes, but stays ordered in for the next frame.
+        if (pad_->get_visible()) pad_->hide();
+        return;
+    }
+    const auto primary = GdkScreenSource::primaryGeometry();
+    const auto window = padspace::toRoot(visible, primary);
+    const auto full = padspace::toRoot(logical_, primary);
+    pad_->placeBackground(full.x - window.x, full.y - window.y, full.width, full.height);
+    pad_->move(window.x, window.y);
+    pad_->resize(window.width, window.height);
+    if (orderedIn_ && !pad_->get_visible()) pad_->show();
+}
+
+void GtkPadSurface::orderFront() {
+    orderedIn_ = true;
+    if (visibleFrame().isEmpty()) return;
+    if (!pad_->get_visible()) pad_->show();
+    if (auto w = pad_->get_window()) w->raise();
+}
+
+void GtkPadSurface::orderOut() {
+    orderedIn_ = false;
+    pendingKey_ = false;
+    pad_->hide();
+}
+
+void GtkPadSurface::makeKey() {
+    if (!pad_->get_mapped()) {
+        pendingKey_ = true;
+        return;
+    }
+    pad_->present();
+}
+
+void GtkPadSurface::resignKey() { pendingKey_ = false; }
+
+void GtkPadSurface::moveToCurrentDesktop() {
+    auto window = pad_->get_window();
+    if (window && GDK_IS_X11_WINDOW(window->gobj())) gdk_x11_window_move_to_current_desktop(window->gobj());
+}
+
+void GtkPadSurface::close() {
+    orderedIn_ = false;
+    pad_->hide();
+}
+
+} // namespace tav

@@ -1,0 +1,80 @@
+#pragma once
+// A pad controller's real window: keeps the logical frame and maps it onto the X window through the
+// one pad-space converter, clipping main pads to their screen's visible frame while they slide.
+#include "pads/GtkFrameAnimator.hpp"
+#include "pads/Pad.hpp"
+#include "pads/PadSurface.hpp"
+
+#include <memory>
+
+namespace tav {
+
+class GtkPadSurface final : public PadSurface {
+public:
+    GtkPadSurface();
+    ~GtkPadSurface() override;
+
+    Pad& window() { return *pad_; }
+    GtkFrameAnimator& frameAnimator() { return animator_; }
+
+    void setupViews(std::shared_ptr<PadView> padView) override;
+    std::shared_ptr<PadView> padView() const override { return pad_->padView(); }
+    std::shared_ptr<PadView> removePadView() override { return pad_->removePadView(); }
+    void pinPadView(double topInset, double minWidth) override { pad_->pinPadView(topInset, minWidth); }
+    void pinEnclosure(padlayout::Side side, double width) override { pad_->pinToSide(side, width); }
+    void setCornerRadius(double radius) override { pad_->padBkg().configure(radius); }
+    void addTopDragStrip(double height) override { pad_->showTopStrip(height); }
+
+    Rect frame() const override { return logical_; }
+    void setFrame(const Rect& frame) override;
+    void setClipArea(std::optional<Rect> area) override;
+    Size minimumSize() const override { return minimum_; }
+    void setMinimumSize(Size size) override { minimum_ = size; }
+    Size maximumSize() const override { return maximum_; }
+    void setMaximumSize(Size size) override { maximum_ = size; }
+    void setResizable(bool resizable) override { pad_->setResizeZonesActive(resizable); }
+
+    bool isOrderedIn() const override { return orderedIn_; }
+    void orderFront() override;
+    void orderOut() override;
+    void makeKey() override;
+    void resignKey() override;
+    int level() const override { return pad_->level; }
+    void setLevel(int level) override { pad_->level = level; }
+    bool hasShadow() const override { return shadow_; }
+    void setHasShadow(bool on) override { shadow_ = on; }
+    double alpha() const override { return pad_->get_opacity(); }
+    void setAlpha(double alpha) override { pad_->set_opacity(alpha); }
+    void moveToCurrentDesktop() override;
+    void close() override;
+
+    FrameAnimator& animator() override { return animator_; }
+
+    // The part of the logical frame the window shows, in pad coordinates (empty: unmapped).
+    Rect visibleFrame() const;
+
+private:
+    void apply();
+    void connectDrags();
+
+    std::unique_ptr<Pad> pad_;
+    GtkFrameAnimator animator_;
+    Rect logical_;
+    std::optional<Rect> clip_;
+    Size minimum_, maximum_;
+    bool orderedIn_ = false;
+    bool pendingKey_ = false;
+    bool shadow_ = false;
+
+    // A press on a strip or an edge zone, in root coordinates.
+    struct Press {
+        double rootX = 0, rootY = 0;
+        Rect startFrame;
+        int edges = 0; // 0: a move
+        bool dragging = false;
+        bool topStrip = false;
+    };
+    std::optional<Press> press_;
+};
+
+} // namespace tav

@@ -1,0 +1,158 @@
+#include "pads/Pad.hpp"
+
+#include <gdk/gdk.h>
+
+#include <algorithm>
+
+namespace tav {
+
+Pad::Pad() {
+    set_decorated(false);
+    set_app_paintable(true);
+    set_skip_taskbar_hint(true);
+    set_skip_pager_hint(true);
+    set_keep_above(true);
+    set_accept_focus(true);
+    set_resizable(true);
+    // The visual must be chosen before the window is realized.
+    if (auto visual = get_screen()->get_rgba_visual()) gtk_widget_set_visual(GTK_WIDGET(gobj()), visual->gobj());
+    composited_ = get_screen()->is_composited();
+    signal_composited_changed().connect([this] {
+        composited_ = get_screen()->is_composited();
+        updateShape();
+        queue_draw();
+    });
+
+    padBkg_.place(enclosure_, [this](double w, double h) { return padlayout::enclosureRect(side_, sideWidth_, w, h); });
+    enclosure_.place(padViewBox_, [this](double w, double h) {
+        return padlayout::padViewRect(stripWidth_, topInset_, minWidth_, w, h);
+    });
+    enclosure_.place(sideView_, [this](double, double h) { return padlayout::sideStripRect(stripWidth_, h); });
+    sideView_.set_visible_window(false);
+    padViewBox_.setClipRadius(kPadCornerRadius);
+
+    topStrip_.set_visible_window(false);
+    topStrip_.set_no_show_all(true);
+    padBkg_.place(topStrip_, [this](double w, double) { return Rect{0, 0, w, topStripHeight_}; });
+
+    // Edge zones for resizing lie above everything else.
+    const double z = kResizeZone;
+    padBkg_.place(zones_[0], [z](double, double h) { return Rect{0, 0, z, h}; });
+    padBkg_.place(zones_[1], [z](double w, double h) { return Rect{w - z, 0, z, h}; });
+    padBkg_.place(zones_[2], [z](double w, double) { return Rect{0, 0, w, z}; });
+    padBkg_.place(zones_[3], [z](double w, double h) { return Rect{0, h - z, w, z}; });
+    for (auto& zone : zones_) {
+        zone.set_visible_window(false);
+        zone.set_no_show_all(true);
+    }
+    for (auto* box : {&sideView_, &topStrip_, &zones_[0], &zones_[1], &zones_[2], &zones_[3]})
+        box->add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::BUTTON_MOTION_MASK);
+
+    clip_.place(padBkg_, [this](double, double) { return bkgPlacement_; });
+    add(clip_);
+    clip_.show();
+    padBkg_.show();
+    enclosure_.show();
+    sideView_.show();
+    padViewBox_.show();
+
+    // Before the default handler: pad commands must be matched before a web view takes the key.
+    signal_key_press_event().connect([this](GdkEventKey* e) { return keyBefore && keyBefore(e); }, false);
+    signal_key_press_event().connect([this](GdkEventKey* e) { return keyAfter && keyAfter(e); }, true);
+    signal_size_allocate().connect([this](Gtk::Allocation&) { updateShape(); });
+}
+
+Pad::~Pad() { dropShownContent(); }
+
+void Pad::dropShownContent() {
+    // Content owns its widget; a widget destroyed with its content has already left the holder.
+    if (shownContent_ && padViewBox_.holds(*shownContent_)) padViewBox_.remove(*shownContent_);
+    shownContent_ = nullptr;
+}
+
+void Pad::setupViews(std::shared_ptr<PadView> padView) {
+    if (!padBkg_.isConfigured()) padBkg_.configure(kPadCornerRadius);
+    pinToSide(padlayout::Side::fill, 0);
+    dropShownContent();
+    padView_ = std::move(padView);
+    if (!padView_ || !padView_->content()) return;
+    if (Gtk::Widget* widget = padView_->content()->widget()) {
+        // Keep the widget alive while it leaves its old window.
+        widget->reference();
+        if (auto* parent = widget->get_parent()) parent->remove(*widget);
+        padViewBox_.place(*widget, [](double w, double h) { return Rect{0, 0, w, h}; });
+        widget->unreference();
+        widget->show();
+        shownContent_ = widget;
+    }
+}
+
+std::shared_ptr<PadView> Pad::removePadView() {
+    dropShownContent();
+    return std::move(padView_);
+}
+
+void Pad::pinToSide(padlayout::Side side, double width) {
+    side_ = side;
+    sideWidth_ = width;
+    padBkg_.queue_resize();
+}
+
+void Pad::setSideStripWidth(double width) {
+    stripWidth_ = width;
+    enclosure_.queue_resize();
+}
+
+void Pad::pinPadView(double topInset, double minWidth) {
+    topInset_ = topInset;
+    minWidth_ = minWidth;
+    enclosure_.queue_resize();
+}
+
+void Pad::showTopStrip(double height) {
+    topStripHeight_ = height;
+    topStrip_.set_visible(height > 0);
+    padBkg_.queue_resize();
+}
+
+void Pad::setResizeZonesActive(bool active) {
+    for (auto& zone : zones_) zone.set_visible(active);
+}
+
+void Pad::placeBackground(int dx, int dy, int width, int height) {
+    const Rect placement{double(dx), double(dy), double(width), double(height)};
+    if (placement == bkgPlacement_) return;
+    bkgPlacement_ = placement;
+    clip_.queue_resize();
+    updateShape();
+}
+
+void Pad::updateShape() {
+    if (!get_realized() && !composited_) {
+        // Applied once the window exists.
+    }
+    if (composited_) {
+        gtk_widget_shape_combine_region(GTK_WIDGET(gobj()), nullptr);
+        return;
+    }
+    const int w = std::max(1, get_allocated_width()), h = std::max(1, get_allocated_height());
+    auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_A1, w, h);
+    auto cr = Cairo::Context::create(surface);
+    roundedRectPath(cr, bkgPlacement_.x, bkgPlacement_.y, bkgPlacement_.width, bkgPlacement_.height, padBkg_.radius());
+    cr->fill();
+    surface->flush();
+    cairo_region_t* region = gdk_cairo_region_create_from_surface(surface->cobj());
+    gtk_widget_shape_combine_region(GTK_WIDGET(gobj()), region);
+    cairo_region_destroy(region);
+}
+
+bool Pad::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
+    cr->save();
+    cr->set_operator(Cairo::OPERATOR_SOURCE);
+    cr->set_source_rgba(0, 0, 0, 0);
+    cr->paint();
+    cr->restore();
+    return Gtk::Window::on_draw(cr);
+}
+
+} // namespace tav

@@ -1,0 +1,79 @@
+#pragma once
+// The window of every pad: an undecorated, keep-above toplevel whose content is the rounded
+// background `padBkg`, holding the enclosure with the side strip in front of the content holder.
+// Main pads show only part of their frame while they slide: `padBkg` keeps the pad's full size inside
+// a clip container that asks for no size, so the content never relayouts while the window narrows.
+#include "pads/PadLayout.hpp"
+#include "pads/PadView.hpp"
+#include "pads/RectLayout.hpp"
+#include "pads/RoundedBkg.hpp"
+
+#include <gtkmm/eventbox.h>
+#include <gtkmm/window.h>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+namespace tav {
+
+class Pad : public Gtk::Window {
+public:
+    Pad();
+    ~Pad() override;
+
+    RoundedBkg& padBkg() { return padBkg_; }
+    RectLayout& enclosureView() { return enclosure_; }
+    Gtk::EventBox& sideView() { return sideView_; }
+    Gtk::EventBox& topStrip() { return topStrip_; }
+    RectLayout& padViewBox() { return padViewBox_; }
+    std::array<Gtk::EventBox*, 4> resizeZones() { return {&zones_[0], &zones_[1], &zones_[2], &zones_[3]}; }
+    static constexpr double kResizeZone = 5;
+
+    void setupViews(std::shared_ptr<PadView> padView);
+    std::shared_ptr<PadView> padView() const { return padView_; }
+    std::shared_ptr<PadView> removePadView();
+
+    void pinToSide(padlayout::Side side, double width);
+    void setSideStripWidth(double width);
+    double sideStripWidth() const { return stripWidth_; }
+    void pinPadView(double topInset, double minWidth);
+    void showTopStrip(double height);
+    void setResizeZonesActive(bool active);
+
+    // Where the full-size background sits inside the (possibly narrower) window, in window pixels.
+    void placeBackground(int dx, int dy, int width, int height);
+    bool isComposited() const { return composited_; }
+    // Without a compositor the window is cut to the rounded background.
+    void updateShape();
+
+    int level = 101;
+    // Key events before and after the focused widget has seen them.
+    std::function<bool(GdkEventKey*)> keyBefore;
+    std::function<bool(GdkEventKey*)> keyAfter;
+
+protected:
+    bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
+
+private:
+    void dropShownContent();
+
+    RectLayout clip_;
+    RoundedBkg padBkg_;
+    RectLayout enclosure_;
+    Gtk::EventBox sideView_;
+    Gtk::EventBox topStrip_;
+    RectLayout padViewBox_;
+    std::array<Gtk::EventBox, 4> zones_;
+    std::shared_ptr<PadView> padView_;
+    Gtk::Widget* shownContent_ = nullptr;
+    padlayout::Side side_ = padlayout::Side::fill;
+    double sideWidth_ = 0;
+    double stripWidth_ = 0;
+    double topInset_ = 0, minWidth_ = 0;
+    double topStripHeight_ = 0;
+    Rect bkgPlacement_;
+    bool composited_ = false;
+};
+
+} // namespace tav

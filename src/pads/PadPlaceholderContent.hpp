@@ -1,0 +1,48 @@
+#pragma once
+// Content that shows nothing and answers every question inertly: responsive, never full screen, no
+// history, no address. Stands where live content is not built yet, and holds the keyboard focus so the
+// pad's own key handling can be seen to come first.
+#include "pads/PadContent.hpp"
+
+#include <gtkmm/eventbox.h>
+
+#include <functional>
+
+namespace tav {
+
+class PadPlaceholderContent final : public PadContent {
+public:
+    explicit PadPlaceholderContent(std::string padID, bool offloaded);
+
+    Gtk::Widget* widget() override { return &box_; }
+    bool isPlaceholder() const override { return offloaded_; }
+    const std::string& padID() const { return padID_; }
+
+    std::optional<std::string> padURL() const override { return std::nullopt; }
+    std::optional<std::string> padTitle() const override { return std::nullopt; }
+    bool padIsResponsive() const override { return true; }
+    bool padInFullscreen() const override { return false; }
+    bool padCanGoBack() const override { return false; }
+    bool padCanGoForward() const override { return false; }
+    void setUserAgent(const std::string&) override {}
+    void load(const std::string&) override {}
+    void reload() override {}
+    void goBack() override {}
+    void goForward() override {}
+    void closeContent() override {}
+    void setMuted(bool) override {}
+    void setZoom(double) override {}
+    void injectIndexPagePrefs(const std::string&) override {}
+    void injectPadIdentity() override {}
+    void updateTheme() override {}
+
+    // Sees every key the window passes on, and keeps it.
+    std::function<void(const GdkEventKey&)> onKey;
+
+private:
+    std::string padID_;
+    bool offloaded_;
+    Gtk::EventBox box_;
+};
+
+} // namespace tav

@@ -1,0 +1,284 @@
+// A real pad window under Xvfb and openbox: where it maps, how a slide ends, which handler sees a key
+// first, and what the rounded background looks like with and without a compositor.
+#include "pads/GdkScreenSource.hpp"
+#include "pads/GtkPadSurface.hpp"
+#include "pads/PadControllerMain.hpp"
+#include "pads/PadPlaceholderContent.hpp"
+#include "pads/PlaceholderContentFactory.hpp"
+#include "support/MainLoop.hpp"
+#include "support/Screenshot.hpp"
+#include "support/TempDir.hpp"
+#include "support/XTestDriver.hpp"
+#include "unit/pads/PadFakes.hpp"
+
+#include <gtest/gtest.h>
+#include <gtkmm/main.h>
+#include <gtkmm/window.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+
+// X11 last: its macros clash with the test framework's names.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+#include <gdk/gdkx.h>
+
+using namespace tav;
+using namespace tav::test;
+
+namespace {
+
+// The test main starts plain GTK; the C++ wrappers need their own set-up once.
+const bool gtkmmReady = [] {
+    Gtk::Main::init_gtkmm_internals();
+    return true;
+}();
+
+// Screen of the test X server: 1280 × 800, no panels.
+constexpr int kScreenW = 1280, kScreenH = 800;
+
+padspace::RootRect xGeometry(Gtk::Window& window) {
+    auto gdkWindow = window.get_window();
+    if (!gdkWindow || !window.get_mapped()) return {};
+    int x = 0, y = 0;
+    gdkWindow->get_origin(x, y);
+    return {x, y, gdkWindow->get_width(), gdkWindow->get_height()};
+}
+
+padspace::RootRect frameExtents(Gtk::Window& window) {
+    GdkRectangle r{};
+    if (auto w = window.get_window()) gdk_window_get_frame_extents(w->gobj(), &r);
+    return {r.x, r.y, r.width, r.height};
+}
+
+bool hasNetWmState(Gtk::Window& window, const char* stateName) {
+    auto gdkWindow = window.get_window();
+    if (!gdkWindow) return false;
+    Display* display = GDK_WINDOW_XDISPLAY(gdkWindow->gobj());
+    const Atom wmState = XInternAtom(display, "_NET_WM_STATE", False);
+    const Atom wanted = XInternAtom(display, stateName, False);
+    Atom type;
+    int format;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool found = false;
+    if (XGetWindowProperty(display, GDK_WINDOW_XID(gdkWindow->gobj()), wmState, 0, 64, False, XA_ATOM, &type,
+            &format, &count, &after, &data) == Success && data) {
+        auto* atoms = reinterpret_cast<Atom*>(data);
+        for (unsigned long i = 0; i < count; ++i) found = found || atoms[i] == wanted;
+        XFree(data);
+    }
+    return found;
+}
+
+} // namespace
+
+namespace tav::padspace {
+std::ostream& operator<<(std::ostream& os, const RootRect& r) {
+    return os << r.x << "," << r.y << " " << r.width << "x" << r.height;
+}
+} // namespace tav::padspace
+
+namespace {
+
+struct PadRig {
+    std::vector<std::string> log;
+    FakeStore store;
+    FakeHost host;
+    GdkScreenSource screens;
+    PlaceholderContentFactory contents;
+    GtkPadSurface* surface = nullptr;
+    std::shared_ptr<PadControllerMain> controller;
+
+    explicit PadRig(PadState state, int position = 6, PadTriggerPlace trigger = PadTriggerPlace::Edge) {
+        host.log = &log;
+        host.mainScreen = screens.screens().front();
+        host.shortcutAnswer = false;
+        store.recipes["chat.example"] = PadRecipeView{};
+        store.workspaces["ws"] = WorkspacePrefsView{};
+        store.pads["m"] = PadInfoView{.padID = "m", .domainID = "chat.example", .workspaceID = "ws",
+            .padURL = "https://chat.example/", .zoom = 1.0, .isMainPad = true};
+        store.global.mainFrame = {0, 0, 400, 600};
+        store.global.mainPosition = position;
+        store.global.padTriggerPlace = trigger;
+        store.global.mainState = state;
+        auto s = std::make_unique<GtkPadSurface>();
+        surface = s.get();
+        controller = std::make_shared<PadControllerMain>(PadServices{store, host, screens, contents}, std::move(s));
+        controller->setup("m", nullptr, false);
+    }
+    ~PadRig() { controller->close(); }
+
+    Pad& window() { return surface->window(); }
+    bool settled() { return !controller->animating; }
+    bool mappedAt(const padspace::RootRect& r) { return window().get_mapped() && xGeometry(window()) == r; }
+    // The window manager reparents a new window, and its position reads wrong for a moment: wait until
+    // the geometry has held for a while.
+    bool settlesAt(const padspace::RootRect& r, double seconds = 5) {
+        gint64 since = 0;
+        return runUntil([&] {
+            if (!mappedAt(r)) {
+                since = 0;
+                return false;
+            }
+            if (!since) since = g_get_monotonic_time();
+            return g_get_monotonic_time() - since > 250000;
+        }, seconds);
+    }
+};
+
+TEST(PadWindow, MapsUndecoratedAndKeepAboveWhereItsFrameSays) {
+    PadRig rig(PadState::Normal);
+    const padspace::RootRect expected{kScreenW - 415, 100, 400, 600};
+    ASSERT_TRUE(rig.settlesAt(expected)) << xGeometry(rig.window());
+    EXPECT_EQ(xGeometry(rig.window()), expected);
+    // No window-manager frame around it.
+    EXPECT_EQ(frameExtents(rig.window()), expected);
+    EXPECT_TRUE(runUntil([&] { return hasNetWmState(rig.window(), "_NET_WM_STATE_ABOVE"); }, 2));
+    EXPECT_TRUE(hasNetWmState(rig.window(), "_NET_WM_STATE_SKIP_TASKBAR"));
+    EXPECT_EQ(rig.surface->level(), kPadLevelFloating);
+}
+
+struct SlideCase {
+    const char* name;
+    int position;
+    PadTriggerPlace trigger;
+    padspace::RootRect shown;
+};
+class PadSlide : public testing::TestWithParam<SlideCase> {};
+
+TEST_P(PadSlide, SlidesInToItsFrameAndOutOffScreen) {
+    const auto& c = GetParam();
+    PadRig rig(PadState::Minimized, c.position, c.trigger);
+    runFor(0.1);
+    EXPECT_FALSE(rig.window().get_mapped()); // fully hidden: not on screen at all
+
+    rig.surface->frameAnimator().resetStats();
+    bool mappedMidway = false;
+    std::vector<padspace::RootRect> seen;
+    rig.controller->slideIn(true);
+    ASSERT_TRUE(runUntil([&] {
+        if (rig.window().get_mapped()) {
+            const auto g = xGeometry(rig.window());
+            mappedMidway = mappedMidway || (g.width > 0 && !(g == c.shown));
+            if (seen.empty() || !(seen.back() == g)) seen.push_back(g);
+        }
+        return rig.settled();
+    }, 5));
+    ASSERT_TRUE(rig.settlesAt(c.shown)) << xGeometry(rig.window());
+    EXPECT_TRUE(mappedMidway) << "the window should show and move while it slides";
+    EXPECT_GE(seen.size(), 3u) << "it should move in steps, not jump";
+    const auto stats = rig.surface->frameAnimator().stats();
+    auto steps = stats.laterStepsMs;
+    std::sort(steps.begin(), steps.end());
+    ASSERT_FALSE(steps.empty());
+    const double median = steps[steps.size() / 2];
+    std::printf("[ slide in %s ] %zu geometries, clock ticks %d, timer ticks %d, first step %.2f ms, later steps "
+                "median %.2f ms, max %.2f ms\n",
+        c.name, seen.size(), stats.clockTicks, stats.timerTicks, stats.firstStepMs, median, steps.back());
+    // The step that first maps the window pays for the map; the others must stay well inside a frame
+    // (a busy machine may stretch one of them).
+    EXPECT_LT(median, 10.0);
+
+    rig.store.setMainState(PadState::Minimized);
+    rig.controller->slide(true);
+    ASSERT_TRUE(runUntil([&] { return rig.settled(); }, 5));
+    ASSERT_TRUE(runUntil([&] { return !rig.window().get_mapped(); }, 3));
+    EXPECT_FALSE(rig.surface->isOrderedIn());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, PadSlide,
+    testing::Values(SlideCase{"edgeRight", 6, PadTriggerPlace::Edge, {kScreenW - 415, 100, 400, 600}},
+        SlideCase{"edgeLeft", 5, PadTriggerPlace::Edge, {15, 100, 400, 600}},
+        SlideCase{"cornerRightTop", 6, PadTriggerPlace::Corner, {kScreenW - 415, 15, 400, 600}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PadWindow, KeyCommandsReachThePadBeforeTheContent) {
+    PadRig rig(PadState::Normal);
+    ASSERT_TRUE(rig.settlesAt({kScreenW - 415, 100, 400, 600}));
+    auto* content = dynamic_cast<PadPlaceholderContent*>(rig.controller->content());
+    ASSERT_NE(content, nullptr);
+    std::vector<std::string> contentKeys;
+    content->onKey = [&](const GdkEventKey& e) { contentKeys.push_back(gdk_keyval_name(e.keyval)); };
+    content->widget()->grab_focus();
+    rig.window().present();
+    ASSERT_TRUE(runUntil([&] { return rig.window().is_active(); }, 5));
+
+    XTestDriver input;
+    input.moveTo(kScreenW - 215, 400);
+    rig.host.shortcutAnswer = true;
+    input.key(XK_1, {XK_Control_L});
+    ASSERT_TRUE(runUntil([&] { return !rig.host.shortcuts.empty(); }, 3));
+    runFor(0.2);
+    ASSERT_EQ(rig.host.shortcuts.size(), 1u);
+    EXPECT_EQ(rig.host.shortcuts[0].keyName, "one");
+    EXPECT_EQ(rig.host.shortcuts[0].modifiers & keyflag::counted, keyflag::command);
+    for (const auto& k : contentKeys) EXPECT_NE(k, "1") << "the content saw a key the pad took";
+
+    rig.host.shortcutAnswer = false;
+    input.key(XK_x);
+    ASSERT_TRUE(runUntil([&] { return !contentKeys.empty() && contentKeys.back() == "x"; }, 3));
+    EXPECT_EQ(rig.host.shortcuts.size(), 2u); // asked first, declined
+
+    input.key(XK_w, {XK_Control_L, XK_Shift_L});
+    ASSERT_TRUE(runUntil([&] { return !rig.host.closed.empty(); }, 3));
+    EXPECT_EQ(rig.host.closed[0], (std::pair<std::string, bool>{"m", true}));
+}
+
+// A solid window under the pad, so the corners and the translucency have something to show.
+std::unique_ptr<Gtk::Window> backdrop() {
+    auto window = std::make_unique<Gtk::Window>();
+    window->set_decorated(false);
+    window->move(0, 0);
+    window->set_default_size(kScreenW, kScreenH);
+    window->signal_draw().connect([](const Cairo::RefPtr<Cairo::Context>& cr) {
+        cr->set_source_rgb(1, 0, 0);
+        cr->paint();
+        return true;
+    });
+    window->show();
+    return window;
+}
+
+void checkRoundedBackground(bool composited) {
+    auto below = backdrop();
+    ASSERT_TRUE(runUntil([&] { return below->get_mapped(); }, 5));
+    runFor(0.3);
+    PadRig rig(PadState::Normal);
+    const padspace::RootRect at{kScreenW - 415, 100, 400, 600};
+    ASSERT_TRUE(rig.settlesAt(at));
+    EXPECT_EQ(rig.window().isComposited(), composited);
+    ASSERT_TRUE(runUntil([&] { return screenPixel(at.x + 200, at.y + 300).g > 150; }, 5));
+    runFor(0.3);
+    TempDir tmp;
+    saveScreenshot(tmp.file("pad.png"));
+    const auto corner = screenPixel(at.x + 1, at.y + 1);
+    const auto edge = screenPixel(at.x + 200, at.y + 1);
+    const auto inside = screenPixel(at.x + 200, at.y + 300);
+    // The corner outside the arc shows what lies behind; the top edge and the middle are the pad.
+    EXPECT_EQ(corner.r, 255);
+    EXPECT_EQ(corner.g, 0);
+    EXPECT_GT(edge.g, 150);
+    EXPECT_GT(inside.g, 150);
+    if (composited) EXPECT_GT(int(inside.r) - int(inside.g), 20) << "the backdrop should show through";
+    else EXPECT_NEAR(int(inside.r), int(inside.g), 3);
+}
+
+TEST(PadWindow, RoundedBackgroundIsShapedWithoutACompositor) { checkRoundedBackground(false); }
+
+TEST(PadWindow, RoundedBackgroundIsTranslucentWithACompositor) {
+    GPid pid = 0;
+    const char* argv[] = {"xcompmgr", nullptr};
+    ASSERT_TRUE(g_spawn_async(nullptr, const_cast<char**>(argv), nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, &pid,
+        nullptr));
+    auto screen = Gdk::Screen::get_default();
+    const bool on = runUntil([&] { return screen->is_composited(); }, 5);
+    if (on) checkRoundedBackground(true);
+    kill(pid, SIGTERM);
+    g_spawn_close_pid(pid);
+    ASSERT_TRUE(on) << "xcompmgr did not start compositing";
+}
+
+} // namespace
