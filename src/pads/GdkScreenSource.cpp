@@ -1,9 +1,8 @@
 #include "pads/GdkScreenSource.hpp"
 
-#include <gdk/gdk.h>
+#include "platform/ScreenSpace.hpp"
 
-#include <functional>
-#include <string>
+#include <gdk/gdk.h>
 
 namespace tav {
 
@@ -14,63 +13,50 @@ GdkMonitor* primaryMonitor(GdkDisplay* display) {
     return primary ? primary : gdk_display_get_monitor(display, 0);
 }
 
-padspace::RootRect rootOf(const GdkRectangle& r) { return {r.x, r.y, r.width, r.height}; }
+Rect rectOf(const GdkRectangle& r) { return {double(r.x), double(r.y), double(r.width), double(r.height)}; }
 
-std::uint32_t numberOf(GdkMonitor* monitor) {
-    const char* model = gdk_monitor_get_model(monitor);
-    const char* maker = gdk_monitor_get_manufacturer(monitor);
-    GdkRectangle g;
-    gdk_monitor_get_geometry(monitor, &g);
-    const std::string key = std::string(maker ? maker : "") + "/" + (model ? model : "") + "@" +
-                            std::to_string(g.x) + "," + std::to_string(g.y);
-    const auto hash = static_cast<std::uint32_t>(std::hash<std::string>{}(key));
-    return hash ? hash : 1;
-}
-
-Screen screenOf(GdkMonitor* monitor, const padspace::RootRect& primary) {
+PadScreen screenOf(GdkMonitor* monitor, const Rect& primary, bool isPrimary) {
     GdkRectangle geometry, workarea;
     gdk_monitor_get_geometry(monitor, &geometry);
     gdk_monitor_get_workarea(monitor, &workarea);
-    return {padspace::fromRoot(rootOf(geometry), primary), padspace::fromRoot(rootOf(workarea), primary),
-        numberOf(monitor)};
+    const char* model = gdk_monitor_get_model(monitor);
+    const char* maker = gdk_monitor_get_manufacturer(monitor);
+    const MonitorInfo info{rectOf(geometry), isPrimary, model ? model : "", maker ? maker : ""};
+    return {ScreenSpace::fromGdk(rectOf(geometry), primary), ScreenSpace::fromGdk(rectOf(workarea), primary),
+        ScreenSpace::displayNumber(info)};
 }
 
 } // namespace
 
-padspace::RootRect GdkScreenSource::primaryGeometry() {
+Rect GdkScreenSource::primaryGeometry() {
     GdkDisplay* display = gdk_display_get_default();
-    if (!display) return {};
-    GdkMonitor* primary = primaryMonitor(display);
+    GdkMonitor* primary = display ? primaryMonitor(display) : nullptr;
     if (!primary) return {};
     GdkRectangle g;
     gdk_monitor_get_geometry(primary, &g);
-    return rootOf(g);
+    return rectOf(g);
 }
 
-std::vector<Screen> GdkScreenSource::screens() const {
-    std::vector<Screen> result;
+std::vector<PadScreen> GdkScreenSource::screens() const {
+    std::vector<PadScreen> result;
     GdkDisplay* display = gdk_display_get_default();
     if (!display) return result;
     GdkMonitor* primary = primaryMonitor(display);
-    const auto p = primaryGeometry();
-    if (primary) result.push_back(screenOf(primary, p));
+    const Rect p = primaryGeometry();
+    if (primary) result.push_back(screenOf(primary, p, true));
     for (int i = 0, n = gdk_display_get_n_monitors(display); i < n; ++i) {
         GdkMonitor* monitor = gdk_display_get_monitor(display, i);
-        if (monitor != primary) result.push_back(screenOf(monitor, p));
+        if (monitor != primary) result.push_back(screenOf(monitor, p, false));
     }
     return result;
 }
 
-std::optional<Screen> GdkScreenSource::screenUnderMouse() const {
-    GdkDisplay* display = gdk_display_get_default();
-    if (!display) return std::nullopt;
-    GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(display));
-    int x = 0, y = 0;
-    gdk_device_get_position(pointer, nullptr, &x, &y);
-    const auto p = primaryGeometry();
+std::optional<PadScreen> GdkScreenSource::screenUnderMouse() const {
+    const auto pointer = ScreenSpace::shared().mouseLocation();
+    if (!pointer) return std::nullopt;
     for (const auto& screen : screens()) {
-        const auto root = padspace::toRoot(screen.frame, p);
-        if (x >= root.x && x < root.x + root.width && y >= root.y && y < root.y + root.height) return screen;
+        const Rect& f = screen.frame;
+        if (pointer->x >= f.x && pointer->x < f.maxX() && pointer->y >= f.y && pointer->y < f.maxY()) return screen;
     }
     return std::nullopt;
 }

@@ -1,15 +1,15 @@
 #pragma once
-// The monitors as GDK reports them, converted into pad coordinates; primary first.
-#include "pads/PadScreenSpace.hpp"
-#include "pads/Screen.hpp"
+// The monitors as GDK reports them, with their work areas, in screen space; primary first.
+#include "pads/PadScreen.hpp"
 
 namespace tav {
 
-class GdkScreenSource final : public ScreenSource {
+class GdkScreenSource final : public PadScreenSource {
 public:
-    std::vector<Screen> screens() const override;
-    std::optional<Screen> screenUnderMouse() const override;
-    static padspace::RootRect primaryGeometry();
+    std::vector<PadScreen> screens() const override;
+    std::optional<PadScreen> screenUnderMouse() const override;
+    // The primary monitor's geometry in GDK root coordinates, which ScreenSpace converts against.
+    static Rect primaryGeometry();
 };
 
 } // namespace tav

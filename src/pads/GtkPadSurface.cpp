@@ -2,6 +2,8 @@
 
 #include "pads/GdkScreenSource.hpp"
 #include "pads/PadKeyEvents.hpp"
+#include "platform/ModifierFlags.hpp"
+#include "platform/ScreenSpace.hpp"
 
 #include <gdk/gdkx.h>
 
@@ -11,9 +13,22 @@ namespace tav {
 
 namespace {
 constexpr double kDragThreshold = 5;
-}
 
-GtkPadSurface::GtkPadSurface() : pad_(std::make_unique<Pad>()), animator_(*pad_) {
+// Rounds the edges, not the size, so frames that touch keep touching.
+GdkRectangle pixels(const Rect& r) {
+    const long left = std::lround(r.x), top = std::lround(r.y);
+    return {int(left), int(top), int(std::lround(r.maxX()) - left), int(std::lround(r.maxY()) - top)};
+}
+} // namespace
+
+GtkPadSurface::GtkPadSurface()
+    : pad_(std::make_unique<Pad>()), animator_(*pad_), stripPress_(MainLoopScheduler::shared()) {
+    stripPress_.onShowMenu = [this](bool fromRightClick) {
+        if (onShowMainMenu) onShowMainMenu(fromRightClick);
+    };
+    // The menu takes the pointer; the press that opened it ends without a drag end.
+    stripPress_.onCancelPress = [this] { press_.reset(); };
+    stripPress_.isMenuShown = [this] { return isMainMenuShown && isMainMenuShown(); };
     // A bare modifier press is no key equivalent; it goes its own way.
     pad_->keyBefore = [this](GdkEventKey* e) {
         return !e->is_modifier && onKeyBefore && onKeyBefore(padKeyEventFrom(*e));
@@ -43,8 +58,20 @@ GtkPadSurface::~GtkPadSurface() = default;
 
 void GtkPadSurface::connectDrags() {
     auto hook = [this](Gtk::EventBox& box, int edges, bool topStrip) {
-        box.signal_button_press_event().connect([this, edges, topStrip](GdkEventButton* e) {
-            if (e->button != 1 || e->type != GDK_BUTTON_PRESS) return false;
+        const bool sideStrip = &box == &pad_->sideView();
+        box.signal_button_press_event().connect([this, edges, topStrip, sideStrip](GdkEventButton* e) {
+            if (e->type != GDK_BUTTON_PRESS) return false;
+            if (sideStrip && e->button == 3) {
+                stripPress_.rightPress();
+                return true;
+            }
+            if (e->button != 1) return false;
+            if (sideStrip) {
+                const bool controlOnly = (ModifierFlags::eventFlags(GdkModifierType(e->state), 0) &
+                                             keyflag::counted) == keyflag::control;
+                stripPress_.leftPress(controlOnly);
+                if (controlOnly) return true;
+            }
             press_ = Press{e->x_root, e->y_root, logical_, edges, false, topStrip};
             if (edges && onLiveResizeStarted) onLiveResizeStarted();
             return true;
@@ -61,12 +88,15 @@ void GtkPadSurface::connectDrags() {
                 return true;
             }
             if (!press_->dragging && std::fabs(dx) < kDragThreshold && std::fabs(dy) < kDragThreshold) return true;
+            if (!press_->dragging) stripPress_.dragStarted();
             press_->dragging = true;
             setFrame({press_->startFrame.x + dx, press_->startFrame.y - dy, logical_.width, logical_.height});
             return true;
         });
-        box.signal_button_release_event().connect([this](GdkEventButton* e) {
-            if (!press_ || e->button != 1) return false;
+        box.signal_button_release_event().connect([this, sideStrip](GdkEventButton* e) {
+            if (e->button != 1) return false;
+            if (sideStrip && !stripPress_.release()) return true;
+            if (!press_) return false;
             const Press ended = *press_;
             press_.reset();
             if (ended.edges) {
@@ -91,12 +121,12 @@ void GtkPadSurface::connectDrags() {
 void GtkPadSurface::setupViews(std::shared_ptr<PadView> padView) { pad_->setupViews(std::move(padView)); }
 
 Rect GtkPadSurface::visibleFrame() const {
-    if (logical_.isEmpty()) return {};
-    return clip_ ? logical_.intersection(*clip_) : logical_;
+    if (rects::isEmpty(logical_)) return {};
+    return clip_ ? rects::intersection(logical_, *clip_) : logical_;
 }
 
 void GtkPadSurface::setFrame(const Rect& frame) {
-    if (!frame.isFinite()) return;
+    if (!rects::isFinite(frame)) return;
     const bool moved = frame.x != logical_.x || frame.y != logical_.y;
     logical_ = frame;
     apply();
@@ -111,14 +141,14 @@ void GtkPadSurface::setClipArea(std::optional<Rect> area) {
 
 void GtkPadSurface::apply() {
     const Rect visible = visibleFrame();
-    if (visible.isEmpty()) {
+    if (rects::isEmpty(visible)) {
         // Never hand X an empty frame: the window goes, but stays ordered in for the next frame.
         if (pad_->get_visible()) pad_->hide();
         return;
     }
-    const auto primary = GdkScreenSource::primaryGeometry();
-    const auto window = padspace::toRoot(visible, primary);
-    const auto full = padspace::toRoot(logical_, primary);
+    const Rect primary = GdkScreenSource::primaryGeometry();
+    const GdkRectangle window = pixels(ScreenSpace::toGdk(visible, primary));
+    const GdkRectangle full = pixels(ScreenSpace::toGdk(logical_, primary));
     pad_->placeBackground(full.x - window.x, full.y - window.y, full.width, full.height);
     pad_->move(window.x, window.y);
     pad_->resize(window.width, window.height);
@@ -127,7 +157,7 @@ void GtkPadSurface::apply() {
 
 void GtkPadSurface::orderFront() {
     orderedIn_ = true;
-    if (visibleFrame().isEmpty()) return;
+    if (rects::isEmpty(visibleFrame())) return;
     if (!pad_->get_visible()) pad_->show();
     if (auto w = pad_->get_window()) w->raise();
 }

@@ -4,6 +4,7 @@
 #include "pads/GtkFrameAnimator.hpp"
 #include "pads/Pad.hpp"
 #include "pads/PadSurface.hpp"
+#include "pads/SideStripPress.hpp"
 
 #include <memory>
 
@@ -75,6 +76,7 @@ private:
         bool topStrip = false;
     };
     std::optional<Press> press_;
+    SideStripPress stripPress_;
 };
 
 } // namespace tav

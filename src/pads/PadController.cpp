@@ -28,6 +28,20 @@ PadContentKind contentKindFor(bool offloaded, const std::string& padURL) {
     return pdf ? PadContentKind::pdf : PadContentKind::web;
 }
 
+namespace {
+// A close may come from inside one of the window's own handlers (Ctrl+W): the window goes on the next
+// turn of the loop, after that handler has returned.
+void disposeLater(std::unique_ptr<PadSurface> surface) {
+    g_idle_add_full(
+        G_PRIORITY_DEFAULT_IDLE,
+        [](gpointer data) -> gboolean {
+            delete static_cast<PadSurface*>(data);
+            return G_SOURCE_REMOVE;
+        },
+        surface.release(), nullptr);
+}
+} // namespace
+
 PadController::PadController(PadServices services, std::unique_ptr<PadSurface> surface)
     : services_(services), pad_(std::move(surface)) {}
 
@@ -68,6 +82,13 @@ void PadController::connectSurface() {
         return self && self->handleKeyBefore(event);
     };
     pad_->onKeyAfter = [](const PadKeyEvent& event) { return padKeyAfter(event); };
+    pad_->onShowMainMenu = [weak](bool fromRightClick) {
+        if (auto self = weak.lock()) self->services_.host.showPadMainMenu(fromRightClick);
+    };
+    pad_->isMainMenuShown = [weak] {
+        auto self = weak.lock();
+        return self && self->services_.host.sidebarMenuShown();
+    };
 }
 
 void PadController::surfaceMoved() {
@@ -252,8 +273,11 @@ void PadController::layoutPad(bool) {
     }
     if (pad_->padView()) pad_->pinPadView(0, minWidth * info->zoom);
     // A new sub pad has no frame yet; its own layout sets one at once.
-    if (frame.isEmpty()) return;
-    animateFrameTo(frame, kFrameAnimationSeconds, TimingCurve::easeInEaseOut(), nullptr);
+    if (rects::isEmpty(frame)) return;
+    // A window that has no frame yet takes its first one at once rather than growing out of a corner.
+    if (rects::isEmpty(pad_->frame())) setFrameNow(frame);
+    else if (frame != pad_->frame() || (animation_ && animation_->isRunning()))
+        animateFrameTo(frame, kFrameAnimationSeconds, TimingCurve::easeInEaseOut(), nullptr);
 }
 
 void PadController::liveResizeStarted() {
@@ -321,9 +345,12 @@ void PadController::close() {
     surface->onMouseUp = nullptr;
     surface->onKeyBefore = nullptr;
     surface->onKeyAfter = nullptr;
+    surface->onShowMainMenu = nullptr;
+    surface->isMainMenuShown = nullptr;
     surface->onSideStripDragEnded = nullptr;
     surface->onTopStripDragEnded = nullptr;
     surface->close();
+    disposeLater(std::move(surface));
     closed = true;
 }
 

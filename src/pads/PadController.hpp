@@ -6,7 +6,7 @@
 #include "pads/PadRecords.hpp"
 #include "pads/PadSurface.hpp"
 #include "pads/PadView.hpp"
-#include "pads/Screen.hpp"
+#include "pads/PadScreen.hpp"
 
 #include <memory>
 #include <optional>
@@ -17,7 +17,7 @@ namespace tav {
 struct PadServices {
     PadStore& store;
     PadHost& host;
-    ScreenSource& screens;
+    PadScreenSource& screens;
     PadContentFactory& contents;
 };
 

@@ -6,7 +6,7 @@ namespace tav {
 
 bool PadControllerMain::isMinimized() const { return services_.store.globalPrefs().mainState == PadState::Minimized; }
 
-Rect PadControllerMain::edgeFrame(const std::optional<Screen>& screen, bool hidden, int position) {
+Rect PadControllerMain::edgeFrame(const std::optional<PadScreen>& screen, bool hidden, std::int64_t position) {
     const auto prefs = services_.store.globalPrefs();
     const Size minimum = pad_ ? pad_->minimumSize() : Size{};
     const auto result = mainpad::edgeFrame(screen, hidden, position, prefs.padTriggerPlace, prefs.mainFrame, minimum);
@@ -302,7 +302,7 @@ void PadControllerMain::windowMoved() {
     if (!animating || !pad_) return;
     const auto current = services_.host.currMainScreen();
     // Judged by the part that shows, so a pad sliding next to a neighbouring monitor stays visible.
-    const Rect visible = current ? pad_->frame().intersection(current->visibleFrame) : pad_->frame();
+    const Rect visible = current ? rects::intersection(pad_->frame(), current->visibleFrame) : pad_->frame();
     const auto screen = screenOfFrame(services_.screens.screens(), visible);
     pad_->setAlpha(screen && current && screen->number != current->number ? 0 : 1);
 }

@@ -34,7 +34,7 @@ public:
     void windowMoved() override;
     void saveFrame() override;
 
-    Rect edgeFrame(const std::optional<Screen>& screen, bool hidden, int position);
+    Rect edgeFrame(const std::optional<PadScreen>& screen, bool hidden, std::int64_t position);
 
 protected:
     void surfaceMoved() override { windowMoved(); }

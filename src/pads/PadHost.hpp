@@ -1,7 +1,7 @@
 #pragma once
 // What the pads ask of the application controller, which implements this.
 #include "pads/PadKeyCommand.hpp"
-#include "pads/Screen.hpp"
+#include "pads/PadScreen.hpp"
 
 #include <optional>
 #include <string>
@@ -16,8 +16,8 @@ public:
 
     // Pads and screens.
     virtual bool anyPadInFullscreen() const = 0;
-    virtual std::optional<Screen> currMainScreen() const = 0;
-    virtual void setCurrMainScreen(const Screen& screen) = 0;
+    virtual std::optional<PadScreen> currMainScreen() const = 0;
+    virtual void setCurrMainScreen(const PadScreen& screen) = 0;
 
     virtual void closePad(const std::string& padID, bool closeWorkspace) = 0;
     virtual bool handlePadShortcut(const PadKeyEvent& event) = 0;
@@ -35,6 +35,9 @@ public:
     virtual void setSidebarShown(bool shown) = 0;
     virtual void refreshSidebarIcons() = 0; // recount, rescale and refresh after a side change
     virtual void updateStatusItemImage() = 0;
+    // The application menu from the side strip (settings panel hidden first, sidebarMenuShown while up).
+    virtual void showPadMainMenu(bool fromRightClick) = 0;
+    virtual bool sidebarMenuShown() const = 0;
 
     // Application activation.
     virtual bool isAppActive() const = 0;

@@ -1,6 +1,8 @@
 #pragma once
 // The pad window's own key equivalents, decided apart from GTK. The window asks `before` ahead of the
 // focused widget (web views take every key at once) and `after` only when nothing handled the key.
+#include "platform/ModifierFlags.hpp"
+
 #include <cstdint>
 #include <string>
 
@@ -8,14 +10,14 @@ namespace tav {
 
 // Device-independent modifier flags as the pad rules test them (Command = Ctrl, Control = Super).
 namespace keyflag {
-inline constexpr std::uint32_t capsLock = 1u << 16;
-inline constexpr std::uint32_t shift = 1u << 17;
-inline constexpr std::uint32_t control = 1u << 18;
-inline constexpr std::uint32_t option = 1u << 19;
-inline constexpr std::uint32_t command = 1u << 20;
-inline constexpr std::uint32_t numericPad = 1u << 21;
-inline constexpr std::uint32_t help = 1u << 22;
-inline constexpr std::uint32_t function = 1u << 23;
+inline constexpr std::uint32_t capsLock = ModifierFlags::kCapsLock;
+inline constexpr std::uint32_t shift = ModifierFlags::kShift;
+inline constexpr std::uint32_t control = ModifierFlags::kControl;
+inline constexpr std::uint32_t option = ModifierFlags::kOption;
+inline constexpr std::uint32_t command = ModifierFlags::kCommand;
+inline constexpr std::uint32_t numericPad = ModifierFlags::kNumericPad;
+inline constexpr std::uint32_t help = ModifierFlags::kHelp;
+inline constexpr std::uint32_t function = ModifierFlags::kFunction;
 // Caps Lock never counts on Linux.
 inline constexpr std::uint32_t counted = shift | control | option | command | numericPad | help | function;
 } // namespace keyflag

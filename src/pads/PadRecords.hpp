@@ -2,6 +2,10 @@
 // The stored values the pads read, as the pads see them. Stand-in shapes until the store's own records
 // are merged; PadStore below is the only way the pads reach them.
 #include "pads/Rect.hpp"
+#include "state/MultiScreenBehavior.hpp"
+#include "state/PadPosition.hpp"
+#include "state/PadState.hpp"
+#include "state/PadTriggerPlace.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -9,13 +13,8 @@
 
 namespace tav {
 
-// Option set: left 1, right 2, top 4, bottom 8.
-enum class PadPosition : int { left = 1, right = 2, top = 4, bottom = 8 };
-inline bool hasBit(int position, PadPosition bit) { return (position & static_cast<int>(bit)) != 0; }
-
-enum class PadState : int { Normal = 0, Minimized = 1 };
-enum class PadTriggerPlace : int { Edge = 0, Corner = 1 };
-enum class MultiScreenBehavior : int { fixed = 0, followMouse = 1 };
+// Positions are PadPosition raw values: left 1, right 2, top 4, bottom 8.
+inline bool hasBit(std::int64_t position, std::int64_t bit) { return (position & bit) != 0; }
 
 inline const std::string kIndexPageID = "_____indexPage";
 
@@ -48,11 +47,11 @@ struct PadRecipeView {
 struct GlobalPrefsView {
     Rect mainFrame;
     PadState mainState = PadState::Minimized;
-    int mainPosition = 6;
+    std::int64_t mainPosition = 6;
     PadTriggerPlace padTriggerPlace = PadTriggerPlace::Edge;
     bool fasterSlide = false;
     bool autoMute = false;
-    MultiScreenBehavior multiScreenBehavior = MultiScreenBehavior::fixed;
+    MultiScreenBehavior multiScreenBehavior = MultiScreenBehavior::followScreen;
 };
 
 // Reads look the records up afresh each time; writes go through the store's setters (which reject
@@ -68,7 +67,7 @@ public:
     virtual void setPadFrame(const std::string& padID, const Rect& frame) = 0;
     virtual void setMainFrame(const Rect& frame) = 0;
     virtual void setMainState(PadState state) = 0;
-    virtual void setMainPosition(int position) = 0;
+    virtual void setMainPosition(std::int64_t position) = 0;
 };
 
 } // namespace tav

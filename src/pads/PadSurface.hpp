@@ -65,6 +65,8 @@ public:
     std::function<void()> onMouseUp;
     std::function<void()> onSideStripDragEnded;
     std::function<void()> onTopStripDragEnded;
+    std::function<void(bool fromRightClick)> onShowMainMenu;
+    std::function<bool()> isMainMenuShown;
     std::function<bool(const PadKeyEvent&)> onKeyBefore;
     std::function<bool(const PadKeyEvent&)> onKeyAfter;
 };

@@ -1,47 +1,29 @@
 #pragma once
-// A frame in the pads' coordinate space: points, y grows upward, origin at the bottom-left of the
-// primary monitor. Every pad formula, stored frame and test table uses this space.
+// Frame arithmetic the pads need on top of the shared geometry values (screen space, y up).
+#include "platform/Geometry.hpp"
+
 #include <algorithm>
 #include <cmath>
 
-namespace tav {
+namespace tav::rects {
 
-struct Size {
-    double width = 0;
-    double height = 0;
-    bool operator==(const Size&) const = default;
-};
+inline double minX(const Rect& r) { return r.x; }
+inline double midX(const Rect& r) { return r.x + r.width / 2; }
+inline double minY(const Rect& r) { return r.y; }
+inline double midY(const Rect& r) { return r.y + r.height / 2; }
+inline bool isZero(const Rect& r) { return r == Rect{}; }
+inline bool isEmpty(const Rect& r) { return r.width <= 0 || r.height <= 0; }
+inline bool isFinite(const Rect& r) {
+    return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.width) && std::isfinite(r.height);
+}
+// Rectangles that only share an edge do not intersect.
+inline bool intersects(const Rect& a, const Rect& b) {
+    return !isEmpty(a) && !isEmpty(b) && a.x < b.maxX() && b.x < a.maxX() && a.y < b.maxY() && b.y < a.maxY();
+}
+inline Rect intersection(const Rect& a, const Rect& b) {
+    if (!intersects(a, b)) return {};
+    const double x = std::max(a.x, b.x), y = std::max(a.y, b.y);
+    return {x, y, std::min(a.maxX(), b.maxX()) - x, std::min(a.maxY(), b.maxY()) - y};
+}
 
-struct Rect {
-    double x = 0;
-    double y = 0;
-    double width = 0;
-    double height = 0;
-
-    double minX() const { return x; }
-    double maxX() const { return x + width; }
-    double midX() const { return x + width / 2; }
-    double minY() const { return y; }
-    double maxY() const { return y + height; }
-    double midY() const { return y + height / 2; }
-    Size size() const { return {width, height}; }
-    bool isZero() const { return x == 0 && y == 0 && width == 0 && height == 0; }
-    bool isEmpty() const { return width <= 0 || height <= 0; }
-    bool isFinite() const {
-        return std::isfinite(x) && std::isfinite(y) && std::isfinite(width) && std::isfinite(height);
-    }
-    bool contains(double px, double py) const { return px >= x && px < maxX() && py >= y && py < maxY(); }
-
-    // Rectangles that only share an edge do not intersect.
-    bool intersects(const Rect& o) const {
-        return !isEmpty() && !o.isEmpty() && x < o.maxX() && o.x < maxX() && y < o.maxY() && o.y < maxY();
-    }
-    Rect intersection(const Rect& o) const {
-        if (!intersects(o)) return {};
-        const double nx = std::max(x, o.x), ny = std::max(y, o.y);
-        return {nx, ny, std::min(maxX(), o.maxX()) - nx, std::min(maxY(), o.maxY()) - ny};
-    }
-    bool operator==(const Rect&) const = default;
-};
-
-} // namespace tav
+} // namespace tav::rects

@@ -25,6 +25,17 @@
 #include <X11/keysym.h>
 #include <gdk/gdkx.h>
 
+namespace tav::test {
+// A window's place in X root coordinates (y down).
+struct XRect {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const XRect&) const = default;
+};
+inline std::ostream& operator<<(std::ostream& os, const XRect& r) {
+    return os << r.x << "," << r.y << " " << r.width << "x" << r.height;
+}
+} // namespace tav::test
+
 using namespace tav;
 using namespace tav::test;
 
@@ -36,10 +47,10 @@ const bool gtkmmReady = [] {
     return true;
 }();
 
-// Screen of the test X server: 1280 × 800, no panels.
+// PadScreen of the test X server: 1280 × 800, no panels.
 constexpr int kScreenW = 1280, kScreenH = 800;
 
-padspace::RootRect xGeometry(Gtk::Window& window) {
+XRect xGeometry(Gtk::Window& window) {
     auto gdkWindow = window.get_window();
     if (!gdkWindow || !window.get_mapped()) return {};
     int x = 0, y = 0;
@@ -47,7 +58,7 @@ padspace::RootRect xGeometry(Gtk::Window& window) {
     return {x, y, gdkWindow->get_width(), gdkWindow->get_height()};
 }
 
-padspace::RootRect frameExtents(Gtk::Window& window) {
+XRect frameExtents(Gtk::Window& window) {
     GdkRectangle r{};
     if (auto w = window.get_window()) gdk_window_get_frame_extents(w->gobj(), &r);
     return {r.x, r.y, r.width, r.height};
@@ -73,15 +84,6 @@ bool hasNetWmState(Gtk::Window& window, const char* stateName) {
     return found;
 }
 
-} // namespace
-
-namespace tav::padspace {
-std::ostream& operator<<(std::ostream& os, const RootRect& r) {
-    return os << r.x << "," << r.y << " " << r.width << "x" << r.height;
-}
-} // namespace tav::padspace
-
-namespace {
 
 struct PadRig {
     std::vector<std::string> log;
@@ -113,10 +115,10 @@ struct PadRig {
 
     Pad& window() { return surface->window(); }
     bool settled() { return !controller->animating; }
-    bool mappedAt(const padspace::RootRect& r) { return window().get_mapped() && xGeometry(window()) == r; }
+    bool mappedAt(const XRect& r) { return window().get_mapped() && xGeometry(window()) == r; }
     // The window manager reparents a new window, and its position reads wrong for a moment: wait until
     // the geometry has held for a while.
-    bool settlesAt(const padspace::RootRect& r, double seconds = 5) {
+    bool settlesAt(const XRect& r, double seconds = 5) {
         gint64 since = 0;
         return runUntil([&] {
             if (!mappedAt(r)) {
@@ -131,7 +133,7 @@ struct PadRig {
 
 TEST(PadWindow, MapsUndecoratedAndKeepAboveWhereItsFrameSays) {
     PadRig rig(PadState::Normal);
-    const padspace::RootRect expected{kScreenW - 415, 100, 400, 600};
+    const XRect expected{kScreenW - 415, 100, 400, 600};
     ASSERT_TRUE(rig.settlesAt(expected)) << xGeometry(rig.window());
     EXPECT_EQ(xGeometry(rig.window()), expected);
     // No window-manager frame around it.
@@ -145,7 +147,7 @@ struct SlideCase {
     const char* name;
     int position;
     PadTriggerPlace trigger;
-    padspace::RootRect shown;
+    XRect shown;
 };
 class PadSlide : public testing::TestWithParam<SlideCase> {};
 
@@ -157,7 +159,7 @@ TEST_P(PadSlide, SlidesInToItsFrameAndOutOffScreen) {
 
     rig.surface->frameAnimator().resetStats();
     bool mappedMidway = false;
-    std::vector<padspace::RootRect> seen;
+    std::vector<XRect> seen;
     rig.controller->slideIn(true);
     ASSERT_TRUE(runUntil([&] {
         if (rig.window().get_mapped()) {
@@ -227,6 +229,73 @@ TEST(PadWindow, KeyCommandsReachThePadBeforeTheContent) {
     EXPECT_EQ(rig.host.closed[0], (std::pair<std::string, bool>{"m", true}));
 }
 
+TEST(PadWindow, HoldingTheSideStripOpensTheMenuAndDraggingItMovesThePad) {
+    PadRig rig(PadState::Normal);
+    const XRect at{kScreenW - 415, 100, 400, 600};
+    ASSERT_TRUE(rig.settlesAt(at));
+    rig.window().setSideStripWidth(60);
+    runFor(0.2);
+    const auto countMenus = [&] { return std::count(rig.log.begin(), rig.log.end(), "mainMenu long"); };
+
+    XTestDriver input;
+    input.moveTo(at.x + 30, at.y + 300);
+    runFor(0.1);
+    input.press(1);
+    runFor(0.3);
+    EXPECT_EQ(countMenus(), 0);
+    ASSERT_TRUE(runUntil([&] { return countMenus() == 1; }, 2));
+    input.release(1);
+    runFor(0.2);
+
+    // A drag of more than 5 points moves the window and opens no menu; at its end the pad snaps back.
+    input.moveTo(at.x + 30, at.y + 300);
+    input.press(1);
+    for (int i = 1; i <= 10; ++i) {
+        input.moveTo(at.x + 30 - 8 * i, at.y + 300);
+        runFor(0.02);
+    }
+    ASSERT_TRUE(runUntil([&] { return xGeometry(rig.window()).x < at.x - 40; }, 2)) << xGeometry(rig.window());
+    input.release(1);
+    runFor(0.7);
+    EXPECT_EQ(countMenus(), 1);
+    EXPECT_TRUE(rig.settlesAt(at)) << xGeometry(rig.window());
+}
+
+class PlainPadController final : public PadController {
+public:
+    using PadController::PadController;
+    bool isMainPad() const override { return false; }
+};
+
+TEST(PadWindow, CtrlWClosesASubPadEvenWhenClosedFromItsOwnKeyHandler) {
+    FakeStore store;
+    FakeHost host;
+    GdkScreenSource screens;
+    PlaceholderContentFactory contents;
+    store.recipes["chat.example"] = PadRecipeView{};
+    store.workspaces["ws"] = WorkspacePrefsView{};
+    store.pads["s"] = PadInfoView{.padID = "s", .domainID = "chat.example", .workspaceID = "ws",
+        .padFrame = {100, 100, 500, 400}, .zoom = 1.0};
+    auto surface = std::make_unique<GtkPadSurface>();
+    Pad* window = &surface->window();
+    auto controller = std::make_shared<PlainPadController>(PadServices{store, host, screens, contents}, std::move(surface));
+    // The application closes the pad at once, while the window is still handling the key.
+    host.onClosePad = [&](const std::string&) { controller->close(); };
+    controller->setup("s", nullptr, false);
+    controller->show(true);
+    ASSERT_TRUE(runUntil([&] { return window->get_mapped() && xGeometry(*window) == XRect{100, 300, 500, 400}; }, 5))
+        << xGeometry(*window);
+    controller->content()->widget()->grab_focus();
+    ASSERT_TRUE(runUntil([&] { return window->is_active(); }, 5));
+
+    XTestDriver input;
+    input.key(XK_w, {XK_Control_L});
+    ASSERT_TRUE(runUntil([&] { return controller->closed; }, 3));
+    runFor(0.3);
+    EXPECT_EQ(host.closed, (std::vector<std::pair<std::string, bool>>{{"s", true}}));
+    EXPECT_EQ(controller->pad(), nullptr);
+}
+
 // A solid window under the pad, so the corners and the translucency have something to show.
 std::unique_ptr<Gtk::Window> backdrop() {
     auto window = std::make_unique<Gtk::Window>();
@@ -247,7 +316,7 @@ void checkRoundedBackground(bool composited) {
     ASSERT_TRUE(runUntil([&] { return below->get_mapped(); }, 5));
     runFor(0.3);
     PadRig rig(PadState::Normal);
-    const padspace::RootRect at{kScreenW - 415, 100, 400, 600};
+    const XRect at{kScreenW - 415, 100, 400, 600};
     ASSERT_TRUE(rig.settlesAt(at));
     EXPECT_EQ(rig.window().isComposited(), composited);
     ASSERT_TRUE(runUntil([&] { return screenPixel(at.x + 200, at.y + 300).g > 150; }, 5));

@@ -8,7 +8,7 @@ using namespace tav::mainpad;
 
 namespace {
 
-Screen screenWithVisible(Rect visible) { return {Rect{visible.x, visible.y, visible.width, visible.height + 25}, visible, 1}; }
+PadScreen screenWithVisible(Rect visible) { return {Rect{visible.x, visible.y, visible.width, visible.height + 25}, visible, 1}; }
 
 struct EdgeCase {
     const char* name;
@@ -111,14 +111,14 @@ INSTANTIATE_TEST_SUITE_P(Thresholds, PastEdgeTest,
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CollapseHidden, NarrowsToZeroOnlyWhenAScreenIsReached) {
-    const std::vector<Screen> two{{Rect{0, 0, 1440, 900}, Rect{0, 0, 1440, 875}, 1},
+    const std::vector<PadScreen> two{{Rect{0, 0, 1440, 900}, Rect{0, 0, 1440, 875}, 1},
         {Rect{1440, 0, 1920, 1080}, Rect{1440, 0, 1920, 1080}, 2}};
     // Right side of the left monitor: the hidden frame lies on the right-hand monitor.
     EXPECT_EQ(collapseHidden({1440, 187.5, 300, 500}, two, 6), (Rect{1440, 187.5, 0, 500}));
     // Left side: x moves by the width so the zero-wide frame sits at the edge.
     EXPECT_EQ(collapseHidden({1140, 187.5, 300, 500}, two, 5), (Rect{1440, 187.5, 0, 500}));
     // Only touching the outer edge of the only monitor: unchanged.
-    const std::vector<Screen> one{two[0]};
+    const std::vector<PadScreen> one{two[0]};
     EXPECT_EQ(collapseHidden({1440, 187.5, 300, 500}, one, 6), (Rect{1440, 187.5, 300, 500}));
     EXPECT_EQ(collapseHidden({-300, 187.5, 300, 500}, one, 5), (Rect{-300, 187.5, 300, 500}));
 }

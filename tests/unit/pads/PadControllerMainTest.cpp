@@ -59,7 +59,7 @@ TEST_F(MainPadTest, FirstLaunchEndsAtTheDefaultFrame) {
     const Rect expected{1440 - 525 - 15, 350 - 300, 525, 600};
     EXPECT_EQ(store.global.mainFrame.size(), expected.size()); // only the size of mainFrame is ever read
     EXPECT_EQ(surface->frame(), expected);
-    for (const auto& f : surface->frames) EXPECT_FALSE(f.isEmpty()) << "an empty frame reached the window";
+    for (const auto& f : surface->frames) EXPECT_FALSE(rects::isEmpty(f)) << "an empty frame reached the window";
     EXPECT_EQ(surface->level(), kPadLevelFloating);
 }
 
@@ -204,7 +204,7 @@ TEST_F(MainPadTest, SnapSupersedingASlideInStillEndsPinnedAtFloatingLevel) {
 }
 
 TEST_F(MainPadTest, SlideInFollowsTheMouseToAnotherScreen) {
-    const Screen second{Rect{1440, 0, 1920, 1080}, Rect{1440, 0, 1920, 1080}, 2};
+    const PadScreen second{Rect{1440, 0, 1920, 1080}, Rect{1440, 0, 1920, 1080}, 2};
     screens.list.push_back(second);
     screens.underMouse = second;
     store.global.multiScreenBehavior = MultiScreenBehavior::followMouse;
@@ -294,7 +294,7 @@ TEST_F(MainPadTest, SlidOutLayoutCollapsesOnANeighbouringScreen) {
 }
 
 TEST_F(MainPadTest, WindowOnAnotherScreenDuringASlideIsTransparent) {
-    const Screen second{Rect{1440, 0, 1920, 1080}, Rect{1440, 0, 1920, 1080}, 2};
+    const PadScreen second{Rect{1440, 0, 1920, 1080}, Rect{1440, 0, 1920, 1080}, 2};
     screens.list.push_back(second);
     auto c = make();
     c->slideIn(true);

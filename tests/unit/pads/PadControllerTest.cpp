@@ -209,6 +209,17 @@ TEST_F(PadControllerTest, StoredFrameTallerThanTheScreenShrinksAndIsStored) {
     EXPECT_EQ(surface->frame(), (Rect{100, 100, 1340, 850}));
 }
 
+TEST_F(PadControllerTest, FirstFrameIsSetAtOnceLaterOnesAnimate) {
+    auto c = make();
+    c->setup("p1", nullptr, false);
+    EXPECT_EQ(surface->frame(), (Rect{100, 100, 600, 500}));
+    EXPECT_TRUE(surface->fakeAnimator.started.empty());
+    store.pads["p1"].padFrame = {200, 100, 600, 500};
+    c->layoutPad(false);
+    ASSERT_EQ(surface->fakeAnimator.started.size(), 1u);
+    EXPECT_DOUBLE_EQ(surface->fakeAnimator.last()->seconds, kFrameAnimationSeconds);
+}
+
 TEST_F(PadControllerTest, NewPadWithoutFrameSendsNoEmptyFrame) {
     store.pads["p1"].padFrame = {};
     auto c = make();
@@ -334,6 +345,8 @@ TEST_F(PadControllerTest, KeyCloseRunsOncePerPressAndOtherKeysAskTheHost) {
 
 TEST_F(PadControllerTest, LiveResizeStoresTheFrameAndMovesWaitForMouseUp) {
     auto c = makeSetUp();
+    surface->onMouseUp(); // the first placement counted as a move
+    EXPECT_FALSE(c->moving);
     surface->onLiveResizeStarted();
     EXPECT_TRUE(c->resizing);
     surface->setFrame({120, 90, 700, 520});

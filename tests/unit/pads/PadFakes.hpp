@@ -201,7 +201,7 @@ public:
     GlobalPrefsView global;
     std::vector<Rect> mainFrameWrites;
     std::vector<std::pair<std::string, Rect>> padFrameWrites;
-    std::vector<int> positionWrites;
+    std::vector<std::int64_t> positionWrites;
 
     std::optional<PadInfoView> padInfo(const std::string& id) const override {
         auto it = pads.find(id);
@@ -217,34 +217,34 @@ public:
     }
     GlobalPrefsView globalPrefs() const override { return global; }
     void setPadFrame(const std::string& id, const Rect& frame) override {
-        if (!frame.isFinite()) return;
+        if (!rects::isFinite(frame)) return;
         padFrameWrites.push_back({id, frame});
         if (auto it = pads.find(id); it != pads.end()) it->second.padFrame = frame;
     }
     void setMainFrame(const Rect& frame) override {
-        if (!frame.isFinite()) return;
+        if (!rects::isFinite(frame)) return;
         mainFrameWrites.push_back(frame);
         global.mainFrame = frame;
     }
     void setMainState(PadState state) override { global.mainState = state; }
-    void setMainPosition(int position) override {
+    void setMainPosition(std::int64_t position) override {
         positionWrites.push_back(position);
         global.mainPosition = position;
     }
 };
 
-class FakeScreens final : public ScreenSource {
+class FakeScreens final : public PadScreenSource {
 public:
-    std::vector<Screen> list;
-    std::optional<Screen> underMouse;
-    std::vector<Screen> screens() const override { return list; }
-    std::optional<Screen> screenUnderMouse() const override { return underMouse; }
+    std::vector<PadScreen> list;
+    std::optional<PadScreen> underMouse;
+    std::vector<PadScreen> screens() const override { return list; }
+    std::optional<PadScreen> screenUnderMouse() const override { return underMouse; }
 };
 
 class FakeHost final : public PadHost {
 public:
     std::vector<std::string>* log = nullptr;
-    std::optional<Screen> mainScreen;
+    std::optional<PadScreen> mainScreen;
     bool fullscreenPad = false, active = false, shortcutAnswer = false;
     std::vector<PadKeyEvent> shortcuts;
     std::vector<std::pair<std::string, bool>> closed;
@@ -254,12 +254,16 @@ public:
         if (log) log->push_back(s);
     }
     bool anyPadInFullscreen() const override { return fullscreenPad; }
-    std::optional<Screen> currMainScreen() const override { return mainScreen; }
-    void setCurrMainScreen(const Screen& s) override {
+    std::optional<PadScreen> currMainScreen() const override { return mainScreen; }
+    void setCurrMainScreen(const PadScreen& s) override {
         mainScreen = s;
         note("setCurrMainScreen " + std::to_string(s.number));
     }
-    void closePad(const std::string& id, bool ws) override { closed.push_back({id, ws}); }
+    std::function<void(const std::string&)> onClosePad;
+    void closePad(const std::string& id, bool ws) override {
+        closed.push_back({id, ws});
+        if (onClosePad) onClosePad(id);
+    }
     bool handlePadShortcut(const PadKeyEvent& e) override {
         shortcuts.push_back(e);
         return shortcutAnswer;
@@ -273,6 +277,9 @@ public:
     void setSidebarShown(bool shown) override { note(std::string("sidebarShown ") + (shown ? "1" : "0")); }
     void refreshSidebarIcons() override { note("refreshSidebarIcons"); }
     void updateStatusItemImage() override { note("statusImage"); }
+    bool menuShown = false;
+    void showPadMainMenu(bool right) override { note(right ? "mainMenu right" : "mainMenu long"); }
+    bool sidebarMenuShown() const override { return menuShown; }
     bool isAppActive() const override { return active; }
     void activateApp() override {
         active = true;
@@ -287,7 +294,7 @@ public:
 };
 
 // A 1440 × 900 monitor with a 25-point top panel: visible frame 1440 × 875.
-inline Screen mainScreen(std::uint32_t number = 1) {
+inline PadScreen mainScreen(std::uint32_t number = 1) {
     return {Rect{0, 0, 1440, 900}, Rect{0, 0, 1440, 875}, number};
 }
 

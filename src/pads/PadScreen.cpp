@@ -1,12 +1,12 @@
-#include "pads/Screen.hpp"
+#include "pads/PadScreen.hpp"
 
 namespace tav {
 
-std::optional<Screen> screenOfFrame(const std::vector<Screen>& screens, const Rect& frame) {
-    std::optional<Screen> best;
+std::optional<PadScreen> screenOfFrame(const std::vector<PadScreen>& screens, const Rect& frame) {
+    std::optional<PadScreen> best;
     double bestArea = 0;
     for (const auto& screen : screens) {
-        const Rect overlap = screen.frame.intersection(frame);
+        const Rect overlap = rects::intersection(screen.frame, frame);
         const double area = overlap.width * overlap.height;
         if (area > bestArea) {
             bestArea = area;

@@ -8,22 +8,22 @@
 
 namespace tav {
 
-struct Screen {
+struct PadScreen {
     Rect frame;        // the whole monitor
     Rect visibleFrame; // without panels
     std::uint32_t number = 0;
-    bool operator==(const Screen&) const = default;
+    bool operator==(const PadScreen&) const = default;
 };
 
 // The monitors in order, primary first, and the pointer. Seam between the pad logic and GDK.
-class ScreenSource {
+class PadScreenSource {
 public:
-    virtual ~ScreenSource() = default;
-    virtual std::vector<Screen> screens() const = 0;
-    virtual std::optional<Screen> screenUnderMouse() const = 0;
+    virtual ~PadScreenSource() = default;
+    virtual std::vector<PadScreen> screens() const = 0;
+    virtual std::optional<PadScreen> screenUnderMouse() const = 0;
 };
 
 // The screen a frame is on: the one with the largest positive overlap; none without overlap.
-std::optional<Screen> screenOfFrame(const std::vector<Screen>& screens, const Rect& frame);
+std::optional<PadScreen> screenOfFrame(const std::vector<PadScreen>& screens, const Rect& frame);
 
 } // namespace tav
