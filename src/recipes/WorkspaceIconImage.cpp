@@ -1,18 +1,45 @@
 #include "recipes/WorkspaceIconImage.hpp"
 
+#include "controls/ImageOperations.hpp"
 #include "recipes/RecipeText.hpp"
 
 namespace tav {
 namespace {
 
+// Pixbufs go through the drawing layer's image type and back.
+IconPicture throughImage(const IconPicture& picture, const std::function<Image(const Image&)>& operation) {
+    if (!picture) return {};
+    const auto image = Image::fromPixbuf(picture->gobj());
+    if (!image) return {};
+    return wrapPicture(operation(*image).toPixbuf());
+}
+
+ImageEffects drawingLayerEffects() {
+    return {
+        .rounded = [](const IconPicture& p) {
+            return throughImage(p, [](const Image& i) { return roundedImage(i, -1, 1); });
+        },
+        .inverted = [](const IconPicture& p) { return throughImage(p, invertedImage); },
+        .rotated = [](const IconPicture& p, double degrees) {
+            return throughImage(p, [degrees](const Image& i) { return rotatedImage(i, degrees); });
+        },
+    };
+}
+
 ImageEffects& effects() {
-    static ImageEffects installed;
+    static ImageEffects installed = drawingLayerEffects();
     return installed;
 }
 
 } // namespace
 
-void ImageEffects::install(ImageEffects replacement) { effects() = std::move(replacement); }
+void ImageEffects::install(ImageEffects replacement) {
+    const ImageEffects defaults = drawingLayerEffects();
+    if (!replacement.rounded) replacement.rounded = defaults.rounded;
+    if (!replacement.inverted) replacement.inverted = defaults.inverted;
+    if (!replacement.rotated) replacement.rotated = defaults.rotated;
+    effects() = std::move(replacement);
+}
 
 const ImageEffects& ImageEffects::current() { return effects(); }
 

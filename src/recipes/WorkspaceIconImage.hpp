@@ -12,12 +12,13 @@
 
 namespace tav {
 
-// The image helpers of the drawing layer, installed at start-up; until then each returns its input.
+// The image effects icons go through: the drawing layer's helpers unless a test installs its own.
 struct ImageEffects {
     std::function<IconPicture(const IconPicture&)> rounded;  // corner radii size / 2.1, fraction 1
     std::function<IconPicture(const IconPicture&)> inverted;
     std::function<IconPicture(const IconPicture&, double degrees)> rotated;
 
+    // Members left empty take the drawing layer's helper.
     static void install(ImageEffects effects);
     static const ImageEffects& current();
 };

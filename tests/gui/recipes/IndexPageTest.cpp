@@ -3,8 +3,10 @@
 // are read back. Screenshots in light and dark mode go to $TAV_SCREENSHOT_DIR when it is set.
 #include "platform/JsString.hpp"
 #include "platform/Resources.hpp"
+#include "support/LoopbackServer.hpp"
 #include "support/MainLoop.hpp"
 #include "support/Screenshot.hpp"
+#include "support/TempDir.hpp"
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
@@ -158,16 +160,27 @@ protected:
 };
 
 TEST_F(IndexPage, RendersFavouritesWithSafeIcons) {
-    injectPrefs(kFavourites);
-    const json expected = json::parse(R"([
-        {"id": "mail.example.com", "title": "Mail", "img": "https://mail.example.com/i.png", "letter": null},
-        {"id": "notes.example.org", "title": "Notes", "img": "https://notes.example.org/favicon.ico", "letter": null},
-        {"id": "chat.example.net", "title": "Chat", "img": null, "letter": "C"},
-        {"id": "pix.example", "title": "Pictures", "img": "PICTURE", "letter": null}
-    ])");
-    json withPicture = expected;
-    withPicture[3]["img"] = kPictureIcon;
-    EXPECT_EQ(tiles(), withPicture);
+    LoopbackServer server;
+    const std::string png = readFile(tav::resources::path("images/GenericIcon.png"));
+    server.serve("/i.png", LoopbackServer::Response{.contentType = "image/png", .body = png});
+    server.serve("/favicon.ico", LoopbackServer::Response{.contentType = "image/png", .body = png});
+    json prefs = kFavourites;
+    prefs["favRecipes"][0]["icon"] = server.url("/i.png");
+    prefs["favRecipes"][1]["url"] = server.url("/app?x=1");
+    prefs["favRecipes"].push_back({{"domainID", "gone.example"}, {"title", "gone"},
+        {"icon", server.url("/missing.png")}, {"url", "https://gone.example/"}});
+    injectPrefs(prefs);
+    // A picture that fails to load falls back to the title's letter.
+    ASSERT_TRUE(runUntil([&] { return tiles().back()["letter"] == "G"; }, 20));
+
+    json expected = json::array();
+    expected.push_back({{"id", "mail.example.com"}, {"title", "Mail"}, {"img", server.url("/i.png")}, {"letter", nullptr}});
+    expected.push_back(
+        {{"id", "notes.example.org"}, {"title", "Notes"}, {"img", server.url("/favicon.ico")}, {"letter", nullptr}});
+    expected.push_back({{"id", "chat.example.net"}, {"title", "Chat"}, {"img", nullptr}, {"letter", "C"}});
+    expected.push_back({{"id", "pix.example"}, {"title", "Pictures"}, {"img", kPictureIcon}, {"letter", nullptr}});
+    expected.push_back({{"id", "gone.example"}, {"title", "gone"}, {"img", nullptr}, {"letter", "G"}});
+    EXPECT_EQ(tiles(), expected);
     EXPECT_EQ(evaluate("document.getElementById('empty').hidden"), "true");
     EXPECT_EQ(evaluate("document.getElementById('query').placeholder"), "\"Search with DuckDuckGo\"");
 }
@@ -209,6 +222,15 @@ TEST_F(IndexPage, MarkupInDataStaysText) {
     EXPECT_EQ(messages_[0].name, "openWorkspace");
     EXPECT_EQ(messages_[0].body, (json{{"domainID", hostileID}, {"url", "javascript:alert(1)"}}));
     EXPECT_EQ(evaluate("location.protocol"), "\"file:\"") << "the page never navigates to a favourite itself";
+}
+
+TEST_F(IndexPage, DragBlurShowsThePathAsText) {
+    evaluate("window.toggleOnDragBlur(" + tav::jsStringLiteral("/home/u/<b>report</b>.pdf") + "); true");
+    EXPECT_EQ(evaluate("document.getElementById('drag-blur').hidden"), "false");
+    EXPECT_EQ(evaluate("document.getElementById('drag-path').textContent"), "\"/home/u/<b>report</b>.pdf\"");
+    EXPECT_EQ(evaluate("document.querySelectorAll('#drag-path b').length"), "0");
+    evaluate("window.toggleOffDragBlur(); true");
+    EXPECT_EQ(evaluate("document.getElementById('drag-blur').hidden"), "true");
 }
 
 TEST_F(IndexPage, ControlsPostTheirMessages) {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 using namespace tav;
 using tav::test::RecordingFetcher;
 using tav::test::solidPicture;
@@ -120,6 +122,16 @@ TEST_F(IconStoreTest, ShipsEveryStatusImageAndPicksTheOneForTheState) {
     trigger = PadTriggerPlace::Corner;
     position = PadPosition(9);
     EXPECT_EQ(store.statusBarIcon(), store.statusBarIconsMap().at("StatusBarIconRedBL"));
+}
+
+TEST_F(IconStoreTest, EveryStatusImageLooksDifferent) {
+    std::map<std::string, std::string> seen; // pixels -> name
+    for (const auto& [name, picture] : store.statusBarIconsMap()) {
+        const std::string pixels(reinterpret_cast<const char*>(picture->get_pixels()),
+            picture->get_rowstride() * picture->get_height());
+        const auto [at, fresh] = seen.emplace(pixels, name);
+        EXPECT_TRUE(fresh) << name << " looks like " << at->second;
+    }
 }
 
 TEST_F(IconStoreTest, HideArrowTurnsTowardsThePad) {
@@ -313,6 +325,19 @@ TEST_F(WorkspaceIconImageTest, ADownloadEndingAfterTheEntryIsGoneIsDropped) {
     entry.reset();
     fetcher.finish(0, solidPicture(6, 6)); // must not touch the freed entry
     SUCCEED();
+}
+
+TEST(IconEffects, SecondaryPicturesAreRoundedByTheDrawingLayer) {
+    auto entry = std::make_shared<WorkspaceIconImage>(IconPicture(), true, nullptr);
+    const IconPicture square = solidPicture(42, 42, 0x3366ccff);
+    entry->setImage(square, 0);
+    ASSERT_TRUE(entry->image);
+    ASSERT_NE(entry->image, square);
+    EXPECT_EQ(entry->image->get_width(), 42);
+    const guint8* corner = entry->image->get_pixels();
+    const guint8* centre = corner + 21 * entry->image->get_rowstride() + 21 * 4;
+    EXPECT_EQ(corner[3], 0) << "the corner is cut away";
+    EXPECT_EQ(centre[3], 255);
 }
 
 } // namespace
