@@ -37,6 +37,7 @@ void SidebarController::shutdown() { sharedSlot().reset(); }
 SidebarController::SidebarController(Services services) : services_(std::move(services)) {}
 
 SidebarController::~SidebarController() {
+    watchStrip(nullptr);
     resizeObserver_.disconnect();
     pendingReload_.disconnect();
     if (sidebar_ && sidebar_->get_parent()) sidebar_->get_parent()->remove(*sidebar_);
@@ -87,6 +88,7 @@ void SidebarController::attach(const std::string& padID, Pad& pad) {
     currPadID_ = padID;
     if (auto* parent = sidebar_->get_parent()) parent->remove(*sidebar_);
     pad.sideView().add(*sidebar_);
+    watchStrip(&pad.sideView());
     sidebar_->show();
     attachedPad_ = &pad;
 
@@ -111,6 +113,21 @@ void SidebarController::attach(const std::string& padID, Pad& pad) {
     sidebar_->pinToSuperview();
     setStripWidth(pad);
     refreshIcons();
+}
+
+void SidebarController::watchStrip(Gtk::Widget* strip) {
+    if (watchedStrip_ && stripDestroyId_) g_signal_handler_disconnect(watchedStrip_, stripDestroyId_);
+    watchedStrip_ = strip ? strip->gobj() : nullptr;
+    stripDestroyId_ = watchedStrip_ ? g_signal_connect(watchedStrip_, "destroy", G_CALLBACK(stripDestroyed), this) : 0;
+}
+
+void SidebarController::stripDestroyed(GtkWidget*, gpointer self) {
+    // A closing pad would destroy its children: the sidebar leaves first and waits for the next attach.
+    auto* controller = static_cast<SidebarController*>(self);
+    if (controller->sidebar_ && controller->sidebar_->get_parent()) controller->sidebar_->get_parent()->remove(*controller->sidebar_);
+    controller->resizeObserver_.disconnect();
+    controller->pendingReload_.disconnect();
+    controller->watchStrip(nullptr);
 }
 
 void SidebarController::moveWorkspaceGroup(Gtk::Widget& view, std::size_t, std::size_t to) {

@@ -62,6 +62,8 @@ public:
 private:
     void recount();
     void setStripWidth(Pad& pad);
+    void watchStrip(Gtk::Widget* strip);
+    static void stripDestroyed(GtkWidget* strip, gpointer self);
 
     Services services_;
     SidebarActions* actions_ = nullptr;
@@ -73,6 +75,8 @@ private:
     sigc::connection resizeObserver_;
     sigc::connection pendingReload_;
     int lastWidth_ = -1, lastHeight_ = -1;
+    GtkWidget* watchedStrip_ = nullptr;
+    gulong stripDestroyId_ = 0;
 };
 
 } // namespace tav

@@ -23,6 +23,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 
 using namespace tav;
 using namespace tav::test;
@@ -41,14 +42,14 @@ public:
 
 class RecordingActions final : public SidebarActions {
 public:
-    Pad* pad = nullptr;
+    std::map<std::string, Pad*> pads;
     std::vector<std::string> shown;
     std::string activeWorkspace;
     int panels = 0;
 
     void showWorkspace(const std::string& workspaceID) override { shown.push_back(workspaceID); }
     bool isMainPadShown(const std::string& workspaceID) override { return workspaceID == activeWorkspace; }
-    Pad* padWindow(const std::string& padID) override { return padID == "pad1" ? pad : nullptr; }
+    Pad* padWindow(const std::string& padID) override { return pads.count(padID) ? pads[padID] : nullptr; }
     PanelResult showSettingsPanel(const std::string&, Point, std::function<void()>) override {
         ++panels;
         return PanelResult::opened;
@@ -95,7 +96,7 @@ protected:
             *store, notes, *icons, [](const std::string& ws) { return "Mail\n" + ws; }});
         controller->setActions(&actions);
         pad = std::make_unique<Pad>();
-        actions.pad = pad.get();
+        actions.pads["pad1"] = pad.get();
         pad->placeBackground(0, 0, kPadW, kPadH);
         pad->move(kPadX, kPadY);
         pad->resize(kPadW, kPadH);
@@ -226,6 +227,61 @@ TEST_F(SidebarGuiTest, ABadgeAppearsOnItsIcon) {
     const auto red = screenPixel(int(p.x), int(p.y));
     EXPECT_GT(red.r, 200);
     EXPECT_LT(red.g, 60);
+}
+
+TEST_F(SidebarGuiTest, AttachMovesTheSidebarAndTheAttachedWindowsHeightScalesIt) {
+    Pad second;
+    second.placeBackground(0, 0, kPadW, kPadH);
+    second.move(kPadX + 400, kPadY);
+    second.resize(kPadW, kPadH);
+    second.show();
+    ASSERT_TRUE(runUntil([&] { return second.get_mapped(); }));
+    actions.pads["pad2"] = &second;
+    controller->attach("pad2", second);
+    runFor(0.3);
+    EXPECT_EQ(controller->sidebar()->get_parent(), &second.sideView());
+    EXPECT_EQ(controller->currPadID(), "pad2");
+    EXPECT_EQ(shownOrder(), (std::vector<std::string>{"A", "B", "C"}));
+
+    // 3 icons need 215 points: half of that halves the column. The first strip keeps its width.
+    second.resize(kPadW, 107);
+    const bool shrunk = runUntil([&] { return controller->scaleRatio() < 0.51; }, 3);
+    int w = 0, h = 0;
+    second.get_size(w, h);
+    ASSERT_TRUE(shrunk) << "window " << w << "x" << h << " ratio " << controller->scaleRatio();
+    EXPECT_NEAR(controller->scaleRatio(), 107.0 / 215, 1e-3);
+    EXPECT_NEAR(second.sideStripWidth(), 30 * 107.0 / 215, 1e-3);
+    EXPECT_EQ(pad->sideStripWidth(), 30);
+    runFor(0.3);
+    EXPECT_EQ(iconAt(0)->get_allocated_height(), 15);
+
+    // Resizing the window that no longer holds the sidebar changes nothing.
+    pad->resize(kPadW, 300);
+    runFor(0.5);
+    EXPECT_NEAR(controller->scaleRatio(), 107.0 / 215, 1e-3);
+    controller->attach("pad1", *pad);
+    runFor(0.3);
+    EXPECT_EQ(controller->sidebar()->get_parent(), &pad->sideView());
+    EXPECT_EQ(controller->scaleRatio(), 1.0);
+}
+
+TEST_F(SidebarGuiTest, ClosingThePadThatHoldsTheSidebarKeepsItForTheNextAttach) {
+    auto* view = controller->sidebar();
+    auto* icon = iconAt(1);
+    pad.reset();
+    actions.pads.clear();
+    runFor(0.2);
+    EXPECT_EQ(view->get_parent(), nullptr);
+    Pad next;
+    next.placeBackground(0, 0, kPadW, kPadH);
+    next.resize(kPadW, kPadH);
+    next.show();
+    actions.pads["pad1"] = &next;
+    controller->attach("pad1", next);
+    ASSERT_TRUE(runUntil([&] { return icon->get_mapped() && icon->get_allocated_height() == 30; }, 3));
+    EXPECT_EQ(controller->sidebar(), view);
+    EXPECT_EQ(iconAt(1), icon);
+    controller.reset(); // before `next` goes
 }
 
 TEST_F(SidebarGuiTest, ScreenshotsInLightAndDarkThemes) {
