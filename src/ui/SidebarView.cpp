@@ -1,5 +1,6 @@
 #include "ui/SidebarView.hpp"
 
+#include "recipes/IconStore.hpp"
 #include "state/PadInfo.hpp"
 #include "ui/SidebarController.hpp"
 
@@ -52,6 +53,9 @@ void SidebarView::setupLayout() {
 void SidebarView::refresh() {
     iconGroupsView_->reload();
     frontPageIcon_->updateLayout();
+    // An arrow towards the pad's screen edge or corner.
+    if (const auto arrow = controller_.icons().hideArrowIcon())
+        if (auto image = Image::fromPixbuf(arrow->gobj())) hideButton_->setImage(std::move(image));
 }
 
 void SidebarView::applyScale() {
