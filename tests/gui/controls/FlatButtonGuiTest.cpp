@@ -144,4 +144,45 @@ TEST_F(ControlsWindow, ADragPastFivePointsMovesTheWindowWithThePointer) {
     }, 2));
 }
 
+struct HandOverCase {
+    int moveBy;
+    int clicks;
+};
+
+class WindowDraggableButtonTest : public ControlsWindow, public testing::WithParamInterface<HandOverCase> {};
+
+TEST_P(WindowDraggableButtonTest, ClicksInPlaceAndHandsOverAfterFivePoints) {
+    WindowDraggableButton button;
+    button.set_size_request(60, 30);
+    int clicks = 0;
+    button.signal_clicked().connect([&] { ++clicks; });
+    fixed.put(button, 10, 10);
+    showAndWait();
+    const Point o = rootOrigin();
+    input.moveTo(int(o.x + 40), int(o.y + 25));
+    runFor(0.1);
+    input.press(1);
+    runFor(0.1);
+    input.moveTo(int(o.x + 40 + GetParam().moveBy), int(o.y + 25));
+    runFor(0.2);
+    input.release(1);
+    runFor(0.4);
+    EXPECT_EQ(clicks, GetParam().clicks);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, WindowDraggableButtonTest, testing::Values(HandOverCase{0, 1}, HandOverCase{4, 1},
+    HandOverCase{5, 0}));
+
+TEST_F(ControlsWindow, AColouredViewReadsBackNothingUntilSet) {
+    NSViewWithBackgroundColor view;
+    EXPECT_EQ(view.backgroundColor(), std::nullopt);
+    EXPECT_EQ(view.cornerRadius(), 0);
+    view.setBackgroundColor(Rgba{1, 0, 0, 1});
+    view.setCornerRadius(6);
+    EXPECT_EQ(view.backgroundColor(), std::optional<Rgba>(Rgba{1, 0, 0, 1}));
+    EXPECT_EQ(view.cornerRadius(), 6);
+    view.setBackgroundColor(std::nullopt);
+    EXPECT_EQ(view.backgroundColor(), std::nullopt);
+}
+
 } // namespace
