@@ -1,0 +1,395 @@
+#include "controls/FlatButton.hpp"
+
+#include "controls/Animator.hpp"
+#include "platform/ModifierFlags.hpp"
+
+#include <glib.h>
+#include <gtkmm/window.h>
+#include <pangomm/layout.h>
+
+#include <cmath>
+
+namespace tav {
+
+namespace {
+
+void setSource(const Cairo::RefPtr<Cairo::Context>& cr, const Rgba& c) {
+    cr->set_source_rgba(c.red, c.green, c.blue, c.alpha);
+}
+
+AnimationValue toValue(const Rgba& c) { return {c.red, c.green, c.blue, c.alpha}; }
+Rgba fromValue(const AnimationValue& v) { return {v[0], v[1], v[2], v[3]}; }
+
+constexpr const char* kAnimatedKeys[] = {"backgroundColor", "borderColor", "icon.backgroundColor",
+    "alternateIcon.backgroundColor", "container.shadowColor"};
+
+// Paints the image into `box`: in its own colours, or as `tint` seen through its alpha.
+void paintImage(const Cairo::RefPtr<Cairo::Context>& cr, const Image& image, const Rect& box,
+    const std::optional<Rgba>& tint, double alpha = 1) {
+    if (!image.hasPixels() || box.width <= 0 || box.height <= 0) return;
+    const auto& surface = image.surface();
+    cr->save();
+    cr->rectangle(box.x, box.y, box.width, box.height);
+    cr->clip();
+    cr->translate(box.x, box.y);
+    cr->scale(box.width / surface->get_width(), box.height / surface->get_height());
+    if (tint) {
+        cr->set_source_rgba(tint->red, tint->green, tint->blue, tint->alpha * alpha);
+        cr->mask(surface, 0, 0);
+    } else {
+        cr->set_source(surface, 0, 0);
+        cr->paint_with_alpha(alpha);
+    }
+    cr->restore();
+}
+
+} // namespace
+
+FlatButton::FlatButton(Rect frame) : frame_(frame) {
+    add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::ENTER_NOTIFY_MASK |
+               Gdk::LEAVE_NOTIFY_MASK);
+    set_can_focus(false);
+    if (frame.width > 0 || frame.height > 0) set_size_request(int(std::round(frame.width)), int(std::round(frame.height)));
+    press_.mouseDownTime = now();
+    setMomentary(true);
+    updateTitle();
+    updateIcon();
+}
+
+FlatButton::~FlatButton() { removeAnimations(); }
+
+double FlatButton::now() { return double(g_get_monotonic_time()) / 1e6; }
+
+bool FlatButton::setProperty(const std::string& name, const Value& value) {
+    auto asBool = [&]() { return std::get_if<bool>(&value); };
+    auto asDouble = [&]() { return std::get_if<double>(&value); };
+    auto asColor = [&]() { return std::get_if<std::optional<Rgba>>(&value); };
+    auto asRect = [&]() { return std::get_if<Rect>(&value); };
+    if (name == "momentary" && asBool()) setMomentary(*asBool());
+    else if (name == "animOnDuration" && asDouble()) animOnDuration = *asDouble();
+    else if (name == "animOffDuration" && asDouble()) animOffDuration = *asDouble();
+    else if (name == "glowRadius" && asDouble()) setGlowRadius(*asDouble());
+    else if (name == "glowOpacity" && asDouble()) setGlowOpacity(float(*asDouble()));
+    else if (name == "cornerRadius2" && asRect()) setCornerRadius2(*asRect());
+    else if (name == "borderWidth" && asDouble()) { borderWidth = *asDouble(); queue_draw(); }
+    else if (name == "borderColor" && asColor()) setBorderColor(asColor()->value_or(Rgba::clear()));
+    else if (name == "borderActiveColor" && asColor()) setBorderActiveColor(asColor()->value_or(Rgba::clear()));
+    else if (name == "buttonColor" && asColor()) setButtonColor(asColor()->value_or(Rgba::clear()));
+    else if (name == "buttonActiveColor" && asColor()) setButtonActiveColor(asColor()->value_or(Rgba::clear()));
+    else if (name == "iconShouldResize" && asBool()) setIconShouldResize(*asBool());
+    else if (name == "iconInset" && asDouble()) setIconInset(*asDouble());
+    else if (name == "iconColor" && asColor()) setIconColor(*asColor());
+    else if (name == "iconActiveColor" && asColor()) setIconActiveColor(*asColor());
+    else if (name == "iconPadding" && asDouble()) setIconPadding(*asDouble());
+    else if (name == "iconAltColor" && asColor()) setIconAltColor(*asColor());
+    else if (name == "iconAltActiveColor" && asColor()) setIconAltActiveColor(*asColor());
+    else if (name == "iconAltFrame" && asRect()) setIconAltFrame(*asRect());
+    else if (name == "textColor" && asColor()) setTextColor(asColor()->value_or(FlatButtonColors::gray()));
+    else if (name == "textActiveColor" && asColor()) setTextActiveColor(asColor()->value_or(FlatButtonColors::gray()));
+    else if (name == "titleOffset" && std::get_if<Point>(&value)) setTitleOffset(std::get<Point>(value));
+    else return false; // the two images are set in code
+    return true;
+}
+
+void FlatButton::setMomentary(bool value) {
+    press_.momentary = value;
+    refreshAppearance();
+}
+void FlatButton::setGlowRadius(double value) {
+    colors_.glowRadius = value;
+    refreshAppearance();
+}
+void FlatButton::setGlowOpacity(float value) {
+    colors_.glowOpacity = value;
+    refreshAppearance();
+}
+void FlatButton::setCornerRadius2(Rect radii) {
+    cornerMask_ = radii;
+    queue_draw();
+}
+void FlatButton::setBorderColor(Rgba c) { colors_.borderColor = c; refreshAppearance(); }
+void FlatButton::setBorderActiveColor(Rgba c) { colors_.borderActiveColor = c; refreshAppearance(); }
+void FlatButton::setButtonColor(Rgba c) { colors_.buttonColor = c; refreshAppearance(); }
+void FlatButton::setButtonActiveColor(Rgba c) { colors_.buttonActiveColor = c; refreshAppearance(); }
+void FlatButton::setIconOnImage(std::optional<Image> image) { iconOnImage_ = std::move(image); updateIcon(); }
+void FlatButton::setIconOffImage(std::optional<Image> image) { iconOffImage_ = std::move(image); updateIcon(); }
+void FlatButton::setIconShouldResize(bool value) {
+    if (value == iconShouldResize_) return;
+    iconShouldResize_ = value;
+    updateIcon();
+}
+void FlatButton::setIconInset(double value) {
+    if (value == iconInset_) return;
+    iconInset_ = value;
+    updateIcon();
+}
+void FlatButton::setIconColor(std::optional<Rgba> c) {
+    const bool rebuild = !c || !colors_.iconColor;
+    colors_.iconColor = c;
+    if (rebuild) updateIcon();
+    refreshAppearance();
+}
+void FlatButton::setIconActiveColor(std::optional<Rgba> c) {
+    const bool rebuild = !c || !colors_.iconActiveColor;
+    colors_.iconActiveColor = c;
+    if (rebuild) updateIcon();
+    refreshAppearance();
+}
+void FlatButton::setIconPadding(double value) { iconPadding_ = value; layoutContent(); }
+void FlatButton::setIconAltColor(std::optional<Rgba> c) { colors_.iconAltColor = c; refreshAppearance(); }
+void FlatButton::setIconAltActiveColor(std::optional<Rgba> c) { colors_.iconAltActiveColor = c; refreshAppearance(); }
+void FlatButton::setIconAltFrame(Rect frame) { iconAltFrame_ = frame; layoutContent(); }
+void FlatButton::setTextColor(Rgba c) { colors_.textColor = c; refreshAppearance(); }
+void FlatButton::setTextActiveColor(Rgba c) { colors_.textActiveColor = c; refreshAppearance(); }
+void FlatButton::setTitleOffset(Point offset) { titleOffset_ = offset; layoutContent(); }
+
+void FlatButton::setTitle(const std::string& title) {
+    title_ = title;
+    updateTitle();
+}
+void FlatButton::setFont(std::optional<Pango::FontDescription> font) {
+    font_ = std::move(font);
+    updateTitle();
+}
+void FlatButton::setFrame(Rect frame) {
+    frame_ = frame;
+    set_size_request(int(std::round(frame.width)), int(std::round(frame.height)));
+    layoutContent();
+}
+void FlatButton::setImage(std::optional<Image> image) {
+    image_ = std::move(image);
+    updateIcon();
+}
+void FlatButton::setAlternateImage(std::optional<Image> image) {
+    alternateImage_ = std::move(image);
+    updateIcon();
+}
+void FlatButton::setImagePosition(ImagePosition position) {
+    imagePosition_ = position;
+    layoutContent();
+}
+
+void FlatButton::setEnabled(bool enabled) {
+    enabled_ = enabled;
+    set_opacity(enabled ? 1.0 : 0.5);
+    applyPassThrough();
+}
+
+void FlatButton::applyPassThrough() {
+    // A disabled button answers no hit: presses reach whatever lies behind it.
+    if (auto window = get_window()) gdk_window_set_pass_through(window->gobj(), !enabled_);
+}
+
+void FlatButton::on_realize() {
+    Gtk::DrawingArea::on_realize();
+    applyPassThrough();
+}
+
+void FlatButton::setOn(bool on) {
+    press_.on = on;
+    if (iconOffImage_) setImage(on ? iconOnImage_ : iconOffImage_);
+    updateAppearance(press_.on);
+}
+
+void FlatButton::updateTitle() {
+    if (!font_) return;
+    layoutContent();
+}
+
+void FlatButton::layoutContent() {
+    Size title;
+    if (font_ && !title_.empty()) {
+        auto layout = create_pango_layout(title_);
+        layout->set_font_description(*font_);
+        PangoRectangle ink, logical;
+        pango_layout_get_extents(layout->gobj(), &ink, &logical);
+        title = {double(logical.width) / PANGO_SCALE, double(logical.height) / PANGO_SCALE};
+    }
+    Size bounds{double(get_allocated_width()), double(get_allocated_height())};
+    if (bounds.width <= 1 && bounds.height <= 1) bounds = frame_.size();
+    const auto l = layoutFlatButton({bounds, iconSize_, title, iconPadding_, titleOffset_, imagePosition_});
+    iconFrame_ = l.icon;
+    titleFrame_ = l.title;
+    queue_draw();
+}
+
+void FlatButton::updateIcon() {
+    if (!image_ || image_->size().width <= 0 || image_->size().height <= 0) return;
+    ++iconBuilds_;
+    Size frame = frame_.size();
+    if (frame.width <= 0 && frame.height <= 0) frame = {double(get_allocated_width()), double(get_allocated_height())};
+    const Size s = flatButtonIconSize(image_->size(), iconShouldResize_, iconInset_, frame);
+    const Rect proposed{0, 0, s.width, s.height};
+    iconMask_ = flatButtonIconMask(proposed, image_->size(), imageOffset);
+    iconSize_ = s;
+    iconShown_ = image_;
+    iconTinted_ = bool(colors_.iconColor);
+    if (alternateImage_) {
+        altShown_ = alternateImage_;
+        layoutContent();
+    }
+    layoutContent();
+}
+
+void FlatButton::removeAnimations() {
+    auto& animator = Animator::shared();
+    for (const char* key : kAnimatedKeys) animator.stop(gobj(), key);
+    // Without its animation a layer shows its model value.
+    shown_ = model_;
+}
+
+void FlatButton::animateColor(const char* key, Rgba Shown::*field, Rgba target, double duration) {
+    if (model_.*field == target) return;
+    const Rgba from = model_.*field;
+    model_.*field = target;
+    Animator::shared().animate(gobj(), key, toValue(from), toValue(target), duration, timingLinear(),
+        [this, field](const AnimationValue& v) {
+            shown_.*field = fromValue(v);
+            queue_draw();
+        });
+}
+
+void FlatButton::animateOptionalColor(
+    const char* key, std::optional<Rgba> Shown::*field, Rgba target, double duration) {
+    if (model_.*field == target) return;
+    const Rgba from = (model_.*field).value_or(Rgba{target.red, target.green, target.blue, 0});
+    model_.*field = target;
+    Animator::shared().animate(gobj(), key, toValue(from), toValue(target), duration, timingLinear(),
+        [this, field](const AnimationValue& v) {
+            shown_.*field = fromValue(v);
+            queue_draw();
+        });
+}
+
+void FlatButton::updateAppearance(bool on) {
+    removeAnimations();
+    const double d = on ? animOnDuration : animOffDuration;
+    const auto a = flatButtonAppearance(colors_, on, bool(image_), bool(alternateImage_));
+    animateColor("backgroundColor", &Shown::background, a.background, d);
+    animateColor("borderColor", &Shown::border, a.border, d);
+    shownText_ = a.text;
+    if (a.icon) animateOptionalColor("icon.backgroundColor", &Shown::icon, *a.icon, d);
+    if (a.altIcon) animateOptionalColor("alternateIcon.backgroundColor", &Shown::altIcon, *a.altIcon, d);
+    if (a.glow) animateColor("container.shadowColor", &Shown::glow, *a.glow, d);
+    queue_draw();
+}
+
+void FlatButton::on_size_allocate(Gtk::Allocation& allocation) {
+    Gtk::DrawingArea::on_size_allocate(allocation);
+    layoutContent();
+}
+
+bool FlatButton::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
+    const double W = get_allocated_width(), H = get_allocated_height();
+    cr->save();
+    if (cornerMask_) {
+        const double r1 = cornerMask_->x, r2 = cornerMask_->y, r3 = cornerMask_->width, r4 = cornerMask_->height;
+        Size fs = frame_.size();
+        if (fs.width <= 0 && fs.height <= 0) fs = {W, H};
+        const double maxX = fs.width, maxY = fs.height;
+        cr->move_to(maxX / 2, 0);
+        cr->line_to(maxX - r2, 0);
+        cr->arc(maxX - r2, r2, r2, -M_PI / 2, 0);
+        cr->line_to(maxX, maxY - r4);
+        cr->arc(maxX - r4, maxY - r4, r4, 0, M_PI / 2);
+        cr->line_to(r3, maxY);
+        cr->arc(r3, maxY - r3, r3, M_PI / 2, M_PI);
+        cr->line_to(0, r1);
+        cr->arc(r1, r1, r1, M_PI, 3 * M_PI / 2);
+        cr->close_path();
+        cr->clip();
+    }
+    cr->rectangle(0, 0, W, H);
+    cr->clip();
+    setSource(cr, shown_.background);
+    cr->paint();
+
+    const Rect icon = iconFrame_;
+    if (iconShown_ && shown_.glow.alpha > 0 && colors_.glowRadius > 0 && colors_.glowOpacity > 0) {
+        // A cheap blur: the icon's silhouette painted around itself within the radius.
+        Rgba glow = shown_.glow;
+        const int steps = 8;
+        glow.alpha *= colors_.glowOpacity / steps;
+        for (int i = 0; i < steps; ++i) {
+            const double a = 2 * M_PI * i / steps;
+            Rect shifted = icon;
+            shifted.x += std::cos(a) * colors_.glowRadius / 2;
+            shifted.y += std::sin(a) * colors_.glowRadius / 2;
+            paintImage(cr, *iconShown_, shifted, glow);
+        }
+    }
+    if (iconShown_) {
+        const Rect mask{icon.x + iconMask_.x, icon.y + iconMask_.y, iconMask_.width, iconMask_.height};
+        if (iconTinted_) {
+            if (shown_.icon) paintImage(cr, *iconShown_, mask, shown_.icon);
+        } else {
+            paintImage(cr, *iconShown_, mask, std::nullopt);
+        }
+    }
+    if (altShown_ && shown_.altIcon) {
+        const Rect alt{icon.x + iconAltFrame_.x, icon.y + iconAltFrame_.y, iconAltFrame_.width, iconAltFrame_.height};
+        paintImage(cr, *altShown_, alt, shown_.altIcon);
+    }
+    if (font_ && !title_.empty()) {
+        auto layout = create_pango_layout(title_);
+        layout->set_font_description(*font_);
+        setSource(cr, shownText_);
+        cr->move_to(titleFrame_.x, titleFrame_.y);
+        layout->show_in_cairo_context(cr);
+    }
+    if (borderWidth > 0 && shown_.border.alpha > 0) {
+        setSource(cr, shown_.border);
+        cr->set_line_width(borderWidth);
+        cr->rectangle(borderWidth / 2, borderWidth / 2, W - borderWidth, H - borderWidth);
+        cr->stroke();
+    }
+    cr->restore();
+    return true;
+}
+
+bool FlatButton::on_button_press_event(GdkEventButton* event) {
+    if (!enabled_) return false;
+    if (event->type != GDK_BUTTON_PRESS) return true; // double and triple clicks follow an ordinary press
+    if (event->button == 1) mouseDownEvent(event);
+    else if (event->button == 3) rightMouseDownEvent(event);
+    return true;
+}
+
+bool FlatButton::on_button_release_event(GdkEventButton* event) {
+    if (!enabled_) return false;
+    if (event->button == 1) mouseUpEvent(event);
+    return true;
+}
+
+bool FlatButton::on_enter_notify_event(GdkEventCrossing*) {
+    if (press_.enter()) setOn(press_.on);
+    return false;
+}
+
+bool FlatButton::on_leave_notify_event(GdkEventCrossing*) {
+    if (press_.exit()) setOn(press_.on);
+    return false;
+}
+
+void FlatButton::mouseDownEvent(GdkEventButton* event) {
+    const auto state = GdkModifierType(event->state);
+    std::uint32_t flags = ModifierFlags::macFlags(ModifierFlags::carbonMask(state));
+    if (state & GDK_LOCK_MASK) flags |= ModifierFlags::kCapsLock;
+    switch (press_.press(flags, enabled_, now())) {
+    case FlatButtonPress::PressResult::rightClick: rightMouseDownEvent(event); break;
+    case FlatButtonPress::PressResult::pressed: setOn(press_.on); break;
+    case FlatButtonPress::PressResult::ignored: break;
+    }
+}
+
+void FlatButton::rightMouseDownEvent(GdkEventButton* event) {
+    if (onRightClick) onRightClick(*this, reinterpret_cast<GdkEvent*>(event));
+}
+
+void FlatButton::mouseUpEvent(GdkEventButton* event) {
+    const auto r = press_.release(now());
+    if (r.flipped) setOn(press_.on);
+    if (r.click && onLeftClick) onLeftClick(*this, reinterpret_cast<GdkEvent*>(event));
+}
+
+} // namespace tav

@@ -1,0 +1,150 @@
+#pragma once
+// The button of panels, prompts, title bars and the sidebar: it draws background, border, icon (own colours
+// or tinted through its alpha), an alternate icon, a title and a glow, each with an off and an on colour,
+// and animates between the two sets. Clicks are reported only through the closures.
+#include "controls/FlatButtonModel.hpp"
+#include "controls/Image.hpp"
+
+#include <gtkmm/drawingarea.h>
+#include <pangomm/fontdescription.h>
+
+#include <functional>
+#include <string>
+#include <variant>
+
+namespace tav {
+
+class FlatButton : public Gtk::DrawingArea {
+public:
+    using Click = std::function<void(FlatButton&, GdkEvent*)>;
+    using Value = std::variant<bool, double, std::optional<Rgba>, Rect, Point>;
+
+    explicit FlatButton(Rect frame = {});
+    ~FlatButton() override;
+
+    // ---- properties settable by name (interface builders use these exact names)
+    bool setProperty(const std::string& name, const Value& value);
+
+    bool momentary() const { return press_.momentary; }
+    void setMomentary(bool value);
+    double animOnDuration = 0;
+    double animOffDuration = 0.1;
+    void setGlowRadius(double value);
+    void setGlowOpacity(float value);
+    // x top left, y top right, width bottom left, height bottom right.
+    void setCornerRadius2(Rect radii);
+    const std::optional<Rect>& cornerMask() const { return cornerMask_; }
+    double borderWidth = 0;
+    void setBorderColor(Rgba c);
+    void setBorderActiveColor(Rgba c);
+    void setButtonColor(Rgba c);
+    void setButtonActiveColor(Rgba c);
+    void setIconOnImage(std::optional<Image> image);
+    void setIconOffImage(std::optional<Image> image);
+    void setIconShouldResize(bool value);
+    void setIconInset(double value);
+    double iconInset() const { return iconInset_; }
+    void setIconColor(std::optional<Rgba> c);
+    void setIconActiveColor(std::optional<Rgba> c);
+    void setIconPadding(double value);
+    void setIconAltColor(std::optional<Rgba> c);
+    void setIconAltActiveColor(std::optional<Rgba> c);
+    void setIconAltFrame(Rect frame);
+    void setTextColor(Rgba c);
+    void setTextActiveColor(Rgba c);
+    void setTitleOffset(Point offset);
+    std::optional<Size> imageOffset;
+
+    const FlatButtonColors& colors() const { return colors_; }
+
+    Click onLeftClick;
+    Click onRightClick;
+    Click onLeftDoubleClick; // settable; never called
+
+    // ---- platform-like properties
+    void setTitle(const std::string& title);
+    const std::string& title() const { return title_; }
+    void setFont(std::optional<Pango::FontDescription> font);
+    void setFrame(Rect frame);
+    Rect frame() const { return frame_; }
+    void setImage(std::optional<Image> image);
+    const std::optional<Image>& image() const { return image_; }
+    void setAlternateImage(std::optional<Image> image);
+    void setImagePosition(ImagePosition position);
+    void setEnabled(bool enabled);
+    bool enabled() const { return enabled_; }
+    bool isOn() const { return press_.on; }
+    bool mouseDown() const { return press_.mouseDown; }
+
+    void setOn(bool on);
+    void updateIcon();
+    void updateAppearance(bool on);
+    void layoutContent();
+
+    // Where the last layout put the icon and the title, and how often the icon was rebuilt.
+    Rect iconFrame() const { return iconFrame_; }
+    Rect titleFrame() const { return titleFrame_; }
+    int iconBuilds() const { return iconBuilds_; }
+    // What is on screen now (mid-animation values included).
+    Rgba shownBackground() const { return shown_.background; }
+
+protected:
+    bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
+    bool on_button_press_event(GdkEventButton* event) override;
+    bool on_button_release_event(GdkEventButton* event) override;
+    bool on_enter_notify_event(GdkEventCrossing* event) override;
+    bool on_leave_notify_event(GdkEventCrossing* event) override;
+    void on_size_allocate(Gtk::Allocation& allocation) override;
+    void on_realize() override;
+
+    virtual void mouseDownEvent(GdkEventButton* event);
+    virtual void rightMouseDownEvent(GdkEventButton* event);
+    virtual void mouseUpEvent(GdkEventButton* event);
+
+private:
+    struct Shown {
+        Rgba background = Rgba::clear();
+        Rgba border = Rgba::clear();
+        std::optional<Rgba> icon;
+        std::optional<Rgba> altIcon;
+        Rgba glow = Rgba::clear();
+    };
+    void refreshAppearance() { updateAppearance(press_.on); }
+    void updateTitle();
+    void removeAnimations();
+    void animateColor(const char* key, Rgba Shown::*field, Rgba target, double duration);
+    void animateOptionalColor(const char* key, std::optional<Rgba> Shown::*field, Rgba target, double duration);
+    void applyPassThrough();
+    static double now();
+
+    FlatButtonPress press_;
+    FlatButtonColors colors_;
+    Shown model_;
+    Shown shown_;
+    Rgba shownText_ = FlatButtonColors::gray();
+    std::optional<Rect> cornerMask_;
+    std::optional<Image> iconOnImage_, iconOffImage_;
+    bool iconShouldResize_ = false;
+    double iconInset_ = 2;
+    double iconPadding_ = 0;
+    Rect iconAltFrame_;
+    Point titleOffset_;
+
+    std::string title_;
+    std::optional<Pango::FontDescription> font_;
+    Rect frame_;
+    std::optional<Image> image_, alternateImage_;
+    ImagePosition imagePosition_ = ImagePosition::imageOnly;
+    bool enabled_ = true;
+
+    // What the icon layers show: the rendered image, its frame size and mask.
+    std::optional<Image> iconShown_;
+    bool iconTinted_ = false;
+    Size iconSize_;
+    Rect iconMask_;
+    std::optional<Image> altShown_;
+    Rect iconFrame_, titleFrame_;
+    int iconBuilds_ = 0;
+};
+
+} // namespace tav

@@ -1,0 +1,152 @@
+#include "ui/SidebarController.hpp"
+
+#include "pads/Pad.hpp"
+#include "platform/Log.hpp"
+#include "recipes/IconStore.hpp"
+#include "recipes/RecipeStore.hpp"
+#include "state/DataStore.hpp"
+#include "ui/NotificationStore.hpp"
+#include "ui/SidebarActions.hpp"
+
+#include <algorithm>
+
+namespace tav {
+
+namespace {
+std::unique_ptr<SidebarController>& sharedSlot() {
+    static std::unique_ptr<SidebarController> controller;
+    return controller;
+}
+} // namespace
+
+SidebarController& SidebarController::shared() {
+    auto& slot = sharedSlot();
+    if (!slot) {
+        slot = std::make_unique<SidebarController>(Services{DataStore::shared(), NotificationStore::shared(),
+            IconStore::shared(), [](const std::string& workspaceID) {
+                const auto recipe =
+                    RecipeStore::shared().recipeForDomain(DataStore::shared().domainID(workspaceID), "");
+                return recipe ? recipe->funcGenTooltip()(workspaceID) : std::string();
+            }});
+    }
+    return *slot;
+}
+
+void SidebarController::shutdown() { sharedSlot().reset(); }
+
+SidebarController::SidebarController(Services services) : services_(std::move(services)) {}
+
+SidebarController::~SidebarController() {
+    watchStrip(nullptr);
+    resizeObserver_.disconnect();
+    pendingReload_.disconnect();
+    if (sidebar_ && sidebar_->get_parent()) sidebar_->get_parent()->remove(*sidebar_);
+}
+
+void SidebarController::recount() { iconsCount_ = sidebar::countIcons(store().workspaceInfos().workspaceGroups); }
+
+void SidebarController::refreshIcons() {
+    recount();
+    if (!sidebar_) return;
+    updateScale();
+    sidebar_->refresh();
+}
+
+void SidebarController::setStripWidth(Pad& pad) {
+    const double width = sidebar::stripWidth(scaleRatio_);
+    if (pad.sideStripWidth() != width) pad.setSideStripWidth(width);
+}
+
+void SidebarController::reload() {
+    recount();
+    if (sidebar_) {
+        updateScale();
+        sidebar_->refresh();
+    }
+    if (actions_)
+        if (Pad* pad = actions_->padWindow(currPadID_)) setStripWidth(*pad);
+}
+
+void SidebarController::updateScale() {
+    auto* top = dynamic_cast<Gtk::Window*>(sidebar_->get_toplevel());
+    if (!top) return; // in no window yet
+    int width = 0, height = 0;
+    top->get_size(width, height);
+    scaleRatio_ = sidebar::scaleRatio(iconsCount_, height);
+    if (actions_)
+        if (Pad* pad = actions_->padWindow(currPadID_)) setStripWidth(*pad);
+    sidebar_->applyScale();
+}
+
+void SidebarController::attach(const std::string& padID, Pad& pad) {
+    if (!sidebar_) {
+        sidebar_ = std::make_unique<SidebarView>(*this);
+        sidebar_->iconGroupsView()->onReorderFinish = [this](Gtk::Widget& view, std::size_t from, std::size_t to) {
+            moveWorkspaceGroup(view, from, to);
+        };
+    }
+    currPadID_ = padID;
+    if (auto* parent = sidebar_->get_parent()) parent->remove(*sidebar_);
+    pad.sideView().add(*sidebar_);
+    watchStrip(&pad.sideView());
+    sidebar_->show();
+    attachedPad_ = &pad;
+
+    // One observer, for the last attached window only. Reloading changes size requests, so it runs from an
+    // idle, never inside the configure handling.
+    resizeObserver_.disconnect();
+    lastWidth_ = lastHeight_ = -1;
+    resizeObserver_ = pad.signal_configure_event().connect(
+        [this](GdkEventConfigure* e) {
+            if (e->width == lastWidth_ && e->height == lastHeight_) return false;
+            lastWidth_ = e->width;
+            lastHeight_ = e->height;
+            if (!pendingReload_.connected())
+                pendingReload_ = Glib::signal_idle().connect([this] {
+                    reload();
+                    return false;
+                });
+            return false;
+        },
+        false);
+
+    sidebar_->pinToSuperview();
+    setStripWidth(pad);
+    refreshIcons();
+}
+
+void SidebarController::watchStrip(Gtk::Widget* strip) {
+    if (watchedStrip_ && stripDestroyId_) g_signal_handler_disconnect(watchedStrip_, stripDestroyId_);
+    watchedStrip_ = strip ? strip->gobj() : nullptr;
+    stripDestroyId_ = watchedStrip_ ? g_signal_connect(watchedStrip_, "destroy", G_CALLBACK(stripDestroyed), this) : 0;
+}
+
+void SidebarController::stripDestroyed(GtkWidget*, gpointer self) {
+    // A closing pad would destroy its children: the sidebar leaves first and waits for the next attach.
+    auto* controller = static_cast<SidebarController*>(self);
+    if (controller->sidebar_ && controller->sidebar_->get_parent()) controller->sidebar_->get_parent()->remove(*controller->sidebar_);
+    controller->resizeObserver_.disconnect();
+    controller->pendingReload_.disconnect();
+    controller->watchStrip(nullptr);
+}
+
+void SidebarController::moveWorkspaceGroup(Gtk::Widget& view, std::size_t, std::size_t to) {
+    // The icon names the workspace; its list index could be stale against the stored list.
+    auto* icon = dynamic_cast<SidebarIconView*>(&view);
+    if (!icon) return;
+    if (!sidebar::moveWorkspaceGroup(store().workspaceGroupsMutable(), icon->workspaceID, to)) {
+        log::warning("Sidebar: no stored workspace " + icon->workspaceID + " at " + std::to_string(to));
+        return;
+    }
+    store().saveWorkspaceInfos();
+}
+
+void SidebarController::updateTooltip(const std::string& workspaceID) {
+    if (!sidebar_) return;
+    const std::string recipe = services_.recipeTooltip ? services_.recipeTooltip(workspaceID) : std::string();
+    const auto newest = notes().note(workspaceID, 0, true);
+    // Plain text: page and recipe texts are never markup.
+    sidebar_->iconGroupsView()->set_tooltip_text(sidebar::tooltipText(recipe, newest));
+}
+
+} // namespace tav

@@ -1,0 +1,48 @@
+#pragma once
+// The sidebar column: hide button, auto-slide-out switch, settings button, the workspace icons and, at the
+// bottom, the index page's icon. Every size and offset follows the controller's scale ratio.
+#include "controls/FlatButton.hpp"
+#include "ui/SidebarGeometry.hpp"
+#include "ui/SidebarIconGroupsView.hpp"
+#include "ui/SidebarIconView.hpp"
+
+#include <gtkmm/fixed.h>
+
+#include <memory>
+
+namespace tav {
+
+class SidebarController;
+
+class SidebarView : public Gtk::Fixed {
+public:
+    explicit SidebarView(SidebarController& controller);
+    ~SidebarView() override;
+
+    SidebarIconGroupsView* iconGroupsView() { return iconGroupsView_.get(); }
+    SidebarIconView* frontPageIcon() { return frontPageIcon_.get(); }
+    FlatButton* autoHideSwitch() { return autoHideSwitch_.get(); }
+    FlatButton* settingsButton() { return settingsButton_.get(); }
+    FlatButton* hideButton() { return hideButton_.get(); }
+
+    void refresh();
+    void applyScale();
+    // Fills the side strip that holds the sidebar.
+    void pinToSuperview();
+    const sidebar::Layout& currentLayout() const { return layout_; }
+
+protected:
+    void on_size_allocate(Gtk::Allocation& allocation) override;
+
+private:
+    void setupLayout();
+    void placeChildren(const Gtk::Allocation& allocation);
+
+    SidebarController& controller_;
+    std::unique_ptr<SidebarIconGroupsView> iconGroupsView_;
+    std::unique_ptr<SidebarIconView> frontPageIcon_;
+    std::unique_ptr<FlatButton> autoHideSwitch_, settingsButton_, hideButton_;
+    sidebar::Layout layout_;
+};
+
+} // namespace tav

@@ -1,0 +1,308 @@
+// The sidebar in a real pad window under Xvfb and openbox: icons in stored order, a click that switches, an
+// XTest drag that reorders and stores, a badge, and screenshots in the light and dark themes.
+#include "controls/ThemeHelper.hpp"
+#include "pads/Pad.hpp"
+#include "platform/Resources.hpp"
+#include "platform/UserDefaults.hpp"
+#include "recipes/IconStore.hpp"
+#include "state/DataStore.hpp"
+#include "support/FakeScheduler.hpp"
+#include "support/MainLoop.hpp"
+#include "support/Screenshot.hpp"
+#include "support/TempDir.hpp"
+#include "support/XTestDriver.hpp"
+#include "ui/NotificationStore.hpp"
+#include "ui/SidebarActions.hpp"
+#include "ui/SidebarController.hpp"
+#include "unit/state/FakeRecipes.hpp"
+
+#include <gdk/gdk.h>
+#include <gtest/gtest.h>
+#include <gtkmm/main.h>
+#include <gtkmm/settings.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+
+using namespace tav;
+using namespace tav::test;
+
+namespace {
+
+const bool gtkmmReady = [] {
+    Gtk::Main::init_gtkmm_internals();
+    return true;
+}();
+
+class NoFetcher final : public IconFetcher {
+public:
+    bool fetch(const std::string&, Done) override { return false; }
+};
+
+class RecordingActions final : public SidebarActions {
+public:
+    std::map<std::string, Pad*> pads;
+    std::vector<std::string> shown;
+    std::string activeWorkspace;
+    int panels = 0;
+
+    void showWorkspace(const std::string& workspaceID) override { shown.push_back(workspaceID); }
+    bool isMainPadShown(const std::string& workspaceID) override { return workspaceID == activeWorkspace; }
+    Pad* padWindow(const std::string& padID) override { return pads.count(padID) ? pads[padID] : nullptr; }
+    PanelResult showSettingsPanel(const std::string&, Point, std::function<void()>) override {
+        ++panels;
+        return PanelResult::opened;
+    }
+    bool showMainMenu(Gtk::Widget&, std::function<void()>) override { return false; }
+};
+
+Glib::RefPtr<Gdk::Pixbuf> solid(guint32 rgba) {
+    auto p = Gdk::Pixbuf::create(Gdk::COLORSPACE_RGB, true, 8, 64, 64);
+    p->fill(rgba);
+    return p;
+}
+
+struct Rgb8 {
+    int r, g, b;
+};
+
+class SidebarGuiTest : public testing::Test {
+protected:
+    MemoryUserDefaults defaults;
+    FakeRecipes recipes;
+    FakeScheduler scheduler;
+    CountingFetcher versions;
+    std::unique_ptr<DataStore> store;
+    NotificationStore notes;
+    NoFetcher iconFetcher;
+    std::unique_ptr<IconStore> icons;
+    RecordingActions actions;
+    std::unique_ptr<SidebarController> controller;
+    std::unique_ptr<Pad> pad;
+    XTestDriver input;
+    static constexpr int kPadX = 100, kPadY = 50, kPadW = 300, kPadH = 400;
+
+    void SetUp() override {
+        store = std::make_unique<DataStore>(defaults, recipes, scheduler, versions);
+        for (const char* ws : {"A", "B", "C"})
+            store->workspaceGroupsMutable().push_back(WorkspaceGroup{std::string("mail"), std::string(ws), {}});
+        store->globalPrefsMutable().currFocusedWorkspace = "A";
+        icons = std::make_unique<IconStore>(resources::path("images"), IconStore::Sources{}, &iconFetcher);
+        icons->workspaceIcon("A", IconRole::Primary)->setImage(solid(0xd03030ff), 100);
+        icons->workspaceIcon("B", IconRole::Primary)->setImage(solid(0x30a030ff), 100);
+        icons->workspaceIcon("C", IconRole::Primary)->setImage(solid(0x3050d0ff), 100);
+        controller = std::make_unique<SidebarController>(SidebarController::Services{
+            *store, notes, *icons, [](const std::string& ws) { return "Mail\n" + ws; }});
+        controller->setActions(&actions);
+        pad = std::make_unique<Pad>();
+        actions.pads["pad1"] = pad.get();
+        pad->placeBackground(0, 0, kPadW, kPadH);
+        pad->move(kPadX, kPadY);
+        pad->resize(kPadW, kPadH);
+        pad->show();
+        controller->attach("pad1", *pad);
+        ASSERT_TRUE(runUntil([&] { return pad->get_mapped() && iconAt(2) && iconAt(2)->get_allocated_height() > 1; }));
+        runFor(0.3);
+    }
+
+    void TearDown() override {
+        controller.reset();
+        pad.reset();
+    }
+
+    SidebarIconView* iconAt(std::size_t i) {
+        auto* view = controller->sidebar();
+        if (!view) return nullptr;
+        auto list = view->iconGroupsView()->icons();
+        return i < list.size() ? list[i] : nullptr;
+    }
+
+    std::vector<std::string> shownOrder() {
+        std::vector<std::string> ids;
+        for (auto* icon : controller->sidebar()->iconGroupsView()->icons()) ids.push_back(icon->workspaceID);
+        return ids;
+    }
+
+    // Root coordinates of a point inside a widget.
+    static Point rootOf(Gtk::Widget& w, double x, double y) {
+        int ox = 0, oy = 0;
+        w.get_window()->get_origin(ox, oy);
+        const auto a = w.get_allocation();
+        // A widget without a window of its own is allocated in its parent window's coordinates.
+        const double bx = w.get_has_window() ? 0 : a.get_x(), by = w.get_has_window() ? 0 : a.get_y();
+        return {ox + bx + x, oy + by + y};
+    }
+
+    Point centreOf(SidebarIconView& icon) {
+        return rootOf(icon, icon.get_allocated_width() / 2.0, icon.get_allocated_height() / 2.0);
+    }
+
+    std::string artifactPath(const std::string& name) {
+        const char* dir = std::getenv("TAV_ARTIFACT_DIR");
+        std::string base = dir && *dir ? dir : tempDir.path();
+        std::filesystem::create_directories(base);
+        return base + "/" + name;
+    }
+    TempDir tempDir;
+};
+
+TEST_F(SidebarGuiTest, ThreeWorkspacesShowThreeIconsInStoredOrder) {
+    EXPECT_EQ(shownOrder(), (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_EQ(controller->iconsCount(), 3);
+    EXPECT_EQ(pad->sideStripWidth(), 30);
+    // Icons stack from 76 points below the strip's top, 30 high and 3 apart.
+    auto* a = iconAt(0);
+    auto* b = iconAt(1);
+    const auto top = controller->sidebar()->get_allocation();
+    EXPECT_EQ(a->get_allocation().get_y() - top.get_y(), 76);
+    EXPECT_EQ(a->get_allocated_height(), 30);
+    EXPECT_EQ(b->get_allocation().get_y() - a->get_allocation().get_y(), 33);
+}
+
+TEST_F(SidebarGuiTest, AClickOnAnotherWorkspaceSwitchesAndOnTheFocusedOneOpensItsPanel) {
+    const Point b = centreOf(*iconAt(1));
+    input.moveTo(int(b.x), int(b.y));
+    runFor(0.1);
+    input.click(1);
+    ASSERT_TRUE(runUntil([&] { return !actions.shown.empty(); }, 3));
+    EXPECT_EQ(actions.shown, (std::vector<std::string>{"B"}));
+    EXPECT_EQ(actions.panels, 0);
+
+    const Point a = centreOf(*iconAt(0));
+    input.moveTo(int(a.x), int(a.y));
+    runFor(0.1);
+    input.click(1);
+    ASSERT_TRUE(runUntil([&] { return actions.panels == 1; }, 3));
+    EXPECT_TRUE(controller->sidebarMenuShown);
+    EXPECT_TRUE(iconAt(0)->isMenuShown());
+    EXPECT_EQ(actions.shown.size(), 1u);
+}
+
+TEST_F(SidebarGuiTest, ADragReordersTheIconsAndStoresTheNewOrder) {
+    const Point a = centreOf(*iconAt(0));
+    const Point c = centreOf(*iconAt(2));
+    input.moveTo(int(a.x), int(a.y));
+    runFor(0.1);
+    input.press(1);
+    runFor(0.1);
+    for (int y = int(a.y) + 4; y <= int(c.y) + 12; y += 4) {
+        input.moveTo(int(a.x), y);
+        runFor(0.02);
+    }
+    runFor(0.2);
+    input.release(1);
+    ASSERT_TRUE(runUntil([&] { return shownOrder() == std::vector<std::string>{"B", "C", "A"}; }, 3));
+    runFor(0.2);
+    const auto stored = defaults.data("workspaceInfos");
+    ASSERT_TRUE(stored);
+    const auto posA = stored->find("\"A\""), posB = stored->find("\"B\""), posC = stored->find("\"C\"");
+    EXPECT_LT(posB, posC);
+    EXPECT_LT(posC, posA);
+    EXPECT_EQ(*store->workspaceInfos().workspaceGroups[0].workspaceID, "B");
+    // The drag was no click, and every icon is visible again.
+    EXPECT_TRUE(actions.shown.empty());
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(iconAt(i)->get_opacity(), 1.0);
+}
+
+TEST_F(SidebarGuiTest, ABadgeAppearsOnItsIcon) {
+    auto* b = iconAt(1);
+    store->runtimeInfo("B").badge = std::int64_t(1) << 40;
+    controller->refreshIcons();
+    runFor(0.3);
+    EXPECT_EQ(b->drawModel().badge, sidebar::BadgeColor::orange);
+    // Badge centre: (24, 7.5) up from the icon's bottom-left corner.
+    const Point p = rootOf(*b, 24, b->get_allocated_height() - 7.5);
+    const auto px = screenPixel(int(p.x), int(p.y));
+    EXPECT_NEAR(px.r, 0xfa, 12);
+    EXPECT_NEAR(px.g, 0xb6, 12);
+    EXPECT_NEAR(px.b, 0x3b, 12);
+
+    NotificationInfo note;
+    note.workspaceID = "B";
+    note.id = 1;
+    notes.add(note);
+    controller->refreshIcons();
+    runFor(0.3);
+    const auto red = screenPixel(int(p.x), int(p.y));
+    EXPECT_GT(red.r, 200);
+    EXPECT_LT(red.g, 60);
+}
+
+TEST_F(SidebarGuiTest, AttachMovesTheSidebarAndTheAttachedWindowsHeightScalesIt) {
+    Pad second;
+    second.placeBackground(0, 0, kPadW, kPadH);
+    second.move(kPadX + 400, kPadY);
+    second.resize(kPadW, kPadH);
+    second.show();
+    ASSERT_TRUE(runUntil([&] { return second.get_mapped(); }));
+    actions.pads["pad2"] = &second;
+    controller->attach("pad2", second);
+    runFor(0.3);
+    EXPECT_EQ(controller->sidebar()->get_parent(), &second.sideView());
+    EXPECT_EQ(controller->currPadID(), "pad2");
+    EXPECT_EQ(shownOrder(), (std::vector<std::string>{"A", "B", "C"}));
+
+    // 3 icons need 215 points: half of that halves the column. The first strip keeps its width.
+    second.resize(kPadW, 107);
+    const bool shrunk = runUntil([&] { return controller->scaleRatio() < 0.51; }, 3);
+    int w = 0, h = 0;
+    second.get_size(w, h);
+    ASSERT_TRUE(shrunk) << "window " << w << "x" << h << " ratio " << controller->scaleRatio();
+    EXPECT_NEAR(controller->scaleRatio(), 107.0 / 215, 1e-3);
+    EXPECT_NEAR(second.sideStripWidth(), 30 * 107.0 / 215, 1e-3);
+    EXPECT_EQ(pad->sideStripWidth(), 30);
+    runFor(0.3);
+    EXPECT_EQ(iconAt(0)->get_allocated_height(), 15);
+
+    // Resizing the window that no longer holds the sidebar changes nothing.
+    pad->resize(kPadW, 300);
+    runFor(0.5);
+    EXPECT_NEAR(controller->scaleRatio(), 107.0 / 215, 1e-3);
+    controller->attach("pad1", *pad);
+    runFor(0.3);
+    EXPECT_EQ(controller->sidebar()->get_parent(), &pad->sideView());
+    EXPECT_EQ(controller->scaleRatio(), 1.0);
+}
+
+TEST_F(SidebarGuiTest, ClosingThePadThatHoldsTheSidebarKeepsItForTheNextAttach) {
+    auto* view = controller->sidebar();
+    auto* icon = iconAt(1);
+    pad.reset();
+    actions.pads.clear();
+    runFor(0.2);
+    EXPECT_EQ(view->get_parent(), nullptr);
+    Pad next;
+    next.placeBackground(0, 0, kPadW, kPadH);
+    next.resize(kPadW, kPadH);
+    next.show();
+    actions.pads["pad1"] = &next;
+    controller->attach("pad1", next);
+    ASSERT_TRUE(runUntil([&] { return icon->get_mapped() && icon->get_allocated_height() == 30; }, 3));
+    EXPECT_EQ(controller->sidebar(), view);
+    EXPECT_EQ(iconAt(1), icon);
+    controller.reset(); // before `next` goes
+}
+
+TEST_F(SidebarGuiTest, ScreenshotsInLightAndDarkThemes) {
+    actions.activeWorkspace = "B";
+    store->runtimeInfo("C").badge = 3;
+    for (bool dark : {false, true}) {
+        Gtk::Settings::get_default()->property_gtk_application_prefer_dark_theme() = dark;
+        runFor(0.2);
+        refreshDarkTheme();
+        EXPECT_EQ(isDarkTheme(), dark);
+        controller->refreshIcons();
+        pad->queue_draw();
+        runFor(0.5);
+        const std::string path = artifactPath(dark ? "sidebar-dark.png" : "sidebar-light.png");
+        ASSERT_TRUE(saveScreenshot(path));
+        // The active workspace's bar: light grey in the dark theme, dark grey in the light one.
+        const Point bar = rootOf(*iconAt(1), 1, 15);
+        const auto px = screenPixel(int(bar.x), int(bar.y));
+        if (dark) EXPECT_GT(px.r, 120);
+        else EXPECT_LT(px.r, 140);
+    }
+}
+
+} // namespace
