@@ -18,25 +18,37 @@ wander="$build/bin/bench_pointer_wander"
 ticks=$(getconf CLK_TCK)
 
 # utime+stime of all threads in clock ticks, then voluntary and nonvoluntary context switches of the main
-# thread (where the GLib main loop and the X connection live), then of all threads together.
+# thread (where the GLib main loop and the X connection live). Each thread's own switch counts go to $2.
 sample() {
-  local pid=$1 stat
+  local pid=$1 out=$2 stat task
   stat=$(cat "/proc/$pid/stat")
   stat=${stat##*) } # the command name may hold spaces
   read -r -a fields <<<"$stat"
   # Fields after the name start at state (field 3); utime and stime are fields 14 and 15.
   echo "$((fields[11] + fields[12])) \
-$(awk '/^voluntary_ctxt_switches/ {v=$2} /^nonvoluntary_ctxt_switches/ {n=$2} END {print v, n}' "/proc/$pid/status") \
-$(cat /proc/"$pid"/task/*/status 2>/dev/null |
-    awk '/^voluntary_ctxt_switches/ {v+=$2} /^nonvoluntary_ctxt_switches/ {n+=$2} END {print v, n}')"
+$(awk '/^voluntary_ctxt_switches/ {v=$2} /^nonvoluntary_ctxt_switches/ {n=$2} END {print v, n}' "/proc/$pid/status")"
+  : >"$out"
+  for task in /proc/"$pid"/task/*; do
+    awk -v tid="${task##*/}" '/^voluntary_ctxt_switches/ {v=$2} /^nonvoluntary_ctxt_switches/ {n=$2}
+      END {if (v != "") print tid, v, n}' "$task/status" 2>/dev/null >>"$out" || true
+  done
+}
+
+# Switches of all threads: deltas of the threads alive at both ends plus all switches of threads started
+# in between (threads that ended in between are not seen).
+thread_switches() {
+  awk 'NR == FNR {v[$1] = $2; n[$1] = $3; next}
+       {if ($1 in v) {sv += $2 - v[$1]; sn += $3 - n[$1]} else {sv += $2; sn += $3; born++}}
+       END {printf "%d %d %d", sv, sn, born}' "$1" "$2"
 }
 
 report() {
-  local label=$1 before=($2) after=($3)
+  local label=$1 before=($2) after=($3) threads=($4)
   local cpu=$((after[0] - before[0]))
   printf '%-16s cpu %5.2f s  main thread switches: voluntary %5d nonvoluntary %5d' "$label" \
     "$(echo "$cpu / $ticks" | bc -l)" $((after[1] - before[1])) $((after[2] - before[2]))
-  printf '  all threads: voluntary %5d nonvoluntary %5d\n' $((after[3] - before[3])) $((after[4] - before[4]))
+  printf '  all threads: voluntary %5d nonvoluntary %5d (threads started: %d)\n' \
+    "${threads[0]}" "${threads[1]}" "${threads[2]}"
 }
 
 "$program" >/dev/null 2>&1 &
@@ -63,13 +75,15 @@ if [[ "$(state)" != 1 ]]; then
 fi
 sleep 5 # let the slide and whatever follows it settle
 
-before=$(sample "$pid")
+tasks=$(mktemp -d)
+before=$(sample "$pid" "$tasks/before")
 sleep "$seconds"
-after=$(sample "$pid")
-report "pointer resting" "$before" "$after"
+after=$(sample "$pid" "$tasks/after")
+report "pointer resting" "$before" "$after" "$(thread_switches "$tasks/before" "$tasks/after")"
 
-before=$(sample "$pid")
+before=$(sample "$pid" "$tasks/before")
 moves=$("$wander" wander "$seconds")
-after=$(sample "$pid")
-report "pointer moving" "$before" "$after"
+after=$(sample "$pid" "$tasks/after")
+report "pointer moving" "$before" "$after" "$(thread_switches "$tasks/before" "$tasks/after")"
+rm -rf "$tasks"
 echo "($moves pointer moves over ${seconds} s; pads still slid out: $([[ "$(state)" == 1 ]] && echo yes || echo no))"
