@@ -85,7 +85,7 @@ protected:
 
     // Frame changes. A direct set supersedes a running animation; a superseded animation still completes.
     void setFrameNow(const Rect& frame);
-    void animateFrameTo(const Rect& frame, double seconds, TimingCurve curve, std::function<void(bool)> completion);
+    void animateFrameTo(const Rect& frame, double seconds, TimingFunction curve, std::function<void(bool)> completion);
     // True for the completion of the newest controller-owned animation.
     bool isCurrentAnimation(unsigned token) const { return token == animationToken_; }
     unsigned nextAnimationToken() { return ++animationToken_; }

@@ -99,7 +99,7 @@ void PadControllerMain::slide(bool animated) {
     if (!isFullscreen) pad_->orderFront();
     auto weak = weakSelf<PadControllerMain>();
     animateFrameTo(to, mainpad::slideDuration(prefs.fasterSlide, prefs.padTriggerPlace),
-        TimingCurve::easeInEaseOut(), [weak, uuid, token](bool) {
+        timingEaseInEaseOut(), [weak, uuid, token](bool) {
             if (auto self = weak.lock()) self->slideFinished(uuid, token);
         });
 }
@@ -154,7 +154,7 @@ void PadControllerMain::animateOwnFrame(const Rect& frame, std::function<void()>
     const unsigned token = nextAnimationToken();
     animating = true;
     auto weak = weakSelf<PadControllerMain>();
-    animateFrameTo(frame, kFrameAnimationSeconds, TimingCurve::easeInEaseOut(),
+    animateFrameTo(frame, kFrameAnimationSeconds, timingEaseInEaseOut(),
         [weak, token, after = std::move(after)](bool) {
             auto self = weak.lock();
             if (!self) return;

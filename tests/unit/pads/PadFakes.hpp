@@ -50,7 +50,7 @@ private:
 class FakeAnimator final : public FrameAnimator {
 public:
     std::vector<std::shared_ptr<FakeAnimation>> started;
-    std::shared_ptr<FrameAnimation> animate(double seconds, TimingCurve, std::function<void(double)> step,
+    std::shared_ptr<FrameAnimation> animate(double seconds, TimingFunction, std::function<void(double)> step,
         std::function<void(bool)> completion) override {
         auto a = std::make_shared<FakeAnimation>();
         a->seconds = seconds;
