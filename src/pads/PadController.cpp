@@ -207,7 +207,8 @@ void PadController::updateMute() {
         c->setMuted(false);
         return;
     }
-    c->setMuted(!prefs->playSound || (services_.store.globalPrefs().autoMute && !shown));
+    const auto global = services_.store.globalPrefs();
+    c->setMuted(!prefs->playSound || (global.autoMute && isOutOfSight(global)));
 }
 
 void PadController::restart() {

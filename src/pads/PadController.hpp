@@ -92,6 +92,8 @@ protected:
 
     virtual void surfaceMoved();
     void connectSurface();
+    // Auto-mute applies while the user cannot see the pad.
+    virtual bool isOutOfSight(const GlobalPrefsView&) const { return !shown; }
 
     template <typename T> std::weak_ptr<T> weakSelf() {
         return std::weak_ptr<T>(std::static_pointer_cast<T>(shared_from_this()));

@@ -266,21 +266,8 @@ void PadControllerMain::dragEnded() {
     updateMute();
 }
 
-void PadControllerMain::updateMute() {
-    auto* c = content();
-    if (!c) return;
-    if (c->padInFullscreen() || isPiping || isFullscreen) {
-        c->setMuted(false);
-        return;
-    }
-    const auto info = padInfo();
-    const auto prefs = info ? services_.store.workspacePrefs(info->workspaceID) : std::nullopt;
-    if (!prefs) {
-        c->setMuted(false);
-        return;
-    }
-    const auto global = services_.store.globalPrefs();
-    c->setMuted(!prefs->playSound || (global.autoMute && (!shown || global.mainState == PadState::Minimized)));
+bool PadControllerMain::isOutOfSight(const GlobalPrefsView& global) const {
+    return !shown || global.mainState == PadState::Minimized;
 }
 
 void PadControllerMain::liveResizeStarted() {
