@@ -217,12 +217,12 @@ public:
     }
     GlobalPrefsView globalPrefs() const override { return global; }
     void setPadFrame(const std::string& id, const Rect& frame) override {
-        if (!rects::isFinite(frame)) return;
+        if (!frame.isFinite()) return;
         padFrameWrites.push_back({id, frame});
         if (auto it = pads.find(id); it != pads.end()) it->second.padFrame = frame;
     }
     void setMainFrame(const Rect& frame) override {
-        if (!rects::isFinite(frame)) return;
+        if (!frame.isFinite()) return;
         mainFrameWrites.push_back(frame);
         global.mainFrame = frame;
     }
