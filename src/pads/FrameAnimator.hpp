@@ -1,6 +1,6 @@
 #pragma once
 // Drives one animation on a surface: a step per frame with the eased progress, then one completion.
-#include "pads/TimingCurve.hpp"
+#include "controls/TimingFunction.hpp"
 
 #include <functional>
 #include <memory>
@@ -19,7 +19,7 @@ class FrameAnimator {
 public:
     virtual ~FrameAnimator() = default;
     // `step` gets eased progress in (0, 1], the last call exactly 1 unless superseded.
-    virtual std::shared_ptr<FrameAnimation> animate(double seconds, TimingCurve curve,
+    virtual std::shared_ptr<FrameAnimation> animate(double seconds, TimingFunction curve,
         std::function<void(double)> step, std::function<void(bool finished)> completion) = 0;
 };
 

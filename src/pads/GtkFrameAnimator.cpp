@@ -11,7 +11,7 @@ namespace {
 
 class GtkAnimation final : public FrameAnimation, public std::enable_shared_from_this<GtkAnimation> {
 public:
-    GtkAnimation(Gtk::Widget& window, GtkFrameAnimator::Stats& stats, double seconds, TimingCurve curve,
+    GtkAnimation(Gtk::Widget& window, GtkFrameAnimator::Stats& stats, double seconds, TimingFunction curve,
         std::function<void(double)> step, std::function<void(bool)> completion)
         : window_(window), stats_(stats), seconds_(std::max(seconds, 0.0)), curve_(curve), step_(std::move(step)),
           completion_(std::move(completion)), start_(g_get_monotonic_time()) {}
@@ -77,7 +77,7 @@ private:
         const double elapsed = double(now - start_) / 1e6;
         const double x = seconds_ <= 0 ? 1.0 : std::clamp(elapsed / seconds_, 0.0, 1.0);
         const gint64 before = g_get_monotonic_time();
-        if (step_) step_(x >= 1 ? 1.0 : curve_.valueAt(x));
+        if (step_) step_(x >= 1 ? 1.0 : curve_.value(x));
         const double ms = double(g_get_monotonic_time() - before) / 1000.0;
         if (steps_++ == 0) stats_.firstStepMs = ms;
         else stats_.laterStepsMs.push_back(ms);
@@ -109,7 +109,7 @@ private:
     Gtk::Widget& window_;
     GtkFrameAnimator::Stats& stats_;
     double seconds_;
-    TimingCurve curve_;
+    TimingFunction curve_;
     std::function<void(double)> step_;
     std::function<void(bool)> completion_;
     gint64 start_;
@@ -121,7 +121,7 @@ private:
 
 } // namespace
 
-std::shared_ptr<FrameAnimation> GtkFrameAnimator::animate(double seconds, TimingCurve curve,
+std::shared_ptr<FrameAnimation> GtkFrameAnimator::animate(double seconds, TimingFunction curve,
     std::function<void(double)> step, std::function<void(bool)> completion) {
     auto animation = std::make_shared<GtkAnimation>(window_, stats_, seconds, curve, std::move(step),
         std::move(completion));

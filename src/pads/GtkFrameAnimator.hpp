@@ -12,7 +12,7 @@ namespace tav {
 class GtkFrameAnimator final : public FrameAnimator {
 public:
     explicit GtkFrameAnimator(Gtk::Widget& window) : window_(window) {}
-    std::shared_ptr<FrameAnimation> animate(double seconds, TimingCurve curve, std::function<void(double)> step,
+    std::shared_ptr<FrameAnimation> animate(double seconds, TimingFunction curve, std::function<void(double)> step,
         std::function<void(bool)> completion) override;
 
     // Frame-clock ticks that moved a frame, and the longest step, for measuring slides.

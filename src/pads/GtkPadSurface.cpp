@@ -126,7 +126,7 @@ Rect GtkPadSurface::visibleFrame() const {
 }
 
 void GtkPadSurface::setFrame(const Rect& frame) {
-    if (!rects::isFinite(frame)) return;
+    if (!frame.isFinite()) return;
     const bool moved = frame.x != logical_.x || frame.y != logical_.y;
     logical_ = frame;
     apply();

@@ -207,7 +207,8 @@ void PadController::updateMute() {
         c->setMuted(false);
         return;
     }
-    c->setMuted(!prefs->playSound || (services_.store.globalPrefs().autoMute && !shown));
+    const auto global = services_.store.globalPrefs();
+    c->setMuted(!prefs->playSound || (global.autoMute && isOutOfSight(global)));
 }
 
 void PadController::restart() {
@@ -277,7 +278,7 @@ void PadController::layoutPad(bool) {
     // A window that has no frame yet takes its first one at once rather than growing out of a corner.
     if (rects::isEmpty(pad_->frame())) setFrameNow(frame);
     else if (frame != pad_->frame() || (animation_ && animation_->isRunning()))
-        animateFrameTo(frame, kFrameAnimationSeconds, TimingCurve::easeInEaseOut(), nullptr);
+        animateFrameTo(frame, kFrameAnimationSeconds, timingEaseInEaseOut(), nullptr);
 }
 
 void PadController::liveResizeStarted() {
@@ -363,7 +364,7 @@ void PadController::setFrameNow(const Rect& frame) {
     if (pad_) pad_->setFrame(frame);
 }
 
-void PadController::animateFrameTo(const Rect& to, double seconds, TimingCurve curve,
+void PadController::animateFrameTo(const Rect& to, double seconds, TimingFunction curve,
     std::function<void(bool)> completion) {
     if (!pad_) return;
     if (animation_) {

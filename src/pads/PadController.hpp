@@ -85,13 +85,15 @@ protected:
 
     // Frame changes. A direct set supersedes a running animation; a superseded animation still completes.
     void setFrameNow(const Rect& frame);
-    void animateFrameTo(const Rect& frame, double seconds, TimingCurve curve, std::function<void(bool)> completion);
+    void animateFrameTo(const Rect& frame, double seconds, TimingFunction curve, std::function<void(bool)> completion);
     // True for the completion of the newest controller-owned animation.
     bool isCurrentAnimation(unsigned token) const { return token == animationToken_; }
     unsigned nextAnimationToken() { return ++animationToken_; }
 
     virtual void surfaceMoved();
     void connectSurface();
+    // Auto-mute applies while the user cannot see the pad.
+    virtual bool isOutOfSight(const GlobalPrefsView&) const { return !shown; }
 
     template <typename T> std::weak_ptr<T> weakSelf() {
         return std::weak_ptr<T>(std::static_pointer_cast<T>(shared_from_this()));

@@ -99,7 +99,7 @@ void PadControllerMain::slide(bool animated) {
     if (!isFullscreen) pad_->orderFront();
     auto weak = weakSelf<PadControllerMain>();
     animateFrameTo(to, mainpad::slideDuration(prefs.fasterSlide, prefs.padTriggerPlace),
-        TimingCurve::easeInEaseOut(), [weak, uuid, token](bool) {
+        timingEaseInEaseOut(), [weak, uuid, token](bool) {
             if (auto self = weak.lock()) self->slideFinished(uuid, token);
         });
 }
@@ -154,7 +154,7 @@ void PadControllerMain::animateOwnFrame(const Rect& frame, std::function<void()>
     const unsigned token = nextAnimationToken();
     animating = true;
     auto weak = weakSelf<PadControllerMain>();
-    animateFrameTo(frame, kFrameAnimationSeconds, TimingCurve::easeInEaseOut(),
+    animateFrameTo(frame, kFrameAnimationSeconds, timingEaseInEaseOut(),
         [weak, token, after = std::move(after)](bool) {
             auto self = weak.lock();
             if (!self) return;
@@ -266,21 +266,8 @@ void PadControllerMain::dragEnded() {
     updateMute();
 }
 
-void PadControllerMain::updateMute() {
-    auto* c = content();
-    if (!c) return;
-    if (c->padInFullscreen() || isPiping || isFullscreen) {
-        c->setMuted(false);
-        return;
-    }
-    const auto info = padInfo();
-    const auto prefs = info ? services_.store.workspacePrefs(info->workspaceID) : std::nullopt;
-    if (!prefs) {
-        c->setMuted(false);
-        return;
-    }
-    const auto global = services_.store.globalPrefs();
-    c->setMuted(!prefs->playSound || (global.autoMute && (!shown || global.mainState == PadState::Minimized)));
+bool PadControllerMain::isOutOfSight(const GlobalPrefsView& global) const {
+    return !shown || global.mainState == PadState::Minimized;
 }
 
 void PadControllerMain::liveResizeStarted() {

@@ -28,7 +28,6 @@ public:
     void updatePosition();
     bool isPastScreenEdge() const;
     void dragEnded();
-    void updateMute() override;
     void liveResizeStarted() override;
     void liveResizeEnded() override;
     void windowMoved() override;
@@ -38,6 +37,7 @@ public:
 
 protected:
     void surfaceMoved() override { windowMoved(); }
+    bool isOutOfSight(const GlobalPrefsView& global) const override;
 
 private:
     bool isMinimized() const;

@@ -3,7 +3,6 @@
 #include "platform/Geometry.hpp"
 
 #include <algorithm>
-#include <cmath>
 
 namespace tav::rects {
 
@@ -13,9 +12,6 @@ inline double minY(const Rect& r) { return r.y; }
 inline double midY(const Rect& r) { return r.y + r.height / 2; }
 inline bool isZero(const Rect& r) { return r == Rect{}; }
 inline bool isEmpty(const Rect& r) { return r.width <= 0 || r.height <= 0; }
-inline bool isFinite(const Rect& r) {
-    return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.width) && std::isfinite(r.height);
-}
 // Rectangles that only share an edge do not intersect.
 inline bool intersects(const Rect& a, const Rect& b) {
     return !isEmpty(a) && !isEmpty(b) && a.x < b.maxX() && b.x < a.maxX() && a.y < b.maxY() && b.y < a.maxY();

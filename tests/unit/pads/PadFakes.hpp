@@ -50,7 +50,7 @@ private:
 class FakeAnimator final : public FrameAnimator {
 public:
     std::vector<std::shared_ptr<FakeAnimation>> started;
-    std::shared_ptr<FrameAnimation> animate(double seconds, TimingCurve, std::function<void(double)> step,
+    std::shared_ptr<FrameAnimation> animate(double seconds, TimingFunction, std::function<void(double)> step,
         std::function<void(bool)> completion) override {
         auto a = std::make_shared<FakeAnimation>();
         a->seconds = seconds;
@@ -217,12 +217,12 @@ public:
     }
     GlobalPrefsView globalPrefs() const override { return global; }
     void setPadFrame(const std::string& id, const Rect& frame) override {
-        if (!rects::isFinite(frame)) return;
+        if (!frame.isFinite()) return;
         padFrameWrites.push_back({id, frame});
         if (auto it = pads.find(id); it != pads.end()) it->second.padFrame = frame;
     }
     void setMainFrame(const Rect& frame) override {
-        if (!rects::isFinite(frame)) return;
+        if (!frame.isFinite()) return;
         mainFrameWrites.push_back(frame);
         global.mainFrame = frame;
     }

@@ -1,6 +1,5 @@
-// Child rectangles of the pad window, the resize rule and the timing curve, without a display.
+// Child rectangles of the pad window and the resize rule, without a display.
 #include "pads/PadLayout.hpp"
-#include "pads/TimingCurve.hpp"
 
 #include <gtest/gtest.h>
 
@@ -42,15 +41,4 @@ TEST(PadLayout, ResizeKeepsOppositeEdgesAndLimits) {
     EXPECT_EQ(resizeFrame(start, edgeLeft, 200, 0, {400, 300}, {0, 0}), (Rect{200, 100, 400, 400}));
     EXPECT_EQ(resizeFrame(start, edgeTop | edgeRight, 10, -20, {400, 300}, {0, 0}), (Rect{100, 80, 510, 420}));
     EXPECT_EQ(resizeFrame(start, edgeBottom, 0, 500, {400, 300}, {800, 600}), (Rect{100, 100, 500, 600}));
-}
-
-TEST(TimingCurve, EaseInEaseOutIsSymmetricAndEndsExactly) {
-    const auto curve = TimingCurve::easeInEaseOut();
-    EXPECT_EQ(curve.valueAt(0), 0);
-    EXPECT_EQ(curve.valueAt(1), 1);
-    EXPECT_NEAR(curve.valueAt(0.5), 0.5, 1e-6);
-    EXPECT_NEAR(curve.valueAt(0.25) + curve.valueAt(0.75), 1, 1e-6);
-    EXPECT_LT(curve.valueAt(0.1), 0.1); // slow start
-    // The default curve is not symmetric: well past halfway at half time.
-    EXPECT_GT(TimingCurve::defaultCurve().valueAt(0.5), 0.75);
 }
