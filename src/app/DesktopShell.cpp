@@ -8,6 +8,9 @@
 #include "platform/X11TrackerWindows.hpp"
 #include "recipes/IconStore.hpp"
 #include "state/DataStore.hpp"
+#include "ui/SidebarController.hpp"
+#include "ui/SidebarIconGroupsView.hpp"
+#include "ui/SidebarIconView.hpp"
 
 namespace tav {
 
@@ -38,6 +41,10 @@ void DesktopShell::updateStatusItem() {
     if (impl_->statusItem) return;
     impl_->statusItem = std::make_unique<DesktopStatusItem>();
     impl_->statusItem->setEventHandler([this](const StatusItemEvent& event) {
+        if (event.kind == StatusItemEvent::Kind::rightUp || event.kind == StatusItemEvent::Kind::menu) {
+            if (statusMenu_) statusMenu_();
+            return;
+        }
         if (event.kind != StatusItemEvent::Kind::leftUp || !controller_) return;
         if (isSlidIn())
             controller_->slideOut();
@@ -45,6 +52,18 @@ void DesktopShell::updateStatusItem() {
             controller_->slideInCurrentWorkspace();
     });
     refreshStatusImage();
+}
+
+void DesktopShell::setSidebarShown(bool shown) { SidebarController::shared().sidebarShown = shown; }
+
+void DesktopShell::refreshSidebarIcons() { SidebarController::shared().refreshIcons(); }
+
+void DesktopShell::refreshSidebarIcon(const std::string& workspaceID) {
+    auto* sidebar = SidebarController::shared().sidebar();
+    if (!sidebar) return;
+    for (auto* view : sidebar->iconGroupsView()->views())
+        if (auto* icon = dynamic_cast<SidebarIconView*>(view); icon && icon->workspaceID == workspaceID)
+            icon->updateLayout();
 }
 
 void DesktopShell::refreshStatusImage() {

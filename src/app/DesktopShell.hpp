@@ -4,6 +4,7 @@
 #include "app/AppShell.hpp"
 #include "app/MouseScreenTrackerHost.hpp"
 
+#include <functional>
 #include <memory>
 
 namespace tav {
@@ -19,8 +20,13 @@ class DesktopShell final : public AppShell, public MouseScreenTrackerHost {
     ~DesktopShell() override;
 
     void connect(AppController& controller, MainScreens& screens);
+    // Pops the status item's menu; a context click or a menu request on the item calls it.
+    void setStatusMenu(std::function<void()> show) { statusMenu_ = std::move(show); }
 
     // AppShell
+    void setSidebarShown(bool shown) override;
+    void refreshSidebarIcons() override;
+    void refreshSidebarIcon(const std::string& workspaceID) override;
     void updateStatusItem() override;
     void refreshStatusImage() override;
     void rebuildTrackers() override;
@@ -45,6 +51,7 @@ class DesktopShell final : public AppShell, public MouseScreenTrackerHost {
     DataStore& store_;
     AppController* controller_ = nullptr;
     MainScreens* screens_ = nullptr;
+    std::function<void()> statusMenu_;
 };
 
 } // namespace tav

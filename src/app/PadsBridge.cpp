@@ -11,6 +11,7 @@
 #include "pads/PlaceholderContentFactory.hpp"
 #include "platform/Log.hpp"
 #include "recipes/RecipeStore.hpp"
+#include "ui/SidebarController.hpp"
 #include "web/GioExternalOpener.hpp"
 #include "web/StoreWebRecords.hpp"
 #include "web/WebContentFactory.hpp"
@@ -116,6 +117,12 @@ struct PadsBridge::Impl final : PadHost, MainScreens, WebPadHost {
     PlaceholderContentFactory placeholders;
     WebContentFactory contents;
     std::vector<std::weak_ptr<PadController>> live;
+    std::function<bool(std::function<void()>)> padMainMenu;
+
+    static Pad* windowOf(PadController& controller) {
+        auto* surface = dynamic_cast<GtkPadSurface*>(controller.pad());
+        return surface ? &surface->window() : nullptr;
+    }
 
     std::shared_ptr<PadController> liveController(const std::string& padID) const {
         for (const auto& weak : live)
@@ -184,12 +191,19 @@ struct PadsBridge::Impl final : PadHost, MainScreens, WebPadHost {
     void showTrackers() override { shell.showTrackers(); }
     void raiseTrackers() override { shell.showTrackers(); }
     void rebuildTrackers() override { shell.rebuildTrackers(); }
-    void attachSidebar(PadControllerMain&) override {}
+    void attachSidebar(PadControllerMain& controller) override {
+        if (Pad* window = windowOf(controller)) SidebarController::shared().attach(controller.padID(), *window);
+    }
     void setSidebarShown(bool shown) override { shell.setSidebarShown(shown); }
     void refreshSidebarIcons() override { shell.refreshSidebarIcons(); }
     void updateStatusItemImage() override { shell.refreshStatusImage(); }
-    void showPadMainMenu(bool) override {}
-    bool sidebarMenuShown() const override { return false; }
+    void showPadMainMenu(bool) override {
+        if (!padMainMenu) return;
+        auto& sidebar = SidebarController::shared();
+        sidebar.sidebarMenuShown = true;
+        padMainMenu([] { SidebarController::shared().sidebarMenuShown = false; });
+    }
+    bool sidebarMenuShown() const override { return SidebarController::shared().sidebarMenuShown; }
     bool isAppActive() const override { return true; }
     void activateApp() override {}
     void deactivateApp() override {}
@@ -221,6 +235,15 @@ PadsBridge::~PadsBridge() = default;
 void PadsBridge::setController(AppController& controller) { impl_->app = &controller; }
 
 MainScreens& PadsBridge::screens() { return *impl_; }
+
+Pad* PadsBridge::padWindow(const std::string& padID) const {
+    auto pad = impl_->liveController(padID);
+    return pad ? Impl::windowOf(*pad) : nullptr;
+}
+
+void PadsBridge::setPadMainMenu(std::function<bool(std::function<void()>)> show) {
+    impl_->padMainMenu = std::move(show);
+}
 
 std::shared_ptr<AppPad> PadsBridge::makePad(const std::string& padID, bool isMainPad) {
     PadServices services{impl_->padStore, *impl_, impl_->screenSource, impl_->contents};

@@ -4,6 +4,7 @@
 #include "app/AppPad.hpp"
 #include "app/StartupSteps.hpp"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -11,6 +12,7 @@ namespace tav {
 
 class AppController;
 class AppShell;
+class Pad;
 class DataStore;
 class RecipeStore;
 
@@ -23,6 +25,10 @@ class PadsBridge final : public AppPadFactory {
     void setController(AppController& controller);
     std::shared_ptr<AppPad> makePad(const std::string& padID, bool isMainPad) override;
     MainScreens& screens();
+    // The window of the live pad controller with that id; null when none.
+    Pad* padWindow(const std::string& padID) const;
+    // Pops the application menu from a pad's side strip; `closed` runs once it is gone.
+    void setPadMainMenu(std::function<bool(std::function<void()> closed)> show);
 
   private:
     struct Impl;

@@ -2,6 +2,8 @@
 
 #include "app/AppController.hpp"
 #include "app/AppDelegate.hpp"
+#include "app/AppMenus.hpp"
+#include "app/AppSidebarActions.hpp"
 #include "app/DesktopShell.hpp"
 #include "app/PadsBridge.hpp"
 #include "app/RecipeStorePadRecipes.hpp"
@@ -10,13 +12,17 @@
 #include "platform/Log.hpp"
 #include "platform/Resources.hpp"
 #include "platform/X11EventConnection.hpp"
+#include "platform/Relauncher.hpp"
 #include "platform/X11GlobalPointerMonitor.hpp"
 #include "recipes/BuiltinRecipes.hpp"
 #include "recipes/RecipeStore.hpp"
 #include "recipes/RecipeStoreLookup.hpp"
 #include "state/DataStore.hpp"
 #include "ui/NotificationStore.hpp"
+#include "ui/SidebarController.hpp"
+#include "web/CookieHelper.hpp"
 #include "web/PadWebViewDataStores.hpp"
+#include "web/WebCacheCleaner.hpp"
 
 #include <gdk/gdk.h>
 #include <glib-unix.h>
@@ -90,16 +96,25 @@ std::unique_ptr<Gtk::Menu> makePadMenu() {
 }
 
 struct Program {
-    Program()
+    explicit Program(std::function<void()> quit)
         : store(DataStore::shared()), recipes(RecipeStore::shared()), scheduler(MainLoopScheduler::shared()),
           shell(store, scheduler), bridge(store, recipes, shell, indexPageURLIn(resources::directory()).value_or("")),
           padRecipes(recipes, store), steps(recipes), pointer(connection), monitor(pointer, scheduler),
           controller({store, scheduler, bridge, padRecipes, shell, NotificationStore::shared(), monitor,
                       bridge.screens(), steps}),
-          delegate(controller, store, shell) {
+          delegate(controller, store, shell),
+          menus(controller, shell, store, scheduler, Relauncher::shared(),
+                {[] { CookieHelper::clearAllCookies(); }, [] { PadWebViewDataStores::shared().removeAll(); },
+                 [] { WebCacheCleaner::clean(); }, std::move(quit)}),
+          sidebarActions(
+              controller, store, [this](const std::string& padID) { return bridge.padWindow(padID); },
+              [this](Gtk::Widget&, std::function<void()> closed) { return menus.popUp(false, std::move(closed)); }) {
         store.setRecipeLookup(RecipeStoreLookup::shared());
         bridge.setController(controller);
         shell.connect(controller, bridge.screens());
+        shell.setStatusMenu([this] { menus.popUp(true); });
+        bridge.setPadMainMenu([this](std::function<void()> closed) { return menus.popUp(false, std::move(closed)); });
+        SidebarController::shared().setActions(&sidebarActions);
     }
 
     DataStore& store;
@@ -114,6 +129,8 @@ struct Program {
     ClickOutsideMonitor monitor;
     AppController controller;
     AppDelegate delegate;
+    AppMenus menus;
+    AppSidebarActions sidebarActions;
     std::unique_ptr<Gtk::Menu> padMenu;
 };
 
@@ -131,7 +148,7 @@ int runTavloren(int argc, char* argv[]) {
         // Lives in the tray: no window keeps the process alive, so hold it until quit.
         app->hold();
         log::info("Tavloren " TAV_VERSION " started");
-        program = std::make_unique<Program>();
+        program = std::make_unique<Program>([&app] { app->quit(); });
         program->padMenu = makePadMenu();
         program->steps.padMenu = program->padMenu.get();
         program->controller.start();
@@ -166,6 +183,8 @@ int runTavloren(int argc, char* argv[]) {
 
     app->signal_shutdown().connect([&] {
         if (program) program->controller.terminate();
+        // The sidebar's widgets go while GTK still runs.
+        SidebarController::shutdown();
         log::info("Tavloren quits");
     });
     const int status = app->run(argc, argv);

@@ -1,0 +1,30 @@
+#pragma once
+// The application menu's owner: its actions, its model and the login item, and the pop-ups of the status
+// item's menu and the side strip's menu.
+#include "app/AppMenuActions.hpp"
+#include "platform/LaunchAtLoginController.hpp"
+#include "ui/AppMenuModel.hpp"
+
+#include <functional>
+
+namespace tav {
+
+class Relauncher;
+class Scheduler;
+
+class AppMenus {
+  public:
+    AppMenus(AppController& controller, AppShell& shell, DataStore& store, Scheduler& scheduler,
+             Relauncher& relauncher, AppMenuActions::Hooks hooks);
+
+    // At the pointer; false when nothing was shown (`closed` has then run).
+    bool popUp(bool includeToggle, std::function<void()> closed = nullptr);
+    AppMenuModel& model() { return model_; }
+
+  private:
+    AppMenuActions actions_;
+    LaunchAtLoginController launchAtLogin_;
+    AppMenuModel model_;
+};
+
+} // namespace tav

@@ -1,0 +1,36 @@
+#include "app/AppSidebarActions.hpp"
+
+#include "app/AppController.hpp"
+#include "state/DataStore.hpp"
+
+namespace tav {
+
+AppSidebarActions::AppSidebarActions(AppController& controller, DataStore& store, PadWindows windows,
+                                     MenuShower menu)
+    : controller_(controller), store_(store), windows_(std::move(windows)), menu_(std::move(menu)) {}
+
+void AppSidebarActions::showWorkspace(const std::string& workspaceID) { controller_.showWorkspace(workspaceID); }
+
+bool AppSidebarActions::isMainPadShown(const std::string& workspaceID) {
+    const auto main = store_.mainPad(workspaceID);
+    if (!main) return false;
+    const auto pad = controller_.padController(main->padID);
+    return pad && !pad->closed() && pad->isMainPad() && pad->shown();
+}
+
+Pad* AppSidebarActions::padWindow(const std::string& padID) {
+    if (padID.empty() || !windows_) return nullptr;
+    return windows_(padID);
+}
+
+SidebarActions::PanelResult AppSidebarActions::showSettingsPanel(const std::string&, Point,
+                                                                 std::function<void()>) {
+    // No settings panel exists yet.
+    return PanelResult::notOpened;
+}
+
+bool AppSidebarActions::showMainMenu(Gtk::Widget& anchor, std::function<void()> onClosed) {
+    return menu_ && menu_(anchor, std::move(onClosed));
+}
+
+} // namespace tav

@@ -1,0 +1,77 @@
+// The menu's and the sidebar's requests as they reach the controller, the shell and the web data.
+#include "AppFakes.hpp"
+
+#include "app/AppMenuActions.hpp"
+#include "app/AppSidebarActions.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using namespace tav;
+using namespace tav::test;
+using testing::ElementsAre;
+
+namespace {
+
+struct MenuActionsTest : testing::Test, ControllerFixture {
+    std::vector<std::string> calls;
+    AppMenuActions actions{controller, shell, store,
+                           {[this] { calls.push_back("cookies"); }, [this] { calls.push_back("stores"); },
+                            [this] { calls.push_back("cache"); }, [this] { calls.push_back("quit"); }}};
+};
+
+TEST_F(MenuActionsTest, WebDataAndQuitGoToTheirHooksOnly) {
+    actions.clearAllCookies();
+    actions.removeAllWebsiteDataStores();
+    actions.cleanWebCache();
+    actions.terminate();
+    EXPECT_THAT(calls, ElementsAre("cookies", "stores", "cache", "quit"));
+}
+
+TEST_F(MenuActionsTest, ReloadAndMuteReachEveryPadInListOrder) {
+    addPad("a", "A");
+    addPad("as", "A", false);
+    addPad("b", "B");
+    actions.reloadAllPads();
+    actions.updateMuteOfAllPads();
+    EXPECT_THAT(log, ElementsAre("a.reload", "as.reload", "b.reload", "a.mute", "as.mute", "b.mute"));
+}
+
+TEST_F(MenuActionsTest, TriggerPlaceIsStoredAndRefitsOnlyASlidInMainPad) {
+    auto a = addPad("a", "A");
+    auto as = addPad("as", "A", false);
+    a->shown_ = as->shown_ = true;
+    store.setMainState(PadState::Normal);
+    actions.setPadTriggerPlace(PadTriggerPlace::Corner);
+    EXPECT_EQ(store.globalPrefs().padTriggerPlace, PadTriggerPlace::Corner);
+    EXPECT_THAT(log, ElementsAre("a.slideIn", "sidebar.refresh"));
+
+    log.clear();
+    store.setMainState(PadState::Minimized);
+    actions.setPadTriggerPlace(PadTriggerPlace::Edge);
+    EXPECT_THAT(log, ElementsAre("sidebar.refresh")) << "a slid-out pad stays out";
+}
+
+struct SidebarActionsTest : testing::Test, ControllerFixture {
+    AppSidebarActions actions{controller, store, nullptr, nullptr};
+};
+
+TEST_F(SidebarActionsTest, MainPadShownOnlyForALiveShownMainPadOfThatWorkspace) {
+    auto a = addPad("a", "A");
+    auto bs = addPad("bs", "B", false);
+    EXPECT_FALSE(actions.isMainPadShown("A"));
+    a->shown_ = true;
+    bs->shown_ = true;
+    EXPECT_TRUE(actions.isMainPadShown("A"));
+    EXPECT_FALSE(actions.isMainPadShown("B")) << "a sub pad is no main pad";
+    EXPECT_FALSE(actions.isMainPadShown("nowhere"));
+    a->closed_ = true;
+    EXPECT_FALSE(actions.isMainPadShown("A"));
+}
+
+TEST_F(SidebarActionsTest, WithoutWindowsOrMenuNothingIsFoundOrShown) {
+    EXPECT_EQ(actions.padWindow("a"), nullptr);
+    EXPECT_EQ(actions.showSettingsPanel("A", {}, [] {}), SidebarActions::PanelResult::notOpened);
+}
+
+} // namespace
