@@ -311,6 +311,12 @@ void AppController::refreshSidebarIcon(const std::string& workspaceID) { parts_.
 
 void AppController::refreshStatusImage() { parts_.shell.refreshStatusImage(); }
 
+// ---------------------------------------------------------------- web notifications
+
+void AppController::receiveWebNotification(const NotificationInfo& note) { parts_.notes.add(note); }
+
+void AppController::deliverUserNotification(const std::string&, std::uint64_t) {}
+
 // ---------------------------------------------------------------- click outside
 
 void AppController::startFocusMonitor() { parts_.monitor.start(); }

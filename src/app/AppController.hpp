@@ -9,6 +9,7 @@
 #include "app/StartupSteps.hpp"
 
 #include "platform/Scheduler.hpp"
+#include "ui/NotificationInfo.hpp"
 
 #include <cstdint>
 #include <memory>
@@ -74,6 +75,10 @@ class AppController {
     void clearWorkspaceBadge(const std::string& workspaceID);
     void refreshSidebarIcon(const std::string& workspaceID);
     void refreshStatusImage();
+
+    // ---- web notifications
+    void receiveWebNotification(const NotificationInfo& note);
+    void deliverUserNotification(const std::string& workspaceID, std::uint64_t id);
 
     // ---- click outside
     void startFocusMonitor();

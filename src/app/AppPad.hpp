@@ -1,6 +1,7 @@
 #pragma once
 // One live pad controller as the application controller drives it. Plain types only, so the controller's
 // decisions run without windows; the real pad controllers sit behind it.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -29,6 +30,8 @@ class AppPad {
     // Main pads only; sub pads ignore them.
     virtual void slideIn(bool animated) = 0;
     virtual void slide(bool animated) = 0;
+    // A desktop notification of this pad's page was clicked; web content forwards it to the page.
+    virtual void notificationClicked(std::uint64_t /*id*/, bool /*isShim*/) {}
 };
 
 // Makes the controller for a stored record and sets it up (window, content, first load).

@@ -1,6 +1,7 @@
 #pragma once
 // The parts around the pads that the application controller refreshes: sidebar, notifications list,
 // status item and edge trackers. Each has its own owner; until one is built its calls do nothing.
+#include <cstddef>
 #include <string>
 
 namespace tav {
@@ -17,6 +18,8 @@ class AppShell {
     // Notifications list: the pad whose notes it shows, empty when none.
     virtual std::string notificationsListPadID() const { return {}; }
     virtual void clearNotificationsList() {}
+    virtual void reloadNotificationsList() {}
+    virtual void removeNotificationsListItem(std::size_t /*index*/) {}
 
     // Status item.
     virtual void updateStatusItem() {}
