@@ -6,6 +6,7 @@
 #include "web/PadWebView.hpp"
 #include "web/PageScripts.hpp"
 #include "web/ShimNotification.hpp"
+#include "web/WebNotifier.hpp"
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
@@ -159,13 +160,10 @@ TEST_F(WebNotificationTest, EngineNotificationIsStoredPostedAndClickedThrough) {
     ASSERT_TRUE(runUntil([&] { return server.hits("/clicked") == 1; }, 10));
     EXPECT_EQ(clickedQuery, "by=page");
 
-    // Leaving the page closes its notifications; a later click reaches nothing.
+    // Leaving the page closes its notifications, and the engine's notification is let go.
     server.serve("/next", LoopbackServer::Response{.body = "next"});
     ASSERT_TRUE(loadAndWait(*view, server.url("/next")));
-    runFor(0.5);
-    view->notificationClicked(note->id, false);
-    runFor(0.5);
-    EXPECT_EQ(server.hits("/clicked"), 1);
+    EXPECT_TRUE(runUntil([&] { return !WebNotifier::click(note->id); }, 10));
 }
 
 TEST_F(WebNotificationTest, PageWithoutNotificationsUsesTheShim) {
