@@ -51,8 +51,6 @@ void DesktopShell::setStatusMenu(std::function<bool(std::function<void()>)> popU
     impl_->statusMenu = std::move(popUp);
 }
 
-StatusItemHelper& DesktopShell::statusItemHelper() { return impl_->status; }
-
 void DesktopShell::updateStatusItem() { impl_->status.updateStatusItem(); }
 
 void DesktopShell::setSidebarShown(bool shown) { SidebarController::shared().sidebarShown = shown; }

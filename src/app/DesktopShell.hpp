@@ -14,7 +14,6 @@ class ClickOutsideMonitor;
 class DataStore;
 class MainScreens;
 class Scheduler;
-class StatusItemHelper;
 
 class DesktopShell final : public AppShell, public MouseScreenTrackerHost {
   public:
@@ -24,7 +23,6 @@ class DesktopShell final : public AppShell, public MouseScreenTrackerHost {
     void connect(AppController& controller, MainScreens& screens, ClickOutsideMonitor& monitor);
     // Pops the status item's menu; `closed` runs once it is gone. False when nothing showed.
     void setStatusMenu(std::function<bool(std::function<void()> closed)> popUp);
-    StatusItemHelper& statusItemHelper();
 
     // AppShell
     void setSidebarShown(bool shown) override;

@@ -45,7 +45,8 @@ void DesktopStatusItem::useStatusNotifier(bool registered) {
     }
     backend_ = Backend::embedded;
     if (!embedded_) {
-        embedded_ = std::make_unique<EmbeddedStatusIcon>([this](const StatusItemEvent& e) { report(e.kind, e.state, false); });
+        embedded_ =
+            std::make_unique<EmbeddedStatusIcon>([this](const StatusItemEvent& e) { report(e.kind, e.state, false); });
         if (image_) embedded_->setImage(image_);
     }
 }

@@ -90,7 +90,8 @@ TEST_F(StatusItemClicks, EmbeddedIconOpensTheMenuOnALongPressWhileTheButtonIsDow
     helper.updateStatusItem();
     const guint8 rgba[] = {200, 0, 0, 255};
     item()->setImage(Gdk::Pixbuf::create_from_data(rgba, Gdk::COLORSPACE_RGB, true, 8, 1, 1, 4)->copy());
-    ASSERT_TRUE(runUntil([&] { return item()->backend() == DesktopStatusItem::Backend::embedded && tray.hasDocked(); }, 5));
+    ASSERT_TRUE(
+        runUntil([&] { return item()->backend() == DesktopStatusItem::Backend::embedded && tray.hasDocked(); }, 5));
     runFor(0.3);
     int x = 0, y = 0;
     tray.iconCentre(x, y);

@@ -71,10 +71,10 @@ struct ClickCase {
     const char* name;
     Kind kind;
     unsigned state;
-    bool pressFirst;  // a left press came before the event
-    bool buttonHeld;  // left button down when the press timer ends
-    bool menuOpen;    // the item's menu is showing
-    bool slidOut;     // the pads are out
+    bool pressFirst; // a left press came before the event
+    bool buttonHeld; // left button down when the press timer ends
+    bool menuOpen;   // the item's menu is showing
+    bool slidOut;    // the pads are out
     std::vector<std::string> expected;
 };
 
@@ -104,20 +104,19 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ClickCase{"ClickWhileInSlidesOut", Kind::leftUp, 0, true, false, false, false, {"slideOut"}},
         ClickCase{"ClickWhileOutSlidesIn", Kind::leftUp, 0, true, false, false, true, {"slideIn"}},
-        ClickCase{"ReleaseBeforeTheTimerEndsToggles", Kind::leftUp, GDK_BUTTON1_MASK, true, true, false, false,
-                  {"slideOut"}},
+        ClickCase{
+            "ReleaseBeforeTheTimerEndsToggles", Kind::leftUp, GDK_BUTTON1_MASK, true, true, false, false, {"slideOut"}},
         ClickCase{"HostClickWithoutPress", Kind::leftUp, 0, false, false, false, true, {"slideIn"}},
         ClickCase{"AltClickOpensTheMenu", Kind::leftUp, alt, true, false, false, false, {"menu"}},
-        ClickCase{"AltWithNumLockOpensTheMenu", Kind::leftUp, alt | GDK_MOD2_MASK, false, false, false, false,
-                  {"menu"}},
+        ClickCase{
+            "AltWithNumLockOpensTheMenu", Kind::leftUp, alt | GDK_MOD2_MASK, false, false, false, false, {"menu"}},
         ClickCase{"AltShiftToggles", Kind::leftUp, alt | GDK_SHIFT_MASK, true, false, false, false, {"slideOut"}},
-        ClickCase{"AltWithCapsLockToggles", Kind::leftUp, alt | GDK_LOCK_MASK, true, false, false, false,
-                  {"slideOut"}},
+        ClickCase{"AltWithCapsLockToggles", Kind::leftUp, alt | GDK_LOCK_MASK, true, false, false, false, {"slideOut"}},
         ClickCase{"AltCtrlToggles", Kind::leftUp, alt | GDK_CONTROL_MASK, false, false, false, true, {"slideIn"}},
         ClickCase{"AltSuperToggles", Kind::leftUp, alt | GDK_MOD4_MASK, false, false, false, true, {"slideIn"}},
         ClickCase{"RightClickOpensTheMenu", Kind::rightUp, 0, false, false, false, false, {"menu"}},
-        ClickCase{"RightClickWithShiftOpensTheMenu", Kind::rightUp, GDK_SHIFT_MASK, false, false, false, true,
-                  {"menu"}},
+        ClickCase{
+            "RightClickWithShiftOpensTheMenu", Kind::rightUp, GDK_SHIFT_MASK, false, false, false, true, {"menu"}},
         ClickCase{"MenuRequestOpensTheMenu", Kind::menu, 0, false, false, false, false, {"menu"}},
         ClickCase{"PressHeldOpensTheMenu", Kind::leftDown, 0, false, true, false, false, {"menu"}},
         ClickCase{"AltPressHeldOpensTheMenu", Kind::leftDown, alt, false, true, false, false, {"menu"}},
@@ -156,12 +155,14 @@ TEST_F(StatusItemHelperTest, LongPressOpensTheMenuAtHalfASecondWhileTheButtonIsD
 }
 
 TEST_F(StatusItemHelperTest, AMenuThatCouldNotShowLeavesTheItemUsable) {
-    helper.setHooks({.slideInCurrentWorkspace = {}, .slideOut = [this] { actions.push_back("slideOut"); },
-                     .popUpMenu = [this](std::function<void()> closed) {
-                         actions.push_back("menu");
-                         closed();
-                         return false;
-                     }});
+    helper.setHooks({.slideInCurrentWorkspace = {},
+                     .slideOut = [this] { actions.push_back("slideOut"); },
+                     .popUpMenu =
+                         [this](std::function<void()> closed) {
+                             actions.push_back("menu");
+                             closed();
+                             return false;
+                         }});
     item->send(Kind::rightUp);
     EXPECT_FALSE(helper.menuAttached());
     item->send(Kind::rightUp);
