@@ -183,7 +183,7 @@ TEST_F(WebNotifications, TwoDeliveriesForOneWorkspaceCarryDifferentIdentifiers) 
     EXPECT_LT(*first, *second);
 }
 
-struct ClickCase {
+struct NotificationClickCase {
     std::string name;
     std::uint64_t id;
     bool shim;
@@ -191,11 +191,11 @@ struct ClickCase {
     std::string forwarded;
 };
 
-void PrintTo(const ClickCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const NotificationClickCase& c, std::ostream* out) { *out << c.name; }
 
-struct Clicks : WebNotifications, testing::WithParamInterface<ClickCase> {};
+struct NotificationClicks : WebNotifications, testing::WithParamInterface<NotificationClickCase> {};
 
-TEST_P(Clicks, AClickForwardsToThePageRemovesTheNoteAndShowsTheWorkspace) {
+TEST_P(NotificationClicks, AClickForwardsToThePageRemovesTheNoteAndShowsTheWorkspace) {
     const auto c = GetParam();
     controller.receiveWebNotification(note("A", 1));
     controller.receiveWebNotification(note("A", c.id, c.shim));
@@ -215,14 +215,14 @@ TEST_P(Clicks, AClickForwardsToThePageRemovesTheNoteAndShowsTheWorkspace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, Clicks,
-    testing::Values(ClickCase{"ShimNoteCallsThePageHandler", 7, true, std::nullopt, "clicked 7 shim"},
-                    ClickCase{"EngineNoteTellsTheEngine", 7, false, std::nullopt, "clicked 7 engine"},
-                    ClickCase{"LargestIdSurvivesTheRoundTrip", std::numeric_limits<std::uint64_t>::max(), true,
+    Table, NotificationClicks,
+    testing::Values(NotificationClickCase{"ShimNoteCallsThePageHandler", 7, true, std::nullopt, "clicked 7 shim"},
+                    NotificationClickCase{"EngineNoteTellsTheEngine", 7, false, std::nullopt, "clicked 7 engine"},
+                    NotificationClickCase{"LargestIdSurvivesTheRoundTrip", std::numeric_limits<std::uint64_t>::max(), true,
                               std::nullopt, "clicked 18446744073709551615 shim"},
-                    ClickCase{"OnlyExactlyTrueMeansShim", 7, true, "True", "clicked 7 engine"},
-                    ClickCase{"MissingShimTextMeansEngine", 7, true, "", "clicked 7 engine"}),
-    [](const testing::TestParamInfo<ClickCase>& info) { return info.param.name; });
+                    NotificationClickCase{"OnlyExactlyTrueMeansShim", 7, true, "True", "clicked 7 engine"},
+                    NotificationClickCase{"MissingShimTextMeansEngine", 7, true, "", "clicked 7 engine"}),
+    [](const testing::TestParamInfo<NotificationClickCase>& info) { return info.param.name; });
 
 TEST_F(WebNotifications, WithTheListOpenAClickedNoteLeavesTheListAtItsPosition) {
     controller.receiveWebNotification(note("A", 7));
