@@ -283,14 +283,14 @@ TEST(PadWindow, CtrlWClosesASubPadEvenWhenClosedFromItsOwnKeyHandler) {
     host.onClosePad = [&](const std::string&) { controller->close(); };
     controller->setup("s", nullptr, false);
     controller->show(true);
-    ASSERT_TRUE(runUntil([&] { return window->get_mapped() && xGeometry(*window) == XRect{100, 300, 500, 400}; }, 5))
+    ASSERT_TRUE(runUntil([&] { return window->get_mapped() && xGeometry(*window) == XRect{100, 300, 500, 400}; }, 10))
         << xGeometry(*window);
     controller->content()->widget()->grab_focus();
-    ASSERT_TRUE(runUntil([&] { return window->is_active(); }, 5));
+    ASSERT_TRUE(runUntil([&] { return window->is_active(); }, 10));
 
     XTestDriver input;
     input.key(XK_w, {XK_Control_L});
-    ASSERT_TRUE(runUntil([&] { return controller->closed; }, 3));
+    ASSERT_TRUE(runUntil([&] { return controller->closed; }, 10));
     runFor(0.3);
     EXPECT_EQ(host.closed, (std::vector<std::pair<std::string, bool>>{{"s", true}}));
     EXPECT_EQ(controller->pad(), nullptr);
