@@ -1,0 +1,219 @@
+// The real program under Xvfb with a notification server and a tray watcher written here: a page in a pad
+// raises a web notification, the desktop receives it, the tray image turns to its unread look, and a click on
+// the notification reaches the page and shows its workspace.
+#include "state/RecordJson.hpp"
+#include "support/FakeNotificationServer.hpp"
+#include "support/FakeStatusNotifierWatcher.hpp"
+#include "support/LoopbackServer.hpp"
+#include "support/MainLoop.hpp"
+#include "support/ProgramUnderTest.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+
+using namespace tav::test;
+using tav::PadInfo;
+using tav::PadInfoMap;
+using tav::WorkspaceGroup;
+using tav::WorkspaceInfos;
+using tav::WorkspacePrefs;
+
+namespace {
+
+constexpr const char* workspaceID = "NOTES_4242";
+
+// The page waits for the test's word (so the tray image can be read before anything is unread), raises its
+// notification by `raise`, keeps it reachable and tells the server it did.
+std::string pageWith(const std::string& raise) {
+    return R"(<!DOCTYPE html><html><head><meta charset="utf-8"><title>Notes</title><script>
+async function waitForGo() {
+    for (;;) {
+        const answer = await fetch("/go");
+        if ((await answer.text()) === "go") return;
+        await new Promise(done => setTimeout(done, 200));
+    }
+}
+waitForGo().then(async () => {
+)" + raise + R"(
+    await fetch("/raised");
+});
+</script></head><body style="background:#ffffff">notes</body></html>)";
+}
+
+const std::string engineNotification = R"(
+    await Notification.requestPermission();
+    window.note = new Notification("Hello", {body: "World"});
+    window.note.onclick = () => fetch("/clicked");
+)";
+
+const std::string shimMessage = R"(
+    window.webkit.messageHandlers.pushNotification.postMessage({id: "7", title: "Hi", body: "there"});
+)";
+
+struct Colour {
+    double r = 0, g = 0, b = 0;
+};
+
+// The mean colour of the visible pixels of the largest pixmap of an IconPixmap value, a(iiay) in ARGB
+// network order.
+std::optional<Colour> meanColour(GVariant* pixmaps) {
+    if (!pixmaps || !g_variant_is_of_type(pixmaps, G_VARIANT_TYPE("a(iiay)"))) return std::nullopt;
+    std::optional<Colour> best;
+    int bestArea = 0;
+    for (gsize i = 0; i < g_variant_n_children(pixmaps); ++i) {
+        GVariant* child = g_variant_get_child_value(pixmaps, i);
+        gint32 width = 0, height = 0;
+        GVariant* bytes = nullptr;
+        g_variant_get(child, "(ii@ay)", &width, &height, &bytes);
+        gsize length = 0;
+        const auto* data = static_cast<const guint8*>(g_variant_get_fixed_array(bytes, &length, 1));
+        if (width * height > bestArea && length >= static_cast<gsize>(width) * height * 4) {
+            Colour sum;
+            double weight = 0;
+            for (gsize p = 0; p < static_cast<gsize>(width) * height; ++p) {
+                const double alpha = data[p * 4] / 255.0;
+                sum.r += data[p * 4 + 1] * alpha;
+                sum.g += data[p * 4 + 2] * alpha;
+                sum.b += data[p * 4 + 3] * alpha;
+                weight += alpha;
+            }
+            if (weight > 0) {
+                best = Colour{sum.r / weight, sum.g / weight, sum.b / weight};
+                bestArea = width * height;
+            }
+        }
+        g_variant_unref(bytes);
+        g_variant_unref(child);
+    }
+    return best;
+}
+
+double distance(const Colour& a, const Colour& b) {
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
+
+std::string focusedWorkspace() {
+    auto prefs = storedDocument("globalPrefs");
+    return prefs && prefs->contains("currFocusedWorkspace") && (*prefs)["currFocusedWorkspace"].is_string()
+               ? (*prefs)["currFocusedWorkspace"].get<std::string>()
+               : "";
+}
+
+class NotificationFlow : public testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(notifications.start());
+        ASSERT_TRUE(tray.start());
+        web.serve("/go", [this](const std::string&, const std::string&) {
+            return LoopbackServer::Response{.contentType = "text/plain", .body = go ? "go" : "wait"};
+        });
+        for (const char* path : {"/raised", "/clicked"})
+            web.serve(path, LoopbackServer::Response{.contentType = "text/plain", .body = "ok"});
+    }
+
+    // One workspace whose main pad shows the page; the index page stays the focused workspace.
+    void launchWith(const std::string& raise, bool badgeOnly) {
+        web.serve("/notes", LoopbackServer::Response{.body = pageWith(raise)});
+
+        PadInfo pad;
+        pad.padID = "PAD-NOTES-1";
+        pad.domainID = "127.0.0.1";
+        pad.workspaceID = workspaceID;
+        pad.isMainPad = true;
+        pad.padURL = web.url("/notes");
+        pad.padOrigURL = pad.padURL;
+        pad.padPosition = tav::PadPosition(6);
+        pad.zoom = 1.0;
+        PadInfoMap pads;
+        pads.insert_or_assign(pad.padID, pad);
+        writeStoredDocument("padInfos", tav::record_json::encodePadInfos(pads));
+
+        WorkspaceInfos infos;
+        infos.workspaceGroups.push_back(WorkspaceGroup{.workspaceID = std::string(workspaceID)});
+        WorkspacePrefs prefs;
+        prefs.id = workspaceID;
+        prefs.badgeOnly = badgeOnly;
+        prefs.privateMode = false;
+        prefs.autoRefresh = false;
+        infos.workspacePrefs.insert_or_assign(workspaceID, prefs);
+        writeStoredDocument("workspaceInfos", tav::record_json::encodeWorkspaceInfos(infos));
+
+        app.emplace();
+        ASSERT_TRUE(app->started());
+        ASSERT_TRUE(runUntil([this] { return !tray.registrations().empty(); }, 30)) << "the status item registers";
+        ASSERT_TRUE(runUntil([this] { return web.hits("/go") > 0; }, 60)) << "the pad loads its page";
+        // The tray image once the start-up's pads are all in.
+        runFor(1.0);
+        before = trayColour();
+        ASSERT_TRUE(before) << "the status item shows an image";
+    }
+
+    std::optional<Colour> trayColour() {
+        auto pixmaps = tray.itemProperty(tray.registrations().front(), "IconPixmap");
+        return meanColour(pixmaps.get());
+    }
+
+    bool trayColourChanged() {
+        auto now = trayColour();
+        return now && distance(*now, *before) > 30;
+    }
+
+    FakeNotificationServer notifications;
+    FakeStatusNotifierWatcher tray;
+    LoopbackServer web;
+    bool go = false;
+    std::optional<ProgramUnderTest> app;
+    std::optional<Colour> before;
+};
+
+TEST_F(NotificationFlow, APageNotificationReachesTheDesktopAndItsClickReachesThePage) {
+    launchWith(engineNotification, false);
+    ASSERT_FALSE(HasFatalFailure());
+    go = true;
+
+    ASSERT_TRUE(runUntil([this] { return !notifications.received().empty(); }, 30)) << "no Notify arrived";
+    ASSERT_TRUE(runUntil([this] { return web.hits("/raised") == 1; }, 10));
+    runFor(1.0);
+    const auto received = notifications.received();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].summary, "Hello");
+    EXPECT_EQ(received[0].body, "World");
+    EXPECT_TRUE(runUntil([this] { return trayColourChanged(); }, 10)) << "the tray image shows the unread note";
+    EXPECT_NE(focusedWorkspace(), workspaceID);
+
+    notifications.invokeAction(received[0].id, "default");
+    EXPECT_TRUE(runUntil([this] { return web.hits("/clicked") == 1; }, 10)) << "the page's onclick ran";
+    EXPECT_TRUE(runUntil([] { return focusedWorkspace() == workspaceID; }, 10)) << "the workspace is shown";
+}
+
+TEST_F(NotificationFlow, ABadgeOnlyWorkspaceOnlyMarksTheTray) {
+    launchWith(engineNotification, true);
+    ASSERT_FALSE(HasFatalFailure());
+    go = true;
+
+    ASSERT_TRUE(runUntil([this] { return web.hits("/raised") == 1; }, 30)) << "the page raised its notification";
+    EXPECT_TRUE(runUntil([this] { return trayColourChanged(); }, 10)) << "the tray image shows the unread note";
+    runFor(2.0);
+    EXPECT_TRUE(notifications.received().empty());
+}
+
+TEST_F(NotificationFlow, AMessageFromThePageShimReachesTheDesktop) {
+    // The engine always defines window.Notification before any page script runs, so a real page never reaches
+    // the shim by itself; the page posts the shim's message as the shim would.
+    launchWith(shimMessage, false);
+    ASSERT_FALSE(HasFatalFailure());
+    go = true;
+
+    ASSERT_TRUE(runUntil([this] { return !notifications.received().empty(); }, 30)) << "no Notify arrived";
+    ASSERT_TRUE(runUntil([this] { return web.hits("/raised") == 1; }, 10));
+    runFor(1.0);
+    const auto received = notifications.received();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].summary, "Hi");
+    EXPECT_EQ(received[0].body, "there");
+    EXPECT_TRUE(runUntil([this] { return trayColourChanged(); }, 10));
+}
+
+} // namespace
