@@ -7,6 +7,7 @@
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoop.hpp"
 #include "support/ProgramUnderTest.hpp"
+#include "support/Screenshot.hpp"
 
 #include <gtest/gtest.h>
 
@@ -148,12 +149,20 @@ class NotificationFlow : public testing::Test {
         runFor(1.0);
         before = trayColour();
         ASSERT_TRUE(before) << "the status item shows an image";
+        redBefore = redPixels();
     }
 
     std::optional<Colour> trayColour() {
         auto pixmaps = tray.itemProperty(tray.registrations().front(), "IconPixmap");
         return meanColour(pixmaps.get());
     }
+
+    // The sidebar's unread badge is a pure red dot; nothing else on the test screen is that red.
+    static int redPixels() {
+        return countScreenPixels([](const Rgb& p) { return p.r > 200 && p.g < 50 && p.b < 50; });
+    }
+
+    bool sidebarBadged() const { return redPixels() >= redBefore + 5; }
 
     bool trayColourChanged() {
         auto now = trayColour();
@@ -166,6 +175,7 @@ class NotificationFlow : public testing::Test {
     bool go = false;
     std::optional<ProgramUnderTest> app;
     std::optional<Colour> before;
+    int redBefore = 0;
 };
 
 TEST_F(NotificationFlow, APageNotificationReachesTheDesktopAndItsClickReachesThePage) {
@@ -181,6 +191,7 @@ TEST_F(NotificationFlow, APageNotificationReachesTheDesktopAndItsClickReachesThe
     EXPECT_EQ(received[0].summary, "Hello");
     EXPECT_EQ(received[0].body, "World");
     EXPECT_TRUE(runUntil([this] { return trayColourChanged(); }, 10)) << "the tray image shows the unread note";
+    EXPECT_TRUE(runUntil([this] { return sidebarBadged(); }, 10)) << "the sidebar icon carries the badge";
     EXPECT_NE(focusedWorkspace(), workspaceID);
 
     notifications.invokeAction(received[0].id, "default");
@@ -195,6 +206,7 @@ TEST_F(NotificationFlow, ABadgeOnlyWorkspaceOnlyMarksTheTray) {
 
     ASSERT_TRUE(runUntil([this] { return web.hits("/raised") == 1; }, 30)) << "the page raised its notification";
     EXPECT_TRUE(runUntil([this] { return trayColourChanged(); }, 10)) << "the tray image shows the unread note";
+    EXPECT_TRUE(runUntil([this] { return sidebarBadged(); }, 10)) << "the sidebar icon carries the badge";
     runFor(2.0);
     EXPECT_TRUE(notifications.received().empty());
 }
