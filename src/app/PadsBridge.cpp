@@ -11,8 +11,12 @@
 #include "pads/PlaceholderContentFactory.hpp"
 #include "platform/Log.hpp"
 #include "recipes/RecipeStore.hpp"
+#include "state/DataStore.hpp"
+#include "ui/NotificationStore.hpp"
 #include "ui/SidebarController.hpp"
 #include "web/GioExternalOpener.hpp"
+#include "web/PadWebView.hpp"
+#include "web/ShimNotification.hpp"
 #include "web/StoreWebRecords.hpp"
 #include "web/WebContentFactory.hpp"
 
@@ -80,6 +84,9 @@ class PadAdapter final : public AppPad {
     void injectIndexPagePrefs(const std::string& script) override {
         if (auto* content = pad_->content()) content->injectIndexPagePrefs(script);
     }
+    void notificationClicked(std::uint64_t id, bool isShim) override {
+        if (auto* web = dynamic_cast<PadWebView*>(pad_->content())) web->notificationClicked(id, isShim);
+    }
     const std::shared_ptr<PadController>& controller() const { return pad_; }
 
   private:
@@ -103,11 +110,12 @@ std::optional<std::string> panelSide() {
 
 } // namespace
 
-struct PadsBridge::Impl final : PadHost, MainScreens, WebPadHost {
+struct PadsBridge::Impl final : PadHost, MainScreens, WebPadHost, WebNotificationHost {
     Impl(DataStore& store, RecipeStore& recipes, AppShell& sh, const std::string& indexPageURL)
-        : padStore(store, recipeSource(recipes)), shell(sh),
-          contents(WebPadEnvironment{webRecords, *this, opener, indexPageURL}, &placeholders) {}
+        : dataStore(store), padStore(store, recipeSource(recipes)), shell(sh),
+          contents(WebPadEnvironment{webRecords, *this, opener, indexPageURL, this}, &placeholders) {}
 
+    DataStore& dataStore;
     DataStorePadStore padStore;
     AppShell& shell;
     AppController* app = nullptr;
@@ -145,8 +153,12 @@ struct PadsBridge::Impl final : PadHost, MainScreens, WebPadHost {
         if (auto pad = liveController(padID)) pad->errored = true;
     }
     void padAddressChanged(const std::string&, const std::string&) override {}
-    void scriptMessage(const std::string&, const std::string& name, const std::string& body) override {
+    void scriptMessage(const std::string& padID, const std::string& name, const std::string& body) override {
         if (!app) return;
+        if (name == "pushNotification") {
+            pushNotification(padID, body);
+            return;
+        }
         const auto message = nlohmann::json::parse(body, nullptr, false);
         auto text = [&](const char* key) -> std::string {
             if (!message.is_object() || !message.contains(key) || !message[key].is_string()) return {};
@@ -160,6 +172,35 @@ struct PadsBridge::Impl final : PadHost, MainScreens, WebPadHost {
             app->updateFavoriteRecipe(text("domainID"), text("title"), text("url"), text("icon"));
         else if (name == "addRecipe")
             app->addFavoriteRecipe(text("domainID"), text("url"));
+    }
+
+    // The page shim's notification; the controller stores and posts it.
+    void pushNotification(const std::string& padID, const std::string& body) {
+        auto pad = liveController(padID);
+        auto* view = pad ? dynamic_cast<PadWebView*>(pad->content()) : nullptr;
+        if (!view || view->isIndexPad()) return;
+        const auto info = webRecords.padInfo(padID);
+        if (!info) return;
+        const auto note = notificationFromShimMessage(body, *info, view->hash());
+        if (note && app->initialized()) app->receiveWebNotification(*note);
+    }
+
+    // ---- WebNotificationHost
+    bool initialized() const override { return app && app->initialized(); }
+    bool addNotification(const NotificationInfo& note) override { return NotificationStore::shared().add(note); }
+    std::optional<std::string> mainPadID(const std::string& workspaceID) const override {
+        const auto main = dataStore.mainPad(workspaceID);
+        if (!main) return std::nullopt;
+        return main->padID;
+    }
+    void refreshBadges() override {
+        shell.refreshSidebarIcons();
+        shell.refreshStatusImage();
+    }
+    std::string notificationsListPadID() const override { return shell.notificationsListPadID(); }
+    void reloadNotificationsList() override { shell.reloadNotificationsList(); }
+    void deliverUserNotification(const std::string& workspaceID, std::uint64_t id) override {
+        if (app) app->deliverUserNotification(workspaceID, id);
     }
 
     // ---- PadHost

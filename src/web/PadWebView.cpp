@@ -9,10 +9,13 @@
 #include "web/PadWebsiteDataStoreLegacy.hpp"
 #include "web/PageScripts.hpp"
 #include "web/WebContexts.hpp"
+#include "web/WebNotifier.hpp"
 
 #include <gtkmm/main.h>
 #include <gtkmm/widget.h>
 #include <webkit2/webkit2.h>
+
+#include <atomic>
 
 namespace tav {
 
@@ -27,6 +30,11 @@ namespace {
 std::optional<std::string> nonEmpty(const char* text) {
     if (!text || !*text) return std::nullopt;
     return std::string(text);
+}
+
+std::int64_t nextViewHash() {
+    static std::atomic<std::int64_t> last{0};
+    return ++last;
 }
 
 bool isHttpPage(const std::optional<std::string>& url) {
@@ -82,6 +90,19 @@ struct PadWebViewSignals {
         webkit_permission_request_deny(request);
         return TRUE;
     }
+    static gboolean registeredPermission(WebKitWebView*, WebKitPermissionRequest* request, PadWebView*) {
+        if (WEBKIT_IS_NOTIFICATION_PERMISSION_REQUEST(request)) {
+            webkit_permission_request_allow(request);
+            return TRUE;
+        }
+        // Not handled: the engine denies the rest without asking the user.
+        return FALSE;
+    }
+    static gboolean showNotification(WebKitWebView* view, WebKitNotification* notification, PadWebView* self) {
+        if (self->notifier_) self->notifier_->engineShow(view, notification);
+        // Always handled, or the engine would post its own desktop notification.
+        return TRUE;
+    }
     static void scriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result,
                               PadWebView::HandlerBinding* binding) {
         JSCValue* value = webkit_javascript_result_get_js_value(result);
@@ -92,7 +113,7 @@ struct PadWebViewSignals {
 };
 
 PadWebView::PadWebView(WebPadEnvironment environment, std::string padID, std::string domainID)
-    : env_(environment), padID_(std::move(padID)), domainID_(std::move(domainID)) {
+    : env_(environment), padID_(std::move(padID)), domainID_(std::move(domainID)), hash_(nextViewHash()) {
     cancellable_ = g_cancellable_new();
     PadRecipePtr recipe = env_.records.recipeForDomain(domainID_);
     const std::optional<WebPadInfo> info = env_.records.padInfo(padID_);
@@ -141,7 +162,9 @@ PadWebView::PadWebView(WebPadEnvironment environment, std::string padID, std::st
                      this);
     g_signal_connect(view_, "load-changed", G_CALLBACK(PadWebViewSignals::loadChanged), this);
     g_signal_connect(view_, "print", G_CALLBACK(PadWebViewSignals::handled), this);
-    g_signal_connect(view_, "show-notification", G_CALLBACK(PadWebViewSignals::handled), this);
+    g_signal_connect(view_, "show-notification", G_CALLBACK(PadWebViewSignals::showNotification), this);
+    if (!isChild_ && env_.notifications)
+        notifier_ = std::make_unique<WebNotifier>(env_.records, *env_.notifications, padID_, hash_);
 
     if (!info) {
         g_signal_connect(view_, "script-dialog", G_CALLBACK(PadWebViewSignals::scriptDialog), this);
@@ -176,6 +199,7 @@ void PadWebView::setUpRegistered(const WebPadInfo& info, const PadRecipePtr& rec
     g_signal_connect(view_, "decide-policy", G_CALLBACK(PadWebViewSignals::decidePolicy), this);
     g_signal_connect(view_, "notify::favicon", G_CALLBACK(PadWebViewSignals::faviconChanged), this);
     g_signal_connect(view_, "close", G_CALLBACK(PadWebViewSignals::close), this);
+    g_signal_connect(view_, "permission-request", G_CALLBACK(PadWebViewSignals::registeredPermission), this);
 
     // Element full screen only in main pads, and only while the global switch is on.
     webkit_settings_set_enable_fullscreen(settings_, info.isMainPad && env_.records.enableFullScreen());
@@ -315,7 +339,11 @@ void PadWebView::requestNotificationPermission() {
 }
 
 void PadWebView::notificationClicked(std::uint64_t id, bool isShim) {
-    if (isShim) evaluate("window.__handleNotficationShim(" + std::to_string(id) + ")");
+    if (isShim) {
+        evaluate("window.__handleNotficationShim(" + std::to_string(id) + ")");
+        return;
+    }
+    if (notifier_) WebNotifier::click(id);
 }
 
 void PadWebView::closeContent() {
@@ -356,6 +384,8 @@ void PadWebView::teardown() {
     }
     handlers_.clear();
     g_signal_handlers_disconnect_by_data(view_, this);
+    // Its kept notifications go with it: a click on one of a closed pad's has no page to reach.
+    notifier_.reset();
     if (findBar_) {
         findBar_->hide();
         findBar_->detach();

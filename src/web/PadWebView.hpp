@@ -21,6 +21,7 @@ typedef struct _GtkWidget GtkWidget;
 namespace tav {
 
 class PadFindBar;
+class WebNotifier;
 
 class PadWebView : public PadContent {
   public:
@@ -35,6 +36,8 @@ class PadWebView : public PadContent {
     bool isIndexPad() const { return isIndexPad_; }
     bool closed() const { return closed_; }
     WebKitWebView* engineView() const { return view_; }
+    // A number that tells this view apart from every other of the process.
+    std::int64_t hash() const { return hash_; }
     GtkWidget* rootWidget() const { return overlay_; }
 
     // One-shot: the next link navigation that passes the scheme filter, or the next provisional load with
@@ -114,6 +117,8 @@ class PadWebView : public PadContent {
     GtkWidget* overlay_ = nullptr;
     GCancellable* cancellable_ = nullptr;
     std::unique_ptr<PadFindBar> findBar_;
+    std::unique_ptr<WebNotifier> notifier_;
+    std::int64_t hash_;
     std::vector<std::unique_ptr<HandlerBinding>> handlers_;
 };
 

@@ -9,7 +9,7 @@ std::optional<WebPadInfo> padInfo(const std::string& padID) {
     const auto& infos = DataStore::shared().padInfos();
     auto it = infos.find(padID);
     if (it == infos.end()) return std::nullopt;
-    return WebPadInfo{it->second.domainID, it->second.workspaceID, it->second.isMainPad};
+    return WebPadInfo{it->second.domainID, it->second.workspaceID, it->second.isMainPad, it->second.padTitle};
 }
 
 std::optional<WebWorkspacePrefs> workspacePrefs(const std::string& workspaceID) {

@@ -10,6 +10,7 @@ struct WebPadInfo {
     std::string domainID;
     std::string workspaceID;
     bool isMainPad = false;
+    std::string padTitle;
 };
 
 struct WebWorkspacePrefs {

@@ -2,6 +2,7 @@
 // What pad web views read from the stored records and ask of the application controller. The controller
 // implements the host; tests give fakes.
 #include "recipes/PadRecipe.hpp"
+#include "web/WebNotificationHost.hpp"
 #include "web/WebPadRecords.hpp"
 
 #include <optional>
@@ -52,6 +53,8 @@ struct WebPadEnvironment {
     ExternalOpener& opener;
     // The file:// address of the index page; its messages count only while a view shows it.
     std::string indexPageURL;
+    // Where the pages' notifications go; without it they are swallowed.
+    WebNotificationHost* notifications = nullptr;
 };
 
 } // namespace tav

@@ -1,0 +1,95 @@
+#include "web/ShimNotification.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <limits>
+
+namespace tav {
+
+namespace {
+
+struct SignedDigits {
+    bool negative = false;
+    std::string digits;
+};
+
+std::optional<SignedDigits> splitSign(const std::string& text) {
+    SignedDigits out;
+    std::size_t at = 0;
+    if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
+        out.negative = text[0] == '-';
+        at = 1;
+    }
+    out.digits = text.substr(at);
+    if (out.digits.empty()) return std::nullopt;
+    for (char c : out.digits)
+        if (c < '0' || c > '9') return std::nullopt;
+    return out;
+}
+
+// The magnitude, or nothing once it passes limit.
+std::optional<std::uint64_t> magnitude(const std::string& digits, std::uint64_t limit) {
+    std::uint64_t value = 0;
+    for (char c : digits) {
+        const std::uint64_t digit = static_cast<std::uint64_t>(c - '0');
+        if (value > (limit - digit) / 10) return std::nullopt;
+        value = value * 10 + digit;
+    }
+    return value;
+}
+
+} // namespace
+
+std::optional<std::uint64_t> readUnsigned64(const std::string& text) {
+    const auto parts = splitSign(text);
+    if (!parts) return std::nullopt;
+    const auto value = magnitude(parts->digits, std::numeric_limits<std::uint64_t>::max());
+    if (!value || (parts->negative && *value != 0)) return std::nullopt;
+    return value;
+}
+
+std::optional<std::int64_t> readSigned64(const std::string& text) {
+    const auto parts = splitSign(text);
+    if (!parts) return std::nullopt;
+    constexpr std::uint64_t largest = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+    const auto value = magnitude(parts->digits, parts->negative ? largest + 1 : largest);
+    if (!value) return std::nullopt;
+    if (!parts->negative) return static_cast<std::int64_t>(*value);
+    if (*value == largest + 1) return std::numeric_limits<std::int64_t>::min();
+    return -static_cast<std::int64_t>(*value);
+}
+
+std::optional<NotificationInfo> notificationFromShimMessage(const std::string& body, const WebPadInfo& pad,
+                                                            std::int64_t viewHash) {
+    const auto message = nlohmann::json::parse(body, nullptr, false);
+    if (!message.is_object()) return std::nullopt;
+    auto text = [&](const char* key) -> std::optional<std::string> {
+        auto it = message.find(key);
+        if (it == message.end() || !it->is_string()) return std::nullopt;
+        return it->get<std::string>();
+    };
+    const auto idText = text("id");
+    if (!idText) return std::nullopt;
+    const auto id = readUnsigned64(*idText);
+    if (!id) return std::nullopt;
+
+    NotificationInfo note;
+    note.workspaceID = pad.workspaceID;
+    note.title = text("title").value_or(pad.padTitle);
+    note.tag = text("tag").value_or("");
+    note.body = text("body").value_or("");
+    note.iconurl = text("iconurl").value_or("");
+    note.id = *id;
+    const auto typeText = text("type");
+    note.type = typeText ? readSigned64(*typeText).value_or(0) : 0;
+    note.hash = viewHash;
+    note.origin = text("origin").value_or("");
+    note.lang = text("lang").value_or("");
+    note.dir = text("dir").value_or("");
+    note.time = std::chrono::system_clock::now();
+    note.read = false;
+    note.shim = true;
+    return note;
+}
+
+} // namespace tav

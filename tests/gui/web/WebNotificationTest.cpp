@@ -1,0 +1,205 @@
+// Page notifications in real WebKit under Xvfb: the engine's road from `new Notification` to the store and
+// back to the page's onclick, and the page shim's road for pages without the engine's notifications.
+#include "support/LoopbackServer.hpp"
+#include "support/MainLoop.hpp"
+#include "ui/NotificationStore.hpp"
+#include "web/PadWebView.hpp"
+#include "web/PageScripts.hpp"
+#include "web/ShimNotification.hpp"
+#include "web/WebNotifier.hpp"
+
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <map>
+#include <vector>
+
+using namespace tav;
+using namespace tav::test;
+
+namespace {
+
+class Records : public WebRecords {
+  public:
+    std::map<std::string, WebPadInfo> pads;
+    std::map<std::string, WebWorkspacePrefs> workspaces;
+
+    std::optional<WebPadInfo> padInfo(const std::string& padID) const override {
+        auto it = pads.find(padID);
+        return it == pads.end() ? std::nullopt : std::optional(it->second);
+    }
+    std::optional<WebWorkspacePrefs> workspacePrefs(const std::string& workspaceID) const override {
+        auto it = workspaces.find(workspaceID);
+        return it == workspaces.end() ? std::nullopt : std::optional(it->second);
+    }
+    PadRecipePtr cachedRecipe(const std::string& domainID) const override {
+        auto recipe = std::make_shared<PadRecipe>();
+        recipe->id = domainID;
+        return recipe;
+    }
+    PadRecipePtr recipeForDomain(const std::string& domainID) override { return cachedRecipe(domainID); }
+    bool enableFullScreen() const override { return true; }
+    std::string indexPagePrefsJSON() const override { return "{}"; }
+};
+
+class Host : public WebPadHost {
+  public:
+    int finished = 0;
+    std::vector<std::pair<std::string, std::string>> messages;
+
+    void closePad(const std::string&, bool) override {}
+    void openSubPad(const std::string&, const std::string&, const std::string&) override {}
+    void updatePadInfo(const std::string&, const std::string&, bool) override {}
+    void padLoadFinished(const std::string&) override { ++finished; }
+    void padLoadFailed(const std::string&) override {}
+    void padAddressChanged(const std::string&, const std::string&) override {}
+    void scriptMessage(const std::string&, const std::string& name, const std::string& body) override {
+        messages.emplace_back(name, body);
+    }
+};
+
+class Notes : public WebNotificationHost {
+  public:
+    NotificationStore store;
+    std::vector<std::uint64_t> delivered;
+
+    bool initialized() const override { return true; }
+    bool addNotification(const NotificationInfo& note) override { return store.add(note); }
+    std::optional<std::string> mainPadID(const std::string&) const override { return "pad-1"; }
+    void refreshBadges() override {}
+    std::string notificationsListPadID() const override { return {}; }
+    void reloadNotificationsList() override {}
+    void deliverUserNotification(const std::string&, std::uint64_t id) override { delivered.push_back(id); }
+};
+
+class NoOpener : public ExternalOpener {
+  public:
+    void open(const std::string&, bool) override {}
+};
+
+void run(WebKitWebView* view, const std::string& script) {
+    bool done = false;
+    webkit_web_view_evaluate_javascript(
+        view, script.c_str(), -1, nullptr, nullptr, nullptr,
+        [](GObject* source, GAsyncResult* result, gpointer data) {
+            JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, nullptr);
+            if (value) g_object_unref(value);
+            *static_cast<bool*>(data) = true;
+        },
+        &done);
+    runUntil([&] { return done; }, 10);
+}
+
+class WebNotificationTest : public testing::Test {
+  protected:
+    Records records;
+    Host host;
+    Notes notes;
+    NoOpener opener;
+    LoopbackServer server;
+    GtkWidget* window = nullptr;
+    std::string clickedQuery;
+
+    void SetUp() override {
+        records.pads["pad-1"] = WebPadInfo{"app.example", "ws", true, "Pad Title"};
+        records.workspaces["ws"] = WebWorkspacePrefs{};
+        server.serve("/clicked", [this](const std::string&, const std::string& query) {
+            clickedQuery = query;
+            return LoopbackServer::Response{.body = "ok"};
+        });
+        window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+        gtk_window_set_default_size(GTK_WINDOW(window), 600, 400);
+    }
+    void TearDown() override { gtk_widget_destroy(window); }
+
+    std::unique_ptr<PadWebView> makeView() {
+        auto view = std::make_unique<PadWebView>(WebPadEnvironment{records, host, opener, "", &notes}, "pad-1",
+                                                 "app.example");
+        webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(view->engineView()),
+                                                         WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+        gtk_container_add(GTK_CONTAINER(window), view->rootWidget());
+        gtk_widget_show_all(window);
+        return view;
+    }
+
+    bool loadAndWait(PadWebView& view, const std::string& url) {
+        const int before = host.finished;
+        view.load(url);
+        return runUntil([&] { return host.finished > before; }, 20);
+    }
+};
+
+TEST_F(WebNotificationTest, EngineNotificationIsStoredPostedAndClickedThrough) {
+    server.serve("/", LoopbackServer::Response{.body = R"(<script>
+        function go() {
+            Notification.requestPermission().then(function (answer) {
+                if (answer !== 'granted') { fetch('/refused'); return; }
+                var n = new Notification('T', {body: 'B', tag: 'g'});
+                n.onclick = function () { fetch('/clicked?by=page'); };
+            });
+        }
+    </script>)"});
+    auto view = makeView();
+    ASSERT_TRUE(loadAndWait(*view, server.url("/")));
+
+    run(view->engineView(), "go(); 1");
+    ASSERT_TRUE(runUntil([&] { return notes.store.totalUnreadCount() == 1; }, 10));
+    EXPECT_EQ(server.hits("/refused"), 0);
+    const auto note = notes.store.note("ws", 0, true);
+    ASSERT_TRUE(note);
+    EXPECT_EQ(note->title, "T");
+    EXPECT_EQ(note->body, "B");
+    EXPECT_EQ(note->tag, "g");
+    EXPECT_EQ(note->origin, "http://127.0.0.1:" + std::to_string(server.port()));
+    EXPECT_EQ(note->hash, view->hash());
+    EXPECT_FALSE(note->shim);
+    EXPECT_EQ(notes.delivered, std::vector<std::uint64_t>{note->id});
+
+    view->notificationClicked(note->id, false);
+    ASSERT_TRUE(runUntil([&] { return server.hits("/clicked") == 1; }, 10));
+    EXPECT_EQ(clickedQuery, "by=page");
+
+    // Leaving the page closes its notifications, and the engine's notification is let go.
+    server.serve("/next", LoopbackServer::Response{.body = "next"});
+    ASSERT_TRUE(loadAndWait(*view, server.url("/next")));
+    EXPECT_TRUE(runUntil([&] { return !WebNotifier::click(note->id); }, 10));
+}
+
+TEST_F(WebNotificationTest, PageWithoutNotificationsUsesTheShim) {
+    server.serve("/", LoopbackServer::Response{.body = R"(<script>
+        window.__handleNotficationShim = function (id) { fetch('/clicked?id=' + id); };
+    </script>)"});
+    auto view = makeView();
+    // The engine always offers notifications; take them away before the shim looks.
+    WebKitUserContentManager* ucm = webkit_web_view_get_user_content_manager(view->engineView());
+    webkit_user_content_manager_remove_all_scripts(ucm);
+    for (const std::string& source : {std::string("delete window.Notification; window.Notification = undefined;"),
+                                      notificationShimScript()}) {
+        WebKitUserScript* script =
+            webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                   WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+        webkit_user_content_manager_add_script(ucm, script);
+        webkit_user_script_unref(script);
+    }
+    ASSERT_TRUE(loadAndWait(*view, server.url("/")));
+
+    run(view->engineView(), "new Notification('T', {body: 'B'}); 1");
+    ASSERT_TRUE(runUntil([&] { return !host.messages.empty(); }, 10));
+    EXPECT_EQ(host.messages[0].first, "pushNotification");
+    const auto note = notificationFromShimMessage(host.messages[0].second, *records.padInfo("pad-1"), view->hash());
+    ASSERT_TRUE(note) << host.messages[0].second;
+    EXPECT_EQ(note->title, "T");
+    EXPECT_EQ(note->body, "B");
+    EXPECT_EQ(note->type, 0);
+    EXPECT_TRUE(note->shim);
+    EXPECT_LT(note->id, 100000u);
+    // The shim road does not pass the engine's provider.
+    EXPECT_EQ(notes.store.totalUnreadCount(), 0);
+
+    view->notificationClicked(note->id, true);
+    ASSERT_TRUE(runUntil([&] { return server.hits("/clicked") == 1; }, 10));
+    EXPECT_EQ(clickedQuery, "id=" + std::to_string(note->id));
+}
+
+} // namespace
