@@ -8,6 +8,7 @@
 #include "support/MainLoop.hpp"
 #include "support/ProgramUnderTest.hpp"
 #include "support/Screenshot.hpp"
+#include "support/XTestDriver.hpp"
 
 #include <gtest/gtest.h>
 
@@ -25,10 +26,11 @@ namespace {
 
 constexpr const char* workspaceID = "NOTES_4242";
 
-// The page waits for the test's word (so the tray image can be read before anything is unread), raises its
-// notification by `raise`, keeps it reachable and tells the server it did.
+// The page waits for the test's word (so the tray image can be read before anything is unread), then runs
+// `raise`, which raises a notification, keeps it reachable and tells the server.
 std::string pageWith(const std::string& raise) {
-    return R"(<!DOCTYPE html><html><head><meta charset="utf-8"><title>Notes</title><script>
+    return R"(<!DOCTYPE html><html><head><meta charset="utf-8"><title>Notes</title>
+<style>html, body { margin: 0; height: 100%; background: #ffffff; }</style><script>
 async function waitForGo() {
     for (;;) {
         const answer = await fetch("/go");
@@ -38,19 +40,32 @@ async function waitForGo() {
 }
 waitForGo().then(async () => {
 )" + raise + R"(
-    await fetch("/raised");
 });
-</script></head><body style="background:#ffffff">notes</body></html>)";
+</script></head><body>notes</body></html>)";
 }
 
+// The program asks for the permission itself once the page has loaded; the engine answers a page's own
+// request made outside a user gesture with "denied", which the page here ignores as many pages do.
 const std::string engineNotification = R"(
     await Notification.requestPermission();
     window.note = new Notification("Hello", {body: "World"});
     window.note.onclick = () => fetch("/clicked");
+    await fetch("/raised");
+)";
+
+// In a badge-only workspace the program asks for nothing, so the page asks on a click, as pages must.
+const std::string engineNotificationOnClick = R"(
+    document.body.addEventListener("click", async () => {
+        await Notification.requestPermission();
+        window.note = new Notification("Hello", {body: "World"});
+        await fetch("/raised");
+    }, {once: true});
+    await fetch("/armed");
 )";
 
 const std::string shimMessage = R"(
     window.webkit.messageHandlers.pushNotification.postMessage({id: "7", title: "Hi", body: "there"});
+    await fetch("/raised");
 )";
 
 struct Colour {
@@ -110,12 +125,12 @@ class NotificationFlow : public testing::Test {
         web.serve("/go", [this](const std::string&, const std::string&) {
             return LoopbackServer::Response{.contentType = "text/plain", .body = go ? "go" : "wait"};
         });
-        for (const char* path : {"/raised", "/clicked"})
+        for (const char* path : {"/raised", "/clicked", "/armed"})
             web.serve(path, LoopbackServer::Response{.contentType = "text/plain", .body = "ok"});
     }
 
-    // One workspace whose main pad shows the page; the index page stays the focused workspace.
-    void launchWith(const std::string& raise, bool badgeOnly) {
+    // One workspace whose main pad shows the page; unless `focused`, the index page is the one shown.
+    void launchWith(const std::string& raise, bool badgeOnly, bool focused = false) {
         web.serve("/notes", LoopbackServer::Response{.body = pageWith(raise)});
 
         PadInfo pad;
@@ -140,6 +155,11 @@ class NotificationFlow : public testing::Test {
         prefs.autoRefresh = false;
         infos.workspacePrefs.insert_or_assign(workspaceID, prefs);
         writeStoredDocument("workspaceInfos", tav::record_json::encodeWorkspaceInfos(infos));
+        if (focused) {
+            tav::GlobalPrefs global;
+            global.currFocusedWorkspace = workspaceID;
+            writeStoredDocument("globalPrefs", tav::record_json::encodeGlobalPrefs(global));
+        }
 
         app.emplace();
         ASSERT_TRUE(app->started());
@@ -159,7 +179,7 @@ class NotificationFlow : public testing::Test {
 
     // The sidebar's unread badge is a pure red dot; nothing else on the test screen is that red.
     static int redPixels() {
-        return countScreenPixels([](const Rgb& p) { return p.r > 200 && p.g < 50 && p.b < 50; });
+        return countScreenPixels([](const Rgb& p) { return p.r > 230 && p.g < 30 && p.b < 30; });
     }
 
     bool sidebarBadged() const { return redPixels() >= redBefore + 5; }
@@ -183,8 +203,8 @@ TEST_F(NotificationFlow, APageNotificationReachesTheDesktopAndItsClickReachesThe
     ASSERT_FALSE(HasFatalFailure());
     go = true;
 
-    ASSERT_TRUE(runUntil([this] { return !notifications.received().empty(); }, 30)) << "no Notify arrived";
-    ASSERT_TRUE(runUntil([this] { return web.hits("/raised") == 1; }, 10));
+    ASSERT_TRUE(runUntil([this] { return web.hits("/raised") == 1; }, 30)) << "the page raised its notification";
+    ASSERT_TRUE(runUntil([this] { return !notifications.received().empty(); }, 10)) << "no Notify arrived";
     runFor(1.0);
     const auto received = notifications.received();
     ASSERT_EQ(received.size(), 1u);
@@ -200,11 +220,22 @@ TEST_F(NotificationFlow, APageNotificationReachesTheDesktopAndItsClickReachesThe
 }
 
 TEST_F(NotificationFlow, ABadgeOnlyWorkspaceOnlyMarksTheTray) {
-    launchWith(engineNotification, true);
+    launchWith(engineNotificationOnClick, true, true);
     ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(focusedWorkspace(), workspaceID);
     go = true;
+    ASSERT_TRUE(runUntil([this] { return web.hits("/armed") == 1; }, 30));
 
-    ASSERT_TRUE(runUntil([this] { return web.hits("/raised") == 1; }, 30)) << "the page raised its notification";
+    // A click in the page, shown in the pad at the screen's right edge.
+    XTestDriver input;
+    ASSERT_TRUE(runUntil(
+        [&] {
+            input.moveTo(1000, 400);
+            input.click();
+            return runUntil([this] { return web.hits("/raised") == 1; }, 2);
+        },
+        20))
+        << "the page raised its notification";
     EXPECT_TRUE(runUntil([this] { return trayColourChanged(); }, 10)) << "the tray image shows the unread note";
     EXPECT_TRUE(runUntil([this] { return sidebarBadged(); }, 10)) << "the sidebar icon carries the badge";
     runFor(2.0);
@@ -218,8 +249,8 @@ TEST_F(NotificationFlow, AMessageFromThePageShimReachesTheDesktop) {
     ASSERT_FALSE(HasFatalFailure());
     go = true;
 
-    ASSERT_TRUE(runUntil([this] { return !notifications.received().empty(); }, 30)) << "no Notify arrived";
-    ASSERT_TRUE(runUntil([this] { return web.hits("/raised") == 1; }, 10));
+    ASSERT_TRUE(runUntil([this] { return web.hits("/raised") == 1; }, 30)) << "the page posted its message";
+    ASSERT_TRUE(runUntil([this] { return !notifications.received().empty(); }, 10)) << "no Notify arrived";
     runFor(1.0);
     const auto received = notifications.received();
     ASSERT_EQ(received.size(), 1u);
