@@ -42,7 +42,9 @@ void ClickOutsideMonitor::scheduleLoseFocusAction() {
     std::weak_ptr<ClickOutsideMonitor*> weak = self_;
     loseFocusTimer_ = scheduler_.schedule(loseFocusDelaySeconds, [weak] {
         if (auto self = weak.lock()) {
-            if ((*self)->loseFocusAction) (*self)->loseFocusAction();
+            ClickOutsideMonitor* monitor = *self;
+            if (monitor->loseFocusAction) monitor->loseFocusAction();
+            if (!monitor->hasLoseFocusTimer_) monitor->lastLoseFocusSlideOut_ = monitor->scheduler_.now();
         }
     });
     hasLoseFocusTimer_ = true;

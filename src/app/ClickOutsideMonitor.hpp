@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace tav {
 
@@ -34,6 +35,8 @@ class ClickOutsideMonitor {
     // The fired or pending timer, kept until the action clears it.
     bool hasLoseFocusTimer() const { return hasLoseFocusTimer_; }
     void clearLoseFocusTimer();
+    // When a fired lose-focus action last acted (it clears the timer exactly when it slid the pads out).
+    std::optional<double> lastLoseFocusSlideOut() const { return lastLoseFocusSlideOut_; }
 
     void pause(double seconds);
     void resume(double seconds);
@@ -49,6 +52,7 @@ class ClickOutsideMonitor {
     TimerHandle pauseTimer_;
     TimerHandle loseFocusTimer_;
     bool hasLoseFocusTimer_ = false;
+    std::optional<double> lastLoseFocusSlideOut_;
     // Timers hold this weakly, so none runs into a destroyed monitor.
     std::shared_ptr<ClickOutsideMonitor*> self_;
 };

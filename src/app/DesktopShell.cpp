@@ -2,6 +2,7 @@
 
 #include "app/AppController.hpp"
 #include "app/MouseScreenTrackerController.hpp"
+#include "app/StatusItemHelper.hpp"
 #include "platform/DesktopStatusItem.hpp"
 #include "platform/ScreenSpace.hpp"
 #include "platform/X11EventConnection.hpp"
@@ -15,44 +16,42 @@
 namespace tav {
 
 struct DesktopShell::Impl {
-    Impl(DesktopShell& host, Scheduler& scheduler)
-        : windows(connection, scheduler), trackers(scheduler, host, ScreenSpace::shared(), windows) {}
+    Impl(DesktopShell& host, DataStore& store, Scheduler& scheduler)
+        : windows(connection, scheduler), trackers(scheduler, host, ScreenSpace::shared(), windows),
+          status(scheduler, store, [] { return std::make_unique<DesktopStatusItem>(); }) {}
     X11EventConnection connection;
     X11TrackerWindows windows;
     MouseScreenTrackerController trackers;
-    std::unique_ptr<DesktopStatusItem> statusItem;
+    StatusItemHelper status;
+    std::function<bool(std::function<void()>)> statusMenu;
 };
 
 DesktopShell::DesktopShell(DataStore& store, Scheduler& scheduler)
-    : impl_(std::make_unique<Impl>(*this, scheduler)), store_(store) {}
+    : impl_(std::make_unique<Impl>(*this, store, scheduler)), store_(store) {}
 
 DesktopShell::~DesktopShell() = default;
 
-void DesktopShell::connect(AppController& controller, MainScreens& screens) {
+void DesktopShell::connect(AppController& controller, MainScreens& screens, ClickOutsideMonitor& monitor) {
     controller_ = &controller;
     screens_ = &screens;
+    impl_->status.setClickOutsideMonitor(&monitor);
+    impl_->status.setHooks({
+        .slideInCurrentWorkspace = [this] { slideInCurrentWorkspace(); },
+        .slideOut = [this] { slideOut(); },
+        .popUpMenu =
+            [this](std::function<void()> closed) {
+                if (impl_->statusMenu) return impl_->statusMenu(std::move(closed));
+                if (closed) closed();
+                return false;
+            },
+    });
 }
 
-void DesktopShell::updateStatusItem() {
-    if (store_.globalPrefs().hideStatusIcon) {
-        impl_->statusItem.reset();
-        return;
-    }
-    if (impl_->statusItem) return;
-    impl_->statusItem = std::make_unique<DesktopStatusItem>();
-    impl_->statusItem->setEventHandler([this](const StatusItemEvent& event) {
-        if (event.kind == StatusItemEvent::Kind::rightUp || event.kind == StatusItemEvent::Kind::menu) {
-            if (statusMenu_) statusMenu_();
-            return;
-        }
-        if (event.kind != StatusItemEvent::Kind::leftUp || !controller_) return;
-        if (isSlidIn())
-            controller_->slideOut();
-        else
-            controller_->slideInCurrentWorkspace();
-    });
-    refreshStatusImage();
+void DesktopShell::setStatusMenu(std::function<bool(std::function<void()>)> popUp) {
+    impl_->statusMenu = std::move(popUp);
 }
+
+void DesktopShell::updateStatusItem() { impl_->status.updateStatusItem(); }
 
 void DesktopShell::setSidebarShown(bool shown) { SidebarController::shared().sidebarShown = shown; }
 
@@ -67,9 +66,10 @@ void DesktopShell::refreshSidebarIcon(const std::string& workspaceID) {
 }
 
 void DesktopShell::refreshStatusImage() {
-    if (!impl_->statusItem) return;
+    StatusItem* item = impl_->status.statusItem();
+    if (!item) return;
     auto picture = IconStore::shared().statusBarIcon();
-    if (picture) impl_->statusItem->setImage(picture);
+    if (picture) item->setImage(picture);
 }
 
 void DesktopShell::rebuildTrackers() { impl_->trackers.rebuildTrackers(); }

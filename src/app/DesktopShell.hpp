@@ -10,6 +10,7 @@
 namespace tav {
 
 class AppController;
+class ClickOutsideMonitor;
 class DataStore;
 class MainScreens;
 class Scheduler;
@@ -19,9 +20,9 @@ class DesktopShell final : public AppShell, public MouseScreenTrackerHost {
     DesktopShell(DataStore& store, Scheduler& scheduler);
     ~DesktopShell() override;
 
-    void connect(AppController& controller, MainScreens& screens);
-    // Pops the status item's menu; a context click or a menu request on the item calls it.
-    void setStatusMenu(std::function<void()> show) { statusMenu_ = std::move(show); }
+    void connect(AppController& controller, MainScreens& screens, ClickOutsideMonitor& monitor);
+    // Pops the status item's menu; `closed` runs once it is gone. False when nothing showed.
+    void setStatusMenu(std::function<bool(std::function<void()> closed)> popUp);
 
     // AppShell
     void setSidebarShown(bool shown) override;
@@ -51,7 +52,6 @@ class DesktopShell final : public AppShell, public MouseScreenTrackerHost {
     DataStore& store_;
     AppController* controller_ = nullptr;
     MainScreens* screens_ = nullptr;
-    std::function<void()> statusMenu_;
 };
 
 } // namespace tav

@@ -111,8 +111,8 @@ struct Program {
               [this](Gtk::Widget&, std::function<void()> closed) { return menus.popUp(false, std::move(closed)); }) {
         store.setRecipeLookup(RecipeStoreLookup::shared());
         bridge.setController(controller);
-        shell.connect(controller, bridge.screens());
-        shell.setStatusMenu([this] { menus.popUp(true); });
+        shell.connect(controller, bridge.screens(), monitor);
+        shell.setStatusMenu([this](std::function<void()> closed) { return menus.popUp(true, std::move(closed)); });
         bridge.setPadMainMenu([this](std::function<void()> closed) { return menus.popUp(false, std::move(closed)); });
         SidebarController::shared().setActions(&sidebarActions);
     }

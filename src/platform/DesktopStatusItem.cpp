@@ -16,9 +16,9 @@ GdkDevice* pointerDevice() {
 DesktopStatusItem::DesktopStatusItem() {
     // A tray host calls only after the release and sends no modifiers: they are read from the pointer now.
     item_ = std::make_unique<StatusNotifierItem>(StatusNotifierItem::Handlers{
-        .activate = [this] { report(StatusItemEvent::Kind::leftUp, pointerState()); },
-        .secondaryActivate = [this] { report(StatusItemEvent::Kind::menu, pointerState()); },
-        .contextMenu = [this] { report(StatusItemEvent::Kind::rightUp, pointerState()); },
+        .activate = [this] { report(StatusItemEvent::Kind::leftUp, pointerState(), true); },
+        .secondaryActivate = [this] { report(StatusItemEvent::Kind::menu, pointerState(), true); },
+        .contextMenu = [this] { report(StatusItemEvent::Kind::rightUp, pointerState(), true); },
         .registrationChanged = [this](bool registered) { useStatusNotifier(registered); },
     });
 }
@@ -45,13 +45,14 @@ void DesktopStatusItem::useStatusNotifier(bool registered) {
     }
     backend_ = Backend::embedded;
     if (!embedded_) {
-        embedded_ = std::make_unique<EmbeddedStatusIcon>([this](const StatusItemEvent& e) { report(e.kind, e.state); });
+        embedded_ =
+            std::make_unique<EmbeddedStatusIcon>([this](const StatusItemEvent& e) { report(e.kind, e.state, false); });
         if (image_) embedded_->setImage(image_);
     }
 }
 
-void DesktopStatusItem::report(StatusItemEvent::Kind kind, unsigned state) {
-    if (handler_) handler_({.kind = kind, .state = state});
+void DesktopStatusItem::report(StatusItemEvent::Kind kind, unsigned state, bool outsideClick) {
+    if (handler_) handler_({.kind = kind, .state = state, .outsideClick = outsideClick});
 }
 
 unsigned DesktopStatusItem::pointerState() const {

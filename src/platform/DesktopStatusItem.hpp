@@ -27,7 +27,7 @@ class DesktopStatusItem final : public StatusItem {
     const std::string& busName() const { return item_->busName(); }
 
   private:
-    void report(StatusItemEvent::Kind kind, unsigned state);
+    void report(StatusItemEvent::Kind kind, unsigned state, bool outsideClick);
     void useStatusNotifier(bool registered);
 
     EventHandler handler_;

@@ -15,6 +15,8 @@ struct StatusItemEvent {
     Kind kind;
     // GdkModifierType of the keyboard and pointer when the event happened.
     unsigned state = 0;
+    // The click landed on a tray host's window, another program's, so the click-outside watch saw it too.
+    bool outsideClick = false;
 };
 
 class StatusItem {

@@ -68,6 +68,7 @@ TEST_P(HostCalls, ReachTheHandlerAsOneEvent) {
     runFor(0.1);
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].kind, GetParam().kind);
+    EXPECT_TRUE(events[0].outsideClick) << "the host's icon is another program's window";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HostCalls,
@@ -202,6 +203,7 @@ TEST_F(StatusItemTest, EmbeddedIconReportsPressesAndReleasesWithTheirModifiers) 
     input.press(1);
     ASSERT_TRUE(runUntil([&] { return events.size() == 1; }, 5));
     EXPECT_EQ(events[0].kind, StatusItemEvent::Kind::leftDown);
+    EXPECT_FALSE(events[0].outsideClick) << "the embedded icon is our own window";
     input.release(1);
     ASSERT_TRUE(runUntil([&] { return events.size() == 2; }, 5));
     EXPECT_EQ(events[1].kind, StatusItemEvent::Kind::leftUp);

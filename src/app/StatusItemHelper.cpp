@@ -1,0 +1,116 @@
+#include "app/StatusItemHelper.hpp"
+
+#include "app/ClickOutsideMonitor.hpp"
+#include "platform/ModifierFlags.hpp"
+#include "state/DataStore.hpp"
+
+namespace tav {
+
+namespace {
+
+// Alt with no Ctrl, Shift, Super or Caps Lock; NumLock does not count.
+bool isOptionAlone(unsigned state) {
+    const uint32_t flags = ModifierFlags::eventFlags(GdkModifierType(state), 0);
+    return (flags & ModifierFlags::kDeviceIndependentMask) == ModifierFlags::kOption;
+}
+
+} // namespace
+
+StatusItemHelper::StatusItemHelper(Scheduler& scheduler, DataStore& store, ItemFactory makeItem)
+    : scheduler_(scheduler), store_(store), makeItem_(std::move(makeItem)),
+      self_(std::make_shared<StatusItemHelper*>(this)) {}
+
+StatusItemHelper::~StatusItemHelper() {
+    pressTimer_.cancel();
+    removal_.cancel();
+    statusItem_.reset();
+}
+
+void StatusItemHelper::updateStatusItem() {
+    if (store_.globalPrefs().hideStatusIcon) {
+        removal_.cancel();
+        std::weak_ptr<StatusItemHelper*> weak = self_;
+        removal_ = scheduler_.post([weak] {
+            if (auto self = weak.lock()) (*self)->removeStatusItem();
+        });
+        return;
+    }
+    // Shown again before the removal ran: the item stays.
+    removal_.cancel();
+    if (statusItem_) return;
+    statusItem_ = makeItem_();
+    if (!statusItem_) return;
+    std::weak_ptr<StatusItemHelper*> weak = self_;
+    statusItem_->setEventHandler([weak](const StatusItemEvent& event) {
+        if (auto self = weak.lock()) (*self)->doSomeAction(event);
+    });
+}
+
+void StatusItemHelper::removeStatusItem() {
+    pressTimer_.cancel();
+    statusItem_.reset();
+}
+
+void StatusItemHelper::doSomeAction(const StatusItemEvent& event) {
+    // The same click may have started the click-outside watch's slide-out: this click decides instead.
+    if (event.outsideClick && monitor_) monitor_->cancelLoseFocusAction();
+    pressTimer_.cancel();
+    if (menuAttached_) return;
+    switch (event.kind) {
+    case StatusItemEvent::Kind::leftDown: {
+        std::weak_ptr<StatusItemHelper*> weak = self_;
+        pressTimer_ = scheduler_.schedule(pressSeconds, [weak] {
+            if (auto self = weak.lock()) (*self)->pressTimerFired();
+        });
+        return;
+    }
+    case StatusItemEvent::Kind::rightUp:
+    case StatusItemEvent::Kind::menu:
+        showMenu();
+        return;
+    case StatusItemEvent::Kind::leftUp:
+        if (isOptionAlone(event.state))
+            showMenu();
+        else
+            toggle(event.outsideClick);
+        return;
+    }
+}
+
+void StatusItemHelper::pressTimerFired() {
+    pressTimer_.cancel();
+    if (!statusItem_) return;
+    if (statusItem_->pointerState() & GDK_BUTTON1_MASK)
+        showMenu();
+    else
+        toggle(false);
+}
+
+void StatusItemHelper::toggle(bool outsideClick) {
+    if (store_.globalPrefs().mainState == PadState::Minimized) {
+        if (outsideClick && monitor_) {
+            const auto slidOut = monitor_->lastLoseFocusSlideOut();
+            if (slidOut && scheduler_.now() - *slidOut < outsideSlideOutSeconds) return;
+        }
+        if (hooks_.slideInCurrentWorkspace) hooks_.slideInCurrentWorkspace();
+    } else if (hooks_.slideOut) {
+        hooks_.slideOut();
+    }
+}
+
+void StatusItemHelper::showMenu() {
+    if (menuAttached_ || !hooks_.popUpMenu) return;
+    menuAttached_ = true;
+    // Clicks that close the menu land outside the pads: they must not slide them out.
+    if (monitor_) monitor_->pause(-1);
+    std::weak_ptr<StatusItemHelper*> weak = self_;
+    hooks_.popUpMenu([weak] {
+        if (auto self = weak.lock()) {
+            StatusItemHelper* helper = *self;
+            helper->menuAttached_ = false;
+            if (helper->monitor_) helper->monitor_->resume(0);
+        }
+    });
+}
+
+} // namespace tav

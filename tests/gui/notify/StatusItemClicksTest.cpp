@@ -1,0 +1,122 @@
+// The status item's clicks end to end in one process: a StatusNotifierWatcher written here calls the item the
+// way a tray host does, or, with no watcher, a fake XEmbed tray docks the icon and XTest presses it. The slide
+// toggle is a stand-in that flips the stored state; the menu is a real pop-up.
+#include "app/StatusItemHelper.hpp"
+#include "controls/MenuPopup.hpp"
+#include "platform/DesktopStatusItem.hpp"
+#include "state/DataStore.hpp"
+#include "support/FakeStatusNotifierWatcher.hpp"
+#include "support/FakeSystemTray.hpp"
+#include "support/MainLoop.hpp"
+#include "support/XTestDriver.hpp"
+#include "unit/state/FakeRecipes.hpp"
+
+#include <gtest/gtest.h>
+#include <gtkmm/main.h>
+#include <gtkmm/menuitem.h>
+
+using namespace tav;
+using namespace tav::test;
+
+namespace {
+
+class StatusItemClicks : public testing::Test {
+  protected:
+    void SetUp() override {
+        Gtk::Main::init_gtkmm_internals();
+        store.load();
+        helper.setHooks({
+            .slideInCurrentWorkspace = [this] { store.setMainState(PadState::Normal); },
+            .slideOut = [this] { store.setMainState(PadState::Minimized); },
+            .popUpMenu =
+                [this](std::function<void()> closed) {
+                    auto made = std::make_shared<Gtk::Menu>();
+                    made->append(*Gtk::manage(new Gtk::MenuItem("Quit")));
+                    made->show_all();
+                    menu = made;
+                    return MenuPopup::popUpAtPointer(made, std::move(closed));
+                },
+        });
+        input.moveTo(300, 200);
+        runFor(0.1);
+    }
+
+    DesktopStatusItem* item() const { return static_cast<DesktopStatusItem*>(helper.statusItem()); }
+    bool slidIn() const { return store.globalPrefs().mainState == PadState::Normal; }
+    bool menuShown() const {
+        auto shown = menu.lock();
+        return shown && shown->get_mapped();
+    }
+
+    MemoryUserDefaults defaults;
+    FakeRecipes recipes;
+    CountingFetcher fetcher;
+    DataStore store{defaults, recipes, MainLoopScheduler::shared(), fetcher};
+    StatusItemHelper helper{MainLoopScheduler::shared(), store, [] { return std::make_unique<DesktopStatusItem>(); }};
+    std::weak_ptr<Gtk::Menu> menu;
+    XTestDriver input;
+};
+
+TEST_F(StatusItemClicks, HostActivateTogglesAndContextMenuOpensTheMenu) {
+    FakeStatusNotifierWatcher watcher;
+    ASSERT_TRUE(watcher.start());
+    store.setMainState(PadState::Minimized);
+    helper.updateStatusItem();
+    ASSERT_TRUE(runUntil([&] { return watcher.registrations().size() == 1; }, 5));
+    const std::string name = item()->busName();
+
+    watcher.callItem(name, "Activate");
+    ASSERT_TRUE(runUntil([&] { return slidIn(); }, 5));
+    watcher.callItem(name, "Activate");
+    ASSERT_TRUE(runUntil([&] { return !slidIn(); }, 5));
+
+    watcher.callItem(name, "ContextMenu");
+    ASSERT_TRUE(runUntil([&] { return menuShown(); }, 5));
+    EXPECT_TRUE(helper.menuAttached());
+    // A click while the menu is open does nothing.
+    watcher.callItem(name, "Activate");
+    runFor(0.3);
+    EXPECT_FALSE(slidIn());
+
+    menu.lock()->popdown();
+    ASSERT_TRUE(runUntil([&] { return !helper.menuAttached(); }, 5));
+    watcher.callItem(name, "Activate");
+    EXPECT_TRUE(runUntil([&] { return slidIn(); }, 5));
+}
+
+TEST_F(StatusItemClicks, EmbeddedIconOpensTheMenuOnALongPressWhileTheButtonIsDown) {
+    FakeSystemTray tray;
+    ASSERT_TRUE(tray.owned());
+    helper.updateStatusItem();
+    const guint8 rgba[] = {200, 0, 0, 255};
+    item()->setImage(Gdk::Pixbuf::create_from_data(rgba, Gdk::COLORSPACE_RGB, true, 8, 1, 1, 4)->copy());
+    ASSERT_TRUE(
+        runUntil([&] { return item()->backend() == DesktopStatusItem::Backend::embedded && tray.hasDocked(); }, 5));
+    runFor(0.3);
+    int x = 0, y = 0;
+    tray.iconCentre(x, y);
+    input.moveTo(x, y);
+    runFor(0.1);
+
+    // A short click toggles.
+    ASSERT_TRUE(slidIn());
+    input.click(1);
+    ASSERT_TRUE(runUntil([&] { return !slidIn(); }, 5));
+    runFor(0.6);
+    EXPECT_FALSE(menuShown());
+
+    input.press(1);
+    ASSERT_TRUE(runUntil([&] { return helper.pressPending(); }, 5));
+    runFor(0.4);
+    EXPECT_FALSE(menuShown()) << "not before half a second";
+    ASSERT_TRUE(runUntil([&] { return menuShown(); }, 1));
+    EXPECT_TRUE(item()->pointerState() & GDK_BUTTON1_MASK) << "the menu opened while the button was held";
+    input.release(1);
+    runFor(0.3);
+    EXPECT_FALSE(slidIn()) << "the release that ends the long press does not toggle";
+
+    if (auto shown = menu.lock()) shown->popdown();
+    EXPECT_TRUE(runUntil([&] { return !helper.menuAttached(); }, 5));
+}
+
+} // namespace
