@@ -10,10 +10,34 @@
 #include <glib.h>
 
 #include <algorithm>
+#include <charconv>
+#include <chrono>
 
 namespace tav {
 
 namespace {
+
+// The whole text must be decimal digits naming a value that fits: no sign, no spaces, no trailing garbage.
+std::optional<std::uint64_t> parseNoteID(const std::string& text) {
+    std::uint64_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
+    return value;
+}
+
+// Seconds since 1970 as a plain real number ("1765700000.123456"), never in exponent form.
+std::string secondsSince1970Text() {
+    const double seconds = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    char buffer[64];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, seconds, std::chars_format::fixed);
+    return error == std::errc() ? std::string(buffer, end) : std::to_string(seconds);
+}
+
+std::string valueOr(const std::map<std::string, std::string>& entries, const std::string& key) {
+    const auto found = entries.find(key);
+    return found == entries.end() ? std::string() : found->second;
+}
 
 std::string newPadID() {
     gchar* text = g_uuid_string_random();
@@ -31,6 +55,7 @@ AppController::AppController(AppControllerParts parts)
 }
 
 AppController::~AppController() {
+    if (notifier_) notifier_->setActivationHandler(nullptr);
     parts_.monitor.ignoreEvents = nullptr;
     parts_.monitor.loseFocusAction = nullptr;
 }
@@ -313,9 +338,86 @@ void AppController::refreshStatusImage() { parts_.shell.refreshStatusImage(); }
 
 // ---------------------------------------------------------------- web notifications
 
-void AppController::receiveWebNotification(const NotificationInfo& note) { parts_.notes.add(note); }
+void AppController::setNotifier(Notifier* notifier, NotificationImageSource imageFor) {
+    if (notifier_) notifier_->setActivationHandler(nullptr);
+    notifier_ = notifier;
+    notificationImage_ = std::move(imageFor);
+    if (!notifier_) return;
+    std::weak_ptr<AppController*> weak = self_;
+    notifier_->setActivationHandler([weak](const std::string& key, const std::map<std::string, std::string>& info) {
+        if (auto self = weak.lock()) (*self)->didActivateNotification(key, info);
+    });
+}
 
-void AppController::deliverUserNotification(const std::string&, std::uint64_t) {}
+void AppController::receiveWebNotification(const NotificationInfo& note) {
+    if (!parts_.notes.add(note)) return;
+    const auto main = store_.mainPad(note.workspaceID);
+    if (!main) return;
+    parts_.shell.refreshSidebarIcons();
+    refreshStatusImage();
+    if (parts_.shell.notificationsListPadID() == main->padID) {
+        parts_.shell.reloadNotificationsList();
+        return;
+    }
+    const auto prefs = store_.workspacePrefs(note.workspaceID);
+    if (!prefs || prefs->badgeOnly) return;
+    deliverUserNotification(note.workspaceID, note.id);
+}
+
+void AppController::deliverUserNotification(const std::string& workspaceID, std::uint64_t id) {
+    const auto note = parts_.notes.note(workspaceID, id, false);
+    if (!note || !notifier_) return;
+    DesktopNotification notification;
+    notification.identifier = note->workspaceID + "_" + secondsSince1970Text();
+    notification.title = note->title;
+    notification.body = note->body;
+    if (notificationImage_) notification.image = notificationImage_(note->workspaceID);
+    // All that leads a click back to its page.
+    notification.userInfo = {
+        {"workspaceID", note->workspaceID},
+        {"id", std::to_string(note->id)},
+        {"isShim", note->shim ? "true" : "false"},
+        {"origin", note->origin},
+        {"type", std::to_string(note->type)},
+        {"tabHash", std::to_string(note->hash)},
+        {"tag", note->tag},
+    };
+    notifier_->deliver(notification);
+}
+
+void AppController::didActivateNotification(const std::string& key,
+                                            const std::map<std::string, std::string>& userInfo) {
+    followNotificationClick(userInfo);
+    // Whatever the click led to, the clicked notification goes.
+    if (notifier_) notifier_->remove(key);
+}
+
+void AppController::followNotificationClick(const std::map<std::string, std::string>& userInfo) {
+    const auto workspace = userInfo.find("workspaceID");
+    if (workspace == userInfo.end()) return;
+    const std::string workspaceID = workspace->second;
+    const auto main = store_.mainPad(workspaceID);
+    if (!main) return;
+
+    // The bubble belongs to another client, so the click on it already counted as an outside click.
+    cancelLoseFocusAction();
+    startFocusMonitor();
+
+    const auto id = parseNoteID(valueOr(userInfo, "id"));
+    if (!id) return;
+    const bool isShim = valueOr(userInfo, "isShim") == "true";
+
+    const auto controller = padController(main->padID);
+    if (parts_.notes.note(workspaceID, *id, false) && controller && !controller->closed()) {
+        controller->notificationClicked(*id, isShim);
+        if (const auto index = parts_.notes.remove(workspaceID, *id)) {
+            if (parts_.shell.notificationsListPadID() == main->padID) parts_.shell.removeNotificationsListItem(*index);
+            parts_.shell.refreshSidebarIcons();
+            refreshStatusImage();
+        }
+    }
+    showWorkspace(workspaceID);
+}
 
 // ---------------------------------------------------------------- click outside
 

@@ -8,10 +8,13 @@
 #include "app/PadRecipes.hpp"
 #include "app/StartupSteps.hpp"
 
+#include "platform/Notifier.hpp"
 #include "platform/Scheduler.hpp"
 #include "ui/NotificationInfo.hpp"
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -77,8 +80,16 @@ class AppController {
     void refreshStatusImage();
 
     // ---- web notifications
+    // The picture shown with a workspace's desktop notifications; may give none.
+    using NotificationImageSource = std::function<Glib::RefPtr<Gdk::Pixbuf>(const std::string& workspaceID)>;
+    // Without a notifier, notes are stored and counted but never posted. The controller takes the notifier's
+    // clicks until it is destroyed or handed another notifier.
+    void setNotifier(Notifier* notifier, NotificationImageSource imageFor);
     void receiveWebNotification(const NotificationInfo& note);
     void deliverUserNotification(const std::string& workspaceID, std::uint64_t id);
+    // Notifications show even while the program is in front.
+    bool shouldPresentNotification() const { return true; }
+    void didActivateNotification(const std::string& key, const std::map<std::string, std::string>& userInfo);
 
     // ---- click outside
     void startFocusMonitor();
@@ -97,11 +108,14 @@ class AppController {
     void loseFocusAction();
     bool ignoreOutsideEvents() const;
     void scheduleNotesClearing(const std::string& workspaceID);
+    void followNotificationClick(const std::map<std::string, std::string>& userInfo);
     void dropControllersOf(const std::vector<std::string>& padIDs);
     void tellIndexPage(const std::string& what, const std::string& domainID);
 
     AppControllerParts parts_;
     DataStore& store_;
+    Notifier* notifier_ = nullptr;
+    NotificationImageSource notificationImage_;
     std::vector<std::shared_ptr<AppPad>> pads_;
     std::optional<std::uint32_t> currMainScreen_;
     bool initialized_ = false;

@@ -5,9 +5,11 @@
 #include "app/AppMenus.hpp"
 #include "app/AppSidebarActions.hpp"
 #include "app/DesktopShell.hpp"
+#include "app/NotificationImage.hpp"
 #include "app/PadsBridge.hpp"
 #include "app/RecipeStorePadRecipes.hpp"
 #include "controls/ThemeHelper.hpp"
+#include "platform/LibnotifyNotifier.hpp"
 #include "platform/Localization.hpp"
 #include "platform/Log.hpp"
 #include "platform/Resources.hpp"
@@ -15,6 +17,7 @@
 #include "platform/Relauncher.hpp"
 #include "platform/X11GlobalPointerMonitor.hpp"
 #include "recipes/BuiltinRecipes.hpp"
+#include "recipes/IconStore.hpp"
 #include "recipes/RecipeStore.hpp"
 #include "recipes/RecipeStoreLookup.hpp"
 #include "state/DataStore.hpp"
@@ -115,6 +118,13 @@ struct Program {
         shell.setStatusMenu([this](std::function<void()> closed) { return menus.popUp(true, std::move(closed)); });
         bridge.setPadMainMenu([this](std::function<void()> closed) { return menus.popUp(false, std::move(closed)); });
         SidebarController::shared().setActions(&sidebarActions);
+        controller.setNotifier(&notifier, [](const std::string& workspaceID) {
+            return notificationImage(IconStore::shared(), workspaceID);
+        });
+        // The status image's colour follows the unread notes.
+        auto iconSources = IconStore::storeSources();
+        iconSources.totalUnreadCount = [] { return std::int64_t(NotificationStore::shared().totalUnreadCount()); };
+        IconStore::shared().setSources(std::move(iconSources));
     }
 
     DataStore& store;
@@ -127,6 +137,7 @@ struct Program {
     X11EventConnection connection;
     X11GlobalPointerMonitor pointer;
     ClickOutsideMonitor monitor;
+    LibnotifyNotifier notifier; // outlives the controller, which takes its clicks
     AppController controller;
     AppDelegate delegate;
     AppMenus menus;

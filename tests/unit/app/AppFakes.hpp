@@ -37,6 +37,9 @@ struct FakePad final : AppPad {
     void slideIn(bool) override { log_.push_back(id_ + ".slideIn"); }
     void slide(bool) override { log_.push_back(id_ + ".slide"); }
     void injectIndexPagePrefs(const std::string& script) override { log_.push_back(id_ + ".inject " + script); }
+    void notificationClicked(std::uint64_t id, bool isShim) override {
+        log_.push_back(id_ + ".clicked " + std::to_string(id) + (isShim ? " shim" : " engine"));
+    }
 
     std::string id_;
     bool main_;
@@ -73,10 +76,16 @@ struct FakeShell final : AppShell {
     void refreshSidebarIcons() override { log_.push_back("sidebar.refresh"); }
     std::string notificationsListPadID() const override { return listPadID; }
     void clearNotificationsList() override { log_.push_back("list.clear"); }
+    void reloadNotificationsList() override { log_.push_back("list.reload"); }
+    void removeNotificationsListItem(std::size_t index) override {
+        log_.push_back("list.remove " + std::to_string(index));
+    }
+    void refreshStatusImage() override { ++statusRefreshes; }
     void showTrackers() override { log_.push_back("trackers.show"); }
     void rebuildTrackers() override { log_.push_back("trackers.rebuild"); }
     std::vector<std::string>& log_;
     std::string listPadID;
+    int statusRefreshes = 0;
 };
 
 struct FakePointerMonitor final : GlobalPointerMonitor {

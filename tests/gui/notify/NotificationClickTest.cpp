@@ -1,0 +1,69 @@
+// A web note posted through the desktop's notification server and clicked there, with the real notifier on a
+// private session bus and the controller over recording pads.
+#include "platform/LibnotifyNotifier.hpp"
+#include "recipes/IconFetcher.hpp"
+#include "support/FakeNotificationServer.hpp"
+#include "support/MainLoop.hpp"
+#include "unit/app/AppFakes.hpp"
+
+#include <gtest/gtest.h>
+
+using namespace tav;
+using namespace tav::test;
+
+namespace {
+
+// Declared ahead of the controller so that it outlives it.
+struct NotifierParts {
+    FakeNotificationServer server;
+    bool serverStarted = server.start();
+    LibnotifyNotifier notifier;
+};
+
+struct NotificationClick : testing::Test, NotifierParts, ControllerFixture {
+    std::shared_ptr<FakePad> pad = addPad("a", "A");
+
+    void SetUp() override {
+        ASSERT_TRUE(serverStarted);
+        controller.setNotifier(&notifier, [](const std::string&) {
+            GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, 80, 80);
+            gdk_pixbuf_fill(pixbuf, 0);
+            return wrapPicture(pixbuf);
+        });
+    }
+    bool logged(const std::string& entry) const { return std::find(log.begin(), log.end(), entry) != log.end(); }
+};
+
+NotificationInfo note(std::uint64_t id, bool shim, const std::string& title) {
+    return NotificationInfo{.workspaceID = "A", .title = title, .body = "body of " + title, .id = id, .shim = shim};
+}
+
+TEST_F(NotificationClick, ClickingOneOfTwoNotesForwardsItsIdShowsTheWorkspaceAndClosesOnlyIt) {
+    // Both within one clock tick, as a burst of mail gives.
+    controller.receiveWebNotification(note(7, true, "first"));
+    controller.receiveWebNotification(note(8, false, "second"));
+    const auto received = server.received();
+    ASSERT_EQ(received.size(), 2u);
+    EXPECT_EQ(received[0].summary, "first");
+    EXPECT_EQ(received[1].body, "body of second");
+    EXPECT_TRUE(received[0].hint("image-data"));
+    ASSERT_EQ(notifier.deliveredCount(), 2u);
+    log.clear();
+
+    server.invokeAction(received[0].id, "default");
+    ASSERT_TRUE(runUntil([&] { return logged("a.clicked 7 shim"); }, 5));
+    EXPECT_TRUE(logged("a.slideIn"));
+    EXPECT_EQ(store.globalPrefs().currFocusedWorkspace, "A");
+    EXPECT_FALSE(notes.note("A", 7, false));
+    EXPECT_TRUE(notes.note("A", 8, false));
+    ASSERT_TRUE(runUntil([&] { return !server.closeRequests().empty(); }, 5));
+    EXPECT_EQ(server.closeRequests(), std::vector<std::uint32_t>{received[0].id});
+    EXPECT_EQ(notifier.deliveredCount(), 1u);
+
+    server.invokeAction(received[1].id, "default");
+    ASSERT_TRUE(runUntil([&] { return logged("a.clicked 8 engine"); }, 5));
+    EXPECT_EQ(notes.unreadCount("A"), 0);
+    EXPECT_TRUE(runUntil([&] { return notifier.deliveredCount() == 0; }, 5));
+}
+
+} // namespace

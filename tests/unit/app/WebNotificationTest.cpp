@@ -1,0 +1,322 @@
+// Web notifications through the controller, against a recording notifier and recording pads: what is stored,
+// counted and posted, and where a click on a posted notification leads.
+#include "AppFakes.hpp"
+#include "recipes/IconFetcher.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <chrono>
+#include <limits>
+#include <thread>
+
+using namespace tav;
+using namespace tav::test;
+using UserInfo = std::map<std::string, std::string>;
+
+namespace {
+
+struct FakeNotifier final : Notifier {
+    void setActivationHandler(ActivationHandler h) override { handler = std::move(h); }
+    std::string deliver(const DesktopNotification& notification) override {
+        delivered.push_back(notification);
+        return keyOf(delivered.size() - 1);
+    }
+    void remove(const std::string& key) override { removed.push_back(key); }
+
+    static std::string keyOf(std::size_t index) { return "key" + std::to_string(index); }
+    // A click on the notification delivered at that index, with its user info changed as given.
+    void click(std::size_t index, const UserInfo& changes = {}, const std::vector<std::string>& dropped = {}) {
+        UserInfo info = delivered.at(index).userInfo;
+        for (const auto& [key, value] : changes)
+            info[key] = value;
+        for (const auto& key : dropped)
+            info.erase(key);
+        ASSERT_TRUE(handler);
+        handler(keyOf(index), info);
+    }
+
+    ActivationHandler handler;
+    std::vector<DesktopNotification> delivered;
+    std::vector<std::string> removed;
+};
+
+// Declared ahead of the controller so that it outlives it.
+struct NotifierHolder {
+    FakeNotifier notifier;
+    IconPicture picture = wrapPicture(gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, 80, 80));
+    std::vector<std::string> imagesAskedFor;
+};
+
+NotificationInfo note(const std::string& workspaceID, std::uint64_t id, bool shim = false,
+                      const std::string& title = "New mail") {
+    return NotificationInfo{.workspaceID = workspaceID,
+                            .title = title,
+                            .tag = "inbox",
+                            .body = "From <Ann> & co",
+                            .iconurl = "https://mail.example/i.png",
+                            .id = id,
+                            .type = 3,
+                            .hash = -42,
+                            .origin = "https://mail.example",
+                            .shim = shim};
+}
+
+struct WebNotifications : testing::Test, NotifierHolder, ControllerFixture {
+    std::shared_ptr<FakePad> pad;
+
+    void SetUp() override {
+        controller.setNotifier(&notifier, [this](const std::string& workspaceID) {
+            imagesAskedFor.push_back(workspaceID);
+            return picture;
+        });
+        pad = addPad("a", "A");
+    }
+    long count(const std::string& entry) const { return std::count(log.begin(), log.end(), entry); }
+    bool has(const std::string& entry) const { return count(entry) > 0; }
+    bool shown() const { return has("a.slideIn"); }
+};
+
+double secondsNow() {
+    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+// The time part of an identifier "<workspace>_<seconds>", read whole as a plain real number.
+std::optional<double> timeOf(const std::string& identifier, const std::string& workspaceID) {
+    if (!identifier.starts_with(workspaceID + "_")) return std::nullopt;
+    const std::string text = identifier.substr(workspaceID.size() + 1);
+    if (text.find_first_not_of("0123456789.") != std::string::npos) return std::nullopt;
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+TEST_F(WebNotifications, ANewNoteIsCountedAndPostedWithEverythingThatLeadsBackToItsPage) {
+    const double before = secondsNow();
+    controller.receiveWebNotification(note("A", 7, true));
+    const double after = secondsNow();
+
+    EXPECT_EQ(notes.unreadCount("A"), 1);
+    EXPECT_TRUE(has("sidebar.refresh"));
+    EXPECT_EQ(shell.statusRefreshes, 1);
+    ASSERT_EQ(notifier.delivered.size(), 1u);
+    const auto& posted = notifier.delivered[0];
+    EXPECT_EQ(posted.title, "New mail");
+    EXPECT_EQ(posted.body, "From <Ann> & co") << "the notifier keeps page text plain";
+    EXPECT_EQ(posted.image, picture);
+    EXPECT_EQ(imagesAskedFor, std::vector<std::string>{"A"});
+    const auto time = timeOf(posted.identifier, "A");
+    ASSERT_TRUE(time) << posted.identifier;
+    EXPECT_GE(*time, before - 0.001);
+    EXPECT_LE(*time, after + 0.001);
+    EXPECT_EQ(posted.userInfo, (UserInfo{{"workspaceID", "A"},
+                                         {"id", "7"},
+                                         {"isShim", "true"},
+                                         {"origin", "https://mail.example"},
+                                         {"type", "3"},
+                                         {"tabHash", "-42"},
+                                         {"tag", "inbox"}}));
+}
+
+TEST_F(WebNotifications, ASecondNoteWithTheSameIdIsIgnoredEntirely) {
+    controller.receiveWebNotification(note("A", 7, false, "first"));
+    controller.receiveWebNotification(note("A", 7, false, "second"));
+    EXPECT_EQ(notifier.delivered.size(), 1u);
+    EXPECT_EQ(notes.unreadCount("A"), 1);
+    EXPECT_EQ(notes.note("A", 7, false)->title, "first");
+    EXPECT_EQ(count("sidebar.refresh"), 1);
+    EXPECT_EQ(shell.statusRefreshes, 1);
+}
+
+TEST_F(WebNotifications, ABadgeOnlyWorkspaceCountsItsNotesButPostsNothing) {
+    store.workspacePrefsMutable("A")->badgeOnly = true;
+    controller.receiveWebNotification(note("A", 7));
+    EXPECT_TRUE(notifier.delivered.empty());
+    EXPECT_EQ(notes.unreadCount("A"), 1);
+    EXPECT_TRUE(has("sidebar.refresh"));
+    EXPECT_EQ(shell.statusRefreshes, 1);
+}
+
+TEST_F(WebNotifications, ANoteForAWorkspaceWithoutMainPadIsOnlyStored) {
+    controller.receiveWebNotification(note("Z", 7));
+    EXPECT_EQ(notes.unreadCount("Z"), 1);
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(shell.statusRefreshes, 0);
+    EXPECT_TRUE(notifier.delivered.empty());
+}
+
+TEST_F(WebNotifications, WithTheListOpenForThePadTheListReloadsAndNothingIsPosted) {
+    shell.listPadID = "a";
+    controller.receiveWebNotification(note("A", 7));
+    EXPECT_TRUE(has("list.reload"));
+    EXPECT_TRUE(notifier.delivered.empty());
+    EXPECT_EQ(shell.statusRefreshes, 1);
+
+    shell.listPadID = "another";
+    controller.receiveWebNotification(note("A", 8));
+    EXPECT_EQ(count("list.reload"), 1);
+    EXPECT_EQ(notifier.delivered.size(), 1u);
+}
+
+TEST_F(WebNotifications, DeliveryLooksTheNoteUpByIdNotTheNewest) {
+    shell.listPadID = "a"; // keeps the notes from being posted on arrival
+    controller.receiveWebNotification(note("A", 7, false, "older"));
+    controller.receiveWebNotification(note("A", 8, false, "newer"));
+    controller.deliverUserNotification("A", 7);
+    controller.deliverUserNotification("A", 9);
+    controller.deliverUserNotification("B", 7);
+    ASSERT_EQ(notifier.delivered.size(), 1u);
+    EXPECT_EQ(notifier.delivered[0].title, "older");
+    EXPECT_EQ(notifier.delivered[0].userInfo.at("id"), "7");
+}
+
+TEST_F(WebNotifications, TwoDeliveriesForOneWorkspaceCarryDifferentIdentifiers) {
+    controller.receiveWebNotification(note("A", 7));
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    controller.receiveWebNotification(note("A", 8));
+    ASSERT_EQ(notifier.delivered.size(), 2u);
+    const auto first = timeOf(notifier.delivered[0].identifier, "A");
+    const auto second = timeOf(notifier.delivered[1].identifier, "A");
+    ASSERT_TRUE(first && second);
+    EXPECT_LT(*first, *second);
+}
+
+struct ClickCase {
+    std::string name;
+    std::uint64_t id;
+    bool shim;
+    std::optional<std::string> isShimText; // as the click reports it, when not as posted
+    std::string forwarded;
+};
+
+void PrintTo(const ClickCase& c, std::ostream* out) { *out << c.name; }
+
+struct Clicks : WebNotifications, testing::WithParamInterface<ClickCase> {};
+
+TEST_P(Clicks, AClickForwardsToThePageRemovesTheNoteAndShowsTheWorkspace) {
+    const auto c = GetParam();
+    controller.receiveWebNotification(note("A", 1));
+    controller.receiveWebNotification(note("A", c.id, c.shim));
+    log.clear();
+    const int statusBefore = shell.statusRefreshes;
+    UserInfo changes;
+    if (c.isShimText) changes["isShim"] = *c.isShimText;
+    notifier.click(1, changes);
+
+    EXPECT_EQ(count("a." + c.forwarded), 1);
+    EXPECT_FALSE(notes.note("A", c.id, false));
+    EXPECT_TRUE(notes.note("A", 1, false));
+    EXPECT_EQ(shell.statusRefreshes - statusBefore, 2) << "once for the removal, once by the show";
+    EXPECT_TRUE(shown());
+    EXPECT_EQ(store.globalPrefs().currFocusedWorkspace, "A");
+    EXPECT_EQ(notifier.removed, std::vector<std::string>{FakeNotifier::keyOf(1)});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Clicks,
+    testing::Values(ClickCase{"ShimNoteCallsThePageHandler", 7, true, std::nullopt, "clicked 7 shim"},
+                    ClickCase{"EngineNoteTellsTheEngine", 7, false, std::nullopt, "clicked 7 engine"},
+                    ClickCase{"LargestIdSurvivesTheRoundTrip", std::numeric_limits<std::uint64_t>::max(), true,
+                              std::nullopt, "clicked 18446744073709551615 shim"},
+                    ClickCase{"OnlyExactlyTrueMeansShim", 7, true, "True", "clicked 7 engine"},
+                    ClickCase{"MissingShimTextMeansEngine", 7, true, "", "clicked 7 engine"}),
+    [](const testing::TestParamInfo<ClickCase>& info) { return info.param.name; });
+
+TEST_F(WebNotifications, WithTheListOpenAClickedNoteLeavesTheListAtItsPosition) {
+    controller.receiveWebNotification(note("A", 7));
+    shell.listPadID = "a";
+    controller.receiveWebNotification(note("A", 8));
+    controller.receiveWebNotification(note("A", 9));
+    log.clear();
+    notifier.click(0);
+    EXPECT_TRUE(has("list.remove 2"));
+    EXPECT_TRUE(has("a.clicked 7 engine"));
+}
+
+TEST_F(WebNotifications, AClickOnANoteAlreadyClearedStillShowsTheWorkspaceButForwardsNothing) {
+    controller.receiveWebNotification(note("A", 7));
+    notes.removeAll("A");
+    log.clear();
+    notifier.click(0);
+    EXPECT_FALSE(has("a.clicked 7 engine"));
+    EXPECT_TRUE(shown());
+    EXPECT_EQ(notifier.removed, std::vector<std::string>{FakeNotifier::keyOf(0)});
+}
+
+TEST_F(WebNotifications, AClickForAWorkspaceClosedSinceOnlyRemovesTheNotification) {
+    controller.receiveWebNotification(note("A", 7));
+    controller.closePad("a");
+    log.clear();
+    notifier.click(0);
+    EXPECT_TRUE(log.empty());
+    EXPECT_FALSE(monitor.isInstalled());
+    EXPECT_EQ(notifier.removed, std::vector<std::string>{FakeNotifier::keyOf(0)});
+}
+
+TEST_F(WebNotifications, AClickWithoutWorkspaceOnlyRemovesTheNotification) {
+    controller.receiveWebNotification(note("A", 7));
+    log.clear();
+    notifier.click(0, {}, {"workspaceID"});
+    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(notes.note("A", 7, false));
+    EXPECT_FALSE(monitor.isInstalled());
+    EXPECT_EQ(notifier.removed, std::vector<std::string>{FakeNotifier::keyOf(0)});
+}
+
+TEST_F(WebNotifications, AClickForAFullScreenWorkspaceRemovesTheNoteButDoesNotShowIt) {
+    controller.receiveWebNotification(note("A", 7));
+    store.setInFullscreen("A", true);
+    log.clear();
+    notifier.click(0);
+    EXPECT_TRUE(has("a.clicked 7 engine"));
+    EXPECT_FALSE(notes.note("A", 7, false));
+    EXPECT_FALSE(shown());
+    EXPECT_FALSE(has("a.show"));
+    EXPECT_EQ(store.globalPrefs().currFocusedWorkspace, "");
+    EXPECT_EQ(notifier.removed, std::vector<std::string>{FakeNotifier::keyOf(0)});
+}
+
+struct BadIdCase {
+    std::string name;
+    std::optional<std::string> id; // none: the entry is missing
+};
+
+void PrintTo(const BadIdCase& c, std::ostream* out) { *out << c.name; }
+
+struct BadIds : WebNotifications, testing::WithParamInterface<BadIdCase> {};
+
+TEST_P(BadIds, ABadIdOnlyRemovesTheNotificationAfterTheClickOutsideStateIsReset) {
+    controller.receiveWebNotification(note("A", 1));
+    monitor.scheduleLoseFocusAction();
+    log.clear();
+    if (GetParam().id)
+        notifier.click(0, {{"id", *GetParam().id}});
+    else
+        notifier.click(0, {}, {"id"});
+
+    EXPECT_TRUE(log.empty()) << "nothing forwarded, nothing shown";
+    EXPECT_TRUE(notes.note("A", 1, false));
+    EXPECT_EQ(notifier.removed, std::vector<std::string>{FakeNotifier::keyOf(0)});
+    EXPECT_FALSE(monitor.hasLoseFocusTimer());
+    EXPECT_TRUE(monitor.isInstalled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BadIds,
+                         testing::Values(BadIdCase{"Missing", std::nullopt}, BadIdCase{"Empty", ""},
+                                         BadIdCase{"Negative", "-1"}, BadIdCase{"PlusSign", "+1"},
+                                         BadIdCase{"LeadingSpace", " 1"}, BadIdCase{"TrailingSpace", "1 "},
+                                         BadIdCase{"TrailingLetters", "12a"}, BadIdCase{"Hex", "0x1"},
+                                         BadIdCase{"TooLarge", "18446744073709551616"}),
+                         [](const testing::TestParamInfo<BadIdCase>& info) { return info.param.name; });
+
+TEST_F(WebNotifications, WithoutNotifierNotesAreCountedButNothingIsPosted) {
+    controller.setNotifier(nullptr, {});
+    EXPECT_FALSE(notifier.handler) << "the old notifier no longer leads into the controller";
+    controller.receiveWebNotification(note("A", 7));
+    EXPECT_EQ(notes.unreadCount("A"), 1);
+    EXPECT_TRUE(notifier.delivered.empty());
+}
+
+} // namespace
