@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <optional>
 
 using namespace tav::test;
@@ -64,6 +63,7 @@ const std::string engineNotificationOnClick = R"(
 )";
 
 const std::string shimMessage = R"(
+    window.__handleNotficationShim = id => fetch("/clicked?id=" + id);
     window.webkit.messageHandlers.pushNotification.postMessage({id: "7", title: "Hi", body: "there"});
     await fetch("/raised");
 )";
@@ -106,9 +106,8 @@ std::optional<Colour> meanColour(GVariant* pixmaps) {
     return best;
 }
 
-double distance(const Colour& a, const Colour& b) {
-    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
-}
+// The unread look is red-ish; the plain one is grey and the badge-only one yellow-ish.
+bool redish(const Colour& c) { return c.r > c.g + 30 && c.r > c.b + 30; }
 
 std::string focusedWorkspace() {
     auto prefs = storedDocument("globalPrefs");
@@ -125,7 +124,11 @@ class NotificationFlow : public testing::Test {
         web.serve("/go", [this](const std::string&, const std::string&) {
             return LoopbackServer::Response{.contentType = "text/plain", .body = go ? "go" : "wait"};
         });
-        for (const char* path : {"/raised", "/clicked", "/armed"})
+        web.serve("/clicked", [this](const std::string&, const std::string& query) {
+            clickedQuery = query;
+            return LoopbackServer::Response{.contentType = "text/plain", .body = "ok"};
+        });
+        for (const char* path : {"/raised", "/armed"})
             web.serve(path, LoopbackServer::Response{.contentType = "text/plain", .body = "ok"});
     }
 
@@ -169,6 +172,7 @@ class NotificationFlow : public testing::Test {
         runFor(1.0);
         before = trayColour();
         ASSERT_TRUE(before) << "the status item shows an image";
+        ASSERT_FALSE(redish(*before)) << "nothing is unread yet";
         redBefore = redPixels();
     }
 
@@ -184,9 +188,9 @@ class NotificationFlow : public testing::Test {
 
     bool sidebarBadged() const { return redPixels() >= redBefore + 5; }
 
-    bool trayColourChanged() {
+    bool trayRed() {
         auto now = trayColour();
-        return now && distance(*now, *before) > 30;
+        return now && redish(*now);
     }
 
     FakeNotificationServer notifications;
@@ -195,6 +199,7 @@ class NotificationFlow : public testing::Test {
     bool go = false;
     std::optional<ProgramUnderTest> app;
     std::optional<Colour> before;
+    std::string clickedQuery;
     int redBefore = 0;
 };
 
@@ -210,13 +215,14 @@ TEST_F(NotificationFlow, APageNotificationReachesTheDesktopAndItsClickReachesThe
     ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(received[0].summary, "Hello");
     EXPECT_EQ(received[0].body, "World");
-    EXPECT_TRUE(runUntil([this] { return trayColourChanged(); }, 10)) << "the tray image shows the unread note";
+    EXPECT_TRUE(runUntil([this] { return trayRed(); }, 10)) << "the tray image shows the unread note";
     EXPECT_TRUE(runUntil([this] { return sidebarBadged(); }, 10)) << "the sidebar icon carries the badge";
     EXPECT_NE(focusedWorkspace(), workspaceID);
 
     notifications.invokeAction(received[0].id, "default");
     EXPECT_TRUE(runUntil([this] { return web.hits("/clicked") == 1; }, 10)) << "the page's onclick ran";
     EXPECT_TRUE(runUntil([] { return focusedWorkspace() == workspaceID; }, 10)) << "the workspace is shown";
+    EXPECT_TRUE(runUntil([this] { return !trayRed(); }, 10)) << "the clicked note is no longer unread";
 }
 
 TEST_F(NotificationFlow, ABadgeOnlyWorkspaceOnlyMarksTheTray) {
@@ -236,7 +242,7 @@ TEST_F(NotificationFlow, ABadgeOnlyWorkspaceOnlyMarksTheTray) {
         },
         20))
         << "the page raised its notification";
-    EXPECT_TRUE(runUntil([this] { return trayColourChanged(); }, 10)) << "the tray image shows the unread note";
+    EXPECT_TRUE(runUntil([this] { return trayRed(); }, 10)) << "the tray image shows the unread note";
     EXPECT_TRUE(runUntil([this] { return sidebarBadged(); }, 10)) << "the sidebar icon carries the badge";
     runFor(2.0);
     EXPECT_TRUE(notifications.received().empty());
@@ -256,7 +262,13 @@ TEST_F(NotificationFlow, AMessageFromThePageShimReachesTheDesktop) {
     ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(received[0].summary, "Hi");
     EXPECT_EQ(received[0].body, "there");
-    EXPECT_TRUE(runUntil([this] { return trayColourChanged(); }, 10));
+    EXPECT_TRUE(runUntil([this] { return trayRed(); }, 10));
+
+    // The click goes back to the page through the shim's handler, with the page's own id.
+    notifications.invokeAction(received[0].id, "default");
+    EXPECT_TRUE(runUntil([this] { return web.hits("/clicked") == 1; }, 10)) << "the shim's handler ran";
+    EXPECT_EQ(clickedQuery, "id=7");
+    EXPECT_TRUE(runUntil([] { return focusedWorkspace() == workspaceID; }, 10)) << "the workspace is shown";
 }
 
 } // namespace
