@@ -193,9 +193,9 @@ struct ClickCase {
 
 void PrintTo(const ClickCase& c, std::ostream* out) { *out << c.name; }
 
-struct Clicks : WebNotifications, testing::WithParamInterface<ClickCase> {};
+struct NotificationClicks : WebNotifications, testing::WithParamInterface<ClickCase> {};
 
-TEST_P(Clicks, AClickForwardsToThePageRemovesTheNoteAndShowsTheWorkspace) {
+TEST_P(NotificationClicks, AClickForwardsToThePageRemovesTheNoteAndShowsTheWorkspace) {
     const auto c = GetParam();
     controller.receiveWebNotification(note("A", 1));
     controller.receiveWebNotification(note("A", c.id, c.shim));
@@ -215,7 +215,7 @@ TEST_P(Clicks, AClickForwardsToThePageRemovesTheNoteAndShowsTheWorkspace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, Clicks,
+    Table, NotificationClicks,
     testing::Values(ClickCase{"ShimNoteCallsThePageHandler", 7, true, std::nullopt, "clicked 7 shim"},
                     ClickCase{"EngineNoteTellsTheEngine", 7, false, std::nullopt, "clicked 7 engine"},
                     ClickCase{"LargestIdSurvivesTheRoundTrip", std::numeric_limits<std::uint64_t>::max(), true,
