@@ -114,8 +114,8 @@ class WebNotificationTest : public testing::Test {
     void TearDown() override { gtk_widget_destroy(window); }
 
     std::unique_ptr<PadWebView> makeView() {
-        auto view = std::make_unique<PadWebView>(WebPadEnvironment{records, host, opener, "", &notes}, "pad-1",
-                                                 "app.example");
+        auto view =
+            std::make_unique<PadWebView>(WebPadEnvironment{records, host, opener, "", &notes}, "pad-1", "app.example");
         webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(view->engineView()),
                                                          WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
         gtk_container_add(GTK_CONTAINER(window), view->rootWidget());
@@ -174,8 +174,8 @@ TEST_F(WebNotificationTest, PageWithoutNotificationsUsesTheShim) {
     // The engine always offers notifications; take them away before the shim looks.
     WebKitUserContentManager* ucm = webkit_web_view_get_user_content_manager(view->engineView());
     webkit_user_content_manager_remove_all_scripts(ucm);
-    for (const std::string& source : {std::string("delete window.Notification; window.Notification = undefined;"),
-                                      notificationShimScript()}) {
+    for (const std::string& source :
+         {std::string("delete window.Notification; window.Notification = undefined;"), notificationShimScript()}) {
         WebKitUserScript* script =
             webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
@@ -200,6 +200,21 @@ TEST_F(WebNotificationTest, PageWithoutNotificationsUsesTheShim) {
     view->notificationClicked(note->id, true);
     ASSERT_TRUE(runUntil([&] { return server.hits("/clicked") == 1; }, 10));
     EXPECT_EQ(clickedQuery, "id=" + std::to_string(note->id));
+}
+
+// Only notifications are allowed; the page's other requests are refused without asking anyone.
+TEST_F(WebNotificationTest, OtherPermissionRequestsAreRefused) {
+    server.serve("/", LoopbackServer::Response{.body = R"(<script>
+        function go() {
+            navigator.geolocation.getCurrentPosition(function () { fetch('/clicked?geo=allowed'); },
+                function (e) { fetch('/clicked?geo=' + e.code); });
+        }
+    </script>)"});
+    auto view = makeView();
+    ASSERT_TRUE(loadAndWait(*view, server.url("/")));
+    run(view->engineView(), "go(); 1");
+    ASSERT_TRUE(runUntil([&] { return server.hits("/clicked") == 1; }, 10));
+    EXPECT_EQ(clickedQuery, "geo=1"); // PERMISSION_DENIED
 }
 
 } // namespace
