@@ -31,4 +31,21 @@ Rgb screenPixel(int x, int y) {
     return rgb;
 }
 
+int countScreenPixels(const std::function<bool(const Rgb&)>& match) {
+    GdkWindow* root = gdk_get_default_root_window();
+    GdkPixbuf* pixbuf = grab(0, 0, gdk_window_get_width(root), gdk_window_get_height(root));
+    if (!pixbuf) return 0;
+    const int width = gdk_pixbuf_get_width(pixbuf), height = gdk_pixbuf_get_height(pixbuf);
+    const int stride = gdk_pixbuf_get_rowstride(pixbuf), channels = gdk_pixbuf_get_n_channels(pixbuf);
+    const guchar* pixels = gdk_pixbuf_get_pixels(pixbuf);
+    int count = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const guchar* p = pixels + y * stride + x * channels;
+            if (match(Rgb{p[0], p[1], p[2]})) ++count;
+        }
+    g_object_unref(pixbuf);
+    return count;
+}
+
 } // namespace tav::test

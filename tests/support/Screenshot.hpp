@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace tav::test {
@@ -12,5 +13,7 @@ struct Rgb {
 };
 // One pixel of the root window, in root coordinates.
 Rgb screenPixel(int x, int y);
+// How many pixels of the whole root window match.
+int countScreenPixels(const std::function<bool(const Rgb&)>& match);
 
 } // namespace tav::test

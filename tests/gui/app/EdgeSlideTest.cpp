@@ -1,40 +1,24 @@
 // The real program under Xvfb: with the pads slid out, resting the pointer on the pads' screen edge slides
 // them back in; brushing the edge on the way past does not.
 #include "support/MainLoop.hpp"
+#include "support/ProgramUnderTest.hpp"
 #include "support/Screenshot.hpp"
 #include "support/XTestDriver.hpp"
 
-#include <glib.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <csignal>
-#include <fstream>
 #include <optional>
-#include <sstream>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using namespace tav::test;
 using nlohmann::json;
 
 namespace {
 
-std::string programPath() {
-    char buffer[4096];
-    const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    std::string self(buffer, n > 0 ? n : 0);
-    return self.substr(0, self.rfind('/')) + "/tavloren";
-}
-
 std::optional<json> globalPrefs() {
-    std::ifstream in(std::string(g_get_user_config_dir()) + "/app.tavloren.Tavloren/defaults/globalPrefs");
-    if (!in) return std::nullopt;
-    std::stringstream text;
-    text << in.rdbuf();
-    auto parsed = json::parse(text.str(), nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) return std::nullopt;
-    return parsed;
+    auto prefs = storedDocument("globalPrefs");
+    if (!prefs || !prefs->is_object()) return std::nullopt;
+    return prefs;
 }
 
 int intPref(const char* key) {
@@ -47,29 +31,10 @@ int intPref(const char* key) {
 constexpr int screenWidth = 1280;
 constexpr int padInset = 280, padY = 600;
 
-struct Program {
-    pid_t pid = -1;
-    Program() {
-        const std::string path = programPath();
-        pid = fork();
-        if (pid == 0) {
-            execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-    }
-    ~Program() {
-        if (pid <= 0) return;
-        kill(pid, SIGTERM);
-        int status = 0;
-        bool reaped = false;
-        runUntil([&] { return reaped || (reaped = waitpid(pid, &status, WNOHANG) == pid); }, 20);
-    }
-};
-
 class EdgeSlide : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_GT(app.pid, 0);
+        ASSERT_TRUE(app.started());
         ASSERT_TRUE(runUntil([] { return intPref("mainState") == 0; }, 30)) << "the first launch slides in";
         const int position = intPref("mainPosition");
         ASSERT_GE(position, 0);
@@ -93,7 +58,7 @@ class EdgeSlide : public ::testing::Test {
         return p.r < 30 && p.g < 30 && p.b < 30;
     }
 
-    Program app;
+    ProgramUnderTest app;
     XTestDriver input;
     bool padOnLeft = false;
 };

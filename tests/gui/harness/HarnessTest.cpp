@@ -2,6 +2,7 @@
 // and the program's scaffold starting once per session and quitting on SIGTERM.
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoop.hpp"
+#include "support/ProgramUnderTest.hpp"
 #include "support/Screenshot.hpp"
 #include "support/TempDir.hpp"
 #include "support/XTestDriver.hpp"
@@ -9,10 +10,6 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
-
-#include <csignal>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using namespace tav::test;
 
@@ -33,28 +30,6 @@ GtkWidget* showColouredWindow(int x, int y, const char* css) {
 }
 
 bool isMapped(GtkWidget* w) { return gtk_widget_get_mapped(w); }
-
-std::string programPath() {
-    char buffer[4096];
-    const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    std::string self(buffer, n > 0 ? n : 0);
-    return self.substr(0, self.rfind('/')) + "/tavloren";
-}
-
-pid_t spawnProgram() {
-    const std::string path = programPath();
-    pid_t pid = fork();
-    if (pid == 0) {
-        execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    return pid;
-}
-
-bool waitExit(pid_t pid, int& status, double seconds) {
-    bool reaped = false;
-    return runUntil([&] { return reaped || (reaped = waitpid(pid, &status, WNOHANG) == pid); }, seconds);
-}
 
 bool ownsBusName(const char* name) {
     GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
@@ -125,19 +100,15 @@ TEST(GuiHarness, APageLoadsOverTheLoopbackServer) {
 }
 
 TEST(GuiHarness, ProgramRunsOncePerSessionAndQuitsOnSigterm) {
-    pid_t first = spawnProgram();
-    ASSERT_GT(first, 0);
+    ProgramUnderTest first;
+    ASSERT_TRUE(first.started());
     ASSERT_TRUE(runUntil([] { return ownsBusName("app.tavloren.Tavloren"); }, 20));
 
     // A second launch hands over to the running instance and leaves.
-    int status = 0;
-    pid_t second = spawnProgram();
-    ASSERT_TRUE(waitExit(second, status, 20));
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_EQ(waitpid(first, &status, WNOHANG), 0) << "the first instance must still run";
+    ProgramUnderTest second;
+    ASSERT_TRUE(second.waitExit(20));
+    EXPECT_TRUE(second.exitedCleanly());
+    EXPECT_TRUE(first.running()) << "the first instance must still run";
 
-    kill(first, SIGTERM);
-    ASSERT_TRUE(waitExit(first, status, 20));
-    EXPECT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(first.terminate(20));
 }

@@ -1,0 +1,274 @@
+// The real program under Xvfb with a notification server and a tray watcher written here: a page in a pad
+// raises a web notification, the desktop receives it, the tray image turns to its unread look, and a click on
+// the notification reaches the page and shows its workspace.
+#include "state/RecordJson.hpp"
+#include "support/FakeNotificationServer.hpp"
+#include "support/FakeStatusNotifierWatcher.hpp"
+#include "support/LoopbackServer.hpp"
+#include "support/MainLoop.hpp"
+#include "support/ProgramUnderTest.hpp"
+#include "support/Screenshot.hpp"
+#include "support/XTestDriver.hpp"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+using namespace tav::test;
+using tav::PadInfo;
+using tav::PadInfoMap;
+using tav::WorkspaceGroup;
+using tav::WorkspaceInfos;
+using tav::WorkspacePrefs;
+
+namespace {
+
+constexpr const char* workspaceID = "NOTES_4242";
+
+// The page waits for the test's word (so the tray image can be read before anything is unread), then runs
+// `raise`, which raises a notification, keeps it reachable and tells the server.
+std::string pageWith(const std::string& raise) {
+    return R"(<!DOCTYPE html><html><head><meta charset="utf-8"><title>Notes</title>
+<style>html, body { margin: 0; height: 100%; background: #ffffff; }</style><script>
+async function waitForGo() {
+    for (;;) {
+        const answer = await fetch("/go");
+        if ((await answer.text()) === "go") return;
+        await new Promise(done => setTimeout(done, 200));
+    }
+}
+waitForGo().then(async () => {
+)" + raise + R"(
+});
+</script></head><body>notes</body></html>)";
+}
+
+// The program asks for the permission itself once the page has loaded; the engine answers a page's own
+// request made outside a user gesture with "denied", which the page here ignores as many pages do.
+const std::string engineNotification = R"(
+    await Notification.requestPermission();
+    window.note = new Notification("Hello", {body: "World"});
+    window.note.onclick = () => fetch("/clicked");
+    await fetch("/raised");
+)";
+
+// In a badge-only workspace the program asks for nothing, so the page asks on a click, as pages must.
+const std::string engineNotificationOnClick = R"(
+    document.body.addEventListener("click", async () => {
+        await Notification.requestPermission();
+        window.note = new Notification("Hello", {body: "World"});
+        await fetch("/raised");
+    }, {once: true});
+    await fetch("/armed");
+)";
+
+const std::string shimMessage = R"(
+    window.__handleNotficationShim = id => fetch("/clicked?id=" + id);
+    window.webkit.messageHandlers.pushNotification.postMessage({id: "7", title: "Hi", body: "there"});
+    await fetch("/raised");
+)";
+
+struct Colour {
+    double r = 0, g = 0, b = 0;
+};
+
+// The mean colour of the visible pixels of the largest pixmap of an IconPixmap value, a(iiay) in ARGB
+// network order.
+std::optional<Colour> meanColour(GVariant* pixmaps) {
+    if (!pixmaps || !g_variant_is_of_type(pixmaps, G_VARIANT_TYPE("a(iiay)"))) return std::nullopt;
+    std::optional<Colour> best;
+    int bestArea = 0;
+    for (gsize i = 0; i < g_variant_n_children(pixmaps); ++i) {
+        GVariant* child = g_variant_get_child_value(pixmaps, i);
+        gint32 width = 0, height = 0;
+        GVariant* bytes = nullptr;
+        g_variant_get(child, "(ii@ay)", &width, &height, &bytes);
+        gsize length = 0;
+        const auto* data = static_cast<const guint8*>(g_variant_get_fixed_array(bytes, &length, 1));
+        if (width * height > bestArea && length >= static_cast<gsize>(width) * height * 4) {
+            Colour sum;
+            double weight = 0;
+            for (gsize p = 0; p < static_cast<gsize>(width) * height; ++p) {
+                const double alpha = data[p * 4] / 255.0;
+                sum.r += data[p * 4 + 1] * alpha;
+                sum.g += data[p * 4 + 2] * alpha;
+                sum.b += data[p * 4 + 3] * alpha;
+                weight += alpha;
+            }
+            if (weight > 0) {
+                best = Colour{sum.r / weight, sum.g / weight, sum.b / weight};
+                bestArea = width * height;
+            }
+        }
+        g_variant_unref(bytes);
+        g_variant_unref(child);
+    }
+    return best;
+}
+
+// The unread look is red-ish; the plain one is grey and the badge-only one yellow-ish.
+bool redish(const Colour& c) { return c.r > c.g + 30 && c.r > c.b + 30; }
+
+std::string focusedWorkspace() {
+    auto prefs = storedDocument("globalPrefs");
+    return prefs && prefs->contains("currFocusedWorkspace") && (*prefs)["currFocusedWorkspace"].is_string()
+               ? (*prefs)["currFocusedWorkspace"].get<std::string>()
+               : "";
+}
+
+class NotificationFlow : public testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(notifications.start());
+        ASSERT_TRUE(tray.start());
+        web.serve("/go", [this](const std::string&, const std::string&) {
+            return LoopbackServer::Response{.contentType = "text/plain", .body = go ? "go" : "wait"};
+        });
+        web.serve("/clicked", [this](const std::string&, const std::string& query) {
+            clickedQuery = query;
+            return LoopbackServer::Response{.contentType = "text/plain", .body = "ok"};
+        });
+        for (const char* path : {"/raised", "/armed"})
+            web.serve(path, LoopbackServer::Response{.contentType = "text/plain", .body = "ok"});
+    }
+
+    // One workspace whose main pad shows the page; unless `focused`, the index page is the one shown.
+    void launchWith(const std::string& raise, bool badgeOnly, bool focused = false) {
+        web.serve("/notes", LoopbackServer::Response{.body = pageWith(raise)});
+
+        PadInfo pad;
+        pad.padID = "PAD-NOTES-1";
+        pad.domainID = "127.0.0.1";
+        pad.workspaceID = workspaceID;
+        pad.isMainPad = true;
+        pad.padURL = web.url("/notes");
+        pad.padOrigURL = pad.padURL;
+        pad.padPosition = tav::PadPosition(6);
+        pad.zoom = 1.0;
+        PadInfoMap pads;
+        pads.insert_or_assign(pad.padID, pad);
+        writeStoredDocument("padInfos", tav::record_json::encodePadInfos(pads));
+
+        WorkspaceInfos infos;
+        infos.workspaceGroups.push_back(WorkspaceGroup{.workspaceID = std::string(workspaceID)});
+        WorkspacePrefs prefs;
+        prefs.id = workspaceID;
+        prefs.badgeOnly = badgeOnly;
+        prefs.privateMode = false;
+        prefs.autoRefresh = false;
+        infos.workspacePrefs.insert_or_assign(workspaceID, prefs);
+        writeStoredDocument("workspaceInfos", tav::record_json::encodeWorkspaceInfos(infos));
+        if (focused) {
+            tav::GlobalPrefs global;
+            global.currFocusedWorkspace = workspaceID;
+            writeStoredDocument("globalPrefs", tav::record_json::encodeGlobalPrefs(global));
+        }
+
+        app.emplace();
+        ASSERT_TRUE(app->started());
+        ASSERT_TRUE(runUntil([this] { return !tray.registrations().empty(); }, 30)) << "the status item registers";
+        ASSERT_TRUE(runUntil([this] { return web.hits("/go") > 0; }, 60)) << "the pad loads its page";
+        // The tray image once the start-up's pads are all in.
+        runFor(1.0);
+        before = trayColour();
+        ASSERT_TRUE(before) << "the status item shows an image";
+        ASSERT_FALSE(redish(*before)) << "nothing is unread yet";
+        redBefore = redPixels();
+    }
+
+    std::optional<Colour> trayColour() {
+        auto pixmaps = tray.itemProperty(tray.registrations().front(), "IconPixmap");
+        return meanColour(pixmaps.get());
+    }
+
+    // The sidebar's unread badge is a pure red dot; nothing else on the test screen is that red.
+    static int redPixels() {
+        return countScreenPixels([](const Rgb& p) { return p.r > 230 && p.g < 30 && p.b < 30; });
+    }
+
+    bool sidebarBadged() const { return redPixels() >= redBefore + 5; }
+
+    bool trayRed() {
+        auto now = trayColour();
+        return now && redish(*now);
+    }
+
+    FakeNotificationServer notifications;
+    FakeStatusNotifierWatcher tray;
+    LoopbackServer web;
+    bool go = false;
+    std::optional<ProgramUnderTest> app;
+    std::optional<Colour> before;
+    std::string clickedQuery;
+    int redBefore = 0;
+};
+
+TEST_F(NotificationFlow, APageNotificationReachesTheDesktopAndItsClickReachesThePage) {
+    launchWith(engineNotification, false);
+    ASSERT_FALSE(HasFatalFailure());
+    go = true;
+
+    ASSERT_TRUE(runUntil([this] { return web.hits("/raised") == 1; }, 30)) << "the page raised its notification";
+    ASSERT_TRUE(runUntil([this] { return !notifications.received().empty(); }, 10)) << "no Notify arrived";
+    runFor(1.0);
+    const auto received = notifications.received();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].summary, "Hello");
+    EXPECT_EQ(received[0].body, "World");
+    EXPECT_TRUE(runUntil([this] { return trayRed(); }, 10)) << "the tray image shows the unread note";
+    EXPECT_TRUE(runUntil([this] { return sidebarBadged(); }, 10)) << "the sidebar icon carries the badge";
+    EXPECT_NE(focusedWorkspace(), workspaceID);
+
+    notifications.invokeAction(received[0].id, "default");
+    EXPECT_TRUE(runUntil([this] { return web.hits("/clicked") == 1; }, 10)) << "the page's onclick ran";
+    EXPECT_TRUE(runUntil([] { return focusedWorkspace() == workspaceID; }, 10)) << "the workspace is shown";
+    EXPECT_TRUE(runUntil([this] { return !trayRed(); }, 10)) << "the clicked note is no longer unread";
+}
+
+TEST_F(NotificationFlow, ABadgeOnlyWorkspaceOnlyMarksTheTray) {
+    launchWith(engineNotificationOnClick, true, true);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(focusedWorkspace(), workspaceID);
+    go = true;
+    ASSERT_TRUE(runUntil([this] { return web.hits("/armed") == 1; }, 30));
+
+    // A click in the page, shown in the pad at the screen's right edge.
+    XTestDriver input;
+    ASSERT_TRUE(runUntil(
+        [&] {
+            input.moveTo(1000, 400);
+            input.click();
+            return runUntil([this] { return web.hits("/raised") == 1; }, 2);
+        },
+        20))
+        << "the page raised its notification";
+    EXPECT_TRUE(runUntil([this] { return trayRed(); }, 10)) << "the tray image shows the unread note";
+    EXPECT_TRUE(runUntil([this] { return sidebarBadged(); }, 10)) << "the sidebar icon carries the badge";
+    runFor(2.0);
+    EXPECT_TRUE(notifications.received().empty());
+}
+
+TEST_F(NotificationFlow, AMessageFromThePageShimReachesTheDesktop) {
+    // The engine always defines window.Notification before any page script runs, so a real page never reaches
+    // the shim by itself; the page posts the shim's message as the shim would.
+    launchWith(shimMessage, false);
+    ASSERT_FALSE(HasFatalFailure());
+    go = true;
+
+    ASSERT_TRUE(runUntil([this] { return web.hits("/raised") == 1; }, 30)) << "the page posted its message";
+    ASSERT_TRUE(runUntil([this] { return !notifications.received().empty(); }, 10)) << "no Notify arrived";
+    runFor(1.0);
+    const auto received = notifications.received();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].summary, "Hi");
+    EXPECT_EQ(received[0].body, "there");
+    EXPECT_TRUE(runUntil([this] { return trayRed(); }, 10));
+
+    // The click goes back to the page through the shim's handler, with the page's own id.
+    notifications.invokeAction(received[0].id, "default");
+    EXPECT_TRUE(runUntil([this] { return web.hits("/clicked") == 1; }, 10)) << "the shim's handler ran";
+    EXPECT_EQ(clickedQuery, "id=7");
+    EXPECT_TRUE(runUntil([] { return focusedWorkspace() == workspaceID; }, 10)) << "the workspace is shown";
+}
+
+} // namespace

@@ -1,0 +1,106 @@
+#include "support/ProgramUnderTest.hpp"
+
+#include "platform/Paths.hpp"
+#include "platform/UserDefaults.hpp"
+#include "support/MainLoop.hpp"
+
+#include <glib.h>
+
+#include <csignal>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace tav::test {
+
+std::string programPath() {
+    char buffer[4096];
+    const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    std::string self(buffer, n > 0 ? n : 0);
+    return self.substr(0, self.rfind('/')) + "/tavloren";
+}
+
+ProgramUnderTest::ProgramUnderTest(std::vector<std::string> args, std::map<std::string, std::string> environment) {
+    // Built before the child exists: fakes in the test run threads, so nothing may allocate after fork.
+    const std::string path = programPath();
+    std::vector<char*> argv{const_cast<char*>(path.c_str())};
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    gchar** envp = g_get_environ();
+    for (const auto& [name, value] : environment)
+        envp = g_environ_setenv(envp, name.c_str(), value.c_str(), TRUE);
+
+    GPid child = 0;
+    GError* error = nullptr;
+    if (g_spawn_async(nullptr, argv.data(), envp, G_SPAWN_DO_NOT_REAP_CHILD, nullptr, nullptr, &child, &error))
+        pid_ = child;
+    else {
+        g_printerr("cannot start %s: %s\n", path.c_str(), error->message);
+        g_error_free(error);
+    }
+    g_strfreev(envp);
+}
+
+ProgramUnderTest::~ProgramUnderTest() {
+    if (started() && running()) {
+        kill(pid_, SIGTERM);
+        if (!waitExit(20)) {
+            kill(pid_, SIGKILL);
+            reap(true);
+        }
+    }
+}
+
+bool ProgramUnderTest::reap(bool block) {
+    if (reaped_ || !started()) return true;
+    if (waitpid(pid_, &status_, block ? 0 : WNOHANG) == pid_) reaped_ = true;
+    return reaped_;
+}
+
+bool ProgramUnderTest::running() { return started() && !reap(false); }
+
+bool ProgramUnderTest::waitExit(double seconds) {
+    if (!started()) return false;
+    return runUntil([this] { return reap(false); }, seconds);
+}
+
+bool ProgramUnderTest::exitedCleanly() const { return reaped_ && WIFEXITED(status_) && WEXITSTATUS(status_) == 0; }
+
+bool ProgramUnderTest::terminate(double seconds) {
+    if (!started()) return false;
+    if (!reaped_) kill(pid_, SIGTERM);
+    return waitExit(seconds) && exitedCleanly();
+}
+
+std::string storedDocumentPath(const std::string& key) { return paths::join(paths::defaultsDir(), key); }
+
+std::optional<nlohmann::json> storedDocument(const std::string& key) {
+    std::ifstream in(storedDocumentPath(key));
+    if (!in) return std::nullopt;
+    std::stringstream text;
+    text << in.rdbuf();
+    auto parsed = nlohmann::json::parse(text.str(), nullptr, false);
+    if (parsed.is_discarded()) return std::nullopt;
+    return parsed;
+}
+
+std::vector<nlohmann::json> storedPads() {
+    std::vector<nlohmann::json> out;
+    // Stored as id, record, id, record, ...
+    if (auto pads = storedDocument("padInfos"); pads && pads->is_array())
+        for (std::size_t i = 1; i < pads->size(); i += 2)
+            out.push_back((*pads)[i]);
+    return out;
+}
+
+void writeStoredDocument(const std::string& key, const std::string& text) {
+    FileUserDefaults(paths::defaultsDir()).setData(key, text);
+}
+
+void writeStoredDocument(const std::string& key, const nlohmann::json& value) {
+    writeStoredDocument(key, value.dump());
+}
+
+} // namespace tav::test

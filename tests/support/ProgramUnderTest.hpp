@@ -1,0 +1,57 @@
+#pragma once
+// The built program run as a child of a GUI test: launched beside the test executable, waited for with a
+// bound while the test's main loop turns, ended with SIGTERM; and the stored documents it reads and writes.
+#include <nlohmann/json.hpp>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <sys/types.h>
+
+namespace tav::test {
+
+// The program's executable, next to the test executable.
+std::string programPath();
+
+class ProgramUnderTest {
+  public:
+    // Starts the program with these arguments and the test's environment plus `environment`.
+    explicit ProgramUnderTest(std::vector<std::string> args = {}, std::map<std::string, std::string> environment = {});
+    // A program still running gets SIGTERM and a bounded wait.
+    ~ProgramUnderTest();
+    ProgramUnderTest(const ProgramUnderTest&) = delete;
+    ProgramUnderTest& operator=(const ProgramUnderTest&) = delete;
+
+    pid_t pid() const { return pid_; }
+    bool started() const { return pid_ > 0; }
+    // True while the child has not been reaped.
+    bool running();
+    // Turns the main loop until the child exits; false when it is still running after `seconds`.
+    bool waitExit(double seconds = 20);
+    // The wait status once the child exited.
+    int status() const { return status_; }
+    bool exitedCleanly() const;
+    // SIGTERM, then waitExit; true when the program left with status 0 in time.
+    bool terminate(double seconds = 20);
+
+  private:
+    bool reap(bool block);
+
+    pid_t pid_ = -1;
+    int status_ = 0;
+    bool reaped_ = false;
+};
+
+// The folder of the program's stored documents, under the test's XDG config folder.
+std::string storedDocumentPath(const std::string& key);
+// A stored document parsed as JSON; absent when missing or unparsable.
+std::optional<nlohmann::json> storedDocument(const std::string& key);
+// The records of the stored "padInfos" document, in stored order.
+std::vector<nlohmann::json> storedPads();
+// Writes a document as the program would, before it is launched.
+void writeStoredDocument(const std::string& key, const std::string& text);
+void writeStoredDocument(const std::string& key, const nlohmann::json& value);
+
+} // namespace tav::test
