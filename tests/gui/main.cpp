@@ -2,6 +2,7 @@
 #include <gdk/gdk.h>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
+#include <gtkmm/main.h>
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
@@ -10,5 +11,7 @@ int main(int argc, char** argv) {
         fprintf(stderr, "gui tests need an X display (run them through ctest)\n");
         return 1;
     }
+    // The C++ wrappers need their type table once; tests mix them with plain GTK.
+    Gtk::Main::init_gtkmm_internals();
     return RUN_ALL_TESTS();
 }

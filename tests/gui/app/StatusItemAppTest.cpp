@@ -21,7 +21,6 @@ int mainState() {
 }
 
 TEST(StatusItemApp, OneClickOnTheHostsIconSlidesOutOnceAndTheNextSlidesIn) {
-    Gtk::Main::init_gtkmm_internals();
     FakeStatusNotifierWatcher watcher;
     ASSERT_TRUE(watcher.start());
     Gtk::Window icon(Gtk::WINDOW_POPUP);

@@ -14,11 +14,6 @@ using namespace tav::test;
 
 namespace {
 
-const bool gtkmmReady = [] {
-    Gtk::Main::init_gtkmm_internals();
-    return true;
-}();
-
 class StackWindow : public testing::Test {
 protected:
     Gtk::Window window;

@@ -15,11 +15,6 @@ using namespace tav::test;
 
 namespace {
 
-const bool gtkmmReady = [] {
-    Gtk::Main::init_gtkmm_internals();
-    return true;
-}();
-
 class ControlsWindow : public testing::Test {
 protected:
     Gtk::Window window;

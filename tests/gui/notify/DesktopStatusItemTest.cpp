@@ -25,8 +25,6 @@ namespace {
 
 class StatusItemTest : public testing::Test {
   protected:
-    void SetUp() override { Gtk::Main::init_gtkmm_internals(); }
-
     bool registered(const FakeStatusNotifierWatcher& watcher, std::size_t times) {
         return runUntil([&] { return watcher.registrations().size() == times; }, 5);
     }

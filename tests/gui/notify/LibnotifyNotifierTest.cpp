@@ -18,7 +18,6 @@ using UserInfo = std::map<std::string, std::string>;
 namespace {
 
 Glib::RefPtr<Gdk::Pixbuf> squareImage() {
-    Gtk::Main::init_gtkmm_internals(); // the test main starts plain GTK
     auto image = Gdk::Pixbuf::create(Gdk::COLORSPACE_RGB, true, 8, 80, 80);
     image->fill(0x2080c0ff);
     return image;

@@ -23,7 +23,6 @@ namespace {
 class StatusItemClicks : public testing::Test {
   protected:
     void SetUp() override {
-        Gtk::Main::init_gtkmm_internals();
         store.load();
         helper.setHooks({
             .slideInCurrentWorkspace = [this] { store.setMainState(PadState::Normal); },

@@ -41,12 +41,6 @@ using namespace tav::test;
 
 namespace {
 
-// The test main starts plain GTK; the C++ wrappers need their own set-up once.
-const bool gtkmmReady = [] {
-    Gtk::Main::init_gtkmm_internals();
-    return true;
-}();
-
 // PadScreen of the test X server: 1280 × 800, no panels.
 constexpr int kScreenW = 1280, kScreenH = 800;
 

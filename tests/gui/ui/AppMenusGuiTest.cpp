@@ -64,7 +64,6 @@ Gtk::MenuItem* itemTitled(Gtk::Menu& menu, const std::string& title) {
 class MenusGui : public testing::Test {
   protected:
     void SetUp() override {
-        Gtk::Main::init_gtkmm_internals();
         store.load();
         actions.onTriggerPlace = [this](PadTriggerPlace place) { store.setPadTriggerPlace(place); };
         input.moveTo(300, 200);

@@ -30,11 +30,6 @@ using namespace tav::test;
 
 namespace {
 
-const bool gtkmmReady = [] {
-    Gtk::Main::init_gtkmm_internals();
-    return true;
-}();
-
 class NoFetcher final : public IconFetcher {
 public:
     bool fetch(const std::string&, Done) override { return false; }
