@@ -238,6 +238,31 @@ INSTANTIATE_TEST_SUITE_P(Stores, BadgeOnlyNotification, testing::Bool(), [](cons
     return info.param ? "WorkspaceStore" : "SharedStore";
 });
 
+// Leaving for another site starts a fresh web process; the stored original address's origin is granted there.
+TEST_F(WebNotificationTest, OriginalAddressGrantedAfterCrossSiteNavigation) {
+    records.workspaces["ws"].badgeOnly = true;
+    const std::string original = "http://localhost:" + std::to_string(server.port());
+    PadInfo stored;
+    stored.padID = "pad-1";
+    stored.domainID = "app.example";
+    stored.workspaceID = "ws";
+    stored.padURL = server.url("/");
+    stored.padOrigURL = original + "/home";
+    DataStore::shared().padInfosMutable()["pad-1"] = stored;
+    server.serve("/", LoopbackServer::Response{.body = "<script>location.href = '" + original + "/home';</script>"});
+    server.serve("/home", LoopbackServer::Response{.body = R"(<script>
+        fetch('/clicked?' + Notification.permission);
+        if (Notification.permission === 'granted') new Notification('T');
+    </script>)"});
+    auto view = makeView();
+    view->load(server.url("/"));
+
+    ASSERT_TRUE(runUntil([&] { return server.hits("/clicked") == 1; }, 20));
+    EXPECT_EQ(clickedQuery, "granted");
+    ASSERT_TRUE(runUntil([&] { return notes.store.totalUnreadCount() == 1; }, 10));
+    EXPECT_EQ(notes.store.note("ws", 0, true)->origin, original);
+}
+
 // Only notifications are allowed; the page's other requests are refused without asking anyone.
 TEST_F(WebNotificationTest, OtherPermissionRequestsAreRefused) {
     server.serve("/", LoopbackServer::Response{.body = R"(<script>
