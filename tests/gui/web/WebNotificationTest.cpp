@@ -1,7 +1,7 @@
 // Page notifications in real WebKit under Xvfb: the engine's road from `new Notification` to the store and
 // back to the page's onclick, and the page shim's road for pages without the engine's notifications.
-#include "support/LoopbackServer.hpp"
 #include "state/DataStore.hpp"
+#include "support/LoopbackServer.hpp"
 #include "support/MainLoop.hpp"
 #include "ui/NotificationStore.hpp"
 #include "web/PadWebView.hpp"
