@@ -22,6 +22,15 @@ bool enableFullScreen() { return DataStore::shared().globalPrefs().enableFullScr
 
 std::string indexPagePrefsJSON() { return DataStore::shared().indexPagePrefsJSON(); }
 
+std::vector<std::string> padAddresses() {
+    std::vector<std::string> addresses;
+    for (const auto& [id, info] : DataStore::shared().padInfos()) {
+        addresses.push_back(info.padURL);
+        if (info.padOrigURL) addresses.push_back(*info.padOrigURL);
+    }
+    return addresses;
+}
+
 std::string userAgentText(const std::string& userAgent) {
     if (auto agent = userAgentFromRaw(userAgent))
         if (auto identity = Consts::userAgentString(*agent)) return *identity;

@@ -2,6 +2,7 @@
 
 #include "platform/Paths.hpp"
 #include "state/MacOSUtils.hpp"
+#include "web/NotificationPermissions.hpp"
 
 #include <webkit2/webkit2.h>
 
@@ -16,6 +17,7 @@ void WebContexts::configure(WebKitWebContext* context, const std::optional<std::
     webkit_website_data_manager_set_persistent_credential_storage_enabled(manager, FALSE);
     // Page icons reach the pads through the favicon database; it must be on before the first load.
     webkit_web_context_set_favicon_database_directory(context, nullptr);
+    NotificationPermissions::attach(context);
     // The TLS errors policy stays at its default: a certificate the system does not trust fails the load.
 }
 

@@ -3,6 +3,7 @@
 // headers, whose geometry types the state's own would clash with).
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tav {
 
@@ -24,6 +25,8 @@ std::optional<WebPadInfo> padInfo(const std::string& padID);
 std::optional<WebWorkspacePrefs> workspacePrefs(const std::string& workspaceID);
 bool enableFullScreen();
 std::string indexPagePrefsJSON();
+// Every stored pad's address and original address, as stored.
+std::vector<std::string> padAddresses();
 // A built-in identity's text for its stored name; any other text is used as it is.
 std::string userAgentText(const std::string& userAgent);
 } // namespace storedweb

@@ -1,5 +1,6 @@
 // Page notifications in real WebKit under Xvfb: the engine's road from `new Notification` to the store and
 // back to the page's onclick, and the page shim's road for pages without the engine's notifications.
+#include "state/DataStore.hpp"
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoop.hpp"
 #include "ui/NotificationStore.hpp"
@@ -200,6 +201,66 @@ TEST_F(WebNotificationTest, PageWithoutNotificationsUsesTheShim) {
     view->notificationClicked(note->id, true);
     ASSERT_TRUE(runUntil([&] { return server.hits("/clicked") == 1; }, 10));
     EXPECT_EQ(clickedQuery, "id=" + std::to_string(note->id));
+}
+
+// The page loads in the shared engine context, or (true) in its private workspace's own.
+class BadgeOnlyNotification : public WebNotificationTest, public testing::WithParamInterface<bool> {};
+
+// A badge-only workspace's page is never asked for permission, and the engine refuses the page's own request
+// without a user gesture; the permission granted to the stored pads' origins lets it notify on load anyway.
+TEST_P(BadgeOnlyNotification, PageNotifiesOnLoadWithoutAsking) {
+    records.workspaces["ws"].badgeOnly = true;
+    records.workspaces["ws"].privateMode = GetParam();
+    PadInfo stored;
+    stored.padID = "pad-1";
+    stored.domainID = "app.example";
+    stored.workspaceID = "ws";
+    stored.padURL = server.url("/inbox");
+    DataStore::shared().padInfosMutable()["pad-1"] = stored;
+    server.serve("/", LoopbackServer::Response{.body = R"(<script>
+        fetch('/clicked?' + Notification.permission);
+        if (Notification.permission === 'granted') new Notification('T', {body: 'B'});
+    </script>)"});
+    auto view = makeView();
+    ASSERT_TRUE(loadAndWait(*view, server.url("/")));
+
+    ASSERT_TRUE(runUntil([&] { return server.hits("/clicked") == 1; }, 10));
+    EXPECT_EQ(clickedQuery, "granted");
+    ASSERT_TRUE(runUntil([&] { return notes.store.totalUnreadCount() == 1; }, 10));
+    const auto note = notes.store.note("ws", 0, true);
+    ASSERT_TRUE(note);
+    EXPECT_EQ(note->title, "T");
+    EXPECT_EQ(note->origin, "http://127.0.0.1:" + std::to_string(server.port()));
+    EXPECT_TRUE(notes.delivered.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, BadgeOnlyNotification, testing::Bool(), [](const testing::TestParamInfo<bool>& info) {
+    return info.param ? "WorkspaceStore" : "SharedStore";
+});
+
+// Leaving for another site starts a fresh web process; the stored original address's origin is granted there.
+TEST_F(WebNotificationTest, OriginalAddressGrantedAfterCrossSiteNavigation) {
+    records.workspaces["ws"].badgeOnly = true;
+    const std::string original = "http://localhost:" + std::to_string(server.port());
+    PadInfo stored;
+    stored.padID = "pad-1";
+    stored.domainID = "app.example";
+    stored.workspaceID = "ws";
+    stored.padURL = server.url("/");
+    stored.padOrigURL = original + "/home";
+    DataStore::shared().padInfosMutable()["pad-1"] = stored;
+    server.serve("/", LoopbackServer::Response{.body = "<script>location.href = '" + original + "/home';</script>"});
+    server.serve("/home", LoopbackServer::Response{.body = R"(<script>
+        fetch('/clicked?' + Notification.permission);
+        if (Notification.permission === 'granted') new Notification('T');
+    </script>)"});
+    auto view = makeView();
+    view->load(server.url("/"));
+
+    ASSERT_TRUE(runUntil([&] { return server.hits("/clicked") == 1; }, 20));
+    EXPECT_EQ(clickedQuery, "granted");
+    ASSERT_TRUE(runUntil([&] { return notes.store.totalUnreadCount() == 1; }, 10));
+    EXPECT_EQ(notes.store.note("ws", 0, true)->origin, original);
 }
 
 // Only notifications are allowed; the page's other requests are refused without asking anyone.

@@ -1,0 +1,93 @@
+#include "web/NotificationPermissions.hpp"
+
+#include "platform/Log.hpp"
+#include "web/PadWebProcessMap.hpp"
+#include "web/PadWebView.hpp"
+#include "web/WebPadRecords.hpp"
+
+#include <webkit2/webkit2.h>
+
+#include <algorithm>
+#include <set>
+
+namespace tav {
+
+namespace {
+
+std::string lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return g_ascii_tolower(c); });
+    return text;
+}
+
+// The host as an origin spells it: lower case, international names in their ASCII form, IPv6 in brackets.
+std::optional<std::string> hostOf(const char* host) {
+    if (!host || !*host) return std::nullopt;
+    if (g_hostname_is_ip_address(host)) {
+        const std::string text = lower(host);
+        return text.find(':') == std::string::npos ? text : "[" + text + "]";
+    }
+    gchar* ascii = g_hostname_to_ascii(host);
+    if (!ascii) return std::nullopt;
+    std::string text = lower(ascii);
+    g_free(ascii);
+    const bool valid = std::all_of(text.begin(), text.end(), [](unsigned char c) {
+        return g_ascii_isalnum(c) || c == '-' || c == '.' || c == '_';
+    });
+    if (!valid) return std::nullopt;
+    return text;
+}
+
+std::optional<std::string> originOf(const std::string& address) {
+    GUri* uri = g_uri_parse(address.c_str(), G_URI_FLAGS_NONE, nullptr);
+    if (!uri) return std::nullopt;
+    const std::string scheme = lower(g_uri_get_scheme(uri));
+    const std::optional<std::string> host =
+        scheme == "http" || scheme == "https" ? hostOf(g_uri_get_host(uri)) : std::nullopt;
+    const int port = g_uri_get_port(uri);
+    g_uri_unref(uri);
+    if (!host) return std::nullopt;
+    const bool defaultPort = port == (scheme == "http" ? 80 : 443);
+    return scheme + "://" + *host + (port > 0 && !defaultPort ? ":" + std::to_string(port) : "");
+}
+
+void initialize(WebKitWebContext* context, gpointer) {
+    try {
+        GList* allowed = nullptr;
+        for (const std::string& origin : notificationOrigins(NotificationPermissions::padAddresses()))
+            allowed = g_list_prepend(allowed, webkit_security_origin_new_for_uri(origin.c_str()));
+        allowed = g_list_reverse(allowed);
+        webkit_web_context_initialize_notification_permissions(context, allowed, nullptr);
+        g_list_free_full(allowed, reinterpret_cast<GDestroyNotify>(webkit_security_origin_unref));
+    } catch (const std::exception& error) {
+        log::warning(std::string("notification permissions not set: ") + error.what());
+    }
+}
+
+} // namespace
+
+std::vector<std::string> notificationOrigins(const std::vector<std::string>& addresses) {
+    std::vector<std::string> origins;
+    std::set<std::string> seen;
+    for (const std::string& address : addresses) {
+        auto origin = originOf(address);
+        if (origin && seen.insert(*origin).second) origins.push_back(*origin);
+    }
+    return origins;
+}
+
+std::vector<std::string> NotificationPermissions::padAddresses() {
+    std::vector<std::string> addresses = storedweb::padAddresses();
+    for (const auto& [pool, views] : PadWebProcessMap::webViewsByPool())
+        for (const PadWebView* view : views)
+            if (auto url = view->padURL()) addresses.push_back(*url);
+    return addresses;
+}
+
+void NotificationPermissions::attach(WebKitWebContext* context) {
+    static const GQuark attached = g_quark_from_static_string("tav-notification-permissions");
+    if (g_object_get_qdata(G_OBJECT(context), attached)) return;
+    g_object_set_qdata(G_OBJECT(context), attached, GINT_TO_POINTER(1));
+    g_signal_connect(context, "initialize-notification-permissions", G_CALLBACK(initialize), nullptr);
+}
+
+} // namespace tav
