@@ -4,6 +4,7 @@
 #include "platform/Paths.hpp"
 #include "platform/Resources.hpp"
 #include "recipes/BuiltinRecipes.hpp"
+#include "support/FakeWebRecords.hpp"
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoop.hpp"
 #include "support/TempDir.hpp"
@@ -32,38 +33,6 @@ using namespace tav;
 using namespace tav::test;
 
 namespace {
-
-class FakeRecords : public WebRecords {
-  public:
-    std::map<std::string, WebPadInfo> pads;
-    std::map<std::string, WebWorkspacePrefs> workspaces;
-    std::map<std::string, PadRecipePtr> recipes;
-
-    PadRecipePtr addRecipe(const std::string& id) {
-        auto recipe = std::make_shared<PadRecipe>();
-        recipe->id = id;
-        recipes[id] = recipe;
-        return recipe;
-    }
-    std::optional<WebPadInfo> padInfo(const std::string& padID) const override {
-        auto it = pads.find(padID);
-        return it == pads.end() ? std::nullopt : std::optional(it->second);
-    }
-    std::optional<WebWorkspacePrefs> workspacePrefs(const std::string& workspaceID) const override {
-        auto it = workspaces.find(workspaceID);
-        return it == workspaces.end() ? std::nullopt : std::optional(it->second);
-    }
-    PadRecipePtr cachedRecipe(const std::string& domainID) const override {
-        auto it = recipes.find(domainID);
-        return it == recipes.end() ? nullptr : it->second;
-    }
-    PadRecipePtr recipeForDomain(const std::string& domainID) override {
-        if (auto found = cachedRecipe(domainID)) return found;
-        return addRecipe(domainID);
-    }
-    bool enableFullScreen() const override { return true; }
-    std::string indexPagePrefsJSON() const override { return "{}"; }
-};
 
 struct SubPad {
     std::string parent, domainID, url;
@@ -140,7 +109,7 @@ int closedPort() {
 
 class PadWebViewTest : public testing::Test {
   protected:
-    FakeRecords records;
+    test::FakeWebRecords records;
     FakeHost host;
     FakeOpener opener;
     LoopbackServer server;

@@ -1,6 +1,7 @@
 // Page notifications in real WebKit under Xvfb: the engine's road from `new Notification` to the store and
 // back to the page's onclick, and the page shim's road for pages without the engine's notifications.
 #include "state/DataStore.hpp"
+#include "support/FakeWebRecords.hpp"
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoop.hpp"
 #include "ui/NotificationStore.hpp"
@@ -20,29 +21,6 @@ using namespace tav;
 using namespace tav::test;
 
 namespace {
-
-class Records : public WebRecords {
-  public:
-    std::map<std::string, WebPadInfo> pads;
-    std::map<std::string, WebWorkspacePrefs> workspaces;
-
-    std::optional<WebPadInfo> padInfo(const std::string& padID) const override {
-        auto it = pads.find(padID);
-        return it == pads.end() ? std::nullopt : std::optional(it->second);
-    }
-    std::optional<WebWorkspacePrefs> workspacePrefs(const std::string& workspaceID) const override {
-        auto it = workspaces.find(workspaceID);
-        return it == workspaces.end() ? std::nullopt : std::optional(it->second);
-    }
-    PadRecipePtr cachedRecipe(const std::string& domainID) const override {
-        auto recipe = std::make_shared<PadRecipe>();
-        recipe->id = domainID;
-        return recipe;
-    }
-    PadRecipePtr recipeForDomain(const std::string& domainID) override { return cachedRecipe(domainID); }
-    bool enableFullScreen() const override { return true; }
-    std::string indexPagePrefsJSON() const override { return "{}"; }
-};
 
 class Host : public WebPadHost {
   public:
@@ -94,7 +72,7 @@ void run(WebKitWebView* view, const std::string& script) {
 
 class WebNotificationTest : public testing::Test {
   protected:
-    Records records;
+    test::FakeWebRecords records;
     Host host;
     Notes notes;
     NoOpener opener;
@@ -105,6 +83,7 @@ class WebNotificationTest : public testing::Test {
     void SetUp() override {
         records.pads["pad-1"] = WebPadInfo{"app.example", "ws", true, "Pad Title"};
         records.workspaces["ws"] = WebWorkspacePrefs{};
+        records.addRecipe("app.example");
         server.serve("/clicked", [this](const std::string&, const std::string& query) {
             clickedQuery = query;
             return LoopbackServer::Response{.body = "ok"};

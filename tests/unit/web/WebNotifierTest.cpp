@@ -2,6 +2,7 @@
 // and which of the badges, the list and the desktop notification it reaches.
 #include "web/WebNotifier.hpp"
 
+#include "support/FakeWebRecords.hpp"
 #include "ui/NotificationStore.hpp"
 
 #include <gtest/gtest.h>
@@ -11,25 +12,6 @@
 using namespace tav;
 
 namespace {
-
-class Records : public WebRecords {
-  public:
-    std::map<std::string, WebPadInfo> pads;
-    std::map<std::string, WebWorkspacePrefs> workspaces;
-
-    std::optional<WebPadInfo> padInfo(const std::string& padID) const override {
-        auto it = pads.find(padID);
-        return it == pads.end() ? std::nullopt : std::optional(it->second);
-    }
-    std::optional<WebWorkspacePrefs> workspacePrefs(const std::string& workspaceID) const override {
-        auto it = workspaces.find(workspaceID);
-        return it == workspaces.end() ? std::nullopt : std::optional(it->second);
-    }
-    PadRecipePtr cachedRecipe(const std::string&) const override { return nullptr; }
-    PadRecipePtr recipeForDomain(const std::string&) override { return std::make_shared<PadRecipe>(); }
-    bool enableFullScreen() const override { return true; }
-    std::string indexPagePrefsJSON() const override { return "{}"; }
-};
 
 class Host : public WebNotificationHost {
   public:
@@ -57,7 +39,7 @@ class Host : public WebNotificationHost {
 
 class WebNotifierTest : public testing::Test {
   protected:
-    Records records;
+    test::FakeWebRecords records;
     Host host;
 
     void SetUp() override {
