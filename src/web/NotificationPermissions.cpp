@@ -3,51 +3,28 @@
 #include "platform/Log.hpp"
 #include "web/PadWebProcessMap.hpp"
 #include "web/PadWebView.hpp"
+#include "web/SecurityOrigin.hpp"
 #include "web/WebPadRecords.hpp"
 
 #include <webkit2/webkit2.h>
 
-#include <algorithm>
 #include <set>
 
 namespace tav {
 
 namespace {
 
-std::string lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return g_ascii_tolower(c); });
-    return text;
-}
-
-// The host as an origin spells it: lower case, international names in their ASCII form, IPv6 in brackets.
-std::optional<std::string> hostOf(const char* host) {
-    if (!host || !*host) return std::nullopt;
-    if (g_hostname_is_ip_address(host)) {
-        const std::string text = lower(host);
-        return text.find(':') == std::string::npos ? text : "[" + text + "]";
-    }
-    gchar* ascii = g_hostname_to_ascii(host);
-    if (!ascii) return std::nullopt;
-    std::string text = lower(ascii);
-    g_free(ascii);
-    const bool valid = std::all_of(text.begin(), text.end(), [](unsigned char c) {
-        return g_ascii_isalnum(c) || c == '-' || c == '.' || c == '_';
-    });
-    if (!valid) return std::nullopt;
-    return text;
-}
-
+// The engine reads "https:///inbox" as the host "inbox"; an address without a host of its own is skipped.
 std::optional<std::string> originOf(const std::string& address) {
     GUri* uri = g_uri_parse(address.c_str(), G_URI_FLAGS_NONE, nullptr);
     if (!uri) return std::nullopt;
-    const std::string scheme = lower(g_uri_get_scheme(uri));
-    const std::optional<std::string> host =
-        scheme == "http" || scheme == "https" ? hostOf(g_uri_get_host(uri)) : std::nullopt;
-    const int port = g_uri_get_port(uri);
+    const char* host = g_uri_get_host(uri);
+    const bool hasHost = host && *host;
     g_uri_unref(uri);
-    if (!host) return std::nullopt;
-    const bool defaultPort = port == (scheme == "http" ? 80 : 443);
-    return scheme + "://" + *host + (port > 0 && !defaultPort ? ":" + std::to_string(port) : "");
+    if (!hasHost) return std::nullopt;
+    auto origin = securityOriginText(address);
+    if (!origin || (origin->rfind("http://", 0) != 0 && origin->rfind("https://", 0) != 0)) return std::nullopt;
+    return origin;
 }
 
 void initialize(WebKitWebContext* context, gpointer) {

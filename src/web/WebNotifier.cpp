@@ -1,5 +1,7 @@
 #include "web/WebNotifier.hpp"
 
+#include "web/SecurityOrigin.hpp"
+
 #include <webkit2/webkit2.h>
 
 #include <map>
@@ -46,19 +48,6 @@ void keep(WebKitNotification* notification, const WebNotifier* owner) {
 }
 
 std::string text(const gchar* value) { return value ? value : ""; }
-
-// The origin of the page the view shows now, as scheme://host[:port].
-std::string originOf(WebKitWebView* view) {
-    const gchar* uri = webkit_web_view_get_uri(view);
-    if (!uri || !*uri) return {};
-    WebKitSecurityOrigin* origin = webkit_security_origin_new_for_uri(uri);
-    if (!origin) return {};
-    gchar* out = webkit_security_origin_to_string(origin);
-    std::string result = text(out);
-    g_free(out);
-    webkit_security_origin_unref(origin);
-    return result;
-}
 
 } // namespace
 
@@ -115,7 +104,8 @@ void WebNotifier::engineShow(WebKitWebView* view, WebKitNotification* notificati
     read.title = text(webkit_notification_get_title(notification));
     read.body = text(webkit_notification_get_body(notification));
     read.tag = text(webkit_notification_get_tag(notification));
-    read.origin = originOf(view);
+    // The origin of the page the view shows now.
+    read.origin = securityOriginText(text(webkit_web_view_get_uri(view))).value_or("");
     showNotification(read);
 }
 

@@ -1,0 +1,12 @@
+#pragma once
+// Origins as the engine itself spells them, so what the program records and grants matches what it checks.
+#include <optional>
+#include <string>
+
+namespace tav {
+
+// "scheme://host[:port]" of the address (lower case, international hosts in ASCII form, IPv6 in brackets,
+// default ports left out); nothing when the engine cannot read one from it.
+std::optional<std::string> securityOriginText(const std::string& address);
+
+} // namespace tav
