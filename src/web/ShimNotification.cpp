@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include <limits>
+#include <charconv>
 
 namespace tav {
 
@@ -27,14 +27,12 @@ std::optional<SignedDigits> splitSign(const std::string& text) {
     return out;
 }
 
-// The magnitude, or nothing once it passes limit.
-std::optional<std::uint64_t> magnitude(const std::string& digits, std::uint64_t limit) {
-    std::uint64_t value = 0;
-    for (char c : digits) {
-        const std::uint64_t digit = static_cast<std::uint64_t>(c - '0');
-        if (value > (limit - digit) / 10) return std::nullopt;
-        value = value * 10 + digit;
-    }
+// The whole text as a T; nothing when it does not fit.
+template <class T> std::optional<T> whole(const std::string& text) {
+    T value{};
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || stop != end) return std::nullopt;
     return value;
 }
 
@@ -43,7 +41,7 @@ std::optional<std::uint64_t> magnitude(const std::string& digits, std::uint64_t 
 std::optional<std::uint64_t> readUnsigned64(const std::string& text) {
     const auto parts = splitSign(text);
     if (!parts) return std::nullopt;
-    const auto value = magnitude(parts->digits, std::numeric_limits<std::uint64_t>::max());
+    const auto value = whole<std::uint64_t>(parts->digits);
     if (!value || (parts->negative && *value != 0)) return std::nullopt;
     return value;
 }
@@ -51,12 +49,7 @@ std::optional<std::uint64_t> readUnsigned64(const std::string& text) {
 std::optional<std::int64_t> readSigned64(const std::string& text) {
     const auto parts = splitSign(text);
     if (!parts) return std::nullopt;
-    constexpr std::uint64_t largest = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
-    const auto value = magnitude(parts->digits, parts->negative ? largest + 1 : largest);
-    if (!value) return std::nullopt;
-    if (!parts->negative) return static_cast<std::int64_t>(*value);
-    if (*value == largest + 1) return std::numeric_limits<std::int64_t>::min();
-    return -static_cast<std::int64_t>(*value);
+    return whole<std::int64_t>(parts->negative ? "-" + parts->digits : parts->digits);
 }
 
 std::optional<NotificationInfo> notificationFromShimMessage(const std::string& body, const WebPadInfo& pad,
