@@ -24,7 +24,6 @@ DesktopStatusItem::DesktopStatusItem() {
 }
 
 DesktopStatusItem::~DesktopStatusItem() {
-    menuHidden_.disconnect();
     item_.reset();
     embedded_.reset();
 }
@@ -62,37 +61,6 @@ unsigned DesktopStatusItem::pointerState() const {
     GdkModifierType mask = GdkModifierType(0);
     gdk_window_get_device_position(root, pointer, nullptr, nullptr, &mask);
     return mask;
-}
-
-void DesktopStatusItem::popUpMenu(Gtk::Menu& menu) {
-    // A D-Bus call carries no event to pop a menu from: a 1x1 window under the pointer stands in for the icon.
-    int x = 0, y = 0;
-    if (GdkDevice* pointer = pointerDevice()) gdk_device_get_position(pointer, nullptr, &x, &y);
-    if (!anchor_) {
-        anchor_ = std::make_unique<Gtk::Window>(Gtk::WINDOW_POPUP);
-        anchor_->set_default_size(1, 1);
-        anchor_->set_size_request(1, 1);
-        anchor_->set_app_paintable(true);
-    }
-    anchor_->move(x, y);
-    anchor_->show();
-    menuHidden_.disconnect();
-    menuHidden_ = menu.signal_hide().connect([this] {
-        if (anchor_) anchor_->hide();
-    });
-    // GTK takes the grab's device and time from a trigger event; a host's call brings none, so one is made up.
-    GdkEvent* trigger = gtk_get_current_event();
-    if (!trigger) {
-        trigger = gdk_event_new(GDK_BUTTON_PRESS);
-        trigger->button.window = GDK_WINDOW(g_object_ref(anchor_->get_window()->gobj()));
-        trigger->button.time = GDK_CURRENT_TIME;
-        trigger->button.button = GDK_BUTTON_PRIMARY;
-        trigger->button.x_root = x;
-        trigger->button.y_root = y;
-        gdk_event_set_device(trigger, pointerDevice());
-    }
-    menu.popup_at_widget(anchor_.get(), Gdk::GRAVITY_NORTH_WEST, Gdk::GRAVITY_NORTH_WEST, trigger);
-    gdk_event_free(trigger);
 }
 
 } // namespace tav

@@ -5,8 +5,6 @@
 #include "platform/StatusItem.hpp"
 #include "platform/StatusNotifierItem.hpp"
 
-#include <gtkmm/window.h>
-
 #include <memory>
 
 namespace tav {
@@ -20,7 +18,6 @@ class DesktopStatusItem final : public StatusItem {
 
     void setEventHandler(EventHandler handler) override;
     void setImage(const Glib::RefPtr<Gdk::Pixbuf>& image) override;
-    void popUpMenu(Gtk::Menu& menu) override;
     unsigned pointerState() const override;
 
     Backend backend() const { return backend_; }
@@ -34,8 +31,6 @@ class DesktopStatusItem final : public StatusItem {
     Glib::RefPtr<Gdk::Pixbuf> image_;
     Backend backend_ = Backend::none;
     std::unique_ptr<EmbeddedStatusIcon> embedded_;
-    std::unique_ptr<Gtk::Window> anchor_;
-    sigc::connection menuHidden_;
     std::unique_ptr<StatusNotifierItem> item_;
 };
 

@@ -1,8 +1,7 @@
 #pragma once
-// The program's icon in the desktop's tray, as the status-item logic sees it: clicks come in as events, the
-// image goes out, and the application menu pops up at the pointer.
+// The program's icon in the desktop's tray, as the status-item logic sees it: clicks come in as events and
+// the image goes out.
 #include <gdkmm/pixbuf.h>
-#include <gtkmm/menu.h>
 
 #include <functional>
 
@@ -27,8 +26,6 @@ class StatusItem {
     virtual void setEventHandler(EventHandler handler) = 0;
     // Nothing is shown until the first image arrives.
     virtual void setImage(const Glib::RefPtr<Gdk::Pixbuf>& image) = 0;
-    // Opens the menu at the pointer; the menu's own signals tell when it closes.
-    virtual void popUpMenu(Gtk::Menu& menu) = 0;
     // GdkModifierType of the keyboard and pointer now (GDK_BUTTON1_MASK while the left button is held).
     virtual unsigned pointerState() const = 0;
 };

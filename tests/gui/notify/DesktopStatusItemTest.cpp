@@ -158,29 +158,6 @@ TEST_F(StatusItemTest, PointerStateSeesTheLeftButtonHeld) {
     EXPECT_TRUE(runUntil([&] { return (item.pointerState() & GDK_BUTTON1_MASK) == 0; }, 5));
 }
 
-TEST_F(StatusItemTest, MenuOpensAtThePointer) {
-    DesktopStatusItem item;
-    XTestDriver input;
-    input.moveTo(300, 200);
-    runFor(0.1);
-    Gtk::Menu menu;
-    Gtk::MenuItem entry("Quit");
-    menu.append(entry);
-    menu.show_all();
-    bool hidden = false;
-    menu.signal_hide().connect([&] { hidden = true; });
-
-    item.popUpMenu(menu);
-    ASSERT_TRUE(runUntil([&] { return menu.get_mapped(); }, 5));
-    int x = 0, y = 0;
-    menu.get_toplevel()->get_window()->get_origin(x, y);
-    EXPECT_NEAR(x, 300, 2);
-    EXPECT_NEAR(y, 200, 2);
-
-    menu.popdown();
-    EXPECT_TRUE(runUntil([&] { return hidden; }, 5));
-}
-
 TEST_F(StatusItemTest, EmbeddedIconReportsPressesAndReleasesWithTheirModifiers) {
     DesktopStatusItem item;
     // A tray that starts after the icon still gets it.

@@ -28,7 +28,6 @@ class FakeStatusItem final : public StatusItem {
     ~FakeStatusItem() override { --record_.alive; }
     void setEventHandler(EventHandler handler) override { handler_ = std::move(handler); }
     void setImage(const Glib::RefPtr<Gdk::Pixbuf>&) override { ++record_.images; }
-    void popUpMenu(Gtk::Menu&) override {}
     unsigned pointerState() const override { return record_.pointerState; }
     void send(Kind kind, unsigned state = 0, bool outside = false) {
         if (handler_) handler_({.kind = kind, .state = state, .outsideClick = outside});
