@@ -14,8 +14,8 @@ class Scheduler;
 
 class AppMenus {
   public:
-    AppMenus(AppController& controller, AppShell& shell, DataStore& store, Scheduler& scheduler,
-             Relauncher& relauncher, AppMenuActions::Hooks hooks);
+    AppMenus(AppController& controller, AppShell& shell, DataStore& store, Scheduler& scheduler, Relauncher& relauncher,
+             AppMenuActions::Hooks hooks);
 
     // At the pointer; false when nothing was shown (`closed` has then run).
     bool popUp(bool includeToggle, std::function<void()> closed = nullptr);

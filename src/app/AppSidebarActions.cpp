@@ -5,8 +5,7 @@
 
 namespace tav {
 
-AppSidebarActions::AppSidebarActions(AppController& controller, DataStore& store, PadWindows windows,
-                                     MenuShower menu)
+AppSidebarActions::AppSidebarActions(AppController& controller, DataStore& store, PadWindows windows, MenuShower menu)
     : controller_(controller), store_(store), windows_(std::move(windows)), menu_(std::move(menu)) {}
 
 void AppSidebarActions::showWorkspace(const std::string& workspaceID) { controller_.showWorkspace(workspaceID); }
@@ -23,8 +22,7 @@ Pad* AppSidebarActions::padWindow(const std::string& padID) {
     return windows_(padID);
 }
 
-SidebarActions::PanelResult AppSidebarActions::showSettingsPanel(const std::string&, Point,
-                                                                 std::function<void()>) {
+SidebarActions::PanelResult AppSidebarActions::showSettingsPanel(const std::string&, Point, std::function<void()>) {
     // No settings panel exists yet.
     return PanelResult::notOpened;
 }

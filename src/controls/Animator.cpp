@@ -32,12 +32,13 @@ void Animator::releaseFramesIfIdle(const void* target) {
 }
 
 AnimationHandle Animator::animate(const void* target, const std::string& property, AnimationValue from,
-    AnimationValue to, double duration, const TimingFunction& timing, Apply apply, Completion completion) {
+                                  AnimationValue to, double duration, const TimingFunction& timing, Apply apply,
+                                  Completion completion) {
     std::function<void()> replaced;
     if (auto running = find(target, property)) replaced = remove(running, false);
-    auto animation = std::make_shared<Animation>(Animation{target, property, std::move(from), std::move(to),
-        clock_.now(), duration, &timing, std::move(apply), std::move(completion),
-        std::make_shared<AnimationHandle::State>()});
+    auto animation = std::make_shared<Animation>(
+        Animation{target, property, std::move(from), std::move(to), clock_.now(), duration, &timing, std::move(apply),
+                  std::move(completion), std::make_shared<AnimationHandle::State>()});
     animations_.push_back(animation);
     AnimationHandle handle(animation->state);
     handle.animator_ = this;
@@ -97,7 +98,8 @@ void Animator::tick(const void* target) {
             if (auto c = remove(a, true)) completions.push_back(std::move(c));
     }
     releaseFramesIfIdle(target);
-    for (auto& c : completions) c();
+    for (auto& c : completions)
+        c();
 }
 
 std::vector<std::function<void()>> Animator::finishTarget(const void* target) {

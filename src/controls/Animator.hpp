@@ -18,7 +18,7 @@ namespace tav {
 using AnimationValue = std::vector<double>;
 
 class AnimationClock {
-public:
+  public:
     virtual ~AnimationClock() = default;
     // Monotonic seconds.
     virtual double now() const = 0;
@@ -27,7 +27,7 @@ public:
 };
 
 class AnimationHandle {
-public:
+  public:
     struct State {
         bool active = true;
         bool dropCompletion = false;
@@ -38,7 +38,7 @@ public:
     // Stops where it is and drops the completion.
     void cancel();
 
-private:
+  private:
     friend class Animator;
     std::shared_ptr<State> state_;
     class Animator* animator_ = nullptr;
@@ -46,7 +46,7 @@ private:
 };
 
 class Animator {
-public:
+  public:
     using Apply = std::function<void(const AnimationValue&)>;
     using Completion = std::function<void(bool finished)>;
 
@@ -59,7 +59,7 @@ public:
 
     // Applies `from` at once; a duration of 0 or less lands on `to` at the next frame.
     AnimationHandle animate(const void* target, const std::string& property, AnimationValue from, AnimationValue to,
-        double duration, const TimingFunction& timing, Apply apply, Completion completion = {});
+                            double duration, const TimingFunction& timing, Apply apply, Completion completion = {});
     // For a set without animation: the running animation of the key ends where it is.
     void stop(const void* target, const std::string& property);
 
@@ -73,7 +73,7 @@ public:
     // The target is gone: nothing more is applied. Returns the completions (not finished).
     std::vector<std::function<void()>> abandonTarget(const void* target);
 
-private:
+  private:
     friend class AnimationHandle;
     struct Animation {
         const void* target;

@@ -10,7 +10,8 @@ namespace tav {
 
 TopLevelObjects& TopLevelObjects::operator=(TopLevelObjects&& other) noexcept {
     if (this != &other) {
-        for (GObject* o : objects_) g_object_unref(o);
+        for (GObject* o : objects_)
+            g_object_unref(o);
         objects_ = std::move(other.objects_);
         other.objects_.clear();
     }
@@ -18,7 +19,8 @@ TopLevelObjects& TopLevelObjects::operator=(TopLevelObjects&& other) noexcept {
 }
 
 TopLevelObjects::~TopLevelObjects() {
-    for (GObject* o : objects_) g_object_unref(o);
+    for (GObject* o : objects_)
+        g_object_unref(o);
 }
 
 BundleHelper& BundleHelper::shared() {
@@ -39,7 +41,7 @@ std::optional<std::vector<std::string>> topLevelObjectIds(const std::string& uiT
     } state;
     GMarkupParser parser{};
     parser.start_element = [](GMarkupParseContext*, const char* element, const char** names, const char** values,
-                               gpointer data, GError**) {
+                              gpointer data, GError**) {
         auto* s = static_cast<State*>(data);
         // Depth 1 is the children of <interface>.
         if (s->depth == 1 && g_strcmp0(element, "object") == 0) {

@@ -13,7 +13,7 @@ namespace tav {
 
 // Owned references to top-level objects, in file order.
 class TopLevelObjects {
-public:
+  public:
     TopLevelObjects() = default;
     explicit TopLevelObjects(std::vector<GObject*> owned) : objects_(std::move(owned)) {}
     TopLevelObjects(TopLevelObjects&& other) noexcept : objects_(std::move(other.objects_)) { other.objects_.clear(); }
@@ -24,12 +24,12 @@ public:
 
     const std::vector<GObject*>& objects() const { return objects_; }
 
-private:
+  private:
     std::vector<GObject*> objects_;
 };
 
 class BundleHelper {
-public:
+  public:
     using ViewBuilder = std::function<TopLevelObjects(void* owner)>;
 
     // Resources of the running program.
@@ -42,7 +42,7 @@ public:
     // None when no builder is registered and the file is missing or does not load.
     std::optional<TopLevelObjects> loadInterface(const std::string& name, void* owner) const;
 
-private:
+  private:
     std::string directory_;
     std::map<std::string, ViewBuilder> builders_;
 };

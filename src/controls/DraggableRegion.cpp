@@ -102,7 +102,7 @@ bool WindowDraggableButton::on_button_press_event(GdkEventButton* event) {
 
 bool WindowDraggableButton::on_motion_notify_event(GdkEventMotion* event) {
     if (tracking_ && (std::abs(event->x_root - pressRoot_.x) >= DragTracker::kThreshold ||
-                         std::abs(event->y_root - pressRoot_.y) >= DragTracker::kThreshold)) {
+                      std::abs(event->y_root - pressRoot_.y) >= DragTracker::kThreshold)) {
         tracking_ = false;
         handedOver_ = true;
         if (auto* top = dynamic_cast<Gtk::Window*>(get_toplevel()))

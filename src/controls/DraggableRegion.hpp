@@ -16,7 +16,7 @@ namespace tav {
 
 // Press, motion and release of one drag, in root coordinates (y down).
 class DragTracker {
-public:
+  public:
     static constexpr double kThreshold = 5;
 
     bool enabled = true;
@@ -33,14 +33,14 @@ public:
     bool grabBroken();
     bool pressed() const { return pressed_; }
 
-private:
+  private:
     bool pressed_ = false;
     Point pressRoot_;
     Point windowOrigin_;
 };
 
 class DraggableRegion : public Gtk::EventBox {
-public:
+  public:
     using Callback = std::function<void(DraggableRegion&, GdkEvent*)>;
 
     DraggableRegion();
@@ -55,45 +55,45 @@ public:
     // Subclasses may decline by leaving isDragging false, or cancel their own press handling first.
     virtual void startDragging(GdkEvent* event);
 
-protected:
+  protected:
     bool on_button_press_event(GdkEventButton* event) override;
     bool on_motion_notify_event(GdkEventMotion* event) override;
     bool on_button_release_event(GdkEventButton* event) override;
     // Runs once per release, after a drag's end was reported.
     virtual void mouseUpHook(GdkEventButton*) {}
 
-private:
+  private:
     bool grabBroken(GdkEventGrabBroken* event);
     void endDrag(GdkEvent* event);
     DragTracker tracker_;
 };
 
 class WindowDraggableButton : public Gtk::Button {
-public:
+  public:
     WindowDraggableButton();
 
-protected:
+  protected:
     bool on_button_press_event(GdkEventButton* event) override;
     bool on_motion_notify_event(GdkEventMotion* event) override;
     void on_clicked() override;
 
-private:
+  private:
     bool tracking_ = false;
     bool handedOver_ = false;
     Point pressRoot_;
 };
 
 class NSViewWithBackgroundColor : public Gtk::DrawingArea {
-public:
+  public:
     void setBackgroundColor(std::optional<Rgba> color);
     std::optional<Rgba> backgroundColor() const { return hasLayer_ ? background_ : std::nullopt; }
     void setCornerRadius(double radius);
     double cornerRadius() const { return hasLayer_ ? cornerRadius_ : 0; }
 
-protected:
+  protected:
     bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
 
-private:
+  private:
     bool hasLayer_ = false;
     std::optional<Rgba> background_;
     double cornerRadius_ = 0;

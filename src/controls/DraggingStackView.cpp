@@ -41,7 +41,8 @@ DraggingStackView::DraggingStackView(Gtk::Orientation orientation) : Gtk::Box(or
 }
 
 DraggingStackView::~DraggingStackView() {
-    for (std::size_t i = 0; i < snapshots_.size(); ++i) Animator::shared().stop(gobj(), "snapshot" + std::to_string(i));
+    for (std::size_t i = 0; i < snapshots_.size(); ++i)
+        Animator::shared().stop(gobj(), "snapshot" + std::to_string(i));
 }
 
 std::vector<Gtk::Widget*> DraggingStackView::views() const {
@@ -50,7 +51,8 @@ std::vector<Gtk::Widget*> DraggingStackView::views() const {
 }
 
 void DraggingStackView::defaultUpdate(DraggingStackView& stack, const std::vector<Gtk::Widget*>& order) {
-    for (std::size_t i = 0; i < order.size(); ++i) stack.reorder_child(*order[i], int(i));
+    for (std::size_t i = 0; i < order.size(); ++i)
+        stack.reorder_child(*order[i], int(i));
 }
 
 Gtk::Widget* DraggingStackView::viewAt(double x, double y) const {
@@ -74,14 +76,13 @@ bool DraggingStackView::begin(double x, double y) {
     for (auto* view : views()) {
         const auto a = view->get_allocation();
         if (!view->get_realized() || a.get_width() <= 0 || a.get_height() <= 0) return false;
-        auto surface =
-            Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, a.get_width() * scale, a.get_height() * scale);
+        auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, a.get_width() * scale, a.get_height() * scale);
         if (surface->get_status() != CAIRO_STATUS_SUCCESS) return false; // before anything changes on screen
         cairo_surface_set_device_scale(surface->cobj(), scale, scale);
         auto cr = Cairo::Context::create(surface);
         gtk_widget_draw(view->gobj(), cr->cobj());
         const Rect frame{double(a.get_x() - box.get_x()), double(a.get_y() - box.get_y()), double(a.get_width()),
-            double(a.get_height())};
+                         double(a.get_height())};
         snapshots.push_back({view, surface, frame});
         frames.push_back(frame);
     }
@@ -90,7 +91,8 @@ bool DraggingStackView::begin(double x, double y) {
     const auto axis = get_orientation() == Gtk::ORIENTATION_HORIZONTAL ? StackAxis::horizontal : StackAxis::vertical;
     session_ = std::make_unique<ReorderSession>(axis, frames, get_spacing(), from, Point{x, y});
     snapshots_ = std::move(snapshots);
-    for (auto* view : startViews_) view->set_opacity(0);
+    for (auto* view : startViews_)
+        view->set_opacity(0);
     dragStarted(*dragged);
     queue_draw();
     return true;
@@ -99,18 +101,19 @@ bool DraggingStackView::begin(double x, double y) {
 void DraggingStackView::motion(double x, double y) {
     if (session_->motion({x, y})) {
         std::vector<Gtk::Widget*> order;
-        for (std::size_t i : session_->order()) order.push_back(startViews_[i]);
+        for (std::size_t i : session_->order())
+            order.push_back(startViews_[i]);
         if (update) update(*this, order);
         for (std::size_t i = 0; i < snapshots_.size(); ++i) {
             if (i == session_->dragged()) continue;
             const Rect from = snapshots_[i].frame, to = session_->frameOf(i);
             Animator::shared().animate(gobj(), "snapshot" + std::to_string(i), {from.x, from.y}, {to.x, to.y}, 0.15,
-                timingEaseInEaseOut(), [this, i](const AnimationValue& v) {
-                    if (i >= snapshots_.size()) return;
-                    snapshots_[i].frame.x = v[0];
-                    snapshots_[i].frame.y = v[1];
-                    queue_draw();
-                });
+                                       timingEaseInEaseOut(), [this, i](const AnimationValue& v) {
+                                           if (i >= snapshots_.size()) return;
+                                           snapshots_[i].frame.x = v[0];
+                                           snapshots_[i].frame.y = v[1];
+                                           queue_draw();
+                                       });
         }
     }
     queue_draw();
@@ -127,11 +130,13 @@ void DraggingStackView::finish(const GdkEvent* event) {
 }
 
 void DraggingStackView::restore() {
-    for (std::size_t i = 0; i < snapshots_.size(); ++i) Animator::shared().stop(gobj(), "snapshot" + std::to_string(i));
+    for (std::size_t i = 0; i < snapshots_.size(); ++i)
+        Animator::shared().stop(gobj(), "snapshot" + std::to_string(i));
     session_.reset();
     snapshots_.clear();
     // Children must never stay invisible.
-    for (auto* view : views()) view->set_opacity(1);
+    for (auto* view : views())
+        view->set_opacity(1);
     startViews_.clear();
     queue_draw();
 }

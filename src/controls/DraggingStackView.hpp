@@ -16,7 +16,7 @@
 namespace tav {
 
 class DraggingStackView : public Gtk::Box {
-public:
+  public:
     using ReorderFinish = std::function<void(Gtk::Widget& view, std::size_t from, std::size_t to)>;
     using Update = std::function<void(DraggingStackView&, const std::vector<Gtk::Widget*>& order)>;
 
@@ -33,7 +33,7 @@ public:
 
     bool isReordering() const { return bool(session_); }
 
-protected:
+  protected:
     bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
     void on_unmap() override;
     // The drag took over the child's press.
@@ -41,7 +41,7 @@ protected:
     // The press of the dragged child ends here: the drag took its release.
     virtual void dragReleased(Gtk::Widget& /*view*/, const GdkEvent* /*event*/) {}
 
-private:
+  private:
     struct Snapshot {
         Gtk::Widget* view;
         Cairo::RefPtr<Cairo::ImageSurface> surface;

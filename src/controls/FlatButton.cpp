@@ -21,11 +21,11 @@ AnimationValue toValue(const Rgba& c) { return {c.red, c.green, c.blue, c.alpha}
 Rgba fromValue(const AnimationValue& v) { return {v[0], v[1], v[2], v[3]}; }
 
 constexpr const char* kAnimatedKeys[] = {"backgroundColor", "borderColor", "icon.backgroundColor",
-    "alternateIcon.backgroundColor", "container.shadowColor"};
+                                         "alternateIcon.backgroundColor", "container.shadowColor"};
 
 // Paints the image into `box`: in its own colours, or as `tint` seen through its alpha.
 void paintImage(const Cairo::RefPtr<Cairo::Context>& cr, const Image& image, const Rect& box,
-    const std::optional<Rgba>& tint, double alpha = 1) {
+                const std::optional<Rgba>& tint, double alpha = 1) {
     if (!image.hasPixels() || box.width <= 0 || box.height <= 0) return;
     const auto& surface = image.surface();
     cr->save();
@@ -46,10 +46,10 @@ void paintImage(const Cairo::RefPtr<Cairo::Context>& cr, const Image& image, con
 } // namespace
 
 FlatButton::FlatButton(Rect frame) : frame_(frame) {
-    add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::ENTER_NOTIFY_MASK |
-               Gdk::LEAVE_NOTIFY_MASK);
+    add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::ENTER_NOTIFY_MASK | Gdk::LEAVE_NOTIFY_MASK);
     set_can_focus(false);
-    if (frame.width > 0 || frame.height > 0) set_size_request(int(std::round(frame.width)), int(std::round(frame.height)));
+    if (frame.width > 0 || frame.height > 0)
+        set_size_request(int(std::round(frame.width)), int(std::round(frame.height)));
     press_.mouseDownTime = now();
     setMomentary(true);
     updateTitle();
@@ -65,29 +65,53 @@ bool FlatButton::setProperty(const std::string& name, const Value& value) {
     auto asDouble = [&]() { return std::get_if<double>(&value); };
     auto asColor = [&]() { return std::get_if<std::optional<Rgba>>(&value); };
     auto asRect = [&]() { return std::get_if<Rect>(&value); };
-    if (name == "momentary" && asBool()) setMomentary(*asBool());
-    else if (name == "animOnDuration" && asDouble()) animOnDuration = *asDouble();
-    else if (name == "animOffDuration" && asDouble()) animOffDuration = *asDouble();
-    else if (name == "glowRadius" && asDouble()) setGlowRadius(*asDouble());
-    else if (name == "glowOpacity" && asDouble()) setGlowOpacity(float(*asDouble()));
-    else if (name == "cornerRadius2" && asRect()) setCornerRadius2(*asRect());
-    else if (name == "borderWidth" && asDouble()) { borderWidth = *asDouble(); queue_draw(); }
-    else if (name == "borderColor" && asColor()) setBorderColor(asColor()->value_or(Rgba::clear()));
-    else if (name == "borderActiveColor" && asColor()) setBorderActiveColor(asColor()->value_or(Rgba::clear()));
-    else if (name == "buttonColor" && asColor()) setButtonColor(asColor()->value_or(Rgba::clear()));
-    else if (name == "buttonActiveColor" && asColor()) setButtonActiveColor(asColor()->value_or(Rgba::clear()));
-    else if (name == "iconShouldResize" && asBool()) setIconShouldResize(*asBool());
-    else if (name == "iconInset" && asDouble()) setIconInset(*asDouble());
-    else if (name == "iconColor" && asColor()) setIconColor(*asColor());
-    else if (name == "iconActiveColor" && asColor()) setIconActiveColor(*asColor());
-    else if (name == "iconPadding" && asDouble()) setIconPadding(*asDouble());
-    else if (name == "iconAltColor" && asColor()) setIconAltColor(*asColor());
-    else if (name == "iconAltActiveColor" && asColor()) setIconAltActiveColor(*asColor());
-    else if (name == "iconAltFrame" && asRect()) setIconAltFrame(*asRect());
-    else if (name == "textColor" && asColor()) setTextColor(asColor()->value_or(FlatButtonColors::gray()));
-    else if (name == "textActiveColor" && asColor()) setTextActiveColor(asColor()->value_or(FlatButtonColors::gray()));
-    else if (name == "titleOffset" && std::get_if<Point>(&value)) setTitleOffset(std::get<Point>(value));
-    else return false; // the two images are set in code
+    if (name == "momentary" && asBool())
+        setMomentary(*asBool());
+    else if (name == "animOnDuration" && asDouble())
+        animOnDuration = *asDouble();
+    else if (name == "animOffDuration" && asDouble())
+        animOffDuration = *asDouble();
+    else if (name == "glowRadius" && asDouble())
+        setGlowRadius(*asDouble());
+    else if (name == "glowOpacity" && asDouble())
+        setGlowOpacity(float(*asDouble()));
+    else if (name == "cornerRadius2" && asRect())
+        setCornerRadius2(*asRect());
+    else if (name == "borderWidth" && asDouble()) {
+        borderWidth = *asDouble();
+        queue_draw();
+    } else if (name == "borderColor" && asColor())
+        setBorderColor(asColor()->value_or(Rgba::clear()));
+    else if (name == "borderActiveColor" && asColor())
+        setBorderActiveColor(asColor()->value_or(Rgba::clear()));
+    else if (name == "buttonColor" && asColor())
+        setButtonColor(asColor()->value_or(Rgba::clear()));
+    else if (name == "buttonActiveColor" && asColor())
+        setButtonActiveColor(asColor()->value_or(Rgba::clear()));
+    else if (name == "iconShouldResize" && asBool())
+        setIconShouldResize(*asBool());
+    else if (name == "iconInset" && asDouble())
+        setIconInset(*asDouble());
+    else if (name == "iconColor" && asColor())
+        setIconColor(*asColor());
+    else if (name == "iconActiveColor" && asColor())
+        setIconActiveColor(*asColor());
+    else if (name == "iconPadding" && asDouble())
+        setIconPadding(*asDouble());
+    else if (name == "iconAltColor" && asColor())
+        setIconAltColor(*asColor());
+    else if (name == "iconAltActiveColor" && asColor())
+        setIconAltActiveColor(*asColor());
+    else if (name == "iconAltFrame" && asRect())
+        setIconAltFrame(*asRect());
+    else if (name == "textColor" && asColor())
+        setTextColor(asColor()->value_or(FlatButtonColors::gray()));
+    else if (name == "textActiveColor" && asColor())
+        setTextActiveColor(asColor()->value_or(FlatButtonColors::gray()));
+    else if (name == "titleOffset" && std::get_if<Point>(&value))
+        setTitleOffset(std::get<Point>(value));
+    else
+        return false; // the two images are set in code
     return true;
 }
 
@@ -107,12 +131,30 @@ void FlatButton::setCornerRadius2(Rect radii) {
     cornerMask_ = radii;
     queue_draw();
 }
-void FlatButton::setBorderColor(Rgba c) { colors_.borderColor = c; refreshAppearance(); }
-void FlatButton::setBorderActiveColor(Rgba c) { colors_.borderActiveColor = c; refreshAppearance(); }
-void FlatButton::setButtonColor(Rgba c) { colors_.buttonColor = c; refreshAppearance(); }
-void FlatButton::setButtonActiveColor(Rgba c) { colors_.buttonActiveColor = c; refreshAppearance(); }
-void FlatButton::setIconOnImage(std::optional<Image> image) { iconOnImage_ = std::move(image); updateIcon(); }
-void FlatButton::setIconOffImage(std::optional<Image> image) { iconOffImage_ = std::move(image); updateIcon(); }
+void FlatButton::setBorderColor(Rgba c) {
+    colors_.borderColor = c;
+    refreshAppearance();
+}
+void FlatButton::setBorderActiveColor(Rgba c) {
+    colors_.borderActiveColor = c;
+    refreshAppearance();
+}
+void FlatButton::setButtonColor(Rgba c) {
+    colors_.buttonColor = c;
+    refreshAppearance();
+}
+void FlatButton::setButtonActiveColor(Rgba c) {
+    colors_.buttonActiveColor = c;
+    refreshAppearance();
+}
+void FlatButton::setIconOnImage(std::optional<Image> image) {
+    iconOnImage_ = std::move(image);
+    updateIcon();
+}
+void FlatButton::setIconOffImage(std::optional<Image> image) {
+    iconOffImage_ = std::move(image);
+    updateIcon();
+}
 void FlatButton::setIconShouldResize(bool value) {
     if (value == iconShouldResize_) return;
     iconShouldResize_ = value;
@@ -135,13 +177,34 @@ void FlatButton::setIconActiveColor(std::optional<Rgba> c) {
     if (rebuild) updateIcon();
     refreshAppearance();
 }
-void FlatButton::setIconPadding(double value) { iconPadding_ = value; layoutContent(); }
-void FlatButton::setIconAltColor(std::optional<Rgba> c) { colors_.iconAltColor = c; refreshAppearance(); }
-void FlatButton::setIconAltActiveColor(std::optional<Rgba> c) { colors_.iconAltActiveColor = c; refreshAppearance(); }
-void FlatButton::setIconAltFrame(Rect frame) { iconAltFrame_ = frame; layoutContent(); }
-void FlatButton::setTextColor(Rgba c) { colors_.textColor = c; refreshAppearance(); }
-void FlatButton::setTextActiveColor(Rgba c) { colors_.textActiveColor = c; refreshAppearance(); }
-void FlatButton::setTitleOffset(Point offset) { titleOffset_ = offset; layoutContent(); }
+void FlatButton::setIconPadding(double value) {
+    iconPadding_ = value;
+    layoutContent();
+}
+void FlatButton::setIconAltColor(std::optional<Rgba> c) {
+    colors_.iconAltColor = c;
+    refreshAppearance();
+}
+void FlatButton::setIconAltActiveColor(std::optional<Rgba> c) {
+    colors_.iconAltActiveColor = c;
+    refreshAppearance();
+}
+void FlatButton::setIconAltFrame(Rect frame) {
+    iconAltFrame_ = frame;
+    layoutContent();
+}
+void FlatButton::setTextColor(Rgba c) {
+    colors_.textColor = c;
+    refreshAppearance();
+}
+void FlatButton::setTextActiveColor(Rgba c) {
+    colors_.textActiveColor = c;
+    refreshAppearance();
+}
+void FlatButton::setTitleOffset(Point offset) {
+    titleOffset_ = offset;
+    layoutContent();
+}
 
 void FlatButton::setTitle(const std::string& title) {
     title_ = title;
@@ -233,7 +296,8 @@ void FlatButton::updateIcon() {
 
 void FlatButton::removeAnimations() {
     auto& animator = Animator::shared();
-    for (const char* key : kAnimatedKeys) animator.stop(gobj(), key);
+    for (const char* key : kAnimatedKeys)
+        animator.stop(gobj(), key);
     // Without its animation a layer shows its model value.
     shown_ = model_;
 }
@@ -243,22 +307,22 @@ void FlatButton::animateColor(const char* key, Rgba Shown::*field, Rgba target, 
     const Rgba from = model_.*field;
     model_.*field = target;
     Animator::shared().animate(gobj(), key, toValue(from), toValue(target), duration, timingLinear(),
-        [this, field](const AnimationValue& v) {
-            shown_.*field = fromValue(v);
-            queue_draw();
-        });
+                               [this, field](const AnimationValue& v) {
+                                   shown_.*field = fromValue(v);
+                                   queue_draw();
+                               });
 }
 
-void FlatButton::animateOptionalColor(
-    const char* key, std::optional<Rgba> Shown::*field, Rgba target, double duration) {
+void FlatButton::animateOptionalColor(const char* key, std::optional<Rgba> Shown::*field, Rgba target,
+                                      double duration) {
     if (model_.*field == target) return;
     const Rgba from = (model_.*field).value_or(Rgba{target.red, target.green, target.blue, 0});
     model_.*field = target;
     Animator::shared().animate(gobj(), key, toValue(from), toValue(target), duration, timingLinear(),
-        [this, field](const AnimationValue& v) {
-            shown_.*field = fromValue(v);
-            queue_draw();
-        });
+                               [this, field](const AnimationValue& v) {
+                                   shown_.*field = fromValue(v);
+                                   queue_draw();
+                               });
 }
 
 void FlatButton::updateAppearance(bool on) {
@@ -350,8 +414,10 @@ bool FlatButton::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
 bool FlatButton::on_button_press_event(GdkEventButton* event) {
     if (!enabled_) return false;
     if (event->type != GDK_BUTTON_PRESS) return true; // double and triple clicks follow an ordinary press
-    if (event->button == 1) mouseDownEvent(event);
-    else if (event->button == 3) rightMouseDownEvent(event);
+    if (event->button == 1)
+        mouseDownEvent(event);
+    else if (event->button == 3)
+        rightMouseDownEvent(event);
     return true;
 }
 
@@ -376,9 +442,14 @@ void FlatButton::mouseDownEvent(GdkEventButton* event) {
     std::uint32_t flags = ModifierFlags::macFlags(ModifierFlags::carbonMask(state));
     if (state & GDK_LOCK_MASK) flags |= ModifierFlags::kCapsLock;
     switch (press_.press(flags, enabled_, now())) {
-    case FlatButtonPress::PressResult::rightClick: rightMouseDownEvent(event); break;
-    case FlatButtonPress::PressResult::pressed: setOn(press_.on); break;
-    case FlatButtonPress::PressResult::ignored: break;
+    case FlatButtonPress::PressResult::rightClick:
+        rightMouseDownEvent(event);
+        break;
+    case FlatButtonPress::PressResult::pressed:
+        setOn(press_.on);
+        break;
+    case FlatButtonPress::PressResult::ignored:
+        break;
     }
 }
 

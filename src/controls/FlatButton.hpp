@@ -15,7 +15,7 @@
 namespace tav {
 
 class FlatButton : public Gtk::DrawingArea {
-public:
+  public:
     using Click = std::function<void(FlatButton&, GdkEvent*)>;
     using Value = std::variant<bool, double, std::optional<Rgba>, Rect, Point>;
 
@@ -88,7 +88,7 @@ public:
     // What is on screen now (mid-animation values included).
     Rgba shownBackground() const { return shown_.background; }
 
-protected:
+  protected:
     bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
     bool on_button_press_event(GdkEventButton* event) override;
     bool on_button_release_event(GdkEventButton* event) override;
@@ -101,7 +101,7 @@ protected:
     virtual void rightMouseDownEvent(GdkEventButton* event);
     virtual void mouseUpEvent(GdkEventButton* event);
 
-private:
+  private:
     struct Shown {
         Rgba background = Rgba::clear();
         Rgba border = Rgba::clear();

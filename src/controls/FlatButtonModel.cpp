@@ -44,8 +44,7 @@ FlatButtonLayout layoutFlatButton(const FlatButtonLayoutInput& in) {
 Size flatButtonIconSize(Size image, bool shouldResize, double inset, Size frame) {
     Size s = image;
     if (shouldResize && image.width > 0 && image.height > 0) {
-        const double f =
-            std::min((frame.width - 2 * inset) / image.width, (frame.height - 2 * inset) / image.height);
+        const double f = std::min((frame.width - 2 * inset) / image.width, (frame.height - 2 * inset) / image.height);
         s = {s.width * f, s.height * f};
     }
     // A frame narrower than twice the inset would give a negative size.
@@ -57,7 +56,7 @@ Size flatButtonIconSize(Size image, bool shouldResize, double inset, Size frame)
 Rect flatButtonIconMask(Rect proposed, Size image, std::optional<Size> imageOffset) {
     if (!imageOffset) return proposed;
     return {imageOffset->width / 2, imageOffset->height / 2, image.width - imageOffset->width,
-        image.height - imageOffset->height};
+            image.height - imageOffset->height};
 }
 
 FlatButtonAppearance flatButtonAppearance(const FlatButtonColors& c, bool on, bool hasImage, bool hasAltImage) {

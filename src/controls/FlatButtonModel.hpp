@@ -10,8 +10,17 @@
 namespace tav {
 
 // Where the image sits relative to the title (the numbering interface files use).
-enum class ImagePosition { noImage = 0, imageOnly = 1, imageLeft = 2, imageRight = 3, imageBelow = 4, imageAbove = 5,
-    imageOverlaps = 6, imageLeading = 7, imageTrailing = 8 };
+enum class ImagePosition {
+    noImage = 0,
+    imageOnly = 1,
+    imageLeft = 2,
+    imageRight = 3,
+    imageBelow = 4,
+    imageAbove = 5,
+    imageOverlaps = 6,
+    imageLeading = 7,
+    imageTrailing = 8
+};
 
 struct FlatButtonLayoutInput {
     Size bounds;
@@ -65,7 +74,7 @@ FlatButtonAppearance flatButtonAppearance(const FlatButtonColors& colors, bool o
 
 // Press, crossing and release rules. Times are monotonic seconds.
 class FlatButtonPress {
-public:
+  public:
     static constexpr double kClickLimit = 0.5;
 
     enum class PressResult { rightClick, pressed, ignored };

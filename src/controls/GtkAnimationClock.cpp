@@ -33,11 +33,12 @@ void GtkAnimationClock::wantFrames(const void* target, bool wanted) {
         },
         this, nullptr);
     watch.unmapId = g_signal_connect(widget, "unmap", G_CALLBACK(+[](GtkWidget* w, gpointer data) {
-        static_cast<GtkAnimationClock*>(data)->settle(w, false);
-    }), this);
-    watch.destroyId = g_signal_connect(widget, "destroy", G_CALLBACK(+[](GtkWidget* w, gpointer data) {
-        static_cast<GtkAnimationClock*>(data)->settle(w, true);
-    }), this);
+                                         static_cast<GtkAnimationClock*>(data)->settle(w, false);
+                                     }),
+                                     this);
+    watch.destroyId = g_signal_connect(
+        widget, "destroy",
+        G_CALLBACK(+[](GtkWidget* w, gpointer data) { static_cast<GtkAnimationClock*>(data)->settle(w, true); }), this);
     watches_[target] = watch;
     // A widget that is not showing gets no frames: land its animations instead of leaving them hanging.
     if (!gtk_widget_get_mapped(widget)) {
@@ -64,7 +65,8 @@ void GtkAnimationClock::settle(const void* target, bool destroyed) {
     release(target);
     if (completions.empty()) return;
     MainLoopScheduler::shared().post([completions = std::move(completions)] {
-        for (const auto& c : completions) c();
+        for (const auto& c : completions)
+            c();
     });
 }
 

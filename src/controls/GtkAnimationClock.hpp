@@ -9,12 +9,12 @@
 namespace tav {
 
 class GtkAnimationClock final : public AnimationClock {
-public:
+  public:
     void attach(Animator& animator) { animator_ = &animator; }
     double now() const override;
     void wantFrames(const void* target, bool wanted) override;
 
-private:
+  private:
     struct Watch {
         unsigned tickId = 0;
         unsigned long unmapId = 0;

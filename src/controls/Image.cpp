@@ -15,8 +15,8 @@ bool Image::isAllowedSize(Size size) {
 
 std::optional<Image> Image::blank(Size size) {
     if (!isAllowedSize(size)) return std::nullopt;
-    auto surface = Cairo::ImageSurface::create(
-        Cairo::FORMAT_ARGB32, int(std::ceil(size.width - 1e-9)), int(std::ceil(size.height - 1e-9)));
+    auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, int(std::ceil(size.width - 1e-9)),
+                                               int(std::ceil(size.height - 1e-9)));
     if (surface->get_status() != CAIRO_STATUS_SUCCESS) return std::nullopt;
     return Image(surface, size);
 }

@@ -14,7 +14,7 @@ typedef struct _GdkPixbuf GdkPixbuf;
 namespace tav {
 
 class Image {
-public:
+  public:
     Image() = default;
     Image(Cairo::RefPtr<Cairo::ImageSurface> surface, Size size) : surface_(std::move(surface)), size_(size) {}
     // A transparent image of that size; none for sizes no image may have.
@@ -31,7 +31,7 @@ public:
     // Sizes the helpers accept: finite, positive and at most 16384 points a side.
     static bool isAllowedSize(Size size);
 
-private:
+  private:
     Cairo::RefPtr<Cairo::ImageSurface> surface_;
     Size size_;
 };

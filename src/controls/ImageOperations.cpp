@@ -210,20 +210,29 @@ cairo_region_t* roundedMaskRegion(double radius, int width, int height) {
 }
 
 void roundedRectPath(const Cairo::RefPtr<Cairo::Context>& cr, const Rect& rect, std::optional<double> topLeft,
-    std::optional<double> topRight, std::optional<double> bottomLeft, std::optional<double> bottomRight) {
+                     std::optional<double> topRight, std::optional<double> bottomLeft,
+                     std::optional<double> bottomRight) {
     constexpr double pi = std::numbers::pi;
     auto r = [](std::optional<double> v) { return v && *v > 0 ? *v : 0.0; };
     const double tl = r(topLeft), tr = r(topRight), bl = r(bottomLeft), br = r(bottomRight);
     cr->begin_new_sub_path();
     cr->move_to(rect.x + tl, rect.y);
-    if (tr > 0) cr->arc(rect.maxX() - tr, rect.y + tr, tr, -pi / 2, 0);
-    else cr->line_to(rect.maxX(), rect.y);
-    if (br > 0) cr->arc(rect.maxX() - br, rect.maxY() - br, br, 0, pi / 2);
-    else cr->line_to(rect.maxX(), rect.maxY());
-    if (bl > 0) cr->arc(rect.x + bl, rect.maxY() - bl, bl, pi / 2, pi);
-    else cr->line_to(rect.x, rect.maxY());
-    if (tl > 0) cr->arc(rect.x + tl, rect.y + tl, tl, pi, 3 * pi / 2);
-    else cr->line_to(rect.x, rect.y);
+    if (tr > 0)
+        cr->arc(rect.maxX() - tr, rect.y + tr, tr, -pi / 2, 0);
+    else
+        cr->line_to(rect.maxX(), rect.y);
+    if (br > 0)
+        cr->arc(rect.maxX() - br, rect.maxY() - br, br, 0, pi / 2);
+    else
+        cr->line_to(rect.maxX(), rect.maxY());
+    if (bl > 0)
+        cr->arc(rect.x + bl, rect.maxY() - bl, bl, pi / 2, pi);
+    else
+        cr->line_to(rect.x, rect.maxY());
+    if (tl > 0)
+        cr->arc(rect.x + tl, rect.y + tl, tl, pi, 3 * pi / 2);
+    else
+        cr->line_to(rect.x, rect.y);
     cr->close_path();
 }
 

@@ -38,6 +38,7 @@ cairo_region_t* roundedMaskRegion(double radius, int width, int height);
 // A closed rectangle path in cairo coordinates (y down), starting on the top edge next to the top-left corner
 // and running clockwise. An absent or zero radius gives a square corner.
 void roundedRectPath(const Cairo::RefPtr<Cairo::Context>& cr, const Rect& rect, std::optional<double> topLeft,
-    std::optional<double> topRight, std::optional<double> bottomLeft, std::optional<double> bottomRight);
+                     std::optional<double> topRight, std::optional<double> bottomLeft,
+                     std::optional<double> bottomRight);
 
 } // namespace tav

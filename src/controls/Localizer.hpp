@@ -7,7 +7,7 @@
 namespace tav {
 
 class Localizer {
-public:
+  public:
     using Lookup = std::function<std::string(const std::string& key)>;
 
     // Both tables over the "tavloren" gettext domain.
@@ -18,7 +18,7 @@ public:
 
     std::string localizedString(const std::string& key) const;
 
-private:
+  private:
     Lookup mainTable_;
     Lookup localizableTable_;
 };

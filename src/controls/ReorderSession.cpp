@@ -5,8 +5,8 @@
 
 namespace tav {
 
-ReorderSession::ReorderSession(
-    StackAxis axis, std::vector<Rect> frames, double spacing, std::size_t dragged, Point start)
+ReorderSession::ReorderSession(StackAxis axis, std::vector<Rect> frames, double spacing, std::size_t dragged,
+                               Point start)
     : axis_(axis), frames_(std::move(frames)), spacing_(spacing), dragged_(dragged), start_(start) {
     order_.resize(frames_.size());
     std::iota(order_.begin(), order_.end(), 0);
@@ -21,8 +21,10 @@ Rect ReorderSession::frameOf(std::size_t item) const {
     double pos = startOffset_;
     for (std::size_t i : order_) {
         Rect f = frames_[i];
-        if (axis_ == StackAxis::horizontal) f.x = pos;
-        else f.y = pos;
+        if (axis_ == StackAxis::horizontal)
+            f.x = pos;
+        else
+            f.y = pos;
         if (i == item) return f;
         pos += (axis_ == StackAxis::horizontal ? f.width : f.height) + spacing_;
     }
@@ -33,8 +35,8 @@ std::size_t ReorderSession::currentIndex() const {
     return std::size_t(std::find(order_.begin(), order_.end(), dragged_) - order_.begin());
 }
 
-std::vector<std::size_t> ReorderSession::sortByPosition(
-    StackAxis axis, const std::vector<std::size_t>& items, const std::vector<Point>& centres) {
+std::vector<std::size_t> ReorderSession::sortByPosition(StackAxis axis, const std::vector<std::size_t>& items,
+                                                        const std::vector<Point>& centres) {
     std::vector<std::size_t> positions(items.size());
     std::iota(positions.begin(), positions.end(), 0);
     // Top first: in y-down coordinates that is increasing y.
@@ -42,7 +44,8 @@ std::vector<std::size_t> ReorderSession::sortByPosition(
         return axis == StackAxis::horizontal ? centres[a].x < centres[b].x : centres[a].y < centres[b].y;
     });
     std::vector<std::size_t> sorted;
-    for (std::size_t p : positions) sorted.push_back(items[p]);
+    for (std::size_t p : positions)
+        sorted.push_back(items[p]);
     return sorted;
 }
 

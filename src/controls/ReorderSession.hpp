@@ -12,7 +12,7 @@ namespace tav {
 enum class StackAxis { horizontal, vertical };
 
 class ReorderSession {
-public:
+  public:
     // `frames` are the items' frames in stack order when the drag begins.
     ReorderSession(StackAxis axis, std::vector<Rect> frames, double spacing, std::size_t dragged, Point start);
 
@@ -29,10 +29,10 @@ public:
     Rect frameOf(std::size_t item) const;
 
     // Stable: equal centres keep their order.
-    static std::vector<std::size_t> sortByPosition(
-        StackAxis axis, const std::vector<std::size_t>& items, const std::vector<Point>& centres);
+    static std::vector<std::size_t> sortByPosition(StackAxis axis, const std::vector<std::size_t>& items,
+                                                   const std::vector<Point>& centres);
 
-private:
+  private:
     StackAxis axis_;
     std::vector<Rect> frames_;
     double spacing_;

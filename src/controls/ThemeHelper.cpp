@@ -32,15 +32,16 @@ GDBusConnection* sessionBus() {
 }
 
 class DesktopThemeSource final : public ThemeSource {
-public:
+  public:
     std::optional<std::uint32_t> portalColorScheme() override {
         GDBusConnection* bus = sessionBus();
         if (!bus) return std::nullopt;
         GError* error = nullptr;
         // Read, not ReadOne: older portals answer ReadOne with UnknownMethod. Bounded, it runs rarely.
-        GVariant* reply = g_dbus_connection_call_sync(bus, portalName, portalPath, settingsInterface, "Read",
-            g_variant_new("(ss)", "org.freedesktop.appearance", "color-scheme"), G_VARIANT_TYPE("(v)"),
-            G_DBUS_CALL_FLAGS_NONE, 500, nullptr, &error);
+        GVariant* reply =
+            g_dbus_connection_call_sync(bus, portalName, portalPath, settingsInterface, "Read",
+                                        g_variant_new("(ss)", "org.freedesktop.appearance", "color-scheme"),
+                                        G_VARIANT_TYPE("(v)"), G_DBUS_CALL_FLAGS_NONE, 500, nullptr, &error);
         g_object_unref(bus);
         if (!reply) {
             g_clear_error(&error);
@@ -84,8 +85,9 @@ ThemeHelper& ThemeHelper::shared() {
 void ThemeHelper::watchSystemTheme(std::function<void()> onChange) {
     auto* callback = new std::function<void()>(std::move(onChange)); // lives for the run
     if (GDBusConnection* bus = sessionBus()) {
-        g_dbus_connection_signal_subscribe(bus, portalName, settingsInterface, "SettingChanged", portalPath,
-            "org.freedesktop.appearance", G_DBUS_SIGNAL_FLAGS_MATCH_ARG0_NAMESPACE,
+        g_dbus_connection_signal_subscribe(
+            bus, portalName, settingsInterface, "SettingChanged", portalPath, "org.freedesktop.appearance",
+            G_DBUS_SIGNAL_FLAGS_MATCH_ARG0_NAMESPACE,
             [](GDBusConnection*, const char*, const char*, const char*, const char*, GVariant*, gpointer data) {
                 (*static_cast<std::function<void()>*>(data))();
             },

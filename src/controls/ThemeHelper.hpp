@@ -12,7 +12,7 @@
 namespace tav {
 
 class ThemeSource {
-public:
+  public:
     virtual ~ThemeSource() = default;
     // The portal's "color-scheme": 0 no preference, 1 dark, 2 light; none without a portal.
     virtual std::optional<std::uint32_t> portalColorScheme() = 0;
@@ -23,7 +23,7 @@ public:
 bool darkFrom(std::optional<std::uint32_t> portalColorScheme, double backgroundLuminance);
 
 class ThemeHelper {
-public:
+  public:
     // Over the session's portal and the GTK theme; needs GTK initialised.
     static ThemeHelper& shared();
 
@@ -38,7 +38,7 @@ public:
     // decides when to refresh. Stays connected for the run.
     static void watchSystemTheme(std::function<void()> onChange);
 
-private:
+  private:
     ThemeSource& source_;
     std::optional<bool> dark_;
 };

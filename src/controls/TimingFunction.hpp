@@ -4,13 +4,13 @@
 namespace tav {
 
 class TimingFunction {
-public:
+  public:
     constexpr TimingFunction(double x1, double y1, double x2, double y2) : x1_(x1), y1_(y1), x2_(x2), y2_(y2) {}
 
     // Progress at the elapsed fraction, which is clamped to [0, 1].
     double value(double fraction) const;
 
-private:
+  private:
     double x1_, y1_, x2_, y2_;
 };
 

@@ -13,12 +13,15 @@ const std::string alphaKey = "alpha";
 
 } // namespace
 
-AnimationHandle animateWindowFrame(GtkWindow* window, const Rect& frame, double duration,
-    const TimingFunction& timing, Animator::Completion completion) {
+AnimationHandle animateWindowFrame(GtkWindow* window, const Rect& frame, double duration, const TimingFunction& timing,
+                                   Animator::Completion completion) {
     const Rect from = windowFrame(window);
-    return Animator::shared().animate(window, frameKey, {from.x, from.y, from.width, from.height},
-        {frame.x, frame.y, frame.width, frame.height}, duration, timing,
-        [window](const AnimationValue& v) { setWindowFrame(window, {v[0], v[1], v[2], v[3]}); },
+    return Animator::shared().animate(
+        window, frameKey, {from.x, from.y, from.width, from.height}, {frame.x, frame.y, frame.width, frame.height},
+        duration, timing,
+        [window](const AnimationValue& v) {
+            setWindowFrame(window, {v[0], v[1], v[2], v[3]});
+        },
         std::move(completion));
 }
 
@@ -28,10 +31,10 @@ void setWindowFrameNow(GtkWindow* window, const Rect& frame) {
 }
 
 AnimationHandle animateWindowAlpha(GtkWindow* window, double alpha, double duration, const TimingFunction& timing,
-    Animator::Completion completion) {
-    return Animator::shared().animate(window, alphaKey, {gtk_widget_get_opacity(GTK_WIDGET(window))}, {alpha},
-        duration, timing, [window](const AnimationValue& v) { gtk_widget_set_opacity(GTK_WIDGET(window), v[0]); },
-        std::move(completion));
+                                   Animator::Completion completion) {
+    return Animator::shared().animate(
+        window, alphaKey, {gtk_widget_get_opacity(GTK_WIDGET(window))}, {alpha}, duration, timing,
+        [window](const AnimationValue& v) { gtk_widget_set_opacity(GTK_WIDGET(window), v[0]); }, std::move(completion));
 }
 
 void setWindowAlpha(GtkWindow* window, double alpha) {
@@ -42,10 +45,11 @@ void setWindowAlpha(GtkWindow* window, double alpha) {
 }
 
 AnimationHandle animateColor(GtkWidget* widget, const std::string& property, const Rgba& from, const Rgba& to,
-    double duration, const TimingFunction& timing, std::function<void(const Rgba&)> apply,
-    Animator::Completion completion) {
-    return Animator::shared().animate(widget, property, {from.red, from.green, from.blue, from.alpha},
-        {to.red, to.green, to.blue, to.alpha}, duration, timing,
+                             double duration, const TimingFunction& timing, std::function<void(const Rgba&)> apply,
+                             Animator::Completion completion) {
+    return Animator::shared().animate(
+        widget, property, {from.red, from.green, from.blue, from.alpha}, {to.red, to.green, to.blue, to.alpha},
+        duration, timing,
         [apply = std::move(apply)](const AnimationValue& v) {
             if (apply) apply({v[0], v[1], v[2], v[3]});
         },

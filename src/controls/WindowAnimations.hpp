@@ -13,19 +13,19 @@ typedef struct _GtkWindow GtkWindow;
 namespace tav {
 
 // From the window's current frame (screen space) to `frame`, moving the window every frame.
-AnimationHandle animateWindowFrame(GtkWindow* window, const Rect& frame, double duration,
-    const TimingFunction& timing, Animator::Completion completion = {});
+AnimationHandle animateWindowFrame(GtkWindow* window, const Rect& frame, double duration, const TimingFunction& timing,
+                                   Animator::Completion completion = {});
 void setWindowFrameNow(GtkWindow* window, const Rect& frame);
 
 AnimationHandle animateWindowAlpha(GtkWindow* window, double alpha, double duration, const TimingFunction& timing,
-    Animator::Completion completion = {});
+                                   Animator::Completion completion = {});
 // Cancels a running fade-out (without its close step) and any other alpha animation, then sets the alpha.
 void setWindowAlpha(GtkWindow* window, double alpha);
 
 // Colours follow the model value: the caller passes the colour its model held (the last target), and `apply`
 // stores and redraws each step.
 AnimationHandle animateColor(GtkWidget* widget, const std::string& property, const Rgba& from, const Rgba& to,
-    double duration, const TimingFunction& timing, std::function<void(const Rgba&)> apply,
-    Animator::Completion completion = {});
+                             double duration, const TimingFunction& timing, std::function<void(const Rgba&)> apply,
+                             Animator::Completion completion = {});
 
 } // namespace tav

@@ -24,8 +24,8 @@ std::map<const void*, AnimationHandle>& runningFadeOuts() {
 } // namespace
 
 FadeHandle fadeOut(const std::shared_ptr<FadableWindow>& window, Animator& animator, double duration,
-    const TimingFunction& timing, double targetAlpha, CloseFunction close, bool restoreAlpha, double alphaToRestore,
-    std::function<void()> completion) {
+                   const TimingFunction& timing, double targetAlpha, CloseFunction close, bool restoreAlpha,
+                   double alphaToRestore, std::function<void()> completion) {
     const void* target = window->animationTarget();
     auto handle = animator.animate(
         target, alphaKey, {window->alpha()}, {targetAlpha}, duration, timing,
@@ -54,8 +54,8 @@ void cancelFadeOut(const void* animationTarget) {
 }
 
 FadeHandle fadeIn(const std::shared_ptr<FadableWindow>& window, Animator& animator, double startAlpha,
-    const Rect& frame, const Rect& referenceFrame, PresentationFunction how, double duration,
-    const TimingFunction& timing, double targetAlpha, std::function<void()> completion) {
+                  const Rect& frame, const Rect& referenceFrame, PresentationFunction how, double duration,
+                  const TimingFunction& timing, double targetAlpha, std::function<void()> completion) {
     cancelFadeOut(window->animationTarget());
     // Stops any other alpha animation too, so it cannot overwrite the start alpha on its next frame.
     animator.stop(window->animationTarget(), alphaKey);
@@ -83,27 +83,26 @@ double shakeOffset(double fraction, double offset) {
 }
 
 AnimationHandle shake(const std::shared_ptr<FadableWindow>& window, Animator& animator, double amount,
-    double duration) {
+                      double duration) {
     const Rect start = window->frame();
     const double offset = amount * start.height;
     return animator.animate(window->animationTarget(), originKey, {0}, {1}, duration, timingLinear(),
-        [window, start, offset](const AnimationValue& v) {
-            if (!window->exists()) return;
-            Rect frame = start;
-            frame.y = start.y + shakeOffset(v[0], offset);
-            window->setFrame(frame);
-        });
+                            [window, start, offset](const AnimationValue& v) {
+                                if (!window->exists()) return;
+                                Rect frame = start;
+                                frame.y = start.y + shakeOffset(v[0], offset);
+                                window->setFrame(frame);
+                            });
 }
 
 namespace {
 
 class GtkFadableWindow final : public FadableWindow {
-public:
+  public:
     explicit GtkFadableWindow(GtkWindow* window) : window_(window) {
         g_weak_ref_init(&ref_, window);
-        destroyId_ = g_signal_connect_swapped(window, "destroy", G_CALLBACK(+[](bool* destroyed) {
-            *destroyed = true;
-        }), destroyed_.get());
+        destroyId_ = g_signal_connect_swapped(
+            window, "destroy", G_CALLBACK(+[](bool* destroyed) { *destroyed = true; }), destroyed_.get());
     }
     ~GtkFadableWindow() override {
         if (GObject* object = static_cast<GObject*>(g_weak_ref_get(&ref_))) {
@@ -128,7 +127,7 @@ public:
     void present(PresentationFunction how) override { tav::present(window_, how); }
     void dismiss(CloseFunction how) override { tav::dismiss(window_, how); }
 
-private:
+  private:
     GtkWindow* window_;
     GWeakRef ref_;
     std::unique_ptr<bool> destroyed_ = std::make_unique<bool>(false);
@@ -163,21 +162,26 @@ void present(GtkWindow* window, PresentationFunction how) {
 void dismiss(GtkWindow* window, CloseFunction how) {
     if (how != CloseFunction::none) cancelFadeOut(window);
     switch (how) {
-    case CloseFunction::none: break;
+    case CloseFunction::none:
+        break;
     case CloseFunction::orderOut:
-    case CloseFunction::close: gtk_widget_hide(GTK_WIDGET(window)); break;
-    case CloseFunction::performClose: gtk_window_close(window); break;
+    case CloseFunction::close:
+        gtk_widget_hide(GTK_WIDGET(window));
+        break;
+    case CloseFunction::performClose:
+        gtk_window_close(window);
+        break;
     }
 }
 
 FadeHandle fadeIn(GtkWindow* window) {
     return fadeIn(fadableWindow(window), Animator::shared(), 0, Rect{}, Rect{},
-        PresentationFunction::makeKeyAndOrderFront, fadeDuration, timingDefault(), 1);
+                  PresentationFunction::makeKeyAndOrderFront, fadeDuration, timingDefault(), 1);
 }
 
 FadeHandle fadeOut(GtkWindow* window, std::function<void()> completion) {
-    return fadeOut(fadableWindow(window), Animator::shared(), fadeDuration, timingDefault(), 0,
-        CloseFunction::orderOut, true, 1.0, std::move(completion));
+    return fadeOut(fadableWindow(window), Animator::shared(), fadeDuration, timingDefault(), 0, CloseFunction::orderOut,
+                   true, 1.0, std::move(completion));
 }
 
 void cancelFadeOut(GtkWindow* window) { cancelFadeOut(static_cast<const void*>(window)); }

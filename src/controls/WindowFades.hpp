@@ -16,7 +16,7 @@ enum class PresentationFunction { makeKey, makeKeyAndOrderFront, orderFront, ord
 enum class CloseFunction { none, orderOut, close, performClose };
 
 class FadableWindow {
-public:
+  public:
     virtual ~FadableWindow() = default;
     virtual const void* animationTarget() const = 0;
     // False once the window was destroyed.
@@ -31,35 +31,34 @@ public:
 
 // A running fade. cancel() stops it where it is and drops its close step and completion.
 class FadeHandle {
-public:
+  public:
     FadeHandle() = default;
     explicit FadeHandle(AnimationHandle animation) : animation_(std::move(animation)) {}
     bool isRunning() const { return animation_.isActive(); }
     void cancel() { animation_.cancel(); }
 
-private:
+  private:
     AnimationHandle animation_;
 };
 
 // Once the fade ends (or another alpha animation replaces it) and the window still exists: the close
 // function, then the restored alpha when asked, then the completion. A destroyed window gets nothing.
 FadeHandle fadeOut(const std::shared_ptr<FadableWindow>& window, Animator& animator, double duration,
-    const TimingFunction& timing, double targetAlpha, CloseFunction close, bool restoreAlpha, double alphaToRestore,
-    std::function<void()> completion = {});
+                   const TimingFunction& timing, double targetAlpha, CloseFunction close, bool restoreAlpha,
+                   double alphaToRestore, std::function<void()> completion = {});
 
 // Sets the start alpha, takes the frame when it differs from the reference frame, presents, then animates.
 // A fade-out still running on the window is cancelled first, so it cannot put the shown window away.
 FadeHandle fadeIn(const std::shared_ptr<FadableWindow>& window, Animator& animator, double startAlpha,
-    const Rect& frame, const Rect& referenceFrame, PresentationFunction how, double duration,
-    const TimingFunction& timing, double targetAlpha, std::function<void()> completion = {});
+                  const Rect& frame, const Rect& referenceFrame, PresentationFunction how, double duration,
+                  const TimingFunction& timing, double targetAlpha, std::function<void()> completion = {});
 
 // Stops a running fade-out of the window without its close step or completion.
 void cancelFadeOut(const void* animationTarget);
 
 // The vertical offset along the shake path (up, down, up, down, back) at a fraction of the duration.
 double shakeOffset(double fraction, double offset);
-AnimationHandle shake(const std::shared_ptr<FadableWindow>& window, Animator& animator, double amount,
-    double duration);
+AnimationHandle shake(const std::shared_ptr<FadableWindow>& window, Animator& animator, double amount, double duration);
 
 // GTK windows.
 std::shared_ptr<FadableWindow> fadableWindow(GtkWindow* window);

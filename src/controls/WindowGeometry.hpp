@@ -18,6 +18,6 @@ void setWindowFrame(GtkWindow* window, const Rect& frame, const ScreenSpace& spa
 // Moves the window into the screen it overlaps most (else the main screen); nothing without a screen or when
 // it already fits.
 void keepWindowOnScreen(GtkWindow* window, double marginX, double marginY,
-    const ScreenSpace& space = ScreenSpace::shared());
+                        const ScreenSpace& space = ScreenSpace::shared());
 
 } // namespace tav

@@ -9,12 +9,12 @@ std::optional<PadInfoView> DataStorePadStore::padInfo(const std::string& padID) 
     const auto it = pads.find(padID);
     if (it == pads.end()) return std::nullopt;
     const PadInfo& p = it->second;
-    return PadInfoView{p.padID, p.domainID, p.workspaceID, p.padURL, p.padOrigURL.value_or(""), p.padFrame, p.zoom,
-        p.offloaded, p.isMainPad};
+    return PadInfoView{p.padID,    p.domainID, p.workspaceID, p.padURL,   p.padOrigURL.value_or(""),
+                       p.padFrame, p.zoom,     p.offloaded,   p.isMainPad};
 }
 
 std::optional<PadRecipeView> DataStorePadStore::recipe(const std::string& domainID,
-    const std::string& workspaceID) const {
+                                                       const std::string& workspaceID) const {
     return recipes_ ? recipes_(domainID, workspaceID) : std::nullopt;
 }
 
@@ -26,9 +26,13 @@ std::optional<WorkspacePrefsView> DataStorePadStore::workspacePrefs(const std::s
 
 GlobalPrefsView DataStorePadStore::globalPrefs() const {
     const GlobalPrefs& g = store_.globalPrefs();
-    return GlobalPrefsView{g.mainFrame, g.mainState, g.mainPosition.rawValue,
-        g.padTriggerPlace.value_or(PadTriggerPlace::Edge), g.fasterSlide.value_or(false), g.autoMute,
-        g.multiScreenBehavior.value_or(MultiScreenBehavior::followMouse)};
+    return GlobalPrefsView{g.mainFrame,
+                           g.mainState,
+                           g.mainPosition.rawValue,
+                           g.padTriggerPlace.value_or(PadTriggerPlace::Edge),
+                           g.fasterSlide.value_or(false),
+                           g.autoMute,
+                           g.multiScreenBehavior.value_or(MultiScreenBehavior::followMouse)};
 }
 
 void DataStorePadStore::setPadFrame(const std::string& padID, const Rect& frame) { store_.setPadFrame(padID, frame); }

@@ -10,9 +10,9 @@ namespace tav {
 class DataStore;
 
 class DataStorePadStore final : public PadStore {
-public:
-    using RecipeSource = std::function<std::optional<PadRecipeView>(const std::string& domainID,
-        const std::string& workspaceID)>;
+  public:
+    using RecipeSource =
+        std::function<std::optional<PadRecipeView>(const std::string& domainID, const std::string& workspaceID)>;
 
     DataStorePadStore(DataStore& store, RecipeSource recipes) : store_(store), recipes_(std::move(recipes)) {}
 
@@ -26,7 +26,7 @@ public:
     void setMainState(PadState state) override;
     void setMainPosition(std::int64_t position) override;
 
-private:
+  private:
     DataStore& store_;
     RecipeSource recipes_;
 };

@@ -8,7 +8,7 @@
 namespace tav {
 
 class FrameAnimation {
-public:
+  public:
     virtual ~FrameAnimation() = default;
     // Stops the steps; the completion still runs, once, with finished = false.
     virtual void supersede() = 0;
@@ -16,11 +16,12 @@ public:
 };
 
 class FrameAnimator {
-public:
+  public:
     virtual ~FrameAnimator() = default;
     // `step` gets eased progress in (0, 1], the last call exactly 1 unless superseded.
     virtual std::shared_ptr<FrameAnimation> animate(double seconds, TimingFunction curve,
-        std::function<void(double)> step, std::function<void(bool finished)> completion) = 0;
+                                                    std::function<void(double)> step,
+                                                    std::function<void(bool finished)> completion) = 0;
 };
 
 } // namespace tav

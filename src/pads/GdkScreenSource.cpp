@@ -23,7 +23,7 @@ PadScreen screenOf(GdkMonitor* monitor, const Rect& primary, bool isPrimary) {
     const char* maker = gdk_monitor_get_manufacturer(monitor);
     const MonitorInfo info{rectOf(geometry), isPrimary, model ? model : "", maker ? maker : ""};
     return {ScreenSpace::fromGdk(rectOf(geometry), primary), ScreenSpace::fromGdk(rectOf(workarea), primary),
-        ScreenSpace::displayNumber(info)};
+            ScreenSpace::displayNumber(info)};
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 namespace tav {
 
 class GdkScreenSource final : public PadScreenSource {
-public:
+  public:
     std::vector<PadScreen> screens() const override;
     std::optional<PadScreen> screenUnderMouse() const override;
     // The primary monitor's geometry in GDK root coordinates, which ScreenSpace converts against.

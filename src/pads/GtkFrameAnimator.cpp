@@ -10,9 +10,9 @@ namespace tav {
 namespace {
 
 class GtkAnimation final : public FrameAnimation, public std::enable_shared_from_this<GtkAnimation> {
-public:
+  public:
     GtkAnimation(Gtk::Widget& window, GtkFrameAnimator::Stats& stats, double seconds, TimingFunction curve,
-        std::function<void(double)> step, std::function<void(bool)> completion)
+                 std::function<void(double)> step, std::function<void(bool)> completion)
         : window_(window), stats_(stats), seconds_(std::max(seconds, 0.0)), curve_(curve), step_(std::move(step)),
           completion_(std::move(completion)), start_(g_get_monotonic_time()) {}
 
@@ -23,20 +23,21 @@ public:
     void supersede() override { end(false); }
     bool isRunning() const override { return running_; }
 
-private:
+  private:
     void arm() {
         if (!running_) return;
         if (window_.get_mapped()) {
             if (tickID_ == 0) {
                 removeTimer();
-                tickID_ = gtk_widget_add_tick_callback(GTK_WIDGET(window_.gobj()), &GtkAnimation::onTick,
+                tickID_ = gtk_widget_add_tick_callback(
+                    GTK_WIDGET(window_.gobj()), &GtkAnimation::onTick,
                     new std::weak_ptr<GtkAnimation>(shared_from_this()),
                     [](gpointer data) { delete static_cast<std::weak_ptr<GtkAnimation>*>(data); });
             }
         } else if (timerID_ == 0) {
             removeTick();
-            timerID_ = g_timeout_add_full(G_PRIORITY_DEFAULT, 16, &GtkAnimation::onTimer,
-                new std::weak_ptr<GtkAnimation>(shared_from_this()),
+            timerID_ = g_timeout_add_full(
+                G_PRIORITY_DEFAULT, 16, &GtkAnimation::onTimer, new std::weak_ptr<GtkAnimation>(shared_from_this()),
                 [](gpointer data) { delete static_cast<std::weak_ptr<GtkAnimation>*>(data); });
         }
     }
@@ -79,8 +80,10 @@ private:
         const gint64 before = g_get_monotonic_time();
         if (step_) step_(x >= 1 ? 1.0 : curve_.value(x));
         const double ms = double(g_get_monotonic_time() - before) / 1000.0;
-        if (steps_++ == 0) stats_.firstStepMs = ms;
-        else stats_.laterStepsMs.push_back(ms);
+        if (steps_++ == 0)
+            stats_.firstStepMs = ms;
+        else
+            stats_.laterStepsMs.push_back(ms);
         if (x >= 1) end(true);
         return running_;
     }
@@ -122,9 +125,10 @@ private:
 } // namespace
 
 std::shared_ptr<FrameAnimation> GtkFrameAnimator::animate(double seconds, TimingFunction curve,
-    std::function<void(double)> step, std::function<void(bool)> completion) {
-    auto animation = std::make_shared<GtkAnimation>(window_, stats_, seconds, curve, std::move(step),
-        std::move(completion));
+                                                          std::function<void(double)> step,
+                                                          std::function<void(bool)> completion) {
+    auto animation =
+        std::make_shared<GtkAnimation>(window_, stats_, seconds, curve, std::move(step), std::move(completion));
     animation->begin();
     return animation;
 }

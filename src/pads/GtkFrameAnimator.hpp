@@ -10,10 +10,10 @@
 namespace tav {
 
 class GtkFrameAnimator final : public FrameAnimator {
-public:
+  public:
     explicit GtkFrameAnimator(Gtk::Widget& window) : window_(window) {}
     std::shared_ptr<FrameAnimation> animate(double seconds, TimingFunction curve, std::function<void(double)> step,
-        std::function<void(bool)> completion) override;
+                                            std::function<void(bool)> completion) override;
 
     // Frame-clock ticks that moved a frame, and the longest step, for measuring slides.
     struct Stats {
@@ -25,7 +25,7 @@ public:
     const Stats& stats() const { return stats_; }
     void resetStats() { stats_ = {}; }
 
-private:
+  private:
     Gtk::Widget& window_;
     Stats stats_;
 };

@@ -67,8 +67,8 @@ void GtkPadSurface::connectDrags() {
             }
             if (e->button != 1) return false;
             if (sideStrip) {
-                const bool controlOnly = (ModifierFlags::eventFlags(GdkModifierType(e->state), 0) &
-                                             keyflag::counted) == keyflag::control;
+                const bool controlOnly =
+                    (ModifierFlags::eventFlags(GdkModifierType(e->state), 0) & keyflag::counted) == keyflag::control;
                 stripPress_.leftPress(controlOnly);
                 if (controlOnly) return true;
             }

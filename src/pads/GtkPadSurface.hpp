@@ -11,7 +11,7 @@
 namespace tav {
 
 class GtkPadSurface final : public PadSurface {
-public:
+  public:
     GtkPadSurface();
     ~GtkPadSurface() override;
 
@@ -54,7 +54,7 @@ public:
     // The part of the logical frame the window shows, in pad coordinates (empty: unmapped).
     Rect visibleFrame() const;
 
-private:
+  private:
     void apply();
     void connectDrags();
 

@@ -5,7 +5,7 @@
 namespace tav::mainpad {
 
 EdgeFrame edgeFrame(const std::optional<PadScreen>& screen, bool hidden, std::int64_t position, PadTriggerPlace trigger,
-    const Rect& mainFrame, Size minimum) {
+                    const Rect& mainFrame, Size minimum) {
     if (!screen) return {mainFrame, false};
     const Rect& v = screen->visibleFrame;
     EdgeFrame result;
@@ -22,10 +22,12 @@ EdgeFrame edgeFrame(const std::optional<PadScreen>& screen, bool hidden, std::in
     }
     const bool right = hasBit(position, PadPosition::right);
     const bool top = hasBit(position, PadPosition::top);
-    double x = right ? (hidden ? v.maxX() : v.maxX() - w - kMargin) : (hidden ? rects::minX(v) - w : rects::minX(v) + kMargin);
+    double x =
+        right ? (hidden ? v.maxX() : v.maxX() - w - kMargin) : (hidden ? rects::minX(v) - w : rects::minX(v) + kMargin);
     double y;
     if (trigger == PadTriggerPlace::Corner)
-        y = top ? (hidden ? v.maxY() : v.maxY() - h - kMargin) : (hidden ? rects::minY(v) - h : rects::minY(v) + kMargin);
+        y = top ? (hidden ? v.maxY() : v.maxY() - h - kMargin)
+                : (hidden ? rects::minY(v) - h : rects::minY(v) + kMargin);
     else
         y = rects::midY(v) - h / 2;
     result.frame = {x, y, w, h};
@@ -33,7 +35,8 @@ EdgeFrame edgeFrame(const std::optional<PadScreen>& screen, bool hidden, std::in
 }
 
 int positionFor(const Rect& screenFrame, const Rect& padFrame) {
-    return 6 + (rects::midY(screenFrame) > rects::midY(padFrame) ? 4 : 0) - (rects::midX(screenFrame) > rects::midX(padFrame) ? 1 : 0);
+    return 6 + (rects::midY(screenFrame) > rects::midY(padFrame) ? 4 : 0) -
+           (rects::midX(screenFrame) > rects::midX(padFrame) ? 1 : 0);
 }
 
 bool isPastScreenEdge(const Rect& v, const Rect& p) {

@@ -20,7 +20,7 @@ struct EdgeFrame {
 
 // `minimum` is the window's minimum size; a zero (or zero-sized) mainFrame takes the default size.
 EdgeFrame edgeFrame(const std::optional<PadScreen>& screen, bool hidden, std::int64_t position, PadTriggerPlace trigger,
-    const Rect& mainFrame, Size minimum);
+                    const Rect& mainFrame, Size minimum);
 
 // 6 + 4·[screen centre above the pad's] − 1·[screen centre right of the pad's]: 5, 6, 9 or 10.
 int positionFor(const Rect& screenFrame, const Rect& padFrame);

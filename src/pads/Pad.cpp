@@ -116,7 +116,8 @@ void Pad::showTopStrip(double height) {
 }
 
 void Pad::setResizeZonesActive(bool active) {
-    for (auto& zone : zones_) zone.set_visible(active);
+    for (auto& zone : zones_)
+        zone.set_visible(active);
 }
 
 void Pad::placeBackground(int dx, int dy, int width, int height) {

@@ -18,7 +18,7 @@
 namespace tav {
 
 class Pad : public Gtk::Window {
-public:
+  public:
     Pad();
     ~Pad() override;
 
@@ -52,10 +52,10 @@ public:
     std::function<bool(GdkEventKey*)> keyBefore;
     std::function<bool(GdkEventKey*)> keyAfter;
 
-protected:
+  protected:
     bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
 
-private:
+  private:
     void dropShownContent();
 
     RectLayout clip_;

@@ -12,7 +12,7 @@ class Widget;
 namespace tav {
 
 class PadContent {
-public:
+  public:
     virtual ~PadContent() = default;
 
     // The widget the holder shows; none for content that has no view (test doubles).
@@ -46,11 +46,11 @@ enum class PadContentKind { web, pdf, offloaded };
 
 // Builds the content kinds that live in other subsystems (web pages, PDF documents).
 class PadContentFactory {
-public:
+  public:
     virtual ~PadContentFactory() = default;
     // `hasConfiguration`: a new window's request the engine loads itself.
     virtual std::unique_ptr<PadContent> makeContent(PadContentKind kind, const std::string& padID,
-        const std::string& domainID, bool hasConfiguration) = 0;
+                                                    const std::string& domainID, bool hasConfiguration) = 0;
 };
 
 } // namespace tav

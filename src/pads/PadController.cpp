@@ -107,7 +107,8 @@ bool PadController::handleKeyBefore(const PadKeyEvent& event) {
         services_.host.closePad(id, true);
         return true;
     }
-    case PadKeyAction::askHost: break;
+    case PadKeyAction::askHost:
+        break;
     }
     return services_.host.handlePadShortcut(event);
 }
@@ -276,7 +277,8 @@ void PadController::layoutPad(bool) {
     // A new sub pad has no frame yet; its own layout sets one at once.
     if (rects::isEmpty(frame)) return;
     // A window that has no frame yet takes its first one at once rather than growing out of a corner.
-    if (rects::isEmpty(pad_->frame())) setFrameNow(frame);
+    if (rects::isEmpty(pad_->frame()))
+        setFrameNow(frame);
     else if (frame != pad_->frame() || (animation_ && animation_->isRunning()))
         animateFrameTo(frame, kFrameAnimationSeconds, timingEaseInEaseOut(), nullptr);
 }
@@ -365,7 +367,7 @@ void PadController::setFrameNow(const Rect& frame) {
 }
 
 void PadController::animateFrameTo(const Rect& to, double seconds, TimingFunction curve,
-    std::function<void(bool)> completion) {
+                                   std::function<void(bool)> completion) {
     if (!pad_) return;
     if (animation_) {
         auto running = std::move(animation_);
@@ -379,10 +381,10 @@ void PadController::animateFrameTo(const Rect& to, double seconds, TimingFunctio
         [weak, from, to](double p) {
             auto self = weak.lock();
             if (!self || !self->pad_) return;
-            const Rect frame = p >= 1 ? to
-                                      : Rect{from.x + (to.x - from.x) * p, from.y + (to.y - from.y) * p,
-                                            from.width + (to.width - from.width) * p,
-                                            from.height + (to.height - from.height) * p};
+            const Rect frame =
+                p >= 1 ? to
+                       : Rect{from.x + (to.x - from.x) * p, from.y + (to.y - from.y) * p,
+                              from.width + (to.width - from.width) * p, from.height + (to.height - from.height) * p};
             self->pad_->setFrame(frame);
         },
         std::move(completion));

@@ -4,9 +4,9 @@
 #include "pads/PadContent.hpp"
 #include "pads/PadHost.hpp"
 #include "pads/PadRecords.hpp"
+#include "pads/PadScreen.hpp"
 #include "pads/PadSurface.hpp"
 #include "pads/PadView.hpp"
-#include "pads/PadScreen.hpp"
 
 #include <memory>
 #include <optional>
@@ -29,7 +29,7 @@ bool isParsableAddress(const std::string& url);
 inline constexpr double kFrameAnimationSeconds = 0.2;
 
 class PadController : public std::enable_shared_from_this<PadController> {
-public:
+  public:
     PadController(PadServices services, std::unique_ptr<PadSurface> surface);
     virtual ~PadController();
     PadController(const PadController&) = delete;
@@ -75,7 +75,7 @@ public:
     virtual void moveToActiveSpace();
     virtual void close();
 
-protected:
+  protected:
     PadServices services_;
     std::unique_ptr<PadSurface> pad_;
 
@@ -99,7 +99,7 @@ protected:
         return std::weak_ptr<T>(std::static_pointer_cast<T>(shared_from_this()));
     }
 
-private:
+  private:
     bool handleKeyBefore(const PadKeyEvent& event);
 
     std::string padID_;

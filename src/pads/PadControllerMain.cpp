@@ -87,8 +87,10 @@ void PadControllerMain::slide(bool animated) {
     if (!animated) {
         setFrameNow(to);
         animating = false;
-        if (hidden) finishSlideOut();
-        else finishSlideIn();
+        if (hidden)
+            finishSlideOut();
+        else
+            finishSlideIn();
         return;
     }
 
@@ -98,17 +100,19 @@ void PadControllerMain::slide(bool animated) {
     if (!pad_) return;
     if (!isFullscreen) pad_->orderFront();
     auto weak = weakSelf<PadControllerMain>();
-    animateFrameTo(to, mainpad::slideDuration(prefs.fasterSlide, prefs.padTriggerPlace),
-        timingEaseInEaseOut(), [weak, uuid, token](bool) {
-            if (auto self = weak.lock()) self->slideFinished(uuid, token);
-        });
+    animateFrameTo(to, mainpad::slideDuration(prefs.fasterSlide, prefs.padTriggerPlace), timingEaseInEaseOut(),
+                   [weak, uuid, token](bool) {
+                       if (auto self = weak.lock()) self->slideFinished(uuid, token);
+                   });
 }
 
 void PadControllerMain::slideFinished(std::uint64_t uuid, unsigned token) {
     if (uuid != currentAnimationUUID || !pad_) return;
     if (isCurrentAnimation(token)) animating = false;
-    if (isMinimized()) finishSlideOut();
-    else finishSlideIn();
+    if (isMinimized())
+        finishSlideOut();
+    else
+        finishSlideIn();
 }
 
 void PadControllerMain::finishSlideOut() {
@@ -154,13 +158,12 @@ void PadControllerMain::animateOwnFrame(const Rect& frame, std::function<void()>
     const unsigned token = nextAnimationToken();
     animating = true;
     auto weak = weakSelf<PadControllerMain>();
-    animateFrameTo(frame, kFrameAnimationSeconds, timingEaseInEaseOut(),
-        [weak, token, after = std::move(after)](bool) {
-            auto self = weak.lock();
-            if (!self) return;
-            if (self->isCurrentAnimation(token)) self->animating = false;
-            if (after) after();
-        });
+    animateFrameTo(frame, kFrameAnimationSeconds, timingEaseInEaseOut(), [weak, token, after = std::move(after)](bool) {
+        auto self = weak.lock();
+        if (!self) return;
+        if (self->isCurrentAnimation(token)) self->animating = false;
+        if (after) after();
+    });
 }
 
 void PadControllerMain::layoutPad(bool animated) {
@@ -176,8 +179,10 @@ void PadControllerMain::layoutPad(bool animated) {
     pad_->pinPadView(0, minWidth * info->zoom);
 
     const bool hidden = isMinimized();
-    if (hidden) pinForSlideOut();
-    else pad_->pinEnclosure(padlayout::Side::fill, 0);
+    if (hidden)
+        pinForSlideOut();
+    else
+        pad_->pinEnclosure(padlayout::Side::fill, 0);
 
     const auto screen = services_.host.currMainScreen();
     Rect frame = edgeFrame(screen, hidden, services_.store.globalPrefs().mainPosition);
@@ -188,17 +193,22 @@ void PadControllerMain::layoutPad(bool animated) {
         return;
     }
     pad_->setClipArea(std::nullopt);
-    if (animated) animateOwnFrame(frame);
-    else setFrameNow(frame);
+    if (animated)
+        animateOwnFrame(frame);
+    else
+        setFrameNow(frame);
 }
 
 void PadControllerMain::snapToEdge(bool animated) {
     if (!pad_) return;
     services_.host.showTrackers();
-    const Rect frame = edgeFrame(services_.host.currMainScreen(), isMinimized(), services_.store.globalPrefs().mainPosition);
+    const Rect frame =
+        edgeFrame(services_.host.currMainScreen(), isMinimized(), services_.store.globalPrefs().mainPosition);
     if (frame != services_.store.globalPrefs().mainFrame) services_.store.setMainFrame(frame);
-    if (animated) animateOwnFrame(frame);
-    else setFrameNow(frame);
+    if (animated)
+        animateOwnFrame(frame);
+    else
+        setFrameNow(frame);
 }
 
 void PadControllerMain::fitMinWidth() {

@@ -8,7 +8,7 @@ namespace tav {
 inline constexpr double kTopDragStripHeight = 15;
 
 class PadControllerMain : public PadController {
-public:
+  public:
     using PadController::PadController;
 
     bool isMainPad() const override { return true; }
@@ -35,11 +35,11 @@ public:
 
     Rect edgeFrame(const std::optional<PadScreen>& screen, bool hidden, std::int64_t position);
 
-protected:
+  protected:
     void surfaceMoved() override { windowMoved(); }
     bool isOutOfSight(const GlobalPrefsView& global) const override;
 
-private:
+  private:
     bool isMinimized() const;
     void slideFinished(std::uint64_t uuid, unsigned token);
     void finishSlideOut();

@@ -11,7 +11,7 @@ namespace tav {
 class PadControllerMain;
 
 class PadHost {
-public:
+  public:
     virtual ~PadHost() = default;
 
     // Pads and screens.

@@ -47,11 +47,11 @@ bool padKeyAfter(const PadKeyEvent& event);
 
 // GTK hands a key the page did not use back to the window: the same press arrives a second time.
 class KeyPressRepeatFilter {
-public:
+  public:
     // True for the first sight of a press, false for its re-injected copy.
     bool firstSight(const PadKeyEvent& event);
 
-private:
+  private:
     bool seen_ = false;
     std::uint32_t time_ = 0, keycode_ = 0, state_ = 0;
 };

@@ -13,7 +13,7 @@ PadKeyEvent padKeyEventFrom(const GdkEventKey& event) {
         name = layout ? layout->keyName(*mac) : std::string(MacKeyCodes::usName(*mac));
     }
     return {ModifierFlags::eventFlags(GdkModifierType(event.state), event.hardware_keycode), std::move(name),
-        event.time, event.hardware_keycode, event.state};
+            event.time, event.hardware_keycode, event.state};
 }
 
 } // namespace tav

@@ -6,9 +6,12 @@ namespace tav::padlayout {
 
 Rect enclosureRect(Side side, double width, double bgWidth, double bgHeight) {
     switch (side) {
-    case Side::left: return {0, 0, width, bgHeight};
-    case Side::right: return {bgWidth - width, 0, width, bgHeight};
-    case Side::fill: break;
+    case Side::left:
+        return {0, 0, width, bgHeight};
+    case Side::right:
+        return {bgWidth - width, 0, width, bgHeight};
+    case Side::fill:
+        break;
     }
     return {0, 0, bgWidth, bgHeight};
 }
@@ -46,10 +49,14 @@ Rect resizeFrame(const Rect& start, int edges, double dx, double dy, Size minimu
 
 int edgesAt(double x, double y, double width, double height, double zone) {
     int edges = 0;
-    if (x < zone) edges |= edgeLeft;
-    else if (x >= width - zone) edges |= edgeRight;
-    if (y < zone) edges |= edgeTop;
-    else if (y >= height - zone) edges |= edgeBottom;
+    if (x < zone)
+        edges |= edgeLeft;
+    else if (x >= width - zone)
+        edges |= edgeRight;
+    if (y < zone)
+        edges |= edgeTop;
+    else if (y >= height - zone)
+        edges |= edgeBottom;
     return edges;
 }
 

@@ -11,7 +11,7 @@
 namespace tav {
 
 class PadPlaceholderContent final : public PadContent {
-public:
+  public:
     explicit PadPlaceholderContent(std::string padID, bool offloaded);
 
     Gtk::Widget* widget() override { return &box_; }
@@ -39,7 +39,7 @@ public:
     // Sees every key the window passes on, and keeps it.
     std::function<void(const GdkEventKey&)> onKey;
 
-private:
+  private:
     std::string padID_;
     bool offloaded_;
     Gtk::EventBox box_;

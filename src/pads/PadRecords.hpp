@@ -17,7 +17,6 @@ namespace tav {
 // Positions are PadPosition raw values: left 1, right 2, top 4, bottom 8.
 inline bool hasBit(std::int64_t position, std::int64_t bit) { return (position & bit) != 0; }
 
-
 struct PadInfoView {
     std::string padID;
     std::string domainID;
@@ -57,7 +56,7 @@ struct GlobalPrefsView {
 // Reads look the records up afresh each time; writes go through the store's setters (which reject
 // frames that are not finite).
 class PadStore {
-public:
+  public:
     virtual ~PadStore() = default;
     virtual std::optional<PadInfoView> padInfo(const std::string& padID) const = 0;
     virtual std::optional<PadRecipeView> recipe(const std::string& domainID, const std::string& workspaceID) const = 0;

@@ -17,7 +17,7 @@ struct PadScreen {
 
 // The monitors in order, primary first, and the pointer. Seam between the pad logic and GDK.
 class PadScreenSource {
-public:
+  public:
     virtual ~PadScreenSource() = default;
     virtual std::vector<PadScreen> screens() const = 0;
     virtual std::optional<PadScreen> screenUnderMouse() const = 0;

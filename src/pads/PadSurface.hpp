@@ -17,7 +17,7 @@ inline constexpr int kPadLevelPopUp = 101;
 inline constexpr int kPadLevelFloating = 3;
 
 class PadSurface {
-public:
+  public:
     virtual ~PadSurface() = default;
 
     // Content holder.

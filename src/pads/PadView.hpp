@@ -8,7 +8,7 @@
 namespace tav {
 
 class PadView {
-public:
+  public:
     PadContent* content() const { return content_.get(); }
     void setContent(std::unique_ptr<PadContent> content) { content_ = std::move(content); }
 
@@ -21,7 +21,7 @@ public:
     double minWidth = 0;
     double cornerRadius = 0;
 
-private:
+  private:
     std::unique_ptr<PadContent> content_;
 };
 

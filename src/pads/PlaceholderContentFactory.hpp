@@ -5,9 +5,9 @@
 namespace tav {
 
 class PlaceholderContentFactory final : public PadContentFactory {
-public:
+  public:
     std::unique_ptr<PadContent> makeContent(PadContentKind kind, const std::string& padID, const std::string&,
-        bool) override {
+                                            bool) override {
         return std::make_unique<PadPlaceholderContent>(padID, kind == PadContentKind::offloaded);
     }
 };

@@ -18,7 +18,8 @@ void roundedRectPath(const Cairo::RefPtr<Cairo::Context>& cr, double x, double y
 RectLayout::RectLayout() { set_has_window(false); }
 
 RectLayout::~RectLayout() {
-    for (auto& child : children_) child.widget->unparent();
+    for (auto& child : children_)
+        child.widget->unparent();
 }
 
 void RectLayout::place(Gtk::Widget& child, Placement placement) {
@@ -53,7 +54,8 @@ void RectLayout::on_remove(Gtk::Widget* child) {
 void RectLayout::forall_vfunc(gboolean, GtkCallback callback, gpointer data) {
     // The callback may remove the child.
     auto copy = children_;
-    for (auto& c : copy) callback(c.widget->gobj(), data);
+    for (auto& c : copy)
+        callback(c.widget->gobj(), data);
 }
 
 GType RectLayout::child_type_vfunc() const { return Gtk::Widget::get_type(); }
@@ -61,12 +63,8 @@ GType RectLayout::child_type_vfunc() const { return Gtk::Widget::get_type(); }
 Gtk::SizeRequestMode RectLayout::get_request_mode_vfunc() const { return Gtk::SIZE_REQUEST_CONSTANT_SIZE; }
 void RectLayout::get_preferred_width_vfunc(int& minimum, int& natural) const { minimum = natural = 0; }
 void RectLayout::get_preferred_height_vfunc(int& minimum, int& natural) const { minimum = natural = 0; }
-void RectLayout::get_preferred_height_for_width_vfunc(int, int& minimum, int& natural) const {
-    minimum = natural = 0;
-}
-void RectLayout::get_preferred_width_for_height_vfunc(int, int& minimum, int& natural) const {
-    minimum = natural = 0;
-}
+void RectLayout::get_preferred_height_for_width_vfunc(int, int& minimum, int& natural) const { minimum = natural = 0; }
+void RectLayout::get_preferred_width_for_height_vfunc(int, int& minimum, int& natural) const { minimum = natural = 0; }
 
 void RectLayout::on_size_allocate(Gtk::Allocation& allocation) {
     set_allocation(allocation);
@@ -76,9 +74,9 @@ void RectLayout::on_size_allocate(Gtk::Allocation& allocation) {
         int minW, natW, minH, natH;
         c.widget->get_preferred_width(minW, natW);
         c.widget->get_preferred_height(minH, natH);
-        Gtk::Allocation childAllocation(allocation.get_x() + int(std::lround(r.x)),
-            allocation.get_y() + int(std::lround(r.y)), std::max(1, int(std::lround(r.width))),
-            std::max(1, int(std::lround(r.height))));
+        Gtk::Allocation childAllocation(
+            allocation.get_x() + int(std::lround(r.x)), allocation.get_y() + int(std::lround(r.y)),
+            std::max(1, int(std::lround(r.width))), std::max(1, int(std::lround(r.height))));
         c.widget->size_allocate(childAllocation);
     }
 }
@@ -89,7 +87,8 @@ bool RectLayout::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
         roundedRectPath(cr, 0, 0, get_allocated_width(), get_allocated_height(), clipRadius_);
         cr->clip();
     }
-    for (auto& c : children_) propagate_draw(*c.widget, cr);
+    for (auto& c : children_)
+        propagate_draw(*c.widget, cr);
     if (clipRadius_ > 0) cr->restore();
     return false;
 }

@@ -11,7 +11,7 @@
 namespace tav {
 
 class RectLayout : public Gtk::Container {
-public:
+  public:
     using Placement = std::function<Rect(double width, double height)>;
 
     RectLayout();
@@ -23,7 +23,7 @@ public:
     // Children are drawn clipped to this rounded rectangle (radius 0: no clip).
     void setClipRadius(double radius) { clipRadius_ = radius; }
 
-protected:
+  protected:
     void on_add(Gtk::Widget* child) override;
     void on_remove(Gtk::Widget* child) override;
     void forall_vfunc(gboolean includeInternals, GtkCallback callback, gpointer data) override;
@@ -36,7 +36,7 @@ protected:
     void get_preferred_width_for_height_vfunc(int, int& minimum, int& natural) const override;
     bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
 
-private:
+  private:
     struct Child {
         Gtk::Widget* widget;
         Placement placement;

@@ -13,17 +13,17 @@ inline constexpr PadTint kPadTintLight{236 / 255.0, 236 / 255.0, 236 / 255.0, 0.
 inline constexpr double kPadCornerRadius = 16;
 
 class RoundedBkg : public RectLayout {
-public:
+  public:
     RoundedBkg();
     void configure(double radius);
     double radius() const { return radius_; }
     bool isConfigured() const { return configured_; }
     void setDark(bool dark);
 
-protected:
+  protected:
     bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
 
-private:
+  private:
     double radius_ = 0;
     bool configured_ = false;
     bool dark_ = false;

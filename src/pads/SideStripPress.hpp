@@ -11,7 +11,7 @@ namespace tav {
 inline constexpr double kSideStripLongPress = 0.5;
 
 class SideStripPress {
-public:
+  public:
     explicit SideStripPress(Scheduler& scheduler) : scheduler_(scheduler) {}
     ~SideStripPress() { longPressTimer_.cancel(); }
 
@@ -27,7 +27,7 @@ public:
     bool release();
     bool isTimerPending() const { return longPressTimer_.isPending(); }
 
-private:
+  private:
     Scheduler& scheduler_;
     TimerHandle longPressTimer_;
 };

@@ -6,7 +6,7 @@ namespace tav {
 namespace {
 
 class GdkMonitorSource final : public MonitorSource {
-public:
+  public:
     std::vector<MonitorInfo> monitors() const override {
         std::vector<MonitorInfo> result;
         GdkDisplay* display = gdk_display_get_default();
@@ -20,9 +20,9 @@ public:
             const char* model = gdk_monitor_get_model(monitor);
             const char* manufacturer = gdk_monitor_get_manufacturer(monitor);
             result.push_back({.geometry = {double(g.x), double(g.y), double(g.width), double(g.height)},
-                .primary = gdk_monitor_is_primary(monitor) != FALSE,
-                .model = model ? model : "",
-                .manufacturer = manufacturer ? manufacturer : ""});
+                              .primary = gdk_monitor_is_primary(monitor) != FALSE,
+                              .model = model ? model : "",
+                              .manufacturer = manufacturer ? manufacturer : ""});
         }
         return result;
     }

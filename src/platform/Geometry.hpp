@@ -27,7 +27,9 @@ struct Rect {
     double maxY() const { return y + height; }
     Point origin() const { return {x, y}; }
     Size size() const { return {width, height}; }
-    bool isFinite() const { return std::isfinite(x) && std::isfinite(y) && std::isfinite(width) && std::isfinite(height); }
+    bool isFinite() const {
+        return std::isfinite(x) && std::isfinite(y) && std::isfinite(width) && std::isfinite(height);
+    }
     bool operator==(const Rect&) const = default;
 };
 

@@ -17,7 +17,7 @@ struct MonitorInfo {
 };
 
 class MonitorSource {
-public:
+  public:
     virtual ~MonitorSource() = default;
     // In GDK order.
     virtual std::vector<MonitorInfo> monitors() const = 0;

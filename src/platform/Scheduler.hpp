@@ -8,7 +8,7 @@ namespace tav {
 
 // A cancellable pending call. Dropping the handle does not cancel: callers that need a timer gone say so.
 class TimerHandle {
-public:
+  public:
     struct State {
         bool pending = true;
         std::function<void()> cancelHook;
@@ -20,12 +20,12 @@ public:
     void cancel();
     bool isPending() const { return state_ && state_->pending; }
 
-private:
+  private:
     std::shared_ptr<State> state_;
 };
 
 class Scheduler {
-public:
+  public:
     virtual ~Scheduler() = default;
     // Monotonic seconds.
     virtual double now() const = 0;
@@ -35,7 +35,7 @@ public:
 };
 
 class MainLoopScheduler final : public Scheduler {
-public:
+  public:
     static MainLoopScheduler& shared();
     double now() const override;
     TimerHandle schedule(double seconds, std::function<void()> action) override;

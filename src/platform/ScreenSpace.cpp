@@ -34,9 +34,11 @@ std::uint32_t ScreenSpace::displayNumber(const MonitorInfo& monitor) {
         hash ^= c;
         hash *= 16777619u;
     };
-    for (unsigned char c : monitor.model) feed(c);
+    for (unsigned char c : monitor.model)
+        feed(c);
     feed(0);
-    for (unsigned char c : monitor.manufacturer) feed(c);
+    for (unsigned char c : monitor.manufacturer)
+        feed(c);
     // Kept positive in 31 bits so it survives any signed integer field it is stored in.
     hash &= 0x7fffffffu;
     return hash == 0 ? 1 : hash;
@@ -61,9 +63,9 @@ std::vector<Screen> ScreenSpace::screens() const {
     bool first = true;
     for (const auto& m : monitors) {
         result.push_back({.frame = fromGdk(m.geometry, primary),
-            .gdkFrame = m.geometry,
-            .primary = first,
-            .number = displayNumber(m)});
+                          .gdkFrame = m.geometry,
+                          .primary = first,
+                          .number = displayNumber(m)});
         first = false;
     }
     return result;

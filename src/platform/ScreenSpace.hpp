@@ -19,7 +19,7 @@ struct Screen {
 };
 
 class ScreenSpace {
-public:
+  public:
     // Over the GDK display; needs GTK initialised.
     static ScreenSpace& shared();
 
@@ -47,7 +47,7 @@ public:
     std::optional<Screen> screenForFrame(const Rect& frame) const;
     std::optional<Point> mouseLocation() const;
 
-private:
+  private:
     Rect primaryGeometry() const;
 
     const MonitorSource& source_;

@@ -99,9 +99,9 @@ void FileUserDefaults::setData(std::string_view key, std::string_view bytes) {
     const std::string path = pathFor(key);
     GError* error = nullptr;
     // Temporary file, fsync, rename: a crash leaves either the old or the new document, never a torn one.
-    const gboolean ok = g_file_set_contents_full(path.c_str(), bytes.data(), static_cast<gssize>(bytes.size()),
-        static_cast<GFileSetContentsFlags>(G_FILE_SET_CONTENTS_CONSISTENT | G_FILE_SET_CONTENTS_DURABLE), 0600,
-        &error);
+    const gboolean ok = g_file_set_contents_full(
+        path.c_str(), bytes.data(), static_cast<gssize>(bytes.size()),
+        static_cast<GFileSetContentsFlags>(G_FILE_SET_CONTENTS_CONSISTENT | G_FILE_SET_CONTENTS_DURABLE), 0600, &error);
     if (!ok) {
         log::warning("user defaults: cannot write " + path + ": " + error->message);
         g_error_free(error);
@@ -139,7 +139,8 @@ int MemoryUserDefaults::writeCount(std::string_view key) const {
 
 int MemoryUserDefaults::totalWrites() const {
     int total = 0;
-    for (const auto& [key, count] : writes_) total += count;
+    for (const auto& [key, count] : writes_)
+        total += count;
     return total;
 }
 

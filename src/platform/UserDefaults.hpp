@@ -25,7 +25,7 @@ inline constexpr const char* kCrashReportURL = "crashReportURL";
 } // namespace defaults_keys
 
 class UserDefaults {
-public:
+  public:
     virtual ~UserDefaults() = default;
 
     // Absent when the key holds nothing or cannot be read.
@@ -44,7 +44,7 @@ public:
 };
 
 class FileUserDefaults final : public UserDefaults {
-public:
+  public:
     explicit FileUserDefaults(std::string directory);
 
     // The domain of this user, under $XDG_CONFIG_HOME.
@@ -57,7 +57,7 @@ public:
     const std::string& directory() const { return directory_; }
     static bool isValidKey(std::string_view key);
 
-private:
+  private:
     std::string pathFor(std::string_view key) const;
     bool ensureDirectory() const;
 
@@ -66,7 +66,7 @@ private:
 
 // In memory, for tests of the code above the seam; counts the writes of each key.
 class MemoryUserDefaults final : public UserDefaults {
-public:
+  public:
     std::optional<std::string> data(std::string_view key) const override;
     void setData(std::string_view key, std::string_view bytes) override;
     void remove(std::string_view key) override;
@@ -74,7 +74,7 @@ public:
     int writeCount(std::string_view key) const;
     int totalWrites() const;
 
-private:
+  private:
     std::map<std::string, std::string, std::less<>> values_;
     std::map<std::string, int, std::less<>> writes_;
 };

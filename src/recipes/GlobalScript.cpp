@@ -126,12 +126,12 @@ Object.defineProperty(window, "outerHeight", { get: function () { return window.
 } // namespace
 
 std::string GlobalScript::makeBootstrapScript(const PadInfo& pad, const PadRecipe& recipe) {
-    return makeBootstrapScript(
-        TAV_APP_ID, pad.isMainPad, pad.padID, shownWorkspaceID(pad.workspaceID, recipe.id.value_or("")));
+    return makeBootstrapScript(TAV_APP_ID, pad.isMainPad, pad.padID,
+                               shownWorkspaceID(pad.workspaceID, recipe.id.value_or("")));
 }
 
 std::string GlobalScript::makeBootstrapScript(std::string_view bundleID, bool padIsMain, std::string_view padID,
-    std::string_view shownWorkspaceID) {
+                                              std::string_view shownWorkspaceID) {
     std::string script;
     script += "window.__tvAppID = " + jsStringLiteral(bundleID) + ";\n";
     script += "if (!window.__padInitialized) {\n  window.__pad = {\n";

@@ -11,7 +11,7 @@ struct PadInfo;
 class PadRecipe;
 
 class GlobalScript {
-public:
+  public:
     GlobalScript() = delete;
 
     // The script for one pad: the application id, the pad's main flag and id, and its workspace id as the
@@ -20,7 +20,7 @@ public:
 
     // Every inserted text goes through jsStringLiteral; padIsMain is a bare boolean.
     static std::string makeBootstrapScript(std::string_view bundleID, bool padIsMain, std::string_view padID,
-        std::string_view shownWorkspaceID);
+                                           std::string_view shownWorkspaceID);
 };
 
 } // namespace tav

@@ -52,20 +52,22 @@ IconPicture decodeIconPicture(const std::string& bytes, int maxSide) {
     if (!type) return {};
     GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type(type, nullptr);
     if (!loader) return {}; // no loader installed for this format
-    g_signal_connect(loader, "size-prepared", G_CALLBACK(+[](GdkPixbufLoader* self, int width, int height,
-                                                              gpointer limit) {
-        const int maxSide = GPOINTER_TO_INT(limit);
-        if (width <= maxSide && height <= maxSide) return;
-        const double scale = static_cast<double>(maxSide) / std::max(width, height);
-        gdk_pixbuf_loader_set_size(self, std::max(1, static_cast<int>(width * scale)),
-            std::max(1, static_cast<int>(height * scale)));
-    }), GINT_TO_POINTER(maxSide));
-    const bool written = gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(bytes.data()),
-        bytes.size(), nullptr);
+    g_signal_connect(loader, "size-prepared",
+                     G_CALLBACK(+[](GdkPixbufLoader* self, int width, int height, gpointer limit) {
+                         const int maxSide = GPOINTER_TO_INT(limit);
+                         if (width <= maxSide && height <= maxSide) return;
+                         const double scale = static_cast<double>(maxSide) / std::max(width, height);
+                         gdk_pixbuf_loader_set_size(self, std::max(1, static_cast<int>(width * scale)),
+                                                    std::max(1, static_cast<int>(height * scale)));
+                     }),
+                     GINT_TO_POINTER(maxSide));
+    const bool written =
+        gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(bytes.data()), bytes.size(), nullptr);
     const bool closed = gdk_pixbuf_loader_close(loader, nullptr);
     IconPicture picture;
     if (written && closed) {
-        if (GdkPixbuf* pixbuf = gdk_pixbuf_loader_get_pixbuf(loader)) picture = wrapPicture(GDK_PIXBUF(g_object_ref(pixbuf)));
+        if (GdkPixbuf* pixbuf = gdk_pixbuf_loader_get_pixbuf(loader))
+            picture = wrapPicture(GDK_PIXBUF(g_object_ref(pixbuf)));
     }
     g_object_unref(loader);
     return picture;
@@ -95,7 +97,8 @@ struct SoupIconFetcher::Request {
     }
 
     void readNext() {
-        g_input_stream_read_bytes_async(stream, kChunk, G_PRIORITY_DEFAULT, cancellable,
+        g_input_stream_read_bytes_async(
+            stream, kChunk, G_PRIORITY_DEFAULT, cancellable,
             [](GObject* source, GAsyncResult* result, gpointer self) {
                 auto* request = static_cast<Request*>(self);
                 GBytes* bytes = g_input_stream_read_bytes_finish(G_INPUT_STREAM(source), result, nullptr);
@@ -138,13 +141,17 @@ bool SoupIconFetcher::fetch(const std::string& address, Done done) {
 
     auto* request = new Request{this, std::move(done)};
     // libsoup's own timeout is per I/O step; the whole download gets one deadline.
-    request->timer = g_timeout_add_seconds(limits_.timeoutSeconds, [](gpointer self) -> gboolean {
-        auto* request = static_cast<Request*>(self);
-        request->timer = 0;
-        g_cancellable_cancel(request->cancellable);
-        return G_SOURCE_REMOVE;
-    }, request);
-    soup_session_send_async(session_, message, G_PRIORITY_DEFAULT, request->cancellable,
+    request->timer = g_timeout_add_seconds(
+        limits_.timeoutSeconds,
+        [](gpointer self) -> gboolean {
+            auto* request = static_cast<Request*>(self);
+            request->timer = 0;
+            g_cancellable_cancel(request->cancellable);
+            return G_SOURCE_REMOVE;
+        },
+        request);
+    soup_session_send_async(
+        session_, message, G_PRIORITY_DEFAULT, request->cancellable,
         [](GObject* source, GAsyncResult* result, gpointer self) {
             auto* request = static_cast<Request*>(self);
             request->stream = soup_session_send_finish(SOUP_SESSION(source), result, nullptr);

@@ -17,7 +17,7 @@ using IconPicture = Glib::RefPtr<Gdk::Pixbuf>;
 IconPicture wrapPicture(GdkPixbuf* owned);
 
 class IconFetcher {
-public:
+  public:
     // Called once, on the main thread; a null picture means the download or the decoding failed.
     using Done = std::function<void(IconPicture)>;
 
@@ -28,7 +28,7 @@ public:
 
 // One libsoup session on the main context for every icon download.
 class SoupIconFetcher : public IconFetcher {
-public:
+  public:
     struct Limits {
         std::size_t maxBytes = 2 * 1024 * 1024;
         unsigned timeoutSeconds = 20;
@@ -43,7 +43,7 @@ public:
 
     bool fetch(const std::string& address, Done done) override;
 
-private:
+  private:
     struct Request;
     Limits limits_;
     SoupSession* session_;

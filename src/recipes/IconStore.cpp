@@ -25,19 +25,21 @@ std::string keyFor(const std::string& workspaceID, IconRole role) {
     return role == IconRole::Primary ? workspaceID : workspaceID + "$";
 }
 
-template <typename T> T valueOr(const std::function<T()>& source, T fallback) {
-    return source ? source() : fallback;
-}
+template <typename T> T valueOr(const std::function<T()>& source, T fallback) { return source ? source() : fallback; }
 
 } // namespace
 
 std::string statusBarIconName(std::int64_t unreadCount, std::int64_t maxBadge, PadPosition mainPosition,
-    PadTriggerPlace triggerPlace) {
+                              PadTriggerPlace triggerPlace) {
     std::string colour;
-    if (unreadCount >= 1) colour = "Red";
-    else if (maxBadge < 1) colour = "Clear";
-    else if (maxBadge == kMaxSafeInteger) colour = "Red";
-    else colour = "Yellow";
+    if (unreadCount >= 1)
+        colour = "Red";
+    else if (maxBadge < 1)
+        colour = "Clear";
+    else if (maxBadge == kMaxSafeInteger)
+        colour = "Red";
+    else
+        colour = "Yellow";
     std::string place;
     if (triggerPlace != PadTriggerPlace::Edge) place += mainPosition.contains(PadPosition::bottom) ? "B" : "T";
     place += mainPosition.contains(PadPosition::right) ? "R" : "L";
@@ -58,7 +60,7 @@ std::string faviconURL(const std::string& address) {
     const char* host = g_uri_get_host(uri);
     if (host && *host) {
         GUri* favicon = g_uri_build(g_uri_get_flags(uri), g_uri_get_scheme(uri), g_uri_get_userinfo(uri), host,
-            g_uri_get_port(uri), "/favicon.ico", g_uri_get_query(uri), g_uri_get_fragment(uri));
+                                    g_uri_get_port(uri), "/favicon.ico", g_uri_get_query(uri), g_uri_get_fragment(uri));
         gchar* text = g_uri_to_string(favicon);
         result = text;
         g_free(text);
@@ -73,8 +75,9 @@ IconPicture fileIconImage(const std::string& fileAddress) {
     GFile* file = g_file_new_for_uri(fileAddress.c_str());
     IconPicture picture;
     GFileInfo* info = g_file_query_info(file,
-        G_FILE_ATTRIBUTE_THUMBNAIL_PATH "," G_FILE_ATTRIBUTE_THUMBNAILING_FAILED "," G_FILE_ATTRIBUTE_STANDARD_ICON,
-        G_FILE_QUERY_INFO_NONE, nullptr, nullptr);
+                                        G_FILE_ATTRIBUTE_THUMBNAIL_PATH "," G_FILE_ATTRIBUTE_THUMBNAILING_FAILED
+                                                                        "," G_FILE_ATTRIBUTE_STANDARD_ICON,
+                                        G_FILE_QUERY_INFO_NONE, nullptr, nullptr);
     if (info) {
         const char* thumbnail = g_file_info_get_attribute_byte_string(info, G_FILE_ATTRIBUTE_THUMBNAIL_PATH);
         const bool valid = !g_file_info_has_attribute(info, G_FILE_ATTRIBUTE_THUMBNAIL_IS_VALID) ||
@@ -84,8 +87,8 @@ IconPicture fileIconImage(const std::string& fileAddress) {
         }
         GIcon* icon = G_ICON(g_file_info_get_attribute_object(info, G_FILE_ATTRIBUTE_STANDARD_ICON));
         if (!picture && icon && gdk_screen_get_default()) {
-            GtkIconInfo* found = gtk_icon_theme_lookup_by_gicon(gtk_icon_theme_get_default(), icon, 64,
-                GTK_ICON_LOOKUP_FORCE_SIZE);
+            GtkIconInfo* found =
+                gtk_icon_theme_lookup_by_gicon(gtk_icon_theme_get_default(), icon, 64, GTK_ICON_LOOKUP_FORCE_SIZE);
             if (found) {
                 if (GdkPixbuf* pixbuf = gtk_icon_info_load_icon(found, nullptr)) picture = wrapPicture(pixbuf);
                 g_object_unref(found);
@@ -155,9 +158,9 @@ IconPicture IconStore::addTemplate() const {
 }
 
 IconPicture IconStore::statusBarIcon() const {
-    const std::string name = statusBarIconName(valueOr<std::int64_t>(sources_.totalUnreadCount, 0),
-        valueOr<std::int64_t>(sources_.maxBadge, 0), valueOr(sources_.mainPosition, PadPosition()),
-        valueOr(sources_.triggerPlace, PadTriggerPlace::Edge));
+    const std::string name = statusBarIconName(
+        valueOr<std::int64_t>(sources_.totalUnreadCount, 0), valueOr<std::int64_t>(sources_.maxBadge, 0),
+        valueOr(sources_.mainPosition, PadPosition()), valueOr(sources_.triggerPlace, PadTriggerPlace::Edge));
     return statusBarIconsMap_.at(name);
 }
 
@@ -186,7 +189,7 @@ std::shared_ptr<WorkspaceIconImage> IconStore::workspaceIcon(const std::string& 
 }
 
 void IconStore::loadIcon(const std::string& workspaceID, const std::string& address, IconRole role,
-    std::int64_t weight) {
+                         std::int64_t weight) {
     const std::string key = keyFor(workspaceID, role);
     auto& entry = workspaceIconCache[key];
     if (!entry) {
@@ -241,7 +244,7 @@ IconPicture IconStore::hideArrowIcon() const {
 }
 
 void observeWorkspaceIcons(IconStore& store, const std::string& workspaceID, std::weak_ptr<void> view,
-    const std::function<void(IconRole, const IconPicture&)>& show) {
+                           const std::function<void(IconRole, const IconPicture&)>& show) {
     for (IconRole role : {IconRole::Primary, IconRole::Secondary}) {
         auto entry = store.workspaceIcon(workspaceID, role);
         entry->callbacks.push_back([view, show, role](const IconPicture& picture) {

@@ -19,7 +19,7 @@ enum class IconRole { Primary, Secondary };
 
 // "StatusBarIcon" + colour word + place code.
 std::string statusBarIconName(std::int64_t unreadCount, std::int64_t maxBadge, PadPosition mainPosition,
-    PadTriggerPlace triggerPlace);
+                              PadTriggerPlace triggerPlace);
 
 // The hide arrow's turn in degrees for a corner trigger, from the right (2) and top (4) bits.
 double hideArrowRotation(PadPosition mainPosition);
@@ -31,7 +31,7 @@ std::string faviconURL(const std::string& address);
 IconPicture fileIconImage(const std::string& fileAddress);
 
 class IconStore {
-public:
+  public:
     // What the store reads from the rest of the program; each may be left empty (zero, none, light).
     struct Sources {
         std::function<std::int64_t()> totalUnreadCount; // NotificationStore.totalUnreadCount
@@ -79,7 +79,7 @@ public:
     void renameWorkspaceIcons(const std::string& oldID, const std::string& newID);
     IconPicture hideArrowIcon() const;
 
-private:
+  private:
     IconPicture loadNamed(const std::string& name) const;
     IconPicture addTemplate() const;
 
@@ -99,6 +99,6 @@ private:
 // entry, shows the current picture at once (when there is one) and appends a listener that shows each new
 // one while the view still exists. The listener holds the view weakly, so a closed view is simply skipped.
 void observeWorkspaceIcons(IconStore& store, const std::string& workspaceID, std::weak_ptr<void> view,
-    const std::function<void(IconRole, const IconPicture&)>& show);
+                           const std::function<void(IconRole, const IconPicture&)>& show);
 
 } // namespace tav

@@ -3,8 +3,8 @@
 // the service, and plain recipes made on the spot for other sites. Recipes are added and changed in place,
 // never removed. Main thread only; the download's worker merely fetches bytes.
 #include "recipes/PadRecipe.hpp"
-#include "state/PadInfo.hpp"
 #include "recipes/RecipeListDownload.hpp"
+#include "state/PadInfo.hpp"
 
 #include <nlohmann/json.hpp>
 #include <tsl/ordered_map.h>

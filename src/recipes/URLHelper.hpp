@@ -7,7 +7,7 @@
 namespace tav {
 
 class URLHelper {
-public:
+  public:
     URLHelper() = delete;
 
     // Both addresses parse and either share their registrable domain or both lack one.

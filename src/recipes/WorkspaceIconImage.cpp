@@ -16,13 +16,13 @@ IconPicture throughImage(const IconPicture& picture, const std::function<Image(c
 
 ImageEffects drawingLayerEffects() {
     return {
-        .rounded = [](const IconPicture& p) {
-            return throughImage(p, [](const Image& i) { return roundedImage(i, -1, 1); });
-        },
+        .rounded =
+            [](const IconPicture& p) { return throughImage(p, [](const Image& i) { return roundedImage(i, -1, 1); }); },
         .inverted = [](const IconPicture& p) { return throughImage(p, invertedImage); },
-        .rotated = [](const IconPicture& p, double degrees) {
-            return throughImage(p, [degrees](const Image& i) { return rotatedImage(i, degrees); });
-        },
+        .rotated =
+            [](const IconPicture& p, double degrees) {
+                return throughImage(p, [degrees](const Image& i) { return rotatedImage(i, degrees); });
+            },
     };
 }
 
@@ -57,11 +57,15 @@ void WorkspaceIconImage::fetch(const std::string& address, std::int64_t weight) 
         auto entry = self.lock();
         if (!entry) return; // the workspace was closed meanwhile
         entry->pendingDownloads_--;
-        if (picture) entry->setImage(picture, weight);
-        else entry->url.clear(); // so a later fetch of the same address tries again
+        if (picture)
+            entry->setImage(picture, weight);
+        else
+            entry->url.clear(); // so a later fetch of the same address tries again
     });
-    if (started) pendingDownloads_++;
-    else url.clear();
+    if (started)
+        pendingDownloads_++;
+    else
+        url.clear();
 }
 
 void WorkspaceIconImage::setImage(const IconPicture& picture, std::int64_t weight) {
@@ -81,7 +85,8 @@ void WorkspaceIconImage::setImage(const IconPicture& picture, std::int64_t weigh
     prefValue = weight;
     // A listener may append another; the ones present now are called.
     const auto listeners = callbacks;
-    for (const auto& listener : listeners) listener(picture);
+    for (const auto& listener : listeners)
+        listener(picture);
 }
 
 } // namespace tav

@@ -14,7 +14,7 @@ namespace tav {
 
 // The image effects icons go through: the drawing layer's helpers unless a test installs its own.
 struct ImageEffects {
-    std::function<IconPicture(const IconPicture&)> rounded;  // corner radii size / 2.1, fraction 1
+    std::function<IconPicture(const IconPicture&)> rounded; // corner radii size / 2.1, fraction 1
     std::function<IconPicture(const IconPicture&)> inverted;
     std::function<IconPicture(const IconPicture&, double degrees)> rotated;
 
@@ -24,7 +24,7 @@ struct ImageEffects {
 };
 
 class WorkspaceIconImage : public std::enable_shared_from_this<WorkspaceIconImage> {
-public:
+  public:
     using Listener = std::function<void(const IconPicture&)>;
 
     WorkspaceIconImage(IconPicture initial, bool applyPostFX, IconFetcher* fetcher);
@@ -42,7 +42,7 @@ public:
     void fetch(const std::string& address, std::int64_t weight);
     void setImage(const IconPicture& picture, std::int64_t weight);
 
-private:
+  private:
     IconFetcher* fetcher_;
     int pendingDownloads_ = 0;
 };

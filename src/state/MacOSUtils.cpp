@@ -31,17 +31,17 @@ std::string MacOSUtils::prepare(const std::source_location& where) const {
     if (stat(path.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode)) return path;
         StoreError(static_cast<int>(StoreError::ErrorCode::CDApplicationDirectoryMissing),
-            {.description = localized("Could not access the application data folder."),
-                .failureReason = localized("Found a file in its place."),
-                .recoverySuggestion = location})
+                   {.description = localized("Could not access the application data folder."),
+                    .failureReason = localized("Found a file in its place."),
+                    .recoverySuggestion = location})
             .fatal();
     }
     if (g_mkdir_with_parents(path.c_str(), 0700) != 0) {
         const int number = errno;
         StoreError(260, {.description = "Could not create application documents directory at " + path + ".",
-                            .failureReason = std::string("some permissions issues"),
-                            .recoverySuggestion = location,
-                            .underlying = SystemError::fromErrno(number, path)})
+                         .failureReason = std::string("some permissions issues"),
+                         .recoverySuggestion = location,
+                         .underlying = SystemError::fromErrno(number, path)})
             .fatal();
     }
     return path;

@@ -8,7 +8,7 @@
 namespace tav {
 
 class MacOSUtils {
-public:
+  public:
     static MacOSUtils& shared();
 
     // userDataDir is the folder that holds the application folder; the shared instance uses $XDG_DATA_HOME.
@@ -17,7 +17,7 @@ public:
     // Prepares the folder on the first read (and stops the program when that fails); later reads touch nothing.
     const std::string& applicationSupportDirectory(std::source_location where = std::source_location::current());
 
-private:
+  private:
     std::string prepare(const std::source_location& where) const;
 
     std::string userDataDir_;

@@ -100,7 +100,7 @@ std::optional<UserInfo> StoreError::errorUserInfo() const {
     if (auto description = localizedDescription(); !description.empty())
         info[error_keys::kLocalizedDescription] = description;
     for (const char* key : {error_keys::kLocalizedFailureReason, error_keys::kLocalizedRecoverySuggestion,
-             error_keys::kLocalizedRecoveryOptions}) {
+                            error_keys::kLocalizedRecoveryOptions}) {
         auto it = error_->userInfo.find(key);
         if (it != error_->userInfo.end()) info[key] = it->second;
     }

@@ -41,7 +41,7 @@ struct SystemError {
 };
 
 class StoreError {
-public:
+  public:
     enum class ErrorCode : int {
         CDServerConnectionFailed = 101,
         CDUnpackingJSONFailed = 102,
@@ -81,7 +81,7 @@ public:
     std::string userMessage() const;
     [[noreturn]] void fatal() const;
 
-private:
+  private:
     std::optional<SystemError> error_;
 };
 

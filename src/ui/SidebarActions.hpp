@@ -16,7 +16,7 @@ namespace tav {
 class Pad;
 
 class SidebarActions {
-public:
+  public:
     virtual ~SidebarActions() = default;
 
     // Switches to the workspace (a click on an icon other than the focused one).
@@ -29,8 +29,8 @@ public:
     enum class PanelResult { alreadyShown, opened, notOpened };
     // Opens the workspace's settings panel at `anchor` (screen space: points, y up), hiding at once a panel
     // open for another workspace; `onClosed` runs when the panel hides.
-    virtual PanelResult showSettingsPanel(
-        const std::string& workspaceID, Point anchor, std::function<void()> onClosed) = 0;
+    virtual PanelResult showSettingsPanel(const std::string& workspaceID, Point anchor,
+                                          std::function<void()> onClosed) = 0;
     // Pops up the application menu without the slide toggle at the pointer over `anchor`. Returns false when
     // nothing was shown; otherwise `onClosed` runs once it closes.
     virtual bool showMainMenu(Gtk::Widget& anchor, std::function<void()> onClosed) = 0;

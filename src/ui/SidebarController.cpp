@@ -22,8 +22,8 @@ std::unique_ptr<SidebarController>& sharedSlot() {
 SidebarController& SidebarController::shared() {
     auto& slot = sharedSlot();
     if (!slot) {
-        slot = std::make_unique<SidebarController>(Services{DataStore::shared(), NotificationStore::shared(),
-            IconStore::shared(), [](const std::string& workspaceID) {
+        slot = std::make_unique<SidebarController>(Services{
+            DataStore::shared(), NotificationStore::shared(), IconStore::shared(), [](const std::string& workspaceID) {
                 const auto recipe =
                     RecipeStore::shared().recipeForDomain(DataStore::shared().domainID(workspaceID), "");
                 return recipe ? recipe->funcGenTooltip()(workspaceID) : std::string();
@@ -124,7 +124,8 @@ void SidebarController::watchStrip(Gtk::Widget* strip) {
 void SidebarController::stripDestroyed(GtkWidget*, gpointer self) {
     // A closing pad would destroy its children: the sidebar leaves first and waits for the next attach.
     auto* controller = static_cast<SidebarController*>(self);
-    if (controller->sidebar_ && controller->sidebar_->get_parent()) controller->sidebar_->get_parent()->remove(*controller->sidebar_);
+    if (controller->sidebar_ && controller->sidebar_->get_parent())
+        controller->sidebar_->get_parent()->remove(*controller->sidebar_);
     controller->resizeObserver_.disconnect();
     controller->pendingReload_.disconnect();
     controller->watchStrip(nullptr);

@@ -18,7 +18,7 @@ class Pad;
 class SidebarActions;
 
 class SidebarController {
-public:
+  public:
     struct Services {
         DataStore& store;
         NotificationStore& notes;
@@ -59,7 +59,7 @@ public:
     NotificationStore& notes() const { return services_.notes; }
     IconStore& icons() const { return services_.icons; }
 
-private:
+  private:
     void recount();
     void setStripWidth(Pad& pad);
     void watchStrip(Gtk::Widget* strip);

@@ -74,7 +74,8 @@ bool iconsMatchGroups(const std::vector<std::string>& iconIDs, const std::vector
     return shown == wanted;
 }
 
-std::vector<PlannedIcon> reloadPlan(const std::vector<std::string>& iconIDs, const std::vector<WorkspaceGroup>& groups) {
+std::vector<PlannedIcon> reloadPlan(const std::vector<std::string>& iconIDs,
+                                    const std::vector<WorkspaceGroup>& groups) {
     std::vector<PlannedIcon> plan;
     std::vector<bool> taken(iconIDs.size(), false);
     for (const auto& g : groups) {
@@ -106,8 +107,8 @@ std::optional<Rect> fittedImageFrame(Size image, Size view, double inset) {
 }
 
 bool moveWorkspaceGroup(std::vector<WorkspaceGroup>& groups, const std::string& workspaceID, std::size_t to) {
-    const auto it = std::find_if(
-        groups.begin(), groups.end(), [&](const auto& g) { return g.workspaceID && *g.workspaceID == workspaceID; });
+    const auto it = std::find_if(groups.begin(), groups.end(),
+                                 [&](const auto& g) { return g.workspaceID && *g.workspaceID == workspaceID; });
     if (it == groups.end() || to >= groups.size()) return false;
     WorkspaceGroup moved = std::move(*it);
     groups.erase(it);

@@ -76,7 +76,7 @@ std::string tooltipText(const std::string& recipeTooltip, const std::optional<No
 // A left press on an icon: click, long press, cancel by moving or dragging. Times are event milliseconds
 // (32-bit server time), positions root coordinates.
 class IconPress {
-public:
+  public:
     static constexpr std::uint32_t kLongPressMs = 500;
     static constexpr std::uint32_t kClickLimitMs = 750;
     static constexpr double kClickSlop = 1.5;
@@ -96,7 +96,7 @@ public:
 
     bool pressing() const { return pressing_; }
 
-private:
+  private:
     bool pressing_ = false;
     std::uint32_t time_ = 0;
     Point pos_;

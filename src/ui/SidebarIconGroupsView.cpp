@@ -35,9 +35,11 @@ void SidebarIconGroupsView::reload() {
     const auto& groups = controller_.store().workspaceInfos().workspaceGroups;
     auto current = icons();
     std::vector<std::string> ids;
-    for (auto* icon : current) ids.push_back(icon->workspaceID);
+    for (auto* icon : current)
+        ids.push_back(icon->workspaceID);
     if (sidebar::iconsMatchGroups(ids, groups)) {
-        for (auto* icon : current) icon->updateLayout();
+        for (auto* icon : current)
+            icon->updateLayout();
         return;
     }
     const double s = controller_.scaleRatio();
@@ -58,7 +60,8 @@ void SidebarIconGroupsView::reload() {
         }
     }
     // Removing an unmanaged child leaves it alive; icons of vanished workspaces go with `owned_`.
-    for (auto* view : views()) remove(*view);
+    for (auto* view : views())
+        remove(*view);
     owned_ = std::move(next);
     for (auto& icon : owned_) {
         pack_start(*icon, Gtk::PACK_SHRINK);

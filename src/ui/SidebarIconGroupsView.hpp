@@ -12,7 +12,7 @@ namespace tav {
 class SidebarController;
 
 class SidebarIconGroupsView : public DraggingStackView {
-public:
+  public:
     explicit SidebarIconGroupsView(SidebarController& controller);
     ~SidebarIconGroupsView() override;
 
@@ -22,11 +22,11 @@ public:
     std::vector<SidebarIconView*> icons() const;
     SidebarIconView* iconFor(const std::string& workspaceID) const;
 
-protected:
+  protected:
     void dragStarted(Gtk::Widget& view) override;
     void dragReleased(Gtk::Widget& view, const GdkEvent* event) override;
 
-private:
+  private:
     SidebarController& controller_;
     std::vector<std::unique_ptr<SidebarIconView>> owned_;
 };

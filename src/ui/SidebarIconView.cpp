@@ -28,8 +28,8 @@ void paintSidebarIcon(const Cairo::RefPtr<Cairo::Context>& cr, const SidebarIcon
         cr->fill();
     }
     if (m.icon && m.icon->get_width() > 0 && m.icon->get_height() > 0) {
-        if (auto f = sidebar::fittedImageFrame(
-                {double(m.icon->get_width()), double(m.icon->get_height())}, m.size, m.iconInset)) {
+        if (auto f = sidebar::fittedImageFrame({double(m.icon->get_width()), double(m.icon->get_height())}, m.size,
+                                               m.iconInset)) {
             const Rect r = flip(*f);
             cr->save();
             cr->rectangle(r.x, r.y, r.width, r.height);
@@ -72,8 +72,8 @@ void paintSidebarIcon(const Cairo::RefPtr<Cairo::Context>& cr, const SidebarIcon
 
 SidebarIconView::SidebarIconView(SidebarController& controller, std::string id)
     : workspaceID(std::move(id)), controller_(controller) {
-    add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::POINTER_MOTION_MASK |
-               Gdk::ENTER_NOTIFY_MASK | Gdk::LEAVE_NOTIFY_MASK);
+    add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::POINTER_MOTION_MASK | Gdk::ENTER_NOTIFY_MASK |
+               Gdk::LEAVE_NOTIFY_MASK);
     set_size_request(-1, 50);
     signal_grab_broken_event().connect(
         [this](GdkEventGrabBroken*) {

@@ -32,7 +32,7 @@ struct SidebarIconDrawModel {
 void paintSidebarIcon(const Cairo::RefPtr<Cairo::Context>& cr, const SidebarIconDrawModel& m);
 
 class SidebarIconView : public Gtk::DrawingArea {
-public:
+  public:
     SidebarIconView(SidebarController& controller, std::string workspaceID);
     ~SidebarIconView() override;
 
@@ -58,14 +58,14 @@ public:
     const Glib::RefPtr<Gdk::Pixbuf>& subIcon() const { return subIcon_; }
     SidebarIconDrawModel drawModel() const;
 
-protected:
+  protected:
     bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
     bool on_button_press_event(GdkEventButton* event) override;
     bool on_button_release_event(GdkEventButton* event) override;
     bool on_motion_notify_event(GdkEventMotion* event) override;
     bool on_enter_notify_event(GdkEventCrossing* event) override;
 
-private:
+  private:
     void rightMouseDown();
     void applyImage(bool primary, const Glib::RefPtr<Gdk::Pixbuf>& image);
 

@@ -16,7 +16,8 @@ SidebarView::SidebarView(SidebarController& controller) : controller_(controller
 
 SidebarView::~SidebarView() {
     // Children are owned here, not by GTK: take them out before they go.
-    for (Gtk::Widget* child : get_children()) remove(*child);
+    for (Gtk::Widget* child : get_children())
+        remove(*child);
 }
 
 void SidebarView::setupLayout() {
@@ -43,7 +44,8 @@ void SidebarView::setupLayout() {
     hideButton_ = std::make_unique<FlatButton>(Rect{0, 0, 30 * s, 30 * s});
     hideButton_->setIconShouldResize(true);
     hideButton_->setIconInset(6 * s * 1.65);
-    for (FlatButton* b : {autoHideSwitch_.get(), settingsButton_.get(), hideButton_.get()}) put(*b, 0, 0);
+    for (FlatButton* b : {autoHideSwitch_.get(), settingsButton_.get(), hideButton_.get()})
+        put(*b, 0, 0);
 
     layout_ = sidebar::layout(s, get_allocated_height());
     refresh();

@@ -15,7 +15,7 @@ namespace tav {
 class SidebarController;
 
 class SidebarView : public Gtk::Fixed {
-public:
+  public:
     explicit SidebarView(SidebarController& controller);
     ~SidebarView() override;
 
@@ -31,10 +31,10 @@ public:
     void pinToSuperview();
     const sidebar::Layout& currentLayout() const { return layout_; }
 
-protected:
+  protected:
     void on_size_allocate(Gtk::Allocation& allocation) override;
 
-private:
+  private:
     void setupLayout();
     void placeChildren(const Gtk::Allocation& allocation);
 

@@ -33,7 +33,8 @@ void FakeScheduler::advance(double seconds) {
 }
 
 int FakeScheduler::pendingCount() const {
-    return static_cast<int>(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.state->pending; }));
+    return static_cast<int>(
+        std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.state->pending; }));
 }
 
 } // namespace tav::test

@@ -7,7 +7,7 @@
 namespace tav::test {
 
 class FakeScheduler final : public Scheduler {
-public:
+  public:
     double now() const override { return now_; }
     TimerHandle schedule(double seconds, std::function<void()> action) override;
     TimerHandle post(std::function<void()> action) override { return schedule(0, std::move(action)); }
@@ -16,7 +16,7 @@ public:
     void advance(double seconds);
     int pendingCount() const;
 
-private:
+  private:
     struct Entry {
         double due;
         long sequence;

@@ -8,7 +8,8 @@ namespace tav::test {
 
 LoopbackServer::LoopbackServer() {
     server_ = soup_server_new(nullptr, nullptr);
-    soup_server_add_handler(server_, nullptr,
+    soup_server_add_handler(
+        server_, nullptr,
         [](SoupServer* server, SoupServerMessage* msg, const char* path, GHashTable*, gpointer self) {
             dispatch(server, msg, path, nullptr, self);
         },
@@ -63,9 +64,10 @@ void LoopbackServer::dispatch(SoupServer*, void* message, const char* path, void
     Response response = it->second(path, query ? query : "");
     soup_server_message_set_status(msg, response.status, nullptr);
     SoupMessageHeaders* headers = soup_server_message_get_response_headers(msg);
-    for (const auto& [name, value] : response.headers) soup_message_headers_replace(headers, name.c_str(), value.c_str());
+    for (const auto& [name, value] : response.headers)
+        soup_message_headers_replace(headers, name.c_str(), value.c_str());
     soup_server_message_set_response(msg, response.contentType.c_str(), SOUP_MEMORY_COPY, response.body.data(),
-        response.body.size());
+                                     response.body.size());
 }
 
 } // namespace tav::test

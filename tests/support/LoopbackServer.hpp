@@ -9,7 +9,7 @@ typedef struct _SoupServer SoupServer;
 namespace tav::test {
 
 class LoopbackServer {
-public:
+  public:
     struct Response {
         int status = 200;
         std::string contentType = "text/html; charset=utf-8";
@@ -29,7 +29,7 @@ public:
     int port() const { return port_; }
     int hits(const std::string& path) const;
 
-private:
+  private:
     struct Route;
     static void dispatch(SoupServer*, void* message, const char* path, void* query, void* self);
 

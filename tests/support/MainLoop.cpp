@@ -7,12 +7,16 @@ namespace tav::test {
 bool runUntil(const std::function<bool()>& condition, double timeoutSeconds) {
     const gint64 deadline = g_get_monotonic_time() + static_cast<gint64>(timeoutSeconds * 1e6);
     bool timedOut = false;
-    guint timer = g_timeout_add(static_cast<guint>(timeoutSeconds * 1000), [](gpointer flag) -> gboolean {
-        *static_cast<bool*>(flag) = true;
-        return G_SOURCE_REMOVE;
-    }, &timedOut);
+    guint timer = g_timeout_add(
+        static_cast<guint>(timeoutSeconds * 1000),
+        [](gpointer flag) -> gboolean {
+            *static_cast<bool*>(flag) = true;
+            return G_SOURCE_REMOVE;
+        },
+        &timedOut);
     // Conditions may depend on other processes, which send this one no event: wake up now and then.
-    guint tick = g_timeout_add(20, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
+    guint tick = g_timeout_add(
+        20, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
     while (!condition()) {
         if (timedOut || g_get_monotonic_time() >= deadline) break;
         g_main_context_iteration(nullptr, TRUE);

@@ -51,10 +51,12 @@ void XTestDriver::keyEvent(unsigned long keysym, bool down) {
 }
 
 void XTestDriver::key(unsigned long keysym, std::initializer_list<unsigned long> modifiers) {
-    for (auto m : modifiers) keyEvent(m, true);
+    for (auto m : modifiers)
+        keyEvent(m, true);
     keyEvent(keysym, true);
     keyEvent(keysym, false);
-    for (auto it = modifiers.end(); it != modifiers.begin();) keyEvent(*--it, false);
+    for (auto it = modifiers.end(); it != modifiers.begin();)
+        keyEvent(*--it, false);
     XSync(display_, False);
 }
 

@@ -8,7 +8,7 @@ typedef struct _XDisplay Display;
 namespace tav::test {
 
 class XTestDriver {
-public:
+  public:
     XTestDriver();
     ~XTestDriver();
     XTestDriver(const XTestDriver&) = delete;
@@ -25,7 +25,7 @@ public:
     void key(unsigned long keysym, std::initializer_list<unsigned long> modifiers = {});
     void pointer(int& x, int& y) const;
 
-private:
+  private:
     void keyEvent(unsigned long keysym, bool down);
     Display* display_ = nullptr;
 };

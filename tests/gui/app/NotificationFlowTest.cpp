@@ -38,7 +38,8 @@ async function waitForGo() {
     }
 }
 waitForGo().then(async () => {
-)" + raise + R"(
+)" + raise +
+           R"(
 });
 </script></head><body>notes</body></html>)";
 }

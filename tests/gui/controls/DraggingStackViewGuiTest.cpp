@@ -15,7 +15,7 @@ using namespace tav::test;
 namespace {
 
 class StackWindow : public testing::Test {
-protected:
+  protected:
     Gtk::Window window;
     DraggingStackView stack;
     Gtk::DrawingArea a, b, c;
@@ -76,7 +76,8 @@ TEST_F(StackWindow, DraggingTheTopViewPastTheOthersReordersAndReportsOnce) {
     EXPECT_EQ(reports[0].view, &a);
     EXPECT_EQ(reports[0].from, 0u);
     EXPECT_EQ(reports[0].to, 2u);
-    for (auto* w : {&a, &b, &c}) EXPECT_EQ(w->get_opacity(), 1.0);
+    for (auto* w : {&a, &b, &c})
+        EXPECT_EQ(w->get_opacity(), 1.0);
 }
 
 TEST_F(StackWindow, ADragCutShortStillShowsEveryViewAndReports) {
@@ -86,7 +87,8 @@ TEST_F(StackWindow, ADragCutShortStillShowsEveryViewAndReports) {
     stack.hide();
     runFor(0.1);
     EXPECT_FALSE(stack.isReordering());
-    for (auto* w : {&a, &b, &c}) EXPECT_EQ(w->get_opacity(), 1.0);
+    for (auto* w : {&a, &b, &c})
+        EXPECT_EQ(w->get_opacity(), 1.0);
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].from, 1u);
     input.release(1);

@@ -16,7 +16,7 @@ using namespace tav::test;
 namespace {
 
 class ControlsWindow : public testing::Test {
-protected:
+  protected:
     Gtk::Window window;
     Gtk::Fixed fixed;
     XTestDriver input;
@@ -133,10 +133,12 @@ TEST_F(ControlsWindow, ADragPastFivePointsMovesTheWindowWithThePointer) {
     input.release(1);
     ASSERT_TRUE(runUntil([&] { return ends == 1; }, 2));
     EXPECT_EQ(starts, 1);
-    ASSERT_TRUE(runUntil([&] {
-        const Point now = rootOrigin();
-        return now.x == o.x + 80 && now.y == o.y + 40;
-    }, 2));
+    ASSERT_TRUE(runUntil(
+        [&] {
+            const Point now = rootOrigin();
+            return now.x == o.x + 80 && now.y == o.y + 40;
+        },
+        2));
 }
 
 struct HandOverCase {
@@ -165,8 +167,8 @@ TEST_P(WindowDraggableButtonTest, ClicksInPlaceAndHandsOverAfterFivePoints) {
     EXPECT_EQ(clicks, GetParam().clicks);
 }
 
-INSTANTIATE_TEST_SUITE_P(Moves, WindowDraggableButtonTest, testing::Values(HandOverCase{0, 1}, HandOverCase{4, 1},
-    HandOverCase{5, 0}));
+INSTANTIATE_TEST_SUITE_P(Moves, WindowDraggableButtonTest,
+                         testing::Values(HandOverCase{0, 1}, HandOverCase{4, 1}, HandOverCase{5, 0}));
 
 TEST_F(ControlsWindow, AColouredViewReadsBackNothingUntilSet) {
     NSViewWithBackgroundColor view;

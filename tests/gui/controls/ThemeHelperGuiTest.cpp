@@ -24,58 +24,70 @@ constexpr const char* introspection = R"(<node>
 </node>)";
 
 class FakePortal {
-public:
+  public:
     std::atomic<std::uint32_t> scheme{1};
 
     FakePortal() {
         thread_ = std::thread([this] { run(); });
-        while (!ready_) g_usleep(1000);
+        while (!ready_)
+            g_usleep(1000);
     }
     ~FakePortal() {
-        g_main_context_invoke(context_, [](gpointer loop) -> gboolean {
-            g_main_loop_quit(static_cast<GMainLoop*>(loop));
-            return G_SOURCE_REMOVE;
-        }, loop_);
+        g_main_context_invoke(
+            context_,
+            [](gpointer loop) -> gboolean {
+                g_main_loop_quit(static_cast<GMainLoop*>(loop));
+                return G_SOURCE_REMOVE;
+            },
+            loop_);
         thread_.join();
     }
 
     void announceChange() {
-        g_main_context_invoke(context_, [](gpointer self) -> gboolean {
-            auto* portal = static_cast<FakePortal*>(self);
-            g_dbus_connection_emit_signal(portal->connection_, nullptr, "/org/freedesktop/portal/desktop",
-                "org.freedesktop.portal.Settings", "SettingChanged",
-                g_variant_new("(ssv)", "org.freedesktop.appearance", "color-scheme",
-                    g_variant_new_uint32(portal->scheme)), nullptr);
-            return G_SOURCE_REMOVE;
-        }, this);
+        g_main_context_invoke(
+            context_,
+            [](gpointer self) -> gboolean {
+                auto* portal = static_cast<FakePortal*>(self);
+                g_dbus_connection_emit_signal(portal->connection_, nullptr, "/org/freedesktop/portal/desktop",
+                                              "org.freedesktop.portal.Settings", "SettingChanged",
+                                              g_variant_new("(ssv)", "org.freedesktop.appearance", "color-scheme",
+                                                            g_variant_new_uint32(portal->scheme)),
+                                              nullptr);
+                return G_SOURCE_REMOVE;
+            },
+            this);
     }
 
-private:
+  private:
     void run() {
         context_ = g_main_context_new();
         g_main_context_push_thread_default(context_);
         loop_ = g_main_loop_new(context_, FALSE);
         gchar* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
-        connection_ = g_dbus_connection_new_for_address_sync(address,
-            GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                 G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-            nullptr, nullptr, nullptr);
+        connection_ =
+            g_dbus_connection_new_for_address_sync(address,
+                                                   GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                                                        G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+                                                   nullptr, nullptr, nullptr);
         g_free(address);
         GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(introspection, nullptr);
         static const GDBusInterfaceVTable vtable = {
             [](GDBusConnection*, const char*, const char*, const char*, const char*, GVariant*,
-                GDBusMethodInvocation* invocation, gpointer self) {
+               GDBusMethodInvocation* invocation, gpointer self) {
                 // Wrapped twice, as some portal versions answer.
                 GVariant* inner = g_variant_new_variant(g_variant_new_uint32(static_cast<FakePortal*>(self)->scheme));
                 g_dbus_method_invocation_return_value(invocation, g_variant_new("(v)", inner));
             },
-            nullptr, nullptr, {}};
-        g_dbus_connection_register_object(connection_, "/org/freedesktop/portal/desktop", node->interfaces[0],
-            &vtable, this, nullptr, nullptr);
+            nullptr,
+            nullptr,
+            {}};
+        g_dbus_connection_register_object(connection_, "/org/freedesktop/portal/desktop", node->interfaces[0], &vtable,
+                                          this, nullptr, nullptr);
         g_dbus_node_info_unref(node);
         GVariant* reply = g_dbus_connection_call_sync(connection_, "org.freedesktop.DBus", "/org/freedesktop/DBus",
-            "org.freedesktop.DBus", "RequestName", g_variant_new("(su)", "org.freedesktop.portal.Desktop", 0u),
-            nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
+                                                      "org.freedesktop.DBus", "RequestName",
+                                                      g_variant_new("(su)", "org.freedesktop.portal.Desktop", 0u),
+                                                      nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
         if (reply) g_variant_unref(reply);
         ready_ = true;
         g_main_loop_run(loop_);

@@ -32,11 +32,13 @@ TEST(WindowFadesGui, FadeOutHidesAndRestoresThenFadeInShowsAndTakesFocus) {
     bool sawBetween = false;
     const double start = seconds();
     fadeOut(window, [&] { ++completions; });
-    ASSERT_TRUE(runUntil([&] {
-        const double alpha = gtk_widget_get_opacity(widget);
-        sawBetween = sawBetween || (alpha > 0.05 && alpha < 0.95);
-        return completions > 0;
-    }, 5));
+    ASSERT_TRUE(runUntil(
+        [&] {
+            const double alpha = gtk_widget_get_opacity(widget);
+            sawBetween = sawBetween || (alpha > 0.05 && alpha < 0.95);
+            return completions > 0;
+        },
+        5));
     EXPECT_GE(seconds() - start, 0.24);
     EXPECT_TRUE(sawBetween);
     EXPECT_FALSE(gtk_widget_get_visible(widget));
@@ -48,11 +50,13 @@ TEST(WindowFadesGui, FadeOutHidesAndRestoresThenFadeInShowsAndTakesFocus) {
     fadeIn(window);
     EXPECT_TRUE(gtk_widget_get_visible(widget));
     EXPECT_LT(gtk_widget_get_opacity(widget), 0.05);
-    EXPECT_TRUE(runUntil([&] {
-        const double alpha = gtk_widget_get_opacity(widget);
-        sawBetween = sawBetween || (alpha > 0.05 && alpha < 0.95);
-        return alpha == 1.0;
-    }, 5));
+    EXPECT_TRUE(runUntil(
+        [&] {
+            const double alpha = gtk_widget_get_opacity(widget);
+            sawBetween = sawBetween || (alpha > 0.05 && alpha < 0.95);
+            return alpha == 1.0;
+        },
+        5));
     EXPECT_TRUE(sawBetween);
     EXPECT_TRUE(runUntil([&] { return gtk_window_is_active(window); }, 5));
     gtk_widget_destroy(widget);

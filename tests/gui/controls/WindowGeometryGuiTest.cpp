@@ -68,8 +68,8 @@ TEST(WindowGeometryGui, ScreenSpaceFrameLandsWhereXSaysItIs) {
     ASSERT_EQ(ScreenSpace::shared().mainScreen()->frame, (Rect{0, 0, 1280, 800}));
     GtkWindow* window = managedWindow();
     setWindowFrame(window, {100, 100, 300, 200});
-    EXPECT_TRUE(settlesAt(window, {100, 500, 300, 200})) << "X has " << xRootGeometry(window).x << ","
-                                                         << xRootGeometry(window).y;
+    EXPECT_TRUE(settlesAt(window, {100, 500, 300, 200}))
+        << "X has " << xRootGeometry(window).x << "," << xRootGeometry(window).y;
     EXPECT_TRUE(runUntil([&] { return windowFrame(window) == Rect{100, 100, 300, 200}; }, 2));
 
     setWindowFrame(window, {0, 600, 320, 200});
@@ -108,12 +108,14 @@ TEST(WindowGeometryGui, AnimatedFrameSlidesThroughAndEndsWhereXSaysItIs) {
     std::vector<bool> completions;
     bool sawBetween = false;
     animateWindowFrame(window, {600, 300, 200, 200}, 0.3, timingEaseInEaseOut(),
-        [&](bool finished) { completions.push_back(finished); });
-    ASSERT_TRUE(runUntil([&] {
-        const double x = xRootGeometry(window).x;
-        sawBetween = sawBetween || (x > 50 && x < 550);
-        return !completions.empty();
-    }, 5));
+                       [&](bool finished) { completions.push_back(finished); });
+    ASSERT_TRUE(runUntil(
+        [&] {
+            const double x = xRootGeometry(window).x;
+            sawBetween = sawBetween || (x > 50 && x < 550);
+            return !completions.empty();
+        },
+        5));
     EXPECT_TRUE(sawBetween);
     EXPECT_TRUE(settlesAt(window, {600, 300, 200, 200}));
     runFor(0.2);
@@ -127,12 +129,14 @@ TEST(WindowGeometryGui, ShakeMovesUpAndDownByTheAmountAndReturns) {
     ASSERT_TRUE(settlesAt(window, {300, 200, 200, 400}));
     const auto animation = shake(window, 0.05, 0.6);
     double lowest = 200, highest = 200;
-    ASSERT_TRUE(runUntil([&] {
-        const double y = xRootGeometry(window).y;
-        lowest = std::min(lowest, y);
-        highest = std::max(highest, y);
-        return !animation.isActive();
-    }, 5));
+    ASSERT_TRUE(runUntil(
+        [&] {
+            const double y = xRootGeometry(window).y;
+            lowest = std::min(lowest, y);
+            highest = std::max(highest, y);
+            return !animation.isActive();
+        },
+        5));
     // 20 points either way; frames sample the peaks only approximately.
     EXPECT_GE(highest - 200, 12);
     EXPECT_LE(highest - 200, 20);

@@ -23,7 +23,7 @@ GtkWidget* showColouredWindow(int x, int y, const char* css) {
     GtkCssProvider* provider = gtk_css_provider_new();
     gtk_css_provider_load_from_data(provider, css, -1, nullptr);
     gtk_style_context_add_provider(gtk_widget_get_style_context(window), GTK_STYLE_PROVIDER(provider),
-        GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
     g_object_unref(provider);
     gtk_widget_show_all(window);
     return window;
@@ -34,8 +34,8 @@ bool isMapped(GtkWidget* w) { return gtk_widget_get_mapped(w); }
 bool ownsBusName(const char* name) {
     GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
     GVariant* reply = g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
-        "org.freedesktop.DBus", "NameHasOwner", g_variant_new("(s)", name), G_VARIANT_TYPE("(b)"),
-        G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
+                                                  "org.freedesktop.DBus", "NameHasOwner", g_variant_new("(s)", name),
+                                                  G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
     gboolean owned = FALSE;
     if (reply) {
         g_variant_get(reply, "(b)", &owned);
@@ -50,7 +50,10 @@ bool ownsBusName(const char* name) {
 TEST(GuiHarness, AWindowShowsUpInTheScreenshot) {
     GtkWidget* window = showColouredWindow(100, 100, "window { background-color: #ff0000; }");
     ASSERT_TRUE(runUntil([&] { return isMapped(window); }));
-    ASSERT_TRUE(runUntil([] { auto p = screenPixel(200, 170); return p.r == 255 && p.g == 0 && p.b == 0; }));
+    ASSERT_TRUE(runUntil([] {
+        auto p = screenPixel(200, 170);
+        return p.r == 255 && p.g == 0 && p.b == 0;
+    }));
     TempDir tmp;
     ASSERT_TRUE(saveScreenshot(tmp.file("shot.png")));
     EXPECT_GT(readFile(tmp.file("shot.png")).size(), 100u);
@@ -69,15 +72,17 @@ TEST(GuiHarness, XTestClickReachesAButton) {
     ASSERT_TRUE(runUntil([&] { return isMapped(button); }));
     // The window manager may still move the window after it maps: aim until the button feels the pointer.
     XTestDriver input;
-    ASSERT_TRUE(runUntil([&] {
-        int rx = 0, ry = 0;
-        gdk_window_get_origin(gtk_widget_get_window(button), &rx, &ry);
-        GtkAllocation a;
-        gtk_widget_get_allocation(button, &a);
-        input.moveTo(rx + a.x + a.width / 2, ry + a.y + a.height / 2);
-        runFor(0.05);
-        return (gtk_widget_get_state_flags(button) & GTK_STATE_FLAG_PRELIGHT) != 0;
-    }, 10));
+    ASSERT_TRUE(runUntil(
+        [&] {
+            int rx = 0, ry = 0;
+            gdk_window_get_origin(gtk_widget_get_window(button), &rx, &ry);
+            GtkAllocation a;
+            gtk_widget_get_allocation(button, &a);
+            input.moveTo(rx + a.x + a.width / 2, ry + a.y + a.height / 2);
+            runFor(0.05);
+            return (gtk_widget_get_state_flags(button) & GTK_STATE_FLAG_PRELIGHT) != 0;
+        },
+        10));
     input.click();
     EXPECT_TRUE(runUntil([&] { return clicks == 1; }, 5));
     gtk_widget_destroy(window);
@@ -91,10 +96,12 @@ TEST(GuiHarness, APageLoadsOverTheLoopbackServer) {
     gtk_container_add(GTK_CONTAINER(window), view);
     gtk_widget_show_all(window);
     webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), server.url("/hello").c_str());
-    EXPECT_TRUE(runUntil([&] {
-        const char* title = webkit_web_view_get_title(WEBKIT_WEB_VIEW(view));
-        return title && std::string(title) == "Hello pad";
-    }, 30));
+    EXPECT_TRUE(runUntil(
+        [&] {
+            const char* title = webkit_web_view_get_title(WEBKIT_WEB_VIEW(view));
+            return title && std::string(title) == "Hello pad";
+        },
+        30));
     EXPECT_EQ(server.hits("/hello"), 1);
     gtk_widget_destroy(window);
 }

@@ -91,8 +91,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "a &lt; b &amp; &lt;i&gt;c&lt;/i&gt;"},
         MarkupCase{"PlainServerGetsTheBodyAsItIs", {"actions", "body"}, "a < b & <i>c</i>", "a < b & <i>c</i>"},
         MarkupCase{"PlainTextPassesUnchanged", {"actions", "body", "body-markup"}, "Lunch at noon?", "Lunch at noon?"},
-        MarkupCase{"BrokenUtf8IsRepairedNotRefused", {"actions", "body", "body-markup"}, "caf\xc3 <ok>",
-                   "caf\xef\xbf\xbd &lt;ok&gt;", "Inbox \xff", "Inbox \xef\xbf\xbd"}),
+        MarkupCase{"BrokenUtf8IsRepairedNotRefused",
+                   {"actions", "body", "body-markup"},
+                   "caf\xc3 <ok>",
+                   "caf\xef\xbf\xbd &lt;ok&gt;",
+                   "Inbox \xff",
+                   "Inbox \xef\xbf\xbd"}),
     [](const testing::TestParamInfo<MarkupCase>& info) { return info.param.name; });
 
 TEST(LibnotifyNotifier, ClickReachesTheHandlerWithTheClickedNotificationsUserInfo) {

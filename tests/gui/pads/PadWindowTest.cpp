@@ -69,15 +69,16 @@ bool hasNetWmState(Gtk::Window& window, const char* stateName) {
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     bool found = false;
-    if (XGetWindowProperty(display, GDK_WINDOW_XID(gdkWindow->gobj()), wmState, 0, 64, False, XA_ATOM, &type,
-            &format, &count, &after, &data) == Success && data) {
+    if (XGetWindowProperty(display, GDK_WINDOW_XID(gdkWindow->gobj()), wmState, 0, 64, False, XA_ATOM, &type, &format,
+                           &count, &after, &data) == Success &&
+        data) {
         auto* atoms = reinterpret_cast<Atom*>(data);
-        for (unsigned long i = 0; i < count; ++i) found = found || atoms[i] == wanted;
+        for (unsigned long i = 0; i < count; ++i)
+            found = found || atoms[i] == wanted;
         XFree(data);
     }
     return found;
 }
-
 
 struct PadRig {
     std::vector<std::string> log;
@@ -94,8 +95,12 @@ struct PadRig {
         host.shortcutAnswer = false;
         store.recipes["chat.example"] = PadRecipeView{};
         store.workspaces["ws"] = WorkspacePrefsView{};
-        store.pads["m"] = PadInfoView{.padID = "m", .domainID = "chat.example", .workspaceID = "ws",
-            .padURL = "https://chat.example/", .zoom = 1.0, .isMainPad = true};
+        store.pads["m"] = PadInfoView{.padID = "m",
+                                      .domainID = "chat.example",
+                                      .workspaceID = "ws",
+                                      .padURL = "https://chat.example/",
+                                      .zoom = 1.0,
+                                      .isMainPad = true};
         store.global.mainFrame = {0, 0, 400, 600};
         store.global.mainPosition = position;
         store.global.padTriggerPlace = trigger;
@@ -114,14 +119,16 @@ struct PadRig {
     // the geometry has held for a while.
     bool settlesAt(const XRect& r, double seconds = 5) {
         gint64 since = 0;
-        return runUntil([&] {
-            if (!mappedAt(r)) {
-                since = 0;
-                return false;
-            }
-            if (!since) since = g_get_monotonic_time();
-            return g_get_monotonic_time() - since > 250000;
-        }, seconds);
+        return runUntil(
+            [&] {
+                if (!mappedAt(r)) {
+                    since = 0;
+                    return false;
+                }
+                if (!since) since = g_get_monotonic_time();
+                return g_get_monotonic_time() - since > 250000;
+            },
+            seconds);
     }
 };
 
@@ -155,14 +162,16 @@ TEST_P(PadSlide, SlidesInToItsFrameAndOutOffScreen) {
     bool mappedMidway = false;
     std::vector<XRect> seen;
     rig.controller->slideIn(true);
-    ASSERT_TRUE(runUntil([&] {
-        if (rig.window().get_mapped()) {
-            const auto g = xGeometry(rig.window());
-            mappedMidway = mappedMidway || (g.width > 0 && !(g == c.shown));
-            if (seen.empty() || !(seen.back() == g)) seen.push_back(g);
-        }
-        return rig.settled();
-    }, 5));
+    ASSERT_TRUE(runUntil(
+        [&] {
+            if (rig.window().get_mapped()) {
+                const auto g = xGeometry(rig.window());
+                mappedMidway = mappedMidway || (g.width > 0 && !(g == c.shown));
+                if (seen.empty() || !(seen.back() == g)) seen.push_back(g);
+            }
+            return rig.settled();
+        },
+        5));
     ASSERT_TRUE(rig.settlesAt(c.shown)) << xGeometry(rig.window());
     EXPECT_TRUE(mappedMidway) << "the window should show and move while it slides";
     EXPECT_GE(seen.size(), 3u) << "it should move in steps, not jump";
@@ -173,7 +182,7 @@ TEST_P(PadSlide, SlidesInToItsFrameAndOutOffScreen) {
     const double median = steps[steps.size() / 2];
     std::printf("[ slide in %s ] %zu geometries, clock ticks %d, timer ticks %d, first step %.2f ms, later steps "
                 "median %.2f ms, max %.2f ms\n",
-        c.name, seen.size(), stats.clockTicks, stats.timerTicks, stats.firstStepMs, median, steps.back());
+                c.name, seen.size(), stats.clockTicks, stats.timerTicks, stats.firstStepMs, median, steps.back());
     // The step that first maps the window pays for the map; the others must stay well inside a frame
     // (a busy machine may stretch one of them).
     EXPECT_LT(median, 10.0);
@@ -185,10 +194,11 @@ TEST_P(PadSlide, SlidesInToItsFrameAndOutOffScreen) {
     EXPECT_FALSE(rig.surface->isOrderedIn());
 }
 
-INSTANTIATE_TEST_SUITE_P(Sides, PadSlide,
+INSTANTIATE_TEST_SUITE_P(
+    Sides, PadSlide,
     testing::Values(SlideCase{"edgeRight", 6, PadTriggerPlace::Edge, {kScreenW - 415, 100, 400, 600}},
-        SlideCase{"edgeLeft", 5, PadTriggerPlace::Edge, {15, 100, 400, 600}},
-        SlideCase{"cornerRightTop", 6, PadTriggerPlace::Corner, {kScreenW - 415, 15, 400, 600}}),
+                    SlideCase{"edgeLeft", 5, PadTriggerPlace::Edge, {15, 100, 400, 600}},
+                    SlideCase{"cornerRightTop", 6, PadTriggerPlace::Corner, {kScreenW - 415, 15, 400, 600}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PadWindow, KeyCommandsReachThePadBeforeTheContent) {
@@ -211,7 +221,8 @@ TEST(PadWindow, KeyCommandsReachThePadBeforeTheContent) {
     ASSERT_EQ(rig.host.shortcuts.size(), 1u);
     EXPECT_EQ(rig.host.shortcuts[0].keyName, "one");
     EXPECT_EQ(rig.host.shortcuts[0].modifiers & keyflag::counted, keyflag::command);
-    for (const auto& k : contentKeys) EXPECT_NE(k, "1") << "the content saw a key the pad took";
+    for (const auto& k : contentKeys)
+        EXPECT_NE(k, "1") << "the content saw a key the pad took";
 
     rig.host.shortcutAnswer = false;
     input.key(XK_x);
@@ -256,7 +267,7 @@ TEST(PadWindow, HoldingTheSideStripOpensTheMenuAndDraggingItMovesThePad) {
 }
 
 class PlainPadController final : public PadController {
-public:
+  public:
     using PadController::PadController;
     bool isMainPad() const override { return false; }
 };
@@ -268,16 +279,21 @@ TEST(PadWindow, CtrlWClosesASubPadEvenWhenClosedFromItsOwnKeyHandler) {
     PlaceholderContentFactory contents;
     store.recipes["chat.example"] = PadRecipeView{};
     store.workspaces["ws"] = WorkspacePrefsView{};
-    store.pads["s"] = PadInfoView{.padID = "s", .domainID = "chat.example", .workspaceID = "ws",
-        .padFrame = {100, 100, 500, 400}, .zoom = 1.0};
+    store.pads["s"] = PadInfoView{
+        .padID = "s", .domainID = "chat.example", .workspaceID = "ws", .padFrame = {100, 100, 500, 400}, .zoom = 1.0};
     auto surface = std::make_unique<GtkPadSurface>();
     Pad* window = &surface->window();
-    auto controller = std::make_shared<PlainPadController>(PadServices{store, host, screens, contents}, std::move(surface));
+    auto controller =
+        std::make_shared<PlainPadController>(PadServices{store, host, screens, contents}, std::move(surface));
     // The application closes the pad at once, while the window is still handling the key.
     host.onClosePad = [&](const std::string&) { controller->close(); };
     controller->setup("s", nullptr, false);
     controller->show(true);
-    ASSERT_TRUE(runUntil([&] { return window->get_mapped() && xGeometry(*window) == XRect{100, 300, 500, 400}; }, 10))
+    ASSERT_TRUE(runUntil(
+        [&] {
+            return window->get_mapped() && xGeometry(*window) == XRect{100, 300, 500, 400};
+        },
+        10))
         << xGeometry(*window);
     controller->content()->widget()->grab_focus();
     ASSERT_TRUE(runUntil([&] { return window->is_active(); }, 10));
@@ -325,8 +341,10 @@ void checkRoundedBackground(bool composited) {
     EXPECT_EQ(corner.g, 0);
     EXPECT_GT(edge.g, 150);
     EXPECT_GT(inside.g, 150);
-    if (composited) EXPECT_GT(int(inside.r) - int(inside.g), 20) << "the backdrop should show through";
-    else EXPECT_NEAR(int(inside.r), int(inside.g), 3);
+    if (composited)
+        EXPECT_GT(int(inside.r) - int(inside.g), 20) << "the backdrop should show through";
+    else
+        EXPECT_NEAR(int(inside.r), int(inside.g), 3);
 }
 
 TEST(PadWindow, RoundedBackgroundIsShapedWithoutACompositor) { checkRoundedBackground(false); }
@@ -335,7 +353,7 @@ TEST(PadWindow, RoundedBackgroundIsTranslucentWithACompositor) {
     GPid pid = 0;
     const char* argv[] = {"xcompmgr", nullptr};
     ASSERT_TRUE(g_spawn_async(nullptr, const_cast<char**>(argv), nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, &pid,
-        nullptr));
+                              nullptr));
     auto screen = Gdk::Screen::get_default();
     const bool on = runUntil([&] { return screen->is_composited(); }, 5);
     if (on) checkRoundedBackground(true);

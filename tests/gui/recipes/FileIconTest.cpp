@@ -46,7 +46,7 @@ TEST(FileIcon, UsesACachedThumbnailAtItsOwnSize) {
     gdk_pixbuf_fill(pixbuf, 0xcc3333ff);
     const std::string mtime = std::to_string(static_cast<long long>(st.st_mtime));
     ASSERT_TRUE(gdk_pixbuf_save(pixbuf, thumbnail.c_str(), "png", nullptr, "tEXt::Thumb::URI", uri.c_str(),
-        "tEXt::Thumb::MTime", mtime.c_str(), nullptr));
+                                "tEXt::Thumb::MTime", mtime.c_str(), nullptr));
     g_object_unref(pixbuf);
 
     const IconPicture picture = fileIconImage(uri);

@@ -22,8 +22,9 @@ using nlohmann::json;
 
 namespace {
 
-constexpr const char* kHandlerNames[] = {"openWorkspace", "openLocalFile", "toggleSearchEngineMenu",
-    "popAddCustomRecipe", "popupEditRecipeMenu", "addRecipe", "removeRecipe", "updateRecipe"};
+constexpr const char* kHandlerNames[] = {"openWorkspace",      "openLocalFile",       "toggleSearchEngineMenu",
+                                         "popAddCustomRecipe", "popupEditRecipeMenu", "addRecipe",
+                                         "removeRecipe",       "updateRecipe"};
 
 struct Message {
     std::string name;
@@ -31,39 +32,44 @@ struct Message {
 };
 
 // A 16 px orange dot, small enough to travel inline.
-const std::string kPictureIcon = "data:image/png;base64,"
+const std::string kPictureIcon =
+    "data:image/png;base64,"
     "iVBORw0KGgoAAAANSUhEUgAAABAAAAAQCAMAAAAoLQ9TAAAAQlBMVEXiV0ziWEvkXUvlYUvlY0vjW0vnaEvobUrpb0rmZEvrc0rs"
     "eErte0rrdkrufknwhEnxh0nzj0j1k0j2mEj4n0j8qkfy6lV1AAAAaUlEQVQY022PSQ7AIAwDWQJhJ2z//2pp1R6q4JtHcmILcZJU"
-    "GkAr+XkDFp1DC+b1HkNMKQb0D5GAuVSiWjLCnVI2FGq9NyrBqg00xtrGnKPViHoDcIn6XGt2Sg5OgEXYUfaWFePV+bifLqP9BtmUD+tCAAAAAElFTkSuQmCC";
+    "GkAr+XkDFp1DC+b1HkNMKQb0D5GAuVSiWjLCnVI2FGq9NyrBqg00xtrGnKPViHoDcIn6XGt2Sg5OgEXYUfaWFePV+bifLqP9BtmUD+"
+    "tCAAAAAElFTkSuQmCC";
 
 const json kFavourites = {
     {"searchEngine", "duckduckgo"},
     {"suggestionOn", true},
     {"favRecipes",
-        json::array({
-            {{"domainID", "mail.example.com"}, {"title", "Mail"}, {"icon", "https://mail.example.com/i.png"},
-                {"url", "https://mail.example.com/inbox"}},
-            {{"domainID", "notes.example.org"}, {"title", "Notes"}, {"icon", "favicon"},
-                {"url", "https://notes.example.org/app?x=1"}},
-            {{"domainID", "chat.example.net"}, {"title", "Chat"}, {"icon", "file:///etc/passwd"}, {"url", ""}},
-            {{"domainID", "pix.example"}, {"title", "Pictures"},
-                {"icon", kPictureIcon}, {"url", "https://pix.example/"}},
-        })},
+     json::array({
+         {{"domainID", "mail.example.com"},
+          {"title", "Mail"},
+          {"icon", "https://mail.example.com/i.png"},
+          {"url", "https://mail.example.com/inbox"}},
+         {{"domainID", "notes.example.org"},
+          {"title", "Notes"},
+          {"icon", "favicon"},
+          {"url", "https://notes.example.org/app?x=1"}},
+         {{"domainID", "chat.example.net"}, {"title", "Chat"}, {"icon", "file:///etc/passwd"}, {"url", ""}},
+         {{"domainID", "pix.example"}, {"title", "Pictures"}, {"icon", kPictureIcon}, {"url", "https://pix.example/"}},
+     })},
 };
 
 class IndexPage : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         manager_ = webkit_user_content_manager_new();
         // Connect before registering, so no message can slip past.
         for (const char* name : kHandlerNames) {
             g_signal_connect(manager_, (std::string("script-message-received::") + name).c_str(),
-                G_CALLBACK(&IndexPage::onMessage), this);
+                             G_CALLBACK(&IndexPage::onMessage), this);
             webkit_user_content_manager_register_script_message_handler(manager_, name);
         }
         view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "user-content-manager", manager_, nullptr));
-        webkit_settings_set_hardware_acceleration_policy(
-            webkit_web_view_get_settings(view_), WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+        webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(view_),
+                                                         WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
         g_signal_connect(view_, "load-changed", G_CALLBACK(&IndexPage::onLoadChanged), this);
 
         window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
@@ -89,8 +95,7 @@ protected:
         GSignalInvocationHint* hint = g_signal_get_invocation_hint(static_cast<IndexPage*>(self)->manager_);
         std::string name = hint && hint->detail ? g_quark_to_string(hint->detail) : "";
         gchar* text = jsc_value_to_json(value, 0);
-        static_cast<IndexPage*>(self)->messages_.push_back(
-            {name, text ? json::parse(text, nullptr, false) : json()});
+        static_cast<IndexPage*>(self)->messages_.push_back({name, text ? json::parse(text, nullptr, false) : json()});
         g_free(text);
     }
 
@@ -104,7 +109,8 @@ protected:
             bool done = false;
             std::string json;
         } outcome;
-        webkit_web_view_evaluate_javascript(view_, script.c_str(), -1, nullptr, nullptr, nullptr,
+        webkit_web_view_evaluate_javascript(
+            view_, script.c_str(), -1, nullptr, nullptr, nullptr,
             [](GObject* source, GAsyncResult* result, gpointer data) {
                 auto* out = static_cast<Outcome*>(data);
                 GError* error = nullptr;
@@ -167,14 +173,17 @@ TEST_F(IndexPage, RendersFavouritesWithSafeIcons) {
     json prefs = kFavourites;
     prefs["favRecipes"][0]["icon"] = server.url("/i.png");
     prefs["favRecipes"][1]["url"] = server.url("/app?x=1");
-    prefs["favRecipes"].push_back({{"domainID", "gone.example"}, {"title", "gone"},
-        {"icon", server.url("/missing.png")}, {"url", "https://gone.example/"}});
+    prefs["favRecipes"].push_back({{"domainID", "gone.example"},
+                                   {"title", "gone"},
+                                   {"icon", server.url("/missing.png")},
+                                   {"url", "https://gone.example/"}});
     injectPrefs(prefs);
     // A picture that fails to load falls back to the title's letter.
     ASSERT_TRUE(runUntil([&] { return tiles().back()["letter"] == "G"; }, 20));
 
     json expected = json::array();
-    expected.push_back({{"id", "mail.example.com"}, {"title", "Mail"}, {"img", server.url("/i.png")}, {"letter", nullptr}});
+    expected.push_back(
+        {{"id", "mail.example.com"}, {"title", "Mail"}, {"img", server.url("/i.png")}, {"letter", nullptr}});
     expected.push_back(
         {{"id", "notes.example.org"}, {"title", "Notes"}, {"img", server.url("/favicon.ico")}, {"letter", nullptr}});
     expected.push_back({{"id", "chat.example.net"}, {"title", "Chat"}, {"img", nullptr}, {"letter", "C"}});
@@ -197,7 +206,8 @@ TEST_F(IndexPage, DeleteHintLeavesTheRestInOrder) {
     fewer["favRecipes"].erase(1);
     injectPrefs(fewer, "e.needDelete = true; e.domainID = " + tav::jsStringLiteral("notes.example.org") + ";");
     json ids = json::array();
-    for (const auto& tile : tiles()) ids.push_back(tile["id"]);
+    for (const auto& tile : tiles())
+        ids.push_back(tile["id"]);
     EXPECT_EQ(ids, json::parse(R"(["mail.example.com", "chat.example.net", "pix.example"])"));
 }
 
@@ -205,8 +215,10 @@ TEST_F(IndexPage, MarkupInDataStaysText) {
     const std::string hostileTitle = "<img src=x onerror=\"window.__pwned=1\"><b>Bold</b>";
     const std::string hostileID = "q\"uote'</script>.example";
     json prefs = {{"searchEngine", ""},
-        {"favRecipes", json::array({{{"domainID", hostileID}, {"title", hostileTitle},
-                                        {"icon", "javascript:window.__pwned=2"}, {"url", "javascript:alert(1)"}}})}};
+                  {"favRecipes", json::array({{{"domainID", hostileID},
+                                               {"title", hostileTitle},
+                                               {"icon", "javascript:window.__pwned=2"},
+                                               {"url", "javascript:alert(1)"}}})}};
     injectPrefs(prefs, "e.needAdd = true; e.domainID = " + tav::jsStringLiteral(hostileID) + ";");
     runFor(0.3);
     const json shown = tiles();
@@ -248,16 +260,19 @@ TEST_F(IndexPage, ControlsPostTheirMessages) {
     runFor(0.2);
 
     std::vector<std::string> names;
-    for (const auto& m : messages_) names.push_back(m.name);
+    for (const auto& m : messages_)
+        names.push_back(m.name);
     ASSERT_EQ(names, (std::vector<std::string>{"openWorkspace", "popupEditRecipeMenu", "toggleSearchEngineMenu",
-                         "openLocalFile", "openWorkspace", "addRecipe"}));
-    EXPECT_EQ(messages_[0].body, (json{{"domainID", "notes.example.org"}, {"url", "https://notes.example.org/app?x=1"}}));
+                                               "openLocalFile", "openWorkspace", "addRecipe"}));
+    EXPECT_EQ(messages_[0].body,
+              (json{{"domainID", "notes.example.org"}, {"url", "https://notes.example.org/app?x=1"}}));
     EXPECT_EQ(messages_[1].body, (json{{"domainID", "chat.example.net"}}));
     EXPECT_EQ(messages_[2].body, json::object());
     EXPECT_EQ(messages_[3].body, json::object());
-    EXPECT_EQ(messages_[4].body, (json{{"domainID", "duckduckgo.com"}, {"url", "https://duckduckgo.com/?q=a%20b%26c"}}));
+    EXPECT_EQ(messages_[4].body,
+              (json{{"domainID", "duckduckgo.com"}, {"url", "https://duckduckgo.com/?q=a%20b%26c"}}));
     EXPECT_EQ(messages_[5].body,
-        (json{{"domainID", "shop.example.co.uk"}, {"url", "https://www.shop.example.co.uk/path?q=1"}}));
+              (json{{"domainID", "shop.example.co.uk"}, {"url", "https://www.shop.example.co.uk/path?q=1"}}));
 }
 
 TEST_F(IndexPage, UnknownEngineSearchesWithTheDefault) {
@@ -267,7 +282,7 @@ TEST_F(IndexPage, UnknownEngineSearchesWithTheDefault) {
     evaluate("document.getElementById('query').value = 'x'; document.getElementById('search').requestSubmit(); true");
     ASSERT_EQ(messages_.size(), 1u);
     EXPECT_EQ(messages_[0].body,
-        (json{{"domainID", "google.com"}, {"url", "https://www.google.com/search?client=safari&q=x"}}));
+              (json{{"domainID", "google.com"}, {"url", "https://www.google.com/search?client=safari&q=x"}}));
 }
 
 TEST_F(IndexPage, FramesAndInlineScriptsCannotPost) {
@@ -294,7 +309,7 @@ struct Look {
 void PrintTo(const Look& look, std::ostream* out) { *out << look.name; }
 
 class IndexPageLook : public IndexPage, public testing::WithParamInterface<Look> {
-protected:
+  protected:
     void SetUp() override {
         g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", GetParam().dark, nullptr);
         IndexPage::SetUp();
@@ -308,11 +323,13 @@ TEST_P(IndexPageLook, FollowsTheColourScheme) {
     EXPECT_EQ(evaluate("matchMedia('(prefers-color-scheme: dark)').matches"), GetParam().dark ? "true" : "false");
     const Rgb page = screenPixel(20, 580);
     const int brightness = (page.r + page.g + page.b) / 3;
-    if (GetParam().dark) EXPECT_LT(brightness, 60);
-    else EXPECT_GT(brightness, 200);
+    if (GetParam().dark)
+        EXPECT_LT(brightness, 60);
+    else
+        EXPECT_GT(brightness, 200);
 }
 
 INSTANTIATE_TEST_SUITE_P(Schemes, IndexPageLook, testing::Values(Look{"light", false}, Look{"dark", true}),
-    [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

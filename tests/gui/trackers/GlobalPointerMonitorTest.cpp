@@ -109,13 +109,15 @@ TEST_F(PointerMonitor, IgnoresClicksOnOurOwnWindows) {
     ASSERT_TRUE(runUntil([&] { return gtk_widget_get_mapped(own); }));
     // The window manager may still place the window after it maps: aim until the pointer is over it.
     GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default()));
-    ASSERT_TRUE(runUntil([&] {
-        int x = 0, y = 0;
-        gdk_window_get_origin(gtk_widget_get_window(own), &x, &y);
-        driver.moveTo(x + 100, y + 75);
-        runFor(0.05);
-        return gdk_device_get_window_at_position(pointer, nullptr, nullptr) == gtk_widget_get_window(own);
-    }, 10));
+    ASSERT_TRUE(runUntil(
+        [&] {
+            int x = 0, y = 0;
+            gdk_window_get_origin(gtk_widget_get_window(own), &x, &y);
+            driver.moveTo(x + 100, y + 75);
+            runFor(0.05);
+            return gdk_device_get_window_at_position(pointer, nullptr, nullptr) == gtk_widget_get_window(own);
+        },
+        10));
     driver.click(1);
     runFor(0.4);
     EXPECT_EQ(kinds(), "");

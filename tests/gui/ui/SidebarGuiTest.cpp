@@ -31,12 +31,12 @@ using namespace tav::test;
 namespace {
 
 class NoFetcher final : public IconFetcher {
-public:
+  public:
     bool fetch(const std::string&, Done) override { return false; }
 };
 
 class RecordingActions final : public SidebarActions {
-public:
+  public:
     std::map<std::string, Pad*> pads;
     std::vector<std::string> shown;
     std::string activeWorkspace;
@@ -63,7 +63,7 @@ struct Rgb8 {
 };
 
 class SidebarGuiTest : public testing::Test {
-protected:
+  protected:
     MemoryUserDefaults defaults;
     FakeRecipes recipes;
     FakeScheduler scheduler;
@@ -87,8 +87,8 @@ protected:
         icons->workspaceIcon("A", IconRole::Primary)->setImage(solid(0xd03030ff), 100);
         icons->workspaceIcon("B", IconRole::Primary)->setImage(solid(0x30a030ff), 100);
         icons->workspaceIcon("C", IconRole::Primary)->setImage(solid(0x3050d0ff), 100);
-        controller = std::make_unique<SidebarController>(SidebarController::Services{
-            *store, notes, *icons, [](const std::string& ws) { return "Mail\n" + ws; }});
+        controller = std::make_unique<SidebarController>(
+            SidebarController::Services{*store, notes, *icons, [](const std::string& ws) { return "Mail\n" + ws; }});
         controller->setActions(&actions);
         pad = std::make_unique<Pad>();
         actions.pads["pad1"] = pad.get();
@@ -115,7 +115,8 @@ protected:
 
     std::vector<std::string> shownOrder() {
         std::vector<std::string> ids;
-        for (auto* icon : controller->sidebar()->iconGroupsView()->icons()) ids.push_back(icon->workspaceID);
+        for (auto* icon : controller->sidebar()->iconGroupsView()->icons())
+            ids.push_back(icon->workspaceID);
         return ids;
     }
 
@@ -197,7 +198,8 @@ TEST_F(SidebarGuiTest, ADragReordersTheIconsAndStoresTheNewOrder) {
     EXPECT_EQ(*store->workspaceInfos().workspaceGroups[0].workspaceID, "B");
     // The drag was no click, and every icon is visible again.
     EXPECT_TRUE(actions.shown.empty());
-    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(iconAt(i)->get_opacity(), 1.0);
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(iconAt(i)->get_opacity(), 1.0);
 }
 
 TEST_F(SidebarGuiTest, ABadgeAppearsOnItsIcon) {
@@ -295,8 +297,10 @@ TEST_F(SidebarGuiTest, ScreenshotsInLightAndDarkThemes) {
         // The active workspace's bar: light grey in the dark theme, dark grey in the light one.
         const Point bar = rootOf(*iconAt(1), 1, 15);
         const auto px = screenPixel(int(bar.x), int(bar.y));
-        if (dark) EXPECT_GT(px.r, 120);
-        else EXPECT_LT(px.r, 140);
+        if (dark)
+            EXPECT_GT(px.r, 120);
+        else
+            EXPECT_LT(px.r, 140);
     }
 }
 

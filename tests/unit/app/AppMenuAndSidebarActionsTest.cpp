@@ -15,7 +15,9 @@ namespace {
 
 struct MenuActionsTest : testing::Test, ControllerFixture {
     std::vector<std::string> calls;
-    AppMenuActions actions{controller, shell, store,
+    AppMenuActions actions{controller,
+                           shell,
+                           store,
                            {[this] { calls.push_back("cookies"); }, [this] { calls.push_back("stores"); },
                             [this] { calls.push_back("cache"); }, [this] { calls.push_back("quit"); }}};
 };

@@ -218,8 +218,8 @@ INSTANTIATE_TEST_SUITE_P(
     Table, NotificationClicks,
     testing::Values(NotificationClickCase{"ShimNoteCallsThePageHandler", 7, true, std::nullopt, "clicked 7 shim"},
                     NotificationClickCase{"EngineNoteTellsTheEngine", 7, false, std::nullopt, "clicked 7 engine"},
-                    NotificationClickCase{"LargestIdSurvivesTheRoundTrip", std::numeric_limits<std::uint64_t>::max(), true,
-                              std::nullopt, "clicked 18446744073709551615 shim"},
+                    NotificationClickCase{"LargestIdSurvivesTheRoundTrip", std::numeric_limits<std::uint64_t>::max(),
+                                          true, std::nullopt, "clicked 18446744073709551615 shim"},
                     NotificationClickCase{"OnlyExactlyTrueMeansShim", 7, true, "True", "clicked 7 engine"},
                     NotificationClickCase{"MissingShimTextMeansEngine", 7, true, "", "clicked 7 engine"}),
     [](const testing::TestParamInfo<NotificationClickCase>& info) { return info.param.name; });

@@ -29,15 +29,15 @@ TEST_P(Curves, SampleLikeTheStandardCurves) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TimingFunction, Curves,
-    testing::Values(CurveCase{"Default", timingDefault(), 0.408511, 0.802403, 0.960459},
-        CurveCase{"EaseIn", timingEaseIn(), 0.093465, 0.315357, 0.621862},
-        CurveCase{"EaseOut", timingEaseOut(), 0.378138, 0.684643, 0.906535},
-        CurveCase{"EaseInEaseOut", timingEaseInEaseOut(), 0.129162, 0.5, 0.870838},
-        CurveCase{"Linear", timingLinear(), 0.25, 0.5, 0.75}),
-    [](const auto& info) { return std::string(info.param.name); });
+                         testing::Values(CurveCase{"Default", timingDefault(), 0.408511, 0.802403, 0.960459},
+                                         CurveCase{"EaseIn", timingEaseIn(), 0.093465, 0.315357, 0.621862},
+                                         CurveCase{"EaseOut", timingEaseOut(), 0.378138, 0.684643, 0.906535},
+                                         CurveCase{"EaseInEaseOut", timingEaseInEaseOut(), 0.129162, 0.5, 0.870838},
+                                         CurveCase{"Linear", timingLinear(), 0.25, 0.5, 0.75}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class FakeClock final : public AnimationClock {
-public:
+  public:
     double time = 100;
     std::map<const void*, bool> frames;
     double now() const override { return time; }
@@ -45,7 +45,7 @@ public:
 };
 
 class AnimatorTest : public testing::Test {
-protected:
+  protected:
     FakeClock clock;
     Animator animator{clock};
     int window = 0; // any address serves as a target
@@ -53,7 +53,8 @@ protected:
     std::vector<bool> completions;
 
     AnimationHandle fade(double from, double to, double duration = 0.25) {
-        return animator.animate(&window, "alpha", {from}, {to}, duration, timingDefault(),
+        return animator.animate(
+            &window, "alpha", {from}, {to}, duration, timingDefault(),
             [this](const AnimationValue& v) { applied.push_back(v[0]); },
             [this](bool finished) { completions.push_back(finished); });
     }
@@ -81,7 +82,8 @@ TEST_F(AnimatorTest, FadeSamplesTheDefaultCurveAndCompletesOnce) {
 TEST_F(AnimatorTest, SupersededAnimationCompletesOnceUnfinished) {
     fade(1, 0);
     advanceTo(0.1);
-    animator.animate(&window, "alpha", {0.4}, {1}, 0.25, timingLinear(),
+    animator.animate(
+        &window, "alpha", {0.4}, {1}, 0.25, timingLinear(),
         [this](const AnimationValue& v) { applied.push_back(v[0]); }, [this](bool f) { completions.push_back(f); });
     EXPECT_EQ(completions, std::vector<bool>{false});
     EXPECT_EQ(animator.targetValue(&window, "alpha"), AnimationValue{1});
@@ -130,7 +132,8 @@ TEST(Animator, HandleOutlivingItsAnimatorCancelsHarmlessly) {
 
 TEST_F(AnimatorTest, PutAwayTargetLandsOnTheEndGoneTargetAppliesNothing) {
     fade(1, 0);
-    for (auto& c : animator.finishTarget(&window)) c();
+    for (auto& c : animator.finishTarget(&window))
+        c();
     EXPECT_EQ(applied.back(), 0);
     EXPECT_EQ(completions, std::vector<bool>{true});
 
@@ -139,7 +142,8 @@ TEST_F(AnimatorTest, PutAwayTargetLandsOnTheEndGoneTargetAppliesNothing) {
     auto pending = animator.abandonTarget(&window);
     EXPECT_EQ(applied, std::vector<double>{0});
     EXPECT_TRUE(completions.size() == 1) << "completions wait for the caller";
-    for (auto& c : pending) c();
+    for (auto& c : pending)
+        c();
     EXPECT_EQ(completions, (std::vector<bool>{true, false}));
     advanceTo(1);
     EXPECT_EQ(completions.size(), 2u);
@@ -168,7 +172,7 @@ TEST_F(AnimatorTest, CompletionMayStartTheNextAnimationOfTheSameKey) {
 TEST_F(AnimatorTest, KeysOfOneTargetRunIndependently) {
     std::vector<double> frame;
     animator.animate(&window, "frame", {0, 0, 100, 100}, {100, 50, 100, 100}, 0.5, timingLinear(),
-        [&](const AnimationValue& v) { frame = v; });
+                     [&](const AnimationValue& v) { frame = v; });
     fade(1, 0);
     advanceTo(0.25);
     EXPECT_EQ(frame, (std::vector<double>{50, 25, 100, 100}));

@@ -48,15 +48,31 @@ TEST_P(DragTrackerTest, ReportsAndMoves) {
     EXPECT_EQ(origin, c.lastWindowOrigin);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DragTrackerTest,
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DragTrackerTest,
     testing::Values(DragCase{"underThreshold", true, false, {{'m', {104, 104}}, {'u', {}}}, 0, 0, std::nullopt},
-        DragCase{"fiveLeftStartsAndFollows", true, false, {{'m', {95, 100}}, {'m', {80, 130}}, {'u', {}}}, 1, 1,
-            Point{480, 330}},
-        DragCase{"startsOncePerPress", true, false, {{'m', {100, 106}}, {'m', {100, 120}}, {'m', {100, 90}}, {'u', {}}},
-            1, 1, Point{500, 290}},
-        DragCase{"disabledNeverMoves", false, false, {{'m', {150, 150}}, {'u', {}}}, 0, 0, std::nullopt},
-        DragCase{"declinedStartStaysPut", true, true, {{'m', {110, 100}}, {'m', {120, 100}}, {'u', {}}}, 2, 0,
-            std::nullopt}),
+                    DragCase{"fiveLeftStartsAndFollows",
+                             true,
+                             false,
+                             {{'m', {95, 100}}, {'m', {80, 130}}, {'u', {}}},
+                             1,
+                             1,
+                             Point{480, 330}},
+                    DragCase{"startsOncePerPress",
+                             true,
+                             false,
+                             {{'m', {100, 106}}, {'m', {100, 120}}, {'m', {100, 90}}, {'u', {}}},
+                             1,
+                             1,
+                             Point{500, 290}},
+                    DragCase{"disabledNeverMoves", false, false, {{'m', {150, 150}}, {'u', {}}}, 0, 0, std::nullopt},
+                    DragCase{"declinedStartStaysPut",
+                             true,
+                             true,
+                             {{'m', {110, 100}}, {'m', {120, 100}}, {'u', {}}},
+                             2,
+                             0,
+                             std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DragTracker, AStaleDragEndsAtTheNextPress) {

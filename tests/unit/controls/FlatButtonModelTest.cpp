@@ -25,20 +25,23 @@ TEST_P(FlatButtonLayoutTest, PlacesIconAndTitle) {
     EXPECT_EQ(l.title.size(), c.in.title);
 }
 
-INSTANTIATE_TEST_SUITE_P(Positions, FlatButtonLayoutTest,
+INSTANTIATE_TEST_SUITE_P(
+    Positions, FlatButtonLayoutTest,
     testing::Values(
         LayoutCase{"imageLeft", {{100, 30}, {16, 16}, {40, 15}, 0, {}, ImagePosition::imageLeft}, {15, 7}, {54, 8}},
-        LayoutCase{"imageLeftPaddedAndOffset", {{100, 30}, {16, 16}, {40, 15}, 3, {2, 1}, ImagePosition::imageLeft},
-            {18, 7}, {59, 9}},
+        LayoutCase{"imageLeftPaddedAndOffset",
+                   {{100, 30}, {16, 16}, {40, 15}, 3, {2, 1}, ImagePosition::imageLeft},
+                   {18, 7},
+                   {59, 9}},
         LayoutCase{"imageRight", {{100, 30}, {16, 16}, {40, 15}, 0, {}, ImagePosition::imageRight}, {69, 7}, {2, 8}},
         LayoutCase{"imageBelow", {{60, 60}, {24, 24}, {30, 14}, 0, {}, ImagePosition::imageBelow}, {18, 29}, {15, 2}},
         LayoutCase{"imageAbove", {{60, 60}, {24, 24}, {30, 14}, 0, {}, ImagePosition::imageAbove}, {18, 7}, {15, 44}},
         // Centred: padding and the title offset move the icon, not the title.
-        LayoutCase{"centredOffset", {{60, 40}, {20, 20}, {30, 14}, 0, {5, 0}, ImagePosition::imageOnly}, {25, 10},
-            {15, 13}},
+        LayoutCase{
+            "centredOffset", {{60, 40}, {20, 20}, {30, 14}, 0, {5, 0}, ImagePosition::imageOnly}, {25, 10}, {15, 13}},
         // Halves round away from zero: (31 - 16) / 2 = 7.5 -> 8.
-        LayoutCase{"halvesAwayFromZero", {{31, 31}, {16, 16}, {0, 0}, 0, {}, ImagePosition::noImage}, {8, 8},
-            {16, 16}}),
+        LayoutCase{
+            "halvesAwayFromZero", {{31, 31}, {16, 16}, {0, 0}, 0, {}, ImagePosition::noImage}, {8, 8}, {16, 16}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FlatButtonIconSize, FitsIntoTheFrameLessTheInsetAndNeverBelowOne) {
@@ -84,8 +87,9 @@ TEST_P(FlatButtonGlowTest, GlowsOnlyWhenOnWithRadiusOpacityAndColour) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FlatButtonGlowTest,
-    testing::Values(GlowCase{4, 0.5f, true, true, true}, GlowCase{4, 0.5f, true, false, false},
-        GlowCase{0, 0.5f, true, true, false}, GlowCase{4, 0, true, true, false}, GlowCase{4, 0.5f, false, true, false}));
+                         testing::Values(GlowCase{4, 0.5f, true, true, true}, GlowCase{4, 0.5f, true, false, false},
+                                         GlowCase{0, 0.5f, true, true, false}, GlowCase{4, 0, true, true, false},
+                                         GlowCase{4, 0.5f, false, true, false}));
 
 TEST(FlatButtonAppearance, IconColoursOnlyWithAnImageAndAltOnlyWithBoth) {
     FlatButtonColors colors;
@@ -122,10 +126,18 @@ TEST_P(FlatButtonPressTest, FollowsTheScript) {
         case 'd':
             if (press.press(c.flags, c.enabled, t) == FlatButtonPress::PressResult::rightClick) ++rights;
             break;
-        case 'w': t += 0.49; break;
-        case 'W': t += 0.5; break;
-        case 'e': press.exit(); break;
-        case 'n': press.enter(); break;
+        case 'w':
+            t += 0.49;
+            break;
+        case 'W':
+            t += 0.5;
+            break;
+        case 'e':
+            press.exit();
+            break;
+        case 'n':
+            press.enter();
+            break;
         case 'u':
             if (press.release(t).click) ++clicks;
             break;
@@ -139,17 +151,18 @@ TEST_P(FlatButtonPressTest, FollowsTheScript) {
 
 constexpr std::uint32_t kControl = 0x40000, kShift = 0x20000, kCaps = 0x10000;
 
-INSTANTIATE_TEST_SUITE_P(Scripts, FlatButtonPressTest,
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, FlatButtonPressTest,
     testing::Values(PressCase{"quickClick", true, 0, true, "dwu", false, 1, 0},
-        PressCase{"heldHalfSecond", true, 0, true, "dWu", false, 0, 0},
-        PressCase{"toggleQuick", false, 0, true, "dwu", true, 1, 0},
-        PressCase{"toggleHeld", false, 0, true, "dWu", true, 0, 0},
-        PressCase{"leaveAndReleaseOutside", true, 0, true, "deu", false, 0, 0},
-        PressCase{"toggleLeaveRestores", false, 0, true, "deu", false, 0, 0},
-        PressCase{"controlOnly", false, kControl, true, "dwu", false, 0, 1},
-        PressCase{"controlShiftIsLeft", false, kControl | kShift, true, "dwu", true, 1, 0},
-        PressCase{"controlCapsIsLeft", false, kControl | kCaps, true, "dwu", true, 1, 0},
-        PressCase{"disabled", false, 0, false, "dwu", false, 0, 0}),
+                    PressCase{"heldHalfSecond", true, 0, true, "dWu", false, 0, 0},
+                    PressCase{"toggleQuick", false, 0, true, "dwu", true, 1, 0},
+                    PressCase{"toggleHeld", false, 0, true, "dWu", true, 0, 0},
+                    PressCase{"leaveAndReleaseOutside", true, 0, true, "deu", false, 0, 0},
+                    PressCase{"toggleLeaveRestores", false, 0, true, "deu", false, 0, 0},
+                    PressCase{"controlOnly", false, kControl, true, "dwu", false, 0, 1},
+                    PressCase{"controlShiftIsLeft", false, kControl | kShift, true, "dwu", true, 1, 0},
+                    PressCase{"controlCapsIsLeft", false, kControl | kCaps, true, "dwu", true, 1, 0},
+                    PressCase{"disabled", false, 0, false, "dwu", false, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -64,11 +64,13 @@ TEST_P(FitAndCentre, OnAnEightyPointCanvas) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(ImageOperations, FitAndCentre,
+INSTANTIATE_TEST_SUITE_P(
+    ImageOperations, FitAndCentre,
     testing::Values(FitCase{"Wide", {200, 100}, {80, 40}, {20, 59}, 0},
-        // 47.2 floors to 47; the odd point goes to the bottom margin (17 below, 16 above).
-        FitCase{"OddLeftover", {100, 59}, {80, 47}, {16, 62}, 0},
-        FitCase{"Tall", {50, 100}, {40, 80}, {0, 79}, 20}, FitCase{"Small", {10, 10}, {80, 80}, {0, 79}, 0}),
+                    // 47.2 floors to 47; the odd point goes to the bottom margin (17 below, 16 above).
+                    FitCase{"OddLeftover", {100, 59}, {80, 47}, {16, 62}, 0},
+                    FitCase{"Tall", {50, 100}, {40, 80}, {0, 79}, 20},
+                    FitCase{"Small", {10, 10}, {80, 80}, {0, 79}, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ImageOperations, SizesNoImageMayHaveGiveNone) {
@@ -171,10 +173,10 @@ TEST(ImageOperations, RoundedRectPathSquaresCornersWithoutRadius) {
     roundedRectPath(cr, {0, 0, 40, 40}, 15, std::nullopt, 0, 15);
     cr->fill();
     canvas.surface()->flush();
-    EXPECT_EQ(alphaAt(canvas, 0, 0), 0u);      // top-left rounded
-    EXPECT_EQ(alphaAt(canvas, 39, 0), 255u);   // top-right square
-    EXPECT_EQ(alphaAt(canvas, 0, 39), 255u);   // bottom-left square
-    EXPECT_EQ(alphaAt(canvas, 39, 39), 0u);    // bottom-right rounded
+    EXPECT_EQ(alphaAt(canvas, 0, 0), 0u);    // top-left rounded
+    EXPECT_EQ(alphaAt(canvas, 39, 0), 255u); // top-right square
+    EXPECT_EQ(alphaAt(canvas, 0, 39), 255u); // bottom-left square
+    EXPECT_EQ(alphaAt(canvas, 39, 39), 0u);  // bottom-right rounded
 }
 
 } // namespace

@@ -35,12 +35,13 @@ TEST_P(ReorderPathTest, UpdatesAndEnds) {
     EXPECT_EQ(s.currentIndex(), c.to);
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, ReorderPathTest,
+INSTANTIATE_TEST_SUITE_P(
+    Paths, ReorderPathTest,
     testing::Values(PathCase{"topToBottom", 0, {{15, 50}, {15, 70}, {15, 95}}, {{1, 0, 2}, {1, 2, 0}}, 2},
-        PathCase{"neverPassesACentre", 0, {{15, 30}, {15, 40}}, {}, 0},
-        PathCase{"passesAndComesBack", 0, {{15, 60}, {15, 20}}, {{1, 0, 2}, {0, 1, 2}}, 0},
-        PathCase{"bottomToTop", 2, {{15, 50}, {15, 20}}, {{0, 2, 1}, {2, 0, 1}}, 0},
-        PathCase{"sidewaysDoesNothing", 1, {{400, 58}, {-300, 58}}, {}, 1}),
+                    PathCase{"neverPassesACentre", 0, {{15, 30}, {15, 40}}, {}, 0},
+                    PathCase{"passesAndComesBack", 0, {{15, 60}, {15, 20}}, {{1, 0, 2}, {0, 1, 2}}, 0},
+                    PathCase{"bottomToTop", 2, {{15, 50}, {15, 20}}, {{0, 2, 1}, {2, 0, 1}}, 0},
+                    PathCase{"sidewaysDoesNothing", 1, {{400, 58}, {-300, 58}}, {}, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReorderSession, SnapshotMovesAlongTheAxisOnly) {
@@ -56,7 +57,7 @@ TEST(ReorderSession, SnapshotMovesAlongTheAxisOnly) {
 
 TEST(ReorderSession, SortIsStable) {
     EXPECT_EQ(ReorderSession::sortByPosition(StackAxis::vertical, {7, 8, 9}, {{0, 5}, {0, 5}, {0, 1}}),
-        (Order{9, 7, 8}));
+              (Order{9, 7, 8}));
 }
 
 } // namespace

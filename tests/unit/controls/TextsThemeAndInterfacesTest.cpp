@@ -32,17 +32,17 @@ class LocalizedString : public testing::TestWithParam<TextCase> {};
 
 TEST_P(LocalizedString, FirstTableThenLocalizable) {
     const Localizer localizer(table({{"Reload", "Neu laden"}, {"Same", "Same"}}),
-        table({{"Same", "Gleich"}, {"Settings", "Einstellungen"}, {"Reload", "wrong table"}}));
+                              table({{"Same", "Gleich"}, {"Settings", "Einstellungen"}, {"Reload", "wrong table"}}));
     EXPECT_EQ(localizer.localizedString(GetParam().key), GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(Localizer, LocalizedString,
-    testing::Values(TextCase{"FoundInTheMainTable", "Reload", "Neu laden"},
-        TextCase{"OnlyInLocalizable", "Settings", "Einstellungen"},
-        TextCase{"TranslationEqualToItsKeyFallsThrough", "Same", "Gleich"},
-        TextCase{"UnknownKeyComesBackUnchanged", "Quit Tavloren", "Quit Tavloren"},
-        TextCase{"EmptyKey", "", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+                         testing::Values(TextCase{"FoundInTheMainTable", "Reload", "Neu laden"},
+                                         TextCase{"OnlyInLocalizable", "Settings", "Einstellungen"},
+                                         TextCase{"TranslationEqualToItsKeyFallsThrough", "Same", "Gleich"},
+                                         TextCase{"UnknownKeyComesBackUnchanged", "Quit Tavloren", "Quit Tavloren"},
+                                         TextCase{"EmptyKey", "", ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Localizer, UntranslatedKeyThroughGettextIsTheKey) {
     EXPECT_EQ(localizedString("No translation for this text exists"), "No translation for this text exists");
@@ -62,15 +62,17 @@ TEST_P(DarkFrom, PortalFirstThenColour) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ThemeHelper, DarkFrom,
-    testing::Values(DarkCase{"PortalDarkOverLightColour", 1u, 0.9, true},
-        DarkCase{"PortalLightOverDarkColour", 2u, 0.1, false}, DarkCase{"NoPreferenceDarkColour", 0u, 0.1, true},
-        DarkCase{"NoPreferenceLightColour", 0u, 0.9, false}, DarkCase{"NoPortalDarkColour", std::nullopt, 0.2, true},
-        DarkCase{"NoPortalLightColour", std::nullopt, 0.5, false},
-        DarkCase{"UnknownPortalValueFollowsColour", 7u, 0.1, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+                         testing::Values(DarkCase{"PortalDarkOverLightColour", 1u, 0.9, true},
+                                         DarkCase{"PortalLightOverDarkColour", 2u, 0.1, false},
+                                         DarkCase{"NoPreferenceDarkColour", 0u, 0.1, true},
+                                         DarkCase{"NoPreferenceLightColour", 0u, 0.9, false},
+                                         DarkCase{"NoPortalDarkColour", std::nullopt, 0.2, true},
+                                         DarkCase{"NoPortalLightColour", std::nullopt, 0.5, false},
+                                         DarkCase{"UnknownPortalValueFollowsColour", 7u, 0.1, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class CountingThemeSource final : public ThemeSource {
-public:
+  public:
     std::optional<std::uint32_t> scheme;
     double luminance = 0.9;
     int reads = 0;
@@ -109,8 +111,8 @@ TEST(BundleHelper, TopLevelIdsInFileOrderWithoutNestedObjects) {
 }
 
 TopLevelObjects appThenMenu() {
-    return TopLevelObjects({G_OBJECT(g_simple_action_new("app", nullptr)), G_OBJECT(g_menu_new()),
-        G_OBJECT(g_menu_new())});
+    return TopLevelObjects(
+        {G_OBJECT(g_simple_action_new("app", nullptr)), G_OBJECT(g_menu_new()), G_OBJECT(g_menu_new())});
 }
 
 TEST(BundleHelper, FirstTopLevelObjectOfTheWantedType) {

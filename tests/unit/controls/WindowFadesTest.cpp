@@ -8,14 +8,14 @@ using namespace tav;
 namespace {
 
 class FakeClock final : public AnimationClock {
-public:
+  public:
     double time = 50;
     double now() const override { return time; }
     void wantFrames(const void*, bool) override {}
 };
 
 class RecordingWindow final : public FadableWindow {
-public:
+  public:
     std::vector<std::string>* log;
     bool alive = true;
     double currentAlpha = 1;
@@ -43,7 +43,7 @@ public:
 };
 
 class WindowFadesTest : public testing::Test {
-protected:
+  protected:
     FakeClock clock;
     Animator animator{clock};
     std::vector<std::string> log;
@@ -54,9 +54,8 @@ protected:
         animator.tick(window.get());
     }
     FadeHandle standardFadeOut(CloseFunction close = CloseFunction::orderOut) {
-        return fadeOut(window, animator, 0.25, timingDefault(), 0, close, true, 1.0, [this] {
-            log.push_back("completion alpha " + std::to_string(window->currentAlpha));
-        });
+        return fadeOut(window, animator, 0.25, timingDefault(), 0, close, true, 1.0,
+                       [this] { log.push_back("completion alpha " + std::to_string(window->currentAlpha)); });
     }
 };
 
@@ -118,7 +117,7 @@ TEST_F(WindowFadesTest, ReplacedFadeOutStillRunsItsStepsOnce) {
 TEST_F(WindowFadesTest, FadeInSetsStartAlphaAndFrameBeforePresenting) {
     int completed = 0;
     fadeIn(window, animator, 0.2, {0, 0, 50, 60}, {}, PresentationFunction::orderFront, 0.5, timingLinear(), 0.8,
-        [&] { ++completed; });
+           [&] { ++completed; });
     EXPECT_EQ(log, (std::vector<std::string>{"frame", "present 2 alpha 0.200000"}));
     advanceTo(0.25);
     EXPECT_NEAR(window->currentAlpha, 0.5, 1e-9);
@@ -151,9 +150,12 @@ class ShakePath : public testing::TestWithParam<ShakeCase> {};
 TEST_P(ShakePath, FiveEqualLegs) { EXPECT_NEAR(shakeOffset(GetParam().fraction, 20), GetParam().offset, 1e-9); }
 
 INSTANTIATE_TEST_SUITE_P(WindowFades, ShakePath,
-    testing::Values(ShakeCase{0, 0}, ShakeCase{0.1, 10}, ShakeCase{0.2, 20}, ShakeCase{0.3, 0}, ShakeCase{0.4, -20},
-        ShakeCase{0.6, 20}, ShakeCase{0.8, -20}, ShakeCase{0.9, -10}, ShakeCase{1, 0}, ShakeCase{2, 0}),
-    [](const auto& info) { return "At" + std::to_string(int(info.param.fraction * 100)) + "Percent"; });
+                         testing::Values(ShakeCase{0, 0}, ShakeCase{0.1, 10}, ShakeCase{0.2, 20}, ShakeCase{0.3, 0},
+                                         ShakeCase{0.4, -20}, ShakeCase{0.6, 20}, ShakeCase{0.8, -20},
+                                         ShakeCase{0.9, -10}, ShakeCase{1, 0}, ShakeCase{2, 0}),
+                         [](const auto& info) {
+                             return "At" + std::to_string(int(info.param.fraction * 100)) + "Percent";
+                         });
 
 TEST_F(WindowFadesTest, ShakeMovesUpAndDownByTheAmountAndEndsAtTheStart) {
     shake(window, animator, 0.05, 1.0);

@@ -22,8 +22,10 @@ TEST_P(KeepOnScreen, MovesOnlyWhenNeeded) {
 
 const Rect screen{0, 0, 1920, 1080};
 
-INSTANTIATE_TEST_SUITE_P(WindowGeometry, KeepOnScreen,
-    testing::Values(KeepCase{"InsideUntouched", screen, {100, 100, 400, 300}, std::nullopt},
+INSTANTIATE_TEST_SUITE_P(
+    WindowGeometry, KeepOnScreen,
+    testing::Values(
+        KeepCase{"InsideUntouched", screen, {100, 100, 400, 300}, std::nullopt},
         KeepCase{"ExactlyAtTheMargins", screen, {5, 5, 1910, 1070}, std::nullopt},
         KeepCase{"RightOverflowMovesByOverflowPlusMargin", screen, {1540, 100, 400, 300}, Rect{1515, 100, 400, 300}},
         KeepCase{"LeftOverflow", screen, {-50, 100, 400, 300}, Rect{5, 100, 400, 300}},
@@ -31,8 +33,7 @@ INSTANTIATE_TEST_SUITE_P(WindowGeometry, KeepOnScreen,
         KeepCase{"TopOverflow", screen, {100, 900, 400, 300}, Rect{100, 775, 400, 300}},
         KeepCase{"BelowTheBottom", screen, {100, -40, 400, 300}, Rect{100, 5, 400, 300}},
         KeepCase{"TooHighKeepsTheBottomMargin", screen, {100, 200, 400, 1200}, Rect{100, 5, 400, 1200}},
-        KeepCase{"ScreenLeftOfPrimary", Rect{-1280, 56, 1280, 1024}, {-100, 500, 400, 300},
-            Rect{-405, 500, 400, 300}}),
+        KeepCase{"ScreenLeftOfPrimary", Rect{-1280, 56, 1280, 1024}, {-100, 500, 400, 300}, Rect{-405, 500, 400, 300}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -8,7 +8,9 @@ using namespace tav::mainpad;
 
 namespace {
 
-PadScreen screenWithVisible(Rect visible) { return {Rect{visible.x, visible.y, visible.width, visible.height + 25}, visible, 1}; }
+PadScreen screenWithVisible(Rect visible) {
+    return {Rect{visible.x, visible.y, visible.width, visible.height + 25}, visible, 1};
+}
 
 struct EdgeCase {
     const char* name;
@@ -26,7 +28,8 @@ class EdgeFrameTest : public testing::TestWithParam<EdgeCase> {};
 
 TEST_P(EdgeFrameTest, GivesTheFrameForSideStateAndTrigger) {
     const auto& c = GetParam();
-    const auto result = edgeFrame(screenWithVisible(c.visible), c.hidden, c.position, c.trigger, c.mainFrame, c.minimum);
+    const auto result =
+        edgeFrame(screenWithVisible(c.visible), c.hidden, c.position, c.trigger, c.mainFrame, c.minimum);
     EXPECT_EQ(result.frame, c.expected);
     EXPECT_EQ(result.storeAsMainFrame, c.stored);
 }
@@ -34,33 +37,94 @@ TEST_P(EdgeFrameTest, GivesTheFrameForSideStateAndTrigger) {
 const Rect V{0, 0, 1440, 875};
 const Rect size300{0, 0, 300, 500};
 
-INSTANTIATE_TEST_SUITE_P(Frames, EdgeFrameTest,
+INSTANTIATE_TEST_SUITE_P(
+    Frames, EdgeFrameTest,
     testing::Values(
-        EdgeCase{"zeroFrameTakesDefaultSize", V, {}, {}, 6, PadTriggerPlace::Edge, false,
-            {1440 - 525 - 15, 437.5 - 360, 525, 720}, true},
-        EdgeCase{"zeroHeightTakesDefaultSize", V, {10, 10, 30, 0}, {}, 6, PadTriggerPlace::Edge, false,
-            {1440 - 525 - 15, 437.5 - 360, 525, 720}, true},
-        EdgeCase{"shortScreenDefaultHeight", {0, 0, 1440, 700}, {}, {}, 6, PadTriggerPlace::Edge, false,
-            {1440 - 525 - 15, 350 - 300, 525, 600}, true},
-        EdgeCase{"tallFrameClampedNotStored", V, {0, 0, 600, 1000}, {}, 6, PadTriggerPlace::Edge, false,
-            {1440 - 600 - 15, 437.5 - 412.5, 600, 825}, false},
-        EdgeCase{"wideFrameClamped", V, {0, 0, 1500, 500}, {}, 6, PadTriggerPlace::Edge, false,
-            {1440 - 1340 - 15, 437.5 - 250, 1340, 500}, false},
-        EdgeCase{"minimumSizeRaisesFrame", V, size300, {400, 600}, 6, PadTriggerPlace::Edge, false,
-            {1440 - 400 - 15, 437.5 - 300, 400, 600}, false},
+        EdgeCase{"zeroFrameTakesDefaultSize",
+                 V,
+                 {},
+                 {},
+                 6,
+                 PadTriggerPlace::Edge,
+                 false,
+                 {1440 - 525 - 15, 437.5 - 360, 525, 720},
+                 true},
+        EdgeCase{"zeroHeightTakesDefaultSize",
+                 V,
+                 {10, 10, 30, 0},
+                 {},
+                 6,
+                 PadTriggerPlace::Edge,
+                 false,
+                 {1440 - 525 - 15, 437.5 - 360, 525, 720},
+                 true},
+        EdgeCase{"shortScreenDefaultHeight",
+                 {0, 0, 1440, 700},
+                 {},
+                 {},
+                 6,
+                 PadTriggerPlace::Edge,
+                 false,
+                 {1440 - 525 - 15, 350 - 300, 525, 600},
+                 true},
+        EdgeCase{"tallFrameClampedNotStored",
+                 V,
+                 {0, 0, 600, 1000},
+                 {},
+                 6,
+                 PadTriggerPlace::Edge,
+                 false,
+                 {1440 - 600 - 15, 437.5 - 412.5, 600, 825},
+                 false},
+        EdgeCase{"wideFrameClamped",
+                 V,
+                 {0, 0, 1500, 500},
+                 {},
+                 6,
+                 PadTriggerPlace::Edge,
+                 false,
+                 {1440 - 1340 - 15, 437.5 - 250, 1340, 500},
+                 false},
+        EdgeCase{"minimumSizeRaisesFrame",
+                 V,
+                 size300,
+                 {400, 600},
+                 6,
+                 PadTriggerPlace::Edge,
+                 false,
+                 {1440 - 400 - 15, 437.5 - 300, 400, 600},
+                 false},
         EdgeCase{"edgeRightShown", V, size300, {}, 6, PadTriggerPlace::Edge, false, {1125, 187.5, 300, 500}, false},
         EdgeCase{"edgeRightHidden", V, size300, {}, 6, PadTriggerPlace::Edge, true, {1440, 187.5, 300, 500}, false},
         EdgeCase{"edgeLeftShown", V, size300, {}, 5, PadTriggerPlace::Edge, false, {15, 187.5, 300, 500}, false},
         EdgeCase{"edgeLeftHidden", V, size300, {}, 5, PadTriggerPlace::Edge, true, {-300, 187.5, 300, 500}, false},
-        EdgeCase{"edgeBottomBitIgnored", V, size300, {}, 10, PadTriggerPlace::Edge, true, {1440, 187.5, 300, 500}, false},
-        EdgeCase{"cornerRightTopShown", V, size300, {}, 6, PadTriggerPlace::Corner, false, {1125, 360, 300, 500}, false},
-        EdgeCase{"cornerRightTopHidden", V, size300, {}, 6, PadTriggerPlace::Corner, true, {1440, 875, 300, 500}, false},
+        EdgeCase{
+            "edgeBottomBitIgnored", V, size300, {}, 10, PadTriggerPlace::Edge, true, {1440, 187.5, 300, 500}, false},
+        EdgeCase{
+            "cornerRightTopShown", V, size300, {}, 6, PadTriggerPlace::Corner, false, {1125, 360, 300, 500}, false},
+        EdgeCase{
+            "cornerRightTopHidden", V, size300, {}, 6, PadTriggerPlace::Corner, true, {1440, 875, 300, 500}, false},
         EdgeCase{"cornerLeftBottomShown", V, size300, {}, 9, PadTriggerPlace::Corner, false, {15, 15, 300, 500}, false},
-        EdgeCase{"cornerLeftBottomHidden", V, size300, {}, 9, PadTriggerPlace::Corner, true, {-300, -500, 300, 500}, false},
-        EdgeCase{"secondScreenOffset", {1440, 100, 1920, 1000}, size300, {}, 6, PadTriggerPlace::Edge, false,
-            {1440 + 1920 - 315, 600 - 250, 300, 500}, false},
-        EdgeCase{"secondScreenLeftHidden", {1440, 100, 1920, 1000}, size300, {}, 5, PadTriggerPlace::Edge, true,
-            {1140, 350, 300, 500}, false}),
+        EdgeCase{
+            "cornerLeftBottomHidden", V, size300, {}, 9, PadTriggerPlace::Corner, true, {-300, -500, 300, 500}, false},
+        EdgeCase{"secondScreenOffset",
+                 {1440, 100, 1920, 1000},
+                 size300,
+                 {},
+                 6,
+                 PadTriggerPlace::Edge,
+                 false,
+                 {1440 + 1920 - 315, 600 - 250, 300, 500},
+                 false},
+        EdgeCase{"secondScreenLeftHidden",
+                 {1440, 100, 1920, 1000},
+                 size300,
+                 {},
+                 5,
+                 PadTriggerPlace::Edge,
+                 true,
+                 {1140, 350, 300, 500},
+                 false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EdgeFrame, WithoutAScreenAnswersTheStoredFrame) {
@@ -82,12 +146,12 @@ TEST_P(PositionTest, DerivesSideFromCentres) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Positions, PositionTest,
-    testing::Values(PositionCase{"rightUpper", {1000, 500, 300, 300}, 6},
-        PositionCase{"leftUpper", {100, 500, 300, 300}, 5},
-        PositionCase{"rightLower", {1000, 50, 300, 300}, 10},
-        PositionCase{"leftLower", {100, 50, 300, 300}, 9},
-        PositionCase{"exactTieIsRightTop", {620, 300, 200, 300}, 6}),
-    [](const auto& info) { return std::string(info.param.name); });
+                         testing::Values(PositionCase{"rightUpper", {1000, 500, 300, 300}, 6},
+                                         PositionCase{"leftUpper", {100, 500, 300, 300}, 5},
+                                         PositionCase{"rightLower", {1000, 50, 300, 300}, 10},
+                                         PositionCase{"leftLower", {100, 50, 300, 300}, 9},
+                                         PositionCase{"exactTieIsRightTop", {620, 300, 200, 300}, 6}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct PastEdgeCase {
     const char* name;
@@ -101,18 +165,18 @@ TEST_P(PastEdgeTest, SlidesOutOnlyPastTheThreshold) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Thresholds, PastEdgeTest,
-    testing::Values(PastEdgeCase{"narrowRight101Out", {1440 - 300 + 101, 100, 300, 500}, true},
-        PastEdgeCase{"narrowRight100Out", {1440 - 300 + 100, 100, 300, 500}, false},
-        PastEdgeCase{"narrowLeft101Out", {-101, 100, 300, 500}, true},
-        PastEdgeCase{"narrowLeft100Out", {-100, 100, 300, 500}, false},
-        PastEdgeCase{"wideRight151Out", {1440 - 600 + 151, 100, 600, 500}, true},
-        PastEdgeCase{"wideRight150Out", {1440 - 600 + 150, 100, 600, 500}, false},
-        PastEdgeCase{"topIsNotTested", {500, 800, 300, 500}, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+                         testing::Values(PastEdgeCase{"narrowRight101Out", {1440 - 300 + 101, 100, 300, 500}, true},
+                                         PastEdgeCase{"narrowRight100Out", {1440 - 300 + 100, 100, 300, 500}, false},
+                                         PastEdgeCase{"narrowLeft101Out", {-101, 100, 300, 500}, true},
+                                         PastEdgeCase{"narrowLeft100Out", {-100, 100, 300, 500}, false},
+                                         PastEdgeCase{"wideRight151Out", {1440 - 600 + 151, 100, 600, 500}, true},
+                                         PastEdgeCase{"wideRight150Out", {1440 - 600 + 150, 100, 600, 500}, false},
+                                         PastEdgeCase{"topIsNotTested", {500, 800, 300, 500}, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CollapseHidden, NarrowsToZeroOnlyWhenAScreenIsReached) {
     const std::vector<PadScreen> two{{Rect{0, 0, 1440, 900}, Rect{0, 0, 1440, 875}, 1},
-        {Rect{1440, 0, 1920, 1080}, Rect{1440, 0, 1920, 1080}, 2}};
+                                     {Rect{1440, 0, 1920, 1080}, Rect{1440, 0, 1920, 1080}, 2}};
     // Right side of the left monitor: the hidden frame lies on the right-hand monitor.
     EXPECT_EQ(collapseHidden({1440, 187.5, 300, 500}, two, 6), (Rect{1440, 187.5, 0, 500}));
     // Left side: x moves by the width so the zero-wide frame sits at the edge.
@@ -136,8 +200,10 @@ TEST_P(ContinueTest, CarriesOnOnlyFromThePath) {
 }
 
 const Rect shown{1125, 187.5, 300, 500}, hiddenRight{1440, 187.5, 300, 500};
-INSTANTIATE_TEST_SUITE_P(Slides, ContinueTest,
-    testing::Values(ContinueCase{"midway", {1300, 187.5, 300, 500}, shown, hiddenRight, true},
+INSTANTIATE_TEST_SUITE_P(
+    Slides, ContinueTest,
+    testing::Values(
+        ContinueCase{"midway", {1300, 187.5, 300, 500}, shown, hiddenRight, true},
         ContinueCase{"atTheTarget", hiddenRight, shown, hiddenRight, true},
         ContinueCase{"beyondThePath", {1000, 187.5, 300, 500}, shown, hiddenRight, false},
         ContinueCase{"otherSize", {1300, 187.5, 310, 500}, shown, hiddenRight, false},

@@ -1,7 +1,7 @@
 // The main pad's slide state machine, snapping, dragging and resizing, with an animator that finishes
 // on demand and a recording host.
-#include "PadFakes.hpp"
 #include "pads/PadControllerMain.hpp"
+#include "PadFakes.hpp"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@ using namespace tav::test;
 namespace {
 
 class MainPadTest : public testing::Test {
-protected:
+  protected:
     std::vector<std::string> log;
     FakeStore store;
     FakeHost host;
@@ -30,8 +30,12 @@ protected:
         host.mainScreen = mainScreen();
         store.recipes["chat.example"] = PadRecipeView{};
         store.workspaces["ws"] = WorkspacePrefsView{};
-        store.pads["m"] = PadInfoView{.padID = "m", .domainID = "chat.example", .workspaceID = "ws",
-            .padURL = "https://chat.example/", .zoom = 1.0, .isMainPad = true};
+        store.pads["m"] = PadInfoView{.padID = "m",
+                                      .domainID = "chat.example",
+                                      .workspaceID = "ws",
+                                      .padURL = "https://chat.example/",
+                                      .zoom = 1.0,
+                                      .isMainPad = true};
         store.global.mainFrame = {0, 0, 400, 600};
         store.global.mainPosition = 6;
         store.global.mainState = PadState::Minimized;
@@ -59,7 +63,8 @@ TEST_F(MainPadTest, FirstLaunchEndsAtTheDefaultFrame) {
     const Rect expected{1440 - 525 - 15, 350 - 300, 525, 600};
     EXPECT_EQ(store.global.mainFrame.size(), expected.size()); // only the size of mainFrame is ever read
     EXPECT_EQ(surface->frame(), expected);
-    for (const auto& f : surface->frames) EXPECT_FALSE(rects::isEmpty(f)) << "an empty frame reached the window";
+    for (const auto& f : surface->frames)
+        EXPECT_FALSE(rects::isEmpty(f)) << "an empty frame reached the window";
     EXPECT_EQ(surface->level(), kPadLevelFloating);
 }
 
@@ -109,7 +114,8 @@ TEST_F(MainPadTest, SlideOutPinsInnerSideAndHidesTheAppAtTheEnd) {
     EXPECT_EQ(surface->frame(), hiddenRight);
     EXPECT_FALSE(surface->isOrderedIn());
     EXPECT_FALSE(surface->hasShadow());
-    for (auto call : {"resignKey", "deactivate", "hideApp", "raiseTrackers"}) EXPECT_TRUE(logged(call)) << call;
+    for (auto call : {"resignKey", "deactivate", "hideApp", "raiseTrackers"})
+        EXPECT_TRUE(logged(call)) << call;
 }
 
 TEST_F(MainPadTest, SlideOutWhileAPadIsFullscreenKeepsTheWindowAndTheApp) {
@@ -157,15 +163,39 @@ TEST_P(SlideTableTest, EndsAtTheEdgeFramesForEachSideAndCorner) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Slides, SlideTableTest,
-    testing::Values(SlideCase{"edgeRight", 6, PadTriggerPlace::Edge, false, {1025, 137.5, 400, 600},
-                        {1440, 137.5, 400, 600}, 0.3, kPadLevelFloating},
-        SlideCase{"edgeLeftFaster", 5, PadTriggerPlace::Edge, true, {15, 137.5, 400, 600}, {-400, 137.5, 400, 600},
-            0.12, kPadLevelFloating},
-        SlideCase{"cornerRightTop", 6, PadTriggerPlace::Corner, false, {1025, 260, 400, 600}, {1440, 875, 400, 600},
-            0.45, kPadLevelPopUp},
-        SlideCase{"cornerLeftBottomFaster", 9, PadTriggerPlace::Corner, true, {15, 15, 400, 600},
-            {-400, -600, 400, 600}, 0.18, kPadLevelFloating}),
-    [](const auto& info) { return std::string(info.param.name); });
+                         testing::Values(SlideCase{"edgeRight",
+                                                   6,
+                                                   PadTriggerPlace::Edge,
+                                                   false,
+                                                   {1025, 137.5, 400, 600},
+                                                   {1440, 137.5, 400, 600},
+                                                   0.3,
+                                                   kPadLevelFloating},
+                                         SlideCase{"edgeLeftFaster",
+                                                   5,
+                                                   PadTriggerPlace::Edge,
+                                                   true,
+                                                   {15, 137.5, 400, 600},
+                                                   {-400, 137.5, 400, 600},
+                                                   0.12,
+                                                   kPadLevelFloating},
+                                         SlideCase{"cornerRightTop",
+                                                   6,
+                                                   PadTriggerPlace::Corner,
+                                                   false,
+                                                   {1025, 260, 400, 600},
+                                                   {1440, 875, 400, 600},
+                                                   0.45,
+                                                   kPadLevelPopUp},
+                                         SlideCase{"cornerLeftBottomFaster",
+                                                   9,
+                                                   PadTriggerPlace::Corner,
+                                                   true,
+                                                   {15, 15, 400, 600},
+                                                   {-400, -600, 400, 600},
+                                                   0.18,
+                                                   kPadLevelFloating}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MainPadTest, OverlappingSlidesLetOnlyTheLatestCompletionFinish) {
     auto c = make();
@@ -178,7 +208,7 @@ TEST_F(MainPadTest, OverlappingSlidesLetOnlyTheLatestCompletionFinish) {
     c->slide(true);
     auto second = lastAnimation();
     ASSERT_NE(first, second);
-    EXPECT_FALSE(first->isRunning()); // superseded, its completion ran and did nothing
+    EXPECT_FALSE(first->isRunning());    // superseded, its completion ran and did nothing
     EXPECT_EQ(surface->frame(), midway); // carried on from where it was
     EXPECT_FALSE(logged("orderOut"));
     EXPECT_TRUE(c->animating);
@@ -220,7 +250,8 @@ TEST_F(MainPadTest, DragToTheOtherHalfSwitchesSideAndSnaps) {
     surface->setFrame({200, 160, 400, 600});
     c->dragEnded();
     EXPECT_EQ(store.global.mainPosition, 5);
-    for (auto call : {"refreshSidebarIcons", "statusImage", "rebuildTrackers"}) EXPECT_TRUE(logged(call)) << call;
+    for (auto call : {"refreshSidebarIcons", "statusImage", "rebuildTrackers"})
+        EXPECT_TRUE(logged(call)) << call;
     lastAnimation()->finish();
     EXPECT_EQ(surface->frame(), (Rect{15, 137.5, 400, 600}));
     EXPECT_EQ(store.global.mainFrame, (Rect{15, 137.5, 400, 600}));
@@ -245,8 +276,8 @@ TEST_P(DragPastEdgeTest, SlidesOutOnlyPastTheThreshold) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Drags, DragPastEdgeTest,
-    testing::Values(DragCase{"out101", 101, true}, DragCase{"out100", 100, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+                         testing::Values(DragCase{"out101", 101, true}, DragCase{"out100", 100, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MainPadTest, ResizeEndStoresTheNewSizeAndSnapsBack) {
     store.global.mainState = PadState::Normal;
@@ -325,10 +356,10 @@ TEST_P(MainMuteTest, SlidOutCountsAsHidden) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Mute, MainMuteTest,
-    testing::Values(MainMuteCase{"autoMuteSlidOut", true, true, PadState::Minimized, true},
-        MainMuteCase{"autoMuteSlidIn", true, true, PadState::Normal, false},
-        MainMuteCase{"noAutoMuteSlidOut", false, true, PadState::Minimized, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+                         testing::Values(MainMuteCase{"autoMuteSlidOut", true, true, PadState::Minimized, true},
+                                         MainMuteCase{"autoMuteSlidIn", true, true, PadState::Normal, false},
+                                         MainMuteCase{"noAutoMuteSlidOut", false, true, PadState::Minimized, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MainPadTest, CloseUnhooksTheDragCallbacks) {
     auto c = make();

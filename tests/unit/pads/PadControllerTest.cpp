@@ -9,13 +9,13 @@ using namespace tav::test;
 namespace {
 
 class PlainPadController final : public PadController {
-public:
+  public:
     using PadController::PadController;
     bool isMainPad() const override { return false; }
 };
 
 class PadControllerTest : public testing::Test {
-protected:
+  protected:
     std::vector<std::string> log;
     FakeStore store;
     FakeHost host;
@@ -29,8 +29,12 @@ protected:
         screens.list = {mainScreen()};
         store.recipes["chat.example"] = PadRecipeView{};
         store.workspaces["ws"] = WorkspacePrefsView{};
-        store.pads["p1"] = PadInfoView{.padID = "p1", .domainID = "chat.example", .workspaceID = "ws",
-            .padURL = "https://chat.example/", .padFrame = {100, 100, 600, 500}, .zoom = 1.0};
+        store.pads["p1"] = PadInfoView{.padID = "p1",
+                                       .domainID = "chat.example",
+                                       .workspaceID = "ws",
+                                       .padURL = "https://chat.example/",
+                                       .padFrame = {100, 100, 600, 500},
+                                       .zoom = 1.0};
     }
 
     std::shared_ptr<PlainPadController> make() {
@@ -60,12 +64,13 @@ TEST_P(ContentKindTest, FollowsOffloadedThenAddress) {
     EXPECT_EQ(contentKindFor(GetParam().offloaded, GetParam().url), GetParam().kind);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, ContentKindTest,
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ContentKindTest,
     testing::Values(KindCase{"localPdf", false, "file:///home/u/a.pdf", PadContentKind::pdf},
-        KindCase{"upperCasePdfIsWeb", false, "file:///home/u/doc.PDF", PadContentKind::web},
-        KindCase{"remotePdfIsWeb", false, "https://x.example/a.pdf", PadContentKind::web},
-        KindCase{"unparsableIsWeb", false, "not an address", PadContentKind::web},
-        KindCase{"offloadedWins", true, "file:///a.pdf", PadContentKind::offloaded}),
+                    KindCase{"upperCasePdfIsWeb", false, "file:///home/u/doc.PDF", PadContentKind::web},
+                    KindCase{"remotePdfIsWeb", false, "https://x.example/a.pdf", PadContentKind::web},
+                    KindCase{"unparsableIsWeb", false, "not an address", PadContentKind::web},
+                    KindCase{"offloadedWins", true, "file:///a.pdf", PadContentKind::offloaded}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PadControllerTest, SetupBuildsWebContentWithIdentityAndLoadsTheAddress) {
@@ -158,15 +163,16 @@ TEST_P(MuteTest, MutesBySoundPrefsAndVisibility) {
     EXPECT_EQ(content(*c)->muted, m.muted);
 }
 
-INSTANTIATE_TEST_SUITE_P(Mute, MuteTest,
+INSTANTIATE_TEST_SUITE_P(
+    Mute, MuteTest,
     testing::Values(MuteCase{"noSoundMuted", false, false, true, false, false, false, true, true},
-        MuteCase{"noSoundElementFullscreen", false, false, true, true, false, false, true, false},
-        MuteCase{"noSoundPictureInPicture", false, false, true, false, true, false, true, false},
-        MuteCase{"noSoundWindowFullscreen", false, false, true, false, false, true, true, false},
-        MuteCase{"autoMuteHidden", true, true, false, false, false, false, true, true},
-        MuteCase{"autoMuteShown", true, true, true, false, false, false, true, false},
-        MuteCase{"noAutoMuteHidden", true, false, false, false, false, false, true, false},
-        MuteCase{"prefsMissing", false, true, false, false, false, false, false, false}),
+                    MuteCase{"noSoundElementFullscreen", false, false, true, true, false, false, true, false},
+                    MuteCase{"noSoundPictureInPicture", false, false, true, false, true, false, true, false},
+                    MuteCase{"noSoundWindowFullscreen", false, false, true, false, false, true, true, false},
+                    MuteCase{"autoMuteHidden", true, true, false, false, false, false, true, true},
+                    MuteCase{"autoMuteShown", true, true, true, false, false, false, true, false},
+                    MuteCase{"noAutoMuteHidden", true, false, false, false, false, false, true, false},
+                    MuteCase{"prefsMissing", false, true, false, false, false, false, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ReloadCase {
@@ -190,11 +196,13 @@ TEST_P(ReloadTest, ReloadsLoadsOrRestarts) {
     EXPECT_FALSE(c->errored);
 }
 
-INSTANTIATE_TEST_SUITE_P(Reload, ReloadTest,
+INSTANTIATE_TEST_SUITE_P(
+    Reload, ReloadTest,
     testing::Values(ReloadCase{"loadedResponsive", true, true, "https://a.example/", {"reload"}},
-        ReloadCase{"loadedHung", true, false, "https://a.example/", {"close content", "load https://a.example/"}},
-        ReloadCase{"notLoaded", false, true, "https://a.example/", {"load https://a.example/"}},
-        ReloadCase{"notLoadedUnparsable", false, true, "", {}}),
+                    ReloadCase{
+                        "loadedHung", true, false, "https://a.example/", {"close content", "load https://a.example/"}},
+                    ReloadCase{"notLoaded", false, true, "https://a.example/", {"load https://a.example/"}},
+                    ReloadCase{"notLoadedUnparsable", false, true, "", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PadControllerTest, StoredFrameTallerThanTheScreenShrinksAndIsStored) {
@@ -271,8 +279,8 @@ TEST_F(PadControllerTest, ShowRaisesAtFloatingLevelAndReloadsHungContent) {
     auto c = makeSetUp();
     content(*c)->responsive = false;
     c->show(true);
-    EXPECT_EQ(log, (std::vector<std::string>{"load https://chat.example/", "makeKey", "orderFront", "activate",
-                       "level 3"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"load https://chat.example/", "makeKey", "orderFront", "activate", "level 3"}));
     log.clear();
     c->show(false);
     EXPECT_EQ(log, std::vector<std::string>{"orderOut"});
@@ -318,14 +326,23 @@ TEST_P(MoveToSpaceTest, FollowsTheDesktopOnlyWhenItShouldShow) {
     EXPECT_EQ(log, s.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Spaces, MoveToSpaceTest,
+INSTANTIATE_TEST_SUITE_P(
+    Spaces, MoveToSpaceTest,
     testing::Values(SpaceCase{"windowFullscreen", true, PadState::Normal, true, false, {}},
-        SpaceCase{"slidOut", false, PadState::Minimized, true, false, {"orderOut", "moveToCurrentDesktop"}},
-        SpaceCase{"notShown", false, PadState::Normal, false, false, {"orderOut", "moveToCurrentDesktop"}},
-        SpaceCase{"shown", false, PadState::Normal, true, false,
-            {"orderOut", "moveToCurrentDesktop", "orderFront", "activate"}},
-        SpaceCase{"shownOtherFullscreen", false, PadState::Normal, true, true,
-            {"orderOut", "moveToCurrentDesktop", "orderFront"}}),
+                    SpaceCase{"slidOut", false, PadState::Minimized, true, false, {"orderOut", "moveToCurrentDesktop"}},
+                    SpaceCase{"notShown", false, PadState::Normal, false, false, {"orderOut", "moveToCurrentDesktop"}},
+                    SpaceCase{"shown",
+                              false,
+                              PadState::Normal,
+                              true,
+                              false,
+                              {"orderOut", "moveToCurrentDesktop", "orderFront", "activate"}},
+                    SpaceCase{"shownOtherFullscreen",
+                              false,
+                              PadState::Normal,
+                              true,
+                              true,
+                              {"orderOut", "moveToCurrentDesktop", "orderFront"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PadControllerTest, KeyCloseRunsOncePerPressAndOtherKeysAskTheHost) {

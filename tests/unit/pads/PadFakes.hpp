@@ -22,7 +22,7 @@ inline void PrintTo(const Rect& r, std::ostream* os) {
 namespace tav::test {
 
 class FakeAnimation final : public FrameAnimation {
-public:
+  public:
     double seconds = 0;
     std::function<void(double)> step;
     std::function<void(bool)> completion;
@@ -39,7 +39,7 @@ public:
         if (running && step) step(p);
     }
 
-private:
+  private:
     void end(bool finished) {
         if (!running) return;
         running = false;
@@ -48,10 +48,10 @@ private:
 };
 
 class FakeAnimator final : public FrameAnimator {
-public:
+  public:
     std::vector<std::shared_ptr<FakeAnimation>> started;
     std::shared_ptr<FrameAnimation> animate(double seconds, TimingFunction, std::function<void(double)> step,
-        std::function<void(bool)> completion) override {
+                                            std::function<void(bool)> completion) override {
         auto a = std::make_shared<FakeAnimation>();
         a->seconds = seconds;
         a->step = std::move(step);
@@ -63,7 +63,7 @@ public:
 };
 
 class FakeSurface final : public PadSurface {
-public:
+  public:
     std::vector<std::string>* log = nullptr;
     std::shared_ptr<PadView> view;
     Rect logical;
@@ -142,7 +142,7 @@ public:
 };
 
 class FakeContent final : public PadContent {
-public:
+  public:
     explicit FakeContent(std::vector<std::string>* log, bool placeholder = false)
         : log_(log), placeholder_(placeholder) {}
     std::optional<std::string> url;
@@ -172,7 +172,7 @@ public:
     void updateTheme() override {}
     void goToOldestHistoryItem() override { note("oldest"); }
 
-private:
+  private:
     void note(const std::string& s) {
         if (log_) log_->push_back(s);
     }
@@ -181,11 +181,12 @@ private:
 };
 
 class FakeContentFactory final : public PadContentFactory {
-public:
+  public:
     std::vector<std::string>* log = nullptr;
     std::vector<PadContentKind> made;
     FakeContent* lastMade = nullptr;
-    std::unique_ptr<PadContent> makeContent(PadContentKind kind, const std::string&, const std::string&, bool) override {
+    std::unique_ptr<PadContent> makeContent(PadContentKind kind, const std::string&, const std::string&,
+                                            bool) override {
         made.push_back(kind);
         auto content = std::make_unique<FakeContent>(log, kind == PadContentKind::offloaded);
         lastMade = content.get();
@@ -194,7 +195,7 @@ public:
 };
 
 class FakeStore final : public PadStore {
-public:
+  public:
     std::map<std::string, PadInfoView> pads;
     std::map<std::string, PadRecipeView> recipes;
     std::map<std::string, WorkspacePrefsView> workspaces;
@@ -234,7 +235,7 @@ public:
 };
 
 class FakeScreens final : public PadScreenSource {
-public:
+  public:
     std::vector<PadScreen> list;
     std::optional<PadScreen> underMouse;
     std::vector<PadScreen> screens() const override { return list; }
@@ -242,7 +243,7 @@ public:
 };
 
 class FakeHost final : public PadHost {
-public:
+  public:
     std::vector<std::string>* log = nullptr;
     std::optional<PadScreen> mainScreen;
     bool fullscreenPad = false, active = false, shortcutAnswer = false;
@@ -294,8 +295,6 @@ public:
 };
 
 // A 1440 × 900 monitor with a 25-point top panel: visible frame 1440 × 875.
-inline PadScreen mainScreen(std::uint32_t number = 1) {
-    return {Rect{0, 0, 1440, 900}, Rect{0, 0, 1440, 875}, number};
-}
+inline PadScreen mainScreen(std::uint32_t number = 1) { return {Rect{0, 0, 1440, 900}, Rect{0, 0, 1440, 875}, number}; }
 
 } // namespace tav::test

@@ -27,12 +27,12 @@ TEST_P(PadViewRectTest, BeginsAtTheStripOrUnderIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rects, PadViewRectTest,
-    testing::Values(PadViewCase{"noMinimumStartsAtStrip", 60, 0, 0, 500, {60, 0, 440, 600}},
-        PadViewCase{"roomyStartsAtStrip", 60, 0, 300, 500, {60, 0, 440, 600}},
-        PadViewCase{"narrowExtendsUnderStrip", 60, 0, 480, 500, {20, 0, 480, 600}},
-        PadViewCase{"tooNarrowGoesNegative", 60, 0, 600, 500, {-100, 0, 600, 600}},
-        PadViewCase{"topInset", 0, 28, 0, 500, {0, 28, 500, 572}}),
-    [](const auto& info) { return std::string(info.param.name); });
+                         testing::Values(PadViewCase{"noMinimumStartsAtStrip", 60, 0, 0, 500, {60, 0, 440, 600}},
+                                         PadViewCase{"roomyStartsAtStrip", 60, 0, 300, 500, {60, 0, 440, 600}},
+                                         PadViewCase{"narrowExtendsUnderStrip", 60, 0, 480, 500, {20, 0, 480, 600}},
+                                         PadViewCase{"tooNarrowGoesNegative", 60, 0, 600, 500, {-100, 0, 600, 600}},
+                                         PadViewCase{"topInset", 0, 28, 0, 500, {0, 28, 500, 572}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PadLayout, ResizeKeepsOppositeEdgesAndLimits) {
     const Rect start{100, 100, 500, 400};

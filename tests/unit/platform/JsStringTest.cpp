@@ -19,15 +19,18 @@ class JsStringLiteral : public testing::TestWithParam<LiteralCase> {};
 
 TEST_P(JsStringLiteral, Writes) { EXPECT_EQ(jsStringLiteral(GetParam().value), GetParam().literal); }
 
-INSTANTIATE_TEST_SUITE_P(Cases, JsStringLiteral,
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JsStringLiteral,
     testing::Values(LiteralCase{"OrdinaryId", "SLACK.COM__acme", "\"SLACK.COM__acme\""},
-        LiteralCase{"Empty", "", "\"\""},
-        LiteralCase{"QuoteAndBackslash", "a\"b\\c", R"("a\"b\\c")"},
-        LiteralCase{"ControlCharacters", std::string("l\nr\r\tz\0e", 8), R"("l\nr\r\tz\u0000e")"},
-        LiteralCase{"ScriptEndTag", "</script><!--", R"("\u003c/script>\u003c!--")"},
-        LiteralCase{"LineSeparators", "a\u2028b\u2029c", R"("a\u2028b\u2029c")"},
-        LiteralCase{"NonAscii", "stra\u00dfe \U0001F600", R"("stra\u00dfe \ud83d\ude00")"},
-        LiteralCase{"InvalidUtf8", "x\xff" "y", R"("x\ufffdy")"}),
+                    LiteralCase{"Empty", "", "\"\""}, LiteralCase{"QuoteAndBackslash", "a\"b\\c", R"("a\"b\\c")"},
+                    LiteralCase{"ControlCharacters", std::string("l\nr\r\tz\0e", 8), R"("l\nr\r\tz\u0000e")"},
+                    LiteralCase{"ScriptEndTag", "</script><!--", R"("\u003c/script>\u003c!--")"},
+                    LiteralCase{"LineSeparators", "a\u2028b\u2029c", R"("a\u2028b\u2029c")"},
+                    LiteralCase{"NonAscii", "stra\u00dfe \U0001F600", R"("stra\u00dfe \ud83d\ude00")"},
+                    LiteralCase{"InvalidUtf8",
+                                "x\xff"
+                                "y",
+                                R"("x\ufffdy")"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(JsStringLiteralInJavaScript, EvaluatesBackToTheSameText) {

@@ -19,12 +19,13 @@ class SafePathComponent : public testing::TestWithParam<ComponentCase> {};
 
 TEST_P(SafePathComponent, Decides) { EXPECT_EQ(paths::isSafePathComponent(GetParam().value), GetParam().safe); }
 
-INSTANTIATE_TEST_SUITE_P(Ids, SafePathComponent,
+INSTANTIATE_TEST_SUITE_P(
+    Ids, SafePathComponent,
     testing::Values(ComponentCase{"Empty", "", false}, ComponentCase{"Dot", ".", false},
-        ComponentCase{"DotDot", "..", false}, ComponentCase{"Slash", "a/b", false},
-        ComponentCase{"Backslash", "a\\b", false}, ComponentCase{"LineFeed", "a\nb", false},
-        ComponentCase{"Delete", "a\x7f", false}, ComponentCase{"PlainId", "A1B2-c3_d4", true},
-        ComponentCase{"Domain", "mail.google.com", true}, ComponentCase{"LeadingDots", "..a", true}),
+                    ComponentCase{"DotDot", "..", false}, ComponentCase{"Slash", "a/b", false},
+                    ComponentCase{"Backslash", "a\\b", false}, ComponentCase{"LineFeed", "a\nb", false},
+                    ComponentCase{"Delete", "a\x7f", false}, ComponentCase{"PlainId", "A1B2-c3_d4", true},
+                    ComponentCase{"Domain", "mail.google.com", true}, ComponentCase{"LeadingDots", "..a", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RemoveTree, RemovesATreeButNotWhatItsLinksPointTo) {

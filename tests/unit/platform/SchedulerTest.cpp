@@ -11,8 +11,14 @@ TEST(MainLoopScheduler, TimersFireOnceAndNeverEarly) {
     const double start = scheduler.now();
     int lateRuns = 0, earlyRuns = 0, posts = 0;
     double lateAt = 0, earlyAt = 0;
-    auto late = scheduler.schedule(0.06, [&] { ++lateRuns; lateAt = scheduler.now(); });
-    scheduler.schedule(0.02, [&] { ++earlyRuns; earlyAt = scheduler.now(); });
+    auto late = scheduler.schedule(0.06, [&] {
+        ++lateRuns;
+        lateAt = scheduler.now();
+    });
+    scheduler.schedule(0.02, [&] {
+        ++earlyRuns;
+        earlyAt = scheduler.now();
+    });
     scheduler.post([&] { ++posts; });
     ASSERT_TRUE(tav::test::runUntil([&] { return !late.isPending(); }, 2));
     tav::test::runFor(0.05);
@@ -38,7 +44,9 @@ TEST(MainLoopScheduler, CancelledTimerNeverRunsAndCancelAfterFiringIsHarmless) {
 
 TEST(MainLoopScheduler, DroppingTheHandleDoesNotCancel) {
     int runs = 0;
-    { MainLoopScheduler::shared().schedule(0.01, [&] { ++runs; }); }
+    {
+        MainLoopScheduler::shared().schedule(0.01, [&] { ++runs; });
+    }
     EXPECT_TRUE(tav::test::runUntil([&] { return runs == 1; }, 2));
 }
 

@@ -8,7 +8,7 @@ using namespace tav;
 namespace {
 
 class FixedMonitors final : public MonitorSource {
-public:
+  public:
     std::vector<MonitorInfo> list;
     std::optional<Point> mouse;
     std::vector<MonitorInfo> monitors() const override { return list; }
@@ -30,14 +30,16 @@ TEST_P(Conversion, RectanglesRoundTrip) {
     EXPECT_EQ(ScreenSpace::fromGdk(c.gdk, c.primary), c.frame);
 }
 
-INSTANTIATE_TEST_SUITE_P(ScreenSpace, Conversion,
+INSTANTIATE_TEST_SUITE_P(
+    ScreenSpace, Conversion,
     testing::Values(ConversionCase{"BottomLeftCorner", {0, 0, 1920, 1080}, {0, 0, 100, 50}, {0, 1030, 100, 50}},
-        ConversionCase{"TopRightCorner", {0, 0, 1920, 1080}, {1820, 1030, 100, 50}, {1820, 0, 100, 50}},
-        // Primary not at the root origin: its bottom-left is still (0, 0).
-        ConversionCase{"PrimaryOffset", {1280, 200, 1920, 1080}, {0, 0, 300, 200}, {1280, 1080, 300, 200}},
-        // A monitor above the primary has y beyond the primary's height.
-        ConversionCase{"AbovePrimary", {0, 768, 1366, 768}, {0, 768, 1024, 768}, {0, 0, 1024, 768}},
-        ConversionCase{"LeftOfPrimary", {1280, 0, 1920, 1080}, {-1280, 56, 1280, 1024}, {0, 0, 1280, 1024}}),
+                    ConversionCase{"TopRightCorner", {0, 0, 1920, 1080}, {1820, 1030, 100, 50}, {1820, 0, 100, 50}},
+                    // Primary not at the root origin: its bottom-left is still (0, 0).
+                    ConversionCase{"PrimaryOffset", {1280, 200, 1920, 1080}, {0, 0, 300, 200}, {1280, 1080, 300, 200}},
+                    // A monitor above the primary has y beyond the primary's height.
+                    ConversionCase{"AbovePrimary", {0, 768, 1366, 768}, {0, 768, 1024, 768}, {0, 0, 1024, 768}},
+                    ConversionCase{
+                        "LeftOfPrimary", {1280, 0, 1920, 1080}, {-1280, 56, 1280, 1024}, {0, 0, 1280, 1024}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ScreenSpace, PointsFlipAgainstThePrimaryTop) {
@@ -71,7 +73,8 @@ TEST(ScreenSpace, DisplayNumbersAreStableDistinctAndNeverZero) {
     const MonitorInfo a{{}, true, "screen", ""};
     const MonitorInfo b{{}, false, "HDMI-1", "ACME"};
     const MonitorInfo split{{}, false, "HDMI-1ACME", ""};
-    EXPECT_EQ(ScreenSpace::displayNumber(a), ScreenSpace::displayNumber(MonitorInfo{{1, 2, 3, 4}, false, "screen", ""}));
+    EXPECT_EQ(ScreenSpace::displayNumber(a),
+              ScreenSpace::displayNumber(MonitorInfo{{1, 2, 3, 4}, false, "screen", ""}));
     EXPECT_NE(ScreenSpace::displayNumber(a), ScreenSpace::displayNumber(b));
     EXPECT_NE(ScreenSpace::displayNumber(b), ScreenSpace::displayNumber(split));
     for (const auto& m : {a, b, split, MonitorInfo{}}) {
@@ -102,10 +105,13 @@ TEST_P(MouseScreen, FirstScreenHoldingThePointer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ScreenSpace, MouseScreen,
-    testing::Values(MouseCase{"Inside", {100, 100}, 0}, MouseCase{"SharedEdgeBelongsToTheRight", {1920, 500}, 1},
-        MouseCase{"LastColumn", {3839, 0}, 1}, MouseCase{"PastTheRight", {3840, 10}, std::nullopt},
-        MouseCase{"BottomRowOutside", {10, 1080}, std::nullopt}, MouseCase{"FarAway", {50000, 50000}, std::nullopt}),
-    [](const auto& info) { return std::string(info.param.name); });
+                         testing::Values(MouseCase{"Inside", {100, 100}, 0},
+                                         MouseCase{"SharedEdgeBelongsToTheRight", {1920, 500}, 1},
+                                         MouseCase{"LastColumn", {3839, 0}, 1},
+                                         MouseCase{"PastTheRight", {3840, 10}, std::nullopt},
+                                         MouseCase{"BottomRowOutside", {10, 1080}, std::nullopt},
+                                         MouseCase{"FarAway", {50000, 50000}, std::nullopt}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ScreenSpace, NoPointerMeansNoScreen) {
     FixedMonitors monitors;

@@ -23,7 +23,8 @@ mode_t modeOf(const std::string& path) {
 int entriesIn(const std::string& dir) {
     int n = 0;
     DIR* d = opendir(dir.c_str());
-    while (auto* e = readdir(d)) n += e->d_name[0] != '.';
+    while (auto* e = readdir(d))
+        n += e->d_name[0] != '.';
     closedir(d);
     return n;
 }

@@ -45,7 +45,7 @@ window.__calls = [];
 )JS";
 
 class BootstrapScript : public testing::Test {
-protected:
+  protected:
     BootstrapScript() : context_(jsc_context_new()) { run(kStubPage); }
     ~BootstrapScript() override { g_object_unref(context_); }
 
@@ -155,9 +155,11 @@ TEST_P(BootstrapLoadTiming, RunsTheLoadHook) {
 }
 
 INSTANTIATE_TEST_SUITE_P(States, BootstrapLoadTiming,
-    testing::Values(ReadyStateCase{"Loading", "loading", false}, ReadyStateCase{"Interactive", "interactive", false},
-        ReadyStateCase{"Complete", "complete", true}, ReadyStateCase{"Ready", "ready", true}),
-    [](const auto& info) { return std::string(info.param.name); });
+                         testing::Values(ReadyStateCase{"Loading", "loading", false},
+                                         ReadyStateCase{"Interactive", "interactive", false},
+                                         ReadyStateCase{"Complete", "complete", true},
+                                         ReadyStateCase{"Ready", "ready", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct IconCase {
     const char* name;
@@ -173,29 +175,30 @@ TEST_P(BootstrapPrimaryIcon, Reports) {
     EXPECT_EQ(text("window.__pad.recipeGetPrimaryIcon(window.__pad)"), GetParam().icon);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pages, BootstrapPrimaryIcon,
-    testing::Values(IconCase{"NoLinks", "", "https://site.example/favicon.ico"},
+INSTANTIATE_TEST_SUITE_P(
+    Pages, BootstrapPrimaryIcon,
+    testing::Values(
+        IconCase{"NoLinks", "", "https://site.example/favicon.ico"},
         IconCase{"FilePage", "location.href = 'file:///tmp/a.html'; __link({rel: 'icon', href: 'a.png'});", ""},
         IconCase{"ProtocolRelative", "__link({rel: 'icon', href: '//cdn/x.png'});", "https://cdn/x.png"},
         IconCase{"RootRelative", "__link({rel: 'icon', href: '/a.png'});", "https://site.example/a.png"},
         IconCase{"Relative", "__link({rel: 'icon', href: 'a.png'});", "https://site.example/a.png"},
         IconCase{"Absolute", "__link({rel: 'icon', href: 'http://x.test/i.ico'});", "http://x.test/i.ico"},
-        IconCase{"DataImage", "__link({rel: 'icon', href: 'data:image/png;base64,AAA'});",
-            "data:image/png;base64,AAA"},
+        IconCase{"DataImage", "__link({rel: 'icon', href: 'data:image/png;base64,AAA'});", "data:image/png;base64,AAA"},
         IconCase{"OnlyIconRels",
-            "__link({rel: 'apple-touch-icon', href: '/t.png'}); __link({rel: 'shortcut icon', href: '/s.ico'});",
-            "https://site.example/s.ico"},
+                 "__link({rel: 'apple-touch-icon', href: '/t.png'}); __link({rel: 'shortcut icon', href: '/s.ico'});",
+                 "https://site.example/s.ico"},
         IconCase{"LargerSizeWithinBounds",
-            "__link({rel: 'icon', href: '/16.png', sizes: '16x16'}); "
-            "__link({rel: 'icon', href: '/64.png', sizes: '64x64'});",
-            "https://site.example/64.png"},
+                 "__link({rel: 'icon', href: '/16.png', sizes: '16x16'}); "
+                 "__link({rel: 'icon', href: '/64.png', sizes: '64x64'});",
+                 "https://site.example/64.png"},
         IconCase{"SizesComparedAsTexts",
-            "__link({rel: 'icon', href: '/64.png', sizes: '64x64'}); "
-            "__link({rel: 'icon', href: '/128.png', sizes: '128x128'});",
-            "https://site.example/64.png"},
+                 "__link({rel: 'icon', href: '/64.png', sizes: '64x64'}); "
+                 "__link({rel: 'icon', href: '/128.png', sizes: '128x128'});",
+                 "https://site.example/64.png"},
         IconCase{"TooLargeIgnored",
-            "__link({rel: 'icon', href: '/a.png'}); __link({rel: 'icon', href: '/512.png', sizes: '512x512'});",
-            "https://site.example/a.png"}),
+                 "__link({rel: 'icon', href: '/a.png'}); __link({rel: 'icon', href: '/512.png', sizes: '512x512'});",
+                 "https://site.example/a.png"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BootstrapScript, LoopReportsChangesOnce) {
@@ -206,10 +209,10 @@ TEST_F(BootstrapScript, LoopReportsChangesOnce) {
       };)JS");
     bootstrap("pad-9");
     EXPECT_EQ(text("JSON.stringify(window.__pad.performLoop())"),
-        R"({"setNewTitle":{"padID":"pad-9","title":"Page title"},)"
-        R"("setNewPrimaryIcon":{"padID":"pad-9","iconURL":"https://site.example/favicon.ico"},)"
-        R"("setNewSecondaryIcon":{"padID":"pad-9","iconURL":"https://site.example/team.png"},)"
-        R"("setNewPassiveBadge":{"padID":"pad-9","badgeLevel":3},"setPopupPad":{"padID":"pad-9"}})");
+              R"({"setNewTitle":{"padID":"pad-9","title":"Page title"},)"
+              R"("setNewPrimaryIcon":{"padID":"pad-9","iconURL":"https://site.example/favicon.ico"},)"
+              R"("setNewSecondaryIcon":{"padID":"pad-9","iconURL":"https://site.example/team.png"},)"
+              R"("setNewPassiveBadge":{"padID":"pad-9","badgeLevel":3},"setPopupPad":{"padID":"pad-9"}})");
     EXPECT_EQ(text("Object.keys(window.__pad.performLoop()).join()"), "setNewPassiveBadge,setPopupPad");
     EXPECT_EQ(text("window.__pad.recipeGetMinWidth(window.__pad)"), "320");
 }

@@ -24,7 +24,7 @@ struct Outcome {
 };
 
 class IconDownload : public testing::Test {
-protected:
+  protected:
     Outcome download(SoupIconFetcher& fetcher, const std::string& address) {
         Outcome outcome;
         EXPECT_TRUE(fetcher.fetch(address, [&](IconPicture p) {
@@ -40,8 +40,8 @@ protected:
 };
 
 TEST_F(IconDownload, DecodesAPictureWhateverTheStatusAndScalesItDown) {
-    server.serve("/icon.png", LoopbackServer::Response{.status = 404, .contentType = "text/plain",
-                                  .body = tav::test::pngBytes(256, 128)});
+    server.serve("/icon.png", LoopbackServer::Response{
+                                  .status = 404, .contentType = "text/plain", .body = tav::test::pngBytes(256, 128)});
     const Outcome outcome = download(fetcher, server.url("/icon.png"));
     ASSERT_TRUE(outcome.picture);
     EXPECT_EQ(outcome.picture->get_width(), 64);
@@ -60,12 +60,13 @@ TEST_P(IconDownloadRefuses, GivesNoPicture) {
     EXPECT_FALSE(download(fetcher, server.url("/icon")).picture);
 }
 
-INSTANTIATE_TEST_SUITE_P(Bodies, IconDownloadRefuses,
+INSTANTIATE_TEST_SUITE_P(
+    Bodies, IconDownloadRefuses,
     testing::Values(RefusedCase{"HtmlPage", "<!DOCTYPE html><html><body>Not found</body></html>"},
-        RefusedCase{"Empty", ""},
-        RefusedCase{"Oversized", tav::test::pngBytes(8, 8) + std::string(100 * 1024, '\0')},
-        RefusedCase{"TruncatedPng", tav::test::pngBytes(32, 32).substr(0, 40)},
-        RefusedCase{"Xpm", "/* XPM */\nstatic char * x[] = {\"1 1 1 1\", \"a c #FF0000\", \"a\"};"}),
+                    RefusedCase{"Empty", ""},
+                    RefusedCase{"Oversized", tav::test::pngBytes(8, 8) + std::string(100 * 1024, '\0')},
+                    RefusedCase{"TruncatedPng", tav::test::pngBytes(32, 32).substr(0, 40)},
+                    RefusedCase{"Xpm", "/* XPM */\nstatic char * x[] = {\"1 1 1 1\", \"a c #FF0000\", \"a\"};"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(IconDownload, ASlowServerRunsOutOfTime) {
@@ -75,13 +76,16 @@ TEST_F(IconDownload, ASlowServerRunsOutOfTime) {
     GSocketAddress* any = g_inet_socket_address_new(loopback, 0);
     GSocketAddress* bound = nullptr;
     ASSERT_TRUE(g_socket_listener_add_address(G_SOCKET_LISTENER(silent), any, G_SOCKET_TYPE_STREAM,
-        G_SOCKET_PROTOCOL_TCP, nullptr, &bound, nullptr));
+                                              G_SOCKET_PROTOCOL_TCP, nullptr, &bound, nullptr));
     std::vector<GSocketConnection*> held;
-    g_signal_connect(silent, "incoming", G_CALLBACK(+[](GSocketService*, GSocketConnection* connection,
-                                                         GObject*, gpointer list) -> gboolean {
-        static_cast<std::vector<GSocketConnection*>*>(list)->push_back(G_SOCKET_CONNECTION(g_object_ref(connection)));
-        return TRUE;
-    }), &held);
+    g_signal_connect(
+        silent, "incoming",
+        G_CALLBACK(+[](GSocketService*, GSocketConnection* connection, GObject*, gpointer list) -> gboolean {
+            static_cast<std::vector<GSocketConnection*>*>(list)->push_back(
+                G_SOCKET_CONNECTION(g_object_ref(connection)));
+            return TRUE;
+        }),
+        &held);
     const int port = g_inet_socket_address_get_port(G_INET_SOCKET_ADDRESS(bound));
 
     const auto start = std::chrono::steady_clock::now();
@@ -90,7 +94,8 @@ TEST_F(IconDownload, ASlowServerRunsOutOfTime) {
     // The upper bound is download()'s wait: a fetch without a limit would never end against this server.
     EXPECT_GE(seconds, 0.9);
 
-    for (auto* connection : held) g_object_unref(connection);
+    for (auto* connection : held)
+        g_object_unref(connection);
     g_socket_service_stop(silent);
     g_object_unref(silent);
     g_object_unref(bound);
@@ -100,9 +105,8 @@ TEST_F(IconDownload, ASlowServerRunsOutOfTime) {
 
 TEST_F(IconDownload, OnlyWebAddressesAreFetched) {
     for (const char* address : {"ftp://127.0.0.1/icon.png", "smb://127.0.0.1/share/icon.png", "file:///etc/hosts",
-             "sftp://127.0.0.1/x", "not an address"}) {
-        EXPECT_FALSE(fetcher.fetch(address, [](IconPicture) { ADD_FAILURE() << "no download may finish"; }))
-            << address;
+                                "sftp://127.0.0.1/x", "not an address"}) {
+        EXPECT_FALSE(fetcher.fetch(address, [](IconPicture) { ADD_FAILURE() << "no download may finish"; })) << address;
     }
 }
 

@@ -34,20 +34,21 @@ TEST_P(StatusBarIconChoice, Names) {
 constexpr std::int64_t kMention = 9007199254740991;
 using enum PadTriggerPlace;
 
-INSTANTIATE_TEST_SUITE_P(Cases, StatusBarIconChoice,
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StatusBarIconChoice,
     testing::Values(StatusCase{"UnreadNote", 1, 0, Edge, 2, "StatusBarIconRedR"},
-        StatusCase{"UnreadBeatsBadge", 3, 5, Edge, 2, "StatusBarIconRedR"},
-        StatusCase{"Nothing", 0, 0, Edge, 2, "StatusBarIconClearR"},
-        StatusCase{"Badge", 0, 1, Edge, 2, "StatusBarIconYellowR"},
-        StatusCase{"MentionBadge", 0, kMention, Edge, 2, "StatusBarIconRedR"},
-        StatusCase{"OneBelowMention", 0, kMention - 1, Edge, 2, "StatusBarIconYellowR"},
-        StatusCase{"EdgeLeft", 0, 0, Edge, 1, "StatusBarIconClearL"},
-        StatusCase{"EdgeIgnoresVertical", 0, 0, Edge, 10, "StatusBarIconClearR"},
-        StatusCase{"CornerTopRight", 0, 0, Corner, 6, "StatusBarIconClearTR"},
-        StatusCase{"CornerBottomRight", 0, 0, Corner, 10, "StatusBarIconClearBR"},
-        StatusCase{"CornerTopLeft", 0, 0, Corner, 5, "StatusBarIconClearTL"},
-        StatusCase{"CornerBottomLeft", 0, 1, Corner, 9, "StatusBarIconYellowBL"},
-        StatusCase{"CornerWithoutVerticalIsTop", 0, 0, Corner, 2, "StatusBarIconClearTR"}),
+                    StatusCase{"UnreadBeatsBadge", 3, 5, Edge, 2, "StatusBarIconRedR"},
+                    StatusCase{"Nothing", 0, 0, Edge, 2, "StatusBarIconClearR"},
+                    StatusCase{"Badge", 0, 1, Edge, 2, "StatusBarIconYellowR"},
+                    StatusCase{"MentionBadge", 0, kMention, Edge, 2, "StatusBarIconRedR"},
+                    StatusCase{"OneBelowMention", 0, kMention - 1, Edge, 2, "StatusBarIconYellowR"},
+                    StatusCase{"EdgeLeft", 0, 0, Edge, 1, "StatusBarIconClearL"},
+                    StatusCase{"EdgeIgnoresVertical", 0, 0, Edge, 10, "StatusBarIconClearR"},
+                    StatusCase{"CornerTopRight", 0, 0, Corner, 6, "StatusBarIconClearTR"},
+                    StatusCase{"CornerBottomRight", 0, 0, Corner, 10, "StatusBarIconClearBR"},
+                    StatusCase{"CornerTopLeft", 0, 0, Corner, 5, "StatusBarIconClearTL"},
+                    StatusCase{"CornerBottomLeft", 0, 1, Corner, 9, "StatusBarIconYellowBL"},
+                    StatusCase{"CornerWithoutVerticalIsTop", 0, 0, Corner, 2, "StatusBarIconClearTR"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct FaviconCase {
@@ -60,20 +61,30 @@ class FaviconAddress : public testing::TestWithParam<FaviconCase> {};
 
 TEST_P(FaviconAddress, Gives) { EXPECT_EQ(faviconURL(GetParam().address), GetParam().favicon); }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FaviconAddress,
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FaviconAddress,
     testing::Values(FaviconCase{"QueryKept", "https://site.example/app?x=1", "https://site.example/favicon.ico?x=1"},
-        FaviconCase{"PortAndFragmentKept", "http://h.example:8080/a/b#top", "http://h.example:8080/favicon.ico#top"},
-        FaviconCase{"BareHost", "https://site.example", "https://site.example/favicon.ico"},
-        FaviconCase{"NoHost", "file:///tmp/a.pdf", ""}, FaviconCase{"NotAnAddress", "not a url", ""},
-        FaviconCase{"Empty", "", ""}),
+                    FaviconCase{"PortAndFragmentKept", "http://h.example:8080/a/b#top",
+                                "http://h.example:8080/favicon.ico#top"},
+                    FaviconCase{"BareHost", "https://site.example", "https://site.example/favicon.ico"},
+                    FaviconCase{"NoHost", "file:///tmp/a.pdf", ""}, FaviconCase{"NotAnAddress", "not a url", ""},
+                    FaviconCase{"Empty", "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Effects that make recognisable new pictures and remember how they were asked.
 struct StandInEffects {
     StandInEffects() {
         ImageEffects::install({
-            .rounded = [this](const IconPicture& p) { rounded++; return wrapPicture(gdk_pixbuf_copy(p->gobj())); },
-            .inverted = [this](const IconPicture& p) { inverted++; return wrapPicture(gdk_pixbuf_copy(p->gobj())); },
+            .rounded =
+                [this](const IconPicture& p) {
+                    rounded++;
+                    return wrapPicture(gdk_pixbuf_copy(p->gobj()));
+                },
+            .inverted =
+                [this](const IconPicture& p) {
+                    inverted++;
+                    return wrapPicture(gdk_pixbuf_copy(p->gobj()));
+                },
             .rotated =
                 [this](const IconPicture& p, double degrees) {
                     angles.push_back(degrees);
@@ -88,7 +99,7 @@ struct StandInEffects {
 };
 
 class IconStoreTest : public testing::Test {
-protected:
+  protected:
     IconStore::Sources sources() {
         IconStore::Sources s;
         s.totalUnreadCount = [this] { return unread; };
@@ -128,7 +139,7 @@ TEST_F(IconStoreTest, EveryStatusImageLooksDifferent) {
     std::map<std::string, std::string> seen; // pixels -> name
     for (const auto& [name, picture] : store.statusBarIconsMap()) {
         const std::string pixels(reinterpret_cast<const char*>(picture->get_pixels()),
-            picture->get_rowstride() * picture->get_height());
+                                 picture->get_rowstride() * picture->get_height());
         const auto [at, fresh] = seen.emplace(pixels, name);
         EXPECT_TRUE(fresh) << name << " looks like " << at->second;
     }
@@ -187,14 +198,16 @@ TEST_P(PrimaryIconAddress, Fetches) {
     EXPECT_EQ(fetcher.addresses[0], GetParam().fetched);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PrimaryIconAddress,
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PrimaryIconAddress,
     testing::Values(PrimaryAddressCase{"ReportedWinsBelowWeightOne", "https://site.example/page.png",
-                        "https://site.example/icon.png", 0, "https://site.example/page.png"},
-        PrimaryAddressCase{"RecipeWinsFromWeightOne", "https://site.example/page.png", "https://site.example/icon.png",
-            1, "https://site.example/icon.png"},
-        PrimaryAddressCase{"RecipeWithoutReport", "", "https://site.example/icon.png", 0,
-            "https://site.example/icon.png"},
-        PrimaryAddressCase{"FaviconFromStartAddress", "", "favicon", 2, "https://site.example/favicon.ico?x=1"}),
+                                       "https://site.example/icon.png", 0, "https://site.example/page.png"},
+                    PrimaryAddressCase{"RecipeWinsFromWeightOne", "https://site.example/page.png",
+                                       "https://site.example/icon.png", 1, "https://site.example/icon.png"},
+                    PrimaryAddressCase{"RecipeWithoutReport", "", "https://site.example/icon.png", 0,
+                                       "https://site.example/icon.png"},
+                    PrimaryAddressCase{"FaviconFromStartAddress", "", "favicon", 2,
+                                       "https://site.example/favicon.ico?x=1"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(IconStoreTest, DataAddressesDecodeTheSecondNonEmptyPiece) {
@@ -240,7 +253,8 @@ TEST_F(IconStoreTest, DarkAddIconIsInverted) {
 TEST_F(IconStoreTest, ObservingViewsSeeChangesOnlyWhileTheyExist) {
     auto view = std::make_shared<int>(0);
     std::vector<std::pair<IconRole, IconPicture>> shown;
-    observeWorkspaceIcons(store, "WS_9", view, [&](IconRole role, const IconPicture& p) { shown.emplace_back(role, p); });
+    observeWorkspaceIcons(store, "WS_9", view,
+                          [&](IconRole role, const IconPicture& p) { shown.emplace_back(role, p); });
     ASSERT_EQ(shown.size(), 1u) << "only the primary entry holds a picture yet";
     EXPECT_EQ(shown[0].second, store.genericIcon());
 
@@ -255,7 +269,7 @@ TEST_F(IconStoreTest, ObservingViewsSeeChangesOnlyWhileTheyExist) {
 }
 
 class WorkspaceIconImageTest : public testing::Test {
-protected:
+  protected:
     StandInEffects effects;
     RecordingFetcher fetcher;
 };

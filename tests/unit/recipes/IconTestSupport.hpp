@@ -27,7 +27,7 @@ inline std::string pngBytes(int width, int height) {
 
 // Records every download asked for; the test finishes them.
 class RecordingFetcher : public IconFetcher {
-public:
+  public:
     bool fetch(const std::string& address, Done done) override {
         addresses.push_back(address);
         pending.push_back(std::move(done));

@@ -53,8 +53,8 @@ TEST(ApplicationSupportDirectoryDeathTest, AFileInItsPlaceStopsWithCode105) {
     tav::test::writeFile(tmp.file("app.tavloren.Tavloren"), "not a folder");
     MacOSUtils utils(tmp.path());
     EXPECT_DEATH(utils.applicationSupportDirectory(),
-        "fatal:\\[105;Could not access the application data folder\\.;Found a file in its place\\.;"
-        ".*MacOSUtilsTest\\.cpp:[0-9]+:[0-9]+:applicationSupportDirectory;");
+                 "fatal:\\[105;Could not access the application data folder\\.;Found a file in its place\\.;"
+                 ".*MacOSUtilsTest\\.cpp:[0-9]+:[0-9]+:applicationSupportDirectory;");
 }
 
 TEST(ApplicationSupportDirectoryDeathTest, AParentThatIsAFileStopsWithCode260) {
@@ -62,7 +62,8 @@ TEST(ApplicationSupportDirectoryDeathTest, AParentThatIsAFileStopsWithCode260) {
     TempDir tmp;
     tav::test::writeFile(tmp.file("blocker"), "file where a folder should be");
     MacOSUtils utils(tmp.file("blocker/share"));
-    EXPECT_DEATH(utils.applicationSupportDirectory(),
+    EXPECT_DEATH(
+        utils.applicationSupportDirectory(),
         "fatal:\\[260;Could not create application documents directory at .*/blocker/share/"
         "app\\.tavloren\\.Tavloren\\.;some permissions issues;.*NSUnderlyingError=Error Domain=NSPOSIXErrorDomain "
         "Code=20 \"Not a directory\"");

@@ -21,13 +21,15 @@ TEST(StoreError, CarriesOnlyTheGivenParts) {
     EXPECT_EQ(error.error()->userInfo.size(), 2u);
     EXPECT_EQ(error.localizedFailureReason(), "");
     EXPECT_EQ(error.debugDescription(),
-        "[103;Bad data.;();();{NSLocalizedDescription=\"Bad data.\", NSURL=\"https://x.test/\"};]");
+              "[103;Bad data.;();();{NSLocalizedDescription=\"Bad data.\", NSURL=\"https://x.test/\"};]");
     EXPECT_EQ(error.userMessage(), "Error: code=103. Bad data.\nPlease contact us claiming this error.");
 }
 
 TEST(StoreError, UserInfoForCallers) {
-    StoreError error(105, {.description = std::string("D"), .failureReason = std::string("R"),
-                              .recoverySuggestion = std::string("S"), .filePath = std::string("/p")});
+    StoreError error(105, {.description = std::string("D"),
+                           .failureReason = std::string("R"),
+                           .recoverySuggestion = std::string("S"),
+                           .filePath = std::string("/p")});
     auto info = error.errorUserInfo();
     ASSERT_TRUE(info);
     EXPECT_EQ(std::get<std::int64_t>(info->at("code")), 105);

@@ -16,14 +16,15 @@ WorkspaceGroup group(std::optional<std::string> ws, std::optional<std::string> d
 
 std::vector<std::string> ids(const std::vector<WorkspaceGroup>& groups) {
     std::vector<std::string> out;
-    for (const auto& g : groups) out.push_back(g.workspaceID.value_or("?"));
+    for (const auto& g : groups)
+        out.push_back(g.workspaceID.value_or("?"));
     return out;
 }
 
 TEST(SidebarCount, IndexPageGroupsAreNotCounted) {
-    EXPECT_EQ(countIcons({group("a"), group("b", "gmail"), group("i", "_____indexPage"),
-                  group("_____indexPage"), group(std::nullopt)}),
-        3);
+    EXPECT_EQ(countIcons({group("a"), group("b", "gmail"), group("i", "_____indexPage"), group("_____indexPage"),
+                          group(std::nullopt)}),
+              3);
     EXPECT_EQ(countIcons({}), 0);
 }
 
@@ -41,8 +42,9 @@ TEST_P(SidebarScaleTest, ShrinksOnlyBelowTheNeededHeight) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SidebarScaleTest,
-    testing::Values(ScaleCase{0, 58, 0.5}, ScaleCase{0, 116, 1.0}, ScaleCase{0, 2000, 1.0},
-        ScaleCase{20, 600, 0.7732}, ScaleCase{3, 215, 1.0}, ScaleCase{3, 107.5, 0.5}, ScaleCase{50, 10, 10.0 / 1766}));
+                         testing::Values(ScaleCase{0, 58, 0.5}, ScaleCase{0, 116, 1.0}, ScaleCase{0, 2000, 1.0},
+                                         ScaleCase{20, 600, 0.7732}, ScaleCase{3, 215, 1.0}, ScaleCase{3, 107.5, 0.5},
+                                         ScaleCase{50, 10, 10.0 / 1766}));
 
 TEST(SidebarScale, StripAndIconsFollowTheRatio) {
     const double s = scaleRatio(20, 600);
@@ -88,11 +90,28 @@ TEST_P(SidebarLayoutTest, PlacesEveryView) {
 const double k = 600.0 / 776;
 
 INSTANTIATE_TEST_SUITE_P(Scales, SidebarLayoutTest,
-    testing::Values(LayoutCase{1, {6, 10, 18, 18}, {7.5, 34.9, 15, 15}, {0, 55.9, 30, 18}, {0, 560, 30, 30}, {0, 76},
-                        2.85, 9.9, 14.25, 4.2, 9},
-        LayoutCase{k, {6 * k, 10 * k, 18 * k, 18 * k}, {7.5 * k, 34.9 * k, 15 * k, 15 * k},
-            {0, 55.9 * k, 30 * k, 18 * k}, {0, 600 - 40 * k, 30 * k, 30 * k}, {0, 76 * k}, 2.85 * k, 9.9 * k,
-            14.25 * k, 4.2 * k, 9 * k}));
+                         testing::Values(LayoutCase{1,
+                                                    {6, 10, 18, 18},
+                                                    {7.5, 34.9, 15, 15},
+                                                    {0, 55.9, 30, 18},
+                                                    {0, 560, 30, 30},
+                                                    {0, 76},
+                                                    2.85,
+                                                    9.9,
+                                                    14.25,
+                                                    4.2,
+                                                    9},
+                                         LayoutCase{k,
+                                                    {6 * k, 10 * k, 18 * k, 18 * k},
+                                                    {7.5 * k, 34.9 * k, 15 * k, 15 * k},
+                                                    {0, 55.9 * k, 30 * k, 18 * k},
+                                                    {0, 600 - 40 * k, 30 * k, 30 * k},
+                                                    {0, 76 * k},
+                                                    2.85 * k,
+                                                    9.9 * k,
+                                                    14.25 * k,
+                                                    4.2 * k,
+                                                    9 * k}));
 
 struct MetricsCase {
     double iconSize;
@@ -110,11 +129,10 @@ TEST_P(SidebarMetricsTest, DerivedSizesFollowTheIconSize) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, SidebarMetricsTest,
-    testing::Values(MetricsCase{30, {6, 3, 3}}, MetricsCase{23.2, {5, 2, 3}}, MetricsCase{12.5, {3, 1, 2}}));
+                         testing::Values(MetricsCase{30, {6, 3, 3}}, MetricsCase{23.2, {5, 2, 3}},
+                                         MetricsCase{12.5, {3, 1, 2}}));
 
-TEST(SidebarBadge, RectSitsInTheBottomRightCorner) {
-    EXPECT_EQ(badgeRect(30, iconMetrics(30)), (Rect{21, 4.5, 6, 6}));
-}
+TEST(SidebarBadge, RectSitsInTheBottomRightCorner) { EXPECT_EQ(badgeRect(30, iconMetrics(30)), (Rect{21, 4.5, 6, 6})); }
 
 struct BadgeCase {
     std::optional<std::int64_t> badge;
@@ -128,12 +146,13 @@ TEST_P(SidebarBadgeTest, ColourFromRuntimeBadgeAndNotes) {
     EXPECT_EQ(badgeColor(GetParam().badge, GetParam().unread), GetParam().color);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SidebarBadgeTest,
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SidebarBadgeTest,
     testing::Values(BadgeCase{3, 0, BadgeColor::orange}, BadgeCase{9007199254740991, 0, BadgeColor::red},
-        // Counts beyond 32 bits stay counts.
-        BadgeCase{std::int64_t(1) << 40, 0, BadgeColor::orange}, BadgeCase{3, 1, BadgeColor::red},
-        BadgeCase{std::nullopt, 2, BadgeColor::red}, BadgeCase{0, 0, BadgeColor::none},
-        BadgeCase{std::nullopt, 0, BadgeColor::none}, BadgeCase{-4, 0, BadgeColor::none}));
+                    // Counts beyond 32 bits stay counts.
+                    BadgeCase{std::int64_t(1) << 40, 0, BadgeColor::orange}, BadgeCase{3, 1, BadgeColor::red},
+                    BadgeCase{std::nullopt, 2, BadgeColor::red}, BadgeCase{0, 0, BadgeColor::none},
+                    BadgeCase{std::nullopt, 0, BadgeColor::none}, BadgeCase{-4, 0, BadgeColor::none}));
 
 TEST(SidebarBadge, OrangeIsTheStoredHexAndRedIsRed) {
     const auto orange = badgeComponents(BadgeColor::orange);
@@ -170,12 +189,12 @@ TEST_P(SidebarMoveTest, MovesByWorkspaceID) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SidebarMoveTest,
-    testing::Values(MoveCase{"topToBottom", "A", 2, true, {"B", "C", "A"}},
-        MoveCase{"bottomToTop", "C", 0, true, {"C", "A", "B"}},
-        MoveCase{"inPlaceStillSaves", "B", 1, true, {"A", "B", "C"}},
-        MoveCase{"unknownID", "Z", 0, false, {"A", "B", "C"}},
-        MoveCase{"indexOutOfRange", "A", 3, false, {"A", "B", "C"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+                         testing::Values(MoveCase{"topToBottom", "A", 2, true, {"B", "C", "A"}},
+                                         MoveCase{"bottomToTop", "C", 0, true, {"C", "A", "B"}},
+                                         MoveCase{"inPlaceStillSaves", "B", 1, true, {"A", "B", "C"}},
+                                         MoveCase{"unknownID", "Z", 0, false, {"A", "B", "C"}},
+                                         MoveCase{"indexOutOfRange", "A", 3, false, {"A", "B", "C"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SidebarReload, SameOrderOnlyRefreshes) {
     const std::vector<WorkspaceGroup> groups{group("A"), group("B")};
@@ -187,8 +206,8 @@ TEST(SidebarReload, SameOrderOnlyRefreshes) {
 }
 
 TEST(SidebarReload, PlanReusesIconsAndDropsVanishedOnes) {
-    const auto plan = reloadPlan({"A", "B", "C"}, {group("C"), group("A"), group("D"), group(std::nullopt),
-                                                       group("i", "_____indexPage")});
+    const auto plan = reloadPlan(
+        {"A", "B", "C"}, {group("C"), group("A"), group("D"), group(std::nullopt), group("i", "_____indexPage")});
     ASSERT_EQ(plan.size(), 3u);
     EXPECT_EQ(plan[0].workspaceID, "C");
     EXPECT_EQ(plan[0].reuse, std::optional<std::size_t>(2));
@@ -230,11 +249,21 @@ TEST_P(SidebarPressTest, FollowsTheScript) {
     bool right = false, longPress = false, click = false;
     for (const auto& s : c.steps) {
         switch (s.kind) {
-        case 'p': right = press.press(c.flags, s.time, {s.x, 0}) == IconPress::Down::rightClick; break;
-        case 'l': longPress = press.longPressFired() || longPress; break;
-        case 'm': press.moved(); break;
-        case 'd': press.dragged({s.x, 0}); break;
-        case 'u': click = press.release(s.time, {s.x, 0}); break;
+        case 'p':
+            right = press.press(c.flags, s.time, {s.x, 0}) == IconPress::Down::rightClick;
+            break;
+        case 'l':
+            longPress = press.longPressFired() || longPress;
+            break;
+        case 'm':
+            press.moved();
+            break;
+        case 'd':
+            press.dragged({s.x, 0});
+            break;
+        case 'u':
+            click = press.release(s.time, {s.x, 0});
+            break;
         }
     }
     EXPECT_EQ(right, c.rightClick);
@@ -245,17 +274,18 @@ TEST_P(SidebarPressTest, FollowsTheScript) {
 
 constexpr std::uint32_t kControl = 0x40000, kShift = 0x20000;
 
-INSTANTIATE_TEST_SUITE_P(Scripts, SidebarPressTest,
-    testing::Values(PressCase{"clickAt740ms", 0, {{'p', 1000}, {'u', 1740}}, false, false, true},
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, SidebarPressTest,
+    testing::Values(
+        PressCase{"clickAt740ms", 0, {{'p', 1000}, {'u', 1740}}, false, false, true},
         PressCase{"noClickAt750ms", 0, {{'p', 1000}, {'u', 1750}}, false, false, false},
         PressCase{"moved1point4", 0, {{'p', 1000, 10}, {'u', 1100, 11.4}}, false, false, true},
         PressCase{"moved1point5", 0, {{'p', 1000, 10}, {'u', 1100, 11.5}}, false, false, false},
         PressCase{"longPressThenQuickRelease", 0, {{'p', 1000}, {'l'}, {'u', 1600}}, false, true, true},
         PressCase{"longPressThenLateRelease", 0, {{'p', 1000}, {'l'}, {'u', 1800}}, false, true, false},
-        PressCase{"dragCancelsLongPress", 0, {{'p', 1000, 10}, {'d', 0, 30}, {'l'}, {'u', 1600, 30}}, false, false,
-            false},
-        PressCase{"stillMotionIsNoDrag", 0, {{'p', 1000, 10}, {'d', 0, 10}, {'l'}, {'u', 1600, 10}}, false, true,
-            true},
+        PressCase{
+            "dragCancelsLongPress", 0, {{'p', 1000, 10}, {'d', 0, 30}, {'l'}, {'u', 1600, 30}}, false, false, false},
+        PressCase{"stillMotionIsNoDrag", 0, {{'p', 1000, 10}, {'d', 0, 10}, {'l'}, {'u', 1600, 10}}, false, true, true},
         PressCase{"hoverMoveCancels", 0, {{'p', 1000}, {'m'}, {'l'}}, false, false, false},
         PressCase{"serverTimeWraps", 0, {{'p', 0xFFFFFF00u}, {'u', 0x100}}, false, false, true},
         PressCase{"controlOnlyIsRight", kControl, {{'p', 1000}}, true, false, false},
