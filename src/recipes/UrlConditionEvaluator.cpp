@@ -1,6 +1,7 @@
 #include "recipes/UrlConditionEvaluator.hpp"
 
 #include "platform/Log.hpp"
+#include "recipes/URLHelper.hpp"
 
 #include <glib.h>
 
@@ -15,30 +16,6 @@ struct RegexDeleter {
     void operator()(GRegex* regex) const { g_regex_unref(regex); }
 };
 using RegexPtr = std::unique_ptr<GRegex, RegexDeleter>;
-
-std::string lowerHost(std::string_view address) {
-    GUri* uri = g_uri_parse(std::string(address).c_str(), G_URI_FLAGS_NONE, nullptr);
-    if (!uri) return {};
-    const char* host = g_uri_get_host(uri);
-    std::string out;
-    if (host && *host) {
-        gchar* lower = g_utf8_strdown(host, -1);
-        out = lower;
-        g_free(lower);
-    }
-    g_uri_unref(uri);
-    return out;
-}
-
-bool sameHost(std::string_view a, std::string_view b) {
-    const std::string hostA = lowerHost(a);
-    return !hostA.empty() && hostA == lowerHost(b);
-}
-
-SameRegistrableDomain& domainTest() {
-    static SameRegistrableDomain test = sameHost;
-    return test;
-}
 
 // Patterns come from a handful of recipes: compile each once, remember failures so they are logged once.
 GRegex* compiled(const std::string& pattern) {
@@ -77,10 +54,6 @@ bool textTest(const std::string& address, const UrlCondition& condition) {
 
 } // namespace
 
-void setSameRegistrableDomain(SameRegistrableDomain test) { domainTest() = test ? std::move(test) : sameHost; }
-
-bool sameRegistrableDomain(std::string_view a, std::string_view b) { return domainTest()(a, b); }
-
 bool evaluateUrlCondition(const std::string& address, const UrlCondition& condition,
                           const std::optional<std::string>& currentPageURL) {
     const bool keep = condition.op == UrlCondOp::IfTrue;
@@ -88,9 +61,9 @@ bool evaluateUrlCondition(const std::string& address, const UrlCondition& condit
     case UrlConditionType::AnyCond:
         return keep;
     case UrlConditionType::WithinOriginDomain:
-        return currentPageURL && sameRegistrableDomain(address, *currentPageURL);
+        return currentPageURL && URLHelper::sameRegistrableDomain(address, *currentPageURL);
     case UrlConditionType::OutOriginDomain:
-        return !currentPageURL || !sameRegistrableDomain(address, *currentPageURL);
+        return !currentPageURL || !URLHelper::sameRegistrableDomain(address, *currentPageURL);
     case UrlConditionType::StartWith:
     case UrlConditionType::Contains:
     case UrlConditionType::Equals:

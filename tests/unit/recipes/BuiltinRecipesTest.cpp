@@ -19,9 +19,7 @@ namespace {
 
 class BuiltinRecipes : public ::testing::Test {
   protected:
-    void SetUp() override { test::useStandInDomainTest(); }
     void TearDown() override {
-        setSameRegistrableDomain(nullptr);
         RecipeEnvironment::setRandomSource(nullptr);
         RecipeEnvironment::setMainPadTitle(nullptr);
     }

@@ -1,6 +1,6 @@
 #pragma once
-// Shared pieces of the recipe tests: a scripted random source, main-pad titles, a stand-in registrable-domain
-// test and the first-matching-rule walk that web content performs.
+// Shared pieces of the recipe tests: a scripted random source, main-pad titles and the first-matching-rule
+// walk that web content performs.
 #include "recipes/PadRecipe.hpp"
 #include "recipes/RecipeEnvironment.hpp"
 #include "recipes/UrlConditionEvaluator.hpp"
@@ -41,21 +41,6 @@ class SequenceRandom final : public RandomSource {
     std::vector<int> values_;
     int* draws_;
 };
-
-// Last two labels of the host: enough to tell "maps.google.com" from "example.com" here.
-inline std::string lastTwoLabels(std::string_view address) {
-    std::string host(address.substr(address.find("://") == std::string_view::npos ? 0 : address.find("://") + 3));
-    host = host.substr(0, host.find_first_of("/?#:"));
-    const auto last = host.rfind('.');
-    if (last == std::string::npos || last == 0) return host;
-    const auto before = host.rfind('.', last - 1);
-    return before == std::string::npos ? host : host.substr(before + 1);
-}
-
-inline void useStandInDomainTest() {
-    setSameRegistrableDomain(
-        [](std::string_view a, std::string_view b) { return lastTwoLabels(a) == lastTwoLabels(b); });
-}
 
 inline void setMainPadTitles(std::map<std::string, std::string> titles) {
     RecipeEnvironment::setMainPadTitle([titles](const std::string& workspaceID) -> std::optional<std::string> {

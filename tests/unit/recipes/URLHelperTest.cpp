@@ -74,20 +74,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
-// Registered as the rule evaluator's domain test, the helper decides the origin-domain conditions.
-class OriginDomainRules : public testing::Test {
-  protected:
-    OriginDomainRules() { tav::setSameRegistrableDomain(&URLHelper::sameRegistrableDomain); }
-    ~OriginDomainRules() override { tav::setSameRegistrableDomain(nullptr); }
+// The rule evaluator's origin-domain kinds answer from the helper.
+bool holds(tav::UrlConditionType type, const std::string& address, const std::string& page) {
+    tav::UrlCondition condition;
+    condition.type = type;
+    return tav::evaluateUrlCondition(address, condition, page);
+}
 
-    static bool holds(tav::UrlConditionType type, const std::string& address, const std::string& page) {
-        tav::UrlCondition condition;
-        condition.type = type;
-        return tav::evaluateUrlCondition(address, condition, page);
-    }
-};
-
-TEST_F(OriginDomainRules, FollowTheRegistrableDomain) {
+TEST(OriginDomainRules, FollowTheRegistrableDomain) {
     using enum tav::UrlConditionType;
     EXPECT_TRUE(holds(WithinOriginDomain, "https://b.example.co.uk/x", "https://a.example.co.uk/"));
     EXPECT_FALSE(holds(OutOriginDomain, "https://b.example.co.uk/x", "https://a.example.co.uk/"));

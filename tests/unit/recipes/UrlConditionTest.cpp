@@ -22,11 +22,7 @@ struct ConditionCase {
     bool holds;
 };
 
-class ConditionTable : public ::testing::TestWithParam<ConditionCase> {
-  protected:
-    void SetUp() override { test::useStandInDomainTest(); }
-    void TearDown() override { setSameRegistrableDomain(nullptr); }
-};
+class ConditionTable : public ::testing::TestWithParam<ConditionCase> {};
 
 TEST_P(ConditionTable, Holds) {
     const auto& c = GetParam();
@@ -81,11 +77,13 @@ TEST(UrlCondition, LongAddressWithGreedyPatternDoesNotOverflow) {
     EXPECT_TRUE(evaluateUrlCondition(address, condition, std::nullopt));
 }
 
-TEST(UrlCondition, WithoutRegisteredDomainTestHostsMustMatch) {
-    setSameRegistrableDomain(nullptr);
-    EXPECT_TRUE(sameRegistrableDomain("https://Example.com/a", "https://example.com/b"));
-    EXPECT_FALSE(sameRegistrableDomain("https://a.example.com/", "https://b.example.com/"));
-    EXPECT_FALSE(sameRegistrableDomain("file:///a", "file:///a"));
+// No setup, as in the program, which once compared bare hosts and sent sign-in subdomains out of the pad.
+TEST(UrlCondition, SubdomainsAreOneSiteWithoutAnySetup) {
+    const UrlCondition within{.type = UrlConditionType::WithinOriginDomain};
+    EXPECT_TRUE(evaluateUrlCondition("https://Example.com/a", within, "https://example.com/b"));
+    EXPECT_TRUE(evaluateUrlCondition("https://a.example.com/", within, "https://b.example.com/"));
+    EXPECT_TRUE(evaluateUrlCondition("https://accounts.example.co.uk/", within, "https://mail.example.co.uk/"));
+    EXPECT_FALSE(evaluateUrlCondition("file:///a", within, "file:///a"));
 }
 
 TEST(RecipeEnums, RawValues) {

@@ -1,7 +1,5 @@
 // The navigation and response decisions as tables: one row per rule action, scheme case, modifier and flag.
 #include "web/NavigationPolicy.hpp"
-#include "recipes/URLHelper.hpp"
-#include "recipes/UrlConditionEvaluator.hpp"
 
 #include <gtest/gtest.h>
 
@@ -61,10 +59,7 @@ struct Row {
 
 void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
 
-class Navigation : public testing::TestWithParam<Row> {
-  protected:
-    static void SetUpTestSuite() { setSameRegistrableDomain(URLHelper::sameRegistrableDomain); }
-};
+class Navigation : public testing::TestWithParam<Row> {};
 
 TEST_P(Navigation, Decides) {
     const Row& row = GetParam();
