@@ -1,4 +1,4 @@
-// The navigation and response decisions as tables: one row per rule action, scheme case, modifier and flag.
+// The navigation and response decisions as tables: rule actions, schemes, modifiers, flags and site pairs.
 #include "web/NavigationPolicy.hpp"
 
 #include <gtest/gtest.h>
@@ -193,6 +193,44 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"NoRuleHoldsAllows", link(kOther, true),
             withRules({rule(UrlActionType::Ignore, UrlConditionType::Equals, "https://other/")}), allow()}),
     [](const testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+
+// New-window links under a recipe's same-site / other-site rules. Nothing is set up first: the web view makes
+// this very call.
+struct SiteRow {
+    const char* name;
+    const char* page;
+    const char* address;
+    bool sameSite;
+};
+
+void PrintTo(const SiteRow& row, std::ostream* out) { *out << row.name; }
+
+class LinkSite : public testing::TestWithParam<SiteRow> {};
+
+TEST_P(LinkSite, SameSiteLoadsHereOtherSiteOpensAPad) {
+    const SiteRow& row = GetParam();
+    NavigationInput input = link(row.address, false, 1, false);
+    input.currentPageURL = row.page;
+    const NavigationContext context = withRules({rule(UrlActionType::OpenLocal, UrlConditionType::WithinOriginDomain),
+                                                 rule(UrlActionType::OpenNewPad, UrlConditionType::OutOriginDomain)});
+    const NavigationOutcome expected =
+        row.sameSite ? NavigationOutcome{.loadHere = row.address} : NavigationOutcome{.openSubPad = row.address};
+    EXPECT_EQ(decideNavigation(input, context), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pairs, LinkSite,
+    testing::Values(
+        SiteRow{"GoogleSearchToAccounts", "https://www.google.com/search?q=a", "https://accounts.google.com/x", true},
+        SiteRow{"BareToWww", "https://evernote.com/", "https://www.evernote.com/Login.action", true},
+        SiteRow{"SubdomainsUnderCoUk", "https://mail.example.co.uk/inbox", "https://accounts.example.co.uk/", true},
+        SiteRow{"NeighboursUnderCoUk", "https://example.co.uk/", "https://other.co.uk/", false},
+        SiteRow{"OtherRegistrableDomain", "https://www.google.com/", "https://www.example.com/", false},
+        SiteRow{"SameAddressOtherPort", "http://192.168.1.20:8080/a", "http://192.168.1.20:9090/b", true},
+        SiteRow{"AddressToDomain", "http://192.168.1.20/", "https://example.com/", false},
+        SiteRow{"FileHasNoSite", "file:///home/user/a.html", "file:///home/user/b.html", false},
+        SiteRow{"WebToFile", "https://example.com/", "file:///home/user/a.html", false}),
+    [](const testing::TestParamInfo<SiteRow>& info) { return std::string(info.param.name); });
 
 struct ResponseRow {
     const char* name;
