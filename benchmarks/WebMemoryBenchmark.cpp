@@ -46,6 +46,7 @@ class Records : public WebRecords {
     PadRecipePtr recipeForDomain(const std::string&) override { return recipe; }
     bool enableFullScreen() const override { return true; }
     std::string indexPagePrefsJSON() const override { return "{}"; }
+    std::vector<std::string> padAddresses() const override { return {}; }
 };
 
 class Host : public WebPadHost {

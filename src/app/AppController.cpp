@@ -177,9 +177,7 @@ std::shared_ptr<AppPad> AppController::openPad(const std::string& domainID, cons
     record.padPosition = PadPosition(6);
     record.zoom = facts.defaultZoom;
     record.offloaded = false;
-    store_.padInfosMutable().insert_or_assign(record.padID, record);
-    store_.savePadInfos();
-    store_.reconcileWorkspaces();
+    store_.addPad(record);
     auto controller = makePadController(record.padID, record.isMainPad);
     if (show) showWorkspace(record.workspaceID);
     return controller;
@@ -195,12 +193,7 @@ void AppController::closePad(const std::string& padID) {
     auto controller = padController(padID);
     if (!controller) return;
     dropControllersOf({padID});
-    auto& records = store_.padInfosMutable();
-    if (auto it = records.find(padID); it != records.end()) {
-        records.erase(it);
-        store_.savePadInfos();
-        store_.reconcileWorkspaces();
-    }
+    store_.removePad(padID);
     parts_.shell.refreshSidebarIcons();
 }
 
@@ -451,9 +444,7 @@ void AppController::addFavoriteRecipe(const std::string& domainID, const std::st
 }
 
 void AppController::removeFavoriteRecipe(const std::string& domainID) {
-    auto& favourites = store_.favRecipesMutable();
-    std::erase_if(favourites, [&](const UserRecipeInfo& fav) { return fav.domainID == domainID; });
-    store_.saveIndexPagePrefs();
+    store_.removeFavRecipe(domainID);
     tellIndexPage("e.needDelete = true; e.domainID = ", domainID);
 }
 

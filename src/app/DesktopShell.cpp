@@ -26,8 +26,8 @@ struct DesktopShell::Impl {
     std::function<bool(std::function<void()>)> statusMenu;
 };
 
-DesktopShell::DesktopShell(DataStore& store, Scheduler& scheduler)
-    : impl_(std::make_unique<Impl>(*this, store, scheduler)), store_(store) {}
+DesktopShell::DesktopShell(DataStore& store, Scheduler& scheduler, SidebarController& sidebar, IconStore& icons)
+    : impl_(std::make_unique<Impl>(*this, store, scheduler)), store_(store), sidebar_(sidebar), icons_(icons) {}
 
 DesktopShell::~DesktopShell() = default;
 
@@ -53,12 +53,12 @@ void DesktopShell::setStatusMenu(std::function<bool(std::function<void()>)> popU
 
 void DesktopShell::updateStatusItem() { impl_->status.updateStatusItem(); }
 
-void DesktopShell::setSidebarShown(bool shown) { SidebarController::shared().sidebarShown = shown; }
+void DesktopShell::setSidebarShown(bool shown) { sidebar_.sidebarShown = shown; }
 
-void DesktopShell::refreshSidebarIcons() { SidebarController::shared().refreshIcons(); }
+void DesktopShell::refreshSidebarIcons() { sidebar_.refreshIcons(); }
 
 void DesktopShell::refreshSidebarIcon(const std::string& workspaceID) {
-    auto* sidebar = SidebarController::shared().sidebar();
+    auto* sidebar = sidebar_.sidebar();
     if (!sidebar) return;
     for (auto* view : sidebar->iconGroupsView()->views())
         if (auto* icon = dynamic_cast<SidebarIconView*>(view); icon && icon->workspaceID == workspaceID)
@@ -68,21 +68,20 @@ void DesktopShell::refreshSidebarIcon(const std::string& workspaceID) {
 void DesktopShell::refreshStatusImage() {
     StatusItem* item = impl_->status.statusItem();
     if (!item) return;
-    auto picture = IconStore::shared().statusBarIcon();
+    auto picture = icons_.statusBarIcon();
     if (picture) item->setImage(picture);
 }
 
 void DesktopShell::rebuildTrackers() { impl_->trackers.rebuildTrackers(); }
 void DesktopShell::showTrackers() { impl_->trackers.showTrackers(); }
 
-bool DesktopShell::disableMouseSlide() const { return store_.globalPrefs().disableMouseSlide.value_or(false); }
-bool DesktopShell::disableBothEdgeSlide() const { return store_.globalPrefs().disableBothEdgeSlide.value_or(true); }
+bool DesktopShell::disableMouseSlide() const { return store_.globalPrefs().disableMouseSlideOrDefault(); }
+bool DesktopShell::disableBothEdgeSlide() const { return store_.globalPrefs().disableBothEdgeSlideOrDefault(); }
 bool DesktopShell::triggerPlaceIsCorner() const {
-    return store_.globalPrefs().padTriggerPlace.value_or(PadTriggerPlace::Edge) == PadTriggerPlace::Corner;
+    return store_.globalPrefs().padTriggerPlaceOrDefault() == PadTriggerPlace::Corner;
 }
 bool DesktopShell::followsScreen() const {
-    return store_.globalPrefs().multiScreenBehavior.value_or(MultiScreenBehavior::followMouse) ==
-           MultiScreenBehavior::followScreen;
+    return store_.globalPrefs().multiScreenBehaviorOrDefault() == MultiScreenBehavior::followScreen;
 }
 bool DesktopShell::isSlidIn() const { return store_.globalPrefs().mainState == PadState::Normal; }
 int DesktopShell::mainPosition() const { return int(store_.globalPrefs().mainPosition.rawValue); }

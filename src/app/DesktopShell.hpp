@@ -12,12 +12,14 @@ namespace tav {
 class AppController;
 class ClickOutsideMonitor;
 class DataStore;
+class IconStore;
 class MainScreens;
 class Scheduler;
+class SidebarController;
 
 class DesktopShell final : public AppShell, public MouseScreenTrackerHost {
   public:
-    DesktopShell(DataStore& store, Scheduler& scheduler);
+    DesktopShell(DataStore& store, Scheduler& scheduler, SidebarController& sidebar, IconStore& icons);
     ~DesktopShell() override;
 
     void connect(AppController& controller, MainScreens& screens, ClickOutsideMonitor& monitor);
@@ -50,6 +52,8 @@ class DesktopShell final : public AppShell, public MouseScreenTrackerHost {
     struct Impl;
     std::unique_ptr<Impl> impl_;
     DataStore& store_;
+    SidebarController& sidebar_;
+    IconStore& icons_;
     AppController* controller_ = nullptr;
     MainScreens* screens_ = nullptr;
 };

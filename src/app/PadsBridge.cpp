@@ -111,13 +111,14 @@ std::optional<std::string> panelSide() {
 } // namespace
 
 struct PadsBridge::Impl final : PadHost, MainScreens, WebPadHost, WebNotificationHost {
-    Impl(DataStore& store, RecipeStore& recipes, AppShell& sh, const std::string& indexPageURL)
-        : dataStore(store), padStore(store, recipeSource(recipes)), shell(sh),
+    Impl(DataStore& store, RecipeStore& recipes, AppShell& sh, SidebarController& sb, const std::string& indexPageURL)
+        : dataStore(store), padStore(store, recipeSource(recipes)), shell(sh), sidebar(sb), webRecords(store, recipes),
           contents(WebPadEnvironment{webRecords, *this, opener, indexPageURL, this}, &placeholders) {}
 
     DataStore& dataStore;
     DataStorePadStore padStore;
     AppShell& shell;
+    SidebarController& sidebar;
     AppController* app = nullptr;
     GdkScreenSource screenSource;
     StoreWebRecords webRecords;
@@ -233,18 +234,17 @@ struct PadsBridge::Impl final : PadHost, MainScreens, WebPadHost, WebNotificatio
     void raiseTrackers() override { shell.showTrackers(); }
     void rebuildTrackers() override { shell.rebuildTrackers(); }
     void attachSidebar(PadControllerMain& controller) override {
-        if (Pad* window = windowOf(controller)) SidebarController::shared().attach(controller.padID(), *window);
+        if (Pad* window = windowOf(controller)) sidebar.attach(controller.padID(), *window);
     }
     void setSidebarShown(bool shown) override { shell.setSidebarShown(shown); }
     void refreshSidebarIcons() override { shell.refreshSidebarIcons(); }
     void updateStatusItemImage() override { shell.refreshStatusImage(); }
     void showPadMainMenu(bool) override {
         if (!padMainMenu) return;
-        auto& sidebar = SidebarController::shared();
         sidebar.sidebarMenuShown = true;
-        padMainMenu([] { SidebarController::shared().sidebarMenuShown = false; });
+        padMainMenu([this] { sidebar.sidebarMenuShown = false; });
     }
-    bool sidebarMenuShown() const override { return SidebarController::shared().sidebarMenuShown; }
+    bool sidebarMenuShown() const override { return sidebar.sidebarMenuShown; }
     bool isAppActive() const override { return true; }
     void activateApp() override {}
     void deactivateApp() override {}
@@ -269,8 +269,9 @@ struct PadsBridge::Impl final : PadHost, MainScreens, WebPadHost, WebNotificatio
     std::optional<std::string> dockOrientation() const override { return panelSide(); }
 };
 
-PadsBridge::PadsBridge(DataStore& store, RecipeStore& recipes, AppShell& shell, const std::string& indexPageURL)
-    : impl_(std::make_unique<Impl>(store, recipes, shell, indexPageURL)) {}
+PadsBridge::PadsBridge(DataStore& store, RecipeStore& recipes, AppShell& shell, SidebarController& sidebar,
+                       const std::string& indexPageURL)
+    : impl_(std::make_unique<Impl>(store, recipes, shell, sidebar, indexPageURL)) {}
 PadsBridge::~PadsBridge() = default;
 
 void PadsBridge::setController(AppController& controller) { impl_->app = &controller; }

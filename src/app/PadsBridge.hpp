@@ -15,11 +15,13 @@ class AppShell;
 class Pad;
 class DataStore;
 class RecipeStore;
+class SidebarController;
 
 class PadsBridge final : public AppPadFactory {
   public:
     // indexPageURL: the file address of the index page, whose messages the bridge hands to the controller.
-    PadsBridge(DataStore& store, RecipeStore& recipes, AppShell& shell, const std::string& indexPageURL);
+    PadsBridge(DataStore& store, RecipeStore& recipes, AppShell& shell, SidebarController& sidebar,
+               const std::string& indexPageURL);
     ~PadsBridge() override;
 
     void setController(AppController& controller);

@@ -12,15 +12,21 @@
 #include "platform/LibnotifyNotifier.hpp"
 #include "platform/Localization.hpp"
 #include "platform/Log.hpp"
+#include "platform/Paths.hpp"
+#include "platform/ProcessSpawner.hpp"
 #include "platform/Relauncher.hpp"
 #include "platform/Resources.hpp"
 #include "platform/X11EventConnection.hpp"
 #include "platform/X11GlobalPointerMonitor.hpp"
 #include "recipes/BuiltinRecipes.hpp"
+#include "recipes/IconFetcher.hpp"
 #include "recipes/IconStore.hpp"
+#include "recipes/RecipeEnvironment.hpp"
 #include "recipes/RecipeStore.hpp"
 #include "recipes/RecipeStoreLookup.hpp"
+#include "state/Consts.hpp"
 #include "state/DataStore.hpp"
+#include "state/UserAgentVersionFetcher.hpp"
 #include "ui/NotificationStore.hpp"
 #include "ui/SidebarController.hpp"
 #include "web/CookieHelper.hpp"
@@ -47,12 +53,20 @@ namespace {
 // Steps whose owners come later do the least; these are the ones that already have an owner.
 class DesktopStartupSteps final : public StartupSteps {
   public:
-    explicit DesktopStartupSteps(RecipeStore& recipes) : recipes_(recipes) {}
+    DesktopStartupSteps(RecipeStore& recipes, const DataStore& store) : recipes_(recipes), store_(store) {}
     void loadRecipes() override {
         recipes_.loadRecipes();
         recipes_.downloadRecipes(false);
     }
-    void pruneUnusedDataStores() override { pruneUnusedWebsiteDataOfStoredPads(); }
+    // The workspace stores are kept by the names the stored pads use.
+    void pruneUnusedDataStores() override {
+        std::vector<std::string> kept;
+        for (const auto& [id, info] : store_.padInfos()) {
+            kept.push_back(info.workspaceID);
+            kept.push_back(info.domainID);
+        }
+        PadWebViewDataStores::shared().pruneUnused(kept);
+    }
     void refreshDarkTheme() override { ThemeHelper::shared().refreshDarkTheme(); }
 
     // The item tagged 4 gets a submenu with an opacity slider from 0.3 to 1.0; each sub pad binds it to
@@ -82,6 +96,7 @@ class DesktopStartupSteps final : public StartupSteps {
 
   private:
     RecipeStore& recipes_;
+    const DataStore& store_;
 };
 
 // The pads' context menu: back, forward, reload, opacity and close, found by tag.
@@ -98,38 +113,66 @@ std::unique_ptr<Gtk::Menu> makePadMenu() {
     return menu;
 }
 
+// The icon store's sources; the status image's colour follows the unread notes.
+IconStore::Sources iconSources(const DataStore& store, RecipeStore& recipes) {
+    auto sources = IconStore::storeSources(store, recipes);
+    sources.totalUnreadCount = [] { return std::int64_t(NotificationStore::shared().totalUnreadCount()); };
+    return sources;
+}
+
 struct Program {
+    // The recipes come first: the stored state reads them from its load on.
     explicit Program(std::function<void()> quit)
-        : store(DataStore::shared()), recipes(RecipeStore::shared()), scheduler(MainLoopScheduler::shared()),
-          shell(store, scheduler), bridge(store, recipes, shell, indexPageURLIn(resources::directory()).value_or("")),
-          padRecipes(recipes, store), steps(recipes), pointer(connection), monitor(pointer, scheduler),
+        : recipes(FileUserDefaults::standard(),
+                  RecipeStore::Options{builtinRecipes(), resources::path("recipes.json"), paths::userDataDir()}),
+          recipeLookup(recipes), scheduler(MainLoopScheduler::shared()),
+          versions(FileUserDefaults::standard().stringOrEmpty(defaults_keys::kServiceBaseURL),
+                   Consts::applyUserAgentVersions),
+          store(FileUserDefaults::standard(), recipeLookup, scheduler, versions),
+          icons(resources::path("images"), iconSources(store, recipes), &iconFetcher),
+          sidebar({store, NotificationStore::shared(), icons,
+                   [this](const std::string& workspaceID) {
+                       const auto recipe = recipes.recipeForDomain(store.domainID(workspaceID), "");
+                       return recipe ? recipe->funcGenTooltip()(workspaceID) : std::string();
+                   }}),
+          relauncher(spawner), shell(store, scheduler, sidebar, icons),
+          bridge(store, recipes, shell, sidebar, indexPageURLIn(resources::directory()).value_or("")),
+          padRecipes(recipes, store), steps(recipes, store), pointer(connection), monitor(pointer, scheduler),
           controller({store, scheduler, bridge, padRecipes, shell, NotificationStore::shared(), monitor,
                       bridge.screens(), steps}),
           delegate(controller, store, shell),
-          menus(controller, shell, store, scheduler, Relauncher::shared(),
+          menus(controller, shell, store, scheduler, relauncher,
                 {[] { CookieHelper::clearAllCookies(); }, [] { PadWebViewDataStores::shared().removeAll(); },
                  [] { WebCacheCleaner::clean(); }, std::move(quit)}),
           sidebarActions(
               controller, store, [this](const std::string& padID) { return bridge.padWindow(padID); },
               [this](Gtk::Widget&, std::function<void()> closed) { return menus.popUp(false, std::move(closed)); }) {
-        store.setRecipeLookup(RecipeStoreLookup::shared());
+        // Recipes are made without arguments, so their titles come from a process-wide environment.
+        RecipeEnvironment::setMainPadTitle([this](const std::string& workspaceID) -> std::optional<std::string> {
+            auto pad = store.mainPad(workspaceID);
+            if (!pad) return std::nullopt;
+            return pad->padTitle;
+        });
         bridge.setController(controller);
         shell.connect(controller, bridge.screens(), monitor);
         shell.setStatusMenu([this](std::function<void()> closed) { return menus.popUp(true, std::move(closed)); });
         bridge.setPadMainMenu([this](std::function<void()> closed) { return menus.popUp(false, std::move(closed)); });
-        SidebarController::shared().setActions(&sidebarActions);
-        controller.setNotifier(&notifier, [](const std::string& workspaceID) {
-            return notificationImage(IconStore::shared(), workspaceID);
-        });
-        // The status image's colour follows the unread notes.
-        auto iconSources = IconStore::storeSources();
-        iconSources.totalUnreadCount = [] { return std::int64_t(NotificationStore::shared().totalUnreadCount()); };
-        IconStore::shared().setSources(std::move(iconSources));
+        sidebar.setActions(&sidebarActions);
+        controller.setNotifier(
+            &notifier, [this](const std::string& workspaceID) { return notificationImage(icons, workspaceID); });
     }
+    ~Program() { RecipeEnvironment::setMainPadTitle(nullptr); }
 
-    DataStore& store;
-    RecipeStore& recipes;
+    RecipeStore recipes;
+    RecipeStoreLookup recipeLookup;
     Scheduler& scheduler;
+    UserAgentVersionFetcher versions;
+    DataStore store;
+    SoupIconFetcher iconFetcher{SoupIconFetcher::Limits{}};
+    IconStore icons;
+    SidebarController sidebar;
+    AfterExitSpawner spawner;
+    Relauncher relauncher;
     DesktopShell shell;
     PadsBridge bridge;
     RecipeStorePadRecipes padRecipes;
@@ -195,7 +238,7 @@ int runTavloren(int argc, char* argv[]) {
     app->signal_shutdown().connect([&] {
         if (program) program->controller.terminate();
         // The sidebar's widgets go while GTK still runs.
-        SidebarController::shutdown();
+        if (program) program->sidebar.shutdown();
         log::info("Tavloren quits");
     });
     const int status = app->run(argc, argv);

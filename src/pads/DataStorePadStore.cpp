@@ -29,10 +29,10 @@ GlobalPrefsView DataStorePadStore::globalPrefs() const {
     return GlobalPrefsView{g.mainFrame,
                            g.mainState,
                            g.mainPosition.rawValue,
-                           g.padTriggerPlace.value_or(PadTriggerPlace::Edge),
-                           g.fasterSlide.value_or(false),
+                           g.padTriggerPlaceOrDefault(),
+                           g.fasterSlideOrDefault(),
                            g.autoMute,
-                           g.multiScreenBehavior.value_or(MultiScreenBehavior::followMouse)};
+                           g.multiScreenBehaviorOrDefault()};
 }
 
 void DataStorePadStore::setPadFrame(const std::string& padID, const Rect& frame) { store_.setPadFrame(padID, frame); }

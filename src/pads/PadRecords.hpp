@@ -2,6 +2,7 @@
 // The stored values the pads read, as the pads see them. PadStore below is the only way the pads reach
 // them (DataStorePadStore over the DataStore in the program, a map in tests).
 #include "pads/Rect.hpp"
+#include "state/GlobalPrefDefaults.hpp"
 #include "state/MultiScreenBehavior.hpp"
 #include "state/PadInfo.hpp" // kIndexPageID
 #include "state/PadPosition.hpp"
@@ -47,10 +48,10 @@ struct GlobalPrefsView {
     Rect mainFrame;
     PadState mainState = PadState::Minimized;
     std::int64_t mainPosition = 6;
-    PadTriggerPlace padTriggerPlace = PadTriggerPlace::Edge;
-    bool fasterSlide = false;
+    PadTriggerPlace padTriggerPlace = global_defaults::padTriggerPlace;
+    bool fasterSlide = global_defaults::fasterSlide;
     bool autoMute = false;
-    MultiScreenBehavior multiScreenBehavior = MultiScreenBehavior::followScreen;
+    MultiScreenBehavior multiScreenBehavior = global_defaults::multiScreenBehavior;
 };
 
 // Reads look the records up afresh each time; writes go through the store's setters (which reject

@@ -9,12 +9,6 @@
 
 namespace tav {
 
-Relauncher& Relauncher::shared() {
-    static AfterExitSpawner spawner;
-    static Relauncher relauncher(spawner);
-    return relauncher;
-}
-
 std::string Relauncher::programPath() {
     gchar* target = g_file_read_link("/proc/self/exe", nullptr);
     if (!target) return {};

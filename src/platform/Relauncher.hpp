@@ -11,9 +11,6 @@ class Relauncher {
   public:
     explicit Relauncher(ProcessSpawner& spawner) : spawner_(spawner) {}
 
-    // The spawner of the running program.
-    static Relauncher& shared();
-
     // False when no new instance could be arranged; the caller then keeps running.
     bool relaunch();
 

@@ -73,6 +73,8 @@ class MemoryUserDefaults final : public UserDefaults {
 
     int writeCount(std::string_view key) const;
     int totalWrites() const;
+    // Starts the counts again, for a test to count only its own writes.
+    void forgetWrites() { writes_.clear(); }
 
   private:
     std::map<std::string, std::string, std::less<>> values_;

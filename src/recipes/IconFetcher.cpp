@@ -121,11 +121,6 @@ struct SoupIconFetcher::Request {
     }
 };
 
-SoupIconFetcher& SoupIconFetcher::shared() {
-    static SoupIconFetcher* fetcher = new SoupIconFetcher(Limits{}); // lives for the whole run
-    return *fetcher;
-}
-
 SoupIconFetcher::SoupIconFetcher(Limits limits) : limits_(limits), session_(soup_session_new()) {}
 
 SoupIconFetcher::~SoupIconFetcher() {

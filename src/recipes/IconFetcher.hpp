@@ -35,7 +35,6 @@ class SoupIconFetcher : public IconFetcher {
         int maxSide = 512;
     };
 
-    static SoupIconFetcher& shared();
     explicit SoupIconFetcher(Limits limits);
     ~SoupIconFetcher() override;
     SoupIconFetcher(const SoupIconFetcher&) = delete;

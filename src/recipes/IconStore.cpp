@@ -100,29 +100,22 @@ IconPicture fileIconImage(const std::string& fileAddress) {
     return picture;
 }
 
-IconStore::Sources IconStore::storeSources() {
+IconStore::Sources IconStore::storeSources(const DataStore& store, RecipeStore& recipes) {
     Sources sources;
-    sources.maxBadge = [] { return DataStore::shared().maxBadge(); };
-    sources.mainPosition = [] { return DataStore::shared().globalPrefs().mainPosition; };
-    sources.triggerPlace = [] {
-        return DataStore::shared().globalPrefs().padTriggerPlace.value_or(PadTriggerPlace::Edge);
-    };
+    sources.maxBadge = [&store] { return store.maxBadge(); };
+    sources.mainPosition = [&store] { return store.globalPrefs().mainPosition; };
+    sources.triggerPlace = [&store] { return store.globalPrefs().padTriggerPlaceOrDefault(); };
     sources.isDarkTheme = [] { return isDarkTheme(); };
-    sources.mainPad = [](const std::string& workspaceID) -> std::optional<Sources::MainPad> {
-        const auto pad = DataStore::shared().mainPad(workspaceID);
+    sources.mainPad = [&store](const std::string& workspaceID) -> std::optional<Sources::MainPad> {
+        const auto pad = store.mainPad(workspaceID);
         if (!pad) return std::nullopt;
         return Sources::MainPad{pad->domainID, pad->padPrimaryIcon};
     };
-    sources.recipeIcon = [](const std::string& domainID) {
-        const PadRecipePtr recipe = RecipeStore::shared().recipeForDomain(domainID, "");
+    sources.recipeIcon = [&recipes](const std::string& domainID) {
+        const PadRecipePtr recipe = recipes.recipeForDomain(domainID, "");
         return Sources::RecipeIcon{recipe->icon, recipe->iconWeight, recipe->funcGetInitialURL("")};
     };
     return sources;
-}
-
-IconStore& IconStore::shared() {
-    static IconStore* store = new IconStore(resources::path("images"), storeSources(), &SoupIconFetcher::shared());
-    return *store;
 }
 
 IconStore::IconStore(const std::string& imageDir, Sources sources, IconFetcher* fetcher)

@@ -30,6 +30,9 @@ std::string faviconURL(const std::string& address);
 // A cached GIO thumbnail of the file, else its theme icon at 64 px (needs GTK); never runs a thumbnailer.
 IconPicture fileIconImage(const std::string& fileAddress);
 
+class DataStore;
+class RecipeStore;
+
 class IconStore {
   public:
     // What the store reads from the rest of the program; each may be left empty (zero, none, light).
@@ -56,8 +59,7 @@ class IconStore {
 
     // Sources read from the stored state, the recipe store and the theme; the unread count is left for the
     // notification store to fill in.
-    static Sources storeSources();
-    static IconStore& shared();
+    static Sources storeSources(const DataStore& store, RecipeStore& recipes);
     // Images come from imageDir; a missing one stops the program (they ship with it).
     IconStore(const std::string& imageDir, Sources sources, IconFetcher* fetcher);
     IconStore(const IconStore&) = delete;

@@ -1,18 +1,12 @@
 #include "recipes/RecipeEnvironment.hpp"
 
-#include "state/DataStore.hpp"
-
 namespace tav {
 namespace {
 
-std::optional<std::string> storedMainPadTitle(const std::string& workspaceID) {
-    auto pad = DataStore::shared().mainPad(workspaceID);
-    if (!pad) return std::nullopt;
-    return pad->padTitle;
-}
+std::optional<std::string> noMainPadTitle(const std::string&) { return std::nullopt; }
 
 RecipeEnvironment::MainPadTitle& titleLookup() {
-    static RecipeEnvironment::MainPadTitle lookup = storedMainPadTitle;
+    static RecipeEnvironment::MainPadTitle lookup = noMainPadTitle;
     return lookup;
 }
 
@@ -24,7 +18,7 @@ std::unique_ptr<RandomSource>& randomSource() {
 } // namespace
 
 void RecipeEnvironment::setMainPadTitle(MainPadTitle lookup) {
-    titleLookup() = lookup ? std::move(lookup) : storedMainPadTitle;
+    titleLookup() = lookup ? std::move(lookup) : noMainPadTitle;
 }
 
 std::optional<std::string> RecipeEnvironment::mainPadTitle(const std::string& workspaceID) {

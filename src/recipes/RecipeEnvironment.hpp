@@ -1,7 +1,10 @@
 #pragma once
 // What recipe functions need from outside, process-wide because recipes are built without arguments and live
-// for the whole run. The defaults are the stored state and the system's random source; tests set their own.
+// for the whole run. The program hands in its stored state's titles; the random source defaults to the
+// system's. Tests set their own.
 #include "recipes/RandomSource.hpp"
+
+#include <memory>
 
 #include <functional>
 #include <optional>
@@ -11,8 +14,8 @@ namespace tav {
 
 class RecipeEnvironment {
   public:
-    // The title of a workspace's main pad; absent when the workspace has no main pad. Null restores the
-    // stored state's answer.
+    // The title of a workspace's main pad; absent when the workspace has no main pad. Null (the start)
+    // knows no pads.
     using MainPadTitle = std::function<std::optional<std::string>(const std::string& workspaceID)>;
 
     static void setMainPadTitle(MainPadTitle lookup);

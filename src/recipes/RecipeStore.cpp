@@ -1,9 +1,7 @@
 #include "recipes/RecipeStore.hpp"
 
 #include "platform/Paths.hpp"
-#include "platform/Resources.hpp"
 #include "platform/UserDefaults.hpp"
-#include "recipes/BuiltinRecipes.hpp"
 #include "recipes/RecipeText.hpp"
 #include "recipes/SearchEngineStore.hpp"
 
@@ -106,12 +104,6 @@ std::string capitalised(const std::string& piece) {
 }
 
 } // namespace
-
-RecipeStore& RecipeStore::shared() {
-    static RecipeStore store(FileUserDefaults::standard(),
-                             Options{builtinRecipes(), resources::path("recipes.json"), paths::userDataDir()});
-    return store;
-}
 
 RecipeStore::RecipeStore(UserDefaults& defaults, Options options)
     : localRecipes(options.localRecipes), defaults_(defaults), options_(std::move(options)) {}

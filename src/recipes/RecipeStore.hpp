@@ -32,7 +32,6 @@ class RecipeStore {
         RecipeListDownload::Limits limits;
     };
 
-    static RecipeStore& shared();
     RecipeStore(UserDefaults& defaults, Options options);
     ~RecipeStore();
     RecipeStore(const RecipeStore&) = delete;

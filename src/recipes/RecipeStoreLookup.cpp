@@ -4,11 +4,6 @@
 
 namespace tav {
 
-RecipeStoreLookup& RecipeStoreLookup::shared() {
-    static RecipeStoreLookup lookup(RecipeStore::shared());
-    return lookup;
-}
-
 RecipeFacts RecipeStoreLookup::factsOf(PadRecipe& recipe) {
     return RecipeFacts{.id = recipe.id.value_or(""),
                        .title = recipe.title,

@@ -8,8 +8,6 @@ namespace tav {
 class RecipeStoreLookup final : public RecipeLookup {
   public:
     explicit RecipeStoreLookup(RecipeStore& store) : store_(store) {}
-    // Over RecipeStore::shared(); handed to the stored state at start-up.
-    static RecipeStoreLookup& shared();
 
     std::optional<RecipeFacts> recipeForDomain(const std::string& domainID, const std::string& url) override;
     std::optional<RecipeFacts> cachedRecipe(const std::string& domainID) const override;

@@ -2,7 +2,7 @@
 
 #include "state/Consts.hpp"
 #include "state/RecordJson.hpp"
-#include "state/UserAgentVersionFetcher.hpp"
+#include "state/VersionFetcher.hpp"
 
 #include "platform/Log.hpp"
 
@@ -19,15 +19,6 @@ namespace keys = defaults_keys;
 
 namespace {
 
-// Until the recipe store connects itself, the shared store knows no recipes.
-class NoRecipes final : public RecipeLookup {
-  public:
-    std::optional<RecipeFacts> recipeForDomain(const std::string&, const std::string&) override { return {}; }
-    std::optional<RecipeFacts> cachedRecipe(const std::string&) const override { return {}; }
-    std::vector<RecipeFacts> mostUsedRecipes() const override { return {}; }
-    std::string displayNameForDomain(const std::string& domainID) const override { return domainID; }
-};
-
 std::string utcStamp() {
     GDateTime* now = g_date_time_new_now_utc();
     gchar* text = g_date_time_format(now, "%Y%m%dT%H%M%SZ");
@@ -39,23 +30,10 @@ std::string utcStamp() {
 
 } // namespace
 
-DataStore& DataStore::shared() {
-    static NoRecipes noRecipes;
-    static UserAgentVersionFetcher fetcher(FileUserDefaults::standard().stringOrEmpty(keys::kServiceBaseURL),
-                                           Consts::applyUserAgentVersions);
-    static DataStore store(FileUserDefaults::standard(), noRecipes, MainLoopScheduler::shared(), fetcher);
-    return store;
-}
-
 DataStore::DataStore(UserDefaults& defaults, RecipeLookup& recipes, Scheduler& scheduler, VersionFetcher& fetcher)
-    : defaults_(defaults), recipes_(&recipes), scheduler_(scheduler), fetcher_(fetcher) {}
+    : defaults_(defaults), recipes_(recipes), scheduler_(scheduler), fetcher_(fetcher) {}
 
 DataStore::~DataStore() { delayedSave_.cancel(); }
-
-WorkspacePrefs* DataStore::workspacePrefsMutable(const std::string& workspaceID) {
-    auto it = workspaceInfos_.workspacePrefs.find(workspaceID);
-    return it == workspaceInfos_.workspacePrefs.end() ? nullptr : &it.value();
-}
 
 // ---- load
 
@@ -139,12 +117,13 @@ bool DataStore::load() {
     if (globalBytes) {
         if (auto prefs = record_json::decodeGlobalPrefs(*globalBytes)) {
             globalPrefs_ = std::move(*prefs.value);
-            if (!globalPrefs_.disableMouseSlide) globalPrefs_.disableMouseSlide = false;
-            if (!globalPrefs_.fasterSlide) globalPrefs_.fasterSlide = false;
-            if (!globalPrefs_.currScreenNumber) globalPrefs_.currScreenNumber = 0;
-            if (!globalPrefs_.multiScreenBehavior) globalPrefs_.multiScreenBehavior = MultiScreenBehavior::followMouse;
-            if (!globalPrefs_.disableBothEdgeSlide) globalPrefs_.disableBothEdgeSlide = true;
-            if (!globalPrefs_.padTriggerPlace) globalPrefs_.padTriggerPlace = PadTriggerPlace::Edge;
+            namespace d = global_defaults;
+            if (!globalPrefs_.disableMouseSlide) globalPrefs_.disableMouseSlide = d::disableMouseSlide;
+            if (!globalPrefs_.fasterSlide) globalPrefs_.fasterSlide = d::fasterSlide;
+            if (!globalPrefs_.currScreenNumber) globalPrefs_.currScreenNumber = d::currScreenNumber;
+            if (!globalPrefs_.multiScreenBehavior) globalPrefs_.multiScreenBehavior = d::multiScreenBehavior;
+            if (!globalPrefs_.disableBothEdgeSlide) globalPrefs_.disableBothEdgeSlide = d::disableBothEdgeSlide;
+            if (!globalPrefs_.padTriggerPlace) globalPrefs_.padTriggerPlace = d::padTriggerPlace;
         } else {
             keepUnreadableCopy(keys::kGlobalPrefs, *globalBytes);
         }
@@ -162,9 +141,10 @@ bool DataStore::load() {
 
     // 5. Services that ask for private mode.
     for (const auto& [id, pad] : padInfos_) {
-        auto recipe = recipes_->cachedRecipe(pad.domainID);
+        auto recipe = recipes_.cachedRecipe(pad.domainID);
         if (!recipe || !recipe->workspaceCookie) continue;
-        if (WorkspacePrefs* prefs = workspacePrefsMutable(pad.workspaceID)) prefs->privateMode = true;
+        auto prefs = workspaceInfos_.workspacePrefs.find(pad.workspaceID);
+        if (prefs != workspaceInfos_.workspacePrefs.end()) prefs.value().privateMode = true;
         saveWorkspaceInfos();
     }
 
@@ -187,10 +167,10 @@ void DataStore::seedFavourites() {
         for (const auto& [id, pad] : padInfos_) {
             if (favs.size() >= kMaxSeededFavourites) return;
             if (pad.domainID == kIndexPageID || listed(pad.domainID)) continue;
-            if (auto recipe = recipes_->recipeForDomain(pad.domainID, "")) add(*recipe);
+            if (auto recipe = recipes_.recipeForDomain(pad.domainID, "")) add(*recipe);
         }
     }
-    for (const auto& recipe : recipes_->mostUsedRecipes()) {
+    for (const auto& recipe : recipes_.mostUsedRecipes()) {
         if (favs.size() >= kMaxSeededFavourites) return;
         if (recipe.id == kIndexPageID || listed(recipe.id)) continue;
         add(recipe);
@@ -216,6 +196,15 @@ void DataStore::saveIndexPagePrefs() {
 void DataStore::saveWorkspaceInfos() {
     if (blockUntilRelaunch_) return;
     write(keys::kWorkspaceInfos, record_json::encodeWorkspaceInfos(workspaceInfos_));
+}
+
+// ---- reset
+
+void DataStore::resetStoredDocuments() {
+    // From here on nothing in memory may be written back over the removal.
+    blockUntilRelaunch_ = true;
+    for (const char* key : {keys::kIndexPagePrefs, keys::kGlobalPrefs, keys::kWorkspaceInfos, keys::kPadInfos})
+        defaults_.remove(key);
 }
 
 // ---- preference setters
@@ -296,10 +285,10 @@ std::string DataStore::indexPagePrefsJSON() const {
 bool DataStore::addFavRecipe(const std::string& domainID, const std::string& url) {
     if (favRecipe(domainID)) return false;
     UserRecipeInfo fav;
-    if (auto recipe = recipes_->cachedRecipe(domainID)) {
+    if (auto recipe = recipes_.cachedRecipe(domainID)) {
         fav = UserRecipeInfo{recipe->id, recipe->title, recipe->icon, url.empty() ? recipe->initialURL : url};
     } else {
-        fav = UserRecipeInfo{domainID, recipes_->displayNameForDomain(domainID), "", url};
+        fav = UserRecipeInfo{domainID, recipes_.displayNameForDomain(domainID), "", url};
     }
     auto& favs = indexPagePrefs_.favRecipes;
     favs.insert(favs.begin(), std::move(fav));
@@ -329,6 +318,13 @@ bool DataStore::updateFavRecipe(const std::string& domainID, const std::string& 
     return changed;
 }
 
+bool DataStore::removeFavRecipe(const std::string& domainID) {
+    if (std::erase_if(indexPagePrefs_.favRecipes, [&](const UserRecipeInfo& f) { return f.domainID == domainID; }) == 0)
+        return false;
+    saveIndexPagePrefs();
+    return true;
+}
+
 std::optional<UserRecipeInfo> DataStore::favRecipe(const std::string& domainID) const {
     for (const auto& f : indexPagePrefs_.favRecipes)
         if (f.domainID == domainID) return f;
@@ -338,6 +334,23 @@ std::optional<UserRecipeInfo> DataStore::favRecipe(const std::string& domainID) 
 void DataStore::setSearchEngine(const std::string& searchEngine) {
     indexPagePrefs_.searchEngine = searchEngine;
     saveIndexPagePrefs();
+}
+
+// ---- pads
+
+void DataStore::addPad(const PadInfo& record) {
+    padInfos_.insert_or_assign(record.padID, record);
+    savePadInfos();
+    reconcileWorkspaces();
+}
+
+bool DataStore::removePad(const std::string& padID) {
+    auto it = padInfos_.find(padID);
+    if (it == padInfos_.end()) return false;
+    padInfos_.erase(it);
+    savePadInfos();
+    reconcileWorkspaces();
+    return true;
 }
 
 // ---- pad setters
@@ -395,7 +408,7 @@ void DataStore::setZoom(const std::string& padID, double zoom) {
     auto it = padInfos_.find(padID);
     if (it == padInfos_.end()) return;
     const std::string domain = it->second.domainID;
-    auto recipe = recipes_->recipeForDomain(domain, "");
+    auto recipe = recipes_.recipeForDomain(domain, "");
     if (recipe && recipe->syncZoomValue) {
         for (auto p = padInfos_.begin(); p != padInfos_.end(); ++p)
             if (p->second.domainID == domain) p.value().zoom = zoom;
@@ -460,7 +473,7 @@ void DataStore::reconcileWorkspaces() {
         if (hasGroup) continue;
         groups.push_back(WorkspaceGroup{.workspaceID = id});
         WorkspacePrefs prefs = newWorkspacePrefs(id);
-        if (auto recipe = recipes_->recipeForDomain(domainID(id), "")) {
+        if (auto recipe = recipes_.recipeForDomain(domainID(id), "")) {
             prefs.privateMode = recipe->workspaceCookie;
             prefs.userAgent = recipe->prefUserAgent;
         } else {
@@ -501,6 +514,27 @@ std::optional<WorkspacePrefs> DataStore::workspacePrefs(const std::string& works
     auto it = workspaceInfos_.workspacePrefs.find(workspaceID);
     if (it == workspaceInfos_.workspacePrefs.end()) return std::nullopt;
     return it->second;
+}
+
+bool DataStore::setWorkspacePrefs(const WorkspacePrefs& prefs) {
+    auto it = workspaceInfos_.workspacePrefs.find(prefs.id);
+    if (it == workspaceInfos_.workspacePrefs.end()) return false;
+    it.value() = prefs;
+    saveWorkspaceInfos();
+    return true;
+}
+
+bool DataStore::moveWorkspaceGroup(const std::string& workspaceID, std::size_t to) {
+    auto& groups = workspaceInfos_.workspaceGroups;
+    const auto it = std::find_if(groups.begin(), groups.end(),
+                                 [&](const WorkspaceGroup& g) { return g.workspaceID == workspaceID; });
+    if (it == groups.end() || to >= groups.size()) return false;
+    WorkspaceGroup moved = std::move(*it);
+    groups.erase(it);
+    groups.insert(groups.begin() + static_cast<std::ptrdiff_t>(to), std::move(moved));
+    // Also when it stays in place: the drag ended there.
+    saveWorkspaceInfos();
+    return true;
 }
 
 void DataStore::setInFullscreen(const std::string& workspaceID, bool inFullscreen) {

@@ -1,7 +1,7 @@
 #pragma once
 // The one store of everything that outlives a run: pads, workspaces, preferences and the index page's
 // settings, each held as a value and written whole as one JSON document under its user-defaults key.
-// Main thread only. In-place access is explicit (…Mutable); callers save afterwards.
+// Main thread only. Callers change it through its operations, each of which saves what it touched.
 #include "state/GlobalPrefs.hpp"
 #include "state/IndexPagePrefs.hpp"
 #include "state/PadInfo.hpp"
@@ -24,36 +24,24 @@ class VersionFetcher;
 
 class DataStore {
   public:
-    // Wired to the real defaults, main loop and version list; the recipe store connects itself.
-    static DataStore& shared();
-
     // Reads nothing.
     DataStore(UserDefaults& defaults, RecipeLookup& recipes, Scheduler& scheduler, VersionFetcher& fetcher);
     ~DataStore();
     DataStore(const DataStore&) = delete;
     DataStore& operator=(const DataStore&) = delete;
 
-    void setRecipeLookup(RecipeLookup& recipes) { recipes_ = &recipes; }
-
     // ---- fields
     UserDefaults& defaults() { return defaults_; }
     const PadInfoMap& padInfos() const { return padInfos_; }
-    PadInfoMap& padInfosMutable() { return padInfos_; }
     const WorkspaceInfos& workspaceInfos() const { return workspaceInfos_; }
-    std::vector<WorkspaceGroup>& workspaceGroupsMutable() { return workspaceInfos_.workspaceGroups; }
-    // Null when the workspace has no entry; an id without one stays without one.
-    WorkspacePrefs* workspacePrefsMutable(const std::string& workspaceID);
     const GlobalPrefs& globalPrefs() const { return globalPrefs_; }
-    GlobalPrefs& globalPrefsMutable() { return globalPrefs_; }
     const IndexPagePrefs& indexPagePrefs() const { return indexPagePrefs_; }
-    std::vector<UserRecipeInfo>& favRecipesMutable() { return indexPagePrefs_.favRecipes; }
     const std::map<std::string, WorkspaceRuntimeInfo>& workspaceRuntimeInfos() const { return runtimeInfos_; }
     // Makes the entry when missing.
     WorkspaceRuntimeInfo& runtimeInfo(const std::string& workspaceID) { return runtimeInfos_[workspaceID]; }
     bool delayedSaving() const { return delayedSaving_; }
-    bool blockUntilRelaunch() const { return blockUntilRelaunch_; }
     // Set by the reset; holds until the process ends.
-    void setBlockUntilRelaunch() { blockUntilRelaunch_ = true; }
+    bool blockUntilRelaunch() const { return blockUntilRelaunch_; }
 
     // ---- load, repair and migration; true on the first launch
     bool load();
@@ -63,6 +51,9 @@ class DataStore {
     void savePadInfos();
     void saveIndexPagePrefs();
     void saveWorkspaceInfos();
+
+    // ---- reset: removes the documents this store writes, and nothing else; nothing is written after it
+    void resetStoredDocuments();
 
     // ---- preference setters, each writes "globalPrefs" at once
     void setMainFrame(const Rect& frame);
@@ -86,8 +77,15 @@ class DataStore {
     bool addFavRecipe(const std::string& domainID, const std::string& url);
     bool updateFavRecipe(const std::string& domainID, const std::string& title, const std::string& url,
                          const std::string& icon);
+    // False when the domain is no favourite.
+    bool removeFavRecipe(const std::string& domainID);
     std::optional<UserRecipeInfo> favRecipe(const std::string& domainID) const;
     void setSearchEngine(const std::string& searchEngine);
+
+    // ---- pads come and go with their workspaces: each saves the pads and reconciles the workspaces
+    void addPad(const PadInfo& record);
+    // False (and nothing written) for an unknown pad id.
+    bool removePad(const std::string& padID);
 
     // ---- pad setters: an unknown pad id does nothing at all
     void setPadIcon(const std::string& padID, const std::string& icon, bool primary);
@@ -110,6 +108,10 @@ class DataStore {
     void renameWorkspace(const std::string& oldID, const std::string& newID);
     std::optional<WorkspaceGroup> workspaceGroup(const std::string& workspaceID) const;
     std::optional<WorkspacePrefs> workspacePrefs(const std::string& workspaceID) const;
+    // Replaces a stored workspace's prefs; a workspace without an entry stays without one (false).
+    bool setWorkspacePrefs(const WorkspacePrefs& prefs);
+    // Moves the workspace's group to the index; false (nothing written) for an unknown id or index.
+    bool moveWorkspaceGroup(const std::string& workspaceID, std::size_t to);
     void setInFullscreen(const std::string& workspaceID, bool inFullscreen);
     void setBadge(const std::string& workspaceID, std::int64_t badge);
     std::int64_t maxBadge() const;
@@ -134,7 +136,7 @@ class DataStore {
     static WorkspacePrefs newWorkspacePrefs(const std::string& id);
 
     UserDefaults& defaults_;
-    RecipeLookup* recipes_;
+    RecipeLookup& recipes_;
     Scheduler& scheduler_;
     VersionFetcher& fetcher_;
 

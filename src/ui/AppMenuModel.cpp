@@ -69,7 +69,7 @@ std::vector<MenuEntry> AppMenuModel::preferencesMenu(bool withTriggerView) {
     setKeyEquivalent(shortcut, prefs.shortcutCombo);
     rows.push_back(std::move(shortcut));
     rows.push_back(MenuEntry::separator());
-    rows.push_back(check("Disable Mouse Slide Triggering", prefs.disableMouseSlide.value_or(false),
+    rows.push_back(check("Disable Mouse Slide Triggering", prefs.disableMouseSlideOrDefault(),
                          [self] { self->toggleDisableMouseSlide(); }));
     rows.push_back(check("Auto Slide Out", prefs.autoSlideOut, [self] { self->toggleAutoSlideOut(); }));
     rows.push_back(MenuEntry::separator());
@@ -77,9 +77,9 @@ std::vector<MenuEntry> AppMenuModel::preferencesMenu(bool withTriggerView) {
     rows.push_back(check("Start at Login", prefs.launchAtLogin, [self] { self->toggleLaunchAtLogin(); }));
     rows.push_back(check("Auto Mute", prefs.autoMute, [self] { self->toggleAutoMute(); }));
     rows.push_back(
-        check("Faster Slide Animation", prefs.fasterSlide.value_or(false), [self] { self->toggleFasterSlide(); }));
+        check("Faster Slide Animation", prefs.fasterSlideOrDefault(), [self] { self->toggleFasterSlide(); }));
     MenuEntry multiScreen =
-        check("Multi-Screen Follow Mouse", prefs.multiScreenBehavior == MultiScreenBehavior::followMouse,
+        check("Multi-Screen Follow Mouse", prefs.multiScreenBehaviorOrDefault() == MultiScreenBehavior::followMouse,
               [self] { self->toggleMultiScreenFollowMouse(); });
     multiScreen.tooltip = "Tavloren will slide onto the screen that the mouse is currently on";
     rows.push_back(std::move(multiScreen));
@@ -99,10 +99,7 @@ std::vector<MenuEntry> AppMenuModel::preferencesMenu(bool withTriggerView) {
     return rows;
 }
 
-PadTriggerPlace AppMenuModel::shownTriggerPlace() const {
-    return store_.globalPrefs().padTriggerPlace == PadTriggerPlace::Edge ? PadTriggerPlace::Edge
-                                                                         : PadTriggerPlace::Corner;
-}
+PadTriggerPlace AppMenuModel::shownTriggerPlace() const { return store_.globalPrefs().padTriggerPlaceOrDefault(); }
 
 bool AppMenuModel::chooseTriggerPlace(PadTriggerPlace place) {
     if (store_.globalPrefs().padTriggerPlace == place) return false;
@@ -130,7 +127,7 @@ void AppMenuModel::relaunchNow() {
 void AppMenuModel::quit() { actions_.terminate(); }
 
 void AppMenuModel::toggleDisableMouseSlide() {
-    store_.setDisableMouseSlide(!store_.globalPrefs().disableMouseSlide.value_or(false));
+    store_.setDisableMouseSlide(!store_.globalPrefs().disableMouseSlideOrDefault());
     actions_.rebuildAndShowTrackers();
 }
 
@@ -157,10 +154,11 @@ void AppMenuModel::toggleAutoMute() {
     actions_.updateMuteOfAllPads();
 }
 
-void AppMenuModel::toggleFasterSlide() { store_.setFasterSlide(!store_.globalPrefs().fasterSlide.value_or(false)); }
+void AppMenuModel::toggleFasterSlide() { store_.setFasterSlide(!store_.globalPrefs().fasterSlideOrDefault()); }
 
 void AppMenuModel::toggleMultiScreenFollowMouse() {
-    store_.setMultiScreenBehavior(store_.globalPrefs().multiScreenBehavior == MultiScreenBehavior::followMouse
+    store_.setMultiScreenBehavior(store_.globalPrefs().multiScreenBehaviorOrDefault() ==
+                                          MultiScreenBehavior::followMouse
                                       ? MultiScreenBehavior::followScreen
                                       : MultiScreenBehavior::followMouse);
 }
@@ -176,11 +174,7 @@ void AppMenuModel::reset() {
     actions_.clearAllCookies();
     actions_.removeAllWebsiteDataStores();
     actions_.cleanWebCache();
-    // From here on nothing in memory may be written back over the removal.
-    store_.setBlockUntilRelaunch();
-    for (const char* key : {defaults_keys::kIndexPagePrefs, defaults_keys::kGlobalPrefs, defaults_keys::kWorkspaceInfos,
-                            defaults_keys::kPadInfos})
-        store_.defaults().remove(key);
+    store_.resetStoredDocuments();
     log::info("Reset: stored documents removed, relaunching");
     relaunchSoon();
 }

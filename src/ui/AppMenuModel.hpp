@@ -29,7 +29,7 @@ class AppMenuModel {
     std::vector<MenuEntry> mainMenu(bool includeToggle, bool withTriggerView);
     std::vector<MenuEntry> preferencesMenu(bool withTriggerView);
 
-    // The place the trigger view shows selected: a place without a value shows Corner.
+    // The place the trigger view shows selected.
     PadTriggerPlace shownTriggerPlace() const;
     // False when the place is already the stored one (nothing happens then).
     bool chooseTriggerPlace(PadTriggerPlace place);

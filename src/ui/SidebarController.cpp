@@ -3,7 +3,6 @@
 #include "pads/Pad.hpp"
 #include "platform/Log.hpp"
 #include "recipes/IconStore.hpp"
-#include "recipes/RecipeStore.hpp"
 #include "state/DataStore.hpp"
 #include "ui/NotificationStore.hpp"
 #include "ui/SidebarActions.hpp"
@@ -12,35 +11,18 @@
 
 namespace tav {
 
-namespace {
-std::unique_ptr<SidebarController>& sharedSlot() {
-    static std::unique_ptr<SidebarController> controller;
-    return controller;
-}
-} // namespace
-
-SidebarController& SidebarController::shared() {
-    auto& slot = sharedSlot();
-    if (!slot) {
-        slot = std::make_unique<SidebarController>(Services{
-            DataStore::shared(), NotificationStore::shared(), IconStore::shared(), [](const std::string& workspaceID) {
-                const auto recipe =
-                    RecipeStore::shared().recipeForDomain(DataStore::shared().domainID(workspaceID), "");
-                return recipe ? recipe->funcGenTooltip()(workspaceID) : std::string();
-            }});
-    }
-    return *slot;
-}
-
-void SidebarController::shutdown() { sharedSlot().reset(); }
-
 SidebarController::SidebarController(Services services) : services_(std::move(services)) {}
 
-SidebarController::~SidebarController() {
+SidebarController::~SidebarController() { shutdown(); }
+
+void SidebarController::shutdown() {
     watchStrip(nullptr);
     resizeObserver_.disconnect();
     pendingReload_.disconnect();
     if (sidebar_ && sidebar_->get_parent()) sidebar_->get_parent()->remove(*sidebar_);
+    sidebar_.reset();
+    attachedPad_ = nullptr;
+    currPadID_.clear();
 }
 
 void SidebarController::recount() { iconsCount_ = sidebar::countIcons(store().workspaceInfos().workspaceGroups); }
@@ -135,11 +117,8 @@ void SidebarController::moveWorkspaceGroup(Gtk::Widget& view, std::size_t, std::
     // The icon names the workspace; its list index could be stale against the stored list.
     auto* icon = dynamic_cast<SidebarIconView*>(&view);
     if (!icon) return;
-    if (!sidebar::moveWorkspaceGroup(store().workspaceGroupsMutable(), icon->workspaceID, to)) {
+    if (!store().moveWorkspaceGroup(icon->workspaceID, to))
         log::warning("Sidebar: no stored workspace " + icon->workspaceID + " at " + std::to_string(to));
-        return;
-    }
-    store().saveWorkspaceInfos();
 }
 
 void SidebarController::updateTooltip(const std::string& workspaceID) {

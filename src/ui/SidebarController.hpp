@@ -27,15 +27,13 @@ class SidebarController {
         std::function<std::string(const std::string& workspaceID)> recipeTooltip;
     };
 
-    // Over the program's stores; made on first use.
-    static SidebarController& shared();
-    // Drops the sidebar view while GTK still runs.
-    static void shutdown();
-
     explicit SidebarController(Services services);
     ~SidebarController();
     SidebarController(const SidebarController&) = delete;
     SidebarController& operator=(const SidebarController&) = delete;
+
+    // Drops the sidebar view while GTK still runs; a later attach makes it again.
+    void shutdown();
 
     void setActions(SidebarActions* actions) { actions_ = actions; }
     SidebarActions* actions() const { return actions_; }

@@ -106,16 +106,6 @@ std::optional<Rect> fittedImageFrame(Size image, Size view, double inset) {
     return Rect{inset, inset, w, h};
 }
 
-bool moveWorkspaceGroup(std::vector<WorkspaceGroup>& groups, const std::string& workspaceID, std::size_t to) {
-    const auto it = std::find_if(groups.begin(), groups.end(),
-                                 [&](const auto& g) { return g.workspaceID && *g.workspaceID == workspaceID; });
-    if (it == groups.end() || to >= groups.size()) return false;
-    WorkspaceGroup moved = std::move(*it);
-    groups.erase(it);
-    groups.insert(groups.begin() + std::ptrdiff_t(to), std::move(moved));
-    return true;
-}
-
 std::string tooltipText(const std::string& recipeTooltip, const std::optional<NotificationInfo>& newest) {
     std::string text = recipeTooltip;
     if (newest) text += "\n\n" + newest->title + "\n" + newest->body;

@@ -57,10 +57,6 @@ Rect badgeRect(double iconWidth, const IconMetrics& m);
 // (y up); none when the image has no area.
 std::optional<Rect> fittedImageFrame(Size image, Size view, double inset);
 
-// Moves the group of `workspaceID` to index `to`. False, changing nothing, for an unknown id or an index
-// out of range; true otherwise (also when it stays in place: the caller saves either way).
-bool moveWorkspaceGroup(std::vector<WorkspaceGroup>& groups, const std::string& workspaceID, std::size_t to);
-
 // Reloading the icon list: whether the icons (by workspace id, the index page's skipped) already match the
 // stored groups; otherwise, per group with a workspace id, the index of the first existing icon to reuse.
 bool iconsMatchGroups(const std::vector<std::string>& iconIDs, const std::vector<WorkspaceGroup>& groups);

@@ -4,7 +4,7 @@
 #include "web/PadWebProcessMap.hpp"
 #include "web/PadWebView.hpp"
 #include "web/SecurityOrigin.hpp"
-#include "web/WebPadRecords.hpp"
+#include "web/WebPadServices.hpp"
 
 #include <webkit2/webkit2.h>
 
@@ -53,7 +53,14 @@ std::vector<std::string> notificationOrigins(const std::vector<std::string>& add
 }
 
 std::vector<std::string> NotificationPermissions::padAddresses() {
-    std::vector<std::string> addresses = storedweb::padAddresses();
+    std::vector<std::string> addresses;
+    std::set<const WebRecords*> asked;
+    for (const auto& [pool, views] : PadWebProcessMap::webViewsByPool())
+        for (const PadWebView* view : views)
+            if (asked.insert(&view->records()).second) {
+                const auto stored = view->records().padAddresses();
+                addresses.insert(addresses.end(), stored.begin(), stored.end());
+            }
     for (const auto& [pool, views] : PadWebProcessMap::webViewsByPool())
         for (const PadWebView* view : views)
             if (auto url = view->padURL()) addresses.push_back(*url);

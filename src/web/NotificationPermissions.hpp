@@ -18,8 +18,9 @@ class NotificationPermissions {
     NotificationPermissions() = delete;
 
     // The engine asks whenever it is about to start a web process for the context; each answer holds the
-    // stored pads' addresses and those the live pads show at that moment (a view's first process starts
-    // before its address is set, so that one rests on the stored records). The engine ignores the answer
+    // stored pads' addresses, read from the records the live pads were made with, and those the live pads
+    // show at that moment (a view's first process starts before its address is set, so that one rests on
+    // the stored records). The engine ignores the answer
     // in non-persistent contexts: pages there still read "default". Safe to call twice.
     static void attach(WebKitWebContext* context);
     static std::vector<std::string> padAddresses();

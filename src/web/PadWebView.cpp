@@ -8,6 +8,7 @@
 #include "web/PadWebProcessMap.hpp"
 #include "web/PadWebsiteDataStoreLegacy.hpp"
 #include "web/PageScripts.hpp"
+#include "web/UserAgentText.hpp"
 #include "web/WebContexts.hpp"
 #include "web/WebNotifier.hpp"
 
@@ -260,7 +261,7 @@ bool PadWebView::padCanGoBack() const { return !tornDown_ && webkit_web_view_can
 bool PadWebView::padCanGoForward() const { return !tornDown_ && webkit_web_view_can_go_forward(view_); }
 
 void PadWebView::setUserAgent(const std::string& userAgent) {
-    const std::string text = storedweb::userAgentText(userAgent);
+    const std::string text = userAgentText(userAgent);
     // An empty text leaves the engine's own identity.
     webkit_settings_set_user_agent(settings_, text.empty() ? nullptr : text.c_str());
 }

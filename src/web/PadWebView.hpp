@@ -47,6 +47,7 @@ class PadWebView : public PadContent {
     // PadContent
     Gtk::Widget* widget() override;
     std::optional<std::string> padURL() const override;
+    const WebRecords& records() const { return env_.records; }
     std::optional<std::string> padTitle() const override;
     bool padIsResponsive() const override;
     bool padInFullscreen() const override { return inFullscreen_; }

@@ -83,16 +83,3 @@ void PadWebViewDataStores::removeAll() {
 }
 
 } // namespace tav
-
-#include "state/DataStore.hpp"
-
-namespace tav {
-void pruneUnusedWebsiteDataOfStoredPads() {
-    std::vector<std::string> kept;
-    for (const auto& [id, info] : DataStore::shared().padInfos()) {
-        kept.push_back(info.workspaceID);
-        kept.push_back(info.domainID);
-    }
-    PadWebViewDataStores::shared().pruneUnused(kept);
-}
-} // namespace tav

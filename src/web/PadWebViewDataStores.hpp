@@ -46,8 +46,3 @@ class PadWebViewDataStores {
 WebContextPtr makeWorkspaceWebContext(const std::string& folder);
 
 } // namespace tav
-
-namespace tav {
-// Prunes the shared stores against the stored pads; run once at the end of start-up.
-void pruneUnusedWebsiteDataOfStoredPads();
-} // namespace tav

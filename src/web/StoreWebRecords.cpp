@@ -1,27 +1,44 @@
 #include "web/StoreWebRecords.hpp"
 
 #include "recipes/RecipeStore.hpp"
+#include "state/DataStore.hpp"
 
 namespace tav {
 
-std::optional<WebPadInfo> StoreWebRecords::padInfo(const std::string& padID) const { return storedweb::padInfo(padID); }
+std::optional<WebPadInfo> StoreWebRecords::padInfo(const std::string& padID) const {
+    const auto& infos = store_.padInfos();
+    auto it = infos.find(padID);
+    if (it == infos.end()) return std::nullopt;
+    return WebPadInfo{it->second.domainID, it->second.workspaceID, it->second.isMainPad, it->second.padTitle};
+}
 
 std::optional<WebWorkspacePrefs> StoreWebRecords::workspacePrefs(const std::string& workspaceID) const {
-    return storedweb::workspacePrefs(workspaceID);
+    const auto prefs = store_.workspacePrefs(workspaceID);
+    if (!prefs) return std::nullopt;
+    return WebWorkspacePrefs{prefs->privateMode, prefs->badgeOnly, prefs->alwaysOpenExternal};
 }
 
 PadRecipePtr StoreWebRecords::cachedRecipe(const std::string& domainID) const {
-    const auto& cache = RecipeStore::shared().recipeCache;
+    const auto& cache = recipes_.recipeCache;
     auto it = cache.find(domainID);
     return it == cache.end() ? nullptr : it->second;
 }
 
 PadRecipePtr StoreWebRecords::recipeForDomain(const std::string& domainID) {
-    return RecipeStore::shared().recipeForDomain(domainID, "");
+    return recipes_.recipeForDomain(domainID, "");
 }
 
-bool StoreWebRecords::enableFullScreen() const { return storedweb::enableFullScreen(); }
+bool StoreWebRecords::enableFullScreen() const { return store_.globalPrefs().enableFullScreen; }
 
-std::string StoreWebRecords::indexPagePrefsJSON() const { return storedweb::indexPagePrefsJSON(); }
+std::string StoreWebRecords::indexPagePrefsJSON() const { return store_.indexPagePrefsJSON(); }
+
+std::vector<std::string> StoreWebRecords::padAddresses() const {
+    std::vector<std::string> addresses;
+    for (const auto& [id, info] : store_.padInfos()) {
+        addresses.push_back(info.padURL);
+        if (info.padOrigURL) addresses.push_back(*info.padOrigURL);
+    }
+    return addresses;
+}
 
 } // namespace tav

@@ -1,6 +1,6 @@
 #pragma once
-// The stored values a pad web view reads, and the stored state's answers (kept apart from the recipe
-// headers, whose geometry types the state's own would clash with).
+// The stored values a pad web view reads (kept apart from the recipe headers, whose geometry types the
+// state's own would clash with).
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,16 +19,5 @@ struct WebWorkspacePrefs {
     bool badgeOnly = false;
     std::optional<bool> alwaysOpenExternal;
 };
-
-namespace storedweb {
-std::optional<WebPadInfo> padInfo(const std::string& padID);
-std::optional<WebWorkspacePrefs> workspacePrefs(const std::string& workspaceID);
-bool enableFullScreen();
-std::string indexPagePrefsJSON();
-// Every stored pad's address and original address, as stored.
-std::vector<std::string> padAddresses();
-// A built-in identity's text for its stored name; any other text is used as it is.
-std::string userAgentText(const std::string& userAgent);
-} // namespace storedweb
 
 } // namespace tav

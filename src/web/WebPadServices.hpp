@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tav {
 
@@ -21,6 +22,8 @@ class WebRecords {
     virtual PadRecipePtr recipeForDomain(const std::string& domainID) = 0;
     virtual bool enableFullScreen() const = 0;
     virtual std::string indexPagePrefsJSON() const = 0;
+    // Every stored pad's address and original address, as stored.
+    virtual std::vector<std::string> padAddresses() const = 0;
 };
 
 class WebPadHost {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tav::test {
 
@@ -14,6 +15,7 @@ class FakeWebRecords : public WebRecords {
     std::map<std::string, WebPadInfo> pads;
     std::map<std::string, WebWorkspacePrefs> workspaces;
     std::map<std::string, PadRecipePtr> recipes;
+    std::vector<std::string> addresses;
 
     PadRecipePtr addRecipe(const std::string& id) {
         auto recipe = std::make_shared<PadRecipe>();
@@ -39,6 +41,7 @@ class FakeWebRecords : public WebRecords {
     }
     bool enableFullScreen() const override { return true; }
     std::string indexPagePrefsJSON() const override { return "{}"; }
+    std::vector<std::string> padAddresses() const override { return addresses; }
 };
 
 } // namespace tav::test

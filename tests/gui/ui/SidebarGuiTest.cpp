@@ -6,6 +6,7 @@
 #include "platform/UserDefaults.hpp"
 #include "recipes/IconStore.hpp"
 #include "state/DataStore.hpp"
+#include "state/RecordJson.hpp"
 #include "support/FakeScheduler.hpp"
 #include "support/MainLoop.hpp"
 #include "support/Screenshot.hpp"
@@ -79,10 +80,13 @@ class SidebarGuiTest : public testing::Test {
     static constexpr int kPadX = 100, kPadY = 50, kPadW = 300, kPadH = 400;
 
     void SetUp() override {
-        store = std::make_unique<DataStore>(defaults, recipes, scheduler, versions);
+        WorkspaceInfos stored;
         for (const char* ws : {"A", "B", "C"})
-            store->workspaceGroupsMutable().push_back(WorkspaceGroup{std::string("mail"), std::string(ws), {}});
-        store->globalPrefsMutable().currFocusedWorkspace = "A";
+            stored.workspaceGroups.push_back(WorkspaceGroup{std::string("mail"), std::string(ws), {}});
+        defaults.setData("workspaceInfos", record_json::encodeWorkspaceInfos(stored));
+        store = std::make_unique<DataStore>(defaults, recipes, scheduler, versions);
+        store->load();
+        store->setCurrFocusedWorkspace("A");
         icons = std::make_unique<IconStore>(resources::path("images"), IconStore::Sources{}, &iconFetcher);
         icons->workspaceIcon("A", IconRole::Primary)->setImage(solid(0xd03030ff), 100);
         icons->workspaceIcon("B", IconRole::Primary)->setImage(solid(0x30a030ff), 100);

@@ -1,6 +1,5 @@
 // Page notifications in real WebKit under Xvfb: the engine's road from `new Notification` to the store and
 // back to the page's onclick, and the page shim's road for pages without the engine's notifications.
-#include "state/DataStore.hpp"
 #include "support/FakeWebRecords.hpp"
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoop.hpp"
@@ -190,12 +189,7 @@ class BadgeOnlyNotification : public WebNotificationTest, public testing::WithPa
 TEST_P(BadgeOnlyNotification, PageNotifiesOnLoadWithoutAsking) {
     records.workspaces["ws"].badgeOnly = true;
     records.workspaces["ws"].privateMode = GetParam();
-    PadInfo stored;
-    stored.padID = "pad-1";
-    stored.domainID = "app.example";
-    stored.workspaceID = "ws";
-    stored.padURL = server.url("/inbox");
-    DataStore::shared().padInfosMutable()["pad-1"] = stored;
+    records.addresses = {server.url("/inbox")};
     server.serve("/", LoopbackServer::Response{.body = R"(<script>
         fetch('/clicked?' + Notification.permission);
         if (Notification.permission === 'granted') new Notification('T', {body: 'B'});
@@ -221,13 +215,7 @@ INSTANTIATE_TEST_SUITE_P(Stores, BadgeOnlyNotification, testing::Bool(), [](cons
 TEST_F(WebNotificationTest, OriginalAddressGrantedAfterCrossSiteNavigation) {
     records.workspaces["ws"].badgeOnly = true;
     const std::string original = "http://localhost:" + std::to_string(server.port());
-    PadInfo stored;
-    stored.padID = "pad-1";
-    stored.domainID = "app.example";
-    stored.workspaceID = "ws";
-    stored.padURL = server.url("/");
-    stored.padOrigURL = original + "/home";
-    DataStore::shared().padInfosMutable()["pad-1"] = stored;
+    records.addresses = {server.url("/"), original + "/home"};
     server.serve("/", LoopbackServer::Response{.body = "<script>location.href = '" + original + "/home';</script>"});
     server.serve("/home", LoopbackServer::Response{.body = R"(<script>
         fetch('/clicked?' + Notification.permission);

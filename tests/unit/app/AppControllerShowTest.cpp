@@ -1,5 +1,7 @@
 // Showing, switching and sliding workspaces against recording pads and a hand-driven clock.
 #include "AppFakes.hpp"
+#include "state/Consts.hpp"
+#include "state/RecordJson.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -64,7 +66,9 @@ TEST_P(ReloadRule, FailedOrAutoRefreshingPadsReloadWhenShown) {
     auto a = addPad("a", "A");
     a->loaded_ = c.loaded;
     a->errored_ = c.errored;
-    store.workspacePrefsMutable("A")->autoRefresh = c.autoRefresh;
+    auto prefs = *store.workspacePrefs("A");
+    prefs.autoRefresh = c.autoRefresh;
+    store.setWorkspacePrefs(prefs);
     controller.showWorkspace("A");
     EXPECT_EQ(has("a.reload"), c.reloads);
 }
@@ -177,9 +181,13 @@ TEST_F(ShowTest, SlideInCurrentWorkspaceTakesTheNextWhenTheFocusedOneIsInFullScr
 TEST_F(ShowTest, WorkspaceNumbersSkipIndexGroupsButCountGroupsWithoutDomain) {
     for (auto id : {"A", "B"})
         addPad(std::string("p") + id, id);
-    auto& groups = store.workspaceGroupsMutable();
-    groups.insert(groups.begin(), WorkspaceGroup{.domainID = std::string(kIndexPageID), .workspaceID = "X"});
-    groups[1].domainID.reset();
+    // Groups as an older stored document may hold them, read again over the pads in memory.
+    WorkspaceInfos stored = store.workspaceInfos();
+    stored.workspaceGroups.insert(stored.workspaceGroups.begin(),
+                                  WorkspaceGroup{.domainID = std::string(kIndexPageID), .workspaceID = "X"});
+    stored.workspaceGroups[1].domainID.reset();
+    defaults.setData(defaults_keys::kWorkspaceInfos, record_json::encodeWorkspaceInfos(stored));
+    store.load();
     controller.showWorkspaceNumber(1);
     EXPECT_EQ(store.globalPrefs().currFocusedWorkspace, "A");
     controller.showWorkspaceNumber(2);

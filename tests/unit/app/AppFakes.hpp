@@ -132,7 +132,7 @@ struct ControllerFixture {
     StartupSteps steps;
     AppController controller{{store, scheduler, factory, padRecipes, shell, notes, monitor, screens, steps}};
 
-    // Adds a record and its controller; the workspaces are reconciled.
+    // Adds a record through the store (which reconciles the workspaces) and its controller.
     std::shared_ptr<FakePad> addPad(const std::string& id, const std::string& workspace, bool main = true,
                                     const std::string& domain = "d.example") {
         PadInfo p;
@@ -140,8 +140,7 @@ struct ControllerFixture {
         p.workspaceID = workspace;
         p.domainID = domain;
         p.isMainPad = main;
-        store.padInfosMutable().insert_or_assign(id, p);
-        store.reconcileWorkspaces();
+        store.addPad(p);
         controller.makePadController(id, main);
         log.clear();
         return factory.made.at(id);

@@ -131,7 +131,9 @@ TEST_F(WebNotifications, ASecondNoteWithTheSameIdIsIgnoredEntirely) {
 }
 
 TEST_F(WebNotifications, ABadgeOnlyWorkspaceCountsItsNotesButPostsNothing) {
-    store.workspacePrefsMutable("A")->badgeOnly = true;
+    auto prefs = *store.workspacePrefs("A");
+    prefs.badgeOnly = true;
+    store.setWorkspacePrefs(prefs);
     controller.receiveWebNotification(note("A", 7));
     EXPECT_TRUE(notifier.delivered.empty());
     EXPECT_EQ(notes.unreadCount("A"), 1);

@@ -31,7 +31,7 @@ TEST_F(DataStorePadStoreTest, ReadsRecordsAndWritesFramesThroughTheStore) {
     p.workspaceID = "w1";
     p.padOrigURL.reset();
     p.offloaded.reset();
-    store.padInfosMutable().insert_or_assign("m", p);
+    store.addPad(p);
 
     const auto view = pads.padInfo("m");
     ASSERT_TRUE(view);
@@ -57,7 +57,7 @@ TEST_F(DataStorePadStoreTest, MainPadFirstLaunchStoresTheDefaultSizeInTheStore) 
     p.padID = "m";
     p.domainID = "chat.example";
     p.workspaceID = "w1";
-    store.padInfosMutable().insert_or_assign("m", p);
+    store.addPad(p);
     store.setMainState(PadState::Normal);
     FakeHost host;
     host.mainScreen = mainScreen();

@@ -36,7 +36,7 @@ TEST(CrashSafeWriteChild, WritesUntilKilled) {
         p.domainID = "d.example";
         p.workspaceID = "w" + std::to_string(n % 50);
         p.padTitle = std::string(200, 'x');
-        store.padInfosMutable().insert_or_assign(p.padID, p);
+        store.addPad(p);
         store.setPadURL(p.padID, "https://example/" + std::to_string(n));
     }
 }

@@ -13,10 +13,7 @@ using test::pad;
 
 struct StoreFixture : testing::Test, test::StoreTestBed {
 
-    void addPads(std::initializer_list<PadInfo> pads) {
-        for (const auto& p : pads)
-            store.padInfosMutable().insert_or_assign(p.padID, p);
-    }
+    void addPads(std::initializer_list<PadInfo> pads) { seedPads(pads); }
 };
 
 using PadQueries = StoreFixture;
@@ -43,9 +40,10 @@ TEST_F(PadQueries, AnswerInStoredOrder) {
     EXPECT_EQ(defaults.totalWrites(), 0);
 }
 
-TEST_F(PadQueries, InPlaceAccessToAMissingWorkspaceCreatesNothing) {
-    EXPECT_EQ(store.workspacePrefsMutable("w1"), nullptr);
+TEST_F(PadQueries, SettingPrefsOfAMissingWorkspaceCreatesNothing) {
+    EXPECT_FALSE(store.setWorkspacePrefs(WorkspacePrefs{.id = "w1"}));
     EXPECT_TRUE(store.workspaceInfos().workspacePrefs.empty());
+    EXPECT_EQ(defaults.totalWrites(), 0);
 }
 
 } // namespace

@@ -18,8 +18,7 @@ using test::pad;
 struct Saving : testing::Test, test::StoreTestBed {
 
     void SetUp() override {
-        for (const auto& p : {pad("p1", "w1", "a.example"), pad("p2", "w2", "a.example"), pad("p3", "w3", "b.example")})
-            store.padInfosMutable().insert_or_assign(p.padID, p);
+        seedPads({pad("p1", "w1", "a.example"), pad("p2", "w2", "a.example"), pad("p3", "w3", "b.example")});
     }
     PadInfo stored(const std::string& id) {
         return record_json::decodePadInfos(*defaults.data("padInfos")).value->at(id);
@@ -186,9 +185,7 @@ TEST_F(DelayedWrite, ImmediateWriteHoldsBothChangesAndTheDelayedOneStillComes) {
 
 TEST_F(DelayedWrite, BlockTurnsThePendingWriteIntoNothing) {
     store.setAlpha("p1", 0.5);
-    store.setBlockUntilRelaunch();
-    for (const char* key : {"padInfos", "workspaceInfos", "globalPrefs", "indexPagePrefs"})
-        defaults.remove(key);
+    store.resetStoredDocuments();
     store.setPadURL("p1", "x");
     store.setAutoMute(true);
     store.addFavRecipe("a.example", "");
@@ -264,16 +261,18 @@ TEST_F(Favourites, AddPutsNewFirstAndRefusesAListedDomain) {
 }
 
 TEST_F(Favourites, UpdateFillsOnlyAnEmptyIconAndReportsChanges) {
-    store.favRecipesMutable().push_back({"d", "Title", "old.png", "u"});
+    recipes.add({.id = "d", .title = "Title", .icon = "old.png"});
+    store.addFavRecipe("d", "u");
+    store.addFavRecipe("e", "u"); // no recipe, so no icon
+    defaults.forgetWrites();
     EXPECT_FALSE(store.updateFavRecipe("d", "", "", "new.png"));
     EXPECT_FALSE(store.updateFavRecipe("d", "Title", "u", ""));
     EXPECT_FALSE(store.updateFavRecipe("missing", "T", "u2", "i"));
     EXPECT_EQ(defaults.totalWrites(), 0);
     EXPECT_TRUE(store.updateFavRecipe("d", "New", "", "new.png"));
     EXPECT_EQ(*store.favRecipe("d"), (UserRecipeInfo{"d", "New", "old.png", "u"}));
-    store.favRecipesMutable()[0].icon.clear();
-    EXPECT_TRUE(store.updateFavRecipe("d", "", "", "new.png"));
-    EXPECT_EQ(store.favRecipe("d")->icon, "new.png");
+    EXPECT_TRUE(store.updateFavRecipe("e", "", "", "new.png"));
+    EXPECT_EQ(store.favRecipe("e")->icon, "new.png");
     EXPECT_EQ(defaults.writeCount("indexPagePrefs"), 2);
 }
 
@@ -285,3 +284,35 @@ TEST_F(Favourites, SearchEngineAndJsonTextForThePage) {
 }
 
 } // namespace
+
+TEST_F(Favourites, RemoveSavesOnlyWhenTheDomainWasListed) {
+    store.addFavRecipe("d", "u");
+    store.addFavRecipe("e", "u");
+    defaults.forgetWrites();
+    EXPECT_FALSE(store.removeFavRecipe("missing"));
+    EXPECT_EQ(defaults.totalWrites(), 0);
+    EXPECT_TRUE(store.removeFavRecipe("d"));
+    EXPECT_FALSE(store.favRecipe("d"));
+    EXPECT_EQ(record_json::decodeIndexPagePrefs(*defaults.data("indexPagePrefs")).value->favRecipes,
+              store.indexPagePrefs().favRecipes);
+    EXPECT_EQ(defaults.writeCount("indexPagePrefs"), 1);
+}
+
+using Reset = Saving;
+
+TEST_F(Reset, RemovesExactlyTheStoresDocumentsAndWritesNothingAfter) {
+    store.setAutoMute(true);
+    store.setSearchEngine("e");
+    defaults.setData("serviceBaseURL", "\"\"");
+    defaults.setData("globalPrefs.unreadable", "[]");
+    store.resetStoredDocuments();
+    for (const char* key : {"padInfos", "workspaceInfos", "globalPrefs", "indexPagePrefs"})
+        EXPECT_FALSE(defaults.data(key)) << key;
+    EXPECT_TRUE(defaults.data("serviceBaseURL"));
+    EXPECT_TRUE(defaults.data("globalPrefs.unreadable"));
+    EXPECT_TRUE(store.blockUntilRelaunch());
+    defaults.forgetWrites();
+    store.addPad(pad("p4", "w4", "c.example"));
+    store.removePad("p1");
+    EXPECT_EQ(defaults.totalWrites(), 0);
+}

@@ -74,6 +74,14 @@ struct StoreTestBed {
     FakeScheduler scheduler;
     CountingFetcher fetcher;
     DataStore store{defaults, recipes, scheduler, fetcher};
+
+    // Pads added as the program adds them; what that wrote and looked up is forgotten.
+    void seedPads(std::initializer_list<PadInfo> pads) {
+        for (const auto& p : pads)
+            store.addPad(p);
+        defaults.forgetWrites();
+        recipes.lookups = 0;
+    }
 };
 
 } // namespace tav::test

@@ -15,23 +15,23 @@ using test::pad;
 struct Bookkeeping : testing::Test, test::StoreTestBed {
 
     WorkspaceInfos stored;
+    PadInfoMap pads;
 
-    void addPad(const PadInfo& p) { store.padInfosMutable().insert_or_assign(p.padID, p); }
+    // Pads come in with the load, as in the program.
+    void addPad(const PadInfo& p) { pads.insert_or_assign(p.padID, p); }
     void addGroup(const std::string& id, bool withPrefs = true) {
         stored.workspaceGroups.push_back(WorkspaceGroup{.workspaceID = id});
         if (withPrefs) stored.workspacePrefs.insert_or_assign(id, WorkspacePrefs{.id = id, .badgeOnly = true});
     }
-    // Workspaces come in through the load, as in the program; pads are added afterwards.
+    // Workspaces and pads come in through the load, as in the program.
     void loadWorkspaces() {
         defaults.setData("workspaceInfos", record_json::encodeWorkspaceInfos(stored));
+        defaults.setData("padInfos", record_json::encodePadInfos(pads));
         store.load();
-        baseline = defaults.totalWrites();
-        workspaceBaseline = defaults.writeCount("workspaceInfos");
+        defaults.forgetWrites();
     }
-    int writes() const { return defaults.totalWrites() - baseline; }
-    int workspaceWrites() const { return defaults.writeCount("workspaceInfos") - workspaceBaseline; }
-    int baseline = 0;
-    int workspaceBaseline = 0;
+    int writes() const { return defaults.totalWrites(); }
+    int workspaceWrites() const { return defaults.writeCount("workspaceInfos"); }
 
     std::vector<std::string> groupIDs() const {
         std::vector<std::string> out;
@@ -46,9 +46,9 @@ TEST_F(Bookkeeping, ReconcileDropsUnusedGroupsWithTheirPrefsAndRuntime) {
     addGroup("w1");
     addGroup("w3");
     addGroup("w2");
-    loadWorkspaces();
     addPad(pad("a", "w1", "x.example"));
     addPad(pad("b", "w2", "y.example"));
+    loadWorkspaces();
     store.setBadge("w3", 4);
     store.reconcileWorkspaces();
     EXPECT_EQ(groupIDs(), (std::vector<std::string>{"w1", "w2"}));
@@ -62,9 +62,9 @@ TEST_F(Bookkeeping, NewWorkspaceTakesItsRecipesValuesAndIsAppendedLast) {
     recipes.add({.id = "chat.example", .workspaceCookie = true, .prefUserAgent = "Chrome"});
     addGroup("w1");
     stored.workspacePrefs.insert_or_assign("w2", WorkspacePrefs{.id = "stale", .mobileMode = true});
-    loadWorkspaces();
     addPad(pad("a", "w1", "x.example"));
     addPad(pad("s", "w2", "chat.example", false));
+    loadWorkspaces();
     store.reconcileWorkspaces();
     EXPECT_EQ(groupIDs(), (std::vector<std::string>{"w1", "w2"}));
     const auto p = *store.workspacePrefs("w2");
@@ -76,8 +76,8 @@ TEST_F(Bookkeeping, NewWorkspaceTakesItsRecipesValuesAndIsAppendedLast) {
 TEST_F(Bookkeeping, UsedGroupWithoutPrefsStaysWithoutAndOrphanPrefsStay) {
     addGroup("w1", false);
     stored.workspacePrefs.insert_or_assign("lonely", WorkspacePrefs{.id = "lonely"});
-    loadWorkspaces();
     addPad(pad("a", "w1", "x.example"));
+    loadWorkspaces();
     store.reconcileWorkspaces();
     EXPECT_FALSE(store.workspacePrefs("w1"));
     EXPECT_TRUE(store.workspacePrefs("lonely"));
@@ -87,11 +87,11 @@ TEST_F(Bookkeeping, UsedGroupWithoutPrefsStaysWithoutAndOrphanPrefsStay) {
 }
 
 TEST_F(Bookkeeping, IndexWorkspaceLivesInMemoryAndNeverChanges) {
+    addPad(pad("i", kIndexPageID, kIndexPageID));
     loadWorkspaces();
     const int lookupsAfterLoad = recipes.lookups;
     EXPECT_FALSE(store.workspacePrefs(kIndexPageID));
     EXPECT_FALSE(store.workspaceGroup(kIndexPageID));
-    addPad(pad("i", kIndexPageID, kIndexPageID));
     store.reconcileWorkspaces();
     auto prefs = *store.workspacePrefs(kIndexPageID);
     EXPECT_EQ(prefs,
@@ -162,10 +162,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, MaxBadge,
 TEST_F(Bookkeeping, RemovePadsOfAWorkspaceSavesAndReconciles) {
     addGroup("w1");
     addGroup("w2");
-    loadWorkspaces();
     addPad(pad("a", "w1", "x.example"));
     addPad(pad("b", "w2", "y.example"));
     addPad(pad("c", "w1", "x.example", false));
+    loadWorkspaces();
     store.setBadge("w1", 1);
     store.removePads("w1");
     EXPECT_EQ(store.padInfos().size(), 1u);
@@ -177,12 +177,85 @@ TEST_F(Bookkeeping, RemovePadsOfAWorkspaceSavesAndReconciles) {
 
 TEST_F(Bookkeeping, RemovePadsOfTheEmptyIdOnlyEmptiesMemory) {
     addGroup("w1");
-    loadWorkspaces();
     addPad(pad("a", "w1", "x.example"));
+    loadWorkspaces();
     store.removePads("");
     EXPECT_TRUE(store.padInfos().empty());
     EXPECT_EQ(writes(), 0);
     EXPECT_EQ(groupIDs(), (std::vector<std::string>{"w1"}));
 }
+
+TEST_F(Bookkeeping, AddingAPadSavesItAndGivesANewWorkspaceItsGroup) {
+    addGroup("w1");
+    addPad(pad("a", "w1", "x.example"));
+    loadWorkspaces();
+    store.addPad(pad("b", "w2", "y.example"));
+    EXPECT_EQ(record_json::decodePadInfos(*defaults.data("padInfos")).value->count("b"), 1u);
+    EXPECT_EQ(groupIDs(), (std::vector<std::string>{"w1", "w2"}));
+    EXPECT_EQ(storedInfos(), store.workspaceInfos());
+}
+
+TEST_F(Bookkeeping, RemovingTheLastPadOfAWorkspaceRemovesItsEntryAndSaves) {
+    addGroup("w1");
+    addGroup("w2");
+    addPad(pad("a", "w1", "x.example"));
+    addPad(pad("s", "w1", "x.example", false));
+    addPad(pad("b", "w2", "y.example"));
+    loadWorkspaces();
+    EXPECT_TRUE(store.removePad("s"));
+    EXPECT_EQ(groupIDs(), (std::vector<std::string>{"w1", "w2"}));
+    EXPECT_TRUE(store.removePad("a"));
+    EXPECT_EQ(groupIDs(), (std::vector<std::string>{"w2"}));
+    EXPECT_FALSE(store.workspacePrefs("w1"));
+    EXPECT_EQ(storedInfos(), store.workspaceInfos());
+    EXPECT_EQ(record_json::decodePadInfos(*defaults.data("padInfos")).value->size(), 1u);
+    const int before = writes();
+    EXPECT_FALSE(store.removePad("a"));
+    EXPECT_EQ(writes(), before);
+}
+
+TEST_F(Bookkeeping, WorkspacePrefsAreReplacedOnlyWhereAnEntryExists) {
+    addGroup("w1");
+    addGroup("w2", false);
+    loadWorkspaces();
+    auto prefs = *store.workspacePrefs("w1");
+    prefs.badgeOnly = false;
+    prefs.autoRefresh = true;
+    EXPECT_TRUE(store.setWorkspacePrefs(prefs));
+    EXPECT_EQ(*store.workspacePrefs("w1"), prefs);
+    EXPECT_EQ(storedInfos().workspacePrefs.at("w1"), prefs);
+    EXPECT_FALSE(store.setWorkspacePrefs(WorkspacePrefs{.id = "w2"}));
+    EXPECT_FALSE(store.workspacePrefs("w2"));
+    EXPECT_EQ(workspaceWrites(), 1);
+}
+
+struct MoveCase {
+    const char* name;
+    std::string workspace;
+    std::size_t to;
+    bool moved;
+    std::vector<std::string> after;
+};
+
+class MoveGroup : public Bookkeeping, public testing::WithParamInterface<MoveCase> {};
+
+TEST_P(MoveGroup, MovesByWorkspaceIDAndSavesWhenMoved) {
+    const auto& c = GetParam();
+    for (const char* id : {"A", "B", "C"})
+        addGroup(id);
+    loadWorkspaces();
+    EXPECT_EQ(store.moveWorkspaceGroup(c.workspace, c.to), c.moved);
+    EXPECT_EQ(groupIDs(), c.after);
+    EXPECT_EQ(workspaceWrites(), c.moved ? 1 : 0);
+    EXPECT_EQ(storedInfos(), store.workspaceInfos());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MoveGroup,
+                         testing::Values(MoveCase{"topToBottom", "A", 2, true, {"B", "C", "A"}},
+                                         MoveCase{"bottomToTop", "C", 0, true, {"C", "A", "B"}},
+                                         MoveCase{"inPlaceStillSaves", "B", 1, true, {"A", "B", "C"}},
+                                         MoveCase{"unknownID", "Z", 0, false, {"A", "B", "C"}},
+                                         MoveCase{"indexOutOfRange", "A", 3, false, {"A", "B", "C"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "platform/LaunchAtLoginController.hpp"
 #include "platform/Relauncher.hpp"
 #include "state/DataStore.hpp"
+#include "state/RecordJson.hpp"
 #include "support/FakeScheduler.hpp"
 #include "support/TempDir.hpp"
 #include "ui/AppMenuModel.hpp"
@@ -64,6 +65,18 @@ struct MenuFixture : testing::Test {
     AppMenuModel model{store, actions, scheduler, relauncher, launchAtLogin};
 
     void SetUp() override {
+        store.load();
+        log.clear();
+    }
+
+    // A stored preferences document without the optional fields, read again.
+    void loadPrefsWithoutOptionalFields() {
+        GlobalPrefs prefs;
+        prefs.disableMouseSlide.reset();
+        prefs.fasterSlide.reset();
+        prefs.multiScreenBehavior.reset();
+        prefs.padTriggerPlace.reset();
+        defaults.inner.setData(defaults_keys::kGlobalPrefs, record_json::encodeGlobalPrefs(prefs));
         store.load();
         log.clear();
     }
@@ -173,14 +186,13 @@ INSTANTIATE_TEST_SUITE_P(
                   }}),
     [](const testing::TestParamInfo<CheckCase>& info) { return std::string(info.param.name); });
 
-TEST_F(MenuFixture, AbsentOptionalPreferencesShowNoCheckMark) {
-    store.globalPrefsMutable().disableMouseSlide.reset();
-    store.globalPrefsMutable().fasterSlide.reset();
-    store.globalPrefsMutable().multiScreenBehavior.reset();
+TEST_F(MenuFixture, AbsentOptionalPreferencesShowTheirDefaults) {
+    loadPrefsWithoutOptionalFields();
     auto rows = model.preferencesMenu(false);
     EXPECT_FALSE(find(rows, "Disable Mouse Slide Triggering")->checked);
     EXPECT_FALSE(find(rows, "Faster Slide Animation")->checked);
-    EXPECT_FALSE(find(rows, "Multi-Screen Follow Mouse")->checked);
+    EXPECT_TRUE(find(rows, "Multi-Screen Follow Mouse")->checked);
+    EXPECT_EQ(model.shownTriggerPlace(), PadTriggerPlace::Edge);
 }
 
 // ---- shortcut labels
@@ -270,8 +282,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "Auto Mute",
                    {"updateMuteOfAllPads"},
                    [](const DataStore& s) { return s.globalPrefs().autoMute; }},
-        ActionCase{"FasterSlideFromAbsent",
-                   [](DataStore& s) { s.globalPrefsMutable().fasterSlide.reset(); },
+        ActionCase{"FasterSlideFromOff",
+                   nullptr,
                    "Faster Slide Animation",
                    {},
                    [](const DataStore& s) { return s.globalPrefs().fasterSlide == true; }},
@@ -283,8 +295,8 @@ INSTANTIATE_TEST_SUITE_P(
                        return s.globalPrefs().multiScreenBehavior == MultiScreenBehavior::followScreen;
                    }},
         ActionCase{
-            "FollowMouseFromAbsent",
-            [](DataStore& s) { s.globalPrefsMutable().multiScreenBehavior.reset(); },
+            "FollowMouseFromFollowScreen",
+            [](DataStore& s) { s.setMultiScreenBehavior(MultiScreenBehavior::followScreen); },
             "Multi-Screen Follow Mouse",
             {},
             [](const DataStore& s) { return s.globalPrefs().multiScreenBehavior == MultiScreenBehavior::followMouse; }},
@@ -330,7 +342,7 @@ TEST_F(MenuFixture, ARelaunchThatCannotSpawnKeepsTheProgramRunning) {
     EXPECT_THAT(log, ElementsAre("spawn"));
 }
 
-TEST_F(MenuFixture, ResetClearsInOrderRemovesTheFourDocumentsAndRelaunches) {
+TEST_F(MenuFixture, ResetClearsInOrderThenResetsTheStoreAndRelaunches) {
     store.saveIndexPagePrefs();
     store.saveWorkspaceInfos();
     store.savePadInfos();
@@ -364,7 +376,7 @@ TEST_F(MenuFixture, ResetClearsInOrderRemovesTheFourDocumentsAndRelaunches) {
 
 struct PlaceCase {
     const char* name;
-    std::optional<PadTriggerPlace> stored;
+    PadTriggerPlace stored;
     PadTriggerPlace chosen;
     bool changes;
 };
@@ -372,7 +384,8 @@ struct PlaceCase {
 class TriggerPlaces : public MenuFixture, public testing::WithParamInterface<PlaceCase> {};
 
 TEST_P(TriggerPlaces, OnlyANewPlaceReachesTheController) {
-    store.globalPrefsMutable().padTriggerPlace = GetParam().stored;
+    store.setPadTriggerPlace(GetParam().stored);
+    log.clear();
     EXPECT_EQ(model.chooseTriggerPlace(GetParam().chosen), GetParam().changes);
     if (GetParam().changes)
         EXPECT_THAT(log, ElementsAre(GetParam().chosen == PadTriggerPlace::Edge ? "setPadTriggerPlace Edge"
@@ -386,12 +399,11 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(PlaceCase{"EdgeAgain", PadTriggerPlace::Edge, PadTriggerPlace::Edge, false},
                     PlaceCase{"CornerAgain", PadTriggerPlace::Corner, PadTriggerPlace::Corner, false},
                     PlaceCase{"EdgeToCorner", PadTriggerPlace::Edge, PadTriggerPlace::Corner, true},
-                    PlaceCase{"CornerToEdge", PadTriggerPlace::Corner, PadTriggerPlace::Edge, true},
-                    PlaceCase{"UnsetToEdge", std::nullopt, PadTriggerPlace::Edge, true}),
+                    PlaceCase{"CornerToEdge", PadTriggerPlace::Corner, PadTriggerPlace::Edge, true}),
     [](const testing::TestParamInfo<PlaceCase>& info) { return std::string(info.param.name); });
 
-TEST_F(MenuFixture, AnUnsetPlaceShowsCorner) {
-    store.globalPrefsMutable().padTriggerPlace.reset();
+TEST_F(MenuFixture, TheShownPlaceIsTheStoredOne) {
+    store.setPadTriggerPlace(PadTriggerPlace::Corner);
     EXPECT_EQ(model.shownTriggerPlace(), PadTriggerPlace::Corner);
     store.setPadTriggerPlace(PadTriggerPlace::Edge);
     EXPECT_EQ(model.shownTriggerPlace(), PadTriggerPlace::Edge);

@@ -171,31 +171,6 @@ TEST(SidebarIconImage, FitsIntoTheInsetSquare) {
     EXPECT_EQ(fittedImageFrame({0, 0}, {30, 30}, 6), std::nullopt);
 }
 
-struct MoveCase {
-    const char* name;
-    std::string workspace;
-    std::size_t to;
-    bool moved;
-    std::vector<std::string> after;
-};
-
-class SidebarMoveTest : public testing::TestWithParam<MoveCase> {};
-
-TEST_P(SidebarMoveTest, MovesByWorkspaceID) {
-    const auto& c = GetParam();
-    std::vector<WorkspaceGroup> groups{group("A"), group("B"), group("C")};
-    EXPECT_EQ(moveWorkspaceGroup(groups, c.workspace, c.to), c.moved);
-    EXPECT_EQ(ids(groups), c.after);
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, SidebarMoveTest,
-                         testing::Values(MoveCase{"topToBottom", "A", 2, true, {"B", "C", "A"}},
-                                         MoveCase{"bottomToTop", "C", 0, true, {"C", "A", "B"}},
-                                         MoveCase{"inPlaceStillSaves", "B", 1, true, {"A", "B", "C"}},
-                                         MoveCase{"unknownID", "Z", 0, false, {"A", "B", "C"}},
-                                         MoveCase{"indexOutOfRange", "A", 3, false, {"A", "B", "C"}}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
 TEST(SidebarReload, SameOrderOnlyRefreshes) {
     const std::vector<WorkspaceGroup> groups{group("A"), group("B")};
     EXPECT_TRUE(iconsMatchGroups({"A", "B"}, groups));
