@@ -1,6 +1,6 @@
 #pragma once
 // The parts around the pads that the application controller refreshes: sidebar, notifications list,
-// status item and edge trackers. Each has its own owner; until one is built its calls do nothing.
+// status item and edge trackers.
 #include <cstddef>
 #include <string>
 
@@ -11,23 +11,23 @@ class AppShell {
     virtual ~AppShell() = default;
 
     // Sidebar.
-    virtual void setSidebarShown(bool) {}
-    virtual void refreshSidebarIcons() {}
-    virtual void refreshSidebarIcon(const std::string& /*workspaceID*/) {}
+    virtual void setSidebarShown(bool shown) = 0;
+    virtual void refreshSidebarIcons() = 0;
+    virtual void refreshSidebarIcon(const std::string& workspaceID) = 0;
 
     // Notifications list: the pad whose notes it shows, empty when none.
-    virtual std::string notificationsListPadID() const { return {}; }
-    virtual void clearNotificationsList() {}
-    virtual void reloadNotificationsList() {}
-    virtual void removeNotificationsListItem(std::size_t /*index*/) {}
+    virtual std::string notificationsListPadID() const = 0;
+    virtual void clearNotificationsList() = 0;
+    virtual void reloadNotificationsList() = 0;
+    virtual void removeNotificationsListItem(std::size_t index) = 0;
 
     // Status item.
-    virtual void updateStatusItem() {}
-    virtual void refreshStatusImage() {}
+    virtual void updateStatusItem() = 0;
+    virtual void refreshStatusImage() = 0;
 
     // Edge trackers.
-    virtual void rebuildTrackers() {}
-    virtual void showTrackers() {}
+    virtual void rebuildTrackers() = 0;
+    virtual void showTrackers() = 0;
 };
 
 } // namespace tav

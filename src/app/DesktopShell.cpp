@@ -65,6 +65,12 @@ void DesktopShell::refreshSidebarIcon(const std::string& workspaceID) {
             icon->updateLayout();
 }
 
+// Not built yet: the notifications list window. No list is ever open, so there is nothing to refresh.
+std::string DesktopShell::notificationsListPadID() const { return {}; }
+void DesktopShell::clearNotificationsList() {}
+void DesktopShell::reloadNotificationsList() {}
+void DesktopShell::removeNotificationsListItem(std::size_t) {}
+
 void DesktopShell::refreshStatusImage() {
     StatusItem* item = impl_->status.statusItem();
     if (!item) return;

@@ -1,6 +1,6 @@
 #pragma once
 // The parts around the pads on the desktop: the edge trackers (with the preferences they obey) and the
-// status item. The sidebar and the notifications list plug in here when they exist.
+// status item, the sidebar, and the notifications list once its window exists.
 #include "app/AppShell.hpp"
 #include "app/MouseScreenTrackerHost.hpp"
 
@@ -30,6 +30,10 @@ class DesktopShell final : public AppShell, public MouseScreenTrackerHost {
     void setSidebarShown(bool shown) override;
     void refreshSidebarIcons() override;
     void refreshSidebarIcon(const std::string& workspaceID) override;
+    std::string notificationsListPadID() const override;
+    void clearNotificationsList() override;
+    void reloadNotificationsList() override;
+    void removeNotificationsListItem(std::size_t index) override;
     void updateStatusItem() override;
     void refreshStatusImage() override;
     void rebuildTrackers() override;

@@ -1,6 +1,6 @@
 #pragma once
-// Start-up and shut-down steps that belong to other parts of the program. Each does the least here and
-// is replaced by its owner; the controller only fixes their order.
+// Start-up and shut-down steps that belong to other parts of the program; the controller only fixes their
+// order. The program object implements every one, or names it there as not built yet.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -12,22 +12,22 @@ class StartupSteps {
   public:
     virtual ~StartupSteps() = default;
 
-    virtual void setupUpdates() {}
+    virtual void setupUpdates() = 0;
     // Recipe list and its download, waiting at most the start-up wait.
-    virtual void loadRecipes() {}
-    virtual void refreshDarkTheme() {}
-    virtual void registerExternalCommands() {}
+    virtual void loadRecipes() = 0;
+    virtual void refreshDarkTheme() = 0;
+    virtual void registerExternalCommands() = 0;
     // Crash reports and usage analytics stay off while their settings are empty.
-    virtual void startReporting() {}
-    virtual void buildOpacityMenu() {}
-    virtual void addObservers() {}
-    virtual void removeObservers() {}
-    virtual void registerAllHotKeys() {}
-    virtual bool isJustLoggedIn() { return false; }
-    virtual void sendLaunchSignal() {}
-    virtual void pruneUnusedDataStores() {}
+    virtual void startReporting() = 0;
+    virtual void buildOpacityMenu() = 0;
+    virtual void addObservers() = 0;
+    virtual void removeObservers() = 0;
+    virtual void registerAllHotKeys() = 0;
+    virtual bool isJustLoggedIn() = 0;
+    virtual void sendLaunchSignal() = 0;
+    virtual void pruneUnusedDataStores() = 0;
     // Posted to the main loop after start-up has returned.
-    virtual void startUpdateChecks() {}
+    virtual void startUpdateChecks() = 0;
 };
 
 // Screens by display number, primary first.

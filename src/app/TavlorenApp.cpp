@@ -29,6 +29,7 @@
 #include "state/UserAgentVersionFetcher.hpp"
 #include "ui/NotificationStore.hpp"
 #include "ui/SidebarController.hpp"
+#include "ui/SliderMenuItem.hpp"
 #include "web/CookieHelper.hpp"
 #include "web/PadWebViewDataStores.hpp"
 #include "web/WebCacheCleaner.hpp"
@@ -37,11 +38,8 @@
 #include <glib-unix.h>
 #include <glibmm/main.h>
 #include <gtkmm/application.h>
-#include <gtkmm/box.h>
-#include <gtkmm/label.h>
 #include <gtkmm/menu.h>
 #include <gtkmm/menuitem.h>
-#include <gtkmm/scale.h>
 
 #include <csignal>
 #include <memory>
@@ -50,10 +48,11 @@ namespace tav {
 
 namespace {
 
-// Steps whose owners come later do the least; these are the ones that already have an owner.
+// The start-up steps: those that have an owner call it; the rest are named at the end, once, until built.
 class DesktopStartupSteps final : public StartupSteps {
   public:
-    DesktopStartupSteps(RecipeStore& recipes, const DataStore& store) : recipes_(recipes), store_(store) {}
+    DesktopStartupSteps(RecipeStore& recipes, const DataStore& store, Gtk::Menu& padMenu)
+        : recipes_(recipes), store_(store), padMenu_(padMenu) {}
     void loadRecipes() override {
         recipes_.loadRecipes();
         recipes_.downloadRecipes(false);
@@ -72,31 +71,38 @@ class DesktopStartupSteps final : public StartupSteps {
     // The item tagged 4 gets a submenu with an opacity slider from 0.3 to 1.0; each sub pad binds it to
     // itself while it shows the menu.
     void buildOpacityMenu() override {
-        if (!padMenu) return;
-        for (auto* child : padMenu->get_children()) {
+        for (auto* child : padMenu_.get_children()) {
             auto* item = dynamic_cast<Gtk::MenuItem*>(child);
             if (!item || GPOINTER_TO_INT(item->get_data("tag")) != 4) continue;
             auto* submenu = Gtk::manage(new Gtk::Menu());
-            auto* slider = Gtk::manage(new Gtk::MenuItem());
-            auto* box = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_VERTICAL));
-            box->pack_start(*Gtk::manage(new Gtk::Label(localized("Opacity"))), false, false);
-            auto* scale = Gtk::manage(new Gtk::Scale(Gtk::ORIENTATION_HORIZONTAL));
-            scale->set_range(0.3, 1.0);
-            scale->set_value(1.0);
-            scale->set_size_request(160, -1);
-            box->pack_start(*scale, false, false);
-            slider->add(*box);
+            auto* slider = Gtk::manage(new SliderMenuItem(localized("Opacity")));
+            slider->setup(0.3, 1.0);
+            slider->setValueSilently(1.0);
             submenu->append(*slider);
             submenu->show_all();
             item->set_submenu(*submenu);
             return;
         }
     }
-    Gtk::Menu* padMenu = nullptr;
+
+    // ---- Not built yet. Each is named here and nowhere else, and goes when its owner lands.
+    void setupUpdates() override { notBuilt("update checks"); }
+    void registerExternalCommands() override { notBuilt("the external query"); }
+    // Crash reports and usage analytics would stay off anyway while their settings are empty.
+    void startReporting() override { notBuilt("crash reports and usage analytics"); }
+    void addObservers() override { notBuilt("desktop, screen, sleep and theme observers"); }
+    void removeObservers() override {} // none were added
+    void registerAllHotKeys() override { notBuilt("global shortcuts"); }
+    bool isJustLoggedIn() override { return false; } // login detection: every start counts as a plain launch
+    void sendLaunchSignal() override { notBuilt("the launch signal"); }
+    void startUpdateChecks() override {} // with the update checks
 
   private:
+    static void notBuilt(const char* what) { log::info(std::string("Not built yet: ") + what); }
+
     RecipeStore& recipes_;
     const DataStore& store_;
+    Gtk::Menu& padMenu_;
 };
 
 // The pads' context menu: back, forward, reload, opacity and close, found by tag.
@@ -137,7 +143,7 @@ struct Program {
                    }}),
           relauncher(spawner), shell(store, scheduler, sidebar, icons),
           bridge(store, recipes, shell, sidebar, indexPageURLIn(resources::directory()).value_or("")),
-          padRecipes(recipes, store), steps(recipes, store), pointer(connection), monitor(pointer, scheduler),
+          padRecipes(recipes, store), steps(recipes, store, *padMenu), pointer(connection), monitor(pointer, scheduler),
           controller({store, scheduler, bridge, padRecipes, shell, NotificationStore::shared(), monitor,
                       bridge.screens(), steps}),
           delegate(controller, store, shell),
@@ -176,6 +182,7 @@ struct Program {
     DesktopShell shell;
     PadsBridge bridge;
     RecipeStorePadRecipes padRecipes;
+    std::unique_ptr<Gtk::Menu> padMenu = makePadMenu();
     DesktopStartupSteps steps;
     X11EventConnection connection;
     X11GlobalPointerMonitor pointer;
@@ -185,7 +192,6 @@ struct Program {
     AppDelegate delegate;
     AppMenus menus;
     AppSidebarActions sidebarActions;
-    std::unique_ptr<Gtk::Menu> padMenu;
 };
 
 } // namespace
@@ -203,8 +209,6 @@ int runTavloren(int argc, char* argv[]) {
         app->hold();
         log::info("Tavloren " TAV_VERSION " started");
         program = std::make_unique<Program>([&app] { app->quit(); });
-        program->padMenu = makePadMenu();
-        program->steps.padMenu = program->padMenu.get();
         program->controller.start();
     });
     // The first activation of a plain launch is the launch itself; later ones are a second launch.

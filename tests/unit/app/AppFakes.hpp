@@ -74,18 +74,37 @@ struct FakeShell final : AppShell {
     explicit FakeShell(std::vector<std::string>& log) : log_(log) {}
     void setSidebarShown(bool on) override { log_.push_back(on ? "sidebar.on" : "sidebar.off"); }
     void refreshSidebarIcons() override { log_.push_back("sidebar.refresh"); }
+    void refreshSidebarIcon(const std::string&) override {}
     std::string notificationsListPadID() const override { return listPadID; }
     void clearNotificationsList() override { log_.push_back("list.clear"); }
     void reloadNotificationsList() override { log_.push_back("list.reload"); }
     void removeNotificationsListItem(std::size_t index) override {
         log_.push_back("list.remove " + std::to_string(index));
     }
+    void updateStatusItem() override {}
     void refreshStatusImage() override { ++statusRefreshes; }
     void showTrackers() override { log_.push_back("trackers.show"); }
     void rebuildTrackers() override { log_.push_back("trackers.rebuild"); }
     std::vector<std::string>& log_;
     std::string listPadID;
     int statusRefreshes = 0;
+};
+
+// Start-up steps that do nothing, for tests of what the controller does around them.
+struct QuietSteps final : StartupSteps {
+    void setupUpdates() override {}
+    void loadRecipes() override {}
+    void refreshDarkTheme() override {}
+    void registerExternalCommands() override {}
+    void startReporting() override {}
+    void buildOpacityMenu() override {}
+    void addObservers() override {}
+    void removeObservers() override {}
+    void registerAllHotKeys() override {}
+    bool isJustLoggedIn() override { return false; }
+    void sendLaunchSignal() override {}
+    void pruneUnusedDataStores() override {}
+    void startUpdateChecks() override {}
 };
 
 struct FakePointerMonitor final : GlobalPointerMonitor {
@@ -129,7 +148,7 @@ struct ControllerFixture {
     FakePointerMonitor pointer;
     ClickOutsideMonitor monitor{pointer, scheduler};
     FakeScreens screens;
-    StartupSteps steps;
+    QuietSteps steps;
     AppController controller{{store, scheduler, factory, padRecipes, shell, notes, monitor, screens, steps}};
 
     // Adds a record through the store (which reconciles the workspaces) and its controller.

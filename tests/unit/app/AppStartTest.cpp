@@ -11,7 +11,13 @@ namespace {
 
 struct RecordingSteps final : StartupSteps {
     explicit RecordingSteps(std::vector<std::string>& log) : log_(log) {}
+    void setupUpdates() override { log_.push_back("setupUpdates"); }
     void loadRecipes() override { log_.push_back("recipes"); }
+    void refreshDarkTheme() override { log_.push_back("darkTheme"); }
+    void registerExternalCommands() override { log_.push_back("externalCommands"); }
+    void startReporting() override { log_.push_back("reporting"); }
+    void removeObservers() override { log_.push_back("removeObservers"); }
+    void sendLaunchSignal() override { log_.push_back("launchSignal"); }
     void buildOpacityMenu() override { log_.push_back("opacity"); }
     void addObservers() override { log_.push_back("observers"); }
     void registerAllHotKeys() override { log_.push_back("hotkeys"); }
