@@ -3,6 +3,7 @@
 #include "app/AppController.hpp"
 #include "app/AppShell.hpp"
 #include "app/PanelSide.hpp"
+#include "app/UnbuiltSteps.hpp"
 
 #include "pads/DataStorePadStore.hpp"
 #include "pads/GdkScreenSource.hpp"
@@ -16,11 +17,8 @@
 #include "ui/SidebarController.hpp"
 #include "web/GioExternalOpener.hpp"
 #include "web/PadWebView.hpp"
-#include "web/ShimNotification.hpp"
 #include "web/StoreWebRecords.hpp"
 #include "web/WebContentFactory.hpp"
-
-#include <nlohmann/json.hpp>
 
 #include <gdk/gdk.h>
 #include <gio/gio.h>
@@ -110,10 +108,10 @@ std::optional<std::string> panelSide() {
 
 } // namespace
 
-struct PadsBridge::Impl final : PadHost, MainScreens, WebPadHost, WebNotificationHost {
+struct PadsBridge::Impl final : PadHost, MainScreens, WebPadHost, PageMessageHandler, WebNotificationHost {
     Impl(DataStore& store, RecipeStore& recipes, AppShell& sh, const std::string& indexPageURL)
         : dataStore(store), padStore(store, recipeSource(recipes)), shell(sh),
-          contents(WebPadEnvironment{webRecords, *this, opener, indexPageURL, this}, &placeholders) {}
+          contents(WebPadEnvironment{webRecords, *this, *this, opener, indexPageURL, this}, &placeholders) {}
 
     DataStore& dataStore;
     DataStorePadStore padStore;
@@ -126,6 +124,7 @@ struct PadsBridge::Impl final : PadHost, MainScreens, WebPadHost, WebNotificatio
     WebContentFactory contents;
     std::vector<std::weak_ptr<PadController>> live;
     std::function<bool(std::function<void()>)> padMainMenu;
+    mutable UnbuiltSteps unbuilt;
 
     static Pad* windowOf(PadController& controller) {
         auto* surface = dynamic_cast<GtkPadSurface*>(controller.pad());
@@ -140,7 +139,7 @@ struct PadsBridge::Impl final : PadHost, MainScreens, WebPadHost, WebNotificatio
 
     // ---- WebPadHost
     void openSubPad(const std::string&, const std::string&, const std::string& url) override {
-        log::info("No sub pad for " + url);
+        unbuilt.openSubPad(url);
     }
     void updatePadInfo(const std::string&, const std::string&, bool) override {}
     void padLoadFinished(const std::string& padID) override {
@@ -153,37 +152,25 @@ struct PadsBridge::Impl final : PadHost, MainScreens, WebPadHost, WebNotificatio
         if (auto pad = liveController(padID)) pad->errored = true;
     }
     void padAddressChanged(const std::string&, const std::string&) override {}
-    void scriptMessage(const std::string& padID, const std::string& name, const std::string& body) override {
-        if (!app) return;
-        if (name == "pushNotification") {
-            pushNotification(padID, body);
-            return;
-        }
-        const auto message = nlohmann::json::parse(body, nullptr, false);
-        auto text = [&](const char* key) -> std::string {
-            if (!message.is_object() || !message.contains(key) || !message[key].is_string()) return {};
-            return message[key].get<std::string>();
-        };
-        if (name == "openWorkspace" && !text("domainID").empty())
-            app->openPad(text("domainID"), text("url"), true);
-        else if (name == "removeRecipe")
-            app->removeFavoriteRecipe(text("domainID"));
-        else if (name == "updateRecipe")
-            app->updateFavoriteRecipe(text("domainID"), text("title"), text("url"), text("icon"));
-        else if (name == "addRecipe")
-            app->addFavoriteRecipe(text("domainID"), text("url"));
-    }
 
-    // The page shim's notification; the controller stores and posts it.
-    void pushNotification(const std::string& padID, const std::string& body) {
-        auto pad = liveController(padID);
-        auto* view = pad ? dynamic_cast<PadWebView*>(pad->content()) : nullptr;
-        if (!view || view->isIndexPad()) return;
-        const auto info = webRecords.padInfo(padID);
-        if (!info) return;
-        const auto note = notificationFromShimMessage(body, *info, view->hash());
-        if (note && app->initialized()) app->receiveWebNotification(*note);
+    // ---- PageMessageHandler
+    void openWorkspace(const std::string& domainID, const std::string& url) override {
+        if (app) app->openPad(domainID, url, true);
     }
+    void addFavorite(const std::string& domainID, const std::string& url) override {
+        if (app) app->addFavoriteRecipe(domainID, url);
+    }
+    void removeFavorite(const std::string& domainID) override {
+        if (app) app->removeFavoriteRecipe(domainID);
+    }
+    void updateFavorite(const std::string& domainID, const std::string& title, const std::string& url,
+                        const std::string& icon) override {
+        if (app) app->updateFavoriteRecipe(domainID, title, url, icon);
+    }
+    void openLocalFile() override { unbuilt.openLocalFile(); }
+    void toggleSearchEngineMenu() override { unbuilt.toggleSearchEngineMenu(); }
+    void popAddCustomRecipe() override { unbuilt.popAddCustomRecipe(); }
+    void popupEditRecipeMenu(const std::string&) override { unbuilt.popupEditRecipeMenu(); }
 
     // ---- WebNotificationHost
     bool initialized() const override { return app && app->initialized(); }
@@ -201,6 +188,9 @@ struct PadsBridge::Impl final : PadHost, MainScreens, WebPadHost, WebNotificatio
     void reloadNotificationsList() override { shell.reloadNotificationsList(); }
     void deliverUserNotification(const std::string& workspaceID, std::uint64_t id) override {
         if (app) app->deliverUserNotification(workspaceID, id);
+    }
+    void receiveWebNotification(const NotificationInfo& note) override {
+        if (app && app->initialized()) app->receiveWebNotification(note);
     }
 
     // ---- PadHost
@@ -222,8 +212,8 @@ struct PadsBridge::Impl final : PadHost, MainScreens, WebPadHost, WebNotificatio
     void closePad(const std::string& padID, bool) override {
         if (app) app->closePad(padID);
     }
-    bool handlePadShortcut(const PadKeyEvent&) override { return false; }
-    bool setWorkspaceOffloaded(const std::string&) override { return false; }
+    bool handlePadShortcut(const PadKeyEvent&) override { return unbuilt.handlePadShortcut(); }
+    bool setWorkspaceOffloaded(const std::string&) override { return unbuilt.setWorkspaceOffloaded(); }
     void armClickOutsideMonitor() override {
         if (!app) return;
         app->cancelLoseFocusAction();
@@ -245,10 +235,10 @@ struct PadsBridge::Impl final : PadHost, MainScreens, WebPadHost, WebNotificatio
         padMainMenu([] { SidebarController::shared().sidebarMenuShown = false; });
     }
     bool sidebarMenuShown() const override { return SidebarController::shared().sidebarMenuShown; }
-    bool isAppActive() const override { return true; }
-    void activateApp() override {}
-    void deactivateApp() override {}
-    void hideApp() override {}
+    bool isAppActive() const override { return unbuilt.isAppActive(); }
+    void activateApp() override { unbuilt.activateApp(); }
+    void deactivateApp() override { unbuilt.deactivateApp(); }
+    void hideApp() override { unbuilt.hideApp(); }
     void openInBrowser(const std::string& url) override {
         if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) return;
         g_app_info_launch_default_for_uri(url.c_str(), nullptr, nullptr);

@@ -24,6 +24,8 @@ class WebNotificationHost {
     virtual void reloadNotificationsList() = 0;
     // Posts the desktop notification for the stored note with that id.
     virtual void deliverUserNotification(const std::string& workspaceID, std::uint64_t id) = 0;
+    // A note the page shim raised, read at the edge.
+    virtual void receiveWebNotification(const NotificationInfo& note) = 0;
 };
 
 } // namespace tav

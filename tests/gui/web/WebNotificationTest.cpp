@@ -1,13 +1,13 @@
 // Page notifications in real WebKit under Xvfb: the engine's road from `new Notification` to the store and
 // back to the page's onclick, and the page shim's road for pages without the engine's notifications.
 #include "state/DataStore.hpp"
+#include "support/FakePageMessages.hpp"
 #include "support/FakeWebRecords.hpp"
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoop.hpp"
 #include "ui/NotificationStore.hpp"
 #include "web/PadWebView.hpp"
 #include "web/PageScripts.hpp"
-#include "web/ShimNotification.hpp"
 #include "web/WebNotifier.hpp"
 
 #include <gtest/gtest.h>
@@ -25,7 +25,6 @@ namespace {
 class Host : public WebPadHost {
   public:
     int finished = 0;
-    std::vector<std::pair<std::string, std::string>> messages;
 
     void closePad(const std::string&, bool) override {}
     void openSubPad(const std::string&, const std::string&, const std::string&) override {}
@@ -33,9 +32,6 @@ class Host : public WebPadHost {
     void padLoadFinished(const std::string&) override { ++finished; }
     void padLoadFailed(const std::string&) override {}
     void padAddressChanged(const std::string&, const std::string&) override {}
-    void scriptMessage(const std::string&, const std::string& name, const std::string& body) override {
-        messages.emplace_back(name, body);
-    }
 };
 
 class Notes : public WebNotificationHost {
@@ -50,6 +46,8 @@ class Notes : public WebNotificationHost {
     std::string notificationsListPadID() const override { return {}; }
     void reloadNotificationsList() override {}
     void deliverUserNotification(const std::string&, std::uint64_t id) override { delivered.push_back(id); }
+    std::vector<NotificationInfo> shimNotes;
+    void receiveWebNotification(const NotificationInfo& note) override { shimNotes.push_back(note); }
 };
 
 class NoOpener : public ExternalOpener {
@@ -74,6 +72,7 @@ class WebNotificationTest : public testing::Test {
   protected:
     test::FakeWebRecords records;
     Host host;
+    FakePageMessages pages;
     Notes notes;
     NoOpener opener;
     LoopbackServer server;
@@ -94,8 +93,8 @@ class WebNotificationTest : public testing::Test {
     void TearDown() override { gtk_widget_destroy(window); }
 
     std::unique_ptr<PadWebView> makeView() {
-        auto view =
-            std::make_unique<PadWebView>(WebPadEnvironment{records, host, opener, "", &notes}, "pad-1", "app.example");
+        auto view = std::make_unique<PadWebView>(WebPadEnvironment{records, host, pages, opener, "", &notes}, "pad-1",
+                                                 "app.example");
         webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(view->engineView()),
                                                          WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
         gtk_container_add(GTK_CONTAINER(window), view->rootWidget());
@@ -165,10 +164,10 @@ TEST_F(WebNotificationTest, PageWithoutNotificationsUsesTheShim) {
     ASSERT_TRUE(loadAndWait(*view, server.url("/")));
 
     run(view->engineView(), "new Notification('T', {body: 'B'}); 1");
-    ASSERT_TRUE(runUntil([&] { return !host.messages.empty(); }, 10));
-    EXPECT_EQ(host.messages[0].first, "pushNotification");
-    const auto note = notificationFromShimMessage(host.messages[0].second, *records.padInfo("pad-1"), view->hash());
-    ASSERT_TRUE(note) << host.messages[0].second;
+    ASSERT_TRUE(runUntil([&] { return !notes.shimNotes.empty(); }, 10));
+    const auto note = std::optional(notes.shimNotes[0]);
+    EXPECT_EQ(note->workspaceID, "ws");
+    EXPECT_EQ(note->hash, view->hash());
     EXPECT_EQ(note->title, "T");
     EXPECT_EQ(note->body, "B");
     EXPECT_EQ(note->type, 0);

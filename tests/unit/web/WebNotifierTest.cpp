@@ -35,6 +35,7 @@ class Host : public WebNotificationHost {
     void deliverUserNotification(const std::string& workspaceID, std::uint64_t id) override {
         delivered.emplace_back(workspaceID, id);
     }
+    void receiveWebNotification(const NotificationInfo&) override {}
 };
 
 class WebNotifierTest : public testing::Test {
