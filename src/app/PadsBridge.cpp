@@ -13,7 +13,6 @@
 #include "platform/Log.hpp"
 #include "recipes/RecipeStore.hpp"
 #include "state/DataStore.hpp"
-#include "ui/NotificationStore.hpp"
 #include "ui/SidebarController.hpp"
 #include "web/GioExternalOpener.hpp"
 #include "web/PadWebView.hpp"
@@ -173,24 +172,8 @@ struct PadsBridge::Impl final : PadHost, MainScreens, WebPadHost, PageMessageHan
     void popupEditRecipeMenu(const std::string&) override { unbuilt.popupEditRecipeMenu(); }
 
     // ---- WebNotificationHost
-    bool initialized() const override { return app && app->initialized(); }
-    bool addNotification(const NotificationInfo& note) override { return NotificationStore::shared().add(note); }
-    std::optional<std::string> mainPadID(const std::string& workspaceID) const override {
-        const auto main = dataStore.mainPad(workspaceID);
-        if (!main) return std::nullopt;
-        return main->padID;
-    }
-    void refreshBadges() override {
-        shell.refreshSidebarIcons();
-        shell.refreshStatusImage();
-    }
-    std::string notificationsListPadID() const override { return shell.notificationsListPadID(); }
-    void reloadNotificationsList() override { shell.reloadNotificationsList(); }
-    void deliverUserNotification(const std::string& workspaceID, std::uint64_t id) override {
-        if (app) app->deliverUserNotification(workspaceID, id);
-    }
     void receiveWebNotification(const NotificationInfo& note) override {
-        if (app && app->initialized()) app->receiveWebNotification(note);
+        if (app) app->receiveWebNotification(note);
     }
 
     // ---- PadHost

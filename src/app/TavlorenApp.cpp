@@ -21,7 +21,7 @@
 #include "recipes/RecipeStore.hpp"
 #include "recipes/RecipeStoreLookup.hpp"
 #include "state/DataStore.hpp"
-#include "ui/NotificationStore.hpp"
+#include "state/NotificationStore.hpp"
 #include "ui/SidebarController.hpp"
 #include "web/CookieHelper.hpp"
 #include "web/PadWebViewDataStores.hpp"
@@ -103,8 +103,7 @@ struct Program {
         : store(DataStore::shared()), recipes(RecipeStore::shared()), scheduler(MainLoopScheduler::shared()),
           shell(store, scheduler), bridge(store, recipes, shell, indexPageURLIn(resources::directory()).value_or("")),
           padRecipes(recipes, store), steps(recipes), pointer(connection), monitor(pointer, scheduler),
-          controller({store, scheduler, bridge, padRecipes, shell, NotificationStore::shared(), monitor,
-                      bridge.screens(), steps}),
+          controller({store, scheduler, bridge, padRecipes, shell, notes, monitor, bridge.screens(), steps}),
           delegate(controller, store, shell),
           menus(controller, shell, store, scheduler, Relauncher::shared(),
                 {[] { CookieHelper::clearAllCookies(); }, [] { PadWebViewDataStores::shared().removeAll(); },
@@ -113,6 +112,7 @@ struct Program {
               controller, store, [this](const std::string& padID) { return bridge.padWindow(padID); },
               [this](Gtk::Widget&, std::function<void()> closed) { return menus.popUp(false, std::move(closed)); }) {
         store.setRecipeLookup(RecipeStoreLookup::shared());
+        SidebarController::setUpShared(notes);
         bridge.setController(controller);
         shell.connect(controller, bridge.screens(), monitor);
         shell.setStatusMenu([this](std::function<void()> closed) { return menus.popUp(true, std::move(closed)); });
@@ -123,13 +123,14 @@ struct Program {
         });
         // The status image's colour follows the unread notes.
         auto iconSources = IconStore::storeSources();
-        iconSources.totalUnreadCount = [] { return std::int64_t(NotificationStore::shared().totalUnreadCount()); };
+        iconSources.totalUnreadCount = [this] { return std::int64_t(notes.totalUnreadCount()); };
         IconStore::shared().setSources(std::move(iconSources));
     }
 
     DataStore& store;
     RecipeStore& recipes;
     Scheduler& scheduler;
+    NotificationStore notes;
     DesktopShell shell;
     PadsBridge bridge;
     RecipeStorePadRecipes padRecipes;

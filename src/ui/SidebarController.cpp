@@ -5,7 +5,7 @@
 #include "recipes/IconStore.hpp"
 #include "recipes/RecipeStore.hpp"
 #include "state/DataStore.hpp"
-#include "ui/NotificationStore.hpp"
+#include "state/NotificationStore.hpp"
 #include "ui/SidebarActions.hpp"
 
 #include <algorithm>
@@ -17,17 +17,20 @@ std::unique_ptr<SidebarController>& sharedSlot() {
     static std::unique_ptr<SidebarController> controller;
     return controller;
 }
+NotificationStore* sharedNotes = nullptr;
 } // namespace
+
+void SidebarController::setUpShared(NotificationStore& notes) { sharedNotes = &notes; }
 
 SidebarController& SidebarController::shared() {
     auto& slot = sharedSlot();
     if (!slot) {
-        slot = std::make_unique<SidebarController>(Services{
-            DataStore::shared(), NotificationStore::shared(), IconStore::shared(), [](const std::string& workspaceID) {
-                const auto recipe =
-                    RecipeStore::shared().recipeForDomain(DataStore::shared().domainID(workspaceID), "");
-                return recipe ? recipe->funcGenTooltip()(workspaceID) : std::string();
-            }});
+        slot = std::make_unique<SidebarController>(
+            Services{DataStore::shared(), *sharedNotes, IconStore::shared(), [](const std::string& workspaceID) {
+                         const auto recipe =
+                             RecipeStore::shared().recipeForDomain(DataStore::shared().domainID(workspaceID), "");
+                         return recipe ? recipe->funcGenTooltip()(workspaceID) : std::string();
+                     }});
     }
     return *slot;
 }

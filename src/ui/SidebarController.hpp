@@ -27,7 +27,8 @@ class SidebarController {
         std::function<std::string(const std::string& workspaceID)> recipeTooltip;
     };
 
-    // Over the program's stores; made on first use.
+    // Over the program's stores and the notes it is set up with; made on first use.
+    static void setUpShared(NotificationStore& notes);
     static SidebarController& shared();
     // Drops the sidebar view while GTK still runs.
     static void shutdown();

@@ -5,7 +5,6 @@
 #include "support/FakeWebRecords.hpp"
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoop.hpp"
-#include "ui/NotificationStore.hpp"
 #include "web/PadWebView.hpp"
 #include "web/PageScripts.hpp"
 #include "web/WebNotifier.hpp"
@@ -36,18 +35,8 @@ class Host : public WebPadHost {
 
 class Notes : public WebNotificationHost {
   public:
-    NotificationStore store;
-    std::vector<std::uint64_t> delivered;
-
-    bool initialized() const override { return true; }
-    bool addNotification(const NotificationInfo& note) override { return store.add(note); }
-    std::optional<std::string> mainPadID(const std::string&) const override { return "pad-1"; }
-    void refreshBadges() override {}
-    std::string notificationsListPadID() const override { return {}; }
-    void reloadNotificationsList() override {}
-    void deliverUserNotification(const std::string&, std::uint64_t id) override { delivered.push_back(id); }
-    std::vector<NotificationInfo> shimNotes;
-    void receiveWebNotification(const NotificationInfo& note) override { shimNotes.push_back(note); }
+    std::vector<NotificationInfo> received;
+    void receiveWebNotification(const NotificationInfo& note) override { received.push_back(note); }
 };
 
 class NoOpener : public ExternalOpener {
@@ -123,17 +112,15 @@ TEST_F(WebNotificationTest, EngineNotificationIsStoredPostedAndClickedThrough) {
     ASSERT_TRUE(loadAndWait(*view, server.url("/")));
 
     run(view->engineView(), "go(); 1");
-    ASSERT_TRUE(runUntil([&] { return notes.store.totalUnreadCount() == 1; }, 10));
+    ASSERT_TRUE(runUntil([&] { return notes.received.size() == 1; }, 10));
     EXPECT_EQ(server.hits("/refused"), 0);
-    const auto note = notes.store.note("ws", 0, true);
-    ASSERT_TRUE(note);
+    const auto note = std::optional(notes.received.back());
     EXPECT_EQ(note->title, "T");
     EXPECT_EQ(note->body, "B");
     EXPECT_EQ(note->tag, "g");
     EXPECT_EQ(note->origin, "http://127.0.0.1:" + std::to_string(server.port()));
     EXPECT_EQ(note->hash, view->hash());
     EXPECT_FALSE(note->shim);
-    EXPECT_EQ(notes.delivered, std::vector<std::uint64_t>{note->id});
 
     view->notificationClicked(note->id, false);
     ASSERT_TRUE(runUntil([&] { return server.hits("/clicked") == 1; }, 10));
@@ -164,8 +151,8 @@ TEST_F(WebNotificationTest, PageWithoutNotificationsUsesTheShim) {
     ASSERT_TRUE(loadAndWait(*view, server.url("/")));
 
     run(view->engineView(), "new Notification('T', {body: 'B'}); 1");
-    ASSERT_TRUE(runUntil([&] { return !notes.shimNotes.empty(); }, 10));
-    const auto note = std::optional(notes.shimNotes[0]);
+    ASSERT_TRUE(runUntil([&] { return !notes.received.empty(); }, 10));
+    const auto note = std::optional(notes.received[0]);
     EXPECT_EQ(note->workspaceID, "ws");
     EXPECT_EQ(note->hash, view->hash());
     EXPECT_EQ(note->title, "T");
@@ -174,7 +161,7 @@ TEST_F(WebNotificationTest, PageWithoutNotificationsUsesTheShim) {
     EXPECT_TRUE(note->shim);
     EXPECT_LT(note->id, 100000u);
     // The shim road does not pass the engine's provider.
-    EXPECT_EQ(notes.store.totalUnreadCount(), 0);
+    EXPECT_FALSE(WebNotifier::click(note->id));
 
     view->notificationClicked(note->id, true);
     ASSERT_TRUE(runUntil([&] { return server.hits("/clicked") == 1; }, 10));
@@ -204,12 +191,10 @@ TEST_P(BadgeOnlyNotification, PageNotifiesOnLoadWithoutAsking) {
 
     ASSERT_TRUE(runUntil([&] { return server.hits("/clicked") == 1; }, 10));
     EXPECT_EQ(clickedQuery, "granted");
-    ASSERT_TRUE(runUntil([&] { return notes.store.totalUnreadCount() == 1; }, 10));
-    const auto note = notes.store.note("ws", 0, true);
-    ASSERT_TRUE(note);
+    ASSERT_TRUE(runUntil([&] { return notes.received.size() == 1; }, 10));
+    const auto note = std::optional(notes.received.back());
     EXPECT_EQ(note->title, "T");
     EXPECT_EQ(note->origin, "http://127.0.0.1:" + std::to_string(server.port()));
-    EXPECT_TRUE(notes.delivered.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, BadgeOnlyNotification, testing::Bool(), [](const testing::TestParamInfo<bool>& info) {
@@ -237,8 +222,8 @@ TEST_F(WebNotificationTest, OriginalAddressGrantedAfterCrossSiteNavigation) {
 
     ASSERT_TRUE(runUntil([&] { return server.hits("/clicked") == 1; }, 20));
     EXPECT_EQ(clickedQuery, "granted");
-    ASSERT_TRUE(runUntil([&] { return notes.store.totalUnreadCount() == 1; }, 10));
-    EXPECT_EQ(notes.store.note("ws", 0, true)->origin, original);
+    ASSERT_TRUE(runUntil([&] { return notes.received.size() == 1; }, 10));
+    EXPECT_EQ(notes.received.back().origin, original);
 }
 
 // Only notifications are allowed; the page's other requests are refused without asking anyone.

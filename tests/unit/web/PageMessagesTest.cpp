@@ -18,13 +18,6 @@ class NoteIntake : public WebNotificationHost {
   public:
     std::vector<NotificationInfo> received;
 
-    bool initialized() const override { return true; }
-    bool addNotification(const NotificationInfo&) override { return true; }
-    std::optional<std::string> mainPadID(const std::string&) const override { return std::nullopt; }
-    void refreshBadges() override {}
-    std::string notificationsListPadID() const override { return {}; }
-    void reloadNotificationsList() override {}
-    void deliverUserNotification(const std::string&, std::uint64_t) override {}
     void receiveWebNotification(const NotificationInfo& note) override { received.push_back(note); }
 };
 
