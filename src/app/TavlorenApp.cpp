@@ -3,12 +3,21 @@
 #include "app/AppController.hpp"
 #include "app/AppDelegate.hpp"
 #include "app/AppMenus.hpp"
+#include "app/AppPadHost.hpp"
 #include "app/AppSidebarActions.hpp"
+#include "app/AppWebPadHost.hpp"
+#include "app/DesktopPadFactory.hpp"
 #include "app/DesktopShell.hpp"
+#include "app/GdkMainScreens.hpp"
+#include "app/IndexPageRequests.hpp"
+#include "app/LivePads.hpp"
 #include "app/NotificationImage.hpp"
-#include "app/PadsBridge.hpp"
 #include "app/RecipeStorePadRecipes.hpp"
+#include "app/UnbuiltSteps.hpp"
 #include "controls/ThemeHelper.hpp"
+#include "pads/DataStorePadStore.hpp"
+#include "pads/GdkScreenSource.hpp"
+#include "pads/PlaceholderContentFactory.hpp"
 #include "platform/LibnotifyNotifier.hpp"
 #include "platform/Localization.hpp"
 #include "platform/Log.hpp"
@@ -24,8 +33,11 @@
 #include "state/NotificationStore.hpp"
 #include "ui/SidebarController.hpp"
 #include "web/CookieHelper.hpp"
+#include "web/GioExternalOpener.hpp"
 #include "web/PadWebViewDataStores.hpp"
+#include "web/StoreWebRecords.hpp"
 #include "web/WebCacheCleaner.hpp"
+#include "web/WebContentFactory.hpp"
 
 #include <gdk/gdk.h>
 #include <glib-unix.h>
@@ -43,6 +55,18 @@
 namespace tav {
 
 namespace {
+
+// What the pads read of a domain's cached recipe.
+DataStorePadStore::RecipeSource recipeSource(RecipeStore& recipes) {
+    return [&recipes](const std::string& domainID, const std::string& workspaceID) -> std::optional<PadRecipeView> {
+        auto it = recipes.recipeCache.find(domainID);
+        if (it == recipes.recipeCache.end() || !it->second) return std::nullopt;
+        const PadRecipe& r = *it->second;
+        return PadRecipeView{
+            r.defaultMinWidth,    r.prefUserAgent,      r.funcGetInitialURL ? r.funcGetInitialURL(workspaceID) : "",
+            r.minimumMainPadSize, r.maximumMainPadSize, r.minimumSubPadSize};
+    };
+}
 
 // Steps whose owners come later do the least; these are the ones that already have an owner.
 class DesktopStartupSteps final : public StartupSteps {
@@ -101,22 +125,27 @@ std::unique_ptr<Gtk::Menu> makePadMenu() {
 struct Program {
     explicit Program(std::function<void()> quit)
         : store(DataStore::shared()), recipes(RecipeStore::shared()), scheduler(MainLoopScheduler::shared()),
-          shell(store, scheduler), bridge(store, recipes, shell, indexPageURLIn(resources::directory()).value_or("")),
-          padRecipes(recipes, store), steps(recipes), pointer(connection), monitor(pointer, scheduler),
-          controller({store, scheduler, bridge, padRecipes, shell, notes, monitor, bridge.screens(), steps}),
+          shell(store, scheduler), mainScreens(screenSource), padRecipes(recipes, store), steps(recipes),
+          pointer(connection), monitor(pointer, scheduler),
+          controller({store, scheduler, padFactory, padRecipes, shell, notes, monitor, mainScreens, steps}),
+          padHost(controller, shell, livePads, screenSource, unbuilt,
+                  [this](std::function<void()> closed) { return menus.popUp(false, std::move(closed)); }),
+          webPadHost(controller, store, livePads, unbuilt), indexPageRequests(controller, unbuilt),
+          contents(WebPadEnvironment{webRecords, webPadHost, indexPageRequests, opener,
+                                     indexPageURLIn(resources::directory()).value_or(""), &controller},
+                   &placeholders),
+          padStore(store, recipeSource(recipes)), padFactory({padStore, padHost, screenSource, contents}, livePads),
           delegate(controller, store, shell),
           menus(controller, shell, store, scheduler, Relauncher::shared(),
                 {[] { CookieHelper::clearAllCookies(); }, [] { PadWebViewDataStores::shared().removeAll(); },
                  [] { WebCacheCleaner::clean(); }, std::move(quit)}),
           sidebarActions(
-              controller, store, [this](const std::string& padID) { return bridge.padWindow(padID); },
+              controller, store, [this](const std::string& padID) { return livePads.window(padID); },
               [this](Gtk::Widget&, std::function<void()> closed) { return menus.popUp(false, std::move(closed)); }) {
         store.setRecipeLookup(RecipeStoreLookup::shared());
         SidebarController::setUpShared(notes);
-        bridge.setController(controller);
-        shell.connect(controller, bridge.screens(), monitor);
+        shell.connect(controller, mainScreens, monitor);
         shell.setStatusMenu([this](std::function<void()> closed) { return menus.popUp(true, std::move(closed)); });
-        bridge.setPadMainMenu([this](std::function<void()> closed) { return menus.popUp(false, std::move(closed)); });
         SidebarController::shared().setActions(&sidebarActions);
         controller.setNotifier(&notifier, [](const std::string& workspaceID) {
             return notificationImage(IconStore::shared(), workspaceID);
@@ -132,14 +161,27 @@ struct Program {
     Scheduler& scheduler;
     NotificationStore notes;
     DesktopShell shell;
-    PadsBridge bridge;
+    UnbuiltSteps unbuilt;
+    LivePads livePads;
+    GdkScreenSource screenSource;
+    GdkMainScreens mainScreens;
     RecipeStorePadRecipes padRecipes;
     DesktopStartupSteps steps;
     X11EventConnection connection;
     X11GlobalPointerMonitor pointer;
     ClickOutsideMonitor monitor;
     LibnotifyNotifier notifier; // outlives the controller, which takes its clicks
+    // Given the pad factory below before it is built; no pad is made before start().
     AppController controller;
+    AppPadHost padHost;
+    AppWebPadHost webPadHost;
+    IndexPageRequests indexPageRequests;
+    StoreWebRecords webRecords;
+    GioExternalOpener opener;
+    PlaceholderContentFactory placeholders;
+    WebContentFactory contents;
+    DataStorePadStore padStore;
+    DesktopPadFactory padFactory;
     AppDelegate delegate;
     AppMenus menus;
     AppSidebarActions sidebarActions;
