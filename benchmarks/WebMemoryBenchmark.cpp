@@ -58,7 +58,18 @@ class Host : public WebPadHost {
     void padLoadFinished(const std::string&) override { ++finished; }
     void padLoadFailed(const std::string&) override { ++finished; }
     void padAddressChanged(const std::string&, const std::string&) override {}
-    void scriptMessage(const std::string&, const std::string&, const std::string&) override {}
+};
+
+class Pages : public PageMessageHandler {
+  public:
+    void openWorkspace(const std::string&, const std::string&) override {}
+    void addFavorite(const std::string&, const std::string&) override {}
+    void removeFavorite(const std::string&) override {}
+    void updateFavorite(const std::string&, const std::string&, const std::string&, const std::string&) override {}
+    void openLocalFile() override {}
+    void toggleSearchEngineMenu() override {}
+    void popAddCustomRecipe() override {}
+    void popupEditRecipeMenu(const std::string&) override {}
 };
 
 class Opener : public ExternalOpener {
@@ -139,6 +150,7 @@ int runOne(int views, bool privateStores, bool compositing) {
     Records records;
     Host host;
     Opener opener;
+    Pages pages;
     std::vector<std::unique_ptr<PadWebView>> pads;
     std::vector<GtkWidget*> windows;
     const auto started = std::chrono::steady_clock::now();
@@ -148,7 +160,7 @@ int runOne(int views, bool privateStores, bool compositing) {
         records.pads[padID] = WebPadInfo{"bench.example", workspace, true};
         records.workspaces[workspace] = WebWorkspacePrefs{.privateMode = privateStores};
         pads.push_back(
-            std::make_unique<PadWebView>(WebPadEnvironment{records, host, opener, ""}, padID, "bench.example"));
+            std::make_unique<PadWebView>(WebPadEnvironment{records, host, pages, opener, ""}, padID, "bench.example"));
         if (!compositing)
             webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(pads.back()->engineView()),
                                                              WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);

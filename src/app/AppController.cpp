@@ -5,7 +5,7 @@
 #include "platform/JsString.hpp"
 #include "platform/UserDefaults.hpp"
 #include "state/DataStore.hpp"
-#include "ui/NotificationStore.hpp"
+#include "state/NotificationStore.hpp"
 
 #include <glib.h>
 
@@ -343,6 +343,10 @@ void AppController::setNotifier(Notifier* notifier, NotificationImageSource imag
 }
 
 void AppController::receiveWebNotification(const NotificationInfo& note) {
+    if (initialized_) takeWebNotification(note);
+}
+
+void AppController::takeWebNotification(const NotificationInfo& note) {
     if (!parts_.notes.add(note)) return;
     const auto main = store_.mainPad(note.workspaceID);
     if (!main) return;

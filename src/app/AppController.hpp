@@ -10,7 +10,8 @@
 
 #include "platform/Notifier.hpp"
 #include "platform/Scheduler.hpp"
-#include "ui/NotificationInfo.hpp"
+#include "state/NotificationInfo.hpp"
+#include "web/WebNotificationHost.hpp"
 
 #include <cstdint>
 #include <functional>
@@ -37,13 +38,13 @@ struct AppControllerParts {
     StartupSteps& steps;
 };
 
-class AppController {
+class AppController final : public WebNotificationHost {
   public:
     static constexpr double showPauseSeconds = 0.5;
     static constexpr double clearNotesDelaySeconds = 0.25;
 
     explicit AppController(AppControllerParts parts);
-    ~AppController();
+    ~AppController() override;
     AppController(const AppController&) = delete;
     AppController& operator=(const AppController&) = delete;
 
@@ -85,7 +86,11 @@ class AppController {
     // Without a notifier, notes are stored and counted but never posted. The controller takes the notifier's
     // clicks until it is destroyed or handed another notifier.
     void setNotifier(Notifier* notifier, NotificationImageSource imageFor);
-    void receiveWebNotification(const NotificationInfo& note);
+    // The one intake of page notifications; those raised before start-up has finished are dropped.
+    void receiveWebNotification(const NotificationInfo& note) override;
+    // What the intake does with a note once started: store it, refresh the badges, then reload the open
+    // list or post it unless its workspace shows badges only.
+    void takeWebNotification(const NotificationInfo& note);
     void deliverUserNotification(const std::string& workspaceID, std::uint64_t id);
     // Notifications show even while the program is in front.
     bool shouldPresentNotification() const { return true; }

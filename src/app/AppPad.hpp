@@ -31,7 +31,7 @@ class AppPad {
     virtual void slideIn(bool animated) = 0;
     virtual void slide(bool animated) = 0;
     // A desktop notification of this pad's page was clicked; web content forwards it to the page.
-    virtual void notificationClicked(std::uint64_t /*id*/, bool /*isShim*/) {}
+    virtual void notificationClicked(std::uint64_t id, bool isShim) = 0;
 };
 
 // Makes the controller for a stored record and sets it up (window, content, first load).

@@ -3,6 +3,7 @@
 #include "app/AppController.hpp"
 #include "app/MouseScreenTrackerController.hpp"
 #include "app/StatusItemHelper.hpp"
+#include "app/UnbuiltSteps.hpp"
 #include "platform/DesktopStatusItem.hpp"
 #include "platform/ScreenSpace.hpp"
 #include "platform/X11EventConnection.hpp"
@@ -26,8 +27,10 @@ struct DesktopShell::Impl {
     std::function<bool(std::function<void()>)> statusMenu;
 };
 
-DesktopShell::DesktopShell(DataStore& store, Scheduler& scheduler, SidebarController& sidebar, IconStore& icons)
-    : impl_(std::make_unique<Impl>(*this, store, scheduler)), store_(store), sidebar_(sidebar), icons_(icons) {}
+DesktopShell::DesktopShell(DataStore& store, Scheduler& scheduler, SidebarController& sidebar, IconStore& icons,
+                           UnbuiltSteps& unbuilt)
+    : impl_(std::make_unique<Impl>(*this, store, scheduler)), store_(store), sidebar_(sidebar), icons_(icons),
+      unbuilt_(unbuilt) {}
 
 DesktopShell::~DesktopShell() = default;
 
@@ -65,8 +68,8 @@ void DesktopShell::refreshSidebarIcon(const std::string& workspaceID) {
             icon->updateLayout();
 }
 
-// Not built yet: the notifications list window. No list is ever open, so there is nothing to refresh.
-std::string DesktopShell::notificationsListPadID() const { return {}; }
+std::string DesktopShell::notificationsListPadID() const { return unbuilt_.notificationsListPadID(); }
+// With no list open these have nothing to change.
 void DesktopShell::clearNotificationsList() {}
 void DesktopShell::reloadNotificationsList() {}
 void DesktopShell::removeNotificationsListItem(std::size_t) {}

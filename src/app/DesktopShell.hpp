@@ -15,11 +15,13 @@ class DataStore;
 class IconStore;
 class MainScreens;
 class Scheduler;
+class UnbuiltSteps;
 class SidebarController;
 
 class DesktopShell final : public AppShell, public MouseScreenTrackerHost {
   public:
-    DesktopShell(DataStore& store, Scheduler& scheduler, SidebarController& sidebar, IconStore& icons);
+    DesktopShell(DataStore& store, Scheduler& scheduler, SidebarController& sidebar, IconStore& icons,
+                 UnbuiltSteps& unbuilt);
     ~DesktopShell() override;
 
     void connect(AppController& controller, MainScreens& screens, ClickOutsideMonitor& monitor);
@@ -58,6 +60,7 @@ class DesktopShell final : public AppShell, public MouseScreenTrackerHost {
     DataStore& store_;
     SidebarController& sidebar_;
     IconStore& icons_;
+    UnbuiltSteps& unbuilt_;
     AppController* controller_ = nullptr;
     MainScreens* screens_ = nullptr;
 };

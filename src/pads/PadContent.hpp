@@ -1,6 +1,7 @@
 #pragma once
 // What a pad shows. Everything outside the content reaches it only through this interface, always
 // through pad → PadView → content, and does nothing when a link is absent.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,7 +40,9 @@ class PadContent {
     virtual void injectPadIdentity() = 0;
     virtual void updateTheme() = 0;
     // Back to the first page of the history (used when the pad's record is gone).
-    virtual void goToOldestHistoryItem() {}
+    virtual void goToOldestHistoryItem() = 0;
+    // A desktop notification the page raised was clicked; the page hears of it.
+    virtual void notificationClicked(std::uint64_t id, bool isShim) = 0;
 };
 
 enum class PadContentKind { web, pdf, offloaded };

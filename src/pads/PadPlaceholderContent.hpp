@@ -35,6 +35,9 @@ class PadPlaceholderContent final : public PadContent {
     void injectIndexPagePrefs(const std::string&) override {}
     void injectPadIdentity() override {}
     void updateTheme() override {}
+    void goToOldestHistoryItem() override {}
+    // No page, so it never raised one.
+    void notificationClicked(std::uint64_t, bool) override {}
 
     // Sees every key the window passes on, and keeps it.
     std::function<void(const GdkEventKey&)> onKey;

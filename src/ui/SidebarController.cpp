@@ -4,7 +4,7 @@
 #include "platform/Log.hpp"
 #include "recipes/IconStore.hpp"
 #include "state/DataStore.hpp"
-#include "ui/NotificationStore.hpp"
+#include "state/NotificationStore.hpp"
 #include "ui/SidebarActions.hpp"
 
 #include <algorithm>

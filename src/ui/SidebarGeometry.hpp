@@ -3,8 +3,8 @@
 // where each of its views sits, the icons' derived sizes, badge, fitted image and press rules, and the move
 // of a dragged workspace in the stored order.
 #include "platform/Geometry.hpp"
+#include "state/NotificationInfo.hpp"
 #include "state/WorkspaceGroup.hpp"
-#include "ui/NotificationInfo.hpp"
 
 #include <array>
 #include <cstdint>

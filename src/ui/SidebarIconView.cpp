@@ -5,7 +5,7 @@
 #include "platform/ScreenSpace.hpp"
 #include "recipes/IconStore.hpp"
 #include "state/DataStore.hpp"
-#include "ui/NotificationStore.hpp"
+#include "state/NotificationStore.hpp"
 #include "ui/SidebarActions.hpp"
 #include "ui/SidebarController.hpp"
 

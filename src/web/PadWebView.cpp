@@ -7,6 +7,7 @@
 #include "web/PadFindBar.hpp"
 #include "web/PadWebProcessMap.hpp"
 #include "web/PadWebsiteDataStoreLegacy.hpp"
+#include "web/PageMessages.hpp"
 #include "web/PageScripts.hpp"
 #include "web/UserAgentText.hpp"
 #include "web/WebContexts.hpp"
@@ -586,7 +587,8 @@ void PadWebView::scriptMessage(const std::string& name, const std::string& body)
         log::warning("message \"" + name + "\" from a page other than the index page; ignored");
         return;
     }
-    env_.host.scriptMessage(padID_, name, body);
+    dispatchPageMessage(name, body, PageMessageSender{isIndexPad_, env_.records.padInfo(padID_), hash_}, env_.pages,
+                        env_.notifications);
 }
 
 } // namespace tav

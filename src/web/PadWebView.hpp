@@ -67,9 +67,9 @@ class PadWebView : public PadContent {
     void injectPadIdentity() override;
     void updateTheme() override {}
     void goToOldestHistoryItem() override;
+    void notificationClicked(std::uint64_t id, bool isShim) override;
 
     void requestNotificationPermission();
-    void notificationClicked(std::uint64_t id, bool isShim);
     void reloadFromOrigin();
 
     // Menu item tags: 1 show, 2 next, 3 previous, 7 use the selection, 11 hide; others do nothing.

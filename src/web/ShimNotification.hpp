@@ -1,6 +1,6 @@
 #pragma once
 // The page shim's "pushNotification" message read into a note, for pages without the engine's notifications.
-#include "ui/NotificationInfo.hpp"
+#include "state/NotificationInfo.hpp"
 #include "web/WebPadRecords.hpp"
 
 #include <cstdint>

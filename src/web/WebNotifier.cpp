@@ -83,18 +83,7 @@ void WebNotifier::showNotification(const EngineNotification& notification) {
     note.time = std::chrono::system_clock::now();
     note.read = false;
     note.shim = false;
-
-    if (!host_.initialized()) return;
-    if (!host_.addNotification(note)) return;
-    const auto mainPadID = host_.mainPadID(note.workspaceID);
-    if (!mainPadID) return;
-    host_.refreshBadges();
-    if (host_.notificationsListPadID() == *mainPadID) {
-        host_.reloadNotificationsList();
-        return;
-    }
-    const auto prefs = records_.workspacePrefs(note.workspaceID);
-    if (prefs && !prefs->badgeOnly) host_.deliverUserNotification(note.workspaceID, note.id);
+    host_.receiveWebNotification(note);
 }
 
 void WebNotifier::engineShow(WebKitWebView* view, WebKitNotification* notification) {

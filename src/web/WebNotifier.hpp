@@ -1,7 +1,6 @@
 #pragma once
-// Takes the notifications of one top-level pad's pages from the engine: stores each as a note, refreshes
-// the badges and either reloads the open notifications list or posts a desktop notification. Clicks go
-// back to the page through the engine notification kept per id.
+// Takes the notifications of one top-level pad's pages from the engine and hands each, as a note, to the
+// program's intake. Clicks go back to the page through the engine notification kept per id.
 #include "web/WebNotificationHost.hpp"
 #include "web/WebPadServices.hpp"
 

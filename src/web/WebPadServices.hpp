@@ -2,6 +2,7 @@
 // What pad web views read from the stored records and ask of the application controller. The controller
 // implements the host; tests give fakes.
 #include "recipes/PadRecipe.hpp"
+#include "web/PageMessageHandler.hpp"
 #include "web/WebNotificationHost.hpp"
 #include "web/WebPadRecords.hpp"
 
@@ -38,8 +39,6 @@ class WebPadHost {
     // The pad's controller, when there is one: errored, so it reloads when next shown.
     virtual void padLoadFailed(const std::string& padID) = 0;
     virtual void padAddressChanged(const std::string& padID, const std::string& url) = 0;
-    // A page's message to one of the pad's handlers; body is the message as JSON text.
-    virtual void scriptMessage(const std::string& padID, const std::string& name, const std::string& body) = 0;
 };
 
 // Opens an address outside the program: http and https in the default browser; other schemes with their
@@ -53,6 +52,8 @@ class ExternalOpener {
 struct WebPadEnvironment {
     WebRecords& records;
     WebPadHost& host;
+    // The index page's requests.
+    PageMessageHandler& pages;
     ExternalOpener& opener;
     // The file:// address of the index page; its messages count only while a view shows it.
     std::string indexPageURL;

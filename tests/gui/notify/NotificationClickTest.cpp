@@ -40,8 +40,8 @@ NotificationInfo note(std::uint64_t id, bool shim, const std::string& title) {
 
 TEST_F(NotificationClick, ClickingOneOfTwoNotesForwardsItsIdShowsTheWorkspaceAndClosesOnlyIt) {
     // Both within one clock tick, as a burst of mail gives.
-    controller.receiveWebNotification(note(7, true, "first"));
-    controller.receiveWebNotification(note(8, false, "second"));
+    controller.takeWebNotification(note(7, true, "first"));
+    controller.takeWebNotification(note(8, false, "second"));
     const auto received = server.received();
     ASSERT_EQ(received.size(), 2u);
     EXPECT_EQ(received[0].summary, "first");

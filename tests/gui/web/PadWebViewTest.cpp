@@ -4,6 +4,7 @@
 #include "platform/Paths.hpp"
 #include "platform/Resources.hpp"
 #include "recipes/BuiltinRecipes.hpp"
+#include "support/FakePageMessages.hpp"
 #include "support/FakeWebRecords.hpp"
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoop.hpp"
@@ -42,7 +43,6 @@ class FakeHost : public WebPadHost {
   public:
     std::vector<std::string> finished, failed, closed;
     std::vector<SubPad> subPads;
-    std::vector<std::pair<std::string, std::string>> messages;
 
     void closePad(const std::string& padID, bool) override { closed.push_back(padID); }
     void openSubPad(const std::string& parent, const std::string& domainID, const std::string& url) override {
@@ -53,9 +53,6 @@ class FakeHost : public WebPadHost {
     void padLoadFinished(const std::string& padID) override { finished.push_back(padID); }
     void padLoadFailed(const std::string& padID) override { failed.push_back(padID); }
     void padAddressChanged(const std::string&, const std::string&) override {}
-    void scriptMessage(const std::string&, const std::string& name, const std::string& body) override {
-        messages.emplace_back(name, body);
-    }
 };
 
 class FakeOpener : public ExternalOpener {
@@ -111,6 +108,7 @@ class PadWebViewTest : public testing::Test {
   protected:
     test::FakeWebRecords records;
     FakeHost host;
+    FakePageMessages pages;
     FakeOpener opener;
     LoopbackServer server;
     std::string indexURL = *indexPageURLIn(resources::directory());
@@ -130,7 +128,8 @@ class PadWebViewTest : public testing::Test {
     }
 
     std::unique_ptr<PadWebView> makeView(const std::string& padID, const std::string& domainID, bool show = true) {
-        auto view = std::make_unique<PadWebView>(WebPadEnvironment{records, host, opener, indexURL}, padID, domainID);
+        auto view =
+            std::make_unique<PadWebView>(WebPadEnvironment{records, host, pages, opener, indexURL}, padID, domainID);
         webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(view->engineView()),
                                                          WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
         if (show) {
@@ -289,18 +288,17 @@ TEST_F(PadWebViewTest, IndexMessagesOnlyFromTheIndexPageItself) {
     evaluate(view->engineView(), "var f = document.createElement('iframe'); f.src = '" + other.url("/frame") +
                                      "'; document.body.appendChild(f); 1");
     runFor(1.0);
-    EXPECT_TRUE(host.messages.empty());
+    EXPECT_TRUE(pages.calls.empty());
     // The index page's own post is heard, so the handler itself works.
     evaluate(view->engineView(), "window.webkit.messageHandlers.openWorkspace.postMessage({domainID: 'ok'}); 1");
-    ASSERT_TRUE(runUntil([&] { return !host.messages.empty(); }, 5));
-    EXPECT_EQ(host.messages[0].first, "openWorkspace");
-    EXPECT_EQ(host.messages[0].second, "{\"domainID\":\"ok\"}");
+    ASSERT_TRUE(runUntil([&] { return !pages.calls.empty(); }, 5));
+    EXPECT_EQ(pages.calls, std::vector<std::string>{"openWorkspace ok|"});
 
-    host.messages.clear();
+    pages.calls.clear();
     ASSERT_TRUE(loadAndWait(*view, server.url("/host")));
     EXPECT_TRUE(runUntil([&] { return other.hits("/frame") > 0; }, 10));
     runFor(1.0);
-    EXPECT_TRUE(host.messages.empty());
+    EXPECT_TRUE(pages.calls.empty());
 }
 
 TEST_F(PadWebViewTest, CloseRunsTheTeardownOnceAndSurvivesASecondCall) {
@@ -330,7 +328,7 @@ namespace {
 
 TEST_F(PadWebViewTest, FactoryMakesWebPadsAndLeavesOtherKindsToTheirMaker) {
     addPad("pad-1", "app.example", "ws");
-    WebContentFactory factory(WebPadEnvironment{records, host, opener, indexURL}, nullptr);
+    WebContentFactory factory(WebPadEnvironment{records, host, pages, opener, indexURL}, nullptr);
     auto content = factory.makeContent(PadContentKind::web, "pad-1", "app.example", false);
     ASSERT_NE(dynamic_cast<PadWebView*>(content.get()), nullptr);
     EXPECT_NE(content->widget(), nullptr);

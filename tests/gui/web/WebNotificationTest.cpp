@@ -1,12 +1,12 @@
 // Page notifications in real WebKit under Xvfb: the engine's road from `new Notification` to the store and
 // back to the page's onclick, and the page shim's road for pages without the engine's notifications.
+#include "state/DataStore.hpp"
+#include "support/FakePageMessages.hpp"
 #include "support/FakeWebRecords.hpp"
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoop.hpp"
-#include "ui/NotificationStore.hpp"
 #include "web/PadWebView.hpp"
 #include "web/PageScripts.hpp"
-#include "web/ShimNotification.hpp"
 #include "web/WebNotifier.hpp"
 
 #include <gtest/gtest.h>
@@ -24,7 +24,6 @@ namespace {
 class Host : public WebPadHost {
   public:
     int finished = 0;
-    std::vector<std::pair<std::string, std::string>> messages;
 
     void closePad(const std::string&, bool) override {}
     void openSubPad(const std::string&, const std::string&, const std::string&) override {}
@@ -32,23 +31,12 @@ class Host : public WebPadHost {
     void padLoadFinished(const std::string&) override { ++finished; }
     void padLoadFailed(const std::string&) override {}
     void padAddressChanged(const std::string&, const std::string&) override {}
-    void scriptMessage(const std::string&, const std::string& name, const std::string& body) override {
-        messages.emplace_back(name, body);
-    }
 };
 
 class Notes : public WebNotificationHost {
   public:
-    NotificationStore store;
-    std::vector<std::uint64_t> delivered;
-
-    bool initialized() const override { return true; }
-    bool addNotification(const NotificationInfo& note) override { return store.add(note); }
-    std::optional<std::string> mainPadID(const std::string&) const override { return "pad-1"; }
-    void refreshBadges() override {}
-    std::string notificationsListPadID() const override { return {}; }
-    void reloadNotificationsList() override {}
-    void deliverUserNotification(const std::string&, std::uint64_t id) override { delivered.push_back(id); }
+    std::vector<NotificationInfo> received;
+    void receiveWebNotification(const NotificationInfo& note) override { received.push_back(note); }
 };
 
 class NoOpener : public ExternalOpener {
@@ -73,6 +61,7 @@ class WebNotificationTest : public testing::Test {
   protected:
     test::FakeWebRecords records;
     Host host;
+    FakePageMessages pages;
     Notes notes;
     NoOpener opener;
     LoopbackServer server;
@@ -93,8 +82,8 @@ class WebNotificationTest : public testing::Test {
     void TearDown() override { gtk_widget_destroy(window); }
 
     std::unique_ptr<PadWebView> makeView() {
-        auto view =
-            std::make_unique<PadWebView>(WebPadEnvironment{records, host, opener, "", &notes}, "pad-1", "app.example");
+        auto view = std::make_unique<PadWebView>(WebPadEnvironment{records, host, pages, opener, "", &notes}, "pad-1",
+                                                 "app.example");
         webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(view->engineView()),
                                                          WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
         gtk_container_add(GTK_CONTAINER(window), view->rootWidget());
@@ -123,17 +112,15 @@ TEST_F(WebNotificationTest, EngineNotificationIsStoredPostedAndClickedThrough) {
     ASSERT_TRUE(loadAndWait(*view, server.url("/")));
 
     run(view->engineView(), "go(); 1");
-    ASSERT_TRUE(runUntil([&] { return notes.store.totalUnreadCount() == 1; }, 10));
+    ASSERT_TRUE(runUntil([&] { return notes.received.size() == 1; }, 10));
     EXPECT_EQ(server.hits("/refused"), 0);
-    const auto note = notes.store.note("ws", 0, true);
-    ASSERT_TRUE(note);
+    const auto note = std::optional(notes.received.back());
     EXPECT_EQ(note->title, "T");
     EXPECT_EQ(note->body, "B");
     EXPECT_EQ(note->tag, "g");
     EXPECT_EQ(note->origin, "http://127.0.0.1:" + std::to_string(server.port()));
     EXPECT_EQ(note->hash, view->hash());
     EXPECT_FALSE(note->shim);
-    EXPECT_EQ(notes.delivered, std::vector<std::uint64_t>{note->id});
 
     view->notificationClicked(note->id, false);
     ASSERT_TRUE(runUntil([&] { return server.hits("/clicked") == 1; }, 10));
@@ -164,17 +151,17 @@ TEST_F(WebNotificationTest, PageWithoutNotificationsUsesTheShim) {
     ASSERT_TRUE(loadAndWait(*view, server.url("/")));
 
     run(view->engineView(), "new Notification('T', {body: 'B'}); 1");
-    ASSERT_TRUE(runUntil([&] { return !host.messages.empty(); }, 10));
-    EXPECT_EQ(host.messages[0].first, "pushNotification");
-    const auto note = notificationFromShimMessage(host.messages[0].second, *records.padInfo("pad-1"), view->hash());
-    ASSERT_TRUE(note) << host.messages[0].second;
+    ASSERT_TRUE(runUntil([&] { return !notes.received.empty(); }, 10));
+    const auto note = std::optional(notes.received[0]);
+    EXPECT_EQ(note->workspaceID, "ws");
+    EXPECT_EQ(note->hash, view->hash());
     EXPECT_EQ(note->title, "T");
     EXPECT_EQ(note->body, "B");
     EXPECT_EQ(note->type, 0);
     EXPECT_TRUE(note->shim);
     EXPECT_LT(note->id, 100000u);
     // The shim road does not pass the engine's provider.
-    EXPECT_EQ(notes.store.totalUnreadCount(), 0);
+    EXPECT_FALSE(WebNotifier::click(note->id));
 
     view->notificationClicked(note->id, true);
     ASSERT_TRUE(runUntil([&] { return server.hits("/clicked") == 1; }, 10));
@@ -199,12 +186,10 @@ TEST_P(BadgeOnlyNotification, PageNotifiesOnLoadWithoutAsking) {
 
     ASSERT_TRUE(runUntil([&] { return server.hits("/clicked") == 1; }, 10));
     EXPECT_EQ(clickedQuery, "granted");
-    ASSERT_TRUE(runUntil([&] { return notes.store.totalUnreadCount() == 1; }, 10));
-    const auto note = notes.store.note("ws", 0, true);
-    ASSERT_TRUE(note);
+    ASSERT_TRUE(runUntil([&] { return notes.received.size() == 1; }, 10));
+    const auto note = std::optional(notes.received.back());
     EXPECT_EQ(note->title, "T");
     EXPECT_EQ(note->origin, "http://127.0.0.1:" + std::to_string(server.port()));
-    EXPECT_TRUE(notes.delivered.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, BadgeOnlyNotification, testing::Bool(), [](const testing::TestParamInfo<bool>& info) {
@@ -226,8 +211,8 @@ TEST_F(WebNotificationTest, OriginalAddressGrantedAfterCrossSiteNavigation) {
 
     ASSERT_TRUE(runUntil([&] { return server.hits("/clicked") == 1; }, 20));
     EXPECT_EQ(clickedQuery, "granted");
-    ASSERT_TRUE(runUntil([&] { return notes.store.totalUnreadCount() == 1; }, 10));
-    EXPECT_EQ(notes.store.note("ws", 0, true)->origin, original);
+    ASSERT_TRUE(runUntil([&] { return notes.received.size() == 1; }, 10));
+    EXPECT_EQ(notes.received.back().origin, original);
 }
 
 // Only notifications are allowed; the page's other requests are refused without asking anyone.

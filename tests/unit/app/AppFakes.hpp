@@ -3,8 +3,8 @@
 #include "app/AppController.hpp"
 #include "platform/GlobalPointerMonitor.hpp"
 #include "state/DataStore.hpp"
+#include "state/NotificationStore.hpp"
 #include "support/FakeScheduler.hpp"
-#include "ui/NotificationStore.hpp"
 
 #include "../state/FakeRecipes.hpp"
 

@@ -93,9 +93,24 @@ std::optional<double> timeOf(const std::string& identifier, const std::string& w
     return value;
 }
 
+// Pages load while the program starts; what they raise before start-up has finished is not kept.
+TEST(WebNotificationIntake, NotesRaisedBeforeStartUpHasFinishedAreDropped) {
+    NotifierHolder holder;
+    ControllerFixture fixture;
+    fixture.controller.setNotifier(&holder.notifier, [&](const std::string&) { return holder.picture; });
+    fixture.addPad("a", "A");
+    fixture.controller.receiveWebNotification(note("A", 7));
+    EXPECT_EQ(fixture.notes.totalUnreadCount(), 0);
+    EXPECT_TRUE(holder.notifier.delivered.empty());
+
+    fixture.controller.start();
+    fixture.controller.receiveWebNotification(note("A", 7));
+    EXPECT_EQ(fixture.notes.totalUnreadCount(), 1);
+}
+
 TEST_F(WebNotifications, ANewNoteIsCountedAndPostedWithEverythingThatLeadsBackToItsPage) {
     const double before = secondsNow();
-    controller.receiveWebNotification(note("A", 7, true));
+    controller.takeWebNotification(note("A", 7, true));
     const double after = secondsNow();
 
     EXPECT_EQ(notes.unreadCount("A"), 1);
@@ -121,8 +136,8 @@ TEST_F(WebNotifications, ANewNoteIsCountedAndPostedWithEverythingThatLeadsBackTo
 }
 
 TEST_F(WebNotifications, ASecondNoteWithTheSameIdIsIgnoredEntirely) {
-    controller.receiveWebNotification(note("A", 7, false, "first"));
-    controller.receiveWebNotification(note("A", 7, false, "second"));
+    controller.takeWebNotification(note("A", 7, false, "first"));
+    controller.takeWebNotification(note("A", 7, false, "second"));
     EXPECT_EQ(notifier.delivered.size(), 1u);
     EXPECT_EQ(notes.unreadCount("A"), 1);
     EXPECT_EQ(notes.note("A", 7, false)->title, "first");
@@ -134,7 +149,7 @@ TEST_F(WebNotifications, ABadgeOnlyWorkspaceCountsItsNotesButPostsNothing) {
     auto prefs = *store.workspacePrefs("A");
     prefs.badgeOnly = true;
     store.setWorkspacePrefs(prefs);
-    controller.receiveWebNotification(note("A", 7));
+    controller.takeWebNotification(note("A", 7));
     EXPECT_TRUE(notifier.delivered.empty());
     EXPECT_EQ(notes.unreadCount("A"), 1);
     EXPECT_TRUE(has("sidebar.refresh"));
@@ -142,7 +157,7 @@ TEST_F(WebNotifications, ABadgeOnlyWorkspaceCountsItsNotesButPostsNothing) {
 }
 
 TEST_F(WebNotifications, ANoteForAWorkspaceWithoutMainPadIsOnlyStored) {
-    controller.receiveWebNotification(note("Z", 7));
+    controller.takeWebNotification(note("Z", 7));
     EXPECT_EQ(notes.unreadCount("Z"), 1);
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(shell.statusRefreshes, 0);
@@ -151,21 +166,21 @@ TEST_F(WebNotifications, ANoteForAWorkspaceWithoutMainPadIsOnlyStored) {
 
 TEST_F(WebNotifications, WithTheListOpenForThePadTheListReloadsAndNothingIsPosted) {
     shell.listPadID = "a";
-    controller.receiveWebNotification(note("A", 7));
+    controller.takeWebNotification(note("A", 7));
     EXPECT_TRUE(has("list.reload"));
     EXPECT_TRUE(notifier.delivered.empty());
     EXPECT_EQ(shell.statusRefreshes, 1);
 
     shell.listPadID = "another";
-    controller.receiveWebNotification(note("A", 8));
+    controller.takeWebNotification(note("A", 8));
     EXPECT_EQ(count("list.reload"), 1);
     EXPECT_EQ(notifier.delivered.size(), 1u);
 }
 
 TEST_F(WebNotifications, DeliveryLooksTheNoteUpByIdNotTheNewest) {
     shell.listPadID = "a"; // keeps the notes from being posted on arrival
-    controller.receiveWebNotification(note("A", 7, false, "older"));
-    controller.receiveWebNotification(note("A", 8, false, "newer"));
+    controller.takeWebNotification(note("A", 7, false, "older"));
+    controller.takeWebNotification(note("A", 8, false, "newer"));
     controller.deliverUserNotification("A", 7);
     controller.deliverUserNotification("A", 9);
     controller.deliverUserNotification("B", 7);
@@ -175,9 +190,9 @@ TEST_F(WebNotifications, DeliveryLooksTheNoteUpByIdNotTheNewest) {
 }
 
 TEST_F(WebNotifications, TwoDeliveriesForOneWorkspaceCarryDifferentIdentifiers) {
-    controller.receiveWebNotification(note("A", 7));
+    controller.takeWebNotification(note("A", 7));
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    controller.receiveWebNotification(note("A", 8));
+    controller.takeWebNotification(note("A", 8));
     ASSERT_EQ(notifier.delivered.size(), 2u);
     const auto first = timeOf(notifier.delivered[0].identifier, "A");
     const auto second = timeOf(notifier.delivered[1].identifier, "A");
@@ -199,8 +214,8 @@ struct NotificationClicks : WebNotifications, testing::WithParamInterface<Notifi
 
 TEST_P(NotificationClicks, AClickForwardsToThePageRemovesTheNoteAndShowsTheWorkspace) {
     const auto c = GetParam();
-    controller.receiveWebNotification(note("A", 1));
-    controller.receiveWebNotification(note("A", c.id, c.shim));
+    controller.takeWebNotification(note("A", 1));
+    controller.takeWebNotification(note("A", c.id, c.shim));
     log.clear();
     const int statusBefore = shell.statusRefreshes;
     UserInfo changes;
@@ -227,10 +242,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<NotificationClickCase>& info) { return info.param.name; });
 
 TEST_F(WebNotifications, WithTheListOpenAClickedNoteLeavesTheListAtItsPosition) {
-    controller.receiveWebNotification(note("A", 7));
+    controller.takeWebNotification(note("A", 7));
     shell.listPadID = "a";
-    controller.receiveWebNotification(note("A", 8));
-    controller.receiveWebNotification(note("A", 9));
+    controller.takeWebNotification(note("A", 8));
+    controller.takeWebNotification(note("A", 9));
     log.clear();
     notifier.click(0);
     EXPECT_TRUE(has("list.remove 2"));
@@ -238,7 +253,7 @@ TEST_F(WebNotifications, WithTheListOpenAClickedNoteLeavesTheListAtItsPosition) 
 }
 
 TEST_F(WebNotifications, AClickOnANoteAlreadyClearedStillShowsTheWorkspaceButForwardsNothing) {
-    controller.receiveWebNotification(note("A", 7));
+    controller.takeWebNotification(note("A", 7));
     notes.removeAll("A");
     log.clear();
     notifier.click(0);
@@ -248,7 +263,7 @@ TEST_F(WebNotifications, AClickOnANoteAlreadyClearedStillShowsTheWorkspaceButFor
 }
 
 TEST_F(WebNotifications, AClickForAWorkspaceClosedSinceOnlyRemovesTheNotification) {
-    controller.receiveWebNotification(note("A", 7));
+    controller.takeWebNotification(note("A", 7));
     controller.closePad("a");
     log.clear();
     notifier.click(0);
@@ -258,7 +273,7 @@ TEST_F(WebNotifications, AClickForAWorkspaceClosedSinceOnlyRemovesTheNotificatio
 }
 
 TEST_F(WebNotifications, AClickWithoutWorkspaceOnlyRemovesTheNotification) {
-    controller.receiveWebNotification(note("A", 7));
+    controller.takeWebNotification(note("A", 7));
     log.clear();
     notifier.click(0, {}, {"workspaceID"});
     EXPECT_TRUE(log.empty());
@@ -268,7 +283,7 @@ TEST_F(WebNotifications, AClickWithoutWorkspaceOnlyRemovesTheNotification) {
 }
 
 TEST_F(WebNotifications, AClickForAFullScreenWorkspaceRemovesTheNoteButDoesNotShowIt) {
-    controller.receiveWebNotification(note("A", 7));
+    controller.takeWebNotification(note("A", 7));
     store.setInFullscreen("A", true);
     log.clear();
     notifier.click(0);
@@ -290,7 +305,7 @@ void PrintTo(const BadIdCase& c, std::ostream* out) { *out << c.name; }
 struct BadIds : WebNotifications, testing::WithParamInterface<BadIdCase> {};
 
 TEST_P(BadIds, ABadIdOnlyRemovesTheNotificationAfterTheClickOutsideStateIsReset) {
-    controller.receiveWebNotification(note("A", 1));
+    controller.takeWebNotification(note("A", 1));
     monitor.scheduleLoseFocusAction();
     log.clear();
     if (GetParam().id)
@@ -316,7 +331,7 @@ INSTANTIATE_TEST_SUITE_P(Table, BadIds,
 TEST_F(WebNotifications, WithoutNotifierNotesAreCountedButNothingIsPosted) {
     controller.setNotifier(nullptr, {});
     EXPECT_FALSE(notifier.handler) << "the old notifier no longer leads into the controller";
-    controller.receiveWebNotification(note("A", 7));
+    controller.takeWebNotification(note("A", 7));
     EXPECT_EQ(notes.unreadCount("A"), 1);
     EXPECT_TRUE(notifier.delivered.empty());
 }

@@ -171,6 +171,7 @@ class FakeContent final : public PadContent {
     void injectPadIdentity() override {}
     void updateTheme() override {}
     void goToOldestHistoryItem() override { note("oldest"); }
+    void notificationClicked(std::uint64_t id, bool) override { note("clicked " + std::to_string(id)); }
 
   private:
     void note(const std::string& s) {

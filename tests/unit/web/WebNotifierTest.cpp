@@ -1,13 +1,13 @@
-// What the engine notification provider does with each notification: the record it builds, what it drops
-// and which of the badges, the list and the desktop notification it reaches.
+// What the engine notification provider makes of each notification: the record it builds and hands to the
+// intake, against a recording intake.
 #include "web/WebNotifier.hpp"
 
 #include "support/FakeWebRecords.hpp"
-#include "ui/NotificationStore.hpp"
 
 #include <gtest/gtest.h>
 
-#include <map>
+#include <chrono>
+#include <vector>
 
 using namespace tav;
 
@@ -15,26 +15,8 @@ namespace {
 
 class Host : public WebNotificationHost {
   public:
-    bool started = true;
-    NotificationStore store;
-    std::map<std::string, std::string> mainPads;
-    std::string listPadID;
-    int badgeRefreshes = 0;
-    int listReloads = 0;
-    std::vector<std::pair<std::string, std::uint64_t>> delivered;
-
-    bool initialized() const override { return started; }
-    bool addNotification(const NotificationInfo& note) override { return store.add(note); }
-    std::optional<std::string> mainPadID(const std::string& workspaceID) const override {
-        auto it = mainPads.find(workspaceID);
-        return it == mainPads.end() ? std::nullopt : std::optional(it->second);
-    }
-    void refreshBadges() override { ++badgeRefreshes; }
-    std::string notificationsListPadID() const override { return listPadID; }
-    void reloadNotificationsList() override { ++listReloads; }
-    void deliverUserNotification(const std::string& workspaceID, std::uint64_t id) override {
-        delivered.emplace_back(workspaceID, id);
-    }
+    std::vector<NotificationInfo> received;
+    void receiveWebNotification(const NotificationInfo& note) override { received.push_back(note); }
 };
 
 class WebNotifierTest : public testing::Test {
@@ -46,7 +28,6 @@ class WebNotifierTest : public testing::Test {
         records.pads["main"] = WebPadInfo{"mail.example", "ws", true, "Mail"};
         records.pads["second"] = WebPadInfo{"mail.example", "ws", false, "Mail 2"};
         records.workspaces["ws"] = WebWorkspacePrefs{};
-        host.mainPads["ws"] = "main";
     }
 
     static EngineNotification note(std::uint64_t id, std::string title = "T") {
@@ -54,109 +35,59 @@ class WebNotifierTest : public testing::Test {
     }
 };
 
-TEST_F(WebNotifierTest, StoresTheRecordAndPostsIt) {
+TEST_F(WebNotifierTest, BuildsTheRecordAndHandsItOver) {
     WebNotifier notifier(records, host, "main", 17);
+    const auto before = std::chrono::system_clock::now();
     notifier.showNotification(note(5));
-    const auto stored = host.store.note("ws", 5, false);
-    ASSERT_TRUE(stored);
-    EXPECT_EQ(stored->title, "T");
-    EXPECT_EQ(stored->body, "B");
-    EXPECT_EQ(stored->tag, "tag");
-    EXPECT_EQ(stored->origin, "http://127.0.0.1:8080");
-    EXPECT_EQ(stored->iconurl, "");
-    EXPECT_EQ(stored->lang, "");
-    EXPECT_EQ(stored->dir, "");
-    EXPECT_EQ(stored->type, WebNotifier::kEngineNotificationType);
-    EXPECT_EQ(stored->hash, 17);
-    EXPECT_FALSE(stored->read);
-    EXPECT_FALSE(stored->shim);
-    EXPECT_EQ(host.badgeRefreshes, 1);
-    EXPECT_EQ(host.delivered, (std::vector<std::pair<std::string, std::uint64_t>>{{"ws", 5}}));
+    ASSERT_EQ(host.received.size(), 1u);
+    const auto& stored = host.received[0];
+    EXPECT_EQ(stored.workspaceID, "ws");
+    EXPECT_EQ(stored.id, 5u);
+    EXPECT_EQ(stored.title, "T");
+    EXPECT_EQ(stored.body, "B");
+    EXPECT_EQ(stored.tag, "tag");
+    EXPECT_EQ(stored.origin, "http://127.0.0.1:8080");
+    EXPECT_EQ(stored.iconurl, "");
+    EXPECT_EQ(stored.lang, "");
+    EXPECT_EQ(stored.dir, "");
+    EXPECT_EQ(stored.type, WebNotifier::kEngineNotificationType);
+    EXPECT_EQ(stored.hash, 17);
+    EXPECT_GE(stored.time, before);
+    EXPECT_FALSE(stored.read);
+    EXPECT_FALSE(stored.shim);
 }
 
 TEST_F(WebNotifierTest, EmptyTitleTakesThePadsTitle) {
     WebNotifier notifier(records, host, "second", 1);
     notifier.showNotification(note(5, ""));
-    ASSERT_TRUE(host.store.note("ws", 5, false));
-    EXPECT_EQ(host.store.note("ws", 5, false)->title, "Mail 2");
+    ASSERT_EQ(host.received.size(), 1u);
+    EXPECT_EQ(host.received[0].title, "Mail 2");
 }
 
-TEST_F(WebNotifierTest, SameIdIsStoredAndPostedOnce) {
+// Keeping one note per id is the intake's rule; the notifier hands over whatever the engine raises.
+TEST_F(WebNotifierTest, SameIdIsHandedOverEachTime) {
     WebNotifier notifier(records, host, "main", 1);
     notifier.showNotification(note(5, "first"));
     notifier.showNotification(note(5, "second"));
-    EXPECT_EQ(host.store.unreadCount("ws"), 1);
-    EXPECT_EQ(host.store.note("ws", 5, false)->title, "first");
-    EXPECT_EQ(host.delivered.size(), 1u);
-    EXPECT_EQ(host.badgeRefreshes, 1);
-}
-
-TEST_F(WebNotifierTest, BadgeOnlyWorkspaceGetsTheBadgeButNoDesktopNotification) {
-    records.workspaces["ws"].badgeOnly = true;
-    WebNotifier notifier(records, host, "main", 1);
-    notifier.showNotification(note(5));
-    EXPECT_EQ(host.store.unreadCount("ws"), 1);
-    EXPECT_EQ(host.badgeRefreshes, 1);
-    EXPECT_TRUE(host.delivered.empty());
-}
-
-TEST_F(WebNotifierTest, WithoutWorkspacePrefsNothingIsPosted) {
-    records.workspaces.clear();
-    WebNotifier notifier(records, host, "main", 1);
-    notifier.showNotification(note(5));
-    EXPECT_EQ(host.badgeRefreshes, 1);
-    EXPECT_TRUE(host.delivered.empty());
-}
-
-TEST_F(WebNotifierTest, BeforeStartUpNothingIsKept) {
-    host.started = false;
-    WebNotifier notifier(records, host, "main", 1);
-    notifier.showNotification(note(5));
-    EXPECT_EQ(host.store.totalUnreadCount(), 0);
-    EXPECT_EQ(host.badgeRefreshes, 0);
-    EXPECT_TRUE(host.delivered.empty());
+    ASSERT_EQ(host.received.size(), 2u);
+    EXPECT_EQ(host.received[1].title, "second");
 }
 
 TEST_F(WebNotifierTest, UnknownPadIsIgnored) {
     WebNotifier notifier(records, host, "gone", 1);
     notifier.showNotification(note(5));
-    EXPECT_EQ(host.store.totalUnreadCount(), 0);
-    EXPECT_EQ(host.badgeRefreshes, 0);
+    EXPECT_TRUE(host.received.empty());
 }
 
-TEST_F(WebNotifierTest, WorkspaceWithoutMainPadKeepsTheRecordQuietly) {
-    host.mainPads.clear();
-    WebNotifier notifier(records, host, "main", 1);
-    notifier.showNotification(note(5));
-    EXPECT_EQ(host.store.unreadCount("ws"), 1);
-    EXPECT_EQ(host.badgeRefreshes, 0);
-    EXPECT_TRUE(host.delivered.empty());
-}
-
-TEST_F(WebNotifierTest, TwoPadsOfOneWorkspaceListNewestFirst) {
+TEST_F(WebNotifierTest, EachPadsNotesCarryItsOwnViewHash) {
     WebNotifier first(records, host, "main", 1);
     WebNotifier second(records, host, "second", 2);
     first.showNotification(note(5, "older"));
     second.showNotification(note(6, "newer"));
-    EXPECT_EQ(host.store.unreadCount("ws"), 2);
-    EXPECT_EQ(host.store.note("ws", 0, true)->title, "newer");
-    EXPECT_EQ(host.store.note("ws", 0, true)->hash, 2);
-    EXPECT_EQ(host.delivered.size(), 2u);
-}
-
-TEST_F(WebNotifierTest, OpenListOfTheWorkspaceReloadsInsteadOfPosting) {
-    host.listPadID = "main";
-    WebNotifier notifier(records, host, "second", 1);
-    notifier.showNotification(note(5));
-    EXPECT_EQ(host.listReloads, 1);
-    EXPECT_EQ(host.badgeRefreshes, 1);
-    EXPECT_TRUE(host.delivered.empty());
-
-    // The list showing another workspace does not count.
-    host.listPadID = "elsewhere";
-    notifier.showNotification(note(6));
-    EXPECT_EQ(host.listReloads, 1);
-    EXPECT_EQ(host.delivered.size(), 1u);
+    ASSERT_EQ(host.received.size(), 2u);
+    EXPECT_EQ(host.received[0].hash, 1);
+    EXPECT_EQ(host.received[1].hash, 2);
+    EXPECT_EQ(host.received[1].workspaceID, "ws");
 }
 
 } // namespace

@@ -1,13 +1,8 @@
-#include "ui/NotificationStore.hpp"
+#include "state/NotificationStore.hpp"
 
 #include <algorithm>
 
 namespace tav {
-
-NotificationStore& NotificationStore::shared() {
-    static NotificationStore store;
-    return store;
-}
 
 bool NotificationStore::add(const NotificationInfo& note) {
     // The entry exists from here on, even when the note is refused.

@@ -1,7 +1,7 @@
 #pragma once
 // Unread web notifications per workspace, newest first, in memory only. Source of the sidebar badges, the
 // status image's colour and the lookup when a desktop notification is clicked.
-#include "ui/NotificationInfo.hpp"
+#include "state/NotificationInfo.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,8 +14,6 @@ namespace tav {
 
 class NotificationStore {
   public:
-    static NotificationStore& shared();
-
     // False when the workspace already holds a note with that id; the older note is kept unchanged.
     bool add(const NotificationInfo& note);
     // The index the note had, or nothing when the workspace or the id is unknown.

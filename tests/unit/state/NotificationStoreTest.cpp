@@ -1,6 +1,6 @@
 // The store's rules as scripts of adds and removals, each checked against the lists it must leave behind
 // (read back newest first from a copy), the counts and the results of the calls themselves.
-#include "ui/NotificationStore.hpp"
+#include "state/NotificationStore.hpp"
 
 #include <gtest/gtest.h>
 
@@ -159,10 +159,6 @@ TEST(NotificationStore, UnreadCountIsPerWorkspace) {
     EXPECT_EQ(store.unreadCount("w9"), 0);
     EXPECT_EQ(store.note("w1", 1, false)->id, 1u);
     EXPECT_FALSE(store.note("w9", 1, false));
-}
-
-TEST(NotificationStore, SharedInstanceIsOneStore) {
-    EXPECT_EQ(&NotificationStore::shared(), &NotificationStore::shared());
 }
 
 } // namespace

@@ -1,0 +1,65 @@
+#include "app/DesktopStartupSteps.hpp"
+
+#include "app/UnbuiltSteps.hpp"
+
+#include "controls/ThemeHelper.hpp"
+#include "platform/Localization.hpp"
+#include "recipes/RecipeStore.hpp"
+#include "state/DataStore.hpp"
+#include "ui/SliderMenuItem.hpp"
+#include "web/PadWebViewDataStores.hpp"
+
+#include <gtkmm/menu.h>
+#include <gtkmm/menuitem.h>
+
+namespace tav {
+
+DesktopStartupSteps::DesktopStartupSteps(RecipeStore& recipes, const DataStore& store, Gtk::Menu& padMenu,
+                                         UnbuiltSteps& unbuilt)
+    : recipes_(recipes), store_(store), padMenu_(padMenu), unbuilt_(unbuilt) {}
+
+void DesktopStartupSteps::loadRecipes() {
+    recipes_.loadRecipes();
+    recipes_.downloadRecipes(false);
+}
+
+// The workspace stores are kept by the names the stored pads use.
+void DesktopStartupSteps::pruneUnusedDataStores() {
+    std::vector<std::string> kept;
+    for (const auto& [id, info] : store_.padInfos()) {
+        kept.push_back(info.workspaceID);
+        kept.push_back(info.domainID);
+    }
+    PadWebViewDataStores::shared().pruneUnused(kept);
+}
+
+void DesktopStartupSteps::refreshDarkTheme() { ThemeHelper::shared().refreshDarkTheme(); }
+
+// The item tagged 4 gets a submenu with an opacity slider from 0.3 to 1.0; each sub pad binds it to itself
+// while it shows the menu.
+void DesktopStartupSteps::buildOpacityMenu() {
+    for (auto* child : padMenu_.get_children()) {
+        auto* item = dynamic_cast<Gtk::MenuItem*>(child);
+        if (!item || GPOINTER_TO_INT(item->get_data("tag")) != 4) continue;
+        auto* submenu = Gtk::manage(new Gtk::Menu());
+        auto* slider = Gtk::manage(new SliderMenuItem(localized("Opacity")));
+        slider->setup(0.3, 1.0);
+        slider->setValueSilently(1.0);
+        submenu->append(*slider);
+        submenu->show_all();
+        item->set_submenu(*submenu);
+        return;
+    }
+}
+
+void DesktopStartupSteps::setupUpdates() { unbuilt_.setupUpdates(); }
+void DesktopStartupSteps::registerExternalCommands() { unbuilt_.registerExternalCommands(); }
+void DesktopStartupSteps::startReporting() { unbuilt_.startReporting(); }
+void DesktopStartupSteps::addObservers() { unbuilt_.addObservers(); }
+void DesktopStartupSteps::removeObservers() {} // none were added
+void DesktopStartupSteps::registerAllHotKeys() { unbuilt_.registerAllHotKeys(); }
+bool DesktopStartupSteps::isJustLoggedIn() { return unbuilt_.isJustLoggedIn(); }
+void DesktopStartupSteps::sendLaunchSignal() { unbuilt_.sendLaunchSignal(); }
+void DesktopStartupSteps::startUpdateChecks() {} // with the update checks
+
+} // namespace tav

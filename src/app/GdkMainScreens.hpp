@@ -1,0 +1,22 @@
+#pragma once
+// The controller's view of the screens over GDK: their numbers, the one under the pointer and the side a
+// panel takes on the primary monitor.
+#include "app/StartupSteps.hpp"
+
+namespace tav {
+
+class GdkScreenSource;
+
+class GdkMainScreens final : public MainScreens {
+  public:
+    explicit GdkMainScreens(GdkScreenSource& screens) : screens_(screens) {}
+    std::vector<std::uint32_t> screenNumbers() const override;
+    std::optional<std::uint32_t> screenUnderMouse() const override;
+    // "bottom" when no panel reserves space.
+    std::optional<std::string> dockOrientation() const override;
+
+  private:
+    GdkScreenSource& screens_;
+};
+
+} // namespace tav

@@ -1,0 +1,45 @@
+#include "app/PadAdapter.hpp"
+
+#include "pads/PadControllerMain.hpp"
+
+namespace tav {
+
+PadAdapter::PadAdapter(std::shared_ptr<PadControllerMain> main) : pad_(main), main_(main), id_(pad_->padID()) {}
+PadAdapter::PadAdapter(std::shared_ptr<PadController> sub) : pad_(std::move(sub)), id_(pad_->padID()) {}
+
+bool PadAdapter::isMainPad() const { return pad_->isMainPad(); }
+bool PadAdapter::shown() const { return pad_->shown; }
+bool PadAdapter::loaded() const { return pad_->loaded; }
+bool PadAdapter::errored() const { return pad_->errored; }
+bool PadAdapter::closed() const { return pad_->closed; }
+bool PadAdapter::windowVisible() const { return pad_->pad() && pad_->pad()->isOrderedIn(); }
+
+void PadAdapter::show(bool on) {
+    if (!pad_->closed) pad_->show(on);
+}
+void PadAdapter::reload() {
+    if (!pad_->closed) pad_->reload();
+}
+void PadAdapter::updateMute() {
+    if (!pad_->closed) pad_->updateMute();
+}
+void PadAdapter::close() {
+    if (!pad_->closed) pad_->close();
+}
+
+void PadAdapter::injectIndexPagePrefs(const std::string& script) {
+    if (auto* content = pad_->content()) content->injectIndexPagePrefs(script);
+}
+
+void PadAdapter::slideIn(bool animated) {
+    if (main_ && !main_->closed) main_->slideIn(animated);
+}
+void PadAdapter::slide(bool animated) {
+    if (main_ && !main_->closed) main_->slide(animated);
+}
+
+void PadAdapter::notificationClicked(std::uint64_t id, bool isShim) {
+    if (auto* content = pad_->content()) content->notificationClicked(id, isShim);
+}
+
+} // namespace tav

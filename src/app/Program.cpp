@@ -1,0 +1,104 @@
+#include "app/Program.hpp"
+
+#include "app/NotificationImage.hpp"
+#include "platform/Localization.hpp"
+#include "platform/Paths.hpp"
+#include "platform/Resources.hpp"
+#include "platform/UserDefaults.hpp"
+#include "recipes/BuiltinRecipes.hpp"
+#include "recipes/RecipeEnvironment.hpp"
+#include "state/Consts.hpp"
+#include "web/CookieHelper.hpp"
+#include "web/PadWebViewDataStores.hpp"
+#include "web/WebCacheCleaner.hpp"
+
+#include <gtkmm/menuitem.h>
+
+namespace tav {
+
+namespace {
+
+// What the pads read of a domain's cached recipe.
+DataStorePadStore::RecipeSource recipeSource(RecipeStore& recipes) {
+    return [&recipes](const std::string& domainID, const std::string& workspaceID) -> std::optional<PadRecipeView> {
+        auto it = recipes.recipeCache.find(domainID);
+        if (it == recipes.recipeCache.end() || !it->second) return std::nullopt;
+        const PadRecipe& r = *it->second;
+        return PadRecipeView{
+            r.defaultMinWidth,    r.prefUserAgent,      r.funcGetInitialURL ? r.funcGetInitialURL(workspaceID) : "",
+            r.minimumMainPadSize, r.maximumMainPadSize, r.minimumSubPadSize};
+    };
+}
+
+// The pads' context menu: back, forward, reload, opacity and close, found by tag.
+std::unique_ptr<Gtk::Menu> makePadMenu() {
+    auto menu = std::make_unique<Gtk::Menu>();
+    const std::pair<int, const char*> items[] = {
+        {1, "Back"}, {2, "Forward"}, {3, "Reload"}, {4, "Opacity"}, {6, "Close"}};
+    for (const auto& [tag, title] : items) {
+        auto* item = Gtk::manage(new Gtk::MenuItem(localized(title)));
+        item->set_data("tag", GINT_TO_POINTER(tag));
+        menu->append(*item);
+    }
+    menu->show_all();
+    return menu;
+}
+
+// The icon store's sources; the status image's colour follows the unread notes.
+IconStore::Sources iconSources(const DataStore& store, RecipeStore& recipes, const NotificationStore& notes) {
+    auto sources = IconStore::storeSources(store, recipes);
+    sources.totalUnreadCount = [&notes] { return std::int64_t(notes.totalUnreadCount()); };
+    return sources;
+}
+
+} // namespace
+
+// The recipes come first: the stored state reads them from its load on.
+Program::Program(std::function<void()> quit)
+    : recipes(FileUserDefaults::standard(),
+              RecipeStore::Options{builtinRecipes(), resources::path("recipes.json"), paths::userDataDir()}),
+      recipeLookup(recipes), scheduler(MainLoopScheduler::shared()),
+      versions(FileUserDefaults::standard().stringOrEmpty(defaults_keys::kServiceBaseURL),
+               Consts::applyUserAgentVersions),
+      store(FileUserDefaults::standard(), recipeLookup, scheduler, versions),
+      icons(resources::path("images"), iconSources(store, recipes, notes), &iconFetcher),
+      sidebar({store, notes, icons,
+               [this](const std::string& workspaceID) {
+                   const auto recipe = recipes.recipeForDomain(store.domainID(workspaceID), "");
+                   return recipe ? recipe->funcGenTooltip()(workspaceID) : std::string();
+               }}),
+      relauncher(spawner), shell(store, scheduler, sidebar, icons, unbuilt), mainScreens(screenSource),
+      padRecipes(recipes, store), padMenu(makePadMenu()), steps(recipes, store, *padMenu, unbuilt), pointer(connection),
+      monitor(pointer, scheduler),
+      controller({store, scheduler, padFactory, padRecipes, shell, notes, monitor, mainScreens, steps}),
+      padHost(controller, shell, sidebar, livePads, screenSource, unbuilt,
+              [this](std::function<void()> closed) { return menus.popUp(false, std::move(closed)); }),
+      webPadHost(controller, store, livePads, unbuilt), indexPageRequests(controller, unbuilt),
+      webRecords(store, recipes),
+      contents(WebPadEnvironment{webRecords, webPadHost, indexPageRequests, opener,
+                                 indexPageURLIn(resources::directory()).value_or(""), &controller},
+               &placeholders),
+      padStore(store, recipeSource(recipes)), padFactory({padStore, padHost, screenSource, contents}, livePads),
+      delegate(controller, store, shell),
+      menus(controller, shell, store, scheduler, relauncher,
+            {[] { CookieHelper::clearAllCookies(); }, [] { PadWebViewDataStores::shared().removeAll(); },
+             [] { WebCacheCleaner::clean(); }, std::move(quit)}),
+      sidebarActions(
+          controller, store, [this](const std::string& padID) { return livePads.window(padID); },
+          [this](Gtk::Widget&, std::function<void()> closed) { return menus.popUp(false, std::move(closed)); }) {
+    // Recipes are made without arguments, so their titles come from a process-wide environment.
+    RecipeEnvironment::setMainPadTitle([this](const std::string& workspaceID) -> std::optional<std::string> {
+        auto pad = store.mainPad(workspaceID);
+        if (!pad) return std::nullopt;
+        return pad->padTitle;
+    });
+    shell.connect(controller, mainScreens, monitor);
+    shell.setStatusMenu([this](std::function<void()> closed) { return menus.popUp(true, std::move(closed)); });
+    sidebar.setActions(&sidebarActions);
+    controller.setNotifier(&notifier,
+                           [this](const std::string& workspaceID) { return notificationImage(icons, workspaceID); });
+}
+
+Program::~Program() { RecipeEnvironment::setMainPadTitle(nullptr); }
+
+} // namespace tav

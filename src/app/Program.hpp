@@ -1,0 +1,92 @@
+#pragma once
+// The composition root: makes the stores, controllers and platform services of a run, in the order they
+// need each other, and hands each part the others by reference.
+#include "app/AppController.hpp"
+#include "app/AppDelegate.hpp"
+#include "app/AppMenus.hpp"
+#include "app/AppPadHost.hpp"
+#include "app/AppSidebarActions.hpp"
+#include "app/AppWebPadHost.hpp"
+#include "app/DesktopPadFactory.hpp"
+#include "app/DesktopShell.hpp"
+#include "app/DesktopStartupSteps.hpp"
+#include "app/GdkMainScreens.hpp"
+#include "app/IndexPageRequests.hpp"
+#include "app/LivePads.hpp"
+#include "app/RecipeStorePadRecipes.hpp"
+#include "app/UnbuiltSteps.hpp"
+#include "pads/DataStorePadStore.hpp"
+#include "pads/GdkScreenSource.hpp"
+#include "pads/PlaceholderContentFactory.hpp"
+#include "platform/LibnotifyNotifier.hpp"
+#include "platform/ProcessSpawner.hpp"
+#include "platform/Relauncher.hpp"
+#include "platform/X11EventConnection.hpp"
+#include "platform/X11GlobalPointerMonitor.hpp"
+#include "recipes/IconFetcher.hpp"
+#include "recipes/IconStore.hpp"
+#include "recipes/RecipeStore.hpp"
+#include "recipes/RecipeStoreLookup.hpp"
+#include "state/DataStore.hpp"
+#include "state/NotificationStore.hpp"
+#include "state/UserAgentVersionFetcher.hpp"
+#include "ui/SidebarController.hpp"
+#include "web/GioExternalOpener.hpp"
+#include "web/StoreWebRecords.hpp"
+#include "web/WebContentFactory.hpp"
+
+#include <gtkmm/menu.h>
+
+#include <functional>
+#include <memory>
+
+namespace tav {
+
+// Made once GTK is up (the application's start-up); start() is left to the caller.
+class Program {
+  public:
+    explicit Program(std::function<void()> quit);
+    ~Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    // Declared in the order they are made; a part handed a later one only uses it after start().
+    RecipeStore recipes;
+    RecipeStoreLookup recipeLookup;
+    Scheduler& scheduler;
+    UserAgentVersionFetcher versions;
+    DataStore store;
+    NotificationStore notes;
+    SoupIconFetcher iconFetcher{SoupIconFetcher::Limits{}};
+    IconStore icons;
+    SidebarController sidebar;
+    AfterExitSpawner spawner;
+    Relauncher relauncher;
+    UnbuiltSteps unbuilt;
+    DesktopShell shell;
+    LivePads livePads;
+    GdkScreenSource screenSource;
+    GdkMainScreens mainScreens;
+    RecipeStorePadRecipes padRecipes;
+    std::unique_ptr<Gtk::Menu> padMenu;
+    DesktopStartupSteps steps;
+    X11EventConnection connection;
+    X11GlobalPointerMonitor pointer;
+    ClickOutsideMonitor monitor;
+    LibnotifyNotifier notifier; // outlives the controller, which takes its clicks
+    AppController controller;   // given the pad factory below before it is built; no pad is made before start()
+    AppPadHost padHost;
+    AppWebPadHost webPadHost;
+    IndexPageRequests indexPageRequests;
+    StoreWebRecords webRecords;
+    GioExternalOpener opener;
+    PlaceholderContentFactory placeholders;
+    WebContentFactory contents;
+    DataStorePadStore padStore;
+    DesktopPadFactory padFactory;
+    AppDelegate delegate;
+    AppMenus menus;
+    AppSidebarActions sidebarActions;
+};
+
+} // namespace tav

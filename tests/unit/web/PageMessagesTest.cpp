@@ -1,0 +1,109 @@
+// Page messages read at the web edge: a table of bodies per handler name against the typed call each makes.
+#include "web/PageMessages.hpp"
+
+#include "support/FakePageMessages.hpp"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+using namespace tav;
+using namespace tav::test;
+
+namespace {
+
+class NoteIntake : public WebNotificationHost {
+  public:
+    std::vector<NotificationInfo> received;
+
+    void receiveWebNotification(const NotificationInfo& note) override { received.push_back(note); }
+};
+
+enum class From { indexPad, webPad, padWithoutRecord };
+
+struct MessageCase {
+    const char* name;
+    std::string message;
+    std::string body;
+    From from;
+    std::vector<std::string> calls;
+    std::optional<std::uint64_t> noteID;
+};
+
+class PageMessageReading : public testing::TestWithParam<MessageCase> {};
+
+TEST_P(PageMessageReading, MakesExactlyTheExpectedCall) {
+    const auto& c = GetParam();
+    FakePageMessages pages;
+    NoteIntake notes;
+    PageMessageSender from;
+    from.isIndexPad = c.from == From::indexPad;
+    if (c.from != From::padWithoutRecord) from.pad = WebPadInfo{"mail.example", "ws", true, "Mail"};
+    from.viewHash = 9;
+
+    dispatchPageMessage(c.message, c.body, from, pages, &notes);
+
+    EXPECT_EQ(pages.calls, c.calls);
+    if (!c.noteID) {
+        EXPECT_TRUE(notes.received.empty());
+        return;
+    }
+    ASSERT_EQ(notes.received.size(), 1u);
+    EXPECT_EQ(notes.received[0].id, *c.noteID);
+    EXPECT_EQ(notes.received[0].workspaceID, "ws");
+    EXPECT_EQ(notes.received[0].hash, 9);
+    EXPECT_TRUE(notes.received[0].shim);
+}
+
+using Calls = std::vector<std::string>;
+const auto none = std::nullopt;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PageMessageReading,
+    testing::Values(
+        MessageCase{"OpenWorkspace", "openWorkspace", R"({"domainID":"a.example","url":"https://a/"})", From::indexPad,
+                    Calls{"openWorkspace a.example|https://a/"}, none},
+        MessageCase{"OpenWorkspaceWithoutURL", "openWorkspace", R"({"domainID":"a"})", From::indexPad,
+                    Calls{"openWorkspace a|"}, none},
+        MessageCase{"OpenWorkspaceEmptyDomain", "openWorkspace", R"({"domainID":"","url":"u"})", From::indexPad,
+                    Calls{}, none},
+        MessageCase{"OpenWorkspaceMissingDomain", "openWorkspace", R"({"url":"u"})", From::indexPad, Calls{}, none},
+        MessageCase{"OpenWorkspaceNumberDomain", "openWorkspace", R"({"domainID":5,"url":"u"})", From::indexPad,
+                    Calls{}, none},
+        MessageCase{"OpenWorkspaceNotAnObject", "openWorkspace", R"(["a","u"])", From::indexPad, Calls{}, none},
+        MessageCase{"OpenWorkspaceBrokenJSON", "openWorkspace", "{", From::indexPad, Calls{}, none},
+        MessageCase{"AddRecipe", "addRecipe", R"({"domainID":"a","url":"https://a/"})", From::indexPad,
+                    Calls{"addFavorite a|https://a/"}, none},
+        MessageCase{"AddRecipeNonStringURL", "addRecipe", R"({"domainID":"a","url":{"href":"x"}})", From::indexPad,
+                    Calls{"addFavorite a|"}, none},
+        MessageCase{"RemoveRecipe", "removeRecipe", R"({"domainID":"a"})", From::indexPad, Calls{"removeFavorite a"},
+                    none},
+        MessageCase{"RemoveRecipeNullDomain", "removeRecipe", R"({"domainID":null})", From::indexPad,
+                    Calls{"removeFavorite "}, none},
+        MessageCase{"UpdateRecipe", "updateRecipe", R"({"domainID":"a","title":"T","url":"u","icon":"i"})",
+                    From::indexPad, Calls{"updateFavorite a|T|u|i"}, none},
+        MessageCase{"UpdateRecipeBooleanTitle", "updateRecipe", R"({"domainID":"a","title":true,"icon":"i"})",
+                    From::indexPad, Calls{"updateFavorite a|||i"}, none},
+        MessageCase{"OpenLocalFile", "openLocalFile", "{}", From::indexPad, Calls{"openLocalFile"}, none},
+        MessageCase{"ToggleSearchEngineMenu", "toggleSearchEngineMenu", "{}", From::indexPad,
+                    Calls{"toggleSearchEngineMenu"}, none},
+        MessageCase{"PopAddCustomRecipe", "popAddCustomRecipe", "null", From::indexPad, Calls{"popAddCustomRecipe"},
+                    none},
+        MessageCase{"PopupEditRecipeMenu", "popupEditRecipeMenu", R"({"domainID":"a"})", From::indexPad,
+                    Calls{"popupEditRecipeMenu a"}, none},
+        MessageCase{"UnknownName", "closeEverything", R"({"domainID":"a"})", From::indexPad, Calls{}, none},
+        MessageCase{"NoteTextID", "pushNotification", R"({"id":"42","title":"T"})", From::webPad, Calls{}, 42},
+        MessageCase{"NoteNumberID", "pushNotification", R"({"id":42})", From::webPad, Calls{}, none},
+        MessageCase{"NoteMinusZeroID", "pushNotification", R"({"id":"-0"})", From::webPad, Calls{}, 0},
+        MessageCase{"NoteNegativeID", "pushNotification", R"({"id":"-5"})", From::webPad, Calls{}, none},
+        MessageCase{"NoteIDAboveRange", "pushNotification", R"({"id":"18446744073709551616"})", From::webPad, Calls{},
+                    none},
+        MessageCase{"NoteMissingID", "pushNotification", R"({"title":"T"})", From::webPad, Calls{}, none},
+        MessageCase{"NoteFromTheIndexPad", "pushNotification", R"({"id":"42"})", From::indexPad, Calls{}, none},
+        MessageCase{"NoteFromAPadWithoutRecord", "pushNotification", R"({"id":"42"})", From::padWithoutRecord, Calls{},
+                    none}),
+    [](const testing::TestParamInfo<MessageCase>& info) { return info.param.name; });
+
+} // namespace
