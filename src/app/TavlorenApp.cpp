@@ -21,7 +21,6 @@
 #include "recipes/BuiltinRecipes.hpp"
 #include "recipes/IconFetcher.hpp"
 #include "recipes/IconStore.hpp"
-#include "recipes/RecipeEnvironment.hpp"
 #include "recipes/RecipeStore.hpp"
 #include "recipes/RecipeStoreLookup.hpp"
 #include "state/Consts.hpp"
@@ -133,7 +132,9 @@ struct Program {
           sidebar({store, NotificationStore::shared(), icons,
                    [this](const std::string& workspaceID) {
                        const auto recipe = recipes.recipeForDomain(store.domainID(workspaceID), "");
-                       return recipe ? recipe->funcGenTooltip()(workspaceID) : std::string();
+                       if (!recipe) return std::string();
+                       const auto pad = store.mainPad(workspaceID);
+                       return recipe->funcGenTooltip()(workspaceID, pad ? std::optional(pad->padTitle) : std::nullopt);
                    }}),
           relauncher(spawner), shell(store, scheduler, sidebar, icons),
           bridge(store, recipes, shell, sidebar, indexPageURLIn(resources::directory()).value_or("")),
@@ -147,12 +148,6 @@ struct Program {
           sidebarActions(
               controller, store, [this](const std::string& padID) { return bridge.padWindow(padID); },
               [this](Gtk::Widget&, std::function<void()> closed) { return menus.popUp(false, std::move(closed)); }) {
-        // Recipes are made without arguments, so their titles come from a process-wide environment.
-        RecipeEnvironment::setMainPadTitle([this](const std::string& workspaceID) -> std::optional<std::string> {
-            auto pad = store.mainPad(workspaceID);
-            if (!pad) return std::nullopt;
-            return pad->padTitle;
-        });
         bridge.setController(controller);
         shell.connect(controller, bridge.screens(), monitor);
         shell.setStatusMenu([this](std::function<void()> closed) { return menus.popUp(true, std::move(closed)); });
@@ -161,7 +156,6 @@ struct Program {
         controller.setNotifier(
             &notifier, [this](const std::string& workspaceID) { return notificationImage(icons, workspaceID); });
     }
-    ~Program() { RecipeEnvironment::setMainPadTitle(nullptr); }
 
     RecipeStore recipes;
     RecipeStoreLookup recipeLookup;
