@@ -6,7 +6,6 @@
 #include "platform/Resources.hpp"
 #include "platform/UserDefaults.hpp"
 #include "recipes/BuiltinRecipes.hpp"
-#include "recipes/RecipeEnvironment.hpp"
 #include "state/Consts.hpp"
 #include "web/CookieHelper.hpp"
 #include "web/PadWebViewDataStores.hpp"
@@ -65,7 +64,9 @@ Program::Program(std::function<void()> quit)
       sidebar({store, notes, icons,
                [this](const std::string& workspaceID) {
                    const auto recipe = recipes.recipeForDomain(store.domainID(workspaceID), "");
-                   return recipe ? recipe->funcGenTooltip()(workspaceID) : std::string();
+                   if (!recipe) return std::string();
+                   const auto pad = store.mainPad(workspaceID);
+                   return recipe->funcGenTooltip()(workspaceID, pad ? std::optional(pad->padTitle) : std::nullopt);
                }}),
       relauncher(spawner), shell(store, scheduler, sidebar, icons, unbuilt), mainScreens(screenSource),
       padRecipes(recipes, store), padMenu(makePadMenu()), steps(recipes, store, *padMenu, unbuilt), pointer(connection),
@@ -86,12 +87,6 @@ Program::Program(std::function<void()> quit)
       sidebarActions(
           controller, store, [this](const std::string& padID) { return livePads.window(padID); },
           [this](Gtk::Widget&, std::function<void()> closed) { return menus.popUp(false, std::move(closed)); }) {
-    // Recipes are made without arguments, so their titles come from a process-wide environment.
-    RecipeEnvironment::setMainPadTitle([this](const std::string& workspaceID) -> std::optional<std::string> {
-        auto pad = store.mainPad(workspaceID);
-        if (!pad) return std::nullopt;
-        return pad->padTitle;
-    });
     shell.connect(controller, mainScreens, monitor);
     shell.setStatusMenu([this](std::function<void()> closed) { return menus.popUp(true, std::move(closed)); });
     sidebar.setActions(&sidebarActions);
@@ -99,6 +94,6 @@ Program::Program(std::function<void()> quit)
                            [this](const std::string& workspaceID) { return notificationImage(icons, workspaceID); });
 }
 
-Program::~Program() { RecipeEnvironment::setMainPadTitle(nullptr); }
+Program::~Program() = default;
 
 } // namespace tav

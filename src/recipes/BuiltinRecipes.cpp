@@ -100,7 +100,9 @@ PadRecipePtr buildSlack() {
         rule(UrlActionType::Default, UrlConditionType::AnyCond),
     };
     PadRecipe* self = recipe.get();
-    recipe->funcGenTooltip() = [self](const std::string& w) { return slackGenTooltip(*self, w); };
+    recipe->funcGenTooltip() = [self](const std::string& w, const std::optional<std::string>& t) {
+        return slackGenTooltip(*self, w, t);
+    };
     recipe->funcGetNewWorkspaceID() = [self] { return slackNewWorkspaceID(*self); };
     recipe->funcGetInitialURL = [self](const std::string& w) { return slackInitialURL(*self, w); };
     recipe->recipeScript = slackRecipeScript();
@@ -322,11 +324,11 @@ std::vector<PadRecipePtr> makeBuiltinRecipes() {
     return out;
 }
 
-std::string slackGenTooltip(const PadRecipe& recipe, const std::string& workspaceID) {
+std::string slackGenTooltip(const PadRecipe& recipe, const std::string& workspaceID,
+                            const std::optional<std::string>& mainPadTitle) {
     if (workspaceID.starts_with(kUnknownWorkspacePrefix)) return recipe.title + "\n" + recipe.title;
-    const auto padTitle = RecipeEnvironment::mainPadTitle(workspaceID);
-    if (!padTitle) return {};
-    return recipe.title + "\n" + removingAll(*padTitle, "Slack | ");
+    if (!mainPadTitle) return {};
+    return recipe.title + "\n" + removingAll(*mainPadTitle, "Slack | ");
 }
 
 std::string slackNewWorkspaceID(const PadRecipe& recipe) {
@@ -367,7 +369,9 @@ std::string indexPageInitialURL(const std::string&) {
 
 std::string indexPageNewWorkspaceID() { return kIndexPageRecipeID; }
 
-std::string indexPageTooltip(const std::string&) { return "+ " + localized("Add New Space"); }
+std::string indexPageTooltip(const std::string&, const std::optional<std::string>&) {
+    return "+ " + localized("Add New Space");
+}
 
 std::string evernoteUnwrapRedirect(const std::string& address) {
     const std::string stripped = removingAll(address, kEvernoteOutboundPrefix);

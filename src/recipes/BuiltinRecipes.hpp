@@ -3,6 +3,7 @@
 #include "recipes/PadRecipe.hpp"
 #include "state/PadInfo.hpp"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,8 @@ inline constexpr const char* kIndexPageRecipeID = kIndexPageID;
 inline constexpr const char* kUnknownWorkspacePrefix = "__UNKNOWNWKSPC__";
 inline constexpr const char* kEvernoteOutboundPrefix = "https://www.evernote.com/OutboundRedirect.action?dest=";
 
-std::string slackGenTooltip(const PadRecipe& recipe, const std::string& workspaceID);
+std::string slackGenTooltip(const PadRecipe& recipe, const std::string& workspaceID,
+                            const std::optional<std::string>& mainPadTitle);
 std::string slackNewWorkspaceID(const PadRecipe& recipe);
 std::string slackInitialURL(const PadRecipe& recipe, const std::string& workspaceID);
 std::string slackSigninURLMod(const std::string& address);
@@ -43,7 +45,7 @@ std::string discordNewWorkspaceID();
 std::string oneDriveWorkspaceIDFromURL(const std::string& workspaceID, const std::string& url);
 std::string indexPageInitialURL(const std::string& workspaceID);
 std::string indexPageNewWorkspaceID();
-std::string indexPageTooltip(const std::string& workspaceID);
+std::string indexPageTooltip(const std::string& workspaceID, const std::optional<std::string>& mainPadTitle);
 std::string evernoteUnwrapRedirect(const std::string& address);
 
 // The file:// address of the index page inside a resource folder; absent when the file is missing.

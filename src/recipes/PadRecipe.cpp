@@ -13,7 +13,10 @@ PadRecipe::CheckDomainID& PadRecipe::funCheckDomainIDSupported() {
 }
 
 PadRecipe::GenTooltip& PadRecipe::funcGenTooltip() {
-    if (!funcGenTooltip_) funcGenTooltip_ = [this](const std::string& w) { return defaultGenTooltip(w); };
+    if (!funcGenTooltip_)
+        funcGenTooltip_ = [this](const std::string&, const std::optional<std::string>& t) {
+            return defaultGenTooltip(t);
+        };
     return funcGenTooltip_;
 }
 
@@ -22,10 +25,9 @@ PadRecipe::NewWorkspaceID& PadRecipe::funcGetNewWorkspaceID() {
     return funcGetNewWorkspaceID_;
 }
 
-std::string PadRecipe::defaultGenTooltip(const std::string& workspaceID) const {
-    const auto padTitle = RecipeEnvironment::mainPadTitle(workspaceID);
-    if (!padTitle) return {};
-    return padTitle->empty() ? title : title + "\n" + *padTitle;
+std::string PadRecipe::defaultGenTooltip(const std::optional<std::string>& mainPadTitle) const {
+    if (!mainPadTitle) return {};
+    return mainPadTitle->empty() ? title : title + "\n" + *mainPadTitle;
 }
 
 std::string PadRecipe::defaultGetNewWorkspaceID() const {

@@ -20,7 +20,9 @@ namespace tav {
 class PadRecipe {
   public:
     using CheckDomainID = std::function<bool(const std::string& domainID)>;
-    using GenTooltip = std::function<std::string(const std::string& workspaceID)>;
+    // mainPadTitle is absent when the workspace has no main pad.
+    using GenTooltip =
+        std::function<std::string(const std::string& workspaceID, const std::optional<std::string>& mainPadTitle)>;
     using WorkspaceIDFromURL = std::function<std::string(const std::string& workspaceID, const std::string& url)>;
     using NewWorkspaceID = std::function<std::string()>;
     using InitialURL = std::function<std::string(const std::string& workspaceID)>;
@@ -74,7 +76,7 @@ class PadRecipe {
     WorkspaceIDFromURL funcGetWorkspaceIDFromURL = defaultGetWorkspaceIDFromURL;
     InitialURL funcGetInitialURL = defaultGetInitialURL;
 
-    std::string defaultGenTooltip(const std::string& workspaceID) const;
+    std::string defaultGenTooltip(const std::optional<std::string>& mainPadTitle) const;
     std::string defaultGetNewWorkspaceID() const;
     static std::string defaultGetWorkspaceIDFromURL(const std::string& workspaceID, const std::string& url);
     static std::string defaultGetInitialURL(const std::string& workspaceID);

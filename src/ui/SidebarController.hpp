@@ -23,7 +23,7 @@ class SidebarController {
         DataStore& store;
         NotificationStore& notes;
         IconStore& icons;
-        // The recipe's tooltip for a workspace: funcGenTooltip of its domain's recipe.
+        // The recipe's tooltip for a workspace: funcGenTooltip of its domain's recipe, given its main pad's title.
         std::function<std::string(const std::string& workspaceID)> recipeTooltip;
     };
 

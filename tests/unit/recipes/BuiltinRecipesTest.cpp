@@ -19,10 +19,7 @@ namespace {
 
 class BuiltinRecipes : public ::testing::Test {
   protected:
-    void TearDown() override {
-        RecipeEnvironment::setRandomSource(nullptr);
-        RecipeEnvironment::setMainPadTitle(nullptr);
-    }
+    void TearDown() override { RecipeEnvironment::setRandomSource(nullptr); }
 };
 
 TEST_F(BuiltinRecipes, OrderTitlesIdsAndStartAddresses) {
@@ -239,25 +236,38 @@ TEST_F(BuiltinRecipes, SlackStartAddresses) {
     EXPECT_EQ(start("SLACK.COM__acSLACK.COM__me"), "https://acme.slack.com");
 }
 
-TEST_F(BuiltinRecipes, Tooltips) {
-    test::setMainPadTitles({{"SLACK.COM__acme", "Slack | general | Acme Slack | x"},
-                            {"SLACK.COM__empty", ""},
-                            {"__UNKNOWNWKSPC__SLACK.COM__3", "ignored"},
-                            {"MAIL.GOOGLE.COM_4", "Inbox (3)"}});
-    const auto slack = slackRecipe()->funcGenTooltip();
-    EXPECT_EQ(slack("__UNKNOWNWKSPC__SLACK.COM__3"), "Slack\nSlack");
-    EXPECT_EQ(slack("SLACK.COM__acme"), "Slack\ngeneral | Acme x");
-    EXPECT_EQ(slack("SLACK.COM__empty"), "Slack\n");
-    EXPECT_EQ(slack("SLACK.COM__gone"), "");
-    EXPECT_EQ(gmailRecipe()->funcGenTooltip()("MAIL.GOOGLE.COM_4"), "Gmail\nInbox (3)");
-    EXPECT_EQ(indexPageRecipe()->funcGenTooltip()("_____indexPage"), "+ Add New Space");
+struct TooltipCase {
+    const char* name;
+    PadRecipePtr (*recipe)();
+    std::string workspaceID;
+    std::optional<std::string> mainPadTitle; // absent: no main pad
+    std::string expected;
+};
+
+class Tooltips : public BuiltinRecipes, public ::testing::WithParamInterface<TooltipCase> {};
+
+TEST_P(Tooltips, FromWorkspaceAndMainPadTitle) {
+    const auto& c = GetParam();
+    EXPECT_EQ(c.recipe()->funcGenTooltip()(c.workspaceID, c.mainPadTitle), c.expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Builtins, Tooltips,
+    ::testing::Values(
+        TooltipCase{"SlackUnknownIgnoresTitle", slackRecipe, "__UNKNOWNWKSPC__SLACK.COM__3", "ignored", "Slack\nSlack"},
+        TooltipCase{"SlackDropsEveryPrefix", slackRecipe, "SLACK.COM__acme", "Slack | general | Acme Slack | x",
+                    "Slack\ngeneral | Acme x"},
+        TooltipCase{"SlackEmptyTitle", slackRecipe, "SLACK.COM__empty", "", "Slack\n"},
+        TooltipCase{"SlackNoMainPad", slackRecipe, "SLACK.COM__gone", std::nullopt, ""},
+        TooltipCase{"GmailDefault", gmailRecipe, "MAIL.GOOGLE.COM_4", "Inbox (3)", "Gmail\nInbox (3)"},
+        TooltipCase{"IndexPageFixed", indexPageRecipe, "_____indexPage", std::nullopt, "+ Add New Space"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BuiltinRecipes, SlackFunctionsReadTheRecipeWhenCalled) {
     auto fresh = makeBuiltinRecipes()[0];
     fresh->title = "Chat";
-    EXPECT_EQ(fresh->funcGenTooltip()("__UNKNOWNWKSPC__SLACK.COM__1"), "Chat\nChat");
-    EXPECT_EQ(slackRecipe()->funcGenTooltip()("__UNKNOWNWKSPC__SLACK.COM__1"), "Slack\nSlack");
+    EXPECT_EQ(fresh->funcGenTooltip()("__UNKNOWNWKSPC__SLACK.COM__1", std::nullopt), "Chat\nChat");
+    EXPECT_EQ(slackRecipe()->funcGenTooltip()("__UNKNOWNWKSPC__SLACK.COM__1", std::nullopt), "Slack\nSlack");
 }
 
 TEST(IndexPageAddress, FileAddressOfTheResource) {

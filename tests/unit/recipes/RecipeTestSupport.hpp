@@ -1,11 +1,10 @@
 #pragma once
-// Shared pieces of the recipe tests: a scripted random source, main-pad titles and the first-matching-rule
-// walk that web content performs.
+// Shared pieces of the recipe tests: a scripted random source and the first-matching-rule walk that web
+// content performs.
 #include "recipes/PadRecipe.hpp"
 #include "recipes/RecipeEnvironment.hpp"
 #include "recipes/UrlConditionEvaluator.hpp"
 
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,14 +40,6 @@ class SequenceRandom final : public RandomSource {
     std::vector<int> values_;
     int* draws_;
 };
-
-inline void setMainPadTitles(std::map<std::string, std::string> titles) {
-    RecipeEnvironment::setMainPadTitle([titles](const std::string& workspaceID) -> std::optional<std::string> {
-        auto it = titles.find(workspaceID);
-        if (it == titles.end()) return std::nullopt;
-        return it->second;
-    });
-}
 
 struct Decision {
     UrlActionType action;

@@ -102,10 +102,7 @@ TEST(RecipeEnums, RawValues) {
 
 class PadRecipeDefaults : public ::testing::Test {
   protected:
-    void TearDown() override {
-        RecipeEnvironment::setRandomSource(nullptr);
-        RecipeEnvironment::setMainPadTitle(nullptr);
-    }
+    void TearDown() override { RecipeEnvironment::setRandomSource(nullptr); }
 };
 
 TEST_F(PadRecipeDefaults, FreshRecipe) {
@@ -152,13 +149,12 @@ TEST_F(PadRecipeDefaults, NewWorkspaceIDCoversBothEndsAndReadsIdAtCallTime) {
 TEST_F(PadRecipeDefaults, TooltipFollowsMainPad) {
     PadRecipe recipe;
     recipe.title = "Site";
-    test::setMainPadTitles({{"W_1", "Inbox"}, {"W_2", ""}});
     auto tooltip = recipe.funcGenTooltip();
-    EXPECT_EQ(tooltip("W_1"), "Site\nInbox");
-    EXPECT_EQ(tooltip("W_2"), "Site");
-    EXPECT_EQ(tooltip("W_none"), "");
+    EXPECT_EQ(tooltip("W_1", "Inbox"), "Site\nInbox");
+    EXPECT_EQ(tooltip("W_2", ""), "Site");
+    EXPECT_EQ(tooltip("W_none", std::nullopt), "");
     recipe.title = "Renamed";
-    EXPECT_EQ(tooltip("W_1"), "Renamed\nInbox");
+    EXPECT_EQ(tooltip("W_1", "Inbox"), "Renamed\nInbox");
 }
 
 } // namespace
