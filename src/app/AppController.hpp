@@ -51,6 +51,8 @@ class AppController final : public WebNotificationHost {
     // ---- state
     bool freeze = false;
     bool initialized() const { return initialized_; }
+    // What the controller was made with.
+    const AppControllerParts& parts() const { return parts_; }
     const std::vector<std::shared_ptr<AppPad>>& pads() const { return pads_; }
     std::shared_ptr<AppPad> padController(const std::string& padID) const;
 

@@ -135,9 +135,10 @@ bool SoupIconFetcher::fetch(const std::string& address, Done done) {
     if (!message) return false;
 
     auto* request = new Request{this, std::move(done)};
-    // libsoup's own timeout is per I/O step; the whole download gets one deadline.
-    request->timer = g_timeout_add_seconds(
-        limits_.timeoutSeconds,
+    // libsoup's own timeout is per I/O step; the whole download gets one deadline. Not a seconds timeout:
+    // GLib rounds those to a shared second boundary, which can end a download early.
+    request->timer = g_timeout_add(
+        guint(limits_.timeoutSeconds * 1000),
         [](gpointer self) -> gboolean {
             auto* request = static_cast<Request*>(self);
             request->timer = 0;

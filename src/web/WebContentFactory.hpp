@@ -9,6 +9,7 @@ class WebContentFactory : public PadContentFactory {
   public:
     // others: makes documents and placeholders; may be null while none exists.
     WebContentFactory(WebPadEnvironment environment, PadContentFactory* others);
+    const WebPadEnvironment& environment() const { return env_; }
 
     std::unique_ptr<PadContent> makeContent(PadContentKind kind, const std::string& padID, const std::string& domainID,
                                             bool hasConfiguration) override;

@@ -1,0 +1,66 @@
+// The program's own object graph, made as at launch but not started (no pad, no window shown): each seam is
+// held by the program's real part, and the page reports that once landed in empty bodies change the stored pads.
+#include "app/Program.hpp"
+
+#include <gtest/gtest.h>
+
+#include <typeinfo>
+
+using namespace tav;
+
+namespace {
+
+template <class Expected, class Seam> bool heldBy(const Seam& seam, const Expected& part) {
+    return typeid(seam) == typeid(Expected) && static_cast<const void*>(&seam) == static_cast<const void*>(&part);
+}
+
+TEST(ProgramGraph, EverySeamIsHeldByTheProgramsOwnPart) {
+    Program program([] {});
+
+    const AppControllerParts& app = program.controller.parts();
+    EXPECT_EQ(&app.store, &program.store);
+    EXPECT_EQ(&app.notes, &program.notes);
+    EXPECT_EQ(&app.monitor, &program.monitor);
+    EXPECT_TRUE(heldBy(app.padFactory, program.padFactory));
+    EXPECT_TRUE(heldBy(app.recipes, program.padRecipes));
+    EXPECT_TRUE(heldBy(app.shell, program.shell));
+    EXPECT_TRUE(heldBy(app.screens, program.mainScreens));
+    EXPECT_TRUE(heldBy(app.steps, program.steps));
+
+    const PadServices& pads = program.padFactory.services();
+    EXPECT_TRUE(heldBy(pads.store, program.padStore));
+    EXPECT_TRUE(heldBy(pads.host, program.padHost));
+    EXPECT_TRUE(heldBy(pads.screens, program.screenSource));
+    EXPECT_TRUE(heldBy(pads.contents, program.contents));
+
+    const WebPadEnvironment& web = program.contents.environment();
+    EXPECT_TRUE(heldBy(web.records, program.webRecords));
+    EXPECT_TRUE(heldBy(web.host, program.webPadHost));
+    EXPECT_TRUE(heldBy(web.pages, program.indexPageRequests));
+    EXPECT_TRUE(heldBy(web.opener, program.opener));
+    ASSERT_NE(web.notifications, nullptr);
+    EXPECT_TRUE(heldBy(*web.notifications, program.controller));
+    EXPECT_FALSE(web.indexPageURL.empty()) << "the index page's messages would count from no page";
+}
+
+TEST(ProgramGraph, PageAddressAndIconReportsReachTheStoredPad) {
+    Program program([] {});
+    program.store.load();
+    PadInfo pad;
+    pad.padID = "p1";
+    pad.workspaceID = "W";
+    pad.domainID = "mail.example.co.uk";
+    pad.isMainPad = true;
+    pad.padURL = "https://mail.example.co.uk/";
+    program.store.addPad(pad);
+
+    WebPadHost& host = program.webPadHost;
+    host.padAddressChanged("p1", "https://mail.example.co.uk/inbox/7");
+    host.updatePadInfo("p1", "https://mail.example.co.uk/favicon.png", true);
+
+    const PadInfo& stored = program.store.padInfos().at("p1");
+    EXPECT_EQ(stored.padURL, "https://mail.example.co.uk/inbox/7");
+    EXPECT_EQ(stored.padPrimaryIcon, "https://mail.example.co.uk/favicon.png");
+}
+
+} // namespace
