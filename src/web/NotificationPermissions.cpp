@@ -56,14 +56,14 @@ std::vector<std::string> NotificationPermissions::padAddresses() {
     std::vector<std::string> addresses;
     std::set<const WebRecords*> asked;
     for (const auto& [pool, views] : PadWebProcessMap::webViewsByPool())
-        for (const PadWebView* view : views)
+        for (const PadWebView* view : views) {
+            // Views made from the same records share their stored addresses; each set is read once.
             if (asked.insert(&view->records()).second) {
                 const auto stored = view->records().padAddresses();
                 addresses.insert(addresses.end(), stored.begin(), stored.end());
             }
-    for (const auto& [pool, views] : PadWebProcessMap::webViewsByPool())
-        for (const PadWebView* view : views)
             if (auto url = view->padURL()) addresses.push_back(*url);
+        }
     return addresses;
 }
 

@@ -90,21 +90,29 @@ struct FakeShell final : AppShell {
     int statusRefreshes = 0;
 };
 
-// Start-up steps that do nothing, for tests of what the controller does around them.
-struct QuietSteps final : StartupSteps {
-    void setupUpdates() override {}
-    void loadRecipes() override {}
-    void refreshDarkTheme() override {}
-    void registerExternalCommands() override {}
-    void startReporting() override {}
-    void buildOpacityMenu() override {}
-    void addObservers() override {}
-    void removeObservers() override {}
-    void registerAllHotKeys() override {}
-    bool isJustLoggedIn() override { return false; }
-    void sendLaunchSignal() override {}
-    void pruneUnusedDataStores() override {}
-    void startUpdateChecks() override {}
+// Start-up steps that only record their names, into `log` when one is given.
+struct FakeSteps final : StartupSteps {
+    explicit FakeSteps(std::vector<std::string>* log = nullptr) : log_(log) {}
+    void setupUpdates() override { record("setupUpdates"); }
+    void loadRecipes() override { record("recipes"); }
+    void refreshDarkTheme() override { record("darkTheme"); }
+    void registerExternalCommands() override { record("externalCommands"); }
+    void startReporting() override { record("reporting"); }
+    void buildOpacityMenu() override { record("opacity"); }
+    void addObservers() override { record("observers"); }
+    void removeObservers() override { record("removeObservers"); }
+    void registerAllHotKeys() override { record("hotkeys"); }
+    bool isJustLoggedIn() override { return atLogin; }
+    void sendLaunchSignal() override { record("launchSignal"); }
+    void pruneUnusedDataStores() override { record("prune"); }
+    void startUpdateChecks() override { record("updates"); }
+    bool atLogin = false;
+
+  private:
+    void record(const char* step) {
+        if (log_) log_->push_back(step);
+    }
+    std::vector<std::string>* log_;
 };
 
 struct FakePointerMonitor final : GlobalPointerMonitor {
@@ -148,7 +156,7 @@ struct ControllerFixture {
     FakePointerMonitor pointer;
     ClickOutsideMonitor monitor{pointer, scheduler};
     FakeScreens screens;
-    QuietSteps steps;
+    FakeSteps steps;
     AppController controller{{store, scheduler, factory, padRecipes, shell, notes, monitor, screens, steps}};
 
     // Adds a record through the store (which reconciles the workspaces) and its controller.

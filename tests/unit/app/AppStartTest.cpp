@@ -9,25 +9,6 @@ using namespace tav::test;
 
 namespace {
 
-struct RecordingSteps final : StartupSteps {
-    explicit RecordingSteps(std::vector<std::string>& log) : log_(log) {}
-    void setupUpdates() override { log_.push_back("setupUpdates"); }
-    void loadRecipes() override { log_.push_back("recipes"); }
-    void refreshDarkTheme() override { log_.push_back("darkTheme"); }
-    void registerExternalCommands() override { log_.push_back("externalCommands"); }
-    void startReporting() override { log_.push_back("reporting"); }
-    void removeObservers() override { log_.push_back("removeObservers"); }
-    void sendLaunchSignal() override { log_.push_back("launchSignal"); }
-    void buildOpacityMenu() override { log_.push_back("opacity"); }
-    void addObservers() override { log_.push_back("observers"); }
-    void registerAllHotKeys() override { log_.push_back("hotkeys"); }
-    bool isJustLoggedIn() override { return atLogin; }
-    void pruneUnusedDataStores() override { log_.push_back("prune"); }
-    void startUpdateChecks() override { log_.push_back("updates"); }
-    std::vector<std::string>& log_;
-    bool atLogin = false;
-};
-
 struct StartTest : testing::Test {
     std::vector<std::string> log;
     MemoryUserDefaults defaults;
@@ -42,7 +23,7 @@ struct StartTest : testing::Test {
     FakePointerMonitor pointer;
     ClickOutsideMonitor monitor{pointer, scheduler};
     FakeScreens screens;
-    RecordingSteps steps{log};
+    FakeSteps steps{&log};
     std::unique_ptr<AppController> controller;
 
     // Each run reads the stored documents afresh, like a new process.
