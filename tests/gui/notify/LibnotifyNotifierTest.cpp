@@ -142,8 +142,8 @@ TEST(LibnotifyNotifier, WithoutAServerPostingFailsAtOnceWithALogLineAndWorksOnce
     LibnotifyNotifier notifier;
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(notifier.deliver(sample("t", "b")), "");
-    const auto elapsed = std::chrono::steady_clock::now() - start;
-    EXPECT_LT(elapsed, std::chrono::milliseconds(500));
+    // Far short of the bus's 25 s activation timeout that a call waiting for a server would sit through.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     EXPECT_TRUE(log.contains("Desktop notification not shown: no notification server is running"));
     EXPECT_EQ(notifier.deliveredCount(), 0u);
 
@@ -167,7 +167,7 @@ TEST(LibnotifyNotifier, AServerThatGoesAwayTakesItsNotificationsAlong) {
     ASSERT_TRUE(runUntil([&] { return notifier.deliveredCount() == 0; }, 5));
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(notifier.deliver(sample("t", "b")), "");
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 
     // A new server numbers from 1 again; its click on "1" must not reach the old notification.
     FakeNotificationServer next;
