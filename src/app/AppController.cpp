@@ -189,12 +189,62 @@ std::shared_ptr<AppPad> AppController::makePadController(const std::string& padI
     return controller;
 }
 
-void AppController::closePad(const std::string& padID) {
+void AppController::closePad(const std::string& padID, bool closeWorkspace) {
     auto controller = padController(padID);
     if (!controller) return;
+    const auto& records = store_.padInfos();
+    const auto record = records.find(padID);
+    if (record == records.end()) return;
+    if (closeWorkspace && controller->isMainPad()) {
+        const std::string workspaceID = record->second.workspaceID; // the record goes while it runs
+        this->closeWorkspace(workspaceID);
+        return;
+    }
     dropControllersOf({padID});
     store_.removePad(padID);
     parts_.shell.refreshSidebarIcons();
+}
+
+void AppController::closeWorkspace(const std::string& closedID) {
+    const std::string workspaceID = closedID; // a caller's text may live in a record removed below
+    const std::string next = workspaceAfterClosing(workspaceID);
+
+    // Out of the list before the show, so the show neither hides nor slides them; a controller without a
+    // record stays.
+    std::vector<std::shared_ptr<AppPad>> removed;
+    const auto& records = store_.padInfos();
+    for (auto it = pads_.begin(); it != pads_.end();) {
+        const auto record = records.find((*it)->padID());
+        if (record != records.end() && record->second.workspaceID == workspaceID) {
+            removed.push_back(*it);
+            it = pads_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    showWorkspace(next);
+    for (const auto& controller : removed)
+        if (!controller->closed()) controller->close();
+
+    clearWorkspaceNotifications(workspaceID);
+    clearWorkspaceBadge(workspaceID);
+    store_.removePads(workspaceID);
+    store_.reconcileWorkspaces();
+    parts_.shell.refreshSidebarIcons();
+}
+
+void AppController::updatePadInfo(const std::string& padID, const std::string& iconURL, bool primary) {
+    if (iconURL.empty()) return;
+    const auto& records = store_.padInfos();
+    const auto record = records.find(padID);
+    if (record == records.end()) return;
+    const PadInfo pad = record->second;
+    store_.setPadIcon(padID, iconURL, primary);
+    if (!pad.isMainPad) return;
+    parts_.shell.loadWorkspaceIcon(pad.workspaceID, iconURL, primary);
+    // Fills the favourite's icon only while it has none.
+    if (iconURL.rfind("http", 0) == 0) updateFavoriteRecipe(pad.domainID, "", "", iconURL);
+    refreshSidebarIcon(pad.workspaceID);
 }
 
 void AppController::dropControllersOf(const std::vector<std::string>& padIDs) {
@@ -308,6 +358,13 @@ std::string AppController::previousWorkspace(const std::string& workspaceID) con
 std::string AppController::nextWorkspace(const std::string& workspaceID) const {
     return workspaces::nextWorkspace(store_.workspaceInfos().workspaceGroups, store_.workspaceRuntimeInfos(),
                                      workspaceID);
+}
+
+std::string AppController::workspaceAfterClosing(const std::string& workspaceID) const {
+    if (workspaceID != store_.globalPrefs().currFocusedWorkspace) return {};
+    if (auto previous = previousWorkspace(workspaceID); previous != workspaceID) return previous;
+    if (auto next = nextWorkspace(workspaceID); next != workspaceID) return next;
+    return {};
 }
 
 void AppController::clearWorkspaceNotifications(const std::string& workspaceID) {

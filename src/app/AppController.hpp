@@ -68,7 +68,11 @@ class AppController final : public WebNotificationHost {
     // ---- opening and closing
     std::shared_ptr<AppPad> openPad(const std::string& domainID, const std::string& address, bool show);
     std::shared_ptr<AppPad> makePadController(const std::string& padID, bool isMainPad);
-    void closePad(const std::string& padID);
+    // A main pad asked to close its workspace takes the whole workspace with it.
+    void closePad(const std::string& padID, bool closeWorkspace);
+    void closeWorkspace(const std::string& workspaceID);
+    // A page reported an icon: stored, and a main pad's becomes its workspace's picture in the sidebar.
+    void updatePadInfo(const std::string& padID, const std::string& iconURL, bool primary);
 
     // ---- showing and sliding
     void showWorkspace(const std::string& workspaceID);
@@ -77,6 +81,8 @@ class AppController final : public WebNotificationHost {
     void slideOut();
     std::string previousWorkspace(const std::string& workspaceID) const;
     std::string nextWorkspace(const std::string& workspaceID) const;
+    // What to show once a workspace is gone: its previous, else its next, else the index page (empty).
+    std::string workspaceAfterClosing(const std::string& workspaceID) const;
     void clearWorkspaceNotifications(const std::string& workspaceID);
     void clearWorkspaceBadge(const std::string& workspaceID);
     void refreshSidebarIcon(const std::string& workspaceID);

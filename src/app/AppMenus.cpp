@@ -1,17 +1,25 @@
 #include "app/AppMenus.hpp"
 
+#include "app/ClickOutsideMonitor.hpp"
 #include "controls/MenuPopup.hpp"
 #include "ui/MainMenu.hpp"
 
 namespace tav {
 
 AppMenus::AppMenus(AppController& controller, AppShell& shell, DataStore& store, Scheduler& scheduler,
-                   Relauncher& relauncher, AppMenuActions::Hooks hooks)
+                   Relauncher& relauncher, ClickOutsideMonitor& monitor, AppMenuActions::Hooks hooks)
     : actions_(controller, shell, store, std::move(hooks)),
-      model_(store, actions_, scheduler, relauncher, launchAtLogin_) {}
+      model_(store, actions_, scheduler, relauncher, launchAtLogin_), monitor_(monitor) {}
 
 bool AppMenus::popUp(bool includeToggle, std::function<void()> closed) {
-    return MenuPopup::popUpAtPointer(MainMenu::build(model_, includeToggle), std::move(closed));
+    // The click that closes the menu lands outside the pads; it must not slide them out as well. Its raw
+    // events come over another X connection and may be read after the menu has gone, so the pause outlasts
+    // the menu a little.
+    monitor_.pause(-1);
+    return MenuPopup::popUpAtPointer(MainMenu::build(model_, includeToggle), [this, closed = std::move(closed)] {
+        if (closed) closed();
+        monitor_.pause(closingPauseSeconds);
+    });
 }
 
 } // namespace tav

@@ -1,6 +1,6 @@
 #pragma once
 // The application menu's owner: its actions, its model and the login item, and the pop-ups of the status
-// item's menu and the side strip's menu.
+// item's menu and the side strip's menu. While one is up, clicks outside the pads only close it.
 #include "app/AppMenuActions.hpp"
 #include "platform/LaunchAtLoginController.hpp"
 #include "ui/AppMenuModel.hpp"
@@ -9,13 +9,16 @@
 
 namespace tav {
 
+class ClickOutsideMonitor;
 class Relauncher;
 class Scheduler;
 
 class AppMenus {
   public:
+    static constexpr double closingPauseSeconds = 0.5;
+
     AppMenus(AppController& controller, AppShell& shell, DataStore& store, Scheduler& scheduler, Relauncher& relauncher,
-             AppMenuActions::Hooks hooks);
+             ClickOutsideMonitor& monitor, AppMenuActions::Hooks hooks);
 
     // At the pointer; false when nothing was shown (`closed` has then run).
     bool popUp(bool includeToggle, std::function<void()> closed = nullptr);
@@ -25,6 +28,7 @@ class AppMenus {
     AppMenuActions actions_;
     LaunchAtLoginController launchAtLogin_;
     AppMenuModel model_;
+    ClickOutsideMonitor& monitor_;
 };
 
 } // namespace tav

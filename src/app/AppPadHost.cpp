@@ -27,7 +27,7 @@ std::optional<PadScreen> AppPadHost::currMainScreen() const {
 }
 
 void AppPadHost::setCurrMainScreen(const PadScreen& screen) { app_.setCurrMainScreen(screen.number); }
-void AppPadHost::closePad(const std::string& padID, bool) { app_.closePad(padID); }
+void AppPadHost::closePad(const std::string& padID, bool closeWorkspace) { app_.closePad(padID, closeWorkspace); }
 bool AppPadHost::handlePadShortcut(const PadKeyEvent&) { return unbuilt_.handlePadShortcut(); }
 bool AppPadHost::setWorkspaceOffloaded(const std::string&) { return unbuilt_.setWorkspaceOffloaded(); }
 

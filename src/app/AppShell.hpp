@@ -14,6 +14,8 @@ class AppShell {
     virtual void setSidebarShown(bool shown) = 0;
     virtual void refreshSidebarIcons() = 0;
     virtual void refreshSidebarIcon(const std::string& workspaceID) = 0;
+    // A page's icon becomes its workspace's picture (weight 1) wherever the workspace is shown.
+    virtual void loadWorkspaceIcon(const std::string& workspaceID, const std::string& address, bool primary) = 0;
 
     // Notifications list: the pad whose notes it shows, empty when none.
     virtual std::string notificationsListPadID() const = 0;

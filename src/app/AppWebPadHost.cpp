@@ -8,14 +8,14 @@
 
 namespace tav {
 
-void AppWebPadHost::closePad(const std::string& padID, bool) { app_.closePad(padID); }
+void AppWebPadHost::closePad(const std::string& padID, bool closeWorkspace) { app_.closePad(padID, closeWorkspace); }
 
 void AppWebPadHost::openSubPad(const std::string&, const std::string&, const std::string& url) {
     unbuilt_.openSubPad(url);
 }
 
 void AppWebPadHost::updatePadInfo(const std::string& padID, const std::string& iconURL, bool primary) {
-    store_.setPadIcon(padID, iconURL, primary);
+    app_.updatePadInfo(padID, iconURL, primary);
 }
 
 void AppWebPadHost::padLoadFinished(const std::string& padID) {

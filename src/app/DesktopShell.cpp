@@ -68,6 +68,10 @@ void DesktopShell::refreshSidebarIcon(const std::string& workspaceID) {
             icon->updateLayout();
 }
 
+void DesktopShell::loadWorkspaceIcon(const std::string& workspaceID, const std::string& address, bool primary) {
+    icons_.loadIcon(workspaceID, address, primary ? IconRole::Primary : IconRole::Secondary, 1);
+}
+
 std::string DesktopShell::notificationsListPadID() const { return unbuilt_.notificationsListPadID(); }
 // With no list open these have nothing to change.
 void DesktopShell::clearNotificationsList() {}

@@ -32,6 +32,7 @@ class DesktopShell final : public AppShell, public MouseScreenTrackerHost {
     void setSidebarShown(bool shown) override;
     void refreshSidebarIcons() override;
     void refreshSidebarIcon(const std::string& workspaceID) override;
+    void loadWorkspaceIcon(const std::string& workspaceID, const std::string& address, bool primary) override;
     std::string notificationsListPadID() const override;
     void clearNotificationsList() override;
     void reloadNotificationsList() override;

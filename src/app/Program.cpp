@@ -81,7 +81,7 @@ Program::Program(std::function<void()> quit)
                &placeholders),
       padStore(store, recipeSource(recipes)), padFactory({padStore, padHost, screenSource, contents}, livePads),
       delegate(controller, store, shell),
-      menus(controller, shell, store, scheduler, relauncher,
+      menus(controller, shell, store, scheduler, relauncher, monitor,
             {[] { CookieHelper::clearAllCookies(); }, [] { PadWebViewDataStores::shared().removeAll(); },
              [] { WebCacheCleaner::clean(); }, std::move(quit)}),
       sidebarActions(

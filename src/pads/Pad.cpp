@@ -123,9 +123,11 @@ void Pad::setResizeZonesActive(bool active) {
 void Pad::placeBackground(int dx, int dy, int width, int height) {
     const Rect placement{double(dx), double(dy), double(width), double(height)};
     if (placement == bkgPlacement_) return;
+    const bool resized = placement.width != bkgPlacement_.width || placement.height != bkgPlacement_.height;
     bkgPlacement_ = placement;
     clip_.queue_resize();
     updateShape();
+    if (resized) frameResized_.emit();
 }
 
 void Pad::updateShape() {

@@ -43,6 +43,11 @@ class Pad : public Gtk::Window {
 
     // Where the full-size background sits inside the (possibly narrower) window, in window pixels.
     void placeBackground(int dx, int dy, int width, int height);
+    // The pad's whole frame, however much of it the window shows while it slides (zero before it is placed).
+    double frameWidth() const { return bkgPlacement_.width; }
+    double frameHeight() const { return bkgPlacement_.height; }
+    // When the whole frame changes size; clipping the window while it slides is no resize.
+    sigc::signal<void()>& signalFrameResized() { return frameResized_; }
     bool isComposited() const { return composited_; }
     // Without a compositor the window is cut to the rounded background.
     void updateShape();
@@ -73,6 +78,7 @@ class Pad : public Gtk::Window {
     double topInset_ = 0, minWidth_ = 0;
     double topStripHeight_ = 0;
     Rect bkgPlacement_;
+    sigc::signal<void()> frameResized_;
     bool composited_ = false;
 };
 

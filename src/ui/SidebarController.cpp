@@ -50,11 +50,11 @@ void SidebarController::reload() {
 }
 
 void SidebarController::updateScale() {
-    auto* top = dynamic_cast<Gtk::Window*>(sidebar_->get_toplevel());
-    if (!top) return; // in no window yet
-    int width = 0, height = 0;
-    top->get_size(width, height);
-    scaleRatio_ = sidebar::scaleRatio(iconsCount_, height);
+    // The pad's whole frame, not its window: a sliding pad's window is clipped to the screen, and the column
+    // must not shrink (and the page re-lay out) with it.
+    auto* pad = dynamic_cast<Pad*>(sidebar_->get_toplevel());
+    if (!pad || pad->frameHeight() <= 0) return; // in no placed pad yet
+    scaleRatio_ = sidebar::scaleRatio(iconsCount_, pad->frameHeight());
     if (actions_)
         if (Pad* pad = actions_->padWindow(currPadID_)) setStripWidth(*pad);
     sidebar_->applyScale();
@@ -74,23 +74,16 @@ void SidebarController::attach(const std::string& padID, Pad& pad) {
     sidebar_->show();
     attachedPad_ = &pad;
 
-    // One observer, for the last attached window only. Reloading changes size requests, so it runs from an
-    // idle, never inside the configure handling.
+    // One observer, for the last attached pad only. Reloading changes size requests, so it runs from an
+    // idle, never inside the layout that placed the frame.
     resizeObserver_.disconnect();
-    lastWidth_ = lastHeight_ = -1;
-    resizeObserver_ = pad.signal_configure_event().connect(
-        [this](GdkEventConfigure* e) {
-            if (e->width == lastWidth_ && e->height == lastHeight_) return false;
-            lastWidth_ = e->width;
-            lastHeight_ = e->height;
-            if (!pendingReload_.connected())
-                pendingReload_ = Glib::signal_idle().connect([this] {
-                    reload();
-                    return false;
-                });
-            return false;
-        },
-        false);
+    resizeObserver_ = pad.signalFrameResized().connect([this] {
+        if (!pendingReload_.connected())
+            pendingReload_ = Glib::signal_idle().connect([this] {
+                reload();
+                return false;
+            });
+    });
 
     sidebar_->pinToSuperview();
     setStripWidth(pad);

@@ -72,7 +72,6 @@ class SidebarController {
     Pad* attachedPad_ = nullptr;
     sigc::connection resizeObserver_;
     sigc::connection pendingReload_;
-    int lastWidth_ = -1, lastHeight_ = -1;
     GtkWidget* watchedStrip_ = nullptr;
     gulong stripDestroyId_ = 0;
 };

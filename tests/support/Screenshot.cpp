@@ -33,7 +33,11 @@ Rgb screenPixel(int x, int y) {
 
 int countScreenPixels(const std::function<bool(const Rgb&)>& match) {
     GdkWindow* root = gdk_get_default_root_window();
-    GdkPixbuf* pixbuf = grab(0, 0, gdk_window_get_width(root), gdk_window_get_height(root));
+    return countScreenPixels(0, 0, gdk_window_get_width(root), gdk_window_get_height(root), match);
+}
+
+int countScreenPixels(int x0, int y0, int w, int h, const std::function<bool(const Rgb&)>& match) {
+    GdkPixbuf* pixbuf = grab(x0, y0, w, h);
     if (!pixbuf) return 0;
     const int width = gdk_pixbuf_get_width(pixbuf), height = gdk_pixbuf_get_height(pixbuf);
     const int stride = gdk_pixbuf_get_rowstride(pixbuf), channels = gdk_pixbuf_get_n_channels(pixbuf);

@@ -15,5 +15,7 @@ struct Rgb {
 Rgb screenPixel(int x, int y);
 // How many pixels of the whole root window match.
 int countScreenPixels(const std::function<bool(const Rgb&)>& match);
+// How many pixels of a rectangle of the root window (root coordinates) match.
+int countScreenPixels(int x, int y, int width, int height, const std::function<bool(const Rgb&)>& match);
 
 } // namespace tav::test

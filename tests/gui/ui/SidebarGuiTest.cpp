@@ -245,6 +245,7 @@ TEST_F(SidebarGuiTest, AttachMovesTheSidebarAndTheAttachedWindowsHeightScalesIt)
     EXPECT_EQ(shownOrder(), (std::vector<std::string>{"A", "B", "C"}));
 
     // 3 icons need 215 points: half of that halves the column. The first strip keeps its width.
+    second.placeBackground(0, 0, kPadW, 107);
     second.resize(kPadW, 107);
     const bool shrunk = runUntil([&] { return controller->scaleRatio() < 0.51; }, 3);
     int w = 0, h = 0;
@@ -256,13 +257,25 @@ TEST_F(SidebarGuiTest, AttachMovesTheSidebarAndTheAttachedWindowsHeightScalesIt)
     runFor(0.3);
     EXPECT_EQ(iconAt(0)->get_allocated_height(), 15);
 
-    // Resizing the window that no longer holds the sidebar changes nothing.
+    // Resizing the pad that no longer holds the sidebar changes nothing.
+    pad->placeBackground(0, 0, kPadW, 300);
     pad->resize(kPadW, 300);
     runFor(0.5);
     EXPECT_NEAR(controller->scaleRatio(), 107.0 / 215, 1e-3);
     controller->attach("pad1", *pad);
     runFor(0.3);
     EXPECT_EQ(controller->sidebar()->get_parent(), &pad->sideView());
+    EXPECT_EQ(controller->scaleRatio(), 1.0);
+}
+
+TEST_F(SidebarGuiTest, AWindowClippedWhileItsPadSlidesKeepsTheScaleOfTheWholeFrame) {
+    // Sliding in from a corner shows the bottom 40 points of the 400-point pad first.
+    pad->placeBackground(0, 40 - kPadH, kPadW, kPadH);
+    pad->resize(kPadW, 40);
+    runFor(0.5);
+    EXPECT_EQ(controller->scaleRatio(), 1.0);
+    EXPECT_EQ(pad->sideStripWidth(), 30);
+    controller->refreshIcons();
     EXPECT_EQ(controller->scaleRatio(), 1.0);
 }
 

@@ -74,7 +74,10 @@ struct FakeShell final : AppShell {
     explicit FakeShell(std::vector<std::string>& log) : log_(log) {}
     void setSidebarShown(bool on) override { log_.push_back(on ? "sidebar.on" : "sidebar.off"); }
     void refreshSidebarIcons() override { log_.push_back("sidebar.refresh"); }
-    void refreshSidebarIcon(const std::string&) override {}
+    void refreshSidebarIcon(const std::string& workspaceID) override { iconRefreshes.push_back(workspaceID); }
+    void loadWorkspaceIcon(const std::string& workspaceID, const std::string& address, bool primary) override {
+        loadedIcons.push_back(workspaceID + (primary ? " primary " : " secondary ") + address);
+    }
     std::string notificationsListPadID() const override { return listPadID; }
     void clearNotificationsList() override { log_.push_back("list.clear"); }
     void reloadNotificationsList() override { log_.push_back("list.reload"); }
@@ -88,6 +91,7 @@ struct FakeShell final : AppShell {
     std::vector<std::string>& log_;
     std::string listPadID;
     int statusRefreshes = 0;
+    std::vector<std::string> iconRefreshes, loadedIcons;
 };
 
 // Start-up steps that only record their names, into `log` when one is given.

@@ -1,0 +1,32 @@
+#pragma once
+// Workspaces written as the program stores them, before it is launched, and what the running program has
+// stored since: the focused workspace, whether the pads are in, and where the main pad sits on the screen.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tav::test {
+
+struct StoredWorkspace {
+    std::string workspaceID;
+    std::string padID;
+    std::string url;
+};
+
+// One main pad per workspace (domain 127.0.0.1), the groups in this order, and the focused one.
+void writeWorkspaces(const std::vector<StoredWorkspace>& workspaces, const std::string& focused);
+
+// 0 slid in, 1 slid out, -1 not stored yet.
+int storedMainState();
+std::string storedFocusedWorkspace();
+
+// The main pad's whole frame in root coordinates (y down) from the stored `mainFrame`.
+struct ScreenRect {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+std::optional<ScreenRect> storedMainPadOnScreen(int screenHeight = 800);
+// Waits until the stored main frame lies wholly on the 1280 x 800 test screen (it is first stored where the
+// pad waits out of sight) and answers it.
+std::optional<ScreenRect> waitForMainPadOnScreen(double seconds = 30);
+
+} // namespace tav::test

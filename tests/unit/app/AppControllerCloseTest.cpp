@@ -1,0 +1,157 @@
+// Closing pads and whole workspaces against recording pads: which workspace comes to the front, and what
+// is left of the closed one in the list of controllers and in the store.
+#include "AppFakes.hpp"
+#include "state/Consts.hpp"
+
+#include <gtest/gtest.h>
+
+using namespace tav;
+using namespace tav::test;
+
+namespace {
+
+struct CloseTest : testing::Test, ControllerFixture {
+    bool has(const std::string& entry) const { return std::find(log.begin(), log.end(), entry) != log.end(); }
+    bool inSidebar(const std::string& workspaceID) const { return store.workspaceGroup(workspaceID).has_value(); }
+};
+
+struct FocusCase {
+    const char* name;
+    std::vector<std::string> workspaces; // in sidebar order, each with its main pad "<id lower-case>"
+    std::string focused;
+    std::string closed;
+    std::string shownAfter; // focused workspace afterwards
+};
+
+struct FocusAfterClosing : CloseTest, testing::WithParamInterface<FocusCase> {};
+
+TEST_P(FocusAfterClosing, TheFocusedWorkspaceGivesWayToItsPreviousThenItsNextThenTheIndexPage) {
+    const auto& c = GetParam();
+    addPad("index", kIndexPageID, true, kIndexPageID);
+    for (const auto& w : c.workspaces)
+        addPad(std::string(1, char(std::tolower(w[0]))), w);
+    controller.showWorkspace(c.focused);
+    ASSERT_EQ(store.globalPrefs().currFocusedWorkspace, c.focused);
+
+    const std::string mainPad(1, char(std::tolower(c.closed[0])));
+    controller.closePad(mainPad, true);
+
+    EXPECT_EQ(store.globalPrefs().currFocusedWorkspace, c.shownAfter);
+    const std::string shownPad =
+        c.shownAfter == kIndexPageID ? "index" : std::string(1, char(std::tolower(c.shownAfter[0])));
+    EXPECT_TRUE(has(shownPad + ".slideIn"));
+    EXPECT_FALSE(inSidebar(c.closed));
+    EXPECT_EQ(controller.padController(mainPad), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FocusAfterClosing,
+                         testing::Values(FocusCase{"MiddleGoesToPrevious", {"A", "B", "C"}, "B", "B", "A"},
+                                         FocusCase{"FirstGoesToNext", {"A", "B", "C"}, "A", "A", "B"},
+                                         FocusCase{"LastGoesToPrevious", {"A", "B", "C"}, "C", "C", "B"},
+                                         FocusCase{"OnlyOneGoesToTheIndexPage", {"A"}, "A", "A", kIndexPageID},
+                                         FocusCase{
+                                             "NotFocusedGoesToTheIndexPage", {"A", "B", "C"}, "A", "C", kIndexPageID}),
+                         [](const testing::TestParamInfo<FocusCase>& info) { return std::string(info.param.name); });
+
+TEST_F(CloseTest, ClosingAWorkspaceClosesItsSubPadsAndDropsItsRecordsNotesAndBadge) {
+    addPad("index", kIndexPageID, true, kIndexPageID);
+    auto a = addPad("a", "A");
+    auto aSub = addPad("as", "A", false);
+    auto b = addPad("b", "B");
+    controller.showWorkspace("A");
+    store.setBadge("A", 4);
+    notes.add(NotificationInfo{.workspaceID = "A", .id = 1});
+
+    controller.closePad("a", true);
+
+    EXPECT_TRUE(a->closed_);
+    EXPECT_TRUE(aSub->closed_);
+    EXPECT_FALSE(b->closed_);
+    EXPECT_EQ(controller.pads().size(), 2u);
+    EXPECT_FALSE(store.padInfos().contains("a"));
+    EXPECT_FALSE(store.padInfos().contains("as"));
+    EXPECT_EQ(notes.totalUnreadCount(), 0);
+    EXPECT_FALSE(store.workspaceRuntimeInfos().contains("A"));
+    // The pads are in again, on the workspace that took its place.
+    EXPECT_EQ(store.globalPrefs().currFocusedWorkspace, "B");
+    EXPECT_TRUE(monitor.isInstalled());
+}
+
+TEST_F(CloseTest, TheClosedWorkspacesPadsAreNeitherHiddenNorSlidByTheShowThatReplacesIt) {
+    addPad("index", kIndexPageID, true, kIndexPageID);
+    addPad("a", "A");
+    addPad("b", "B");
+    controller.showWorkspace("B");
+    log.clear();
+    controller.closePad("b", true);
+    EXPECT_FALSE(has("b.hide"));
+    EXPECT_FALSE(has("b.slideIn"));
+    EXPECT_TRUE(has("b.close"));
+    EXPECT_TRUE(has("a.slideIn"));
+}
+
+TEST_F(CloseTest, WithoutTheWorkspaceOnlyThePadGoes) {
+    addPad("index", kIndexPageID, true, kIndexPageID);
+    auto a = addPad("a", "A");
+    auto aSub = addPad("as", "A", false);
+    controller.showWorkspace("A");
+
+    controller.closePad("as", true); // a sub pad never takes its workspace
+    EXPECT_TRUE(aSub->closed_);
+    EXPECT_FALSE(a->closed_);
+    EXPECT_TRUE(inSidebar("A"));
+
+    controller.closePad("a", false);
+    EXPECT_TRUE(a->closed_);
+    EXPECT_EQ(store.globalPrefs().currFocusedWorkspace, "A") << "nothing else is shown";
+}
+
+} // namespace
+
+namespace {
+
+struct IconCase {
+    const char* name;
+    bool mainPad;
+    std::string icon;
+    bool loadsWorkspaceIcon;
+    bool fillsFavourite;
+};
+
+struct PageIcons : CloseTest, testing::WithParamInterface<IconCase> {};
+
+TEST_P(PageIcons, AMainPadsIconReachesItsWorkspacePictureAndAnEmptyFavourite) {
+    const auto& c = GetParam();
+    addPad("m", "M", true, "mail.example");
+    addPad("s", "M", false, "mail.example");
+    store.addFavRecipe("mail.example", "https://mail.example/");
+    const std::string padID = c.mainPad ? "m" : "s";
+
+    controller.updatePadInfo(padID, c.icon, true);
+
+    EXPECT_EQ(store.padInfos().at(padID).padPrimaryIcon, c.icon);
+    EXPECT_EQ(shell.loadedIcons.size(), c.loadsWorkspaceIcon ? 1u : 0u);
+    if (c.loadsWorkspaceIcon) {
+        EXPECT_EQ(shell.loadedIcons.front(), "M primary " + c.icon);
+        EXPECT_EQ(shell.iconRefreshes, std::vector<std::string>{"M"});
+    }
+    const auto& favourite = store.indexPagePrefs().favRecipes.front();
+    EXPECT_EQ(favourite.icon == c.icon, c.fillsFavourite);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PageIcons,
+    testing::Values(IconCase{"MainPadHttpsIcon", true, "https://mail.example/favicon.png", true, true},
+                    IconCase{"MainPadDataIcon", true, "data:image/png;base64,AAAA", true, false},
+                    IconCase{"SubPadIcon", false, "https://mail.example/favicon.png", false, false}),
+    [](const testing::TestParamInfo<IconCase>& info) { return std::string(info.param.name); });
+
+TEST_F(CloseTest, AnEmptyIconOrAnUnknownPadChangesNothing) {
+    addPad("m", "M", true, "mail.example");
+    controller.updatePadInfo("m", "", true);
+    controller.updatePadInfo("nobody", "https://x.example/i.png", true);
+    EXPECT_TRUE(store.padInfos().at("m").padPrimaryIcon.empty());
+    EXPECT_TRUE(shell.loadedIcons.empty());
+}
+
+} // namespace
