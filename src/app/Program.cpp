@@ -54,12 +54,11 @@ IconStore::Sources iconSources(const DataStore& store, RecipeStore& recipes, con
 
 // The recipes come first: the stored state reads them from its load on.
 Program::Program(std::function<void()> quit)
-    : recipes(FileUserDefaults::standard(),
-              RecipeStore::Options{builtinRecipes(), resources::path("recipes.json"), paths::userDataDir()}),
+    : saveWarning(notifier, MainLoopScheduler::shared()), defaults(paths::defaultsDir(), &saveWarning),
+      recipes(defaults, RecipeStore::Options{builtinRecipes(), resources::path("recipes.json"), paths::userDataDir()}),
       recipeLookup(recipes), scheduler(MainLoopScheduler::shared()),
-      versions(FileUserDefaults::standard().stringOrEmpty(defaults_keys::kServiceBaseURL),
-               Consts::applyUserAgentVersions),
-      store(FileUserDefaults::standard(), recipeLookup, scheduler, versions),
+      versions(defaults.stringOrEmpty(defaults_keys::kServiceBaseURL), Consts::applyUserAgentVersions),
+      store(defaults, recipeLookup, scheduler, versions),
       icons(resources::path("images"), iconSources(store, recipes, notes), &iconFetcher),
       sidebar({store, notes, icons,
                [this](const std::string& workspaceID) {

@@ -14,6 +14,7 @@
 #include "app/IndexPageRequests.hpp"
 #include "app/LivePads.hpp"
 #include "app/RecipeStorePadRecipes.hpp"
+#include "app/SettingsSaveWarning.hpp"
 #include "app/UnbuiltSteps.hpp"
 #include "pads/DataStorePadStore.hpp"
 #include "pads/GdkScreenSource.hpp"
@@ -21,6 +22,7 @@
 #include "platform/LibnotifyNotifier.hpp"
 #include "platform/ProcessSpawner.hpp"
 #include "platform/Relauncher.hpp"
+#include "platform/UserDefaults.hpp"
 #include "platform/X11EventConnection.hpp"
 #include "platform/X11GlobalPointerMonitor.hpp"
 #include "recipes/IconFetcher.hpp"
@@ -51,6 +53,8 @@ class Program {
     Program& operator=(const Program&) = delete;
 
     // Declared in the order they are made; a part handed a later one only uses it after start().
+    SettingsSaveWarning saveWarning; // posts through the notifier below, from the main loop only
+    FileUserDefaults defaults;
     RecipeStore recipes;
     RecipeStoreLookup recipeLookup;
     Scheduler& scheduler;

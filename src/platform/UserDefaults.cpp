@@ -42,11 +42,12 @@ std::optional<std::string> UserDefaults::string(std::string_view key) const {
     return v->get<std::string>();
 }
 
-FileUserDefaults::FileUserDefaults(std::string directory) : directory_(std::move(directory)) {}
+FileUserDefaults::FileUserDefaults(std::string directory, DefaultsWriteFailures* failures)
+    : directory_(std::move(directory)), failures_(failures) {}
 
-FileUserDefaults& FileUserDefaults::standard() {
-    static FileUserDefaults instance(paths::defaultsDir());
-    return instance;
+void FileUserDefaults::failed(const std::string& what, const std::string& reason) const {
+    log::warning("user defaults: cannot " + what + ": " + reason);
+    if (failures_) failures_->defaultsNotSaved(directory_, reason);
 }
 
 bool FileUserDefaults::isValidKey(std::string_view key) {
@@ -57,7 +58,8 @@ std::string FileUserDefaults::pathFor(std::string_view key) const { return paths
 
 bool FileUserDefaults::ensureDirectory() const {
     if (g_mkdir_with_parents(directory_.c_str(), 0700) != 0) {
-        log::warning("user defaults: cannot create " + directory_ + ": " + std::strerror(errno));
+        const int code = errno;
+        failed("create " + directory_, std::strerror(code));
         return false;
     }
     // Stored documents are private to the user, whatever the umask made of a pre-existing folder.
@@ -103,7 +105,7 @@ void FileUserDefaults::setData(std::string_view key, std::string_view bytes) {
         path.c_str(), bytes.data(), static_cast<gssize>(bytes.size()),
         static_cast<GFileSetContentsFlags>(G_FILE_SET_CONTENTS_CONSISTENT | G_FILE_SET_CONTENTS_DURABLE), 0600, &error);
     if (!ok) {
-        log::warning("user defaults: cannot write " + path + ": " + error->message);
+        failed("write " + path, error->message);
         g_error_free(error);
     }
 }
@@ -112,7 +114,8 @@ void FileUserDefaults::remove(std::string_view key) {
     if (!isValidKey(key)) return;
     const std::string path = pathFor(key);
     if (g_unlink(path.c_str()) != 0 && errno != ENOENT) {
-        log::warning("user defaults: cannot remove " + path + ": " + std::strerror(errno));
+        const int code = errno;
+        failed("remove " + path, std::strerror(code));
     }
 }
 

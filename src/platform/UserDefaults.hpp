@@ -1,6 +1,8 @@
 #pragma once
 // The program's user-defaults domain: values under fixed keys. The file form keeps one file per key;
 // a data value's file holds exactly its bytes, any other value's file holds its JSON text.
+#include "platform/DefaultsWriteFailures.hpp"
+
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
@@ -45,23 +47,24 @@ class UserDefaults {
 
 class FileUserDefaults final : public UserDefaults {
   public:
-    explicit FileUserDefaults(std::string directory);
-
-    // The domain of this user, under $XDG_CONFIG_HOME.
-    static FileUserDefaults& standard();
+    // Every write or removal that fails is logged and, given `failures`, reported there too.
+    explicit FileUserDefaults(std::string directory, DefaultsWriteFailures* failures = nullptr);
 
     std::optional<std::string> data(std::string_view key) const override;
     void setData(std::string_view key, std::string_view bytes) override;
     void remove(std::string_view key) override;
 
     const std::string& directory() const { return directory_; }
+    DefaultsWriteFailures* failures() const { return failures_; }
     static bool isValidKey(std::string_view key);
 
   private:
     std::string pathFor(std::string_view key) const;
     bool ensureDirectory() const;
+    void failed(const std::string& what, const std::string& reason) const;
 
     std::string directory_;
+    DefaultsWriteFailures* failures_;
 };
 
 // In memory, for tests of the code above the seam; counts the writes of each key.

@@ -52,15 +52,23 @@ IconPicture decodeIconPicture(const std::string& bytes, int maxSide) {
     if (!type) return {};
     GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type(type, nullptr);
     if (!loader) return {}; // no loader installed for this format
-    g_signal_connect(loader, "size-prepared",
-                     G_CALLBACK(+[](GdkPixbufLoader* self, int width, int height, gpointer limit) {
-                         const int maxSide = GPOINTER_TO_INT(limit);
-                         if (width <= maxSide && height <= maxSide) return;
-                         const double scale = static_cast<double>(maxSide) / std::max(width, height);
+    struct Fit {
+        int maxSide;
+        bool vector;
+    } fit{maxSide, std::strcmp(type, "svg") == 0};
+    // Called with the header's claimed size, before the loader allocates any pixels.
+    g_signal_connect(loader, "size-prepared", G_CALLBACK(+[](GdkPixbufLoader* self, int width, int height, Fit* fit) {
+                         if (!fit->vector && std::int64_t(width) * height > kMaxClaimedIconPixels) {
+                             // A zero size makes every loader stop before it allocates.
+                             gdk_pixbuf_loader_set_size(self, 0, 0);
+                             return;
+                         }
+                         if (width <= fit->maxSide && height <= fit->maxSide) return;
+                         const double scale = static_cast<double>(fit->maxSide) / std::max(width, height);
                          gdk_pixbuf_loader_set_size(self, std::max(1, static_cast<int>(width * scale)),
                                                     std::max(1, static_cast<int>(height * scale)));
                      }),
-                     GINT_TO_POINTER(maxSide));
+                     &fit);
     const bool written =
         gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(bytes.data()), bytes.size(), nullptr);
     const bool closed = gdk_pixbuf_loader_close(loader, nullptr);

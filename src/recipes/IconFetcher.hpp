@@ -4,6 +4,7 @@
 #include <gdkmm/pixbuf.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -48,8 +49,13 @@ class SoupIconFetcher : public IconFetcher {
     SoupSession* session_;
 };
 
+// Most formats decode at the size their header claims before any scaling, so a small file claiming a huge
+// picture would cost its full size in memory: such pictures are refused from the header alone.
+inline constexpr std::int64_t kMaxClaimedIconPixels = 2048 * 2048;
+
 // A picture from bytes in PNG, JPEG, GIF, ICO, BMP, WebP (when its loader is installed) or SVG, told apart by
-// their first bytes; anything larger than maxSide is scaled down to fit. Null for anything else.
+// their first bytes; anything larger than maxSide is scaled down to fit. Null for anything else, and for a
+// raster picture claiming more than kMaxClaimedIconPixels (SVG is drawn at the fitted size).
 IconPicture decodeIconPicture(const std::string& bytes, int maxSide = 512);
 
 } // namespace tav

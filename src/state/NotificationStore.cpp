@@ -11,6 +11,7 @@ bool NotificationStore::add(const NotificationInfo& note) {
         std::any_of(notes.begin(), notes.end(), [&](const NotificationInfo& held) { return held.id == note.id; });
     if (duplicate) return false;
     notes.insert(notes.begin(), note);
+    if (notes.size() > kMaxNotesPerWorkspace) notes.resize(kMaxNotesPerWorkspace);
     return true;
 }
 

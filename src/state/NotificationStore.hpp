@@ -14,7 +14,11 @@ namespace tav {
 
 class NotificationStore {
   public:
-    // False when the workspace already holds a note with that id; the older note is kept unchanged.
+    // A page that posts fresh ids without end must not grow memory without end.
+    static constexpr std::size_t kMaxNotesPerWorkspace = 500;
+
+    // False when the workspace already holds a note with that id; the older note is kept unchanged. A
+    // workspace already holding the most notes drops its oldest.
     bool add(const NotificationInfo& note);
     // The index the note had, or nothing when the workspace or the id is unknown.
     std::optional<std::size_t> remove(const std::string& workspaceID, std::uint64_t id);

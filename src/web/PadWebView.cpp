@@ -3,6 +3,7 @@
 #include "platform/Log.hpp"
 #include "recipes/BuiltinRecipes.hpp"
 #include "recipes/GlobalScript.hpp"
+#include "web/LoadErrorPage.hpp"
 #include "web/NavigationPolicy.hpp"
 #include "web/PadFindBar.hpp"
 #include "web/PadWebProcessMap.hpp"
@@ -61,8 +62,10 @@ struct PadWebViewSignals {
         else if (event == WEBKIT_LOAD_FINISHED)
             self->loadFinished();
     }
-    static gboolean loadFailed(WebKitWebView*, WebKitLoadEvent event, gchar*, GError* error, PadWebView* self) {
-        self->loadFailed(event, error ? error->code : 0);
+    static gboolean loadFailed(WebKitWebView*, WebKitLoadEvent event, gchar* uri, GError* error, PadWebView* self) {
+        const char* domain = error ? g_quark_to_string(error->domain) : nullptr;
+        self->loadFailed(event, domain ? domain : "", error ? error->code : 0, uri ? uri : "",
+                         error && error->message ? error->message : "");
         // Handled: the engine would otherwise replace the pad's page with its own error page.
         return TRUE;
     }
@@ -188,6 +191,7 @@ void PadWebView::installUserScripts(const WebPadInfo& info, const PadRecipe& rec
         webkit_user_script_unref(script);
     };
     add(notificationShimScript());
+    add(notificationPermissionScript());
     if (!recipe.recipeScript.empty()) add(recipe.recipeScript);
     add(GlobalScript::makeBootstrapScript(TAV_APP_ID, info.isMainPad, padID_,
                                           workspaceIDWithout(info.workspaceID, recipe.id.value_or(""))));
@@ -277,6 +281,7 @@ void PadWebView::load(const std::string& url) {
         return;
     case LoadAction::loadFile:
     case LoadAction::load:
+        errorPageRequested_ = false;
         // The engine keeps its own request time-out; there is no per-request one to set.
         webkit_web_view_load_uri(view_, url.c_str());
         if (loadActionFor(url) == LoadAction::loadFile) env_.host.updatePadInfo(padID_, url, true);
@@ -285,16 +290,25 @@ void PadWebView::load(const std::string& url) {
 }
 
 void PadWebView::reload() {
-    if (!tornDown_) webkit_web_view_reload(view_);
+    if (tornDown_) return;
+    // Reloading the error page would only load the error page again; the address it stands for is tried.
+    if (!pageShown_ && !errorPageAddress_.empty()) return load(errorPageAddress_);
+    webkit_web_view_reload(view_);
 }
 void PadWebView::reloadFromOrigin() {
-    if (!tornDown_) webkit_web_view_reload_bypass_cache(view_);
+    if (tornDown_) return;
+    if (!pageShown_ && !errorPageAddress_.empty()) return load(errorPageAddress_);
+    webkit_web_view_reload_bypass_cache(view_);
 }
 void PadWebView::goBack() {
-    if (!tornDown_) webkit_web_view_go_back(view_);
+    if (tornDown_) return;
+    errorPageRequested_ = false;
+    webkit_web_view_go_back(view_);
 }
 void PadWebView::goForward() {
-    if (!tornDown_) webkit_web_view_go_forward(view_);
+    if (tornDown_) return;
+    errorPageRequested_ = false;
+    webkit_web_view_go_forward(view_);
 }
 
 void PadWebView::goToOldestHistoryItem() {
@@ -500,7 +514,9 @@ bool PadWebView::decidePolicy(void* rawDecision, int rawType) {
 
 void PadWebView::loadStarted() {
     loadFailed_ = false;
-    if (!registered_) return;
+    loadingErrorPage_ = errorPageRequested_;
+    errorPageRequested_ = false;
+    if (!registered_ || loadingErrorPage_) return;
     const auto address = nonEmpty(webkit_web_view_get_uri(view_));
     if (address && justRequestOpenInExternalBrowser) {
         justRequestOpenInExternalBrowser = false;
@@ -510,14 +526,16 @@ void PadWebView::loadStarted() {
 }
 
 void PadWebView::loadCommitted() {
+    pageShown_ = !loadingErrorPage_;
     if (!iconRestorePending_) return;
     iconRestorePending_ = false;
     if (auto icon = iconForBackListLength(iconCache_, backListLength())) env_.host.updatePadInfo(padID_, *icon, true);
 }
 
 void PadWebView::loadFinished() {
-    // A failed load reports "finished" as well; only a load that did not fail counts.
-    if (loadFailed_ || !registered_) return;
+    // A failed load reports "finished" as well; only a load that did not fail counts, and the error page
+    // never counts as the pad's page having loaded.
+    if (loadFailed_ || !registered_ || loadingErrorPage_) return;
     if (webkit_web_context_is_ephemeral(context_.get()))
         PadWebsiteDataStoreLegacy::shared().schedulePersist(context_.get());
     env_.host.padLoadFinished(padID_);
@@ -526,11 +544,24 @@ void PadWebView::loadFinished() {
     injectIndexPagePrefs("");
 }
 
-void PadWebView::loadFailed(int event, int code) {
+void PadWebView::loadFailed(int event, const std::string& errorDomain, int code, const std::string& failingURI,
+                            const std::string& reason) {
     loadFailed_ = true;
-    if (!registered_) return;
+    // The error page itself failing is left at that: showing it again could go round for ever.
+    if (!registered_ || loadingErrorPage_) return;
     const bool provisional = event == WEBKIT_LOAD_STARTED || event == WEBKIT_LOAD_REDIRECTED;
     if (provisional && loadFailureMarksErrored(code)) env_.host.padLoadFailed(padID_);
+    // A page already shown stays; a pad with nothing to show tells why.
+    if (provisional && !pageShown_ && !failingURI.empty() && loadFailureIsShown(errorDomain, code))
+        showLoadError(failingURI, reason);
+}
+
+void PadWebView::showLoadError(const std::string& address, const std::string& reason) {
+    errorPageAddress_ = address;
+    errorPageRequested_ = true;
+    // Shown under the failed address, so the view's address (and with it the pad's stored one) stays what
+    // the user asked for.
+    webkit_web_view_load_alternate_html(view_, loadErrorPage(address, reason).c_str(), address.c_str(), nullptr);
 }
 
 int PadWebView::backListLength() const {

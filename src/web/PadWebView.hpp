@@ -90,7 +90,9 @@ class PadWebView : public PadContent {
     void loadStarted();
     void loadCommitted();
     void loadFinished();
-    void loadFailed(int event, int code);
+    void loadFailed(int event, const std::string& errorDomain, int code, const std::string& failingURI,
+                    const std::string& reason);
+    void showLoadError(const std::string& address, const std::string& reason);
     void faviconChanged();
     void addressChanged();
     void pageAskedToClose();
@@ -107,6 +109,12 @@ class PadWebView : public PadContent {
     bool closed_ = false;
     bool tornDown_ = false;
     bool loadFailed_ = false;
+    // A page of the site itself has committed and is what the view shows; until then (or while the error page
+    // shows) a failed load has nothing to keep and shows why instead.
+    bool pageShown_ = false;
+    bool errorPageRequested_ = false;
+    bool loadingErrorPage_ = false;
+    std::string errorPageAddress_;
     bool inFullscreen_ = false;
     bool iconRestorePending_ = false;
     std::map<int, std::string> iconCache_;

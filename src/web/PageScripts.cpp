@@ -92,6 +92,21 @@ const std::string& notificationShimScript() {
     return script;
 }
 
+const std::string& notificationPermissionScript() {
+    static const std::string script = R"JS((function () {
+    var N = window.Notification;
+    if (typeof N !== 'function' || typeof N.requestPermission !== 'function') return;
+    var ask = N.requestPermission;
+    N.requestPermission = function (callback) {
+        if (N.permission !== 'granted') return ask.apply(N, arguments);
+        var answer = Promise.resolve('granted');
+        if (typeof callback === 'function') answer.then(callback);
+        return answer;
+    };
+})();)JS";
+    return script;
+}
+
 std::vector<std::string> scriptHandlerNames(const std::optional<std::string>& recipeID) {
     if (recipeID == kIndexPageRecipeID)
         return {"openWorkspace",       "openLocalFile", "toggleSearchEngineMenu", "popAddCustomRecipe",

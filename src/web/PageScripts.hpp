@@ -14,6 +14,9 @@ std::string padIdentityScript(const std::string& padID, const std::string& works
 std::string indexPagePrefsScript(const std::string& prefsJSON, const std::string& extraScript);
 // Defines window.Notification for pages that lack it; posts each notification to "pushNotification".
 const std::string& notificationShimScript();
+// The engine answers a request made outside a user gesture with "denied" even where the origin already holds
+// the permission, so pages that ask at start-up would never notify; such an origin is answered "granted".
+const std::string& notificationPermissionScript();
 
 // Message handlers of a top-level view, in registration order.
 std::vector<std::string> scriptHandlerNames(const std::optional<std::string>& recipeID);

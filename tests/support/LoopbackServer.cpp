@@ -6,7 +6,7 @@
 
 namespace tav::test {
 
-LoopbackServer::LoopbackServer() {
+LoopbackServer::LoopbackServer(int port) {
     server_ = soup_server_new(nullptr, nullptr);
     soup_server_add_handler(
         server_, nullptr,
@@ -16,7 +16,7 @@ LoopbackServer::LoopbackServer() {
         this, nullptr);
     GError* error = nullptr;
     GInetAddress* loopback = g_inet_address_new_loopback(G_SOCKET_FAMILY_IPV4);
-    GSocketAddress* address = g_inet_socket_address_new(loopback, 0);
+    GSocketAddress* address = g_inet_socket_address_new(loopback, static_cast<guint16>(port));
     g_object_unref(loopback);
     const gboolean ok = soup_server_listen(server_, address, static_cast<SoupServerListenOptions>(0), &error);
     g_object_unref(address);

@@ -18,7 +18,8 @@ class LoopbackServer {
     };
     using Handler = std::function<Response(const std::string& path, const std::string& query)>;
 
-    LoopbackServer();
+    // On `port`, or on a free one when it is 0 (a test that needs an address to come online later).
+    explicit LoopbackServer(int port = 0);
     ~LoopbackServer();
     LoopbackServer(const LoopbackServer&) = delete;
     LoopbackServer& operator=(const LoopbackServer&) = delete;

@@ -41,6 +41,11 @@ TEST(ProgramGraph, EverySeamIsHeldByTheProgramsOwnPart) {
     ASSERT_NE(web.notifications, nullptr);
     EXPECT_TRUE(heldBy(*web.notifications, program.controller));
     EXPECT_FALSE(web.indexPageURL.empty()) << "the index page's messages would count from no page";
+
+    EXPECT_EQ(&program.store.defaults(), &program.defaults);
+    ASSERT_NE(program.defaults.failures(), nullptr);
+    EXPECT_TRUE(heldBy(*program.defaults.failures(), program.saveWarning));
+    EXPECT_TRUE(heldBy(program.saveWarning.notifier(), program.notifier));
 }
 
 TEST(ProgramGraph, PageAddressAndIconReportsReachTheStoredPad) {

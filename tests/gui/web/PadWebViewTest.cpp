@@ -214,6 +214,62 @@ TEST_F(PadWebViewTest, FailedLoadKeepsThePageAndMarksErrored) {
     EXPECT_EQ(evaluate(view->engineView(), "document.body.innerText"), "still here");
 }
 
+// A pad whose first page cannot be reached has nothing to keep: it says why, under the address it was asked
+// for, never counts as loaded, and tries that address again rather than its own message.
+TEST_F(PadWebViewTest, FirstLoadThatFailsShowsWhyAndTriesTheAddressAgain) {
+    addPad("pad-1", "app.example", "ws");
+    const int port = closedPort();
+    const std::string address = "http://127.0.0.1:" + std::to_string(port) + "/inbox?x=&lt;b&gt;";
+    auto view = makeView("pad-1", "app.example");
+
+    ASSERT_TRUE(loadAndWait(*view, address));
+    EXPECT_EQ(host.failed, std::vector<std::string>{"pad-1"});
+    ASSERT_TRUE(runUntil(
+        [&] { return evaluate(view->engineView(), "document.getElementById('address') !== null") == "true"; }, 10))
+        << "the pad shows why instead of staying empty";
+    EXPECT_EQ(evaluate(view->engineView(), "document.getElementById('address').textContent"), address);
+    EXPECT_NE(evaluate(view->engineView(), "document.getElementById('reason').textContent"), "");
+    EXPECT_EQ(view->padURL(), address);
+    EXPECT_EQ(evaluate(view->engineView(), "document.scripts.length"), "0");
+    runFor(0.5);
+    EXPECT_TRUE(host.finished.empty()) << "the message is not the pad's page";
+
+    // Still offline: trying again fails again and shows why again.
+    view->reload();
+    ASSERT_TRUE(runUntil([&] { return host.failed.size() == 2; }, 20));
+    runFor(0.5);
+    EXPECT_TRUE(host.finished.empty());
+    EXPECT_EQ(evaluate(view->engineView(), "document.getElementById('address').textContent"), address);
+
+    // Online: the same call loads the page itself.
+    LoopbackServer online(port);
+    online.serve("/inbox", LoopbackServer::Response{.body = "<body>inbox</body>"});
+    view->reload();
+    ASSERT_TRUE(runUntil([&] { return host.finished.size() == 1; }, 20));
+    EXPECT_EQ(online.hits("/inbox"), 1);
+    EXPECT_EQ(evaluate(view->engineView(), "document.body.innerText"), "inbox");
+
+    // With a page of its own shown, a later failure keeps it (as the test above checks for links).
+    ASSERT_TRUE(loadAndWait(*view, "http://127.0.0.1:" + std::to_string(closedPort()) + "/gone"));
+    runFor(0.5);
+    EXPECT_EQ(evaluate(view->engineView(), "document.body.innerText"), "inbox");
+}
+
+// A load cut short by a newer one is no failure to show: the newer page loads undisturbed.
+TEST_F(PadWebViewTest, FirstLoadReplacedByANewerOneShowsTheNewerPage) {
+    addPad("pad-1", "app.example", "ws");
+    server.serve("/first", LoopbackServer::Response{.body = "<body>first</body>"});
+    server.serve("/second", LoopbackServer::Response{.body = "<body>second</body>"});
+    auto view = makeView("pad-1", "app.example");
+
+    view->load(server.url("/first"));
+    view->load(server.url("/second"));
+    ASSERT_TRUE(runUntil([&] { return !host.finished.empty(); }, 20));
+    runFor(0.5);
+    EXPECT_EQ(evaluate(view->engineView(), "document.body.innerText"), "second");
+    EXPECT_EQ(view->padURL(), server.url("/second"));
+}
+
 TEST_F(PadWebViewTest, PrivateWorkspacesKeepTheirOwnFoldersAndCookies) {
     addPad("pad-a", "app.example", "wsA", true, WebWorkspacePrefs{.privateMode = true});
     addPad("pad-b", "app.example", "wsB", true, WebWorkspacePrefs{.privateMode = true});

@@ -13,6 +13,7 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -214,6 +215,45 @@ TEST_F(WebNotificationTest, OriginalAddressGrantedAfterCrossSiteNavigation) {
     ASSERT_TRUE(runUntil([&] { return notes.received.size() == 1; }, 10));
     EXPECT_EQ(notes.received.back().origin, original);
 }
+
+// A page that asks at start-up, outside any click, in both the promise and the callback form.
+struct StartupAsk {
+    const char* name;
+    bool originGranted;
+    const char* answer;
+};
+
+void PrintTo(const StartupAsk& c, std::ostream* out) { *out << c.name; }
+
+class StartupPermissionAsk : public WebNotificationTest, public testing::WithParamInterface<StartupAsk> {};
+
+// An origin that holds the permission is told so when it asks; one that does not gets the engine's own answer.
+TEST_P(StartupPermissionAsk, PageIsAnsweredWhatItMayDo) {
+    records.workspaces["ws"].badgeOnly = true; // the program itself asks nothing
+    if (GetParam().originGranted) records.addresses = {server.url("/inbox")};
+    std::vector<std::string> answers;
+    server.serve("/answer", [&](const std::string&, const std::string& query) {
+        answers.push_back(query);
+        return LoopbackServer::Response{.body = "ok"};
+    });
+    server.serve("/", LoopbackServer::Response{.body = R"(<script>
+        Notification.requestPermission().then(a => fetch('/answer?promise=' + a + '&now=' + Notification.permission));
+        Notification.requestPermission(a => fetch('/answer?callback=' + a));
+    </script>)"});
+    auto view = makeView();
+    view->load(server.url("/"));
+
+    ASSERT_TRUE(runUntil([&] { return answers.size() == 2; }, 20));
+    std::sort(answers.begin(), answers.end());
+    const std::string answer = GetParam().answer;
+    EXPECT_EQ(answers[0], "callback=" + answer);
+    EXPECT_EQ(answers[1], "promise=" + answer + "&now=" + (GetParam().originGranted ? "granted" : "default"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Origins, StartupPermissionAsk,
+                         testing::Values(StartupAsk{"GrantedOrigin", true, "granted"},
+                                         StartupAsk{"OtherOrigin", false, "denied"}),
+                         [](const testing::TestParamInfo<StartupAsk>& info) { return info.param.name; });
 
 // Only notifications are allowed; the page's other requests are refused without asking anyone.
 TEST_F(WebNotificationTest, OtherPermissionRequestsAreRefused) {

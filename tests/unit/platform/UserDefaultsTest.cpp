@@ -1,8 +1,13 @@
-// The file form of the user-defaults domain, on a real temporary folder.
+// The file form of the user-defaults domain, on a real temporary folder; refused writes are recorded by a
+// listener written here.
 #include "platform/UserDefaults.hpp"
 #include "support/TempDir.hpp"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <utility>
+#include <vector>
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -121,3 +126,60 @@ TEST(FileUserDefaults, ScalarsAreStoredAsJsonText) {
     EXPECT_FALSE(defaults.integer("serviceBaseURL"));
     EXPECT_EQ(defaults.stringOrEmpty("analyticsAppID"), "");
 }
+
+namespace {
+
+class RecordedFailures : public tav::DefaultsWriteFailures {
+  public:
+    void defaultsNotSaved(const std::string& directory, const std::string& reason) override {
+        reports.push_back({directory, reason});
+    }
+    std::vector<std::pair<std::string, std::string>> reports;
+};
+
+struct BlockedCase {
+    const char* name;
+    // Makes the folder refuse, then tries one change through the defaults.
+    void (*block)(TempDir&);
+    void (*change)(FileUserDefaults&);
+};
+
+void PrintTo(const BlockedCase& c, std::ostream* out) { *out << c.name; }
+
+class BlockedFolder : public testing::TestWithParam<BlockedCase> {};
+
+TEST_P(BlockedFolder, ReportsTheFolderAndKeepsServingTheRest) {
+    TempDir tmp;
+    RecordedFailures failures;
+    FileUserDefaults defaults(tmp.file("config/defaults"), &failures);
+    defaults.setData("other", "1");
+    ASSERT_TRUE(failures.reports.empty()) << "a write that works reports nothing";
+
+    GetParam().block(tmp);
+    GetParam().change(defaults);
+    ASSERT_EQ(failures.reports.size(), 1u);
+    EXPECT_EQ(failures.reports[0].first, tmp.file("config/defaults"));
+    EXPECT_FALSE(failures.reports[0].second.empty()) << "the system's reason";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, BlockedFolder,
+                         testing::Values(BlockedCase{"FolderWhereADocumentBelongs",
+                                                     [](TempDir& tmp) {
+                                                         mkdir(tmp.file("config/defaults/padInfos").c_str(), 0700);
+                                                     },
+                                                     [](FileUserDefaults& d) { d.setData("padInfos", "{}"); }},
+                                         BlockedCase{"FileWhereTheFolderBelongs",
+                                                     [](TempDir& tmp) {
+                                                         std::filesystem::remove_all(tmp.file("config/defaults"));
+                                                         writeFile(tmp.file("config/defaults"), "not a folder");
+                                                     },
+                                                     [](FileUserDefaults& d) { d.setData("padInfos", "{}"); }},
+                                         BlockedCase{"RemovingAKeyThatIsAFolderWithContent",
+                                                     [](TempDir& tmp) {
+                                                         mkdir(tmp.file("config/defaults/padInfos").c_str(), 0700);
+                                                         writeFile(tmp.file("config/defaults/padInfos/x"), "x");
+                                                     },
+                                                     [](FileUserDefaults& d) { d.remove("padInfos"); }}),
+                         [](const testing::TestParamInfo<BlockedCase>& info) { return info.param.name; });
+
+} // namespace

@@ -1,5 +1,6 @@
 // Icon downloads against a loopback server on the main context (no display): pictures arrive, and
-// everything that is not a picture, too large, too slow or not http(s) gives nothing.
+// everything that is not a picture, too large (in bytes or in claimed pixels), too slow or not http(s) gives
+// nothing; the peak memory of a decode is read from the kernel.
 #include "recipes/IconFetcher.hpp"
 #include "recipes/WorkspaceIconImage.hpp"
 
@@ -11,6 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
+#include <functional>
+#include <optional>
 
 using namespace tav;
 using tav::test::LoopbackServer;
@@ -68,6 +72,86 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusedCase{"TruncatedPng", tav::test::pngBytes(32, 32).substr(0, 40)},
                     RefusedCase{"Xpm", "/* XPM */\nstatic char * x[] = {\"1 1 1 1\", \"a c #FF0000\", \"a\"};"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+std::string savedAs(const char* type, int width, int height) {
+    IconPicture picture = tav::test::solidPicture(width, height);
+    gchar* buffer = nullptr;
+    gsize size = 0;
+    gdk_pixbuf_save_to_buffer(picture->gobj(), &buffer, &size, type, nullptr, nullptr);
+    std::string bytes(buffer ? buffer : "", size);
+    g_free(buffer);
+    return bytes;
+}
+
+struct ClaimCase {
+    const char* name;
+    // Made when the case runs, not when every test of the program starts.
+    std::function<std::string()> bytes;
+    // The decoded size, or nothing when the picture must be refused.
+    std::optional<std::pair<int, int>> size;
+};
+
+void PrintTo(const ClaimCase& c, std::ostream* out) { *out << c.name; }
+
+class IconClaims : public testing::TestWithParam<ClaimCase> {};
+
+TEST_P(IconClaims, AreDecodedFittedOrRefusedFromTheHeader) {
+    const IconPicture picture = decodeIconPicture(GetParam().bytes(), 512);
+    ASSERT_EQ(bool(picture), GetParam().size.has_value());
+    if (picture) {
+        EXPECT_EQ(picture->get_width(), GetParam().size->first);
+        EXPECT_EQ(picture->get_height(), GetParam().size->second);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, IconClaims,
+    testing::Values(
+        ClaimCase{"SmallPngAsItIs", [] { return tav::test::pngBytes(48, 32); }, std::pair{48, 32}},
+        ClaimCase{"PngAtTheCapIsScaled", [] { return tav::test::claimedPng(2048, 2048); }, std::pair{512, 512}},
+        ClaimCase{"PngJustOverTheCap", [] { return tav::test::claimedPng(2049, 2048); }, std::nullopt},
+        ClaimCase{"TinyPngClaimingEightThousandSquare", [] { return tav::test::claimedPng(8000, 8000); }, std::nullopt},
+        ClaimCase{"LongThinPng", [] { return tav::test::claimedPng(100000, 50); }, std::nullopt},
+        ClaimCase{"LargeJpeg", [] { return savedAs("jpeg", 3000, 2000); }, std::nullopt},
+        ClaimCase{"LargeBmp", [] { return savedAs("bmp", 3000, 2000); }, std::nullopt},
+        ClaimCase{"SvgIsDrawnAtTheFittedSize",
+                  [] {
+                      return std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" width="100000" height="50000">)"
+                                         R"(<rect width="100%" height="100%" fill="red"/></svg>)");
+                  },
+                  std::pair{512, 256}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+std::int64_t statusKilobytes(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field + ":", 0) == 0) return std::stoll(line.substr(field.size() + 1));
+    return -1;
+}
+
+TEST(IconDecoding, AHostileIconCostsNoMoreMemoryThanItsBytes) {
+    const std::string hostile = tav::test::claimedPng(8000, 8000);
+    ASSERT_LT(hostile.size(), 100u * 1024);
+    // Writing 5 resets the process's peak resident size, so the peak below is this decode's own.
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const std::int64_t before = statusKilobytes("VmRSS");
+    ASSERT_GT(before, 0);
+    EXPECT_FALSE(decodeIconPicture(hostile));
+    EXPECT_LT(statusKilobytes("VmHWM") - before, 32 * 1024) << "kilobytes at the peak of decoding";
+}
+
+TEST_F(IconDownload, ATinyDownloadClaimingAHugePictureGivesNothing) {
+    SoupIconFetcher standard{SoupIconFetcher::Limits{}};
+    server.serve("/huge.png",
+                 LoopbackServer::Response{.contentType = "image/png", .body = tav::test::claimedPng(8000, 8000)});
+    server.serve("/fine.png",
+                 LoopbackServer::Response{.contentType = "image/png", .body = tav::test::claimedPng(1024, 1024)});
+    EXPECT_FALSE(download(standard, server.url("/huge.png")).picture);
+    const Outcome fine = download(standard, server.url("/fine.png"));
+    ASSERT_TRUE(fine.picture);
+    EXPECT_EQ(fine.picture->get_width(), 512);
+}
 
 TEST_F(IconDownload, ASlowServerRunsOutOfTime) {
     // Accepts connections and never answers.

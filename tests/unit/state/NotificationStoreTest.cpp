@@ -162,3 +162,25 @@ TEST(NotificationStore, UnreadCountIsPerWorkspace) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(NotificationStore, AWorkspaceKeepsOnlyItsNewestNotesWhenAPageKeepsPosting) {
+    NotificationStore store;
+    const std::uint64_t posted = NotificationStore::kMaxNotesPerWorkspace + 20;
+    for (std::uint64_t id = 1; id <= posted; ++id)
+        EXPECT_TRUE(store.add({.workspaceID = "w1", .id = id}));
+    store.add({.workspaceID = "w2", .id = 1});
+
+    const auto kept = idsNewestFirst(store, "w1");
+    ASSERT_EQ(kept.size(), NotificationStore::kMaxNotesPerWorkspace);
+    EXPECT_EQ(kept.front(), posted);
+    EXPECT_EQ(kept.back(), posted - NotificationStore::kMaxNotesPerWorkspace + 1);
+    EXPECT_EQ(store.unreadCount("w1"), int(NotificationStore::kMaxNotesPerWorkspace));
+    EXPECT_EQ(store.unreadCount("w2"), 1) << "another workspace's notes are not dropped";
+    // A dropped note is gone: its id is new again and its click finds nothing.
+    EXPECT_FALSE(store.note("w1", 1, false));
+    EXPECT_TRUE(store.add({.workspaceID = "w1", .id = 1}));
+}
+
+} // namespace

@@ -1,0 +1,34 @@
+#pragma once
+// Tells the user, once per run, that settings cannot be saved and where, when the defaults folder refuses a
+// write (read-only, full, a folder where a document belongs). The program goes on with what it holds.
+#include "platform/DefaultsWriteFailures.hpp"
+#include "platform/Scheduler.hpp"
+
+#include <string>
+
+namespace tav {
+
+class Notifier;
+
+class SettingsSaveWarning final : public DefaultsWriteFailures {
+  public:
+    // The notifier is used only from the main loop, never during the call that reports a failure (writes
+    // happen while the program is still being made).
+    SettingsSaveWarning(Notifier& notifier, Scheduler& scheduler);
+    ~SettingsSaveWarning() override;
+    SettingsSaveWarning(const SettingsSaveWarning&) = delete;
+    SettingsSaveWarning& operator=(const SettingsSaveWarning&) = delete;
+
+    void defaultsNotSaved(const std::string& directory, const std::string& reason) override;
+    Notifier& notifier() const { return notifier_; }
+
+  private:
+    void tell(const std::string& directory, const std::string& reason);
+
+    Notifier& notifier_;
+    Scheduler& scheduler_;
+    bool reported_ = false;
+    TimerHandle pending_;
+};
+
+} // namespace tav

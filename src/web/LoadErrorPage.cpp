@@ -1,0 +1,50 @@
+#include "web/LoadErrorPage.hpp"
+
+#include "platform/Localization.hpp"
+#include "web/NavigationPolicy.hpp"
+
+#include <glib.h>
+
+namespace tav {
+
+namespace {
+
+// The engine's error domains and codes (WebKitError.h), by name so the rule needs no engine.
+constexpr const char* kNetworkErrorDomain = "WebKitNetworkError";
+constexpr int kNetworkErrorCancelled = 302;
+constexpr const char* kPluginErrorDomain = "WebKitPluginError";
+constexpr int kPluginWillHandleLoad = 204;
+
+std::string escaped(const std::string& text) {
+    // Invalid UTF-8 in an address or reason is shown replaced rather than breaking the page.
+    gchar* valid = g_utf8_make_valid(text.c_str(), static_cast<gssize>(text.size()));
+    gchar* markup = g_markup_escape_text(valid, -1);
+    std::string result = markup;
+    g_free(markup);
+    g_free(valid);
+    return result;
+}
+
+} // namespace
+
+bool loadFailureIsShown(const std::string& errorDomain, int code) {
+    if (!loadFailureMarksErrored(code)) return false;
+    if (errorDomain == kNetworkErrorDomain && code == kNetworkErrorCancelled) return false;
+    if (errorDomain == kPluginErrorDomain && code == kPluginWillHandleLoad) return false;
+    return true;
+}
+
+std::string loadErrorPage(const std::string& address, const std::string& reason) {
+    return R"(<!DOCTYPE html><html><head><meta charset="utf-8">)"
+           R"(<meta http-equiv="Content-Security-Policy" content="default-src 'none'; style-src 'unsafe-inline'">)"
+           "<title>" +
+           escaped(localized("Page not loaded")) +
+           "</title><style>body { font: 14px sans-serif; margin: 40px 24px; color: #555; background: #f4f4f4; }"
+           "h1 { font-size: 17px; color: #333; } p { overflow-wrap: anywhere; }</style></head><body>"
+           "<h1>" +
+           escaped(localized("This page could not be loaded")) + "</h1><p id=\"address\">" + escaped(address) +
+           "</p><p id=\"reason\">" + escaped(reason) + "</p><p>" +
+           escaped(localized("It is loaded again the next time this pad is shown.")) + "</p></body></html>";
+}
+
+} // namespace tav

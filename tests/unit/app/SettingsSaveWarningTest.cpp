@@ -1,0 +1,60 @@
+// The once-per-run notice about settings that cannot be saved, with a hand-driven scheduler and a notifier
+// that records what it is asked to show.
+#include "app/SettingsSaveWarning.hpp"
+#include "platform/Notifier.hpp"
+#include "support/FakeScheduler.hpp"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace tav;
+
+namespace {
+
+class RecordingNotifier : public Notifier {
+  public:
+    void setActivationHandler(ActivationHandler) override {}
+    std::string deliver(const DesktopNotification& notification) override {
+        shown.push_back(notification);
+        return serverRuns ? notification.identifier : "";
+    }
+    void remove(const std::string&) override {}
+
+    bool serverRuns = true;
+    std::vector<DesktopNotification> shown;
+};
+
+TEST(SettingsSaveWarning, TellsOncePerRunWhereSettingsCannotBeSaved) {
+    RecordingNotifier notifier;
+    test::FakeScheduler scheduler;
+    SettingsSaveWarning warning(notifier, scheduler);
+
+    warning.defaultsNotSaved("/home/u/.config/app.tavloren.Tavloren/defaults", "Read-only file system");
+    EXPECT_TRUE(notifier.shown.empty()) << "nothing is shown from inside the failed write";
+    warning.defaultsNotSaved("/home/u/.config/app.tavloren.Tavloren/defaults", "No space left on device");
+    scheduler.advance(0);
+
+    ASSERT_EQ(notifier.shown.size(), 1u);
+    EXPECT_EQ(notifier.shown[0].title, "Settings cannot be saved");
+    EXPECT_NE(notifier.shown[0].body.find("/home/u/.config/app.tavloren.Tavloren/defaults"), std::string::npos);
+    EXPECT_NE(notifier.shown[0].body.find("Read-only file system"), std::string::npos);
+    EXPECT_TRUE(notifier.shown[0].userInfo.empty()) << "a click on it leads nowhere";
+
+    warning.defaultsNotSaved("/elsewhere", "Read-only file system");
+    scheduler.advance(10);
+    EXPECT_EQ(notifier.shown.size(), 1u);
+}
+
+TEST(SettingsSaveWarning, GoneBeforeTheLoopTurnsShowsNothing) {
+    RecordingNotifier notifier;
+    test::FakeScheduler scheduler;
+    {
+        SettingsSaveWarning warning(notifier, scheduler);
+        warning.defaultsNotSaved("/d", "r");
+    }
+    scheduler.advance(0);
+    EXPECT_TRUE(notifier.shown.empty());
+}
+
+} // namespace
