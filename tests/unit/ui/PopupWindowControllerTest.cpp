@@ -42,7 +42,8 @@ class PopupWindowControllerTest : public testing::Test {
     PopupWindowController controller{window, animator, [this](PopupWindowController& c) {
                                          ++fadeOuts;
                                          EXPECT_EQ(c.state, PopupWindowState::normal);
-                                         EXPECT_EQ(window->dismissed.size(), size_t(fadeOuts - 1)); // reported before it closes
+                                         // Reported before the window closes.
+                                         EXPECT_EQ(window->dismissed.size(), size_t(fadeOuts - 1));
                                      }};
 
     void advance(double seconds) {
