@@ -1,6 +1,5 @@
 #include "controls/FlatButton.hpp"
 
-#include "controls/Animator.hpp"
 #include "platform/ModifierFlags.hpp"
 
 #include <glib.h>
@@ -10,40 +9,6 @@
 #include <cmath>
 
 namespace tav {
-
-namespace {
-
-void setSource(const Cairo::RefPtr<Cairo::Context>& cr, const Rgba& c) {
-    cr->set_source_rgba(c.red, c.green, c.blue, c.alpha);
-}
-
-AnimationValue toValue(const Rgba& c) { return {c.red, c.green, c.blue, c.alpha}; }
-Rgba fromValue(const AnimationValue& v) { return {v[0], v[1], v[2], v[3]}; }
-
-constexpr const char* kAnimatedKeys[] = {"backgroundColor", "borderColor", "icon.backgroundColor",
-                                         "alternateIcon.backgroundColor", "container.shadowColor"};
-
-// Paints the image into `box`: in its own colours, or as `tint` seen through its alpha.
-void paintImage(const Cairo::RefPtr<Cairo::Context>& cr, const Image& image, const Rect& box,
-                const std::optional<Rgba>& tint, double alpha = 1) {
-    if (!image.hasPixels() || box.width <= 0 || box.height <= 0) return;
-    const auto& surface = image.surface();
-    cr->save();
-    cr->rectangle(box.x, box.y, box.width, box.height);
-    cr->clip();
-    cr->translate(box.x, box.y);
-    cr->scale(box.width / surface->get_width(), box.height / surface->get_height());
-    if (tint) {
-        cr->set_source_rgba(tint->red, tint->green, tint->blue, tint->alpha * alpha);
-        cr->mask(surface, 0, 0);
-    } else {
-        cr->set_source(surface, 0, 0);
-        cr->paint_with_alpha(alpha);
-    }
-    cr->restore();
-}
-
-} // namespace
 
 FlatButton::FlatButton(Rect frame) : frame_(frame) {
     add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::ENTER_NOTIFY_MASK | Gdk::LEAVE_NOTIFY_MASK);
@@ -294,47 +259,19 @@ void FlatButton::updateIcon() {
     layoutContent();
 }
 
-void FlatButton::removeAnimations() {
-    auto& animator = Animator::shared();
-    for (const char* key : kAnimatedKeys)
-        animator.stop(gobj(), key);
-    // Without its animation a layer shows its model value.
-    shown_ = model_;
-}
-
-void FlatButton::animateColor(const char* key, Rgba Shown::*field, Rgba target, double duration) {
-    if (model_.*field == target) return;
-    const Rgba from = model_.*field;
-    model_.*field = target;
-    Animator::shared().animate(gobj(), key, toValue(from), toValue(target), duration, timingLinear(),
-                               [this, field](const AnimationValue& v) {
-                                   shown_.*field = fromValue(v);
-                                   queue_draw();
-                               });
-}
-
-void FlatButton::animateOptionalColor(const char* key, std::optional<Rgba> Shown::*field, Rgba target,
-                                      double duration) {
-    if (model_.*field == target) return;
-    const Rgba from = (model_.*field).value_or(Rgba{target.red, target.green, target.blue, 0});
-    model_.*field = target;
-    Animator::shared().animate(gobj(), key, toValue(from), toValue(target), duration, timingLinear(),
-                               [this, field](const AnimationValue& v) {
-                                   shown_.*field = fromValue(v);
-                                   queue_draw();
-                               });
-}
+void FlatButton::removeAnimations() { layers_.removeAnimations(); }
 
 void FlatButton::updateAppearance(bool on) {
     removeAnimations();
     const double d = on ? animOnDuration : animOffDuration;
     const auto a = flatButtonAppearance(colors_, on, bool(image_), bool(alternateImage_));
-    animateColor("backgroundColor", &Shown::background, a.background, d);
-    animateColor("borderColor", &Shown::border, a.border, d);
-    shownText_ = a.text;
-    if (a.icon) animateOptionalColor("icon.backgroundColor", &Shown::icon, *a.icon, d);
-    if (a.altIcon) animateOptionalColor("alternateIcon.backgroundColor", &Shown::altIcon, *a.altIcon, d);
-    if (a.glow) animateColor("container.shadowColor", &Shown::glow, *a.glow, d);
+    using Layer = ButtonLayers::Layer;
+    layers_.animate(Layer::background, a.background, d);
+    layers_.animate(Layer::border, a.border, d);
+    layers_.text = a.text;
+    if (a.icon) layers_.animate(Layer::icon, *a.icon, d);
+    if (a.altIcon) layers_.animate(Layer::altIcon, *a.altIcon, d);
+    if (a.glow) layers_.animate(Layer::glow, *a.glow, d);
     queue_draw();
 }
 
@@ -344,70 +281,26 @@ void FlatButton::on_size_allocate(Gtk::Allocation& allocation) {
 }
 
 bool FlatButton::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
-    const double W = get_allocated_width(), H = get_allocated_height();
-    cr->save();
+    ButtonLayers::Content c;
     if (cornerMask_) {
-        const double r1 = cornerMask_->x, r2 = cornerMask_->y, r3 = cornerMask_->width, r4 = cornerMask_->height;
-        Size fs = frame_.size();
-        if (fs.width <= 0 && fs.height <= 0) fs = {W, H};
-        const double maxX = fs.width, maxY = fs.height;
-        cr->move_to(maxX / 2, 0);
-        cr->line_to(maxX - r2, 0);
-        cr->arc(maxX - r2, r2, r2, -M_PI / 2, 0);
-        cr->line_to(maxX, maxY - r4);
-        cr->arc(maxX - r4, maxY - r4, r4, 0, M_PI / 2);
-        cr->line_to(r3, maxY);
-        cr->arc(r3, maxY - r3, r3, M_PI / 2, M_PI);
-        cr->line_to(0, r1);
-        cr->arc(r1, r1, r1, M_PI, 3 * M_PI / 2);
-        cr->close_path();
-        cr->clip();
+        c.cornerRadii = cornerMask_;
+        c.cornerFrame = frame_.size();
+        if (c.cornerFrame.width <= 0 && c.cornerFrame.height <= 0)
+            c.cornerFrame = {double(get_allocated_width()), double(get_allocated_height())};
     }
-    cr->rectangle(0, 0, W, H);
-    cr->clip();
-    setSource(cr, shown_.background);
-    cr->paint();
-
-    const Rect icon = iconFrame_;
-    if (iconShown_ && shown_.glow.alpha > 0 && colors_.glowRadius > 0 && colors_.glowOpacity > 0) {
-        // A cheap blur: the icon's silhouette painted around itself within the radius.
-        Rgba glow = shown_.glow;
-        const int steps = 8;
-        glow.alpha *= colors_.glowOpacity / steps;
-        for (int i = 0; i < steps; ++i) {
-            const double a = 2 * M_PI * i / steps;
-            Rect shifted = icon;
-            shifted.x += std::cos(a) * colors_.glowRadius / 2;
-            shifted.y += std::sin(a) * colors_.glowRadius / 2;
-            paintImage(cr, *iconShown_, shifted, glow);
-        }
-    }
-    if (iconShown_) {
-        const Rect mask{icon.x + iconMask_.x, icon.y + iconMask_.y, iconMask_.width, iconMask_.height};
-        if (iconTinted_) {
-            if (shown_.icon) paintImage(cr, *iconShown_, mask, shown_.icon);
-        } else {
-            paintImage(cr, *iconShown_, mask, std::nullopt);
-        }
-    }
-    if (altShown_ && shown_.altIcon) {
-        const Rect alt{icon.x + iconAltFrame_.x, icon.y + iconAltFrame_.y, iconAltFrame_.width, iconAltFrame_.height};
-        paintImage(cr, *altShown_, alt, shown_.altIcon);
-    }
-    if (font_ && !title_.empty()) {
-        auto layout = create_pango_layout(title_);
-        layout->set_font_description(*font_);
-        setSource(cr, shownText_);
-        cr->move_to(titleFrame_.x, titleFrame_.y);
-        layout->show_in_cairo_context(cr);
-    }
-    if (borderWidth > 0 && shown_.border.alpha > 0) {
-        setSource(cr, shown_.border);
-        cr->set_line_width(borderWidth);
-        cr->rectangle(borderWidth / 2, borderWidth / 2, W - borderWidth, H - borderWidth);
-        cr->stroke();
-    }
-    cr->restore();
+    c.icon = iconShown_ ? &*iconShown_ : nullptr;
+    c.iconFrame = iconFrame_;
+    c.iconMask = iconMask_;
+    c.iconTinted = iconTinted_;
+    c.altIcon = altShown_ ? &*altShown_ : nullptr;
+    c.altIconFrame = iconAltFrame_;
+    c.title = &title_;
+    c.font = font_ ? &*font_ : nullptr;
+    c.titleFrame = titleFrame_;
+    c.borderWidth = borderWidth;
+    c.glowRadius = colors_.glowRadius;
+    c.glowOpacity = colors_.glowOpacity;
+    layers_.paint(cr, c);
     return true;
 }
 

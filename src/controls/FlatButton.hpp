@@ -2,6 +2,7 @@
 // The button of panels, prompts, title bars and the sidebar: it draws background, border, icon (own colours
 // or tinted through its alpha), an alternate icon, a title and a glow, each with an off and an on colour,
 // and animates between the two sets. Clicks are reported only through the closures.
+#include "controls/ButtonLayers.hpp"
 #include "controls/FlatButtonModel.hpp"
 #include "controls/Image.hpp"
 
@@ -86,7 +87,7 @@ class FlatButton : public Gtk::DrawingArea {
     Rect titleFrame() const { return titleFrame_; }
     int iconBuilds() const { return iconBuilds_; }
     // What is on screen now (mid-animation values included).
-    Rgba shownBackground() const { return shown_.background; }
+    Rgba shownBackground() const { return layers_.shown().background; }
 
   protected:
     bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
@@ -102,26 +103,15 @@ class FlatButton : public Gtk::DrawingArea {
     virtual void mouseUpEvent(GdkEventButton* event);
 
   private:
-    struct Shown {
-        Rgba background = Rgba::clear();
-        Rgba border = Rgba::clear();
-        std::optional<Rgba> icon;
-        std::optional<Rgba> altIcon;
-        Rgba glow = Rgba::clear();
-    };
     void refreshAppearance() { updateAppearance(press_.on); }
     void updateTitle();
     void removeAnimations();
-    void animateColor(const char* key, Rgba Shown::*field, Rgba target, double duration);
-    void animateOptionalColor(const char* key, std::optional<Rgba> Shown::*field, Rgba target, double duration);
     void applyPassThrough();
     static double now();
 
     FlatButtonPress press_;
     FlatButtonColors colors_;
-    Shown model_;
-    Shown shown_;
-    Rgba shownText_ = FlatButtonColors::gray();
+    ButtonLayers layers_{*this};
     std::optional<Rect> cornerMask_;
     std::optional<Image> iconOnImage_, iconOffImage_;
     bool iconShouldResize_ = false;

@@ -31,6 +31,21 @@ Rgb screenPixel(int x, int y) {
     return rgb;
 }
 
+std::vector<Rgb> screenArea(int x, int y, int width, int height) {
+    GdkPixbuf* pixbuf = grab(x, y, width, height);
+    std::vector<Rgb> area;
+    if (!pixbuf) return area;
+    const int stride = gdk_pixbuf_get_rowstride(pixbuf), channels = gdk_pixbuf_get_n_channels(pixbuf);
+    const guchar* pixels = gdk_pixbuf_get_pixels(pixbuf);
+    for (int row = 0; row < height; ++row)
+        for (int column = 0; column < width; ++column) {
+            const guchar* p = pixels + row * stride + column * channels;
+            area.push_back({p[0], p[1], p[2]});
+        }
+    g_object_unref(pixbuf);
+    return area;
+}
+
 int countScreenPixels(const std::function<bool(const Rgb&)>& match) {
     GdkWindow* root = gdk_get_default_root_window();
     return countScreenPixels(0, 0, gdk_window_get_width(root), gdk_window_get_height(root), match);

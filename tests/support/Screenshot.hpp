@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace tav::test {
 
@@ -13,6 +14,8 @@ struct Rgb {
 };
 // One pixel of the root window, in root coordinates.
 Rgb screenPixel(int x, int y);
+// A rectangle of the root window, row by row; empty when it failed.
+std::vector<Rgb> screenArea(int x, int y, int width, int height);
 // How many pixels of the whole root window match.
 int countScreenPixels(const std::function<bool(const Rgb&)>& match);
 // How many pixels of a rectangle of the root window (root coordinates) match.
