@@ -338,7 +338,7 @@ TEST_F(PadWebViewTest, FactoryMakesWebPadsAndLeavesOtherKindsToTheirMaker) {
     auto content = factory.makeContent(PadContentKind::web, "pad-1", "app.example", false);
     ASSERT_NE(dynamic_cast<PadWebView*>(content.get()), nullptr);
     EXPECT_NE(content->widget(), nullptr);
-    EXPECT_EQ(factory.makeContent(PadContentKind::pdf, "pad-1", "app.example", false), nullptr);
+    EXPECT_EQ(factory.makeContent(PadContentKind::offloaded, "pad-1", "app.example", false), nullptr);
 }
 
 } // namespace
