@@ -2,6 +2,11 @@
 // processes), with 1, 5 and 10 pads on the same local page, sharing the default store or each in a private
 // workspace store, with the engine's default compositing and with it off. Each configuration runs in a
 // fresh child process. Run it under an X server: tests/gui/run-under-x build/bin/bench_web_memory
+#include "web/ClientIdentities.hpp"
+#include "web/DownloadManager.hpp"
+#include "web/EngineDownloads.hpp"
+#include "web/GtkPageDialogs.hpp"
+#include "web/NativeSavePanel.hpp"
 #include "web/PadWebView.hpp"
 
 #include <gtk/gtk.h>
@@ -75,6 +80,15 @@ class Pages : public PageMessageHandler {
 class Opener : public ExternalOpener {
   public:
     void open(const std::string&, bool) override {}
+};
+
+// The pages here neither download nor ask anything.
+class Prompts : public WebPromptHost {
+  public:
+    void showWorkspaceOfPad(const std::string&) override {}
+    void pauseTransiencyMonitor() override {}
+    void resumeTransiencyMonitor(double) override {}
+    Glib::RefPtr<Gdk::Pixbuf> workspaceIcon(const std::string&) override { return {}; }
 };
 
 int parentOf(int pid) {
@@ -151,6 +165,12 @@ int runOne(int views, bool privateStores, bool compositing) {
     Host host;
     Opener opener;
     Pages pages;
+    Prompts prompts;
+    NativeSavePanel savePanel;
+    DownloadManager downloads(prompts, savePanel);
+    EngineDownloads engineDownloads(downloads);
+    GtkPageDialogs dialogs;
+    PemClientIdentities identities("");
     std::vector<std::unique_ptr<PadWebView>> pads;
     std::vector<GtkWidget*> windows;
     const auto started = std::chrono::steady_clock::now();
@@ -159,8 +179,9 @@ int runOne(int views, bool privateStores, bool compositing) {
         const std::string workspace = privateStores ? "ws-" + std::to_string(i) : "ws";
         records.pads[padID] = WebPadInfo{"bench.example", workspace, true};
         records.workspaces[workspace] = WebWorkspacePrefs{.privateMode = privateStores};
-        pads.push_back(
-            std::make_unique<PadWebView>(WebPadEnvironment{records, host, pages, opener, ""}, padID, "bench.example"));
+        pads.push_back(std::make_unique<PadWebView>(
+            WebPadEnvironment{records, host, pages, opener, engineDownloads, prompts, dialogs, identities, ""}, padID,
+            "bench.example"));
         if (!compositing)
             webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(pads.back()->engineView()),
                                                              WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);

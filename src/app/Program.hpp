@@ -5,6 +5,7 @@
 #include "app/AppDelegate.hpp"
 #include "app/AppMenus.hpp"
 #include "app/AppPadHost.hpp"
+#include "app/AppPromptHost.hpp"
 #include "app/AppSidebarActions.hpp"
 #include "app/AppWebPadHost.hpp"
 #include "app/DesktopPadFactory.hpp"
@@ -33,7 +34,12 @@
 #include "state/NotificationStore.hpp"
 #include "state/UserAgentVersionFetcher.hpp"
 #include "ui/SidebarController.hpp"
+#include "web/ClientIdentities.hpp"
+#include "web/DownloadManager.hpp"
+#include "web/EngineDownloads.hpp"
 #include "web/GioExternalOpener.hpp"
+#include "web/GtkPageDialogs.hpp"
+#include "web/NativeSavePanel.hpp"
 #include "web/StoreWebRecords.hpp"
 #include "web/WebContentFactory.hpp"
 
@@ -84,6 +90,12 @@ class Program {
     IndexPageRequests indexPageRequests;
     StoreWebRecords webRecords;
     GioExternalOpener opener;
+    AppPromptHost promptHost;
+    NativeSavePanel savePanel;
+    DownloadManager downloads;
+    EngineDownloads engineDownloads;
+    GtkPageDialogs pageDialogs;
+    PemClientIdentities clientIdentities; // "<config>/certificates/<host>.pem"
     PlaceholderContentFactory placeholders;
     WebContentFactory contents;
     DataStorePadStore padStore;

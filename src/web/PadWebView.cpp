@@ -3,16 +3,21 @@
 #include "platform/Log.hpp"
 #include "recipes/BuiltinRecipes.hpp"
 #include "recipes/GlobalScript.hpp"
+#include "web/ClientIdentities.hpp"
+#include "web/EngineDownloads.hpp"
 #include "web/LoadErrorPage.hpp"
 #include "web/NavigationPolicy.hpp"
 #include "web/PadFindBar.hpp"
 #include "web/PadWebProcessMap.hpp"
 #include "web/PadWebsiteDataStoreLegacy.hpp"
+#include "web/PageDialogContent.hpp"
+#include "web/PageDialogPresenter.hpp"
 #include "web/PageMessages.hpp"
 #include "web/PageScripts.hpp"
 #include "web/UserAgentText.hpp"
 #include "web/WebContexts.hpp"
 #include "web/WebNotifier.hpp"
+#include "web/WebPromptHost.hpp"
 
 #include <gtkmm/main.h>
 #include <gtkmm/widget.h>
@@ -33,6 +38,11 @@ namespace {
 std::optional<std::string> nonEmpty(const char* text) {
     if (!text || !*text) return std::nullopt;
     return std::string(text);
+}
+
+GQuark padWebViewQuark() {
+    static const GQuark quark = g_quark_from_static_string("tav-pad-web-view");
+    return quark;
 }
 
 std::int64_t nextViewHash() {
@@ -80,6 +90,15 @@ struct PadWebViewSignals {
     static void faviconChanged(GObject*, GParamSpec*, PadWebView* self) { self->faviconChanged(); }
     static void close(WebKitWebView*, PadWebView* self) { self->pageAskedToClose(); }
     static gboolean handled(WebKitWebView*, gpointer, PadWebView*) { return TRUE; }
+    static gboolean pageDialog(WebKitWebView*, WebKitScriptDialog* dialog, PadWebView* self) {
+        self->showScriptDialog(dialog);
+        return TRUE;
+    }
+    static gboolean pageAuthentication(WebKitWebView*, WebKitAuthenticationRequest* request, PadWebView* self) {
+        // Always ours: declining runs the engine's own dialog.
+        self->handleAuthenticationChallenge(request);
+        return TRUE;
+    }
     static gboolean scriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, PadWebView*) {
         // Answered with nothing: a confirm counts as cancelled, a prompt as dismissed.
         if (webkit_script_dialog_get_dialog_type(dialog) == WEBKIT_SCRIPT_DIALOG_CONFIRM ||
@@ -154,6 +173,9 @@ PadWebView::PadWebView(WebPadEnvironment environment, std::string padID, std::st
         WEBKIT_WEB_VIEW(g_object_ref_sink(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(),
                                                        "user-content-manager", ucm_, "settings", settings_, nullptr)));
 
+    g_object_set_qdata(G_OBJECT(view_), padWebViewQuark(), this);
+    env_.downloads.attach(context_.get());
+
     findBar_ = std::make_unique<PadFindBar>(view_);
     overlay_ = GTK_WIDGET(g_object_ref_sink(gtk_overlay_new()));
     gtk_container_add(GTK_CONTAINER(overlay_), GTK_WIDGET(view_));
@@ -206,6 +228,8 @@ void PadWebView::setUpRegistered(const WebPadInfo& info, const PadRecipePtr& rec
     g_signal_connect(view_, "notify::favicon", G_CALLBACK(PadWebViewSignals::faviconChanged), this);
     g_signal_connect(view_, "close", G_CALLBACK(PadWebViewSignals::close), this);
     g_signal_connect(view_, "permission-request", G_CALLBACK(PadWebViewSignals::registeredPermission), this);
+    g_signal_connect(view_, "script-dialog", G_CALLBACK(PadWebViewSignals::pageDialog), this);
+    g_signal_connect(view_, "authenticate", G_CALLBACK(PadWebViewSignals::pageAuthentication), this);
 
     // Element full screen only in main pads, and only while the global switch is on.
     webkit_settings_set_enable_fullscreen(settings_, info.isMainPad && env_.records.enableFullScreen());
@@ -237,10 +261,15 @@ PadWebView::~PadWebView() {
         gtk_widget_destroy(overlay_);
         g_object_unref(overlay_);
     }
+    g_object_set_qdata(G_OBJECT(view_), padWebViewQuark(), nullptr);
     g_object_unref(view_);
     g_object_unref(settings_);
     g_object_unref(ucm_);
     g_object_unref(cancellable_);
+}
+
+PadWebView* PadWebView::fromEngineView(WebKitWebView* view) {
+    return static_cast<PadWebView*>(g_object_get_qdata(G_OBJECT(view), padWebViewQuark()));
 }
 
 Gtk::Widget* PadWebView::widget() {
@@ -620,6 +649,121 @@ void PadWebView::scriptMessage(const std::string& name, const std::string& body)
     }
     dispatchPageMessage(name, body, PageMessageSender{isIndexPad_, env_.records.padInfo(padID_), hash_}, env_.pages,
                         env_.notifications);
+}
+
+GtkWindow* PadWebView::parentWindow() const {
+    GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(view_));
+    return GTK_IS_WINDOW(top) ? GTK_WINDOW(top) : nullptr;
+}
+
+void PadWebView::showScriptDialog(WebKitScriptDialog* dialog) {
+    PageDialogKind kind = PageDialogKind::alert;
+    switch (webkit_script_dialog_get_dialog_type(dialog)) {
+    case WEBKIT_SCRIPT_DIALOG_ALERT:
+        kind = PageDialogKind::alert;
+        break;
+    case WEBKIT_SCRIPT_DIALOG_CONFIRM:
+        kind = PageDialogKind::confirm;
+        break;
+    case WEBKIT_SCRIPT_DIALOG_PROMPT:
+        kind = PageDialogKind::prompt;
+        break;
+    case WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM:
+        kind = PageDialogKind::beforeUnload;
+        break;
+    }
+    const char* message = webkit_script_dialog_get_message(dialog);
+    std::optional<std::string> defaultText;
+    if (kind == PageDialogKind::prompt) defaultText = nonEmpty(webkit_script_dialog_prompt_get_default_text(dialog));
+    const PageDialogContent content = scriptDialogContent(kind, padTitle(), message ? message : "", defaultText);
+    const Glib::RefPtr<Gdk::Pixbuf> icon =
+        content.workspaceIcon ? env_.prompts.workspaceIcon(padID_) : Glib::RefPtr<Gdk::Pixbuf>();
+
+    // The engine waits for the answer; the dialog is held until it comes, whatever happens to this view.
+    webkit_script_dialog_ref(dialog);
+    env_.dialogs.present(content, icon, parentWindow(), [dialog, kind](const PageDialogPresenter::Reply& reply) {
+        if (kind == PageDialogKind::confirm || kind == PageDialogKind::beforeUnload)
+            webkit_script_dialog_confirm_set_confirmed(dialog, reply.accepted);
+        // A cancelled prompt answers the empty text; left unset the page would read null.
+        if (kind == PageDialogKind::prompt)
+            webkit_script_dialog_prompt_set_text(dialog, reply.accepted ? reply.text.c_str() : "");
+        webkit_script_dialog_close(dialog);
+        webkit_script_dialog_unref(dialog);
+    });
+}
+
+void PadWebView::handleAuthenticationChallenge(WebKitAuthenticationRequest* request) {
+    AuthenticationScheme scheme = AuthenticationScheme::other;
+    switch (webkit_authentication_request_get_scheme(request)) {
+    case WEBKIT_AUTHENTICATION_SCHEME_HTTP_BASIC:
+        scheme = AuthenticationScheme::basic;
+        break;
+    case WEBKIT_AUTHENTICATION_SCHEME_HTTP_DIGEST:
+        scheme = AuthenticationScheme::digest;
+        break;
+    case WEBKIT_AUTHENTICATION_SCHEME_CLIENT_CERTIFICATE_REQUESTED:
+        scheme = AuthenticationScheme::clientCertificate;
+        break;
+    case WEBKIT_AUTHENTICATION_SCHEME_CLIENT_CERTIFICATE_PIN_REQUESTED:
+        scheme = AuthenticationScheme::clientCertificatePin;
+        break;
+    case WEBKIT_AUTHENTICATION_SCHEME_SERVER_TRUST_EVALUATION_REQUESTED:
+        scheme = AuthenticationScheme::serverTrust;
+        break;
+    default:
+        break;
+    }
+    const char* host = webkit_authentication_request_get_host(request);
+    switch (authenticationAnswerFor(scheme)) {
+    case AuthenticationAnswer::cancel:
+        webkit_authentication_request_cancel(request);
+        return;
+    case AuthenticationAnswer::continueWithout:
+        webkit_authentication_request_authenticate(request, nullptr);
+        return;
+    case AuthenticationAnswer::clientCertificate: {
+        // The engine gives no list of acceptable names.
+        const auto identities = env_.identities.identitiesFor(host ? host : "");
+        std::vector<std::optional<std::string>> certificates;
+        for (const auto& identity : identities)
+            certificates.push_back(encodedCertificate(identity.get()));
+        const auto found = findClientIdentity(certificates, std::nullopt);
+        WebKitCredential* credential = found ? webkit_credential_new_for_certificate(
+                                                   identities[*found].get(), WEBKIT_CREDENTIAL_PERSISTENCE_FOR_SESSION)
+                                             : nullptr;
+        webkit_authentication_request_authenticate(request, credential);
+        if (credential) webkit_credential_free(credential);
+        return;
+    }
+    case AuthenticationAnswer::askCredentials:
+        break;
+    }
+
+    std::optional<std::string> user, password;
+    if (WebKitCredential* proposed = webkit_authentication_request_get_proposed_credential(request)) {
+        user = nonEmpty(webkit_credential_get_username(proposed));
+        if (webkit_credential_has_password(proposed)) password = nonEmpty(webkit_credential_get_password(proposed));
+        webkit_credential_free(proposed);
+    }
+    const PageDialogContent content = credentialDialogContent(
+        padTitle(), host ? host : "", webkit_authentication_request_is_for_proxy(request), user, password);
+    g_object_ref(request);
+    g_object_ref(view_);
+    WebKitWebView* view = view_;
+    env_.dialogs.present(content, {}, parentWindow(), [request, view](const PageDialogPresenter::Reply& reply) {
+        if (reply.accepted) {
+            // Kept until the program quits, never written anywhere.
+            WebKitCredential* credential = webkit_credential_new(reply.text.c_str(), reply.password.c_str(),
+                                                                 WEBKIT_CREDENTIAL_PERSISTENCE_FOR_SESSION);
+            webkit_authentication_request_authenticate(request, credential);
+            webkit_credential_free(credential);
+        } else {
+            webkit_authentication_request_cancel(request);
+            webkit_web_view_stop_loading(view);
+        }
+        g_object_unref(request);
+        g_object_unref(view);
+    });
 }
 
 } // namespace tav

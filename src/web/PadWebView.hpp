@@ -17,6 +17,9 @@ typedef struct _WebKitSettings WebKitSettings;
 typedef struct _WebKitUserContentManager WebKitUserContentManager;
 typedef struct _GCancellable GCancellable;
 typedef struct _GtkWidget GtkWidget;
+typedef struct _GtkWindow GtkWindow;
+typedef struct _WebKitScriptDialog WebKitScriptDialog;
+typedef struct _WebKitAuthenticationRequest WebKitAuthenticationRequest;
 
 namespace tav {
 
@@ -31,6 +34,9 @@ class PadWebView : public PadContent {
     ~PadWebView() override;
     PadWebView(const PadWebView&) = delete;
     PadWebView& operator=(const PadWebView&) = delete;
+
+    // The pad view an engine view belongs to, while it is alive.
+    static PadWebView* fromEngineView(WebKitWebView* view);
 
     const std::string& padID() const { return padID_; }
     bool isIndexPad() const { return isIndexPad_; }
@@ -96,6 +102,10 @@ class PadWebView : public PadContent {
     void faviconChanged();
     void addressChanged();
     void pageAskedToClose();
+    // Modal questions: the page's boxes and leave-page question, and the engine's authentication requests.
+    void showScriptDialog(WebKitScriptDialog* dialog);
+    void handleAuthenticationChallenge(WebKitAuthenticationRequest* request);
+    GtkWindow* parentWindow() const;
     void scriptMessage(const std::string& name, const std::string& body);
     int backListLength() const;
     void recordIcon(const std::string& icon);

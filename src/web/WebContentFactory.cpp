@@ -1,5 +1,6 @@
 #include "web/WebContentFactory.hpp"
 
+#include "web/PadPDFView.hpp"
 #include "web/PadWebView.hpp"
 
 namespace tav {
@@ -9,6 +10,7 @@ WebContentFactory::WebContentFactory(WebPadEnvironment environment, PadContentFa
 
 std::unique_ptr<PadContent> WebContentFactory::makeContent(PadContentKind kind, const std::string& padID,
                                                            const std::string& domainID, bool hasConfiguration) {
+    if (kind == PadContentKind::pdf) return std::make_unique<PadPDFView>(env_.host, padID);
     if (kind != PadContentKind::web)
         return others_ ? others_->makeContent(kind, padID, domainID, hasConfiguration) : nullptr;
     return std::make_unique<PadWebView>(env_, padID, domainID);

@@ -1,5 +1,6 @@
 #pragma once
-// The content the pad controllers get: web pages here, other kinds from the factory that knows them.
+// The content the pad controllers get: web pages and local PDF documents here, placeholders from the
+// factory that knows them.
 #include "pads/PadContent.hpp"
 #include "web/WebPadServices.hpp"
 
@@ -7,7 +8,7 @@ namespace tav {
 
 class WebContentFactory : public PadContentFactory {
   public:
-    // others: makes documents and placeholders; may be null while none exists.
+    // others: makes placeholders; may be null while none exists.
     WebContentFactory(WebPadEnvironment environment, PadContentFactory* others);
     const WebPadEnvironment& environment() const { return env_; }
 

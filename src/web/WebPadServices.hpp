@@ -12,6 +12,11 @@
 
 namespace tav {
 
+class ClientIdentities;
+class EngineDownloads;
+class PageDialogPresenter;
+class WebPromptHost;
+
 class WebRecords {
   public:
     virtual ~WebRecords() = default;
@@ -55,6 +60,12 @@ struct WebPadEnvironment {
     // The index page's requests.
     PageMessageHandler& pages;
     ExternalOpener& opener;
+    // Every context a view loads in sends its downloads here.
+    EngineDownloads& downloads;
+    // The page's modal questions, the workspace icon they show, and client certificates.
+    WebPromptHost& prompts;
+    PageDialogPresenter& dialogs;
+    ClientIdentities& identities;
     // The file:// address of the index page; its messages count only while a view shows it.
     std::string indexPageURL;
     // Where the pages' notifications go; without it they are swallowed.

@@ -41,6 +41,23 @@ void LoopbackServer::serve(const std::string& path, Response response) {
 
 void LoopbackServer::serve(const std::string& path, Handler handler) { routes_[path] = std::move(handler); }
 
+void LoopbackServer::requireBasicAuth(const std::string& path, const std::string& user, const std::string& password) {
+    user_ = user;
+    password_ = password;
+    SoupAuthDomain* domain = soup_auth_domain_basic_new("realm", "Test", nullptr);
+    soup_auth_domain_add_path(domain, path.c_str());
+    soup_auth_domain_basic_set_auth_callback(
+        domain,
+        [](SoupAuthDomain*, SoupServerMessage*, const char* user, const char* password, gpointer data) -> gboolean {
+            auto* self = static_cast<LoopbackServer*>(data);
+            self->offered_.push_back(std::string(user) + ":" + password);
+            return self->user_ == user && self->password_ == password;
+        },
+        this, nullptr);
+    soup_server_add_auth_domain(server_, domain);
+    g_object_unref(domain);
+}
+
 std::string LoopbackServer::url(const std::string& path) const {
     return "http://127.0.0.1:" + std::to_string(port_) + path;
 }

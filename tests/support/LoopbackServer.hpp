@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 typedef struct _SoupServer SoupServer;
 
@@ -26,6 +27,9 @@ class LoopbackServer {
 
     void serve(const std::string& path, Response response);
     void serve(const std::string& path, Handler handler);
+    // Requests under the path need HTTP Basic credentials; each one offered is written down.
+    void requireBasicAuth(const std::string& path, const std::string& user, const std::string& password);
+    const std::vector<std::string>& offeredCredentials() const { return offered_; }
     std::string url(const std::string& path = "/") const;
     int port() const { return port_; }
     int hits(const std::string& path) const;
@@ -38,6 +42,8 @@ class LoopbackServer {
     int port_ = 0;
     std::map<std::string, Handler> routes_;
     std::map<std::string, int> hits_;
+    std::string user_, password_;
+    std::vector<std::string> offered_;
 };
 
 } // namespace tav::test

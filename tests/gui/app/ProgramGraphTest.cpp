@@ -38,6 +38,10 @@ TEST(ProgramGraph, EverySeamIsHeldByTheProgramsOwnPart) {
     EXPECT_TRUE(heldBy(web.host, program.webPadHost));
     EXPECT_TRUE(heldBy(web.pages, program.indexPageRequests));
     EXPECT_TRUE(heldBy(web.opener, program.opener));
+    EXPECT_EQ(&web.downloads, &program.engineDownloads);
+    EXPECT_TRUE(heldBy(web.prompts, program.promptHost));
+    EXPECT_TRUE(heldBy(web.dialogs, program.pageDialogs));
+    EXPECT_TRUE(heldBy(web.identities, program.clientIdentities));
     ASSERT_NE(web.notifications, nullptr);
     EXPECT_TRUE(heldBy(*web.notifications, program.controller));
     EXPECT_FALSE(web.indexPageURL.empty()) << "the index page's messages would count from no page";

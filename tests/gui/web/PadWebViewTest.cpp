@@ -5,6 +5,7 @@
 #include "platform/Resources.hpp"
 #include "recipes/BuiltinRecipes.hpp"
 #include "support/FakePageMessages.hpp"
+#include "support/FakeWebPrompts.hpp"
 #include "support/FakeWebRecords.hpp"
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoop.hpp"
@@ -110,6 +111,7 @@ class PadWebViewTest : public testing::Test {
     FakeHost host;
     FakePageMessages pages;
     FakeOpener opener;
+    TestPrompts prompts;
     LoopbackServer server;
     std::string indexURL = *indexPageURLIn(resources::directory());
     GtkWidget* window = nullptr;
@@ -129,7 +131,9 @@ class PadWebViewTest : public testing::Test {
 
     std::unique_ptr<PadWebView> makeView(const std::string& padID, const std::string& domainID, bool show = true) {
         auto view =
-            std::make_unique<PadWebView>(WebPadEnvironment{records, host, pages, opener, indexURL}, padID, domainID);
+            std::make_unique<PadWebView>(WebPadEnvironment{records, host, pages, opener, prompts.engine, prompts.host,
+                                                           prompts.dialogs, prompts.identities, indexURL},
+                                         padID, domainID);
         webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(view->engineView()),
                                                          WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
         if (show) {
@@ -384,11 +388,13 @@ namespace {
 
 TEST_F(PadWebViewTest, FactoryMakesWebPadsAndLeavesOtherKindsToTheirMaker) {
     addPad("pad-1", "app.example", "ws");
-    WebContentFactory factory(WebPadEnvironment{records, host, pages, opener, indexURL}, nullptr);
+    WebContentFactory factory(WebPadEnvironment{records, host, pages, opener, prompts.engine, prompts.host,
+                                                prompts.dialogs, prompts.identities, indexURL},
+                              nullptr);
     auto content = factory.makeContent(PadContentKind::web, "pad-1", "app.example", false);
     ASSERT_NE(dynamic_cast<PadWebView*>(content.get()), nullptr);
     EXPECT_NE(content->widget(), nullptr);
-    EXPECT_EQ(factory.makeContent(PadContentKind::pdf, "pad-1", "app.example", false), nullptr);
+    EXPECT_EQ(factory.makeContent(PadContentKind::offloaded, "pad-1", "app.example", false), nullptr);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // back to the page's onclick, and the page shim's road for pages without the engine's notifications.
 #include "state/DataStore.hpp"
 #include "support/FakePageMessages.hpp"
+#include "support/FakeWebPrompts.hpp"
 #include "support/FakeWebRecords.hpp"
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoop.hpp"
@@ -65,6 +66,7 @@ class WebNotificationTest : public testing::Test {
     FakePageMessages pages;
     Notes notes;
     NoOpener opener;
+    TestPrompts prompts;
     LoopbackServer server;
     GtkWidget* window = nullptr;
     std::string clickedQuery;
@@ -83,8 +85,10 @@ class WebNotificationTest : public testing::Test {
     void TearDown() override { gtk_widget_destroy(window); }
 
     std::unique_ptr<PadWebView> makeView() {
-        auto view = std::make_unique<PadWebView>(WebPadEnvironment{records, host, pages, opener, "", &notes}, "pad-1",
-                                                 "app.example");
+        auto view =
+            std::make_unique<PadWebView>(WebPadEnvironment{records, host, pages, opener, prompts.engine, prompts.host,
+                                                           prompts.dialogs, prompts.identities, "", &notes},
+                                         "pad-1", "app.example");
         webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(view->engineView()),
                                                          WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
         gtk_container_add(GTK_CONTAINER(window), view->rootWidget());

@@ -1,0 +1,35 @@
+#include "web/ClientIdentities.hpp"
+
+#include "platform/Log.hpp"
+#include "platform/Paths.hpp"
+
+namespace tav {
+
+std::vector<ClientIdentity> PemClientIdentities::identitiesFor(const std::string& host) {
+    // The host comes from the network: it names a file only when it cannot climb out of the folder.
+    if (!paths::isSafePathComponent(host)) {
+        log::warning("no client certificate for a host that is not a file name");
+        return {};
+    }
+    const std::string path = paths::join(folder_, host + ".pem");
+    if (!g_file_test(path.c_str(), G_FILE_TEST_IS_REGULAR)) return {};
+    GError* error = nullptr;
+    GTlsCertificate* certificate = g_tls_certificate_new_from_file(path.c_str(), &error);
+    if (!certificate) {
+        log::warning("client certificate " + path + " not read: " + (error ? error->message : ""));
+        g_clear_error(&error);
+        return {};
+    }
+    return {ClientIdentity(certificate, g_object_unref)};
+}
+
+std::string encodedCertificate(GTlsCertificate* certificate) {
+    GByteArray* der = nullptr;
+    g_object_get(certificate, "certificate", &der, nullptr);
+    if (!der) return {};
+    std::string bytes(reinterpret_cast<const char*>(der->data), der->len);
+    g_byte_array_unref(der);
+    return bytes;
+}
+
+} // namespace tav

@@ -1,0 +1,160 @@
+// The real program under Xvfb: a pad's page from a loopback server downloads a file named like one in the
+// user's home folder. The desktop's save dialog comes up, driven by keys as a person would; the user's file
+// survives until the user confirms replacing it.
+#include "state/RecordJson.hpp"
+#include "support/LoopbackServer.hpp"
+#include "support/MainLoop.hpp"
+#include "support/ProgramUnderTest.hpp"
+#include "support/TempDir.hpp"
+#include "support/XTestDriver.hpp"
+
+#include <glib.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+// Xlib's macros clash with names in gtest and glibmm, so it comes last.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
+using namespace tav::test;
+
+namespace {
+
+constexpr const char* workspaceID = "FILES_4242";
+const std::string downloaded = "the server's report\n";
+
+// The window manager's list of managed windows.
+std::set<Window> clientWindows() {
+    std::set<Window> windows;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return windows;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, DefaultRootWindow(display), XInternAtom(display, "_NET_CLIENT_LIST", False), 0,
+                           1024, False, XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
+        data) {
+        const auto* ids = reinterpret_cast<const Window*>(data);
+        windows.insert(ids, ids + count);
+        XFree(data);
+    }
+    XCloseDisplay(display);
+    return windows;
+}
+
+// Asks the window manager to give the window the focus, as a task bar would.
+void activate(Window window) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = 2;
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XCloseDisplay(display);
+}
+
+std::set<std::string> homeFiles() {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(g_get_home_dir()))
+        if (entry.is_regular_file()) names.insert(entry.path().filename().string());
+    return names;
+}
+
+class DownloadApp : public testing::Test {
+  protected:
+    LoopbackServer web;
+    std::optional<ProgramUnderTest> app;
+    std::string mine = std::string(g_get_home_dir()) + "/report.txt";
+    std::set<Window> before;
+
+    void SetUp() override {
+        writeFile(mine, "the user's own notes\n");
+        web.serve("/report", LoopbackServer::Response{
+                                 .contentType = "text/plain",
+                                 .body = downloaded,
+                                 .headers = {{"Content-Disposition", "attachment; filename=\"report.txt\""}}});
+        web.serve("/files", LoopbackServer::Response{.body = R"(<!DOCTYPE html><html><head><title>Files</title>
+<script>window.addEventListener("load", () => setTimeout(() => { location.href = "/report"; }, 500));</script>
+</head><body>files</body></html>)"});
+
+        tav::PadInfo pad;
+        pad.padID = "PAD-FILES-1";
+        pad.domainID = "127.0.0.1";
+        pad.workspaceID = workspaceID;
+        pad.isMainPad = true;
+        pad.padURL = web.url("/files");
+        pad.padOrigURL = pad.padURL;
+        pad.padPosition = tav::PadPosition(6);
+        pad.zoom = 1.0;
+        tav::PadInfoMap pads;
+        pads.insert_or_assign(pad.padID, pad);
+        writeStoredDocument("padInfos", tav::record_json::encodePadInfos(pads));
+        tav::WorkspaceInfos infos;
+        infos.workspaceGroups.push_back(tav::WorkspaceGroup{.workspaceID = std::string(workspaceID)});
+        tav::WorkspacePrefs prefs;
+        prefs.id = workspaceID;
+        prefs.privateMode = false;
+        infos.workspacePrefs.insert_or_assign(workspaceID, prefs);
+        writeStoredDocument("workspaceInfos", tav::record_json::encodeWorkspaceInfos(infos));
+        tav::GlobalPrefs global;
+        global.currFocusedWorkspace = workspaceID;
+        writeStoredDocument("globalPrefs", tav::record_json::encodeGlobalPrefs(global));
+
+        app.emplace();
+        ASSERT_TRUE(app->started());
+        ASSERT_TRUE(runUntil([this] { return web.hits("/files") > 0; }, 60)) << "the pad loads its page";
+        before = clientWindows();
+        ASSERT_TRUE(runUntil([this] { return web.hits("/report") > 0; }, 30)) << "the page starts its download";
+    }
+
+    // The save dialog: the one window that came up with the download, given the focus.
+    std::optional<Window> saveDialog() {
+        std::optional<Window> dialog;
+        runUntil(
+            [&] {
+                for (Window w : clientWindows())
+                    if (!before.count(w)) dialog = w;
+                return dialog.has_value();
+            },
+            30);
+        if (dialog) {
+            activate(*dialog);
+            runFor(1.0);
+        }
+        return dialog;
+    }
+};
+
+TEST_F(DownloadApp, ClosingTheSaveDialogKeepsTheUsersFileAndSavesNothing) {
+    ASSERT_TRUE(saveDialog()) << "a save dialog asks where the download goes";
+    EXPECT_EQ(readFile(mine), "the user's own notes\n");
+
+    XTestDriver input;
+    input.key(XK_Escape);
+    ASSERT_TRUE(runUntil([this] { return clientWindows() == before; }, 20)) << "the dialog closes";
+    runFor(1.0);
+    EXPECT_EQ(readFile(mine), "the user's own notes\n");
+    EXPECT_EQ(homeFiles(), std::set<std::string>{"report.txt"});
+}
+
+TEST_F(DownloadApp, TheUsersFileIsReplacedOnlyAfterTheDialogsReplaceQuestion) {
+    ASSERT_TRUE(saveDialog()) << "a save dialog asks where the download goes";
+    XTestDriver input;
+    // Save under the proposed name: the dialog asks whether to replace the existing file.
+    input.key(XK_Return);
+    runFor(2.0);
+    EXPECT_EQ(readFile(mine), "the user's own notes\n") << "nothing is replaced before the answer";
+    input.key(XK_Return);
+    EXPECT_TRUE(runUntil([this] { return readFile(mine) == downloaded; }, 30));
+    EXPECT_EQ(homeFiles(), std::set<std::string>{"report.txt"});
+}
+
+} // namespace

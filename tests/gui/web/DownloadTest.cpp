@@ -1,0 +1,178 @@
+// Downloads in real WebKit under Xvfb: a pad's view fetches attachments from a loopback server, a save panel
+// the test scripts answers, and the files in a temporary folder are what the user would find.
+#include "support/FakePageMessages.hpp"
+#include "support/FakeWebPrompts.hpp"
+#include "support/FakeWebRecords.hpp"
+#include "support/LoopbackServer.hpp"
+#include "support/MainLoop.hpp"
+#include "support/TempDir.hpp"
+#include "web/PadWebView.hpp"
+
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <filesystem>
+
+using namespace tav;
+using namespace tav::test;
+
+namespace {
+
+class QuietHost : public WebPadHost {
+  public:
+    void closePad(const std::string&, bool) override {}
+    void openSubPad(const std::string&, const std::string&, const std::string&) override {}
+    void updatePadInfo(const std::string&, const std::string&, bool) override {}
+    void padLoadFinished(const std::string&) override {}
+    void padLoadFailed(const std::string&) override {}
+    void padAddressChanged(const std::string&, const std::string&) override {}
+};
+
+class NoOpener : public ExternalOpener {
+  public:
+    void open(const std::string&, bool) override {}
+};
+
+// Every download the engine starts in a context, and how each ended.
+struct DownloadWatch {
+    int started = 0;
+    int finished = 0;
+    int failed = 0;
+
+    void watch(WebKitWebContext* context) {
+        g_signal_connect(
+            context, "download-started", G_CALLBACK(+[](WebKitWebContext*, WebKitDownload* d, DownloadWatch* self) {
+                ++self->started;
+                // A failed download reports "finished" as well.
+                g_signal_connect(d, "failed", G_CALLBACK(+[](WebKitDownload*, GError*, DownloadWatch* w) {
+                                     ++w->failed;
+                                     --w->finished;
+                                 }),
+                                 self);
+                g_signal_connect(d, "finished", G_CALLBACK(+[](WebKitDownload*, DownloadWatch* w) { ++w->finished; }),
+                                 self);
+            }),
+            this);
+    }
+    int ended() const { return finished + failed; }
+};
+
+class DownloadTest : public testing::Test {
+  protected:
+    FakeWebRecords records;
+    QuietHost host;
+    FakePageMessages pages;
+    NoOpener opener;
+    TestPrompts prompts;
+    LoopbackServer server;
+    TempDir folder;
+    DownloadWatch watch;
+    GtkWidget* window = nullptr;
+    std::unique_ptr<PadWebView> view;
+
+    const std::string bytes = std::string("first line\n\0\x01\xff binary tail", 26);
+
+    void SetUp() override {
+        records.pads["pad-1"] = WebPadInfo{"app.example", "ws", true};
+        records.workspaces["ws"] = WebWorkspacePrefs{};
+        records.addRecipe("app.example");
+        window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+        gtk_window_set_default_size(GTK_WINDOW(window), 600, 400);
+        view = std::make_unique<PadWebView>(WebPadEnvironment{records, host, pages, opener, prompts.engine,
+                                                              prompts.host, prompts.dialogs, prompts.identities, ""},
+                                            "pad-1", "app.example");
+        webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(view->engineView()),
+                                                         WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+        gtk_container_add(GTK_CONTAINER(window), view->rootWidget());
+        gtk_widget_show_all(window);
+        watch.watch(webkit_web_view_get_context(view->engineView()));
+        // The panel picks the proposed name inside the test's folder.
+        prompts.panel.choose = [this](const std::string& name) { return folder.file(name); };
+    }
+    void TearDown() override {
+        view.reset();
+        gtk_widget_destroy(window);
+    }
+
+    void serveAttachment(const std::string& path, const std::string& disposition) {
+        server.serve(path, LoopbackServer::Response{.contentType = "application/octet-stream",
+                                                    .body = bytes,
+                                                    .headers = {{"Content-Disposition", disposition}}});
+    }
+
+    std::vector<std::string> folderEntries() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+TEST_F(DownloadTest, AttachmentLandsWithItsExactBytesUnderTheProposedName) {
+    serveAttachment("/report", "attachment; filename=\"quarterly%20report.bin\"");
+    view->load(server.url("/report"));
+    ASSERT_TRUE(runUntil([&] { return watch.ended() == 1; }, 30));
+
+    EXPECT_EQ(watch.finished, 1);
+    EXPECT_EQ(prompts.panel.proposed, std::vector<std::string>{"quarterly report.bin"});
+    EXPECT_EQ(readFile(folder.file("quarterly report.bin")), bytes);
+    EXPECT_EQ(prompts.host.shown, std::vector<std::string>{"pad-1"}) << "the pad's workspace comes forward";
+    EXPECT_EQ(prompts.host.pauses, 1);
+    EXPECT_EQ(prompts.host.resumes, 1);
+}
+
+TEST_F(DownloadTest, ClosedPanelLeavesNoFile) {
+    prompts.panel.choose = nullptr;
+    serveAttachment("/report", "attachment; filename=\"report.bin\"");
+    view->load(server.url("/report"));
+    ASSERT_TRUE(runUntil([&] { return watch.ended() == 1; }, 30));
+
+    EXPECT_EQ(watch.failed, 1);
+    EXPECT_EQ(prompts.panel.proposed.size(), 1u);
+    EXPECT_TRUE(folderEntries().empty());
+}
+
+TEST_F(DownloadTest, EscapedPathInTheNameLandsAsOneFileInsideTheChosenFolder) {
+    // The engine drops a plain "../" itself; escaped slashes reach us and decode to a path.
+    serveAttachment("/evil", "attachment; filename=\"..%2F..%2Fx\"");
+    view->load(server.url("/evil"));
+    ASSERT_TRUE(runUntil([&] { return watch.ended() == 1; }, 30));
+
+    EXPECT_EQ(watch.finished, 1);
+    EXPECT_EQ(folderEntries(), std::vector<std::string>{"x"});
+    EXPECT_EQ(readFile(folder.file("x")), bytes);
+}
+
+TEST_F(DownloadTest, FileTheUserChoseToReplaceIsReplaced) {
+    writeFile(folder.file("report.bin"), "the user's own text");
+    serveAttachment("/report", "attachment; filename=\"report.bin\"");
+    view->load(server.url("/report"));
+    ASSERT_TRUE(runUntil([&] { return watch.ended() == 1; }, 30));
+
+    EXPECT_EQ(watch.finished, 1);
+    EXPECT_EQ(readFile(folder.file("report.bin")), bytes);
+    EXPECT_EQ(folderEntries(), std::vector<std::string>{"report.bin"});
+}
+
+TEST_F(DownloadTest, SecondDownloadWhileThePanelIsOpenIsCancelled) {
+    serveAttachment("/one", "attachment; filename=\"one.bin\"");
+    serveAttachment("/two", "attachment; filename=\"two.bin\"");
+    server.serve("/page", LoopbackServer::Response{.body = "<html><body>downloads</body></html>"});
+    view->load(server.url("/page"));
+    ASSERT_TRUE(runUntil([&] { return !webkit_web_view_is_loading(view->engineView()); }, 30));
+
+    prompts.panel.hold = true;
+    webkit_web_view_download_uri(view->engineView(), server.url("/one").c_str());
+    ASSERT_TRUE(runUntil([&] { return prompts.panel.proposed.size() == 1; }, 30));
+    webkit_web_view_download_uri(view->engineView(), server.url("/two").c_str());
+    ASSERT_TRUE(runUntil([&] { return watch.failed == 1; }, 30)) << "the second one is cancelled at once";
+    EXPECT_EQ(prompts.panel.proposed.size(), 1u);
+
+    prompts.panel.release();
+    ASSERT_TRUE(runUntil([&] { return watch.ended() == 2; }, 30));
+    EXPECT_EQ(folderEntries(), std::vector<std::string>{"one.bin"});
+}
+
+} // namespace

@@ -1,0 +1,157 @@
+// A page's questions in real WebKit under Xvfb: pages from a loopback server ask through alert, confirm,
+// prompt and HTTP Basic authentication; a scripted presenter answers, and the page or the server shows
+// what arrived.
+#include "support/FakePageMessages.hpp"
+#include "support/FakeWebPrompts.hpp"
+#include "support/FakeWebRecords.hpp"
+#include "support/LoopbackServer.hpp"
+#include "support/MainLoop.hpp"
+#include "web/PadWebView.hpp"
+
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+using namespace tav;
+using namespace tav::test;
+
+namespace {
+
+class LoadHost : public WebPadHost {
+  public:
+    std::vector<std::string> finished;
+    void closePad(const std::string&, bool) override {}
+    void openSubPad(const std::string&, const std::string&, const std::string&) override {}
+    void updatePadInfo(const std::string&, const std::string&, bool) override {}
+    void padLoadFinished(const std::string& padID) override { finished.push_back(padID); }
+    void padLoadFailed(const std::string&) override {}
+    void padAddressChanged(const std::string&, const std::string&) override {}
+};
+
+class NoOpener : public ExternalOpener {
+  public:
+    void open(const std::string&, bool) override {}
+};
+
+std::string evaluate(WebKitWebView* view, const std::string& script) {
+    struct Answer {
+        bool done = false;
+        std::string text;
+    } answer;
+    webkit_web_view_evaluate_javascript(
+        view, script.c_str(), -1, nullptr, nullptr, nullptr,
+        [](GObject* source, GAsyncResult* result, gpointer data) {
+            auto* answer = static_cast<Answer*>(data);
+            GError* error = nullptr;
+            JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
+            if (value) {
+                gchar* text = jsc_value_to_json(value, 0);
+                answer->text = text ? text : "undefined";
+                g_free(text);
+                g_object_unref(value);
+            } else {
+                answer->text = std::string("error: ") + (error ? error->message : "");
+                g_clear_error(&error);
+            }
+            answer->done = true;
+        },
+        &answer);
+    runUntil([&] { return answer.done; }, 20);
+    return answer.text;
+}
+
+class PageDialogTest : public testing::Test {
+  protected:
+    FakeWebRecords records;
+    LoadHost host;
+    FakePageMessages pages;
+    NoOpener opener;
+    TestPrompts prompts;
+    LoopbackServer server;
+    GtkWidget* window = nullptr;
+    std::unique_ptr<PadWebView> view;
+
+    void SetUp() override {
+        records.pads["pad-1"] = WebPadInfo{"app.example", "ws", true};
+        records.workspaces["ws"] = WebWorkspacePrefs{};
+        records.addRecipe("app.example");
+        window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+        gtk_window_set_default_size(GTK_WINDOW(window), 600, 400);
+        view = std::make_unique<PadWebView>(WebPadEnvironment{records, host, pages, opener, prompts.engine,
+                                                              prompts.host, prompts.dialogs, prompts.identities, ""},
+                                            "pad-1", "app.example");
+        webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(view->engineView()),
+                                                         WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+        gtk_container_add(GTK_CONTAINER(window), view->rootWidget());
+        gtk_widget_show_all(window);
+        server.serve("/page", LoopbackServer::Response{.body = "<html><head><title>Inbox</title></head></html>"});
+    }
+    void TearDown() override {
+        view.reset();
+        gtk_widget_destroy(window);
+    }
+
+    void loadAndWait(const std::string& path) {
+        view->load(server.url(path));
+        ASSERT_TRUE(runUntil([&] { return !webkit_web_view_is_loading(view->engineView()); }, 30));
+    }
+};
+
+TEST_F(PageDialogTest, AnswersOfThePagesBoxesReachThePage) {
+    loadAndWait("/page");
+    prompts.dialogs.reply = [](const PageDialogContent& content) {
+        if (content.kind == PageDialogKind::prompt && content.text == "keep")
+            return PageDialogPresenter::Reply{.accepted = true, .text = "typed <i>text</i>"};
+        return PageDialogPresenter::Reply{.accepted = content.kind != PageDialogKind::prompt};
+    };
+    const std::string answers = evaluate(
+        view->engineView(), "[alert('note'), confirm('sure?'), prompt('name?', 'keep'), prompt('x?', 'drop')]");
+    EXPECT_EQ(answers, R"([null,true,"typed <i>text</i>",""])") << "a cancelled prompt answers the empty text";
+
+    ASSERT_EQ(prompts.dialogs.shown.size(), 4u);
+    EXPECT_EQ(prompts.dialogs.shown[0].messageText, "Inbox");
+    EXPECT_EQ(prompts.dialogs.shown[0].informativeText, "note");
+    EXPECT_EQ(prompts.dialogs.shown[1].buttons, (std::vector<std::string>{"OK", "Cancel"}));
+    EXPECT_EQ(prompts.dialogs.shown[2].text, "keep");
+
+    prompts.dialogs.reply = [](const PageDialogContent&) { return PageDialogPresenter::Reply{.accepted = false}; };
+    EXPECT_EQ(evaluate(view->engineView(), "confirm('again?')"), "false");
+}
+
+TEST_F(PageDialogTest, AlertShowsTheWorkspaceIconOnceItHasOne) {
+    loadAndWait("/page");
+    evaluate(view->engineView(), "alert('without')");
+    prompts.host.icon = Gdk::Pixbuf::create(Gdk::COLORSPACE_RGB, true, 8, 16, 16);
+    evaluate(view->engineView(), "alert('with')");
+    EXPECT_EQ(prompts.dialogs.withIcon, (std::vector<bool>{false, true}));
+}
+
+TEST_F(PageDialogTest, BasicAuthenticationPageLoadsWithTheEnteredCredentials) {
+    server.requireBasicAuth("/secret", "ann", "s3cret");
+    server.serve("/secret", LoopbackServer::Response{.body = "<html><head><title>Secret</title></head></html>"});
+    prompts.dialogs.reply = [](const PageDialogContent&) {
+        return PageDialogPresenter::Reply{.accepted = true, .text = "ann", .password = "s3cret"};
+    };
+    view->load(server.url("/secret"));
+    ASSERT_TRUE(runUntil([&] { return !host.finished.empty() && view->padTitle(); }, 30));
+
+    ASSERT_EQ(prompts.dialogs.shown.size(), 1u);
+    EXPECT_EQ(prompts.dialogs.shown[0].kind, PageDialogKind::credentials);
+    EXPECT_EQ(prompts.dialogs.shown[0].hostLine, "127.0.0.1");
+    EXPECT_EQ(server.offeredCredentials(), std::vector<std::string>{"ann:s3cret"});
+    EXPECT_EQ(view->padTitle(), "Secret");
+    EXPECT_EQ(host.finished, std::vector<std::string>{"pad-1"});
+}
+
+TEST_F(PageDialogTest, CancelledCredentialDialogLoadsNothing) {
+    server.requireBasicAuth("/secret", "ann", "s3cret");
+    server.serve("/secret", LoopbackServer::Response{.body = "<html><head><title>Secret</title></head></html>"});
+    loadAndWait("/secret");
+
+    EXPECT_EQ(prompts.dialogs.shown.size(), 1u);
+    EXPECT_TRUE(server.offeredCredentials().empty());
+    EXPECT_NE(view->padTitle(), "Secret");
+    EXPECT_TRUE(host.finished.empty());
+}
+
+} // namespace

@@ -1,0 +1,134 @@
+// Download destinations without a display: the proposed-name table, then the decision with a recording
+// host and a save panel the test answers by hand.
+#include "web/DownloadManager.hpp"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace tav;
+
+namespace {
+
+struct NameCase {
+    const char* name;
+    std::string input;
+    std::string proposed;
+};
+
+void PrintTo(const NameCase& c, std::ostream* os) { *os << c.name; }
+
+class ProposedFileName : public testing::TestWithParam<NameCase> {};
+
+TEST_P(ProposedFileName, Name) { EXPECT_EQ(DownloadManager::proposedFileName(GetParam().input), GetParam().proposed); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProposedFileName,
+    testing::Values(NameCase{"EscapedSpaceDecoded", "a%20b.txt", "a b.txt"},
+                    NameCase{"PercentWithoutEscapeKept", "100%.txt", "100%.txt"},
+                    NameCase{"Utf8ReadAsLatin1Repaired", "r\u00c3\u00a9sum\u00c3\u00a9.pdf", "r\u00e9sum\u00e9.pdf"},
+                    NameCase{"CorrectLatin1LetterKept", "caf\u00e9.pdf", "caf\u00e9.pdf"},
+                    NameCase{"BeyondLatin1Kept", "\u03a9.txt", "\u03a9.txt"},
+                    NameCase{"EscapeOfInvalidUtf8Kept", "%FF.txt", "%FF.txt"},
+                    NameCase{"DecodedPathCutToLastComponent", "%2F..%2Fevil2%20a.txt", "evil2 a.txt"},
+                    NameCase{"PlainPathCutToLastComponent", "/../evil2 a.txt", "evil2 a.txt"},
+                    NameCase{"LeadingDotsRemoved", "..hidden", "hidden"},
+                    NameCase{"DotDotBecomesDownload", "..", "download"},
+                    NameCase{"TrailingSlashBecomesDownload", "dir%2F", "download"},
+                    NameCase{"EmptyBecomesDownload", "", "download"}));
+
+TEST(RepairFileName, AnswersNothingWhereNoRepairApplies) {
+    EXPECT_EQ(DownloadManager::repairFileName("plain.txt"), "plain.txt");
+    EXPECT_EQ(DownloadManager::repairFileName(""), "");
+    EXPECT_EQ(DownloadManager::repairFileName("caf\u00e9.pdf"), std::nullopt);
+    EXPECT_EQ(DownloadManager::repairFileName("\u03a9.txt"), std::nullopt);
+    // Decomposed input is composed first: e + combining acute is the one Latin-1 letter, which alone is
+    // not UTF-8.
+    EXPECT_EQ(DownloadManager::repairFileName("cafe\u0301.pdf"), std::nullopt);
+}
+
+class RecordingHost : public WebPromptHost {
+  public:
+    std::vector<std::string> calls;
+    void showWorkspaceOfPad(const std::string& padID) override { calls.push_back("show " + padID); }
+    void pauseTransiencyMonitor() override { calls.push_back("pause"); }
+    void resumeTransiencyMonitor(double seconds) override { calls.push_back("resume " + std::to_string(seconds)); }
+    Glib::RefPtr<Gdk::Pixbuf> workspaceIcon(const std::string&) override { return {}; }
+};
+
+class HeldPanel : public SavePanel {
+  public:
+    std::vector<std::string> proposed;
+    Answer pending;
+    void run(const std::string& proposedName, GtkWindow*, Answer answer) override {
+        proposed.push_back(proposedName);
+        pending = std::move(answer);
+    }
+};
+
+class DownloadDecision : public testing::Test {
+  protected:
+    RecordingHost host;
+    HeldPanel panel;
+    DownloadManager manager{host, panel};
+    std::vector<std::optional<std::string>> decided;
+
+    void start(const std::optional<std::string>& padID, const std::string& suggested) {
+        manager.decideDestination(padID, suggested, nullptr,
+                                  [this](std::optional<std::string> path) { decided.push_back(path); });
+    }
+};
+
+TEST_F(DownloadDecision, ChosenPathIsTheDestinationAndTheMonitorResumesLater) {
+    start("p1", "a%20b.txt");
+    ASSERT_EQ(panel.proposed, std::vector<std::string>{"a b.txt"});
+    EXPECT_TRUE(manager.savePanelShown());
+    EXPECT_TRUE(decided.empty()) << "nothing is decided while the panel is open";
+
+    panel.pending("/home/u/a b.txt");
+    ASSERT_EQ(decided.size(), 1u);
+    EXPECT_EQ(decided[0], "/home/u/a b.txt");
+    EXPECT_FALSE(manager.savePanelShown());
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"show p1", "pause", "resume 0.500000"}));
+}
+
+TEST_F(DownloadDecision, ClosedPanelCancels) {
+    start("p1", "x.txt");
+    panel.pending(std::nullopt);
+    ASSERT_EQ(decided.size(), 1u);
+    EXPECT_EQ(decided[0], std::nullopt);
+    EXPECT_FALSE(manager.savePanelShown());
+}
+
+TEST_F(DownloadDecision, SecondDownloadWhilePanelIsOpenIsCancelledAtOnce) {
+    start("p1", "first.txt");
+    start("p2", "second.txt");
+    ASSERT_EQ(decided.size(), 1u);
+    EXPECT_EQ(decided[0], std::nullopt);
+    EXPECT_EQ(panel.proposed.size(), 1u);
+    // Its workspace still came forward and the monitor stays held until the open panel closes.
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"show p1", "pause", "show p2", "pause"}));
+
+    panel.pending("/tmp/first.txt");
+    EXPECT_EQ(decided.back(), "/tmp/first.txt");
+    start("p2", "third.txt");
+    EXPECT_EQ(panel.proposed.back(), "third.txt") << "a panel opens again once the first closed";
+}
+
+TEST_F(DownloadDecision, DownloadWithoutPadIsCancelledWithoutPanel) {
+    start(std::nullopt, "x.txt");
+    ASSERT_EQ(decided.size(), 1u);
+    EXPECT_EQ(decided[0], std::nullopt);
+    EXPECT_TRUE(panel.proposed.empty());
+    EXPECT_TRUE(host.calls.empty());
+}
+
+TEST_F(DownloadDecision, LinkAttributeNameIsProposedOnceForItsPad) {
+    manager.downloadAttrMap["p1"] = "..%2Freport%20final.pdf";
+    start("p1", "engine-name.bin");
+    panel.pending(std::nullopt);
+    start("p1", "engine-name.bin");
+    EXPECT_EQ(panel.proposed, (std::vector<std::string>{"report final.pdf", "engine-name.bin"}));
+}
+
+} // namespace
