@@ -25,6 +25,12 @@ class AppShell {
     virtual void updateStatusItem() = 0;
     virtual void refreshStatusImage() = 0;
 
+    // What a closed workspace leaves behind: its private website data, its cached icons.
+    virtual void removeWorkspaceData(const std::string& workspaceID) = 0;
+    virtual void forgetWorkspaceIcons(const std::string& workspaceID) = 0;
+    // A main pad's page reported a new icon for its workspace.
+    virtual void loadWorkspaceIcon(const std::string& workspaceID, const std::string& url, bool primary) = 0;
+
     // Edge trackers.
     virtual void rebuildTrackers() = 0;
     virtual void showTrackers() = 0;

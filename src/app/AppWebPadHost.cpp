@@ -2,20 +2,24 @@
 
 #include "app/AppController.hpp"
 #include "app/LivePads.hpp"
-#include "app/UnbuiltSteps.hpp"
 #include "pads/PadController.hpp"
 #include "state/DataStore.hpp"
 
 namespace tav {
 
-void AppWebPadHost::closePad(const std::string& padID, bool) { app_.closePad(padID); }
+void AppWebPadHost::closePad(const std::string& padID, bool closeWorkspace) { app_.closePad(padID, closeWorkspace); }
 
-void AppWebPadHost::openSubPad(const std::string&, const std::string&, const std::string& url) {
-    unbuilt_.openSubPad(url);
+bool AppWebPadHost::openSubPad(const std::string& parentPadID, const std::string& domainID, const std::string& url,
+                               std::optional<Rect> frame, PadContentMaker makeContent) {
+    return app_.openSubPad(parentPadID, domainID, url, frame, std::move(makeContent)) != nullptr;
+}
+
+void AppWebPadHost::applyRequestedFrame(const std::string& padID, const Rect& frame) {
+    app_.applyRequestedFrame(padID, frame);
 }
 
 void AppWebPadHost::updatePadInfo(const std::string& padID, const std::string& iconURL, bool primary) {
-    store_.setPadIcon(padID, iconURL, primary);
+    app_.updatePadInfo(padID, iconURL, primary);
 }
 
 void AppWebPadHost::padLoadFinished(const std::string& padID) {

@@ -38,6 +38,9 @@ class DesktopShell final : public AppShell, public MouseScreenTrackerHost {
     void removeNotificationsListItem(std::size_t index) override;
     void updateStatusItem() override;
     void refreshStatusImage() override;
+    void removeWorkspaceData(const std::string& workspaceID) override;
+    void forgetWorkspaceIcons(const std::string& workspaceID) override;
+    void loadWorkspaceIcon(const std::string& workspaceID, const std::string& url, bool primary) override;
     void rebuildTrackers() override;
     void showTrackers() override;
 

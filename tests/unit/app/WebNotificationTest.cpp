@@ -264,7 +264,7 @@ TEST_F(WebNotifications, AClickOnANoteAlreadyClearedStillShowsTheWorkspaceButFor
 
 TEST_F(WebNotifications, AClickForAWorkspaceClosedSinceOnlyRemovesTheNotification) {
     controller.takeWebNotification(note("A", 7));
-    controller.closePad("a");
+    controller.closePad("a", false);
     log.clear();
     notifier.click(0);
     EXPECT_TRUE(log.empty());
