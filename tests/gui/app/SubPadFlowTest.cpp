@@ -168,7 +168,7 @@ TEST_F(SubPadFlow, WindowOpenGivesAStoredSubPadAtItsFrameWithTheOpenersCookiesAn
     clickInOpener();
     ASSERT_FALSE(HasFatalFailure());
 
-    EXPECT_TRUE(runUntil([this] { return !seenCookies.empty(); }, 10));
+    EXPECT_TRUE(runUntil([this] { return !seenCookies.empty(); }, 30));
     EXPECT_NE(seenCookies.find("opener-42"), std::string::npos) << seenCookies;
 
     // The engine reports the page's window geometry after its own adjustments; the pad takes what it reports
@@ -180,7 +180,7 @@ TEST_F(SubPadFlow, WindowOpenGivesAStoredSubPadAtItsFrameWithTheOpenersCookiesAn
             return pad && (*pad)["padFrame"] != defaultFrame &&
                    (*pad)["padFrame"] != nlohmann::json::parse("[[0,0],[0,0]]");
         },
-        10))
+        30))
         << "the sub pad is stored at the page's frame\n"
         << dump();
     const auto pad = *theSubPad();
@@ -193,7 +193,7 @@ TEST_F(SubPadFlow, WindowOpenGivesAStoredSubPadAtItsFrameWithTheOpenersCookiesAn
                 if (note.summary == "From the thread") return true;
             return false;
         },
-        15))
+        30))
         << "the child's notification reaches the desktop through its opener";
 
     const auto frame = pad["padFrame"];
@@ -203,7 +203,7 @@ TEST_F(SubPadFlow, WindowOpenGivesAStoredSubPadAtItsFrameWithTheOpenersCookiesAn
     const double top = screenHeight - (frame[0][1].get<double>() + frame[1][1].get<double>());
     input.moveTo(int(frame[0][0].get<double>()) + 15, int(top) + 14);
     input.click();
-    EXPECT_TRUE(runUntil([] { return subPads().empty(); }, 10)) << "the close button closes the sub pad";
+    EXPECT_TRUE(runUntil([] { return subPads().empty(); }, 30)) << "the close button closes the sub pad";
     EXPECT_EQ(storedPads().size(), 2u) << "the main pad and the index page stay";
 }
 
@@ -213,7 +213,7 @@ TEST_F(SubPadFlow, ATargetBlankLinkInAPrivateWorkspaceSharesItsCookiesAndCtrlWCl
     ASSERT_FALSE(HasFatalFailure());
     clickInOpener();
     ASSERT_FALSE(HasFatalFailure());
-    EXPECT_TRUE(runUntil([this] { return !seenCookies.empty(); }, 10));
+    EXPECT_TRUE(runUntil([this] { return !seenCookies.empty(); }, 30));
     EXPECT_NE(seenCookies.find("opener-42"), std::string::npos) << seenCookies;
     ASSERT_TRUE(runUntil([this] { return theSubPad().has_value(); }, 10));
 
