@@ -2,6 +2,7 @@
 
 #include "app/WorkspaceNavigator.hpp"
 
+#include "pads/Rect.hpp"
 #include "platform/JsString.hpp"
 #include "platform/UserDefaults.hpp"
 #include "state/DataStore.hpp"
@@ -183,8 +184,56 @@ std::shared_ptr<AppPad> AppController::openPad(const std::string& domainID, cons
     return controller;
 }
 
-std::shared_ptr<AppPad> AppController::makePadController(const std::string& padID, bool isMainPad) {
-    auto controller = parts_.padFactory.makePad(padID, isMainPad);
+std::shared_ptr<AppPad> AppController::openSubPad(const std::string& openerPadID, const std::string& domainID,
+                                                  const std::string& address, std::optional<Rect> frame,
+                                                  PadContentMaker makeContent) {
+    const auto& records = store_.padInfos();
+    const auto opener = records.find(openerPadID);
+    // The opener's pad went while its page still ran: the window has nowhere to belong.
+    if (opener == records.end()) return nullptr;
+    const std::string openerWorkspace = opener->second.workspaceID;
+    const double openerZoom = opener->second.zoom;
+    const NewPadFacts facts = parts_.recipes.subPad(domainID, openerWorkspace, address);
+
+    PadInfo record;
+    record.padID = newPadID();
+    record.domainID = domainID;
+    record.workspaceID = facts.workspaceID.empty() ? openerWorkspace : facts.workspaceID;
+    record.isMainPad = store_.padCount(record.workspaceID) == 0;
+    record.padURL = address;
+    record.padOrigURL = record.padURL;
+    record.padPosition = PadPosition(6);
+    record.zoom = facts.defaultZoom;
+    record.offloaded = false;
+    store_.addPad(record);
+    store_.setZoom(record.padID, openerZoom);
+
+    auto controller = makePadController(record.padID, record.isMainPad, std::move(makeContent));
+    if (record.isMainPad) {
+        showWorkspace(record.workspaceID);
+        return controller;
+    }
+    if (frame) applyRequestedFrame(record.padID, *frame);
+    if (controller && !controller->shown()) {
+        controller->show(true);
+        clearWorkspaceBadge(record.workspaceID);
+        startFocusMonitor();
+    }
+    return controller;
+}
+
+void AppController::applyRequestedFrame(const std::string& padID, const Rect& frame) {
+    if (!frame.isFinite() || frame == Rect{}) return;
+    const auto screen = currMainScreen_ ? currMainScreen_ : parts_.screens.screenUnderMouse();
+    const auto screenFrame = screen ? parts_.screens.screenFrame(*screen) : std::nullopt;
+    if (!screenFrame || !rects::intersects(frame, *screenFrame)) return;
+    store_.setPadFrame(padID, frame);
+    if (auto controller = padController(padID); controller && !controller->closed()) controller->applyFrame(false);
+}
+
+std::shared_ptr<AppPad> AppController::makePadController(const std::string& padID, bool isMainPad,
+                                                         PadContentMaker makeContent) {
+    auto controller = parts_.padFactory.makePad(padID, isMainPad, std::move(makeContent));
     if (controller) pads_.push_back(controller);
     return controller;
 }
@@ -202,6 +251,7 @@ void AppController::closePad(const std::string& padID, bool closeWorkspace) {
     }
     dropControllersOf({padID});
     store_.removePad(padID);
+    store_.reconcileWorkspaces();
     parts_.shell.refreshSidebarIcons();
 }
 
@@ -225,12 +275,31 @@ void AppController::closeWorkspace(const std::string& closedID) {
     showWorkspace(next);
     for (const auto& controller : removed)
         if (!controller->closed()) controller->close();
-
+    // The workspace's views are gone, so the engine no longer writes into its folder.
+    parts_.shell.removeWorkspaceData(workspaceID);
     clearWorkspaceNotifications(workspaceID);
     clearWorkspaceBadge(workspaceID);
     store_.removePads(workspaceID);
     store_.reconcileWorkspaces();
+    parts_.shell.forgetWorkspaceIcons(workspaceID);
     parts_.shell.refreshSidebarIcons();
+}
+
+void AppController::setPadFullscreen(const std::string& padID, bool inFullscreen) {
+    auto controller = padController(padID);
+    if (!controller) return;
+    const auto& records = store_.padInfos();
+    const auto record = records.find(padID);
+    if (record == records.end()) return;
+    const std::string workspaceID = record->second.workspaceID;
+    controller->setFullscreen(inFullscreen);
+    store_.setInFullscreen(workspaceID, inFullscreen);
+    if (inFullscreen) {
+        showWorkspace("");
+        slideOut();
+    } else {
+        showWorkspace(workspaceID);
+    }
 }
 
 void AppController::updatePadInfo(const std::string& padID, const std::string& iconURL, bool primary) {
@@ -242,7 +311,7 @@ void AppController::updatePadInfo(const std::string& padID, const std::string& i
     store_.setPadIcon(padID, iconURL, primary);
     if (!pad.isMainPad) return;
     parts_.shell.loadWorkspaceIcon(pad.workspaceID, iconURL, primary);
-    // Fills the favourite's icon only while it has none.
+    // Fills the favourite's icon only while it has none; page data and files never reach the favourites.
     if (iconURL.rfind("http", 0) == 0) updateFavoriteRecipe(pad.domainID, "", "", iconURL);
     refreshSidebarIcon(pad.workspaceID);
 }

@@ -67,10 +67,19 @@ class AppController final : public WebNotificationHost {
 
     // ---- opening and closing
     std::shared_ptr<AppPad> openPad(const std::string& domainID, const std::string& address, bool show);
-    std::shared_ptr<AppPad> makePadController(const std::string& padID, bool isMainPad);
-    // A main pad asked to close its workspace takes the whole workspace with it.
+    // A page's new window. Without the opener's record nothing opens. `frame`: the one the page asked for;
+    // `makeContent`: content sharing the opener's engine set-up (the engine then loads the page itself).
+    std::shared_ptr<AppPad> openSubPad(const std::string& openerPadID, const std::string& domainID,
+                                       const std::string& address, std::optional<Rect> frame = std::nullopt,
+                                       PadContentMaker makeContent = nullptr);
+    std::shared_ptr<AppPad> makePadController(const std::string& padID, bool isMainPad,
+                                              PadContentMaker makeContent = nullptr);
+    // A frame a page asked for its sub pad: kept when it is not zero and meets the main screen (or the one
+    // under the mouse).
+    void applyRequestedFrame(const std::string& padID, const Rect& frame);
     void closePad(const std::string& padID, bool closeWorkspace);
     void closeWorkspace(const std::string& workspaceID);
+    void setPadFullscreen(const std::string& padID, bool inFullscreen);
     // A page reported an icon: stored, and a main pad's becomes its workspace's picture in the sidebar.
     void updatePadInfo(const std::string& padID, const std::string& iconURL, bool primary);
 

@@ -1,6 +1,9 @@
 #pragma once
 // One live pad controller as the application controller drives it. Plain types only, so the controller's
 // decisions run without windows; the real pad controllers sit behind it.
+#include "pads/PadContent.hpp"
+#include "platform/Geometry.hpp"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -30,6 +33,10 @@ class AppPad {
     // Main pads only; sub pads ignore them.
     virtual void slideIn(bool animated) = 0;
     virtual void slide(bool animated) = 0;
+    // Sub pads only: the window goes to the frame its record asks for (clamped to the screen).
+    virtual void applyFrame(bool animated) = 0;
+    // The pad's window is in full screen.
+    virtual void setFullscreen(bool on) = 0;
     // A desktop notification of this pad's page was clicked; web content forwards it to the page.
     virtual void notificationClicked(std::uint64_t id, bool isShim) = 0;
 };
@@ -38,7 +45,8 @@ class AppPad {
 class AppPadFactory {
   public:
     virtual ~AppPadFactory() = default;
-    virtual std::shared_ptr<AppPad> makePad(const std::string& padID, bool isMainPad) = 0;
+    // `makeContent`: the content of a pad opened for a page's new window, which the engine loads itself.
+    virtual std::shared_ptr<AppPad> makePad(const std::string& padID, bool isMainPad, PadContentMaker makeContent) = 0;
 };
 
 } // namespace tav

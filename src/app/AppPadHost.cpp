@@ -6,16 +6,85 @@
 #include "app/UnbuiltSteps.hpp"
 #include "pads/GdkScreenSource.hpp"
 #include "pads/PadControllerMain.hpp"
+#include "platform/AppActivation.hpp"
 #include "ui/SidebarController.hpp"
+#include "ui/SliderMenuItem.hpp"
+
+#include <glibmm/main.h>
+#include <gtkmm/menu.h>
 
 #include <gio/gio.h>
 
 namespace tav {
 
 AppPadHost::AppPadHost(AppController& app, AppShell& shell, SidebarController& sidebar, LivePads& live,
-                       GdkScreenSource& screens, UnbuiltSteps& unbuilt, MainMenu mainMenu)
+                       GdkScreenSource& screens, UnbuiltSteps& unbuilt, AppActivation& activation, Gtk::Menu& padMenu,
+                       MainMenu mainMenu)
     : app_(app), shell_(shell), sidebar_(sidebar), live_(live), screens_(screens), unbuilt_(unbuilt),
-      mainMenu_(std::move(mainMenu)) {}
+      activation_(activation), padMenu_(padMenu), mainMenu_(std::move(mainMenu)) {
+    for (auto* child : padMenu_.get_children()) {
+        auto* item = dynamic_cast<Gtk::MenuItem*>(child);
+        if (!item) continue;
+        const int tag = GPOINTER_TO_INT(item->get_data("tag"));
+        item->signal_activate().connect([this, tag] {
+            if (!bound_) return;
+            const PadMenuBinding binding = *bound_;
+            const std::function<void()> action = tag == 1   ? binding.back
+                                                 : tag == 2 ? binding.forward
+                                                 : tag == 3 ? binding.reload
+                                                 : tag == 6 ? binding.close
+                                                            : nullptr;
+            if (action) action();
+        });
+    }
+    // GTK closes the menu before the chosen item runs, so the binding is dropped one turn later.
+    padMenu_.signal_deactivate().connect([this] {
+        unbindLater_.disconnect();
+        unbindLater_ = Glib::signal_idle().connect([this, closing = bound_] {
+            if (bound_ == closing) unbindPadMenu();
+            return false;
+        });
+    });
+}
+
+AppPadHost::~AppPadHost() { unbindLater_.disconnect(); }
+
+namespace {
+Gtk::MenuItem* itemTagged(Gtk::Menu& menu, int tag) {
+    for (auto* child : menu.get_children())
+        if (auto* item = dynamic_cast<Gtk::MenuItem*>(child); item && GPOINTER_TO_INT(item->get_data("tag")) == tag)
+            return item;
+    return nullptr;
+}
+
+SliderMenuItem* opacitySlider(Gtk::Menu& menu) {
+    auto* item = itemTagged(menu, 4);
+    auto* submenu = item ? item->get_submenu() : nullptr;
+    if (!submenu) return nullptr;
+    const auto children = submenu->get_children();
+    return children.empty() ? nullptr : dynamic_cast<SliderMenuItem*>(children.front());
+}
+} // namespace
+
+void AppPadHost::popUpPadMenu(PadMenuBinding binding) {
+    bound_ = std::make_shared<PadMenuBinding>(std::move(binding));
+    if (auto* back = itemTagged(padMenu_, 1)) back->set_sensitive(bound_->back && bound_->canGoBack);
+    if (auto* forward = itemTagged(padMenu_, 2)) forward->set_sensitive(bound_->forward && bound_->canGoForward);
+    if (auto* slider = opacitySlider(padMenu_)) {
+        slider->setValueSilently(bound_->alpha);
+        slider->onSliderValueChange = [this, bound = bound_](SliderMenuItem&, double value) {
+            if (bound_ == bound && bound->setAlpha) bound->setAlpha(value);
+        };
+    }
+    padMenu_.popup_at_pointer(nullptr);
+    // A menu that could not show (no pointer grab) never closes either.
+    if (!padMenu_.get_visible()) unbindPadMenu();
+}
+
+void AppPadHost::unbindPadMenu() {
+    bound_.reset();
+    if (auto* slider = opacitySlider(padMenu_)) slider->onSliderValueChange = nullptr;
+}
 
 bool AppPadHost::anyPadInFullscreen() const { return live_.anyInFullscreen(); }
 
@@ -56,10 +125,10 @@ void AppPadHost::showPadMainMenu(bool) {
 
 bool AppPadHost::sidebarMenuShown() const { return sidebar_.sidebarMenuShown; }
 
-bool AppPadHost::isAppActive() const { return unbuilt_.isAppActive(); }
-void AppPadHost::activateApp() { unbuilt_.activateApp(); }
-void AppPadHost::deactivateApp() { unbuilt_.deactivateApp(); }
-void AppPadHost::hideApp() { unbuilt_.hideApp(); }
+bool AppPadHost::isAppActive() const { return activation_.isActive(); }
+void AppPadHost::activateApp() { activation_.activate(); }
+void AppPadHost::deactivateApp() { activation_.deactivate(); }
+void AppPadHost::hideApp() { activation_.hide(); }
 
 void AppPadHost::openInBrowser(const std::string& url) {
     if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) return;

@@ -2,16 +2,24 @@
 // What the pads ask of the program: the controller, the shell around the pads, the sidebar and the screens.
 #include "pads/PadHost.hpp"
 
+#include <sigc++/connection.h>
+
 #include <functional>
+#include <memory>
+
+namespace Gtk {
+class Menu;
+}
 
 namespace tav {
 
+class AppActivation;
+class UnbuiltSteps;
 class AppController;
 class AppShell;
 class GdkScreenSource;
 class LivePads;
 class SidebarController;
-class UnbuiltSteps;
 
 class AppPadHost final : public PadHost {
   public:
@@ -19,7 +27,11 @@ class AppPadHost final : public PadHost {
     using MainMenu = std::function<bool(std::function<void()> closed)>;
 
     AppPadHost(AppController& app, AppShell& shell, SidebarController& sidebar, LivePads& live,
-               GdkScreenSource& screens, UnbuiltSteps& unbuilt, MainMenu mainMenu);
+               GdkScreenSource& screens, UnbuiltSteps& unbuilt, AppActivation& activation, Gtk::Menu& padMenu,
+               MainMenu mainMenu);
+    ~AppPadHost() override;
+    AppPadHost(const AppPadHost&) = delete;
+    AppPadHost& operator=(const AppPadHost&) = delete;
 
     bool anyPadInFullscreen() const override;
     std::optional<PadScreen> currMainScreen() const override;
@@ -37,6 +49,7 @@ class AppPadHost final : public PadHost {
     void updateStatusItemImage() override;
     void showPadMainMenu(bool fromRightClick) override;
     bool sidebarMenuShown() const override;
+    void popUpPadMenu(PadMenuBinding binding) override;
     bool isAppActive() const override;
     void activateApp() override;
     void deactivateApp() override;
@@ -44,13 +57,20 @@ class AppPadHost final : public PadHost {
     void openInBrowser(const std::string& url) override;
 
   private:
+    void unbindPadMenu();
+
     AppController& app_;
     AppShell& shell_;
     SidebarController& sidebar_;
     LivePads& live_;
     GdkScreenSource& screens_;
     UnbuiltSteps& unbuilt_;
+    AppActivation& activation_;
+    Gtk::Menu& padMenu_;
     MainMenu mainMenu_;
+    // The pad the menu's items act for, from its pop-up until just after it closed.
+    std::shared_ptr<PadMenuBinding> bound_;
+    sigc::connection unbindLater_;
 };
 
 } // namespace tav

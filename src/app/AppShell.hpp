@@ -27,6 +27,10 @@ class AppShell {
     virtual void updateStatusItem() = 0;
     virtual void refreshStatusImage() = 0;
 
+    // What a closed workspace leaves behind: its private website data, its cached icons.
+    virtual void removeWorkspaceData(const std::string& workspaceID) = 0;
+    virtual void forgetWorkspaceIcons(const std::string& workspaceID) = 0;
+
     // Edge trackers.
     virtual void rebuildTrackers() = 0;
     virtual void showTrackers() = 0;

@@ -2,7 +2,6 @@
 
 #include "app/AppController.hpp"
 #include "app/LivePads.hpp"
-#include "app/UnbuiltSteps.hpp"
 #include "pads/PadController.hpp"
 #include "state/DataStore.hpp"
 
@@ -10,8 +9,13 @@ namespace tav {
 
 void AppWebPadHost::closePad(const std::string& padID, bool closeWorkspace) { app_.closePad(padID, closeWorkspace); }
 
-void AppWebPadHost::openSubPad(const std::string&, const std::string&, const std::string& url) {
-    unbuilt_.openSubPad(url);
+bool AppWebPadHost::openSubPad(const std::string& parentPadID, const std::string& domainID, const std::string& url,
+                               std::optional<Rect> frame, PadContentMaker makeContent) {
+    return app_.openSubPad(parentPadID, domainID, url, frame, std::move(makeContent)) != nullptr;
+}
+
+void AppWebPadHost::applyRequestedFrame(const std::string& padID, const Rect& frame) {
+    app_.applyRequestedFrame(padID, frame);
 }
 
 void AppWebPadHost::updatePadInfo(const std::string& padID, const std::string& iconURL, bool primary) {

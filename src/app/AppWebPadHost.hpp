@@ -1,6 +1,6 @@
 #pragma once
-// What the web pads ask of the program: closing, load state for their controllers, and their icon and
-// address kept in the stored record.
+// What the web pads ask of the program: opening and closing pads, load state for their controllers, and
+// their icon and address kept in the stored record.
 #include "web/WebPadServices.hpp"
 
 namespace tav {
@@ -8,15 +8,15 @@ namespace tav {
 class AppController;
 class DataStore;
 class LivePads;
-class UnbuiltSteps;
 
 class AppWebPadHost final : public WebPadHost {
   public:
-    AppWebPadHost(AppController& app, DataStore& store, LivePads& live, UnbuiltSteps& unbuilt)
-        : app_(app), store_(store), live_(live), unbuilt_(unbuilt) {}
+    AppWebPadHost(AppController& app, DataStore& store, LivePads& live) : app_(app), store_(store), live_(live) {}
 
     void closePad(const std::string& padID, bool closeWorkspace) override;
-    void openSubPad(const std::string& parentPadID, const std::string& domainID, const std::string& url) override;
+    bool openSubPad(const std::string& parentPadID, const std::string& domainID, const std::string& url,
+                    std::optional<Rect> frame, PadContentMaker makeContent) override;
+    void applyRequestedFrame(const std::string& padID, const Rect& frame) override;
     void updatePadInfo(const std::string& padID, const std::string& iconURL, bool primary) override;
     void padLoadFinished(const std::string& padID) override;
     void padLoadFailed(const std::string& padID) override;
@@ -26,7 +26,6 @@ class AppWebPadHost final : public WebPadHost {
     AppController& app_;
     DataStore& store_;
     LivePads& live_;
-    UnbuiltSteps& unbuilt_;
 };
 
 } // namespace tav

@@ -10,7 +10,7 @@ class LivePads;
 class DesktopPadFactory final : public AppPadFactory {
   public:
     DesktopPadFactory(PadServices services, LivePads& live) : services_(services), live_(live) {}
-    std::shared_ptr<AppPad> makePad(const std::string& padID, bool isMainPad) override;
+    std::shared_ptr<AppPad> makePad(const std::string& padID, bool isMainPad, PadContentMaker makeContent) override;
     const PadServices& services() const { return services_; }
 
   private:

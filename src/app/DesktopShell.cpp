@@ -13,6 +13,7 @@
 #include "ui/SidebarController.hpp"
 #include "ui/SidebarIconGroupsView.hpp"
 #include "ui/SidebarIconView.hpp"
+#include "web/PadWebViewDataStores.hpp"
 
 namespace tav {
 
@@ -59,6 +60,15 @@ void DesktopShell::updateStatusItem() { impl_->status.updateStatusItem(); }
 void DesktopShell::setSidebarShown(bool shown) { sidebar_.sidebarShown = shown; }
 
 void DesktopShell::refreshSidebarIcons() { sidebar_.refreshIcons(); }
+
+void DesktopShell::removeWorkspaceData(const std::string& workspaceID) {
+    PadWebViewDataStores::shared().remove(workspaceID);
+}
+
+void DesktopShell::forgetWorkspaceIcons(const std::string& workspaceID) {
+    icons_.workspaceIconCache.erase(workspaceID);
+    icons_.workspaceIconCache.erase(workspaceID + "$");
+}
 
 void DesktopShell::refreshSidebarIcon(const std::string& workspaceID) {
     auto* sidebar = sidebar_.sidebar();

@@ -39,6 +39,8 @@ class DesktopShell final : public AppShell, public MouseScreenTrackerHost {
     void removeNotificationsListItem(std::size_t index) override;
     void updateStatusItem() override;
     void refreshStatusImage() override;
+    void removeWorkspaceData(const std::string& workspaceID) override;
+    void forgetWorkspaceIcons(const std::string& workspaceID) override;
     void rebuildTrackers() override;
     void showTrackers() override;
 

@@ -20,6 +20,12 @@ std::optional<std::uint32_t> GdkMainScreens::screenUnderMouse() const {
     return screen->number;
 }
 
+std::optional<Rect> GdkMainScreens::screenFrame(std::uint32_t number) const {
+    for (const auto& screen : screens_.screens())
+        if (screen.number == number) return screen.frame;
+    return std::nullopt;
+}
+
 std::optional<std::string> GdkMainScreens::dockOrientation() const {
     GdkDisplay* display = gdk_display_get_default();
     if (!display) return std::nullopt;

@@ -12,6 +12,7 @@ class GdkMainScreens final : public MainScreens {
     explicit GdkMainScreens(GdkScreenSource& screens) : screens_(screens) {}
     std::vector<std::uint32_t> screenNumbers() const override;
     std::optional<std::uint32_t> screenUnderMouse() const override;
+    std::optional<Rect> screenFrame(std::uint32_t number) const override;
     // "bottom" when no panel reserves space.
     std::optional<std::string> dockOrientation() const override;
 

@@ -1,11 +1,12 @@
 #include "app/PadAdapter.hpp"
 
 #include "pads/PadControllerMain.hpp"
+#include "pads/PadControllerSub.hpp"
 
 namespace tav {
 
 PadAdapter::PadAdapter(std::shared_ptr<PadControllerMain> main) : pad_(main), main_(main), id_(pad_->padID()) {}
-PadAdapter::PadAdapter(std::shared_ptr<PadController> sub) : pad_(std::move(sub)), id_(pad_->padID()) {}
+PadAdapter::PadAdapter(std::shared_ptr<PadControllerSub> sub) : pad_(sub), sub_(sub), id_(pad_->padID()) {}
 
 bool PadAdapter::isMainPad() const { return pad_->isMainPad(); }
 bool PadAdapter::shown() const { return pad_->shown; }
@@ -37,6 +38,12 @@ void PadAdapter::slideIn(bool animated) {
 void PadAdapter::slide(bool animated) {
     if (main_ && !main_->closed) main_->slide(animated);
 }
+
+void PadAdapter::applyFrame(bool animated) {
+    if (sub_ && !sub_->closed) sub_->applyFrame(animated);
+}
+
+void PadAdapter::setFullscreen(bool on) { pad_->isFullscreen = on; }
 
 void PadAdapter::notificationClicked(std::uint64_t id, bool isShim) {
     if (auto* content = pad_->content()) content->notificationClicked(id, isShim);

@@ -1,6 +1,6 @@
 #pragma once
-// A real pad controller behind the application controller's pad interface. Made knowing whether the
-// controller is a main pad, so sliding reaches the main pad's own calls without asking its type.
+// A real pad controller behind the application controller's pad interface. Made knowing the controller's
+// kind, so sliding and sub pad frames reach the kind's own calls without asking its type.
 #include "app/AppPad.hpp"
 
 #include <memory>
@@ -10,12 +10,12 @@ namespace tav {
 
 class PadController;
 class PadControllerMain;
+class PadControllerSub;
 
 class PadAdapter final : public AppPad {
   public:
     explicit PadAdapter(std::shared_ptr<PadControllerMain> main);
-    // A sub pad: it does not slide.
-    explicit PadAdapter(std::shared_ptr<PadController> sub);
+    explicit PadAdapter(std::shared_ptr<PadControllerSub> sub);
 
     const std::string& padID() const override { return id_; }
     bool isMainPad() const override;
@@ -32,11 +32,14 @@ class PadAdapter final : public AppPad {
     void injectIndexPagePrefs(const std::string& script) override;
     void slideIn(bool animated) override;
     void slide(bool animated) override;
+    void applyFrame(bool animated) override;
+    void setFullscreen(bool on) override;
     void notificationClicked(std::uint64_t id, bool isShim) override;
 
   private:
     std::shared_ptr<PadController> pad_;
     std::shared_ptr<PadControllerMain> main_;
+    std::shared_ptr<PadControllerSub> sub_;
     std::string id_;
 };
 

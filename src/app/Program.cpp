@@ -25,7 +25,8 @@ DataStorePadStore::RecipeSource recipeSource(RecipeStore& recipes) {
         const PadRecipe& r = *it->second;
         return PadRecipeView{
             r.defaultMinWidth,    r.prefUserAgent,      r.funcGetInitialURL ? r.funcGetInitialURL(workspaceID) : "",
-            r.minimumMainPadSize, r.maximumMainPadSize, r.minimumSubPadSize};
+            r.minimumMainPadSize, r.maximumMainPadSize, r.minimumSubPadSize,
+            r.maximumSubPadSize};
     };
 }
 
@@ -71,11 +72,11 @@ Program::Program(std::function<void()> quit)
       padRecipes(recipes, store), padMenu(makePadMenu()), steps(recipes, store, *padMenu, unbuilt), pointer(connection),
       monitor(pointer, scheduler),
       controller({store, scheduler, padFactory, padRecipes, shell, notes, monitor, mainScreens, steps}),
-      padHost(controller, shell, sidebar, livePads, screenSource, unbuilt,
+      padHost(controller, shell, sidebar, livePads, screenSource, unbuilt, activation, *padMenu,
               [this](std::function<void()> closed) { return menus.popUp(false, std::move(closed)); }),
-      webPadHost(controller, store, livePads, unbuilt), indexPageRequests(controller, unbuilt),
-      webRecords(store, recipes), promptHost(controller, store, icons), downloads(promptHost, savePanel),
-      engineDownloads(downloads), clientIdentities(paths::join(paths::appConfigDir(), "certificates")),
+      webPadHost(controller, store, livePads), indexPageRequests(controller, unbuilt), webRecords(store, recipes),
+      promptHost(controller, store, icons), downloads(promptHost, savePanel), engineDownloads(downloads),
+      clientIdentities(paths::join(paths::appConfigDir(), "certificates")),
       contents(WebPadEnvironment{webRecords, webPadHost, indexPageRequests, opener, engineDownloads, promptHost,
                                  pageDialogs, clientIdentities, indexPageURLIn(resources::directory()).value_or(""),
                                  &controller},

@@ -20,6 +20,7 @@
 #include "pads/DataStorePadStore.hpp"
 #include "pads/GdkScreenSource.hpp"
 #include "pads/PlaceholderContentFactory.hpp"
+#include "platform/AppActivation.hpp"
 #include "platform/LibnotifyNotifier.hpp"
 #include "platform/ProcessSpawner.hpp"
 #include "platform/Relauncher.hpp"
@@ -83,6 +84,7 @@ class Program {
     X11EventConnection connection;
     X11GlobalPointerMonitor pointer;
     ClickOutsideMonitor monitor;
+    AppActivation activation;
     LibnotifyNotifier notifier; // outlives the controller, which takes its clicks
     AppController controller;   // given the pad factory below before it is built; no pad is made before start()
     AppPadHost padHost;

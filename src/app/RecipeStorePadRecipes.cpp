@@ -8,8 +8,19 @@ namespace tav {
 NewPadFacts RecipeStorePadRecipes::newPad(const std::string& domainID, const std::string& address) {
     auto recipe = recipes_.recipeForDomain(domainID, address);
     NewPadFacts facts;
-    facts.workspaceID = recipe->funcGetNewWorkspaceID()();
+    facts.workspaceID = drawNewWorkspaceID(
+        *recipe, [this](const std::string& id) { return store_.workspaceGroup(id) || store_.padCount(id) > 0; });
     facts.initialURL = recipe->funcGetInitialURL ? recipe->funcGetInitialURL(facts.workspaceID) : "";
+    facts.defaultZoom = recipe->defaultZoomValue;
+    return facts;
+}
+
+NewPadFacts RecipeStorePadRecipes::subPad(const std::string& domainID, const std::string& openerWorkspaceID,
+                                          const std::string& address) {
+    auto recipe = recipes_.recipeForDomain(domainID, "");
+    NewPadFacts facts;
+    if (recipe->funcGetWorkspaceIDFromURL)
+        facts.workspaceID = recipe->funcGetWorkspaceIDFromURL(openerWorkspaceID, address);
     facts.defaultZoom = recipe->defaultZoomValue;
     return facts;
 }

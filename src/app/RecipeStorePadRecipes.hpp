@@ -11,6 +11,8 @@ class RecipeStorePadRecipes final : public PadRecipes {
   public:
     RecipeStorePadRecipes(RecipeStore& recipes, DataStore& store) : recipes_(recipes), store_(store) {}
     NewPadFacts newPad(const std::string& domainID, const std::string& address) override;
+    NewPadFacts subPad(const std::string& domainID, const std::string& openerWorkspaceID,
+                       const std::string& address) override;
     void prepare(const std::string& domainID, const std::string& address) override;
     void setCachedTitle(const std::string& domainID, const std::string& title) override;
 

@@ -1,6 +1,8 @@
 #pragma once
 // Start-up and shut-down steps that belong to other parts of the program; the controller only fixes their
 // order. The program object implements every one, or names it there as not built yet.
+#include "platform/Geometry.hpp"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -37,6 +39,8 @@ class MainScreens {
     virtual std::vector<std::uint32_t> screenNumbers() const = 0;
     // None when the pointer is on no screen.
     virtual std::optional<std::uint32_t> screenUnderMouse() const = 0;
+    // The screen's full frame; none for a screen that is gone.
+    virtual std::optional<Rect> screenFrame(std::uint32_t number) const = 0;
     // The side where the desktop panel reserves space: "left", "right", "top" or "bottom".
     virtual std::optional<std::string> dockOrientation() const = 0;
 };

@@ -8,8 +8,6 @@ void UnbuiltSteps::notBuilt(const std::string& name) {
     if (logged_.insert(name).second) log::info(name + " is not built yet");
 }
 
-void UnbuiltSteps::openSubPad(const std::string& url) { log::info("No sub pad for " + url); }
-
 bool UnbuiltSteps::handlePadShortcut() {
     notBuilt("handlePadShortcut");
     return false;
@@ -18,11 +16,6 @@ bool UnbuiltSteps::handlePadShortcut() {
 bool UnbuiltSteps::setWorkspaceOffloaded() {
     notBuilt("setWorkspaceOffloaded");
     return false;
-}
-
-bool UnbuiltSteps::isAppActive() {
-    notBuilt("isAppActive");
-    return true;
 }
 
 } // namespace tav

@@ -14,18 +14,10 @@ class UnbuiltSteps {
     void popAddCustomRecipe() { notBuilt("popAddCustomRecipe"); }
     void popupEditRecipeMenu() { notBuilt("popupEditRecipeMenu"); }
 
-    // Pads: every request names its address, so each one is logged.
-    void openSubPad(const std::string& url);
     // Not handled: the key goes on to the page.
     bool handlePadShortcut();
     // Not offloaded: the workspace stays loaded.
     bool setWorkspaceOffloaded();
-
-    // Application activation: the program counts as always active, and nothing is raised or hidden.
-    bool isAppActive();
-    void activateApp() { notBuilt("activateApp"); }
-    void deactivateApp() { notBuilt("deactivateApp"); }
-    void hideApp() { notBuilt("hideApp"); }
 
     // Start-up steps.
     void setupUpdates() { notBuilt("update checks"); }

@@ -9,8 +9,8 @@ std::optional<PadInfoView> DataStorePadStore::padInfo(const std::string& padID) 
     const auto it = pads.find(padID);
     if (it == pads.end()) return std::nullopt;
     const PadInfo& p = it->second;
-    return PadInfoView{p.padID,    p.domainID, p.workspaceID, p.padURL,   p.padOrigURL.value_or(""),
-                       p.padFrame, p.zoom,     p.offloaded,   p.isMainPad};
+    return PadInfoView{p.padID,    p.domainID, p.workspaceID, p.padURL,    p.padOrigURL.value_or(""),
+                       p.padFrame, p.zoom,     p.offloaded,   p.isMainPad, p.alpha};
 }
 
 std::optional<PadRecipeView> DataStorePadStore::recipe(const std::string& domainID,
@@ -36,6 +36,7 @@ GlobalPrefsView DataStorePadStore::globalPrefs() const {
 }
 
 void DataStorePadStore::setPadFrame(const std::string& padID, const Rect& frame) { store_.setPadFrame(padID, frame); }
+void DataStorePadStore::setAlpha(const std::string& padID, double alpha) { store_.setAlpha(padID, alpha); }
 void DataStorePadStore::setMainFrame(const Rect& frame) { store_.setMainFrame(frame); }
 void DataStorePadStore::setMainState(PadState state) { store_.setMainState(state); }
 void DataStorePadStore::setMainPosition(std::int64_t position) { store_.setMainPosition(PadPosition(position)); }

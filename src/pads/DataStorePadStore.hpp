@@ -22,6 +22,7 @@ class DataStorePadStore final : public PadStore {
     GlobalPrefsView globalPrefs() const override;
 
     void setPadFrame(const std::string& padID, const Rect& frame) override;
+    void setAlpha(const std::string& padID, double alpha) override;
     void setMainFrame(const Rect& frame) override;
     void setMainState(PadState state) override;
     void setMainPosition(std::int64_t position) override;

@@ -118,6 +118,51 @@ void GtkPadSurface::connectDrags() {
     hook(*zones[3], padlayout::edgeBottom, false);
 }
 
+PadChrome& GtkPadSurface::chrome() {
+    if (!chrome_) {
+        chrome_ = std::make_unique<GtkPadChrome>(*pad_);
+        connectChromeStrip();
+    }
+    return *chrome_;
+}
+
+// The chrome's strip moves the window after 5 points; its right click (and Super-click) is the title bar's.
+void GtkPadSurface::connectChromeStrip() {
+    Gtk::EventBox& strip = chrome_->dragStrip();
+    strip.signal_button_press_event().connect([this](GdkEventButton* e) {
+        if (e->type != GDK_BUTTON_PRESS) return false;
+        const bool controlOnly =
+            (ModifierFlags::eventFlags(GdkModifierType(e->state), 0) & keyflag::counted) == keyflag::control;
+        if (e->button == 3 || (e->button == 1 && controlOnly)) {
+            if (chrome_->onContextMenu) chrome_->onContextMenu();
+            return true;
+        }
+        if (e->button != 1) return false;
+        if (chrome_->dragEnabled()) press_ = Press{e->x_root, e->y_root, logical_, 0, false, false, true};
+        return true;
+    });
+    strip.signal_motion_notify_event().connect([this](GdkEventMotion* e) {
+        if (!press_ || !press_->chromeStrip) return false;
+        const double dx = e->x_root - press_->rootX, dy = e->y_root - press_->rootY;
+        if (!press_->dragging && std::fabs(dx) < kDragThreshold && std::fabs(dy) < kDragThreshold) return true;
+        if (!press_->dragging) {
+            press_->dragging = true;
+            if (chrome_->onDragStarted) chrome_->onDragStarted();
+            if (!press_) return true;
+        }
+        setFrame({press_->startFrame.x + dx, press_->startFrame.y - dy, logical_.width, logical_.height});
+        return true;
+    });
+    strip.signal_button_release_event().connect([this](GdkEventButton* e) {
+        if (e->button != 1 || !press_ || !press_->chromeStrip) return false;
+        const Press ended = *press_;
+        press_.reset();
+        if (ended.dragging && chrome_->onDragEnded) chrome_->onDragEnded();
+        if (onMouseUp) onMouseUp();
+        return true;
+    });
+}
+
 void GtkPadSurface::setupViews(std::shared_ptr<PadView> padView) { pad_->setupViews(std::move(padView)); }
 
 Rect GtkPadSurface::visibleFrame() const {

@@ -2,6 +2,7 @@
 // A pad controller's real window: keeps the logical frame and maps it onto the X window through the
 // one pad-space converter, clipping main pads to their screen's visible frame while they slide.
 #include "pads/GtkFrameAnimator.hpp"
+#include "pads/GtkPadChrome.hpp"
 #include "pads/Pad.hpp"
 #include "pads/PadSurface.hpp"
 #include "pads/SideStripPress.hpp"
@@ -25,6 +26,7 @@ class GtkPadSurface final : public PadSurface {
     void pinEnclosure(padlayout::Side side, double width) override { pad_->pinToSide(side, width); }
     void setCornerRadius(double radius) override { pad_->padBkg().configure(radius); }
     void addTopDragStrip(double height) override { pad_->showTopStrip(height); }
+    PadChrome& chrome() override;
 
     Rect frame() const override { return logical_; }
     void setFrame(const Rect& frame) override;
@@ -57,8 +59,11 @@ class GtkPadSurface final : public PadSurface {
   private:
     void apply();
     void connectDrags();
+    void connectChromeStrip();
 
     std::unique_ptr<Pad> pad_;
+    // Its views live on the window's background, so it goes first.
+    std::unique_ptr<GtkPadChrome> chrome_;
     GtkFrameAnimator animator_;
     Rect logical_;
     std::optional<Rect> clip_;
@@ -74,6 +79,7 @@ class GtkPadSurface final : public PadSurface {
         int edges = 0; // 0: a move
         bool dragging = false;
         bool topStrip = false;
+        bool chromeStrip = false;
     };
     std::optional<Press> press_;
     SideStripPress stripPress_;

@@ -1,5 +1,7 @@
 #include "pads/Pad.hpp"
 
+#include "platform/AppActivation.hpp"
+
 #include <gdk/gdk.h>
 
 #include <algorithm>
@@ -14,6 +16,7 @@ Pad::Pad() {
     set_keep_above(true);
     set_accept_focus(true);
     set_resizable(true);
+    AppActivation::markHiddenWithApp(gobj());
     // The visual must be chosen before the window is realized.
     if (auto visual = get_screen()->get_rgba_visual()) gtk_widget_set_visual(GTK_WIDGET(gobj()), visual->gobj());
     composited_ = get_screen()->is_composited();

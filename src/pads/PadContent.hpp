@@ -2,6 +2,7 @@
 // What a pad shows. Everything outside the content reaches it only through this interface, always
 // through pad → PadView → content, and does nothing when a link is absent.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,6 +47,11 @@ class PadContent {
 };
 
 enum class PadContentKind { web, pdf, offloaded };
+
+// Makes the web content of a pad opened for a page's new window: it shares its opener's engine set-up, and
+// the engine loads the page's request into it itself.
+using PadContentMaker =
+    std::function<std::unique_ptr<PadContent>(const std::string& padID, const std::string& domainID)>;
 
 // Builds the content kinds that live in other subsystems (web pages, PDF documents).
 class PadContentFactory {

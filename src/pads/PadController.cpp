@@ -117,10 +117,11 @@ void PadController::adoptContent(PadController& old) {
     if (!old.pad_) return;
     auto view = old.pad_->removePadView();
     if (!view) return;
-    setup(old.padID_, std::move(view), false);
+    setup(old.padID_, std::move(view));
 }
 
-void PadController::setup(const std::string& padID, std::shared_ptr<PadView> padView, bool hasConfiguration) {
+void PadController::setup(const std::string& padID, std::shared_ptr<PadView> padView, PadContentMaker makeContent) {
+    const bool hasConfiguration = bool(makeContent);
     padID_ = padID;
     if (!pad_) return;
     connectSurface();
@@ -145,7 +146,9 @@ void PadController::setup(const std::string& padID, std::shared_ptr<PadView> pad
     } else {
         auto view = std::make_shared<PadView>();
         const PadContentKind kind = contentKindFor(offloaded, info->padURL);
-        view->setContent(services_.contents.makeContent(kind, padID_, info->domainID, hasConfiguration));
+        view->setContent(makeContent && kind == PadContentKind::web
+                             ? makeContent(padID_, info->domainID)
+                             : services_.contents.makeContent(kind, padID_, info->domainID, hasConfiguration));
         view->cornerRadius = 16;
         pad_->setupViews(view);
         if (kind != PadContentKind::offloaded && view->content()) {
@@ -221,7 +224,7 @@ void PadController::restart() {
     }
     errored = false;
     loaded = false;
-    setup(padID_, nullptr, false);
+    setup(padID_, nullptr);
 }
 
 void PadController::reload() {

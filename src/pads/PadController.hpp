@@ -57,7 +57,8 @@ class PadController : public std::enable_shared_from_this<PadController> {
 
     void adoptContent(PadController& old);
     // `padView`: an adopted holder, or none to build fresh content.
-    virtual void setup(const std::string& padID, std::shared_ptr<PadView> padView, bool hasConfiguration);
+    virtual void setup(const std::string& padID, std::shared_ptr<PadView> padView,
+                       PadContentMaker makeContent = nullptr);
     virtual void show(bool shown);
     virtual void updateMinWidth(double width);
     virtual void updateMute();

@@ -14,8 +14,8 @@ Rect PadControllerMain::edgeFrame(const std::optional<PadScreen>& screen, bool h
     return result.frame;
 }
 
-void PadControllerMain::setup(const std::string& padID, std::shared_ptr<PadView> padView, bool hasConfiguration) {
-    PadController::setup(padID, std::move(padView), hasConfiguration);
+void PadControllerMain::setup(const std::string& padID, std::shared_ptr<PadView> padView, PadContentMaker makeContent) {
+    PadController::setup(padID, std::move(padView), std::move(makeContent));
     if (!pad_) return;
     pad_->setResizable(true);
     pad_->addTopDragStrip(kTopDragStripHeight);

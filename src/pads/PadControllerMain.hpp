@@ -16,7 +16,8 @@ class PadControllerMain : public PadController {
     bool animating = false;
     std::uint64_t currentAnimationUUID = 0;
 
-    void setup(const std::string& padID, std::shared_ptr<PadView> padView, bool hasConfiguration) override;
+    void setup(const std::string& padID, std::shared_ptr<PadView> padView,
+               PadContentMaker makeContent = nullptr) override;
     void close() override;
     void show(bool shown) override;
     void slideIn(bool animated);

@@ -3,12 +3,22 @@
 #include "pads/PadKeyCommand.hpp"
 #include "pads/PadScreen.hpp"
 
+#include <functional>
 #include <optional>
 #include <string>
 
 namespace tav {
 
 class PadControllerMain;
+
+// What a sub pad's context menu does while it is up; an item without its action stays unbound.
+struct PadMenuBinding {
+    bool canGoBack = false;
+    bool canGoForward = false;
+    std::function<void()> back, forward, reload, close;
+    double alpha = 1.0;
+    std::function<void(double)> setAlpha;
+};
 
 class PadHost {
   public:
@@ -38,6 +48,8 @@ class PadHost {
     // The application menu from the side strip (settings panel hidden first, sidebarMenuShown while up).
     virtual void showPadMainMenu(bool fromRightClick) = 0;
     virtual bool sidebarMenuShown() const = 0;
+    // The pads' context menu at the pointer, bound to one pad until it has closed.
+    virtual void popUpPadMenu(PadMenuBinding binding) = 0;
 
     // Application activation.
     virtual bool isAppActive() const = 0;

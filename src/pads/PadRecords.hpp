@@ -28,6 +28,7 @@ struct PadInfoView {
     double zoom = 0.9;
     std::optional<bool> offloaded;
     bool isMainPad = false;
+    double alpha = 1.0;
 };
 
 struct WorkspacePrefsView {
@@ -42,6 +43,7 @@ struct PadRecipeView {
     Size minimumMainPadSize{400, 300};
     Size maximumMainPadSize{0, 0};
     Size minimumSubPadSize{548, 400};
+    Size maximumSubPadSize{0, 0};
 };
 
 struct GlobalPrefsView {
@@ -65,6 +67,7 @@ class PadStore {
     virtual GlobalPrefsView globalPrefs() const = 0;
 
     virtual void setPadFrame(const std::string& padID, const Rect& frame) = 0;
+    virtual void setAlpha(const std::string& padID, double alpha) = 0;
     virtual void setMainFrame(const Rect& frame) = 0;
     virtual void setMainState(PadState state) = 0;
     virtual void setMainPosition(std::int64_t position) = 0;

@@ -2,6 +2,7 @@
 // The seam between a pad controller and its window. The surface keeps the logical frame (pad
 // coordinates); every algorithm reads that, never the X geometry.
 #include "pads/FrameAnimator.hpp"
+#include "pads/PadChrome.hpp"
 #include "pads/PadKeyCommand.hpp"
 #include "pads/PadLayout.hpp"
 #include "pads/PadView.hpp"
@@ -29,6 +30,8 @@ class PadSurface {
     virtual void pinEnclosure(padlayout::Side side, double width) = 0;
     virtual void setCornerRadius(double radius) = 0;
     virtual void addTopDragStrip(double height) = 0;
+    // A sub pad's title bar, buttons and drag strip on the background, made on first request.
+    virtual PadChrome& chrome() = 0;
 
     // Frame and size limits (pad coordinates). Empty frames are never sent to the window system.
     virtual Rect frame() const = 0;

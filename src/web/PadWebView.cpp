@@ -7,6 +7,7 @@
 #include "web/EngineDownloads.hpp"
 #include "web/LoadErrorPage.hpp"
 #include "web/NavigationPolicy.hpp"
+#include "web/NewWindowPolicy.hpp"
 #include "web/PadFindBar.hpp"
 #include "web/PadWebProcessMap.hpp"
 #include "web/PadWebsiteDataStoreLegacy.hpp"
@@ -89,6 +90,10 @@ struct PadWebViewSignals {
     static void uriChanged(GObject*, GParamSpec*, PadWebView* self) { self->addressChanged(); }
     static void faviconChanged(GObject*, GParamSpec*, PadWebView* self) { self->faviconChanged(); }
     static void close(WebKitWebView*, PadWebView* self) { self->pageAskedToClose(); }
+    static GtkWidget* create(WebKitWebView*, WebKitNavigationAction* action, PadWebView* self) {
+        return self->createPadForNewWindow(action);
+    }
+    static void readyToShow(WebKitWebView*, PadWebView* self) { self->readyToShow(); }
     static gboolean handled(WebKitWebView*, gpointer, PadWebView*) { return TRUE; }
     static gboolean pageDialog(WebKitWebView*, WebKitScriptDialog* dialog, PadWebView* self) {
         self->showScriptDialog(dialog);
@@ -123,7 +128,7 @@ struct PadWebViewSignals {
         return FALSE;
     }
     static gboolean showNotification(WebKitWebView* view, WebKitNotification* notification, PadWebView* self) {
-        if (self->notifier_) self->notifier_->engineShow(view, notification);
+        if (WebNotifier* notifier = self->notificationTarget()) notifier->engineShow(view, notification);
         // Always handled, or the engine would post its own desktop notification.
         return TRUE;
     }
@@ -138,6 +143,16 @@ struct PadWebViewSignals {
 
 PadWebView::PadWebView(WebPadEnvironment environment, std::string padID, std::string domainID)
     : env_(environment), padID_(std::move(padID)), domainID_(std::move(domainID)), hash_(nextViewHash()) {
+    init(nullptr);
+}
+
+PadWebView::PadWebView(WebPadEnvironment environment, std::string padID, std::string domainID, PadWebView& opener)
+    : env_(environment), padID_(std::move(padID)), domainID_(std::move(domainID)), hash_(nextViewHash()) {
+    init(&opener);
+}
+
+void PadWebView::init(PadWebView* opener) {
+    isChild_ = opener != nullptr;
     cancellable_ = g_cancellable_new();
     PadRecipePtr recipe = env_.records.recipeForDomain(domainID_);
     const std::optional<WebPadInfo> info = env_.records.padInfo(padID_);
@@ -146,22 +161,23 @@ PadWebView::PadWebView(WebPadEnvironment environment, std::string padID, std::st
     PadRecipePtr cached = info ? env_.records.cachedRecipe(info->domainID) : nullptr;
     const std::optional<WebWorkspacePrefs> prefs = info ? env_.records.workspacePrefs(info->workspaceID) : std::nullopt;
     const bool recordsPresent = info && cached && prefs;
-    switch (
-        chooseWebStore(recordsPresent, cached && cached->privateCookie, prefs ? prefs->privateMode : std::nullopt)) {
-    case WebStoreChoice::defaultStore:
-        context_ = WebContexts::defaultContext();
-        break;
-    case WebStoreChoice::nonPersistent:
-        context_ = WebContexts::makeEphemeral();
-        break;
-    case WebStoreChoice::workspace:
+    // A child's store comes with its related view; its scripts and handlers come with the opener's manager.
+    if (opener) context_ = opener->context_;
+    const WebStoreChoice store =
+        chooseWebStore(recordsPresent, cached && cached->privateCookie, prefs ? prefs->privateMode : std::nullopt);
+    if (!opener && store == WebStoreChoice::defaultStore) context_ = WebContexts::defaultContext();
+    if (!opener && store == WebStoreChoice::nonPersistent) context_ = WebContexts::makeEphemeral();
+    if (!opener && store == WebStoreChoice::workspace) {
         context_ = PadWebViewDataStores::shared().dataStoreForWorkspace(info->workspaceID);
         if (!context_) context_ = WebContexts::makeEphemeral();
-        break;
     }
 
-    ucm_ = webkit_user_content_manager_new();
-    if (recordsPresent) installUserScripts(*info, *cached, *prefs);
+    if (opener) {
+        ucm_ = WEBKIT_USER_CONTENT_MANAGER(g_object_ref(opener->ucm_));
+    } else {
+        ucm_ = webkit_user_content_manager_new();
+        if (recordsPresent) installUserScripts(*info, *cached, *prefs);
+    }
 
     settings_ = webkit_settings_new();
     g_object_set(settings_, "enable-media-stream", TRUE, "enable-webrtc", TRUE, "media-playback-allows-inline", TRUE,
@@ -169,9 +185,14 @@ PadWebView::PadWebView(WebPadEnvironment environment, std::string padID, std::st
                  "allow-universal-access-from-file-urls", FALSE, "enable-fullscreen", FALSE, "enable-developer-extras",
                  FALSE, nullptr);
 
-    view_ =
-        WEBKIT_WEB_VIEW(g_object_ref_sink(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(),
-                                                       "user-content-manager", ucm_, "settings", settings_, nullptr)));
+    if (opener)
+        view_ = WEBKIT_WEB_VIEW(
+            g_object_ref_sink(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", opener->view_, "user-content-manager",
+                                           ucm_, "settings", settings_, nullptr)));
+    else
+        view_ = WEBKIT_WEB_VIEW(
+            g_object_ref_sink(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(), "user-content-manager",
+                                           ucm_, "settings", settings_, nullptr)));
 
     g_object_set_qdata(G_OBJECT(view_), padWebViewQuark(), this);
     env_.downloads.attach(context_.get());
@@ -227,6 +248,8 @@ void PadWebView::setUpRegistered(const WebPadInfo& info, const PadRecipePtr& rec
     g_signal_connect(view_, "decide-policy", G_CALLBACK(PadWebViewSignals::decidePolicy), this);
     g_signal_connect(view_, "notify::favicon", G_CALLBACK(PadWebViewSignals::faviconChanged), this);
     g_signal_connect(view_, "close", G_CALLBACK(PadWebViewSignals::close), this);
+    g_signal_connect(view_, "create", G_CALLBACK(PadWebViewSignals::create), this);
+    g_signal_connect(view_, "ready-to-show", G_CALLBACK(PadWebViewSignals::readyToShow), this);
     g_signal_connect(view_, "permission-request", G_CALLBACK(PadWebViewSignals::registeredPermission), this);
     g_signal_connect(view_, "script-dialog", G_CALLBACK(PadWebViewSignals::pageDialog), this);
     g_signal_connect(view_, "authenticate", G_CALLBACK(PadWebViewSignals::pageAuthentication), this);
@@ -537,8 +560,90 @@ bool PadWebView::decidePolicy(void* rawDecision, int rawType) {
     if (outcome.restoreIcon) iconRestorePending_ = true;
     if (outcome.openExternal) env_.opener.open(*outcome.openExternal, outcome.openExternalByUserClick);
     if (outcome.loadHere) webkit_web_view_load_uri(view_, outcome.loadHere->c_str());
-    if (outcome.openSubPad) env_.host.openSubPad(padID_, context.recipeID, *outcome.openSubPad);
+    if (outcome.openSubPad) env_.host.openSubPad(padID_, context.recipeID, *outcome.openSubPad, std::nullopt, nullptr);
     return TRUE;
+}
+
+WebNotifier* PadWebView::notificationTarget() const {
+    if (notifier_ || !isChild_) return notifier_.get();
+    const auto& pools = PadWebProcessMap::webViewsByPool();
+    const auto pool = pools.find(ucm_);
+    if (pool == pools.end()) return nullptr;
+    for (const PadWebView* view : pool->second)
+        if (!view->isChild_ && !view->tornDown_ && view->notifier_) return view->notifier_.get();
+    return nullptr;
+}
+
+GtkWidget* PadWebView::createPadForNewWindow(void* rawAction) {
+    if (tornDown_) return nullptr;
+    auto* action = static_cast<WebKitNavigationAction*>(rawAction);
+    const auto info = env_.records.padInfo(padID_);
+    PadRecipePtr recipe = info ? env_.records.cachedRecipe(info->domainID) : nullptr;
+    const auto prefs = info ? env_.records.workspacePrefs(info->workspaceID) : std::nullopt;
+
+    NewWindowContext context;
+    context.recordsPresent = info && recipe && prefs;
+    if (context.recordsPresent) {
+        context.alwaysOpenExternal = prefs->alwaysOpenExternal;
+        context.urlMods = recipe->urlMods;
+        context.rules = recipe->urlRules;
+    }
+    context.openInBrowserFlag = justRequestOpenInExternalBrowser;
+    NewWindowRequest request;
+    WebKitURIRequest* uriRequest = webkit_navigation_action_get_request(action);
+    if (const char* uri = uriRequest ? webkit_uri_request_get_uri(uriRequest) : nullptr) request.address = uri;
+    request.currentPageURL = nonEmpty(webkit_web_view_get_uri(view_));
+
+    const NewWindowOutcome outcome = decideNewWindow(request, context);
+    if (outcome.consumeFlag) justRequestOpenInExternalBrowser = false;
+    const bool byUserClick = webkit_navigation_action_is_user_gesture(action);
+
+    std::string address = outcome.address;
+    std::optional<Rect> frame = Rect{};
+    switch (outcome.action) {
+    case NewWindowAction::nothing:
+        return nullptr;
+    case NewWindowAction::openExternal:
+        env_.opener.open(address, byUserClick);
+        return nullptr;
+    case NewWindowAction::loadInOpener:
+        webkit_web_view_load_uri(view_, address.c_str());
+        return nullptr;
+    case NewWindowAction::openExternalAndPad:
+        env_.opener.open(address, byUserClick);
+        address = kClosePadAddress;
+        frame.reset();
+        break;
+    case NewWindowAction::catcherPad:
+        frame = kCatcherPadFrame;
+        break;
+    case NewWindowAction::subPad:
+        break;
+    }
+
+    // The engine needs the new view before this returns, so the pad is opened and set up right here.
+    PadWebView* child = nullptr;
+    PadContentMaker makeChild = [this, &child](const std::string& padID, const std::string& domainID) {
+        auto view = std::make_unique<PadWebView>(env_, padID, domainID, *this);
+        child = view.get();
+        return std::unique_ptr<PadContent>(std::move(view));
+    };
+    env_.host.openSubPad(padID_, recipe->id.value_or(""), address, frame, std::move(makeChild));
+    if (!child) return nullptr;
+    if (outcome.action == NewWindowAction::catcherPad) child->justRequestOpenInExternalBrowser = true;
+    child->applyRequestedFrame_ = outcome.action == NewWindowAction::subPad;
+    return GTK_WIDGET(child->view_);
+}
+
+void PadWebView::readyToShow() {
+    if (!applyRequestedFrame_ || tornDown_) return;
+    applyRequestedFrame_ = false;
+    WebKitWindowProperties* properties = webkit_web_view_get_window_properties(view_);
+    GdkRectangle geometry{};
+    webkit_window_properties_get_geometry(properties, &geometry);
+    const Rect frame = newWindowFrame({bool(webkit_window_properties_get_resizable(properties)), double(geometry.x),
+                                       double(geometry.y), double(geometry.width), double(geometry.height)});
+    env_.host.applyRequestedFrame(padID_, frame);
 }
 
 void PadWebView::loadStarted() {

@@ -31,6 +31,9 @@ class PadWebView : public PadContent {
     // A top-level view: it builds its own settings, store choice, page scripts and handlers. A pad id the
     // store does not hold still gets a view, but one that answers the page with nothing.
     PadWebView(WebPadEnvironment environment, std::string padID, std::string domainID);
+    // A child view for a page's new window: it shares its opener's website data, page scripts and message
+    // handlers, and its notifications count as its opener's.
+    PadWebView(WebPadEnvironment environment, std::string padID, std::string domainID, PadWebView& opener);
     ~PadWebView() override;
     PadWebView(const PadWebView&) = delete;
     PadWebView& operator=(const PadWebView&) = delete;
@@ -40,6 +43,7 @@ class PadWebView : public PadContent {
 
     const std::string& padID() const { return padID_; }
     bool isIndexPad() const { return isIndexPad_; }
+    bool isChild() const { return isChild_; }
     bool closed() const { return closed_; }
     WebKitWebView* engineView() const { return view_; }
     // A number that tells this view apart from every other of the process.
@@ -86,6 +90,12 @@ class PadWebView : public PadContent {
     struct HandlerBinding;
     friend struct PadWebViewSignals;
 
+    void init(PadWebView* opener);
+    GtkWidget* createPadForNewWindow(void* navigationAction);
+    void readyToShow();
+    // The notifier that takes this view's page notifications: its own, or for a child its opener's.
+    WebNotifier* notificationTarget() const;
+
     void setUpRegistered(const WebPadInfo& info, const PadRecipePtr& recipe);
     void installUserScripts(const WebPadInfo& info, const PadRecipe& recipe, const WebWorkspacePrefs& prefs);
     void registerHandlers(const std::optional<std::string>& recipeID);
@@ -127,6 +137,8 @@ class PadWebView : public PadContent {
     std::string errorPageAddress_;
     bool inFullscreen_ = false;
     bool iconRestorePending_ = false;
+    // A new window's frame is read from the engine once it shows the window.
+    bool applyRequestedFrame_ = false;
     std::map<int, std::string> iconCache_;
 
     WebContextPtr context_;

@@ -1,6 +1,8 @@
 #pragma once
 // What pad web views read from the stored records and ask of the application controller. The controller
 // implements the host; tests give fakes.
+#include "pads/PadContent.hpp"
+#include "platform/Geometry.hpp"
 #include "recipes/PadRecipe.hpp"
 #include "web/PageMessageHandler.hpp"
 #include "web/WebNotificationHost.hpp"
@@ -37,7 +39,13 @@ class WebPadHost {
     virtual ~WebPadHost() = default;
     // Closes the pad, or its whole workspace when asked and it is a main pad.
     virtual void closePad(const std::string& padID, bool closeWorkspace) = 0;
-    virtual void openSubPad(const std::string& parentPadID, const std::string& domainID, const std::string& url) = 0;
+    // A pad for a page's new window: a sub pad, or the main pad of the workspace the recipe gives the address.
+    // `frame`: the one the page asked for; `makeContent`: content sharing the opener's engine set-up, into
+    // which the engine loads the page itself (none: the pad loads the address). False when nothing opened.
+    virtual bool openSubPad(const std::string& parentPadID, const std::string& domainID, const std::string& url,
+                            std::optional<Rect> frame, PadContentMaker makeContent) = 0;
+    // The frame a page asked for its new window, known only once the engine shows it.
+    virtual void applyRequestedFrame(const std::string& padID, const Rect& frame) = 0;
     virtual void updatePadInfo(const std::string& padID, const std::string& iconURL, bool primary) = 0;
     // The pad's controller, when there is one: loaded and no longer errored, minimum width reset.
     virtual void padLoadFinished(const std::string& padID) = 0;

@@ -108,7 +108,7 @@ struct PadRig {
         auto s = std::make_unique<GtkPadSurface>();
         surface = s.get();
         controller = std::make_shared<PadControllerMain>(PadServices{store, host, screens, contents}, std::move(s));
-        controller->setup("m", nullptr, false);
+        controller->setup("m", nullptr);
     }
     ~PadRig() { controller->close(); }
 
@@ -286,7 +286,7 @@ TEST(PadWindow, CtrlWClosesASubPadEvenWhenClosedFromItsOwnKeyHandler) {
         std::make_shared<PlainPadController>(PadServices{store, host, screens, contents}, std::move(surface));
     // The application closes the pad at once, while the window is still handling the key.
     host.onClosePad = [&](const std::string&) { controller->close(); };
-    controller->setup("s", nullptr, false);
+    controller->setup("s", nullptr);
     controller->show(true);
     ASSERT_TRUE(runUntil(
         [&] {

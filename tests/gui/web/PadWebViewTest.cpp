@@ -46,9 +46,12 @@ class FakeHost : public WebPadHost {
     std::vector<SubPad> subPads;
 
     void closePad(const std::string& padID, bool) override { closed.push_back(padID); }
-    void openSubPad(const std::string& parent, const std::string& domainID, const std::string& url) override {
+    bool openSubPad(const std::string& parent, const std::string& domainID, const std::string& url, std::optional<Rect>,
+                    PadContentMaker) override {
         subPads.push_back({parent, domainID, url});
+        return true;
     }
+    void applyRequestedFrame(const std::string&, const Rect&) override {}
     std::vector<std::string> icons;
     void updatePadInfo(const std::string&, const std::string& icon, bool) override { icons.push_back(icon); }
     void padLoadFinished(const std::string& padID) override { finished.push_back(padID); }

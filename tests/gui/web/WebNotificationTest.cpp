@@ -28,7 +28,11 @@ class Host : public WebPadHost {
     int finished = 0;
 
     void closePad(const std::string&, bool) override {}
-    void openSubPad(const std::string&, const std::string&, const std::string&) override {}
+    bool openSubPad(const std::string&, const std::string&, const std::string&, std::optional<Rect>,
+                    PadContentMaker) override {
+        return false;
+    }
+    void applyRequestedFrame(const std::string&, const Rect&) override {}
     void updatePadInfo(const std::string&, const std::string&, bool) override {}
     void padLoadFinished(const std::string&) override { ++finished; }
     void padLoadFailed(const std::string&) override {}

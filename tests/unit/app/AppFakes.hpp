@@ -8,6 +8,7 @@
 
 #include "../state/FakeRecipes.hpp"
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -36,6 +37,11 @@ struct FakePad final : AppPad {
     }
     void slideIn(bool) override { log_.push_back(id_ + ".slideIn"); }
     void slide(bool) override { log_.push_back(id_ + ".slide"); }
+    void applyFrame(bool) override { log_.push_back(id_ + ".applyFrame"); }
+    void setFullscreen(bool on) override {
+        fullscreen_ = on;
+        log_.push_back(id_ + (on ? ".fullscreen" : ".windowed"));
+    }
     void injectIndexPagePrefs(const std::string& script) override { log_.push_back(id_ + ".inject " + script); }
     void notificationClicked(std::uint64_t id, bool isShim) override {
         log_.push_back(id_ + ".clicked " + std::to_string(id) + (isShim ? " shim" : " engine"));
@@ -44,19 +50,22 @@ struct FakePad final : AppPad {
     std::string id_;
     bool main_;
     std::vector<std::string>& log_;
-    bool shown_ = false, loaded_ = true, errored_ = false, closed_ = false, visible_ = false, sheet_ = false;
+    bool shown_ = false, loaded_ = true, errored_ = false, closed_ = false, visible_ = false, sheet_ = false,
+         fullscreen_ = false;
 };
 
 struct FakePadFactory final : AppPadFactory {
     explicit FakePadFactory(std::vector<std::string>& log) : log_(log) {}
-    std::shared_ptr<AppPad> makePad(const std::string& padID, bool main) override {
+    std::shared_ptr<AppPad> makePad(const std::string& padID, bool main, PadContentMaker content) override {
         auto pad = std::make_shared<FakePad>(padID, main, log_);
         made[padID] = pad;
+        if (content) withContent.push_back(padID);
         log_.push_back(padID + ".made");
         return pad;
     }
     std::vector<std::string>& log_;
     std::map<std::string, std::shared_ptr<FakePad>> made;
+    std::vector<std::string> withContent;
 };
 
 struct FakePadRecipes final : PadRecipes {
@@ -64,7 +73,12 @@ struct FakePadRecipes final : PadRecipes {
         if (domainID == kIndexPageID) return {kIndexPageID, "file:///index.html", 1.0};
         return {domainID + "-ws" + std::to_string(++draws), "https://" + domainID + "/", 0.9};
     }
+    NewPadFacts subPad(const std::string&, const std::string& openerWorkspace, const std::string& address) override {
+        auto mapped = workspaceForAddress.find(address);
+        return {mapped == workspaceForAddress.end() ? openerWorkspace : mapped->second, "", 0.9};
+    }
     void prepare(const std::string&, const std::string&) override {}
+    std::map<std::string, std::string> workspaceForAddress;
     void setCachedTitle(const std::string& domainID, const std::string& title) override { titles[domainID] = title; }
     int draws = 0;
     std::map<std::string, std::string> titles;
@@ -77,6 +91,7 @@ struct FakeShell final : AppShell {
     void refreshSidebarIcon(const std::string& workspaceID) override { iconRefreshes.push_back(workspaceID); }
     void loadWorkspaceIcon(const std::string& workspaceID, const std::string& address, bool primary) override {
         loadedIcons.push_back(workspaceID + (primary ? " primary " : " secondary ") + address);
+        log_.push_back("icons.load " + workspaceID + " " + address);
     }
     std::string notificationsListPadID() const override { return listPadID; }
     void clearNotificationsList() override { log_.push_back("list.clear"); }
@@ -86,6 +101,8 @@ struct FakeShell final : AppShell {
     }
     void updateStatusItem() override {}
     void refreshStatusImage() override { ++statusRefreshes; }
+    void removeWorkspaceData(const std::string& id) override { log_.push_back("data.remove " + id); }
+    void forgetWorkspaceIcons(const std::string& id) override { log_.push_back("icons.forget " + id); }
     void showTrackers() override { log_.push_back("trackers.show"); }
     void rebuildTrackers() override { log_.push_back("trackers.rebuild"); }
     std::vector<std::string>& log_;
@@ -139,6 +156,10 @@ struct FakePointerMonitor final : GlobalPointerMonitor {
 struct FakeScreens final : MainScreens {
     std::vector<std::uint32_t> screenNumbers() const override { return numbers; }
     std::optional<std::uint32_t> screenUnderMouse() const override { return underMouse; }
+    std::optional<Rect> screenFrame(std::uint32_t number) const override {
+        if (std::find(numbers.begin(), numbers.end(), number) == numbers.end()) return std::nullopt;
+        return Rect{0, 0, 1920, 1080};
+    }
     std::optional<std::string> dockOrientation() const override { return dock; }
     std::vector<std::uint32_t> numbers{11};
     std::optional<std::uint32_t> underMouse = 11;

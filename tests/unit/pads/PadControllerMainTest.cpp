@@ -46,7 +46,7 @@ class MainPadTest : public testing::Test {
         s->log = &log;
         surface = s.get();
         auto c = std::make_shared<PadControllerMain>(PadServices{store, host, screens, factory}, std::move(s));
-        c->setup("m", nullptr, false);
+        c->setup("m", nullptr);
         log.clear();
         return c;
     }

@@ -45,7 +45,7 @@ class PadControllerTest : public testing::Test {
     }
     std::shared_ptr<PlainPadController> makeSetUp() {
         auto c = make();
-        c->setup("p1", nullptr, false);
+        c->setup("p1", nullptr);
         log.clear();
         return c;
     }
@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PadControllerTest, SetupBuildsWebContentWithIdentityAndLoadsTheAddress) {
     store.workspaces["ws"].userAgent = "Custom/1";
     auto c = make();
-    c->setup("p1", nullptr, false);
+    c->setup("p1", nullptr);
     ASSERT_NE(content(*c), nullptr);
     EXPECT_EQ(factory.made, std::vector{PadContentKind::web});
     EXPECT_EQ(content(*c)->userAgent, "Custom/1");
@@ -88,14 +88,14 @@ TEST_F(PadControllerTest, SetupBuildsWebContentWithIdentityAndLoadsTheAddress) {
 TEST_F(PadControllerTest, SetupStopsWithoutRecordOrRecipeAndLoadsNothingWithoutPrefs) {
     store.recipes.clear();
     auto c = make();
-    c->setup("p1", nullptr, false);
+    c->setup("p1", nullptr);
     EXPECT_EQ(c->content(), nullptr);
     EXPECT_FALSE(c->initialized);
 
     SetUp();
     store.workspaces.clear();
     auto d = make();
-    d->setup("p1", nullptr, false);
+    d->setup("p1", nullptr);
     ASSERT_NE(content(*d), nullptr);
     EXPECT_TRUE(log.empty()); // no load
     EXPECT_EQ(content(*d)->muted, false);
@@ -104,7 +104,7 @@ TEST_F(PadControllerTest, SetupStopsWithoutRecordOrRecipeAndLoadsNothingWithoutP
 TEST_F(PadControllerTest, UnparsableAddressGivesWebContentThatLoadsNothing) {
     store.pads["p1"].padURL = "::::";
     auto c = make();
-    c->setup("p1", nullptr, false);
+    c->setup("p1", nullptr);
     EXPECT_NE(c->content(), nullptr);
     EXPECT_TRUE(log.empty());
 }
@@ -112,14 +112,14 @@ TEST_F(PadControllerTest, UnparsableAddressGivesWebContentThatLoadsNothing) {
 TEST_F(PadControllerTest, OffloadingReplacesLiveContentAndRestoringReplacesThePlaceholder) {
     auto c = makeSetUp();
     store.pads["p1"].offloaded = true;
-    c->setup("p1", surface->padView(), false);
+    c->setup("p1", surface->padView());
     ASSERT_NE(c->content(), nullptr);
     EXPECT_TRUE(c->content()->isPlaceholder());
     EXPECT_EQ(log, (std::vector<std::string>{"close content"}));
 
     log.clear();
     store.pads["p1"].offloaded = false;
-    c->setup("p1", nullptr, false);
+    c->setup("p1", nullptr);
     EXPECT_FALSE(c->content()->isPlaceholder());
     EXPECT_EQ(log, (std::vector<std::string>{"close placeholder", "load https://chat.example/"}));
 }
@@ -128,7 +128,7 @@ TEST_F(PadControllerTest, PlaceholderWithoutOffloadedFlagIsStale) {
     store.pads["p1"].offloaded = true;
     auto c = makeSetUp();
     store.pads["p1"].offloaded.reset();
-    c->setup("p1", nullptr, false);
+    c->setup("p1", nullptr);
     EXPECT_FALSE(c->content()->isPlaceholder());
     EXPECT_EQ(log.front(), "close placeholder");
 }
@@ -209,7 +209,7 @@ TEST_F(PadControllerTest, StoredFrameTallerThanTheScreenShrinksAndIsStored) {
     auto c = make();
     surface->logical = {100, 100, 600, 500}; // on the screen
     store.pads["p1"].padFrame = {100, 100, 1600, 1200};
-    c->setup("p1", nullptr, false);
+    c->setup("p1", nullptr);
     ASSERT_FALSE(store.padFrameWrites.empty());
     EXPECT_EQ(store.padFrameWrites.back().second, (Rect{100, 100, 1340, 850}));
     ASSERT_NE(surface->fakeAnimator.last(), nullptr);
@@ -219,7 +219,7 @@ TEST_F(PadControllerTest, StoredFrameTallerThanTheScreenShrinksAndIsStored) {
 
 TEST_F(PadControllerTest, FirstFrameIsSetAtOnceLaterOnesAnimate) {
     auto c = make();
-    c->setup("p1", nullptr, false);
+    c->setup("p1", nullptr);
     EXPECT_EQ(surface->frame(), (Rect{100, 100, 600, 500}));
     EXPECT_TRUE(surface->fakeAnimator.started.empty());
     store.pads["p1"].padFrame = {200, 100, 600, 500};
@@ -231,7 +231,7 @@ TEST_F(PadControllerTest, FirstFrameIsSetAtOnceLaterOnesAnimate) {
 TEST_F(PadControllerTest, NewPadWithoutFrameSendsNoEmptyFrame) {
     store.pads["p1"].padFrame = {};
     auto c = make();
-    c->setup("p1", nullptr, false);
+    c->setup("p1", nullptr);
     EXPECT_TRUE(surface->frames.empty());
     EXPECT_TRUE(surface->fakeAnimator.started.empty());
 }
@@ -301,7 +301,7 @@ TEST_F(PadControllerTest, CloseTwiceAndEverythingAfterIsANoOp) {
     c->layoutPad(true);
     c->goHome();
     c->moveToActiveSpace();
-    c->setup("p1", nullptr, false);
+    c->setup("p1", nullptr);
     EXPECT_TRUE(log.empty());
 }
 

@@ -62,6 +62,20 @@ class FakeAnimator final : public FrameAnimator {
     std::shared_ptr<FakeAnimation> last() const { return started.empty() ? nullptr : started.back(); }
 };
 
+class FakeChrome final : public PadChrome {
+  public:
+    std::vector<double> layouts;
+    std::string shownTitle;
+    bool styled = false, dragEnabled = true, turnIntoMainEnabled = true, badgeHidden = false;
+    void applyStyle() override { styled = true; }
+    void applyLayout(double h) override { layouts.push_back(h); }
+    std::string title() const override { return shownTitle; }
+    void setTitle(const std::string& t) override { shownTitle = t; }
+    void setDragEnabled(bool on) override { dragEnabled = on; }
+    void setTurnIntoMainEnabled(bool on) override { turnIntoMainEnabled = on; }
+    void hideBadge() override { badgeHidden = true; }
+};
+
 class FakeSurface final : public PadSurface {
   public:
     std::vector<std::string>* log = nullptr;
@@ -78,6 +92,8 @@ class FakeSurface final : public PadSurface {
     int setupViewsCalls = 0;
     std::vector<Rect> frames;
     FakeAnimator fakeAnimator;
+    FakeChrome fakeChrome;
+    double cornerRadius = 0;
 
     void note(const std::string& s) {
         if (log) log->push_back(s);
@@ -96,7 +112,8 @@ class FakeSurface final : public PadSurface {
         enclosureSide = side;
         enclosureWidth = width;
     }
-    void setCornerRadius(double) override {}
+    void setCornerRadius(double r) override { cornerRadius = r; }
+    PadChrome& chrome() override { return fakeChrome; }
     void addTopDragStrip(double height) override { topStrip = height; }
     Rect frame() const override { return logical; }
     void setFrame(const Rect& f) override {
@@ -203,6 +220,7 @@ class FakeStore final : public PadStore {
     GlobalPrefsView global;
     std::vector<Rect> mainFrameWrites;
     std::vector<std::pair<std::string, Rect>> padFrameWrites;
+    std::vector<double> alphaWrites;
     std::vector<std::int64_t> positionWrites;
 
     std::optional<PadInfoView> padInfo(const std::string& id) const override {
@@ -222,6 +240,10 @@ class FakeStore final : public PadStore {
         if (!frame.isFinite()) return;
         padFrameWrites.push_back({id, frame});
         if (auto it = pads.find(id); it != pads.end()) it->second.padFrame = frame;
+    }
+    void setAlpha(const std::string& id, double alpha) override {
+        alphaWrites.push_back(alpha);
+        if (auto it = pads.find(id); it != pads.end()) it->second.alpha = alpha;
     }
     void setMainFrame(const Rect& frame) override {
         if (!frame.isFinite()) return;
@@ -282,6 +304,11 @@ class FakeHost final : public PadHost {
     bool menuShown = false;
     void showPadMainMenu(bool right) override { note(right ? "mainMenu right" : "mainMenu long"); }
     bool sidebarMenuShown() const override { return menuShown; }
+    std::vector<PadMenuBinding> padMenus;
+    void popUpPadMenu(PadMenuBinding binding) override {
+        note("padMenu");
+        padMenus.push_back(std::move(binding));
+    }
     bool isAppActive() const override { return active; }
     void activateApp() override {
         active = true;

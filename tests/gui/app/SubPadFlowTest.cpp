@@ -1,0 +1,288 @@
+// The real program under Xvfb with pages from a loopback server: a page's new window becomes a stored sub pad
+// at the frame the page asked for, sharing its opener's cookies and notifications; its close button and
+// Ctrl+W close it; it comes back after a restart; "always open outside" sends the window to the browser;
+// closing a private workspace removes its records and its website data.
+#include "state/RecordJson.hpp"
+#include "support/FakeNotificationServer.hpp"
+#include "support/LoopbackServer.hpp"
+#include "support/MainLoop.hpp"
+#include "support/ProgramUnderTest.hpp"
+#include "support/XTestDriver.hpp"
+
+#include <X11/keysym.h>
+#include <glib.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+using namespace tav::test;
+
+namespace {
+
+constexpr const char* workspaceID = "CHAT_7";
+// The test screen is 1280 × 800; the main pad sits at its right edge.
+constexpr int screenHeight = 800;
+
+// The opener sets a cookie, then opens the window on the first click in its page.
+std::string openerPage(const std::string& open) {
+    return R"(<!DOCTYPE html><html><head><meta charset="utf-8"><title>Chat</title>
+<style>html, body { margin: 0; height: 100%; background: #ffffff; }</style><script>
+document.cookie = "session=opener-42; path=/";
+document.addEventListener("click", () => { )" +
+           open + R"( }, {once: true});
+fetch("/armed");
+</script></head><body><a id="link" href="/child" target="_blank">thread</a></body></html>)";
+}
+
+// The child reports the cookies it sees and raises a notification.
+const std::string childPage = R"(<!DOCTYPE html><html><head><meta charset="utf-8"><title>Thread</title>
+<style>html, body { margin: 0; height: 100%; background: #eeeeee; }</style><script>
+fetch("/seen?" + encodeURIComponent(document.cookie)).then(async () => {
+    await Notification.requestPermission();
+    new Notification("From the thread", {body: "hello"});
+});
+</script></head><body>thread</body></html>)";
+
+const std::string windowOpen = R"(window.open("/child", "thread", "left=100,top=100,width=420,height=150");)";
+const std::string linkClick = R"(document.getElementById("link").click();)";
+
+std::string dataHome() { return g_get_user_data_dir(); }
+std::string configHome() { return g_get_user_config_dir(); }
+
+// A browser of the test's own: the default https handler, which writes down every address it is given.
+std::string installFakeBrowser() {
+    const std::string record = dataHome() + "/browser-opened.txt";
+    const std::string script = dataHome() + "/fake-browser.sh";
+    std::filesystem::create_directories(dataHome() + "/applications");
+    std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << record << "'\n";
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    std::ofstream(dataHome() + "/applications/tav-fake-browser.desktop")
+        << "[Desktop Entry]\nType=Application\nName=Fake Browser\nExec=" << script
+        << " %u\nMimeType=x-scheme-handler/http;x-scheme-handler/https;\n";
+    std::filesystem::create_directories(configHome());
+    std::ofstream(configHome() + "/mimeapps.list")
+        << "[Default Applications]\nx-scheme-handler/https=tav-fake-browser.desktop\n"
+           "x-scheme-handler/http=tav-fake-browser.desktop\n";
+    return record;
+}
+
+std::string fileText(const std::string& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string dump() {
+    std::string text;
+    for (const auto& pad : storedPads())
+        text += pad.dump() + "\n";
+    return text;
+}
+
+std::vector<nlohmann::json> subPads() {
+    std::vector<nlohmann::json> out;
+    for (const auto& pad : storedPads())
+        if (!pad.value("isMainPad", true)) out.push_back(pad);
+    return out;
+}
+
+class SubPadFlow : public testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(notifications.start());
+        web.serve("/seen", [this](const std::string&, const std::string& query) {
+            seenCookies = query;
+            return LoopbackServer::Response{.contentType = "text/plain", .body = "ok"};
+        });
+        web.serve("/armed", LoopbackServer::Response{.contentType = "text/plain", .body = "ok"});
+        web.serve("/child", LoopbackServer::Response{.body = childPage});
+    }
+
+    void writeWorkspace(const std::string& open, bool privateMode, bool alwaysOpenExternal) {
+        web.serve("/opener", LoopbackServer::Response{.body = openerPage(open)});
+        tav::PadInfo pad;
+        pad.padID = "PAD-CHAT-1";
+        pad.domainID = "127.0.0.1";
+        pad.workspaceID = workspaceID;
+        pad.isMainPad = true;
+        pad.padURL = web.url("/opener");
+        pad.padOrigURL = pad.padURL;
+        pad.padPosition = tav::PadPosition(6);
+        pad.zoom = 1.0;
+        tav::PadInfoMap pads;
+        pads.insert_or_assign(pad.padID, pad);
+        writeStoredDocument("padInfos", tav::record_json::encodePadInfos(pads));
+
+        tav::WorkspaceInfos infos;
+        infos.workspaceGroups.push_back(tav::WorkspaceGroup{.workspaceID = std::string(workspaceID)});
+        tav::WorkspacePrefs prefs;
+        prefs.id = workspaceID;
+        prefs.privateMode = privateMode;
+        prefs.alwaysOpenExternal = alwaysOpenExternal;
+        prefs.autoRefresh = false;
+        infos.workspacePrefs.insert_or_assign(workspaceID, prefs);
+        writeStoredDocument("workspaceInfos", tav::record_json::encodeWorkspaceInfos(infos));
+        tav::GlobalPrefs global;
+        global.currFocusedWorkspace = workspaceID;
+        writeStoredDocument("globalPrefs", tav::record_json::encodeGlobalPrefs(global));
+    }
+
+    void launch() {
+        app.emplace();
+        ASSERT_TRUE(app->started());
+        ASSERT_TRUE(runUntil([this] { return web.hits("/armed") > armedBefore; }, 60)) << "the opener loads";
+        armedBefore = web.hits("/armed");
+    }
+
+    // A click in the opener's page, shown in the main pad at the screen's right edge.
+    void clickInOpener() {
+        const int childBefore = web.hits("/child");
+        ASSERT_TRUE(runUntil(
+            [&] {
+                input.moveTo(1000, 400);
+                input.click();
+                return runUntil([&] { return web.hits("/child") > childBefore; }, 2);
+            },
+            20))
+            << "the new window's page loads";
+    }
+
+    std::optional<nlohmann::json> theSubPad() {
+        auto pads = subPads();
+        return pads.size() == 1 ? std::optional(pads[0]) : std::nullopt;
+    }
+
+    FakeNotificationServer notifications;
+    LoopbackServer web;
+    XTestDriver input;
+    std::optional<ProgramUnderTest> app;
+    std::string seenCookies;
+    int armedBefore = 0;
+};
+
+TEST_F(SubPadFlow, WindowOpenGivesAStoredSubPadAtItsFrameWithTheOpenersCookiesAndNotifications) {
+    writeWorkspace(windowOpen, false, false);
+    launch();
+    ASSERT_FALSE(HasFatalFailure());
+    clickInOpener();
+    ASSERT_FALSE(HasFatalFailure());
+
+    EXPECT_TRUE(runUntil([this] { return !seenCookies.empty(); }, 30));
+    EXPECT_NE(seenCookies.find("opener-42"), std::string::npos) << seenCookies;
+
+    // The engine reports the page's window geometry after its own adjustments; the pad takes what it reports
+    // (stored with the store's delayed write) instead of the default placement.
+    const auto defaultFrame = nlohmann::json::parse("[[128,80],[1024,640]]");
+    ASSERT_TRUE(runUntil(
+        [&] {
+            auto pad = theSubPad();
+            return pad && (*pad)["padFrame"] != defaultFrame &&
+                   (*pad)["padFrame"] != nlohmann::json::parse("[[0,0],[0,0]]");
+        },
+        30))
+        << "the sub pad is stored at the page's frame\n"
+        << dump();
+    const auto pad = *theSubPad();
+    EXPECT_EQ(pad["workspaceID"], workspaceID);
+    EXPECT_EQ(pad["padURL"], web.url("/child"));
+
+    EXPECT_TRUE(runUntil(
+        [this] {
+            for (const auto& note : notifications.received())
+                if (note.summary == "From the thread") return true;
+            return false;
+        },
+        30))
+        << "the child's notification reaches the desktop through its opener";
+
+    const auto frame = pad["padFrame"];
+    EXPECT_GE(frame[1][0].get<double>(), 300);
+    EXPECT_GE(frame[1][1].get<double>(), 200);
+    // The close button sits at the left end of the title bar (root y counts down from the top).
+    const double top = screenHeight - (frame[0][1].get<double>() + frame[1][1].get<double>());
+    input.moveTo(int(frame[0][0].get<double>()) + 15, int(top) + 14);
+    input.click();
+    EXPECT_TRUE(runUntil([] { return subPads().empty(); }, 30)) << "the close button closes the sub pad";
+    EXPECT_EQ(storedPads().size(), 2u) << "the main pad and the index page stay";
+}
+
+TEST_F(SubPadFlow, ATargetBlankLinkInAPrivateWorkspaceSharesItsCookiesAndCtrlWClosesIt) {
+    writeWorkspace(linkClick, true, false);
+    launch();
+    ASSERT_FALSE(HasFatalFailure());
+    clickInOpener();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(runUntil([this] { return !seenCookies.empty(); }, 30));
+    EXPECT_NE(seenCookies.find("opener-42"), std::string::npos) << seenCookies;
+    ASSERT_TRUE(runUntil([this] { return theSubPad().has_value(); }, 10));
+
+    // Without a requested frame the sub pad takes its default place: 80 % of a 1280-point screen, centred.
+    ASSERT_TRUE(runUntil(
+        [this] {
+            auto pad = theSubPad();
+            return pad && (*pad)["padFrame"] == nlohmann::json::parse("[[128,80],[1024,640]]");
+        },
+        10));
+    // The new pad was presented and has the keyboard.
+    runFor(1.0);
+    input.key(XK_w, {XK_Control_L});
+    EXPECT_TRUE(runUntil([] { return subPads().empty(); }, 10)) << "Ctrl+W closes the sub pad\n" << dump();
+    EXPECT_EQ(storedPads().size(), 2u) << "the main pad and the index page stay";
+}
+
+TEST_F(SubPadFlow, AlwaysOpenOutsideSendsTheWindowToTheBrowserAndOpensNoPad) {
+    const std::string opened = installFakeBrowser();
+    writeWorkspace(windowOpen, false, true);
+    launch();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(runUntil(
+        [&] {
+            input.moveTo(1000, 400);
+            input.click();
+            return runUntil([&] { return !fileText(opened).empty(); }, 2);
+        },
+        20))
+        << "the browser gets the address";
+    EXPECT_EQ(fileText(opened), web.url("/child") + "\n");
+    runFor(1.0);
+    EXPECT_EQ(web.hits("/child"), 0);
+    EXPECT_TRUE(subPads().empty());
+}
+
+TEST_F(SubPadFlow, ASubPadComesBackAfterARestartAndClosingItsWorkspaceRemovesItsRecordsAndData) {
+    writeWorkspace(linkClick, true, false);
+    launch();
+    ASSERT_FALSE(HasFatalFailure());
+    clickInOpener();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(runUntil(
+        [this] { return theSubPad() && (*theSubPad())["padFrame"] == nlohmann::json::parse("[[128,80],[1024,640]]"); },
+        10));
+    ASSERT_TRUE(app->terminate());
+    app.reset();
+    // The opener no longer opens a window on a click.
+    web.serve("/opener", LoopbackServer::Response{.body = openerPage("")});
+
+    const int childBefore = web.hits("/child");
+    launch();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(runUntil([&] { return web.hits("/child") > childBefore; }, 30)) << "the sub pad loads its page again";
+    ASSERT_TRUE(theSubPad());
+
+    const std::filesystem::path data =
+        std::filesystem::path(dataHome()) / "app.tavloren.Tavloren" / "webkitDataStore" / workspaceID;
+    ASSERT_TRUE(runUntil([&] { return std::filesystem::exists(data); }, 10)) << "the workspace keeps private data";
+
+    // Ctrl+Shift+W in the main pad closes its whole workspace; the sub pad covers x 128 to 1152.
+    input.moveTo(1220, 400);
+    input.click();
+    runFor(0.5);
+    input.key(XK_w, {XK_Control_L, XK_Shift_L});
+    EXPECT_TRUE(runUntil([] { return storedPads().size() == 1 && subPads().empty(); }, 10))
+        << "only the index page is left\n"
+        << dump();
+    EXPECT_TRUE(runUntil([&] { return !std::filesystem::exists(data); }, 10)) << "the private data is gone";
+}
+
+} // namespace
