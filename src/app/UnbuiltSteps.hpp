@@ -8,12 +8,6 @@ namespace tav {
 
 class UnbuiltSteps {
   public:
-    // Index page requests.
-    void openLocalFile() { notBuilt("openLocalFile"); }
-    void toggleSearchEngineMenu() { notBuilt("toggleSearchEngineMenu"); }
-    void popAddCustomRecipe() { notBuilt("popAddCustomRecipe"); }
-    void popupEditRecipeMenu() { notBuilt("popupEditRecipeMenu"); }
-
     // Pads: every request names its address, so each one is logged.
     void openSubPad(const std::string& url);
     // Not handled: the key goes on to the page.

@@ -2,12 +2,30 @@
 
 #include <gdk/gdk.h>
 
+#include <algorithm>
+#include <climits>
+
 namespace tav::test {
 namespace {
 
 GdkPixbuf* grab(int x, int y, int w, int h) {
     gdk_display_sync(gdk_display_get_default());
     return gdk_pixbuf_get_from_window(gdk_get_default_root_window(), x, y, w, h);
+}
+
+void forEachScreenPixel(const std::function<void(int x, int y, const Rgb&)>& visit) {
+    GdkWindow* root = gdk_get_default_root_window();
+    GdkPixbuf* pixbuf = grab(0, 0, gdk_window_get_width(root), gdk_window_get_height(root));
+    if (!pixbuf) return;
+    const int width = gdk_pixbuf_get_width(pixbuf), height = gdk_pixbuf_get_height(pixbuf);
+    const int stride = gdk_pixbuf_get_rowstride(pixbuf), channels = gdk_pixbuf_get_n_channels(pixbuf);
+    const guchar* pixels = gdk_pixbuf_get_pixels(pixbuf);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const guchar* p = pixels + y * stride + x * channels;
+            visit(x, y, Rgb{p[0], p[1], p[2]});
+        }
+    g_object_unref(pixbuf);
 }
 
 } // namespace
@@ -32,20 +50,24 @@ Rgb screenPixel(int x, int y) {
 }
 
 int countScreenPixels(const std::function<bool(const Rgb&)>& match) {
-    GdkWindow* root = gdk_get_default_root_window();
-    GdkPixbuf* pixbuf = grab(0, 0, gdk_window_get_width(root), gdk_window_get_height(root));
-    if (!pixbuf) return 0;
-    const int width = gdk_pixbuf_get_width(pixbuf), height = gdk_pixbuf_get_height(pixbuf);
-    const int stride = gdk_pixbuf_get_rowstride(pixbuf), channels = gdk_pixbuf_get_n_channels(pixbuf);
-    const guchar* pixels = gdk_pixbuf_get_pixels(pixbuf);
     int count = 0;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const guchar* p = pixels + y * stride + x * channels;
-            if (match(Rgb{p[0], p[1], p[2]})) ++count;
-        }
-    g_object_unref(pixbuf);
+    forEachScreenPixel([&](int, int, const Rgb& rgb) {
+        if (match(rgb)) ++count;
+    });
     return count;
+}
+
+std::optional<std::pair<int, int>> findScreenPixels(const std::function<bool(const Rgb&)>& match) {
+    int left = INT_MAX, top = INT_MAX, right = -1, bottom = -1;
+    forEachScreenPixel([&](int x, int y, const Rgb& rgb) {
+        if (!match(rgb)) return;
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+    });
+    if (right < 0) return std::nullopt;
+    return std::pair{(left + right) / 2, (top + bottom) / 2};
 }
 
 } // namespace tav::test

@@ -1,7 +1,9 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace tav::test {
 
@@ -15,5 +17,7 @@ struct Rgb {
 Rgb screenPixel(int x, int y);
 // How many pixels of the whole root window match.
 int countScreenPixels(const std::function<bool(const Rgb&)>& match);
+// The centre of the box around every matching pixel of the root window; none when no pixel matches.
+std::optional<std::pair<int, int>> findScreenPixels(const std::function<bool(const Rgb&)>& match);
 
 } // namespace tav::test

@@ -41,6 +41,14 @@ TEST(ProgramGraph, EverySeamIsHeldByTheProgramsOwnPart) {
     ASSERT_NE(web.notifications, nullptr);
     EXPECT_TRUE(heldBy(*web.notifications, program.controller));
     EXPECT_FALSE(web.indexPageURL.empty()) << "the index page's messages would count from no page";
+
+    const IndexPageRequests::Parts& index = program.indexPageRequests.parts();
+    EXPECT_EQ(&index.app, &program.controller);
+    EXPECT_EQ(&index.store, &program.store);
+    EXPECT_EQ(&index.livePads, &program.livePads);
+    EXPECT_EQ(&index.favouritePanel, &program.favouritePanel);
+    EXPECT_EQ(&index.menus, &program.menus);
+    EXPECT_TRUE(index.quit) << "the index page's quit would do nothing";
 }
 
 TEST(ProgramGraph, PageAddressAndIconReportsReachTheStoredPad) {
