@@ -126,15 +126,30 @@ class IndexPageMenus : public ::testing::Test {
                            ".png");
     }
 
-    // Right-clicks the point and picks the menu's nth item with the keyboard.
+    // Clicks the point with the button and picks the menu's nth item with the keyboard. The menu opens
+    // down and right of the pointer, over the element's own colour.
     void chooseFromMenuAt(std::pair<int, int> point, int button, int item) {
         input.moveTo(point.first, point.second);
         runFor(0.2);
+        const Rgb under = screenPixel(point.first + 8, point.second + 8);
         input.click(button);
-        runFor(1.0); // the page posts, the menu maps
+        ASSERT_TRUE(runUntil(
+            [&] {
+                const Rgb now = screenPixel(point.first + 8, point.second + 8);
+                return now.r != under.r || now.g != under.g || now.b != under.b;
+            },
+            30))
+            << "the menu opens";
+        runFor(0.3);
         for (int i = 0; i < item; ++i)
             input.key(XK_Down);
         input.key(XK_Return);
+        runFor(0.5);
+    }
+
+    // Keys go to the panel once it is shown and has taken the focus.
+    void waitForPanel() {
+        ASSERT_TRUE(runUntil(favouritePanelShown, 20));
         runFor(0.5);
     }
 
@@ -143,8 +158,8 @@ class IndexPageMenus : public ::testing::Test {
 };
 
 TEST_F(IndexPageMenus, EditRenamesTheFavouriteThroughThePanel) {
-    chooseFromMenuAt(*magentaTile(), 3, 1); // "Edit"
-    ASSERT_TRUE(runUntil(favouritePanelShown, 10));
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenuAt(*magentaTile(), 3, 1)); // "Edit"
+    ASSERT_NO_FATAL_FAILURE(waitForPanel());
     // The panel opens on the title: Escape empties it, then the new title, Return to the address, Return saves.
     input.key(XK_Escape);
     type(input, "jotter");
@@ -160,8 +175,8 @@ TEST_F(IndexPageMenus, EditRenamesTheFavouriteThroughThePanel) {
 }
 
 TEST_F(IndexPageMenus, EscapeFromAnEmptyTitleClosesThePanelWithoutSaving) {
-    chooseFromMenuAt(*magentaTile(), 3, 1);
-    ASSERT_TRUE(runUntil(favouritePanelShown, 10));
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenuAt(*magentaTile(), 3, 1));
+    ASSERT_NO_FATAL_FAILURE(waitForPanel());
     input.key(XK_Escape);
     runFor(0.3);
     EXPECT_TRUE(favouritePanelShown()) << "the first Escape only empties the title";
@@ -171,8 +186,8 @@ TEST_F(IndexPageMenus, EscapeFromAnEmptyTitleClosesThePanelWithoutSaving) {
 }
 
 TEST_F(IndexPageMenus, AnotherWindowTakingFocusClosesThePanelWithoutSaving) {
-    chooseFromMenuAt(*magentaTile(), 3, 1);
-    ASSERT_TRUE(runUntil(favouritePanelShown, 10));
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenuAt(*magentaTile(), 3, 1));
+    ASSERT_NO_FATAL_FAILURE(waitForPanel());
     input.key(XK_Escape);
     type(input, "changed");
     runFor(0.3);
@@ -186,7 +201,7 @@ TEST_F(IndexPageMenus, AnotherWindowTakingFocusClosesThePanelWithoutSaving) {
 }
 
 TEST_F(IndexPageMenus, DeleteRemovesTheFavouriteAndThePageDropsIt) {
-    chooseFromMenuAt(*tealTile(), 3, 2); // past the separator: "Delete"
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenuAt(*tealTile(), 3, 2)); // past the separator: "Delete"
     ASSERT_TRUE(runUntil([] { return !favourite("mail.example.com"); }, 10));
     EXPECT_TRUE(favourite("notes.example.org"));
     EXPECT_TRUE(runUntil([] { return !tealTile(); }, 10)) << "the page no longer shows it";
@@ -195,7 +210,7 @@ TEST_F(IndexPageMenus, DeleteRemovesTheFavouriteAndThePageDropsIt) {
 TEST_F(IndexPageMenus, ChosenEngineIsStoredShownAndSearchedWith) {
     const auto mark = googleMark();
     ASSERT_TRUE(mark);
-    chooseFromMenuAt(*mark, 1, 2); // google, bing, ...
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenuAt(*mark, 1, 2)); // google, bing, ...
     ASSERT_TRUE(runUntil([] { return indexPagePrefs().value("searchEngine", "") == "bing"; }, 10));
     EXPECT_TRUE(runUntil([] { return bingMarkShown(); }, 10)) << "the page shows the chosen engine";
 
