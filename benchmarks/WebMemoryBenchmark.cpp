@@ -79,6 +79,8 @@ class Pages : public PageMessageHandler {
     void toggleSearchEngineMenu() override {}
     void popAddCustomRecipe() override {}
     void popupEditRecipeMenu(const std::string&) override {}
+    void quit() override {}
+    void showPreferencesMenu() override {}
 };
 
 class Opener : public ExternalOpener {

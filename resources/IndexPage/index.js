@@ -214,15 +214,26 @@
     query.value = "";
   }
 
-  // What the user typed as a favourite: an http(s) address, or a bare host that gets https.
+  // What the user typed as a favourite: an http(s) address as typed, or a host (with or without a port)
+  // that gets https.
   function favouriteAddress(typed) {
     var value = typed.trim();
     if (value === "" || /\s/.test(value)) return null;
-    if (!/^[a-z][a-z0-9+.-]*:/i.test(value)) value = "https://" + value;
+    // "host:8080" names a port, not a scheme.
+    var hasScheme = /^[a-z][a-z0-9+.-]*:\/\//i.test(value) || /^[a-z][a-z0-9+.-]*:(?!\d+(\/|$))/i.test(value);
+    if (!hasScheme) value = "https://" + value;
     if (!isWebAddress(value)) return null;
     var url = new URL(value);
     if (url.hostname.indexOf(".") < 0 && url.hostname !== "localhost") return null;
     return url;
+  }
+
+  var ADDRESS_ERROR = "Enter a web address that starts with http or https, or a host name.";
+
+  function showAddError(message) {
+    var error = document.getElementById("add-error");
+    error.textContent = message;
+    error.hidden = false;
   }
 
   function showAddPanel() {
@@ -242,10 +253,18 @@
     event.preventDefault();
     var url = favouriteAddress(document.getElementById("add-address").value);
     if (!url) {
-      document.getElementById("add-error").hidden = false;
+      showAddError(ADDRESS_ERROR);
       return;
     }
     var domainID = url.hostname.toLowerCase().replace(/^www\./, "");
+    // One favourite per site: the program would keep the one it has and change nothing.
+    var existing = currentPrefs().favRecipes.filter(function (favourite) {
+      return favourite.domainID === domainID;
+    })[0];
+    if (existing) {
+      showAddError(displayTitle(existing) + " (" + domainID + ") is already a favourite.");
+      return;
+    }
     post("addRecipe", { domainID: domainID, url: url.href });
     hideAddPanel();
   }

@@ -586,9 +586,13 @@ void AppController::updateFavoriteRecipe(const std::string& domainID, const std:
 }
 
 void AppController::tellIndexPage(const std::string& what, const std::string& domainID) {
+    injectIndexPagePrefs(what + jsStringLiteral(domainID) + ";");
+}
+
+void AppController::injectIndexPagePrefs(const std::string& extraScript) {
     auto index = padController(store_.indexPagePadID());
     if (!index || index->closed()) return;
-    index->injectIndexPagePrefs(what + jsStringLiteral(domainID) + ";");
+    index->injectIndexPagePrefs(extraScript);
 }
 
 } // namespace tav

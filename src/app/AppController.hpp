@@ -10,6 +10,8 @@
 
 #include "platform/Notifier.hpp"
 #include "platform/Scheduler.hpp"
+#include "recipes/FavouriteActions.hpp"
+#include "recipes/IndexPageHost.hpp"
 #include "state/NotificationInfo.hpp"
 #include "web/WebNotificationHost.hpp"
 
@@ -38,7 +40,7 @@ struct AppControllerParts {
     StartupSteps& steps;
 };
 
-class AppController final : public WebNotificationHost {
+class AppController final : public WebNotificationHost, public FavouriteActions, public IndexPageHost {
   public:
     static constexpr double showPauseSeconds = 0.5;
     static constexpr double clearNotesDelaySeconds = 0.25;
@@ -122,9 +124,11 @@ class AppController final : public WebNotificationHost {
 
     // ---- favourites on the index page
     void addFavoriteRecipe(const std::string& domainID, const std::string& url);
-    void removeFavoriteRecipe(const std::string& domainID);
+    void removeFavoriteRecipe(const std::string& domainID) override;
     void updateFavoriteRecipe(const std::string& domainID, const std::string& title, const std::string& url,
-                              const std::string& icon);
+                              const std::string& icon) override;
+    // On the index pad, when there is one.
+    void injectIndexPagePrefs(const std::string& extraScript) override;
 
   private:
     void loseFocusAction();

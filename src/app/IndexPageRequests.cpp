@@ -1,24 +1,72 @@
 #include "app/IndexPageRequests.hpp"
 
 #include "app/AppController.hpp"
-#include "app/UnbuiltSteps.hpp"
+#include "app/AppMenus.hpp"
+#include "app/LivePads.hpp"
+#include "controls/MenuPopup.hpp"
+#include "pads/Pad.hpp"
+#include "recipes/AvailableSearchEngines.hpp"
+#include "state/Consts.hpp"
+#include "state/DataStore.hpp"
+#include "ui/EditRecipeMenu.hpp"
+#include "ui/LocalFileChooser.hpp"
+#include "ui/SearchEngineMenu.hpp"
 
 namespace tav {
 
 void IndexPageRequests::openWorkspace(const std::string& domainID, const std::string& url) {
-    app_.openPad(domainID, url, true);
+    parts_.app.openPad(domainID, url, true);
 }
 void IndexPageRequests::addFavorite(const std::string& domainID, const std::string& url) {
-    app_.addFavoriteRecipe(domainID, url);
+    parts_.app.addFavoriteRecipe(domainID, url);
 }
-void IndexPageRequests::removeFavorite(const std::string& domainID) { app_.removeFavoriteRecipe(domainID); }
+void IndexPageRequests::removeFavorite(const std::string& domainID) { parts_.app.removeFavoriteRecipe(domainID); }
 void IndexPageRequests::updateFavorite(const std::string& domainID, const std::string& title, const std::string& url,
                                        const std::string& icon) {
-    app_.updateFavoriteRecipe(domainID, title, url, icon);
+    parts_.app.updateFavoriteRecipe(domainID, title, url, icon);
 }
-void IndexPageRequests::openLocalFile() { unbuilt_.openLocalFile(); }
-void IndexPageRequests::toggleSearchEngineMenu() { unbuilt_.toggleSearchEngineMenu(); }
-void IndexPageRequests::popAddCustomRecipe() { unbuilt_.popAddCustomRecipe(); }
-void IndexPageRequests::popupEditRecipeMenu(const std::string&) { unbuilt_.popupEditRecipeMenu(); }
+
+void IndexPageRequests::openLocalFile() {
+    AppController& app = parts_.app;
+    app.pauseTransiencyMonitor(-1);
+    const std::string indexPadID = parts_.store.indexPagePadID();
+    Pad* window = parts_.livePads.window(indexPadID);
+    if (window) window->set_urgency_hint(true);
+    LocalFileChooser::open(window, Consts::supportedFileExtensions(),
+                           [&app, &livePads = parts_.livePads, indexPadID](std::optional<std::string> uri) {
+                               if (Pad* shown = livePads.window(indexPadID)) shown->set_urgency_hint(false);
+                               app.resumeTransiencyMonitor(0);
+                               if (uri) app.openPad(LocalFileChooser::domainIDForFile(*uri), *uri, true);
+                           });
+}
+
+void IndexPageRequests::popUp(std::shared_ptr<Gtk::Menu> menu) {
+    AppController& app = parts_.app;
+    app.pauseTransiencyMonitor(-1);
+    MenuPopup::popUpAtPointer(std::move(menu), [&app] { app.resumeTransiencyMonitor(0); });
+}
+
+void IndexPageRequests::toggleSearchEngineMenu() {
+    auto menu = std::make_shared<SearchEngineMenu>(parts_.store, parts_.app, parts_.imageDir);
+    menu->rebuild(availableSearchEngines());
+    popUp(std::move(menu));
+}
+
+// The page has no use for it; accepted so that it is not mistaken for an unknown message.
+void IndexPageRequests::popAddCustomRecipe() {}
+
+void IndexPageRequests::popupEditRecipeMenu(const std::string& domainID) {
+    popUp(std::make_shared<EditRecipeMenu>(domainID, parts_.favouritePanel, parts_.app));
+}
+
+void IndexPageRequests::quit() {
+    if (parts_.quit) parts_.quit();
+}
+
+void IndexPageRequests::showPreferencesMenu() {
+    AppController& app = parts_.app;
+    app.pauseTransiencyMonitor(-1);
+    parts_.menus.popUp(false, [&app] { app.resumeTransiencyMonitor(0); });
+}
 
 } // namespace tav

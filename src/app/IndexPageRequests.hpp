@@ -1,15 +1,37 @@
 #pragma once
-// The index page's requests, carried out by the controller or, where there is no step yet, the unbuilt steps.
+// The index page's requests: favourites through the controller, and the pop-ups and the open panel it asks
+// for at the pointer. Each pop-up holds the click-outside monitor while it is open, so dismissing it by a
+// click elsewhere does not also slide the pads out.
 #include "web/PageMessageHandler.hpp"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace Gtk {
+class Menu;
+}
 
 namespace tav {
 
 class AppController;
-class UnbuiltSteps;
+class AppMenus;
+class AddRecipeWindowController;
+class DataStore;
+class LivePads;
 
 class IndexPageRequests final : public PageMessageHandler {
   public:
-    IndexPageRequests(AppController& app, UnbuiltSteps& unbuilt) : app_(app), unbuilt_(unbuilt) {}
+    struct Parts {
+        AppController& app;
+        DataStore& store;
+        LivePads& livePads;
+        AddRecipeWindowController& favouritePanel;
+        AppMenus& menus; // made after this; used only once messages arrive
+        std::string imageDir;
+        std::function<void()> quit;
+    };
+    explicit IndexPageRequests(Parts parts) : parts_(std::move(parts)) {}
 
     void openWorkspace(const std::string& domainID, const std::string& url) override;
     void addFavorite(const std::string& domainID, const std::string& url) override;
@@ -20,10 +42,15 @@ class IndexPageRequests final : public PageMessageHandler {
     void toggleSearchEngineMenu() override;
     void popAddCustomRecipe() override;
     void popupEditRecipeMenu(const std::string& domainID) override;
+    void quit() override;
+    void showPreferencesMenu() override;
+
+    const Parts& parts() const { return parts_; }
 
   private:
-    AppController& app_;
-    UnbuiltSteps& unbuilt_;
+    void popUp(std::shared_ptr<Gtk::Menu> menu);
+
+    Parts parts_;
 };
 
 } // namespace tav

@@ -34,6 +34,7 @@
 #include "state/DataStore.hpp"
 #include "state/NotificationStore.hpp"
 #include "state/UserAgentVersionFetcher.hpp"
+#include "ui/AddRecipeWindowController.hpp"
 #include "ui/SidebarController.hpp"
 #include "web/ClientIdentities.hpp"
 #include "web/DownloadManager.hpp"
@@ -89,6 +90,7 @@ class Program {
     AppController controller;   // given the pad factory below before it is built; no pad is made before start()
     AppPadHost padHost;
     AppWebPadHost webPadHost;
+    AddRecipeWindowController favouritePanel;
     IndexPageRequests indexPageRequests;
     StoreWebRecords webRecords;
     GioExternalOpener opener;

@@ -8,12 +8,6 @@ namespace tav {
 
 class UnbuiltSteps {
   public:
-    // Index page requests.
-    void openLocalFile() { notBuilt("openLocalFile"); }
-    void toggleSearchEngineMenu() { notBuilt("toggleSearchEngineMenu"); }
-    void popAddCustomRecipe() { notBuilt("popAddCustomRecipe"); }
-    void popupEditRecipeMenu() { notBuilt("popupEditRecipeMenu"); }
-
     // Not handled: the key goes on to the page.
     bool handlePadShortcut();
     // Not offloaded: the workspace stays loaded.

@@ -17,6 +17,9 @@ class PageMessageHandler {
     virtual void toggleSearchEngineMenu() = 0;
     virtual void popAddCustomRecipe() = 0;
     virtual void popupEditRecipeMenu(const std::string& domainID) = 0;
+    // No page can send these two: no view registers them.
+    virtual void quit() = 0;
+    virtual void showPreferencesMenu() = 0;
 };
 
 } // namespace tav

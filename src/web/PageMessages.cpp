@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <optional>
+
 namespace tav {
 
 void dispatchPageMessage(const std::string& name, const std::string& body, const PageMessageSender& from,
@@ -15,28 +17,37 @@ void dispatchPageMessage(const std::string& name, const std::string& body, const
             notifications->receiveWebNotification(*note);
         return;
     }
+    if (!from.isIndexPad) return;
+
+    // The names that take no body never read it.
+    if (name == "openLocalFile") return pages.openLocalFile();
+    if (name == "toggleSearchEngineMenu") return pages.toggleSearchEngineMenu();
+    if (name == "popAddCustomRecipe") return pages.popAddCustomRecipe();
+    if (name == "quit") return pages.quit();
+    if (name == "showPreferencesMenu") return pages.showPreferencesMenu();
+
     const auto message = nlohmann::json::parse(body, nullptr, false);
-    auto text = [&](const char* key) -> std::string {
-        if (!message.is_object()) return {};
+    if (!message.is_object()) return;
+    auto text = [&](const char* key) -> std::optional<std::string> {
         auto it = message.find(key);
-        return it != message.end() && it->is_string() ? it->get<std::string>() : std::string();
+        if (it == message.end() || !it->is_string()) return std::nullopt;
+        return it->get<std::string>();
     };
+    const auto domainID = text("domainID");
+    if (!domainID) return;
     if (name == "openWorkspace") {
-        if (const auto domainID = text("domainID"); !domainID.empty()) pages.openWorkspace(domainID, text("url"));
+        const auto url = text("url");
+        // An empty domain id would open a pad that belongs to no service.
+        if (url && !domainID->empty()) pages.openWorkspace(*domainID, *url);
     } else if (name == "addRecipe") {
-        pages.addFavorite(text("domainID"), text("url"));
+        if (const auto url = text("url")) pages.addFavorite(*domainID, *url);
     } else if (name == "removeRecipe") {
-        pages.removeFavorite(text("domainID"));
+        pages.removeFavorite(*domainID);
     } else if (name == "updateRecipe") {
-        pages.updateFavorite(text("domainID"), text("title"), text("url"), text("icon"));
-    } else if (name == "openLocalFile") {
-        pages.openLocalFile();
-    } else if (name == "toggleSearchEngineMenu") {
-        pages.toggleSearchEngineMenu();
-    } else if (name == "popAddCustomRecipe") {
-        pages.popAddCustomRecipe();
+        pages.updateFavorite(*domainID, text("title").value_or(""), text("url").value_or(""),
+                             text("icon").value_or(""));
     } else if (name == "popupEditRecipeMenu") {
-        pages.popupEditRecipeMenu(text("domainID"));
+        pages.popupEditRecipeMenu(*domainID);
     }
 }
 

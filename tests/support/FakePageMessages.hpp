@@ -29,6 +29,8 @@ class FakePageMessages : public PageMessageHandler {
     void popupEditRecipeMenu(const std::string& domainID) override {
         calls.push_back("popupEditRecipeMenu " + domainID);
     }
+    void quit() override { calls.push_back("quit"); }
+    void showPreferencesMenu() override { calls.push_back("showPreferencesMenu"); }
 };
 
 } // namespace tav::test

@@ -1,7 +1,9 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tav::test {
@@ -20,5 +22,7 @@ std::vector<Rgb> screenArea(int x, int y, int width, int height);
 int countScreenPixels(const std::function<bool(const Rgb&)>& match);
 // How many pixels of a rectangle of the root window (root coordinates) match.
 int countScreenPixels(int x, int y, int width, int height, const std::function<bool(const Rgb&)>& match);
+// The centre of the box around every matching pixel of the root window; none when no pixel matches.
+std::optional<std::pair<int, int>> findScreenPixels(const std::function<bool(const Rgb&)>& match);
 
 } // namespace tav::test

@@ -50,6 +50,14 @@ TEST(ProgramGraph, EverySeamIsHeldByTheProgramsOwnPart) {
     ASSERT_NE(program.defaults.failures(), nullptr);
     EXPECT_TRUE(heldBy(*program.defaults.failures(), program.saveWarning));
     EXPECT_TRUE(heldBy(program.saveWarning.notifier(), program.notifier));
+
+    const IndexPageRequests::Parts& index = program.indexPageRequests.parts();
+    EXPECT_EQ(&index.app, &program.controller);
+    EXPECT_EQ(&index.store, &program.store);
+    EXPECT_EQ(&index.livePads, &program.livePads);
+    EXPECT_EQ(&index.favouritePanel, &program.favouritePanel);
+    EXPECT_EQ(&index.menus, &program.menus);
+    EXPECT_TRUE(index.quit) << "the index page's quit would do nothing";
 }
 
 TEST(ProgramGraph, PageAddressAndIconReportsReachTheStoredPad) {

@@ -14,6 +14,7 @@
 #include <webkit2/webkit2.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -333,3 +334,59 @@ INSTANTIATE_TEST_SUITE_P(Schemes, IndexPageLook, testing::Values(Look{"light", f
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+// A typed address through the add panel: the address posted with "addRecipe", or none when the panel
+// refuses it and stays open with its message.
+struct Typed {
+    std::string typed;
+    std::optional<json> posted;
+};
+
+} // namespace
+
+TEST_F(IndexPage, AddPanelKeepsATypedSchemeAndGivesBareHostsHttps) {
+    injectPrefs(kFavourites);
+    const std::vector<Typed> cases{
+        {"http://127.0.0.2:8702", json{{"domainID", "127.0.0.2"}, {"url", "http://127.0.0.2:8702/"}}},
+        {"127.0.0.2:8702", json{{"domainID", "127.0.0.2"}, {"url", "https://127.0.0.2:8702/"}}},
+        {"localhost:8702/app", json{{"domainID", "localhost"}, {"url", "https://localhost:8702/app"}}},
+        {"HTTP://Docs.Example.com:81/x",
+         json{{"domainID", "docs.example.com"}, {"url", "http://docs.example.com:81/x"}}},
+        {"docs.example.com", json{{"domainID", "docs.example.com"}, {"url", "https://docs.example.com/"}}},
+        {"ftp://docs.example.com/", std::nullopt},
+        {"mailto:me@example.com", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        messages_.clear();
+        click("#add-button");
+        evaluate("document.getElementById('add-address').value = " + tav::jsStringLiteral(c.typed) +
+                 "; document.getElementById('add-panel').requestSubmit(); true");
+        runFor(0.2);
+        if (c.posted) {
+            ASSERT_EQ(messages_.size(), 1u);
+            EXPECT_EQ(messages_[0].name, "addRecipe");
+            EXPECT_EQ(messages_[0].body, *c.posted);
+            EXPECT_EQ(evaluate("document.getElementById('add-panel').hidden"), "true");
+        } else {
+            EXPECT_TRUE(messages_.empty());
+            EXPECT_EQ(evaluate("document.getElementById('add-error').hidden"), "false");
+        }
+    }
+}
+
+TEST_F(IndexPage, AddingAHostThatIsAlreadyAFavouriteSaysSo) {
+    injectPrefs(kFavourites);
+    click("#add-button");
+    // Another scheme and port of the site the "Mail" favourite already holds.
+    evaluate("document.getElementById('add-address').value = 'http://mail.example.com:8080/other'; "
+             "document.getElementById('add-panel').requestSubmit(); true");
+    runFor(0.2);
+    EXPECT_TRUE(messages_.empty());
+    EXPECT_EQ(evaluate("document.getElementById('add-panel').hidden"), "false");
+    EXPECT_EQ(evaluate("document.getElementById('add-error').hidden"), "false");
+    EXPECT_EQ(evaluate("document.getElementById('add-error').textContent"),
+              "\"Mail (mail.example.com) is already a favourite.\"");
+}

@@ -353,9 +353,10 @@ TEST_F(PadWebViewTest, IndexMessagesOnlyFromTheIndexPageItself) {
     runFor(1.0);
     EXPECT_TRUE(pages.calls.empty());
     // The index page's own post is heard, so the handler itself works.
-    evaluate(view->engineView(), "window.webkit.messageHandlers.openWorkspace.postMessage({domainID: 'ok'}); 1");
+    evaluate(view->engineView(),
+             "window.webkit.messageHandlers.openWorkspace.postMessage({domainID: 'ok', url: 'https://ok/'}); 1");
     ASSERT_TRUE(runUntil([&] { return !pages.calls.empty(); }, 5));
-    EXPECT_EQ(pages.calls, std::vector<std::string>{"openWorkspace ok|"});
+    EXPECT_EQ(pages.calls, std::vector<std::string>{"openWorkspace ok|https://ok/"});
 
     pages.calls.clear();
     ASSERT_TRUE(loadAndWait(*view, server.url("/host")));

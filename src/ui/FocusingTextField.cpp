@@ -1,0 +1,9 @@
+#include "ui/FocusingTextField.hpp"
+
+namespace tav {
+
+FocusingTextField::FocusingTextField(bool secret) {
+    if (secret) set_visibility(false);
+}
+
+} // namespace tav
