@@ -23,6 +23,7 @@
 #include "platform/Relauncher.hpp"
 #include "platform/X11EventConnection.hpp"
 #include "platform/X11GlobalPointerMonitor.hpp"
+#include "platform/X11HotKeyService.hpp"
 #include "recipes/IconFetcher.hpp"
 #include "recipes/IconStore.hpp"
 #include "recipes/RecipeStore.hpp"
@@ -30,6 +31,7 @@
 #include "state/DataStore.hpp"
 #include "state/NotificationStore.hpp"
 #include "state/UserAgentVersionFetcher.hpp"
+#include "ui/ShortcutWindowController.hpp"
 #include "ui/SidebarController.hpp"
 #include "web/GioExternalOpener.hpp"
 #include "web/StoreWebRecords.hpp"
@@ -63,6 +65,8 @@ class Program {
     AfterExitSpawner spawner;
     Relauncher relauncher;
     UnbuiltSteps unbuilt;
+    X11EventConnection connection; // the hotkeys, the trackers and the pointer monitor share it
+    X11HotKeyService hotKeys;
     DesktopShell shell;
     LivePads livePads;
     GdkScreenSource screenSource;
@@ -70,7 +74,6 @@ class Program {
     RecipeStorePadRecipes padRecipes;
     std::unique_ptr<Gtk::Menu> padMenu;
     DesktopStartupSteps steps;
-    X11EventConnection connection;
     X11GlobalPointerMonitor pointer;
     ClickOutsideMonitor monitor;
     LibnotifyNotifier notifier; // outlives the controller, which takes its clicks
@@ -87,6 +90,7 @@ class Program {
     AppDelegate delegate;
     AppMenus menus;
     AppSidebarActions sidebarActions;
+    ShortcutWindowController shortcutWindow;
 };
 
 } // namespace tav

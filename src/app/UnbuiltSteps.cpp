@@ -10,11 +10,6 @@ void UnbuiltSteps::notBuilt(const std::string& name) {
 
 void UnbuiltSteps::openSubPad(const std::string& url) { log::info("No sub pad for " + url); }
 
-bool UnbuiltSteps::handlePadShortcut() {
-    notBuilt("handlePadShortcut");
-    return false;
-}
-
 bool UnbuiltSteps::setWorkspaceOffloaded() {
     notBuilt("setWorkspaceOffloaded");
     return false;
