@@ -55,13 +55,30 @@ class Desktop {
     Desktop() : display_(XOpenDisplay(nullptr)) {}
     ~Desktop() { XCloseDisplay(display_); }
 
+    std::optional<Window> activeWindow() {
+        return property(DefaultRootWindow(display_), XInternAtom(display_, "_NET_ACTIVE_WINDOW", False), XA_WINDOW);
+    }
+
     std::string activeTitle() {
-        const Atom active = XInternAtom(display_, "_NET_ACTIVE_WINDOW", False);
         const Atom name = XInternAtom(display_, "_NET_WM_NAME", False);
         const Atom utf8 = XInternAtom(display_, "UTF8_STRING", False);
-        const auto window = property(DefaultRootWindow(display_), active, XA_WINDOW);
-        if (!window) return {};
+        const auto window = activeWindow();
+        if (!window || *window == 0) return {};
         return text(*window, name, utf8);
+    }
+
+    // Asks the window manager to make the window active again, as a task bar would.
+    void activate(Window window) {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = XInternAtom(display_, "_NET_ACTIVE_WINDOW", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = 2;
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display_, DefaultRootWindow(display_), False, SubstructureRedirectMask | SubstructureNotifyMask,
+                   &event);
+        XSync(display_, False);
     }
 
     void hold(KeySym keysym, bool down) {
@@ -290,16 +307,20 @@ TEST_F(ShortcutsApp, PrintDialogKeepsThePadsInUntilItCloses) {
 
     input.key(XK_p, {XK_Control_L});
     ASSERT_TRUE(runUntil([this] { return desktop.activeTitle() == "Print"; }, 15)) << desktop.activeTitle();
+    const auto dialog = desktop.activeWindow();
+    ASSERT_TRUE(dialog);
     // A click on the desktop, far from the pad and the dialog.
-    input.moveTo(20, 780);
+    input.moveTo(40, 400);
     input.click();
     runFor(1.0);
     EXPECT_EQ(mainState(), 0) << "no slide-out while printing";
 
+    desktop.activate(*dialog);
+    ASSERT_TRUE(runUntil([this] { return desktop.activeTitle() == "Print"; }, 10));
     input.key(XK_Escape);
     ASSERT_TRUE(runUntil([this] { return desktop.activeTitle() != "Print"; }, 10));
     runFor(0.6);
-    input.moveTo(20, 780);
+    input.moveTo(40, 400);
     input.click();
     EXPECT_TRUE(runUntil([] { return mainState() == 1; }, 10)) << "after the dialog the pads slide out again";
 }
