@@ -179,11 +179,11 @@ class ShortcutsApp : public testing::Test {
     void openShortcutWindow() {
         input.moveTo(600, 300);
         tray.callItem(tray.registrations().back(), "ContextMenu");
-        runFor(0.6);
+        runFor(1.5); // the menu maps and takes the keyboard
         for (int i = 0; i < 3; ++i)
             input.key(XK_Down);
         input.key(XK_Right);
-        runFor(0.4);
+        runFor(1.0);
         input.key(XK_Down);
         input.key(XK_Return);
         ASSERT_TRUE(runUntil([this] { return desktop.activeTitle() == "Keyboard Shortcut"; }, 10))
@@ -288,6 +288,7 @@ TEST_F(ShortcutsApp, UsualPageKeysReloadZoomAndFindInThePad) {
     input.key(XK_equal, {XK_Control_L});
     EXPECT_TRUE(runUntil([] { return std::abs(storedZoom() - 1.1) < 1e-9; }, 10)) << storedZoom();
     input.key(XK_minus, {XK_Control_L});
+    runFor(0.3); // two presses in the same millisecond read as one press handed back by the page
     input.key(XK_minus, {XK_Control_L});
     EXPECT_TRUE(runUntil([] { return std::abs(storedZoom() - 0.9) < 1e-9; }, 10)) << storedZoom();
     input.key(XK_0, {XK_Control_L});
