@@ -67,6 +67,8 @@ class Host : public WebPadHost {
     void padLoadFinished(const std::string&) override { ++finished; }
     void padLoadFailed(const std::string&) override { ++finished; }
     void padAddressChanged(const std::string&, const std::string&) override {}
+    void setPadZoom(const std::string&, double) override {}
+    void setFreeze(bool) override {}
 };
 
 class Pages : public PageMessageHandler {

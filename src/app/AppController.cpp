@@ -1,9 +1,11 @@
 #include "app/AppController.hpp"
 
+#include "app/PadShortcut.hpp"
 #include "app/WorkspaceNavigator.hpp"
 
 #include "pads/Rect.hpp"
 #include "platform/JsString.hpp"
+#include "platform/Log.hpp"
 #include "platform/UserDefaults.hpp"
 #include "state/DataStore.hpp"
 #include "state/NotificationStore.hpp"
@@ -91,9 +93,7 @@ void AppController::start() {
     restoreMainScreen();
     loadPads();
     steps.addObservers();
-    steps.registerAllHotKeys();
-    parts_.shell.rebuildTrackers();
-    parts_.shell.showTrackers();
+    registerAllHotKeys();
     if (firstLaunch) {
         if (parts_.screens.dockOrientation() == std::optional<std::string>("right")) {
             auto position = store_.globalPrefs().mainPosition.rawValue;
@@ -153,6 +153,7 @@ void AppController::loadPads() {
 void AppController::terminate() {
     store_.savePadInfos();
     parts_.steps.removeObservers();
+    unregisterAllHotKeys();
 }
 
 // ---------------------------------------------------------------- opening and closing
@@ -249,9 +250,11 @@ void AppController::closePad(const std::string& padID, bool closeWorkspace) {
         this->closeWorkspace(workspaceID);
         return;
     }
+    const std::string workspaceID = record->second.workspaceID;
     dropControllersOf({padID});
     store_.removePad(padID);
     store_.reconcileWorkspaces();
+    releaseHotKeyOfClosedWorkspace(workspaceID);
     parts_.shell.refreshSidebarIcons();
 }
 
@@ -281,6 +284,7 @@ void AppController::closeWorkspace(const std::string& closedID) {
     clearWorkspaceBadge(workspaceID);
     store_.removePads(workspaceID);
     store_.reconcileWorkspaces();
+    releaseHotKeyOfClosedWorkspace(workspaceID);
     parts_.shell.forgetWorkspaceIcons(workspaceID);
     parts_.shell.refreshSidebarIcons();
 }
@@ -314,6 +318,12 @@ void AppController::updatePadInfo(const std::string& padID, const std::string& i
     // Fills the favourite's icon only while it has none; page data and files never reach the favourites.
     if (iconURL.rfind("http", 0) == 0) updateFavoriteRecipe(pad.domainID, "", "", iconURL);
     refreshSidebarIcon(pad.workspaceID);
+}
+
+// A closed workspace's combination is free again, for another workspace or another program.
+void AppController::releaseHotKeyOfClosedWorkspace(const std::string& workspaceID) {
+    if (workspaceID.empty() || store_.workspacePrefs(workspaceID)) return;
+    if (workspaceHotKeys_.erase(workspaceID)) parts_.hotKeys.unregisterHotKey(hotKeyPrefix + workspaceID);
 }
 
 void AppController::dropControllersOf(const std::vector<std::string>& padIDs) {
@@ -565,6 +575,105 @@ bool AppController::ignoreOutsideEvents() const {
     const auto controller = padController(main->padID);
     if (!controller || !controller->isMainPad() || controller->closed()) return true;
     return controller->hasAttachedSheet();
+}
+
+// ---------------------------------------------------------------- global shortcuts
+
+void AppController::registerAllHotKeys() {
+    registerHotKey("");
+    for (const auto& [workspaceID, prefs] : store_.workspaceInfos().workspacePrefs)
+        registerHotKey(workspaceID);
+    parts_.shell.rebuildTrackers();
+    parts_.shell.showTrackers();
+}
+
+void AppController::registerHotKey(const std::string& workspaceID) {
+    if (workspaceHotKeys_.erase(workspaceID)) parts_.hotKeys.unregisterHotKey(hotKeyPrefix + workspaceID);
+    std::vector<std::int64_t> combo;
+    if (workspaceID.empty())
+        combo = store_.globalPrefs().shortcutCombo;
+    else if (const auto prefs = store_.workspacePrefs(workspaceID))
+        combo = prefs->shortcutCombo;
+    if (combo.size() != 2) return;
+    // Stored numbers are outside input: one that does not fit is no key rather than another key.
+    if (combo[0] < 0 || combo[0] > 0xFFFF || combo[1] < 0 || combo[1] > 0xFFFFFFFF) return;
+    const HotKeyCombination combination{int(combo[0]), std::uint32_t(combo[1])};
+    if (!HotKeyService::isRegistrable(combination)) return;
+    std::weak_ptr<AppController*> weak = self_;
+    const bool registered = parts_.hotKeys.registerHotKey(hotKeyPrefix + workspaceID, combination, [weak, workspaceID] {
+        if (auto self = weak.lock()) (*self)->handleHotKey(workspaceID);
+    });
+    if (registered)
+        workspaceHotKeys_[workspaceID] = combination;
+    else
+        log::warning("The keyboard shortcut of " + (workspaceID.empty() ? std::string("the pads") : workspaceID) +
+                     " is taken by another shortcut or program; it stays off");
+}
+
+void AppController::unregisterAllHotKeys() {
+    for (const auto& [workspaceID, combination] : workspaceHotKeys_)
+        parts_.hotKeys.unregisterHotKey(hotKeyPrefix + workspaceID);
+}
+
+void AppController::handleHotKey(const std::string& workspaceID) {
+    const auto& prefs = store_.globalPrefs();
+    if (prefs.mainState == PadState::Minimized) {
+        if (prefs.multiScreenBehaviorOrDefault() == MultiScreenBehavior::followMouse)
+            setCurrMainScreen(parts_.screens.screenUnderMouse());
+        if (workspaceID.empty())
+            slideInCurrentWorkspace();
+        else
+            showWorkspace(workspaceID);
+        return;
+    }
+    if (workspaceID.empty() || workspaceID == prefs.currFocusedWorkspace)
+        slideOut();
+    else
+        showWorkspace(workspaceID);
+}
+
+bool AppController::handlePadShortcut(const PadKeyEvent& event) {
+    if (store_.globalPrefs().mainState != PadState::Normal) return false;
+    const PadShortcut shortcut = padShortcut(event);
+    const std::string& focused = store_.globalPrefs().currFocusedWorkspace;
+    auto moveTo = [this](std::int64_t side) {
+        const auto position = store_.globalPrefs().mainPosition.rawValue;
+        if (position & side) {
+            slideOut();
+            return;
+        }
+        store_.setMainPosition(PadPosition((position & ~(PadPosition::left | PadPosition::right)) | side));
+        slideInCurrentWorkspace();
+    };
+    switch (shortcut.kind) {
+    case PadShortcut::Kind::none:
+        return false;
+    case PadShortcut::Kind::workspaceNumber:
+        showWorkspaceNumber(shortcut.number);
+        break;
+    case PadShortcut::Kind::indexPage:
+        showWorkspace(kIndexPageID);
+        break;
+    case PadShortcut::Kind::nextWorkspace:
+        showWorkspace(nextWorkspace(focused));
+        break;
+    case PadShortcut::Kind::previousWorkspace:
+        showWorkspace(previousWorkspace(focused));
+        break;
+    case PadShortcut::Kind::moveRight:
+        moveTo(PadPosition::right);
+        break;
+    case PadShortcut::Kind::moveLeft:
+        moveTo(PadPosition::left);
+        break;
+    }
+    return true;
+}
+
+HotKeyConflict AppController::hotKeyConflict(const std::string& workspaceID, HotKeyCombination combination) const {
+    for (const auto& [id, held] : workspaceHotKeys_)
+        if (id != workspaceID && held == combination) return HotKeyConflict::heldByUs;
+    return parts_.hotKeys.isAvailable(combination) ? HotKeyConflict::none : HotKeyConflict::heldElsewhere;
 }
 
 // ---------------------------------------------------------------- favourites

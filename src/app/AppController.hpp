@@ -8,11 +8,14 @@
 #include "app/PadRecipes.hpp"
 #include "app/StartupSteps.hpp"
 
+#include "pads/PadKeyCommand.hpp"
+#include "platform/HotKeyService.hpp"
 #include "platform/Notifier.hpp"
 #include "platform/Scheduler.hpp"
 #include "recipes/FavouriteActions.hpp"
 #include "recipes/IndexPageHost.hpp"
 #include "state/NotificationInfo.hpp"
+#include "ui/ShortcutHotKeys.hpp"
 #include "web/WebNotificationHost.hpp"
 
 #include <cstdint>
@@ -38,9 +41,13 @@ struct AppControllerParts {
     ClickOutsideMonitor& monitor;
     MainScreens& screens;
     StartupSteps& steps;
+    HotKeyService& hotKeys;
 };
 
-class AppController final : public WebNotificationHost, public FavouriteActions, public IndexPageHost {
+class AppController final : public WebNotificationHost,
+                            public FavouriteActions,
+                            public IndexPageHost,
+                            public ShortcutHotKeys {
   public:
     static constexpr double showPauseSeconds = 0.5;
     static constexpr double clearNotesDelaySeconds = 0.25;
@@ -122,6 +129,21 @@ class AppController final : public WebNotificationHost, public FavouriteActions,
     void pauseTransiencyMonitor(double seconds);
     void resumeTransiencyMonitor(double seconds);
 
+    // ---- global shortcuts
+    // Names a hotkey in the hotkey service, followed by the workspace id ("" for the global shortcut).
+    static constexpr const char* hotKeyPrefix = "TavlorenHotKey_";
+    void registerAllHotKeys() override;
+    void registerHotKey(const std::string& workspaceID);
+    // Releases every hotkey but remembers them, so the keys can be recorded without firing.
+    void unregisterAllHotKeys() override;
+    void handleHotKey(const std::string& workspaceID);
+    // The pad key commands; true when the key was used.
+    bool handlePadShortcut(const PadKeyEvent& event);
+    // The combination each id holds, also while they are released for recording.
+    const std::map<std::string, HotKeyCombination>& workspaceHotKeys() const { return workspaceHotKeys_; }
+    // Whether the combination could be the shortcut of the id: not another of ours, not another program's.
+    HotKeyConflict hotKeyConflict(const std::string& workspaceID, HotKeyCombination combination) const override;
+
     // ---- favourites on the index page
     void addFavoriteRecipe(const std::string& domainID, const std::string& url);
     void removeFavoriteRecipe(const std::string& domainID) override;
@@ -137,6 +159,7 @@ class AppController final : public WebNotificationHost, public FavouriteActions,
     void followNotificationClick(const std::map<std::string, std::string>& userInfo);
     void dropControllersOf(const std::vector<std::string>& padIDs);
     void tellIndexPage(const std::string& what, const std::string& domainID);
+    void releaseHotKeyOfClosedWorkspace(const std::string& workspaceID);
 
     AppControllerParts parts_;
     DataStore& store_;
@@ -144,6 +167,7 @@ class AppController final : public WebNotificationHost, public FavouriteActions,
     NotificationImageSource notificationImage_;
     std::vector<std::shared_ptr<AppPad>> pads_;
     std::optional<std::uint32_t> currMainScreen_;
+    std::map<std::string, HotKeyCombination> workspaceHotKeys_;
     bool initialized_ = false;
     // Timers hold this weakly.
     std::shared_ptr<AppController*> self_;

@@ -50,10 +50,11 @@ void AppMenuActions::clearAllCookies() { run(hooks_.clearAllCookies); }
 void AppMenuActions::removeAllWebsiteDataStores() { run(hooks_.removeAllWebsiteDataStores); }
 void AppMenuActions::cleanWebCache() { run(hooks_.cleanWebCache); }
 
-// Windows that do not exist yet: the choice is logged and nothing opens.
 void AppMenuActions::showShortcutWindow(const std::string& workspaceID) {
-    log::info("No shortcut window yet for \"" + workspaceID + "\"");
+    if (hooks_.showShortcutWindow) hooks_.showShortcutWindow(workspaceID);
 }
+
+// Windows that do not exist yet: the choice is logged and nothing opens.
 void AppMenuActions::showShortcutsText() { log::info("No shortcuts list yet"); }
 void AppMenuActions::installUpdate() {}
 void AppMenuActions::showReleaseNotes() { log::info("No release notes yet"); }

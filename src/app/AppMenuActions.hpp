@@ -19,6 +19,8 @@ class AppMenuActions final : public MenuActions {
         std::function<void()> removeAllWebsiteDataStores;
         std::function<void()> cleanWebCache;
         std::function<void()> quit;
+        // The empty id is the global shortcut.
+        std::function<void(const std::string&)> showShortcutWindow;
     };
 
     AppMenuActions(AppController& controller, AppShell& shell, DataStore& store, Hooks hooks);

@@ -97,7 +97,7 @@ std::optional<PadScreen> AppPadHost::currMainScreen() const {
 
 void AppPadHost::setCurrMainScreen(const PadScreen& screen) { app_.setCurrMainScreen(screen.number); }
 void AppPadHost::closePad(const std::string& padID, bool closeWorkspace) { app_.closePad(padID, closeWorkspace); }
-bool AppPadHost::handlePadShortcut(const PadKeyEvent&) { return unbuilt_.handlePadShortcut(); }
+bool AppPadHost::handlePadShortcut(const PadKeyEvent& event) { return app_.handlePadShortcut(event); }
 bool AppPadHost::setWorkspaceOffloaded(const std::string&) { return unbuilt_.setWorkspaceOffloaded(); }
 
 void AppPadHost::armClickOutsideMonitor() {

@@ -37,4 +37,13 @@ void AppWebPadHost::padAddressChanged(const std::string& padID, const std::strin
     store_.setPadURL(padID, url);
 }
 
+void AppWebPadHost::setPadZoom(const std::string& padID, double zoom) {
+    auto pad = live_.find(padID);
+    if (!pad) return;
+    store_.setZoom(padID, zoom);
+    pad->applyZoom();
+}
+
+void AppWebPadHost::setFreeze(bool freeze) { app_.freeze = freeze; }
+
 } // namespace tav

@@ -21,6 +21,8 @@ class AppWebPadHost final : public WebPadHost {
     void padLoadFinished(const std::string& padID) override;
     void padLoadFailed(const std::string& padID) override;
     void padAddressChanged(const std::string& padID, const std::string& url) override;
+    void setPadZoom(const std::string& padID, double zoom) override;
+    void setFreeze(bool freeze) override;
 
   private:
     AppController& app_;

@@ -18,10 +18,9 @@
 namespace tav {
 
 struct DesktopShell::Impl {
-    Impl(DesktopShell& host, DataStore& store, Scheduler& scheduler)
+    Impl(DesktopShell& host, DataStore& store, Scheduler& scheduler, X11EventConnection& connection)
         : windows(connection, scheduler), trackers(scheduler, host, ScreenSpace::shared(), windows),
           status(scheduler, store, [] { return std::make_unique<DesktopStatusItem>(); }) {}
-    X11EventConnection connection;
     X11TrackerWindows windows;
     MouseScreenTrackerController trackers;
     StatusItemHelper status;
@@ -29,9 +28,9 @@ struct DesktopShell::Impl {
 };
 
 DesktopShell::DesktopShell(DataStore& store, Scheduler& scheduler, SidebarController& sidebar, IconStore& icons,
-                           UnbuiltSteps& unbuilt)
-    : impl_(std::make_unique<Impl>(*this, store, scheduler)), store_(store), sidebar_(sidebar), icons_(icons),
-      unbuilt_(unbuilt) {}
+                           UnbuiltSteps& unbuilt, X11EventConnection& connection)
+    : impl_(std::make_unique<Impl>(*this, store, scheduler, connection)), store_(store), sidebar_(sidebar),
+      icons_(icons), unbuilt_(unbuilt) {}
 
 DesktopShell::~DesktopShell() = default;
 

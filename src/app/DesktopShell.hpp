@@ -17,11 +17,12 @@ class MainScreens;
 class Scheduler;
 class UnbuiltSteps;
 class SidebarController;
+class X11EventConnection;
 
 class DesktopShell final : public AppShell, public MouseScreenTrackerHost {
   public:
     DesktopShell(DataStore& store, Scheduler& scheduler, SidebarController& sidebar, IconStore& icons,
-                 UnbuiltSteps& unbuilt);
+                 UnbuiltSteps& unbuilt, X11EventConnection& connection);
     ~DesktopShell() override;
 
     void connect(AppController& controller, MainScreens& screens, ClickOutsideMonitor& monitor);

@@ -57,7 +57,6 @@ void DesktopStartupSteps::registerExternalCommands() { unbuilt_.registerExternal
 void DesktopStartupSteps::startReporting() { unbuilt_.startReporting(); }
 void DesktopStartupSteps::addObservers() { unbuilt_.addObservers(); }
 void DesktopStartupSteps::removeObservers() {} // none were added
-void DesktopStartupSteps::registerAllHotKeys() { unbuilt_.registerAllHotKeys(); }
 bool DesktopStartupSteps::isJustLoggedIn() { return unbuilt_.isJustLoggedIn(); }
 void DesktopStartupSteps::sendLaunchSignal() { unbuilt_.sendLaunchSignal(); }
 void DesktopStartupSteps::startUpdateChecks() {} // with the update checks

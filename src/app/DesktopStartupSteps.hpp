@@ -26,7 +26,6 @@ class DesktopStartupSteps final : public StartupSteps {
     void startReporting() override;
     void addObservers() override;
     void removeObservers() override;
-    void registerAllHotKeys() override;
     bool isJustLoggedIn() override;
     void sendLaunchSignal() override;
     void startUpdateChecks() override;

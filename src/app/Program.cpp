@@ -7,6 +7,7 @@
 #include "platform/UserDefaults.hpp"
 #include "recipes/BuiltinRecipes.hpp"
 #include "state/Consts.hpp"
+#include "ui/ShortcutWindow.hpp"
 #include "web/CookieHelper.hpp"
 #include "web/PadWebViewDataStores.hpp"
 #include "web/WebCacheCleaner.hpp"
@@ -68,10 +69,10 @@ Program::Program(std::function<void()> quit)
                    const auto pad = store.mainPad(workspaceID);
                    return recipe->funcGenTooltip()(workspaceID, pad ? std::optional(pad->padTitle) : std::nullopt);
                }}),
-      relauncher(spawner), shell(store, scheduler, sidebar, icons, unbuilt), mainScreens(screenSource),
-      padRecipes(recipes, store), padMenu(makePadMenu()), steps(recipes, store, *padMenu, unbuilt), pointer(connection),
-      monitor(pointer, scheduler),
-      controller({store, scheduler, padFactory, padRecipes, shell, notes, monitor, mainScreens, steps}),
+      relauncher(spawner), hotKeys(connection), shell(store, scheduler, sidebar, icons, unbuilt, connection),
+      mainScreens(screenSource), padRecipes(recipes, store), padMenu(makePadMenu()),
+      steps(recipes, store, *padMenu, unbuilt), pointer(connection), monitor(pointer, scheduler),
+      controller({store, scheduler, padFactory, padRecipes, shell, notes, monitor, mainScreens, steps, hotKeys}),
       padHost(controller, shell, sidebar, livePads, screenSource, unbuilt, activation, *padMenu,
               [this](std::function<void()> closed) { return menus.popUp(false, std::move(closed)); }),
       webPadHost(controller, store, livePads), favouritePanel(store, controller),
@@ -86,10 +87,12 @@ Program::Program(std::function<void()> quit)
       delegate(controller, store, shell),
       menus(controller, shell, store, scheduler, relauncher, monitor,
             {[] { CookieHelper::clearAllCookies(); }, [] { PadWebViewDataStores::shared().removeAll(); },
-             [] { WebCacheCleaner::clean(); }, std::move(quit)}),
+             [] { WebCacheCleaner::clean(); }, std::move(quit),
+             [this](const std::string& workspaceID) { shortcutWindow.show(workspaceID); }}),
       sidebarActions(
           controller, store, [this](const std::string& padID) { return livePads.window(padID); },
-          [this](Gtk::Widget&, std::function<void()> closed) { return menus.popUp(false, std::move(closed)); }) {
+          [this](Gtk::Widget&, std::function<void()> closed) { return menus.popUp(false, std::move(closed)); }),
+      shortcutWindow(store, controller, std::make_unique<ShortcutWindow>()) {
     shell.connect(controller, mainScreens, monitor);
     shell.setStatusMenu([this](std::function<void()> closed) { return menus.popUp(true, std::move(closed)); });
     sidebar.setActions(&sidebarActions);

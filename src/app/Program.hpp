@@ -27,6 +27,7 @@
 #include "platform/UserDefaults.hpp"
 #include "platform/X11EventConnection.hpp"
 #include "platform/X11GlobalPointerMonitor.hpp"
+#include "platform/X11HotKeyService.hpp"
 #include "recipes/IconFetcher.hpp"
 #include "recipes/IconStore.hpp"
 #include "recipes/RecipeStore.hpp"
@@ -35,6 +36,7 @@
 #include "state/NotificationStore.hpp"
 #include "state/UserAgentVersionFetcher.hpp"
 #include "ui/AddRecipeWindowController.hpp"
+#include "ui/ShortcutWindowController.hpp"
 #include "ui/SidebarController.hpp"
 #include "web/ClientIdentities.hpp"
 #include "web/DownloadManager.hpp"
@@ -75,6 +77,8 @@ class Program {
     AfterExitSpawner spawner;
     Relauncher relauncher;
     UnbuiltSteps unbuilt;
+    X11EventConnection connection; // the hotkeys, the trackers and the pointer monitor share it
+    X11HotKeyService hotKeys;
     DesktopShell shell;
     LivePads livePads;
     GdkScreenSource screenSource;
@@ -82,7 +86,6 @@ class Program {
     RecipeStorePadRecipes padRecipes;
     std::unique_ptr<Gtk::Menu> padMenu;
     DesktopStartupSteps steps;
-    X11EventConnection connection;
     X11GlobalPointerMonitor pointer;
     ClickOutsideMonitor monitor;
     AppActivation activation;
@@ -107,6 +110,7 @@ class Program {
     AppDelegate delegate;
     AppMenus menus;
     AppSidebarActions sidebarActions;
+    ShortcutWindowController shortcutWindow;
 };
 
 } // namespace tav

@@ -24,7 +24,6 @@ class StartupSteps {
     virtual void buildOpacityMenu() = 0;
     virtual void addObservers() = 0;
     virtual void removeObservers() = 0;
-    virtual void registerAllHotKeys() = 0;
     virtual bool isJustLoggedIn() = 0;
     virtual void sendLaunchSignal() = 0;
     virtual void pruneUnusedDataStores() = 0;

@@ -8,11 +8,6 @@ void UnbuiltSteps::notBuilt(const std::string& name) {
     if (logged_.insert(name).second) log::info(name + " is not built yet");
 }
 
-bool UnbuiltSteps::handlePadShortcut() {
-    notBuilt("handlePadShortcut");
-    return false;
-}
-
 bool UnbuiltSteps::setWorkspaceOffloaded() {
     notBuilt("setWorkspaceOffloaded");
     return false;

@@ -8,8 +8,6 @@ namespace tav {
 
 class UnbuiltSteps {
   public:
-    // Not handled: the key goes on to the page.
-    bool handlePadShortcut();
     // Not offloaded: the workspace stays loaded.
     bool setWorkspaceOffloaded();
 
@@ -19,7 +17,6 @@ class UnbuiltSteps {
     // Crash reports and usage analytics would stay off anyway while their settings are empty.
     void startReporting() { notBuilt("crash reports and usage analytics"); }
     void addObservers() { notBuilt("desktop, screen, sleep and theme observers"); }
-    void registerAllHotKeys() { notBuilt("global shortcuts"); }
     // Without login detection every start counts as a plain launch.
     bool isJustLoggedIn() { return false; }
     void sendLaunchSignal() { notBuilt("the launch signal"); }

@@ -1,6 +1,8 @@
 #pragma once
 // What a pad shows. Everything outside the content reaches it only through this interface, always
 // through pad → PadView → content, and does nothing when a link is absent.
+#include "pads/PadKeyCommand.hpp"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -44,6 +46,9 @@ class PadContent {
     virtual void goToOldestHistoryItem() = 0;
     // A desktop notification the page raised was clicked; the page hears of it.
     virtual void notificationClicked(std::uint64_t id, bool isShim) = 0;
+    // The content's own key commands (print, find, reload, zoom), offered before the application's;
+    // true when the key was used.
+    virtual bool performKeyEquivalent(const PadKeyEvent& event) = 0;
 };
 
 enum class PadContentKind { web, pdf, offloaded };

@@ -110,6 +110,11 @@ bool PadController::handleKeyBefore(const PadKeyEvent& event) {
     case PadKeyAction::askHost:
         break;
     }
+    // The content's own commands come first, as a platform's key equivalents do; Control+Tab still goes on.
+    if (auto* c = content(); c && c->performKeyEquivalent(event)) {
+        if (controlTab(event)) services_.host.handlePadShortcut(event);
+        return true;
+    }
     return services_.host.handlePadShortcut(event);
 }
 

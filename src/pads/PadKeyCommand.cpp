@@ -15,6 +15,11 @@ PadKeyAction padKeyBefore(const PadKeyEvent& event, const PadKeyContext& context
     return PadKeyAction::askHost;
 }
 
+bool controlTab(const PadKeyEvent& event) {
+    return event.keyName == "tab" &&
+           (exactly(event, keyflag::control) || exactly(event, keyflag::control | keyflag::shift));
+}
+
 bool padKeyAfter(const PadKeyEvent& event) { return (event.modifiers & keyflag::counted & ~keyflag::shift) == 0; }
 
 bool KeyPressRepeatFilter::firstSight(const PadKeyEvent& event) {

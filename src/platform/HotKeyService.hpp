@@ -24,6 +24,8 @@ class HotKeyService {
     virtual bool registerHotKey(const std::string& identifier, HotKeyCombination combination,
                                 std::function<void()> handler) = 0;
     virtual void unregisterHotKey(const std::string& identifier) = 0;
+    // Whether registerHotKey would take the combination now; nothing stays registered.
+    virtual bool isAvailable(HotKeyCombination combination) = 0;
     // X server time of the last hotkey press, so the window it shows can take focus (0 before any).
     virtual uint32_t lastEventTime() const = 0;
 

@@ -1,22 +1,22 @@
 #pragma once
-// Hotkeys as passive key grabs on the X root window, on a connection of our own whose events are read from the
-// main loop. Each combination is grabbed with and without CapsLock and NumLock, so the locks never stop it.
+// Hotkeys as passive key grabs on the X root window, on the program's event connection. Each combination is
+// grabbed with and without CapsLock and NumLock, so the locks never stop it.
 #include "platform/HotKeyService.hpp"
 
 #include <memory>
 #include <optional>
 #include <vector>
 
-typedef struct _XDisplay Display;
 typedef union _XEvent XEvent;
-typedef struct _GSource GSource;
 
 namespace tav {
 
+class X11EventConnection;
+
 class X11HotKeyService final : public HotKeyService {
   public:
-    // Connects to the display GDK uses (or $DISPLAY); without one every registration is refused.
-    X11HotKeyService();
+    // Without an open connection every registration is refused.
+    explicit X11HotKeyService(X11EventConnection& connection);
     ~X11HotKeyService() override;
     X11HotKeyService(const X11HotKeyService&) = delete;
     X11HotKeyService& operator=(const X11HotKeyService&) = delete;
@@ -24,9 +24,8 @@ class X11HotKeyService final : public HotKeyService {
     bool registerHotKey(const std::string& identifier, HotKeyCombination combination,
                         std::function<void()> handler) override;
     void unregisterHotKey(const std::string& identifier) override;
+    bool isAvailable(HotKeyCombination combination) override;
     uint32_t lastEventTime() const override { return lastEventTime_; }
-
-    void handleEvent(const XEvent& event);
 
   private:
     struct Entry {
@@ -36,12 +35,15 @@ class X11HotKeyService final : public HotKeyService {
         std::function<void()> handler;
     };
 
+    void handleEvent(const XEvent& event);
     std::optional<unsigned> xModifiers(uint32_t carbonMask) const;
+    // The key and modifiers to grab, when the combination can be built and none of ours holds it.
+    std::optional<std::pair<unsigned, unsigned>> grabbable(HotKeyCombination combination) const;
     bool grab(unsigned keycode, unsigned modifiers);
     void ungrab(unsigned keycode, unsigned modifiers);
 
-    Display* display_ = nullptr;
-    GSource* source_ = nullptr;
+    X11EventConnection& connection_;
+    int listener_ = 0;
     unsigned altMask_ = 0;
     unsigned superMask_ = 0;
     unsigned numLockMask_ = 0;

@@ -13,7 +13,9 @@
 #include "web/PadWebsiteDataStoreLegacy.hpp"
 #include "web/PageDialogContent.hpp"
 #include "web/PageDialogPresenter.hpp"
+#include "web/PageKeyAction.hpp"
 #include "web/PageMessages.hpp"
+#include "web/PagePrintJob.hpp"
 #include "web/PageScripts.hpp"
 #include "web/UserAgentText.hpp"
 #include "web/WebContexts.hpp"
@@ -61,6 +63,11 @@ bool isHttpPage(const std::optional<std::string>& url) {
 
 // The engine's callbacks, each forwarding to the view that connected it.
 struct PadWebViewSignals {
+    // A page's print(): our dialog instead of the engine's, which would run a nested main loop.
+    static gboolean print(WebKitWebView*, WebKitPrintOperation* operation, PadWebView* self) {
+        self->printPage(operation);
+        return TRUE;
+    }
     static gboolean decidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                                  PadWebView* self) {
         return self->decidePolicy(decision, type);
@@ -209,7 +216,7 @@ void PadWebView::init(PadWebView* opener) {
     g_signal_connect(view_, "load-failed-with-tls-errors", G_CALLBACK(PadWebViewSignals::loadFailedWithTLSErrors),
                      this);
     g_signal_connect(view_, "load-changed", G_CALLBACK(PadWebViewSignals::loadChanged), this);
-    g_signal_connect(view_, "print", G_CALLBACK(PadWebViewSignals::handled), this);
+    g_signal_connect(view_, "print", G_CALLBACK(PadWebViewSignals::print), this);
     g_signal_connect(view_, "show-notification", G_CALLBACK(PadWebViewSignals::showNotification), this);
     if (!isChild_ && env_.notifications)
         notifier_ = std::make_unique<WebNotifier>(env_.records, *env_.notifications, padID_, hash_);
@@ -484,6 +491,61 @@ void PadWebView::performFindPanelAction(int tag) {
     default:
         break;
     }
+}
+
+bool PadWebView::performKeyEquivalent(const PadKeyEvent& event) {
+    if (tornDown_) return false;
+    switch (pageKeyAction(event, isFindBarVisible())) {
+    case PageKeyAction::none:
+        return false;
+    case PageKeyAction::print:
+        printPage();
+        break;
+    case PageKeyAction::find:
+        performFindPanelAction(1);
+        break;
+    case PageKeyAction::closeFind:
+        performFindPanelAction(11);
+        break;
+    case PageKeyAction::reload:
+        reload();
+        break;
+    case PageKeyAction::reloadFromOrigin:
+        reloadFromOrigin();
+        break;
+    case PageKeyAction::zoomIn:
+        zoom(ZoomStep::in);
+        break;
+    case PageKeyAction::zoomOut:
+        zoom(ZoomStep::out);
+        break;
+    case PageKeyAction::zoomReset:
+        zoom(ZoomStep::reset);
+        break;
+    }
+    return true;
+}
+
+void PadWebView::printPage(WebKitPrintOperation* operation) {
+    if (tornDown_ || *printing_) return;
+    GtkWidget* top = gtk_widget_get_toplevel(overlay_);
+    GtkWindow* window = gtk_widget_is_toplevel(top) ? GTK_WINDOW(top) : nullptr;
+    WebKitPrintOperation* own = operation ? nullptr : webkit_print_operation_new(view_);
+    *printing_ = true;
+    if (window) env_.host.setFreeze(true);
+    // The answer may come after this view is gone; the host outlives every view.
+    WebPadHost* host = &env_.host;
+    PagePrintJob::start(operation ? operation : own, window, [host, froze = window != nullptr, printing = printing_] {
+        *printing = false;
+        if (froze) host->setFreeze(false);
+    });
+    if (own) g_object_unref(own);
+}
+
+void PadWebView::zoom(ZoomStep how) {
+    const auto info = env_.records.padInfo(padID_);
+    if (!info) return;
+    if (const auto next = PageZoom::stepped(info->zoom, how)) env_.host.setPadZoom(padID_, *next);
 }
 
 bool PadWebView::isFindBarVisible() const { return findBar_ && findBar_->visible(); }

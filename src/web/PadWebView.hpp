@@ -3,6 +3,7 @@
 // handlers, the recipe's navigation rules, load tracking for the pad controller, page icons and a find bar.
 #include "pads/PadContent.hpp"
 #include "web/PadWebViewDataStores.hpp"
+#include "web/PageZoom.hpp"
 #include "web/WebPadServices.hpp"
 
 #include <cstdint>
@@ -20,6 +21,7 @@ typedef struct _GtkWidget GtkWidget;
 typedef struct _GtkWindow GtkWindow;
 typedef struct _WebKitScriptDialog WebKitScriptDialog;
 typedef struct _WebKitAuthenticationRequest WebKitAuthenticationRequest;
+typedef struct _WebKitPrintOperation WebKitPrintOperation;
 
 namespace tav {
 
@@ -78,9 +80,16 @@ class PadWebView : public PadContent {
     void updateTheme() override {}
     void goToOldestHistoryItem() override;
     void notificationClicked(std::uint64_t id, bool isShim) override;
+    bool performKeyEquivalent(const PadKeyEvent& event) override;
 
     void requestNotificationPermission();
     void reloadFromOrigin();
+    // The print dialog for the page, or for the engine's operation when the page asked; one at a time. The
+    // pads stay in while it is open.
+    void printPage(WebKitPrintOperation* operation = nullptr);
+    // One step in or out, or back to 1.0; stored and applied through the pad's controller.
+    void zoom(ZoomStep how);
+    bool isPrintDialogOpen() const { return *printing_; }
 
     // Menu item tags: 1 show, 2 next, 3 previous, 7 use the selection, 11 hide; others do nothing.
     void performFindPanelAction(int tag);
@@ -151,6 +160,8 @@ class PadWebView : public PadContent {
     std::unique_ptr<WebNotifier> notifier_;
     std::int64_t hash_;
     std::vector<std::unique_ptr<HandlerBinding>> handlers_;
+    // Shared with the dialog's answer, which may come after the view is gone.
+    std::shared_ptr<bool> printing_ = std::make_shared<bool>(false);
 };
 
 } // namespace tav

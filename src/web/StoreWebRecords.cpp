@@ -9,7 +9,8 @@ std::optional<WebPadInfo> StoreWebRecords::padInfo(const std::string& padID) con
     const auto& infos = store_.padInfos();
     auto it = infos.find(padID);
     if (it == infos.end()) return std::nullopt;
-    return WebPadInfo{it->second.domainID, it->second.workspaceID, it->second.isMainPad, it->second.padTitle};
+    return WebPadInfo{it->second.domainID, it->second.workspaceID, it->second.isMainPad, it->second.padTitle,
+                      it->second.zoom};
 }
 
 std::optional<WebWorkspacePrefs> StoreWebRecords::workspacePrefs(const std::string& workspaceID) const {

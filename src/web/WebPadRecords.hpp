@@ -12,6 +12,7 @@ struct WebPadInfo {
     std::string workspaceID;
     bool isMainPad = false;
     std::string padTitle;
+    double zoom = 1.0;
 };
 
 struct WebWorkspacePrefs {

@@ -52,6 +52,10 @@ class WebPadHost {
     // The pad's controller, when there is one: errored, so it reloads when next shown.
     virtual void padLoadFailed(const std::string& padID) = 0;
     virtual void padAddressChanged(const std::string& padID, const std::string& url) = 0;
+    // Stores the pad's zoom and applies it, when the pad has a controller.
+    virtual void setPadZoom(const std::string& padID, double zoom) = 0;
+    // While set (a print dialog is open), the pads do not slide out.
+    virtual void setFreeze(bool freeze) = 0;
 };
 
 // Opens an address outside the program: http and https in the default browser; other schemes with their

@@ -26,6 +26,7 @@ TEST(ProgramGraph, EverySeamIsHeldByTheProgramsOwnPart) {
     EXPECT_TRUE(heldBy(app.shell, program.shell));
     EXPECT_TRUE(heldBy(app.screens, program.mainScreens));
     EXPECT_TRUE(heldBy(app.steps, program.steps));
+    EXPECT_TRUE(heldBy(app.hotKeys, program.hotKeys));
 
     const PadServices& pads = program.padFactory.services();
     EXPECT_TRUE(heldBy(pads.store, program.padStore));

@@ -1,5 +1,6 @@
 // Global hotkeys against a real X server: keys pressed through XTest reach the handler exactly once, locks
 // or not, and grabs held by another X client are refused without leaving half a grab behind.
+#include "platform/X11EventConnection.hpp"
 #include "platform/X11HotKeyService.hpp"
 #include "support/MainLoop.hpp"
 #include "support/XTestDriver.hpp"
@@ -13,6 +14,7 @@
 #include <X11/keysym.h>
 
 using tav::HotKeyCombination;
+using tav::X11EventConnection;
 using tav::X11HotKeyService;
 using namespace tav::test;
 
@@ -65,7 +67,8 @@ TEST_P(HotKeyWithLocks, FiresOnceOnTheMainLoop) {
     if (GetParam().capsLock) driver.key(XK_Caps_Lock);
     if (GetParam().numLock) driver.key(XK_Num_Lock);
 
-    X11HotKeyService service;
+    X11EventConnection connection;
+    X11HotKeyService service{connection};
     int fired = 0;
     ASSERT_TRUE(service.registerHotKey("TavlorenHotKey_", kCommandOptionK, [&] { ++fired; }));
     EXPECT_EQ(service.lastEventTime(), 0u);
@@ -82,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(Locks, HotKeyWithLocks,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HotKeyService, HeldCombinationFiresOncePerPhysicalPress) {
-    X11HotKeyService service;
+    X11EventConnection connection;
+    X11HotKeyService service{connection};
     int fired = 0;
     ASSERT_TRUE(service.registerHotKey("held", kCommandOptionK, [&] { ++fired; }));
 
@@ -110,7 +114,8 @@ TEST(HotKeyService, HeldCombinationFiresOncePerPhysicalPress) {
 
 TEST(HotKeyService, SuperIsControlAndOtherCombinationsStayQuiet) {
     XTestDriver driver;
-    X11HotKeyService service;
+    X11EventConnection connection;
+    X11HotKeyService service{connection};
     int control = 0, command = 0;
     ASSERT_TRUE(service.registerHotKey("control", kControlShiftF, [&] { ++control; }));
     ASSERT_TRUE(service.registerHotKey("command", kCommandOptionK, [&] { ++command; }));
@@ -129,7 +134,8 @@ TEST(HotKeyService, CombinationHeldByAnotherProgramIsRefusedAndLeavesNothingGrab
     // The other program holds only the CapsLock variant; ours would get the other three.
     ASSERT_TRUE(other.grab(XK_k, ControlMask | Mod1Mask, {LockMask}));
 
-    X11HotKeyService service;
+    X11EventConnection connection;
+    X11HotKeyService service{connection};
     int fired = 0;
     EXPECT_FALSE(service.registerHotKey("TavlorenHotKey_", kCommandOptionK, [&] { ++fired; }));
 
@@ -143,7 +149,8 @@ TEST(HotKeyService, CombinationHeldByAnotherProgramIsRefusedAndLeavesNothingGrab
 }
 
 TEST(HotKeyService, CombinationHeldByOurselvesIsRefusedUntilReleased) {
-    X11HotKeyService service;
+    X11EventConnection connection;
+    X11HotKeyService service{connection};
     int first = 0, second = 0;
     ASSERT_TRUE(service.registerHotKey("TavlorenHotKey_", kCommandOptionK, [&] { ++first; }));
     EXPECT_FALSE(service.registerHotKey("TavlorenHotKey_B", kCommandOptionK, [&] { ++second; }));
@@ -161,7 +168,8 @@ TEST(HotKeyService, CombinationHeldByOurselvesIsRefusedUntilReleased) {
 }
 
 TEST(HotKeyService, UnregisteredOrReplacedHotKeyFreesItsGrab) {
-    X11HotKeyService service;
+    X11EventConnection connection;
+    X11HotKeyService service{connection};
     int fired = 0;
     ASSERT_TRUE(service.registerHotKey("a", kCommandOptionK, [&] { ++fired; }));
     // Registering the identifier again replaces its combination.
@@ -179,7 +187,8 @@ TEST(HotKeyService, UnregisteredOrReplacedHotKeyFreesItsGrab) {
 }
 
 TEST(HotKeyService, HandlerMayUnregisterItself) {
-    X11HotKeyService service;
+    X11EventConnection connection;
+    X11HotKeyService service{connection};
     int fired = 0;
     ASSERT_TRUE(service.registerHotKey("once", kCommandOptionK, [&] {
         ++fired;
@@ -191,4 +200,20 @@ TEST(HotKeyService, HandlerMayUnregisterItself) {
     pressCommandOptionK(driver);
     runFor(0.3);
     EXPECT_EQ(fired, 1);
+}
+
+TEST(HotKeyService, AvailabilityIsAskedWithoutKeepingTheGrab) {
+    X11EventConnection connection;
+    X11HotKeyService service{connection};
+    EXPECT_TRUE(service.isAvailable(kCommandOptionK));
+    OtherClient other;
+    const unsigned numLock = other.numLock();
+    EXPECT_TRUE(other.grab(XK_k, ControlMask | Mod1Mask, {0u, LockMask, numLock, LockMask | numLock}))
+        << "asking left a grab behind";
+    EXPECT_FALSE(service.isAvailable(kCommandOptionK)) << "another program holds it now";
+    EXPECT_FALSE(service.registerHotKey("TavlorenHotKey_", kCommandOptionK, [] {}));
+
+    ASSERT_TRUE(service.registerHotKey("TavlorenHotKey_", kControlShiftF, [] {}));
+    EXPECT_FALSE(service.isAvailable(kControlShiftF)) << "one of ours holds it";
+    EXPECT_FALSE(service.isAvailable({0, 0})) << "a plain letter is no shortcut";
 }

@@ -5,6 +5,7 @@
 #include "support/FakeWebRecords.hpp"
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoop.hpp"
+#include "support/QuietWebPadHost.hpp"
 #include "support/TempDir.hpp"
 #include "web/PadWebView.hpp"
 
@@ -19,15 +20,7 @@ using namespace tav::test;
 
 namespace {
 
-class QuietHost : public WebPadHost {
-  public:
-    void closePad(const std::string&, bool) override {}
-    void openSubPad(const std::string&, const std::string&, const std::string&) override {}
-    void updatePadInfo(const std::string&, const std::string&, bool) override {}
-    void padLoadFinished(const std::string&) override {}
-    void padLoadFailed(const std::string&) override {}
-    void padAddressChanged(const std::string&, const std::string&) override {}
-};
+using QuietHost = test::QuietWebPadHost;
 
 class NoOpener : public ExternalOpener {
   public:

@@ -5,6 +5,7 @@
 #include "support/FakeWebPrompts.hpp"
 #include "support/FakeWebRecords.hpp"
 #include "support/MainLoop.hpp"
+#include "support/QuietWebPadHost.hpp"
 #include "support/TempDir.hpp"
 #include "web/WebContentFactory.hpp"
 
@@ -18,16 +19,7 @@ using namespace tav::test;
 
 namespace {
 
-class LoadHost : public WebPadHost {
-  public:
-    std::vector<std::string> finished;
-    void closePad(const std::string&, bool) override {}
-    void openSubPad(const std::string&, const std::string&, const std::string&) override {}
-    void updatePadInfo(const std::string&, const std::string&, bool) override {}
-    void padLoadFinished(const std::string& padID) override { finished.push_back(padID); }
-    void padLoadFailed(const std::string&) override {}
-    void padAddressChanged(const std::string&, const std::string&) override {}
-};
+using LoadHost = test::QuietWebPadHost;
 
 // A one-page A4 document whose top-left quarter is black.
 void writePdf(const std::string& path) {

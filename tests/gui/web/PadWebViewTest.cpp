@@ -57,6 +57,10 @@ class FakeHost : public WebPadHost {
     void padLoadFinished(const std::string& padID) override { finished.push_back(padID); }
     void padLoadFailed(const std::string& padID) override { failed.push_back(padID); }
     void padAddressChanged(const std::string&, const std::string&) override {}
+    std::vector<std::pair<std::string, double>> zooms;
+    void setPadZoom(const std::string& padID, double zoom) override { zooms.emplace_back(padID, zoom); }
+    std::vector<bool> freezes;
+    void setFreeze(bool freeze) override { freezes.push_back(freeze); }
 };
 
 class FakeOpener : public ExternalOpener {

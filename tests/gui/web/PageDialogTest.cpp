@@ -6,6 +6,7 @@
 #include "support/FakeWebRecords.hpp"
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoop.hpp"
+#include "support/QuietWebPadHost.hpp"
 #include "web/PadWebView.hpp"
 
 #include <gtest/gtest.h>
@@ -17,16 +18,7 @@ using namespace tav::test;
 
 namespace {
 
-class LoadHost : public WebPadHost {
-  public:
-    std::vector<std::string> finished;
-    void closePad(const std::string&, bool) override {}
-    void openSubPad(const std::string&, const std::string&, const std::string&) override {}
-    void updatePadInfo(const std::string&, const std::string&, bool) override {}
-    void padLoadFinished(const std::string& padID) override { finished.push_back(padID); }
-    void padLoadFailed(const std::string&) override {}
-    void padAddressChanged(const std::string&, const std::string&) override {}
-};
+using LoadHost = test::QuietWebPadHost;
 
 class NoOpener : public ExternalOpener {
   public:

@@ -6,6 +6,7 @@
 #include "support/FakeWebRecords.hpp"
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoop.hpp"
+#include "support/QuietWebPadHost.hpp"
 #include "web/PadWebView.hpp"
 #include "web/PageScripts.hpp"
 #include "web/WebNotifier.hpp"
@@ -23,21 +24,7 @@ using namespace tav::test;
 
 namespace {
 
-class Host : public WebPadHost {
-  public:
-    int finished = 0;
-
-    void closePad(const std::string&, bool) override {}
-    bool openSubPad(const std::string&, const std::string&, const std::string&, std::optional<Rect>,
-                    PadContentMaker) override {
-        return false;
-    }
-    void applyRequestedFrame(const std::string&, const Rect&) override {}
-    void updatePadInfo(const std::string&, const std::string&, bool) override {}
-    void padLoadFinished(const std::string&) override { ++finished; }
-    void padLoadFailed(const std::string&) override {}
-    void padAddressChanged(const std::string&, const std::string&) override {}
-};
+using Host = test::QuietWebPadHost;
 
 class Notes : public WebNotificationHost {
   public:
@@ -101,9 +88,9 @@ class WebNotificationTest : public testing::Test {
     }
 
     bool loadAndWait(PadWebView& view, const std::string& url) {
-        const int before = host.finished;
+        const auto before = host.finished.size();
         view.load(url);
-        return runUntil([&] { return host.finished > before; }, 20);
+        return runUntil([&] { return host.finished.size() > before; }, 20);
     }
 };
 

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -122,7 +123,6 @@ struct FakeSteps final : StartupSteps {
     void buildOpacityMenu() override { record("opacity"); }
     void addObservers() override { record("observers"); }
     void removeObservers() override { record("removeObservers"); }
-    void registerAllHotKeys() override { record("hotkeys"); }
     bool isJustLoggedIn() override { return atLogin; }
     void sendLaunchSignal() override { record("launchSignal"); }
     void pruneUnusedDataStores() override { record("prune"); }
@@ -166,6 +166,41 @@ struct FakeScreens final : MainScreens {
     std::optional<std::string> dock;
 };
 
+// Hotkeys that record their registrations, into `log` when one is given, and fire on demand.
+struct FakeHotKeys final : HotKeyService {
+    explicit FakeHotKeys(std::vector<std::string>* log = nullptr) : log_(log) {}
+    bool registerHotKey(const std::string& identifier, HotKeyCombination combination,
+                        std::function<void()> handler) override {
+        record("hotkey.register " + identifier);
+        held.erase(identifier);
+        // As the service: a combination another program or another of our hotkeys holds is refused.
+        if (refused.count(combination.keyCode) || !isAvailable(combination)) return false;
+        held[identifier] = {combination, std::move(handler)};
+        return true;
+    }
+    void unregisterHotKey(const std::string& identifier) override {
+        if (held.erase(identifier)) record("hotkey.unregister " + identifier);
+    }
+    bool isAvailable(HotKeyCombination combination) override {
+        for (const auto& [id, entry] : held)
+            if (entry.first == combination) return false;
+        return !refused.count(combination.keyCode);
+    }
+    std::uint32_t lastEventTime() const override { return 0; }
+    // Runs the handler as the main loop would after a press.
+    void press(const std::string& identifier) {
+        if (auto it = held.find(identifier); it != held.end()) it->second.second();
+    }
+    std::map<std::string, std::pair<HotKeyCombination, std::function<void()>>> held;
+    std::set<int> refused; // key codes another program holds
+
+  private:
+    void record(const std::string& entry) {
+        if (log_) log_->push_back(entry);
+    }
+    std::vector<std::string>* log_;
+};
+
 // A controller over an in-memory store, with records added by hand.
 struct ControllerFixture {
     std::vector<std::string> log;
@@ -182,7 +217,8 @@ struct ControllerFixture {
     ClickOutsideMonitor monitor{pointer, scheduler};
     FakeScreens screens;
     FakeSteps steps;
-    AppController controller{{store, scheduler, factory, padRecipes, shell, notes, monitor, screens, steps}};
+    FakeHotKeys hotKeys;
+    AppController controller{{store, scheduler, factory, padRecipes, shell, notes, monitor, screens, steps, hotKeys}};
 
     // Adds a record through the store (which reconciles the workspaces) and its controller.
     std::shared_ptr<FakePad> addPad(const std::string& id, const std::string& workspace, bool main = true,

@@ -24,6 +24,7 @@ struct StartTest : testing::Test {
     ClickOutsideMonitor monitor{pointer, scheduler};
     FakeScreens screens;
     FakeSteps steps{&log};
+    FakeHotKeys hotKeys{&log};
     std::unique_ptr<AppController> controller;
 
     // Each run reads the stored documents afresh, like a new process.
@@ -31,7 +32,7 @@ struct StartTest : testing::Test {
         controller.reset();
         store = std::make_unique<DataStore>(defaults, recipes, scheduler, fetcher);
         controller = std::make_unique<AppController>(
-            AppControllerParts{*store, scheduler, factory, padRecipes, shell, notes, monitor, screens, steps});
+            AppControllerParts{*store, scheduler, factory, padRecipes, shell, notes, monitor, screens, steps, hotKeys});
         log.clear();
         factory.made.clear();
         controller->start();
@@ -54,10 +55,13 @@ TEST_F(StartTest, FirstLaunchMakesTheIndexPadFirstAndShowsIt) {
 
 TEST_F(StartTest, StepsRunInOrderAndUpdateChecksOnlyAfterStartReturns) {
     run();
+    store->setShortcutCombo({40, 0x900});
+    run();
     EXPECT_LT(at("recipes"), at("opacity"));
     EXPECT_LT(at("opacity"), at("observers"));
-    EXPECT_LT(at("observers"), at("hotkeys"));
-    EXPECT_LT(at("hotkeys"), at("prune"));
+    EXPECT_LT(at("observers"), at("hotkey.register TavlorenHotKey_"));
+    EXPECT_LT(at("hotkey.register TavlorenHotKey_"), at("trackers.show"));
+    EXPECT_LT(at("trackers.show"), at("prune"));
     EXPECT_FALSE(has("updates"));
     scheduler.advance(0);
     EXPECT_TRUE(has("updates"));

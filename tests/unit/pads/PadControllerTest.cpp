@@ -360,6 +360,21 @@ TEST_F(PadControllerTest, KeyCloseRunsOncePerPressAndOtherKeysAskTheHost) {
     EXPECT_EQ(host.shortcuts.size(), 1u);
 }
 
+TEST_F(PadControllerTest, ContentKeyCommandsComeBeforeTheHostsAndControlTabReachesBoth) {
+    auto c = makeSetUp();
+    content(*c)->keysUsed = {"p", "tab"};
+    host.shortcutAnswer = true;
+    EXPECT_TRUE(surface->onKeyBefore(PadKeyEvent{keyflag::command, "p", 20, 33, 4}));
+    EXPECT_TRUE(host.shortcuts.empty()) << "the content used it";
+
+    EXPECT_TRUE(surface->onKeyBefore(PadKeyEvent{keyflag::control | keyflag::shift, "tab", 21, 23, 0x4000041}));
+    ASSERT_EQ(host.shortcuts.size(), 1u) << "Control+Tab goes on to the host all the same";
+
+    host.shortcutAnswer = false;
+    EXPECT_FALSE(surface->onKeyBefore(PadKeyEvent{keyflag::command, "one", 22, 10, 4}));
+    EXPECT_EQ(host.shortcuts.size(), 2u) << "a key the content leaves goes to the host";
+}
+
 TEST_F(PadControllerTest, LiveResizeStoresTheFrameAndMovesWaitForMouseUp) {
     auto c = makeSetUp();
     surface->onMouseUp(); // the first placement counted as a move

@@ -8,6 +8,7 @@
 #include "pads/PadSurface.hpp"
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -189,6 +190,11 @@ class FakeContent final : public PadContent {
     void updateTheme() override {}
     void goToOldestHistoryItem() override { note("oldest"); }
     void notificationClicked(std::uint64_t id, bool) override { note("clicked " + std::to_string(id)); }
+    bool performKeyEquivalent(const PadKeyEvent& event) override {
+        note("key " + event.keyName);
+        return keysUsed.count(event.keyName) > 0;
+    }
+    std::set<std::string> keysUsed;
 
   private:
     void note(const std::string& s) {

@@ -1,0 +1,140 @@
+#include "ui/ShortcutWindow.hpp"
+
+#include "controls/ThemeHelper.hpp"
+#include "controls/WindowFades.hpp"
+#include "platform/KeyboardLayout.hpp"
+#include "platform/Localization.hpp"
+#include "platform/MacKeyCodes.hpp"
+#include "platform/ModifierFlags.hpp"
+#include "platform/ScreenSpace.hpp"
+
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
+
+#include <cmath>
+
+namespace tav {
+
+ShortcutWindow::ShortcutWindow() : Gtk::Window(Gtk::WINDOW_TOPLEVEL) {
+    set_decorated(false);
+    set_resizable(false);
+    set_keep_above(true);
+    set_skip_taskbar_hint(true);
+    set_skip_pager_hint(true);
+    set_type_hint(Gdk::WINDOW_TYPE_HINT_DIALOG);
+    set_title(localized("Keyboard Shortcut"));
+    set_app_paintable(true);
+    if (auto visual = get_screen()->get_rgba_visual()) gtk_widget_set_visual(GTK_WIDGET(gobj()), visual->gobj());
+    add(shortcutView_);
+    shortcutView_.show_all();
+
+    // Before the default, so the recorder never takes Return or Escape for itself.
+    signal_key_press_event().connect([this](GdkEventKey* event) { return keyPressed(event); }, false);
+    property_is_active().signal_changed().connect([this] {
+        if (!is_active() && presented_ && events_) events_->resignedKey();
+    });
+    // The window is made once and kept: a window-manager close counts as leaving it.
+    signal_delete_event().connect([this](GdkEventAny*) {
+        if (events_) events_->resignedKey();
+        return true;
+    });
+}
+
+ShortcutWindow::~ShortcutWindow() { events_ = nullptr; }
+
+ShortcutKey ShortcutWindow::keyFrom(const GdkEventKey& event) {
+    ShortcutKey key;
+    key.flags = ModifierFlags::eventFlags(GdkModifierType(event.state), event.hardware_keycode);
+    key.macKeyCode = MacKeyCodes::macKeyCodeForXKeycode(event.hardware_keycode);
+    if (key.macKeyCode) {
+        const KeyboardLayout* layout = KeyboardLayout::current();
+        key.keyName = layout ? layout->keyName(*key.macKeyCode) : std::string(MacKeyCodes::usName(*key.macKeyCode));
+    }
+    return key;
+}
+
+bool ShortcutWindow::keyPressed(GdkEventKey* event) {
+    // Modifier keys alone never make a shortcut.
+    if (event->is_modifier) return true;
+    if (events_) events_->keyDown(keyFrom(*event));
+    return true;
+}
+
+std::optional<Rect> ShortcutWindow::mainScreenFrame() const {
+    const auto screen = ScreenSpace::shared().mainScreen();
+    if (!screen) return std::nullopt;
+    return screen->frame;
+}
+
+void ShortcutWindow::present(const Rect& frame) {
+    cancelFadeOut(GTK_WINDOW(gobj()));
+    const Rect gdk = ScreenSpace::shared().toGdk(frame);
+    set_size_request(int(std::lround(gdk.width)), int(std::lround(gdk.height)));
+    resize(int(std::lround(gdk.width)), int(std::lround(gdk.height)));
+    move(int(std::lround(gdk.x)), int(std::lround(gdk.y)));
+    set_opacity(1.0);
+    show();
+    // Focus-stealing prevention refuses a window presented without a real time.
+    guint32 time = gtk_get_current_event_time();
+    if (time == GDK_CURRENT_TIME && get_window()) time = gdk_x11_get_server_time(get_window()->gobj());
+    gtk_window_present_with_time(gobj(), time);
+    presented_ = true;
+}
+
+void ShortcutWindow::fadeOut(std::function<void()> done) {
+    presented_ = false;
+    tav::fadeOut(GTK_WINDOW(gobj()), std::move(done));
+}
+
+std::optional<HotKeyCombination> ShortcutWindow::recorderValue() const { return shortcutView_.recorderView().value(); }
+
+void ShortcutWindow::setRecorderValue(std::optional<HotKeyCombination> value) {
+    shortcutView_.recorderView().setValue(value);
+}
+
+void ShortcutWindow::beginRecording() {
+    auto& recorder = shortcutView_.recorderView();
+    Gdk::RGBA tint;
+    if (get_style_context()->lookup_color("theme_selected_bg_color", tint)) recorder.setTintColor(*tint.gobj());
+    recorder.setBackgroundColor({0, 0, 0, 0});
+    recorder.setBorderColor({0, 0, 0, 0});
+    recorder.beginRecording();
+}
+
+void ShortcutWindow::endRecording() { shortcutView_.recorderView().endRecording(); }
+
+void ShortcutWindow::showMessage(const std::string& text) {
+    auto& label = shortcutView_.messageLabel();
+    label.set_text(text);
+    label.set_visible(!text.empty());
+}
+
+bool ShortcutWindow::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
+    const double w = get_allocated_width(), h = get_allocated_height();
+    const bool composited = get_screen()->is_composited();
+    const bool dark = isDarkTheme();
+    cr->save();
+    cr->set_operator(Cairo::OPERATOR_SOURCE);
+    cr->set_source_rgba(0, 0, 0, 0);
+    cr->paint();
+    if (composited) {
+        const double r = std::min(cornerRadius, std::min(w, h) / 2);
+        cr->begin_new_sub_path();
+        cr->arc(w - r, r, r, -M_PI / 2, 0);
+        cr->arc(w - r, h - r, r, 0, M_PI / 2);
+        cr->arc(r, h - r, r, M_PI / 2, M_PI);
+        cr->arc(r, r, r, M_PI, 3 * M_PI / 2);
+        cr->close_path();
+    } else {
+        cr->rectangle(0, 0, w, h);
+    }
+    if (dark)
+        cr->set_source_rgba(40 / 255.0, 40 / 255.0, 40 / 255.0, composited ? 0.85 : 1);
+    else
+        cr->set_source_rgba(236 / 255.0, 236 / 255.0, 236 / 255.0, composited ? 0.85 : 1);
+    cr->fill();
+    cr->restore();
+    return Gtk::Window::on_draw(cr);
+}
+
+} // namespace tav

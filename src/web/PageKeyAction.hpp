@@ -1,0 +1,12 @@
+#pragma once
+// The page commands a pad's keys send, as a browser's usual keys: print, find, reload, reload from the
+// origin and zoom. Caps Lock and NumLock never count; the keypad's plus, minus and zero zoom too.
+#include "pads/PadKeyCommand.hpp"
+
+namespace tav {
+
+enum class PageKeyAction { none, print, find, closeFind, reload, reloadFromOrigin, zoomIn, zoomOut, zoomReset };
+
+PageKeyAction pageKeyAction(const PadKeyEvent& event, bool findBarVisible);
+
+} // namespace tav

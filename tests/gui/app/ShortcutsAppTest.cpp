@@ -1,0 +1,338 @@
+// The real program under Xvfb with openbox: the global shortcut recorded through the shortcut window (opened
+// from the status item's menu), workspace shortcuts, a combination another X client holds, and the usual
+// page keys in a pad, all sent through XTest as a person's keyboard would.
+#include "state/RecordJson.hpp"
+#include "support/FakeStatusNotifierWatcher.hpp"
+#include "support/LoopbackServer.hpp"
+#include "support/MainLoop.hpp"
+#include "support/ProgramUnderTest.hpp"
+#include "support/XTestDriver.hpp"
+
+// Before Xlib, whose None macro breaks GoogleTest's headers.
+#include <gtest/gtest.h>
+
+#include <X11/XKBlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <optional>
+
+using namespace tav::test;
+using nlohmann::json;
+
+namespace {
+
+constexpr const char* kWorkspace = "127.0.0.1__W";
+const json kCtrlAltK = json::array({40, 0x900});
+
+std::optional<json> globalPref(const char* key) {
+    auto prefs = storedDocument("globalPrefs");
+    if (!prefs || !prefs->is_object() || !prefs->contains(key)) return std::nullopt;
+    return (*prefs)[key];
+}
+
+int mainState() {
+    auto state = globalPref("mainState");
+    return state && state->is_number_integer() ? state->get<int>() : -1;
+}
+
+std::string focusedWorkspace() {
+    auto id = globalPref("currFocusedWorkspace");
+    return id && id->is_string() ? id->get<std::string>() : "";
+}
+
+double storedZoom() {
+    for (const auto& pad : storedPads())
+        if (pad.value("workspaceID", "") == kWorkspace && pad.contains("zoom")) return pad["zoom"].get<double>();
+    return -1;
+}
+
+// The X side the test needs beyond XTest: the active window's title and keys held down by hand.
+class Desktop {
+  public:
+    Desktop() : display_(XOpenDisplay(nullptr)) {}
+    ~Desktop() { XCloseDisplay(display_); }
+
+    std::optional<Window> activeWindow() {
+        return property(DefaultRootWindow(display_), XInternAtom(display_, "_NET_ACTIVE_WINDOW", False), XA_WINDOW);
+    }
+
+    std::string activeTitle() {
+        const Atom name = XInternAtom(display_, "_NET_WM_NAME", False);
+        const Atom utf8 = XInternAtom(display_, "UTF8_STRING", False);
+        const auto window = activeWindow();
+        if (!window || *window == 0) return {};
+        return text(*window, name, utf8);
+    }
+
+    // Asks the window manager to make the window active again, as a task bar would.
+    void activate(Window window) {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = XInternAtom(display_, "_NET_ACTIVE_WINDOW", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = 2;
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display_, DefaultRootWindow(display_), False, SubstructureRedirectMask | SubstructureNotifyMask,
+                   &event);
+        XSync(display_, False);
+    }
+
+    void hold(KeySym keysym, bool down) {
+        XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, keysym), down, CurrentTime);
+        XSync(display_, False);
+    }
+
+    // Grabs a combination on the root window for every lock variant, as another program would.
+    bool grab(KeySym keysym, unsigned modifiers) {
+        static bool failed;
+        failed = false;
+        auto previous = XSetErrorHandler([](Display*, XErrorEvent*) {
+            failed = true;
+            return 0;
+        });
+        const unsigned numLock = XkbKeysymToModifiers(display_, XK_Num_Lock);
+        for (unsigned lock : {0u, unsigned(LockMask), numLock, LockMask | numLock})
+            XGrabKey(display_, XKeysymToKeycode(display_, keysym), modifiers | lock, DefaultRootWindow(display_), False,
+                     GrabModeAsync, GrabModeAsync);
+        XSync(display_, False);
+        XSetErrorHandler(previous);
+        return !failed;
+    }
+
+  private:
+    std::optional<Window> property(Window w, Atom atom, Atom type) {
+        Atom actual = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display_, w, atom, 0, 1, False, type, &actual, &format, &count, &after, &data) !=
+                Success ||
+            !data || count == 0) {
+            if (data) XFree(data);
+            return std::nullopt;
+        }
+        const Window result = *reinterpret_cast<Window*>(data);
+        XFree(data);
+        return result;
+    }
+    std::string text(Window w, Atom atom, Atom type) {
+        Atom actual = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display_, w, atom, 0, 1024, False, type, &actual, &format, &count, &after, &data) !=
+                Success ||
+            !data)
+            return {};
+        std::string result(reinterpret_cast<char*>(data), count);
+        XFree(data);
+        return result;
+    }
+
+    Display* display_;
+};
+
+class ShortcutsApp : public testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(tray.start());
+        web.serve("/page", LoopbackServer::Response{.body = page});
+        for (const char* path : {"/blurred", "/focused"})
+            web.serve(path, LoopbackServer::Response{.contentType = "text/plain", .body = "ok"});
+
+        // One workspace besides the index page, with Ctrl+Alt+J as its shortcut; the index page in front.
+        tav::PadInfo pad;
+        pad.padID = "PAD-W-1";
+        pad.domainID = "127.0.0.1";
+        pad.workspaceID = kWorkspace;
+        pad.isMainPad = true;
+        pad.padURL = web.url("/page");
+        pad.padOrigURL = pad.padURL;
+        pad.padPosition = tav::PadPosition(6);
+        pad.zoom = 1.0;
+        tav::PadInfoMap pads;
+        pads.insert_or_assign(pad.padID, pad);
+        writeStoredDocument("padInfos", tav::record_json::encodePadInfos(pads));
+        tav::WorkspaceInfos infos;
+        infos.workspaceGroups.push_back(tav::WorkspaceGroup{.workspaceID = std::string(kWorkspace)});
+        tav::WorkspacePrefs prefs;
+        prefs.id = kWorkspace;
+        prefs.privateMode = false;
+        prefs.autoRefresh = false;
+        prefs.shortcutCombo = {38, 0x900};
+        infos.workspacePrefs.insert_or_assign(kWorkspace, prefs);
+        writeStoredDocument("workspaceInfos", tav::record_json::encodeWorkspaceInfos(infos));
+
+        app.emplace();
+        ASSERT_TRUE(app->started());
+        ASSERT_TRUE(runUntil([this] { return !tray.registrations().empty(); }, 30)) << "the status item registers";
+        ASSERT_TRUE(runUntil([this] { return web.hits("/page") > 0; }, 60)) << "the pad loads its page";
+        ASSERT_TRUE(runUntil([] { return mainState() == 0; }, 30));
+        runFor(1.0);
+    }
+
+    // Preferences... > Keyboard Shortcut in the status item's menu, by keyboard.
+    void openShortcutWindow() {
+        input.moveTo(600, 300);
+        tray.callItem(tray.registrations().back(), "ContextMenu");
+        runFor(1.5); // the menu maps and takes the keyboard
+        for (int i = 0; i < 3; ++i)
+            input.key(XK_Down);
+        input.key(XK_Right);
+        runFor(1.0);
+        input.key(XK_Down);
+        input.key(XK_Return);
+        ASSERT_TRUE(runUntil([this] { return desktop.activeTitle() == "Keyboard Shortcut"; }, 10))
+            << "the shortcut window is the active one; active: " << desktop.activeTitle();
+    }
+
+    void pressCtrlAlt(KeySym key) { input.key(key, {XK_Control_L, XK_Alt_L}); }
+
+    // Focus events of the page tell whether the find bar holds the focus.
+    static constexpr const char* page = "<!doctype html><title>W</title><body>find me"
+                                        "<script>addEventListener('blur', () => fetch('/blurred'));"
+                                        "addEventListener('focus', () => fetch('/focused'));"
+                                        "addEventListener('keydown', e => { if (e.key === 'x') print(); });</script>";
+
+    FakeStatusNotifierWatcher tray;
+    LoopbackServer web;
+    std::optional<ProgramUnderTest> app;
+    XTestDriver input;
+    Desktop desktop;
+};
+
+TEST_F(ShortcutsApp, RecordedGlobalShortcutSlidesThePadsOutAndInOncePerPressWhateverTheLocks) {
+    openShortcutWindow();
+    pressCtrlAlt(XK_k);
+    input.key(XK_Return);
+    ASSERT_TRUE(runUntil([] { return globalPref("shortcutCombo") == kCtrlAltK; }, 10));
+    runFor(0.5);
+
+    pressCtrlAlt(XK_k);
+    ASSERT_TRUE(runUntil([] { return mainState() == 1; }, 10)) << "slid in: the shortcut slides out";
+    runFor(0.5);
+    pressCtrlAlt(XK_k);
+    ASSERT_TRUE(runUntil([] { return mainState() == 0; }, 10)) << "and in again";
+    runFor(0.5);
+
+    // Held for a second the key repeats; the pads move once.
+    desktop.hold(XK_Control_L, true);
+    desktop.hold(XK_Alt_L, true);
+    desktop.hold(XK_k, true);
+    runFor(1.2);
+    desktop.hold(XK_k, false);
+    desktop.hold(XK_Alt_L, false);
+    desktop.hold(XK_Control_L, false);
+    runFor(0.5);
+    EXPECT_EQ(mainState(), 1);
+
+    for (KeySym lock : {XK_Num_Lock, XK_Caps_Lock}) {
+        input.key(lock);
+        const int before = mainState();
+        pressCtrlAlt(XK_k);
+        EXPECT_TRUE(runUntil([before] { return mainState() == 1 - before; }, 10)) << XKeysymToString(lock);
+        input.key(lock);
+        runFor(0.5);
+    }
+}
+
+TEST_F(ShortcutsApp, WorkspaceShortcutShowsItsWorkspaceAndThenSlidesItOut) {
+    pressCtrlAlt(XK_j);
+    ASSERT_TRUE(runUntil([] { return focusedWorkspace() == kWorkspace; }, 10));
+    EXPECT_EQ(mainState(), 0);
+    runFor(0.5);
+    pressCtrlAlt(XK_j);
+    EXPECT_TRUE(runUntil([] { return mainState() == 1; }, 10));
+}
+
+TEST_F(ShortcutsApp, CombinationAnotherProgramHoldsIsRefusedAndTheEarlierOneKept) {
+    openShortcutWindow();
+    pressCtrlAlt(XK_k);
+    input.key(XK_Return);
+    ASSERT_TRUE(runUntil([] { return globalPref("shortcutCombo") == kCtrlAltK; }, 10));
+    runFor(0.5);
+
+    ASSERT_TRUE(desktop.grab(XK_l, ControlMask | Mod1Mask));
+    openShortcutWindow();
+    pressCtrlAlt(XK_l);
+    runFor(0.5);
+    EXPECT_EQ(desktop.activeTitle(), "Keyboard Shortcut") << "the window stays open with its message";
+    input.key(XK_Return);
+    runFor(1.0);
+    EXPECT_EQ(globalPref("shortcutCombo"), kCtrlAltK);
+
+    pressCtrlAlt(XK_k);
+    EXPECT_TRUE(runUntil([] { return mainState() == 1; }, 10)) << "the kept shortcut still works";
+}
+
+TEST_F(ShortcutsApp, UsualPageKeysReloadZoomAndFindInThePad) {
+    pressCtrlAlt(XK_j);
+    ASSERT_TRUE(runUntil([] { return focusedWorkspace() == kWorkspace; }, 10));
+    runFor(1.0);
+
+    const int loads = web.hits("/page");
+    input.key(XK_r, {XK_Control_L});
+    ASSERT_TRUE(runUntil([&] { return web.hits("/page") == loads + 1; }, 10)) << "Ctrl+R";
+    runFor(0.5);
+    input.key(XK_F5);
+    ASSERT_TRUE(runUntil([&] { return web.hits("/page") == loads + 2; }, 10)) << "F5";
+    runFor(0.5);
+    input.key(XK_r, {XK_Control_L, XK_Shift_L});
+    ASSERT_TRUE(runUntil([&] { return web.hits("/page") == loads + 3; }, 10)) << "Ctrl+Shift+R";
+    runFor(0.5);
+
+    input.key(XK_equal, {XK_Control_L});
+    EXPECT_TRUE(runUntil([] { return std::abs(storedZoom() - 1.1) < 1e-9; }, 10)) << storedZoom();
+    input.key(XK_minus, {XK_Control_L});
+    runFor(0.3); // two presses in the same millisecond read as one press handed back by the page
+    input.key(XK_minus, {XK_Control_L});
+    EXPECT_TRUE(runUntil([] { return std::abs(storedZoom() - 0.9) < 1e-9; }, 10)) << storedZoom();
+    input.key(XK_0, {XK_Control_L});
+    EXPECT_TRUE(runUntil([] { return storedZoom() == 1.0; }, 10)) << storedZoom();
+
+    const int blurs = web.hits("/blurred"), focuses = web.hits("/focused");
+    input.key(XK_f, {XK_Control_L});
+    EXPECT_TRUE(runUntil([&] { return web.hits("/blurred") > blurs; }, 10)) << "the find bar takes the focus";
+    input.key(XK_Escape);
+    EXPECT_TRUE(runUntil([&] { return web.hits("/focused") > focuses; }, 10)) << "Escape gives it back";
+}
+
+TEST_F(ShortcutsApp, PrintDialogKeepsThePadsInUntilItCloses) {
+    pressCtrlAlt(XK_j);
+    ASSERT_TRUE(runUntil([] { return focusedWorkspace() == kWorkspace; }, 10));
+    runFor(1.0);
+
+    input.key(XK_p, {XK_Control_L});
+    ASSERT_TRUE(runUntil([this] { return desktop.activeTitle() == "Print"; }, 15)) << desktop.activeTitle();
+    const auto dialog = desktop.activeWindow();
+    ASSERT_TRUE(dialog);
+    // A click on the desktop, far from the pad and the dialog.
+    input.moveTo(40, 400);
+    input.click();
+    runFor(1.0);
+    EXPECT_EQ(mainState(), 0) << "no slide-out while printing";
+
+    desktop.activate(*dialog);
+    ASSERT_TRUE(runUntil([this] { return desktop.activeTitle() == "Print"; }, 10));
+    input.key(XK_Escape);
+    ASSERT_TRUE(runUntil([this] { return desktop.activeTitle() != "Print"; }, 10));
+    runFor(0.6);
+    input.moveTo(40, 400);
+    input.click();
+    EXPECT_TRUE(runUntil([] { return mainState() == 1; }, 10)) << "after the dialog the pads slide out again";
+}
+
+TEST_F(ShortcutsApp, PagesOwnPrintOpensThePrintDialog) {
+    pressCtrlAlt(XK_j);
+    ASSERT_TRUE(runUntil([] { return focusedWorkspace() == kWorkspace; }, 10));
+    runFor(1.0);
+    input.key(XK_x);
+    EXPECT_TRUE(runUntil([this] { return desktop.activeTitle() == "Print"; }, 15)) << desktop.activeTitle();
+    input.key(XK_Escape);
+}
+
+} // namespace
