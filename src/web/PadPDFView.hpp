@@ -48,6 +48,8 @@ class PadPDFView final : public PadContent {
     void updateTheme() override {}
     void goToOldestHistoryItem() override {}
     void notificationClicked(std::uint64_t, bool) override {}
+    // Reload, zoom, find and print belong to web pages; a document takes none of their keys.
+    bool performKeyEquivalent(const PadKeyEvent&) override { return false; }
 
     // Shows the document at the address without making it the pad's; false when it does not open.
     bool showDocument(const std::string& url);

@@ -232,7 +232,7 @@ TEST_F(HotKeys, ClosingAWorkspaceFreesItsCombination) {
     setCombo("A", {0, 0x900});
     controller.registerAllHotKeys();
     ASSERT_TRUE(hotKeys.held.count(kGlobal + "A"));
-    controller.closePad("a");
+    controller.closeWorkspace("A");
     EXPECT_FALSE(hotKeys.held.count(kGlobal + "A"));
     EXPECT_EQ(controller.hotKeyConflict("B", {0, 0x900}), HotKeyConflict::none);
 }
