@@ -1,6 +1,7 @@
 #include "app/AppPadHost.hpp"
 
 #include "app/AppController.hpp"
+#include "app/AppMenus.hpp"
 #include "app/AppShell.hpp"
 #include "app/LivePads.hpp"
 #include "app/UnbuiltSteps.hpp"
@@ -39,6 +40,7 @@ AppPadHost::AppPadHost(AppController& app, AppShell& shell, SidebarController& s
     }
     // GTK closes the menu before the chosen item runs, so the binding is dropped one turn later.
     padMenu_.signal_deactivate().connect([this] {
+        app_.pauseTransiencyMonitor(AppMenus::closingPauseSeconds);
         unbindLater_.disconnect();
         unbindLater_ = Glib::signal_idle().connect([this, closing = bound_] {
             if (bound_ == closing) unbindPadMenu();
@@ -76,9 +78,14 @@ void AppPadHost::popUpPadMenu(PadMenuBinding binding) {
             if (bound_ == bound && bound->setAlpha) bound->setAlpha(value);
         };
     }
+    // A click on the menu is a click outside the pads: keep it from sliding them out.
+    app_.pauseTransiencyMonitor(-1);
     padMenu_.popup_at_pointer(nullptr);
     // A menu that could not show (no pointer grab) never closes either.
-    if (!padMenu_.get_visible()) unbindPadMenu();
+    if (!padMenu_.get_visible()) {
+        unbindPadMenu();
+        app_.resumeTransiencyMonitor(0);
+    }
 }
 
 void AppPadHost::unbindPadMenu() {
