@@ -7,7 +7,9 @@
 
 namespace tav {
 
+class AboutPanel;
 class AppController;
+class AppUpdateController;
 class AppShell;
 class DataStore;
 
@@ -21,7 +23,8 @@ class AppMenuActions final : public MenuActions {
         std::function<void()> quit;
     };
 
-    AppMenuActions(AppController& controller, AppShell& shell, DataStore& store, Hooks hooks);
+    AppMenuActions(AppController& controller, AppShell& shell, DataStore& store, AppUpdateController& updates,
+                   AboutPanel& about, Hooks hooks);
 
     void slideInCurrentWorkspace() override;
     void slideOut() override;
@@ -38,7 +41,7 @@ class AppMenuActions final : public MenuActions {
     void cleanWebCache() override;
     void showShortcutWindow(const std::string& workspaceID) override;
     void showShortcutsText() override;
-    bool hasUpdate() const override { return false; }
+    bool hasUpdate() const override;
     void installUpdate() override;
     void showReleaseNotes() override;
     void showAboutPanel() override;
@@ -51,6 +54,8 @@ class AppMenuActions final : public MenuActions {
     AppController& controller_;
     AppShell& shell_;
     DataStore& store_;
+    AppUpdateController& updates_;
+    AboutPanel& about_;
     Hooks hooks_;
 };
 

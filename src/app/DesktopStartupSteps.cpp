@@ -1,5 +1,6 @@
 #include "app/DesktopStartupSteps.hpp"
 
+#include "app/AppUpdateController.hpp"
 #include "app/UnbuiltSteps.hpp"
 
 #include "controls/ThemeHelper.hpp"
@@ -15,8 +16,8 @@
 namespace tav {
 
 DesktopStartupSteps::DesktopStartupSteps(RecipeStore& recipes, const DataStore& store, Gtk::Menu& padMenu,
-                                         UnbuiltSteps& unbuilt)
-    : recipes_(recipes), store_(store), padMenu_(padMenu), unbuilt_(unbuilt) {}
+                                         UnbuiltSteps& unbuilt, AppUpdateController& updates)
+    : recipes_(recipes), store_(store), padMenu_(padMenu), unbuilt_(unbuilt), updates_(updates) {}
 
 void DesktopStartupSteps::loadRecipes() {
     recipes_.loadRecipes();
@@ -52,7 +53,7 @@ void DesktopStartupSteps::buildOpacityMenu() {
     }
 }
 
-void DesktopStartupSteps::setupUpdates() { unbuilt_.setupUpdates(); }
+void DesktopStartupSteps::setupUpdates() { updates_.setup(); }
 void DesktopStartupSteps::registerExternalCommands() { unbuilt_.registerExternalCommands(); }
 void DesktopStartupSteps::startReporting() { unbuilt_.startReporting(); }
 void DesktopStartupSteps::addObservers() { unbuilt_.addObservers(); }
@@ -60,6 +61,6 @@ void DesktopStartupSteps::removeObservers() {} // none were added
 void DesktopStartupSteps::registerAllHotKeys() { unbuilt_.registerAllHotKeys(); }
 bool DesktopStartupSteps::isJustLoggedIn() { return unbuilt_.isJustLoggedIn(); }
 void DesktopStartupSteps::sendLaunchSignal() { unbuilt_.sendLaunchSignal(); }
-void DesktopStartupSteps::startUpdateChecks() {} // with the update checks
+void DesktopStartupSteps::startUpdateChecks() { updates_.startChecking(); }
 
 } // namespace tav

@@ -8,13 +8,15 @@ class Menu;
 
 namespace tav {
 
+class AppUpdateController;
 class DataStore;
 class RecipeStore;
 class UnbuiltSteps;
 
 class DesktopStartupSteps final : public StartupSteps {
   public:
-    DesktopStartupSteps(RecipeStore& recipes, const DataStore& store, Gtk::Menu& padMenu, UnbuiltSteps& unbuilt);
+    DesktopStartupSteps(RecipeStore& recipes, const DataStore& store, Gtk::Menu& padMenu, UnbuiltSteps& unbuilt,
+                        AppUpdateController& updates);
 
     void loadRecipes() override;
     void pruneUnusedDataStores() override;
@@ -36,6 +38,7 @@ class DesktopStartupSteps final : public StartupSteps {
     const DataStore& store_;
     Gtk::Menu& padMenu_;
     UnbuiltSteps& unbuilt_;
+    AppUpdateController& updates_;
 };
 
 } // namespace tav

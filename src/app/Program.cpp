@@ -4,6 +4,7 @@
 #include "platform/Localization.hpp"
 #include "platform/Paths.hpp"
 #include "platform/Resources.hpp"
+#include "platform/SoupUpdateChecker.hpp"
 #include "platform/UserDefaults.hpp"
 #include "recipes/BuiltinRecipes.hpp"
 #include "state/Consts.hpp"
@@ -69,7 +70,11 @@ Program::Program(std::function<void()> quit)
                    return recipe->funcGenTooltip()(workspaceID, pad ? std::optional(pad->padTitle) : std::nullopt);
                }}),
       relauncher(spawner), shell(store, scheduler, sidebar, icons, unbuilt), mainScreens(screenSource),
-      padRecipes(recipes, store), padMenu(makePadMenu()), steps(recipes, store, *padMenu, unbuilt), pointer(connection),
+      padRecipes(recipes, store), padMenu(makePadMenu()),
+      updates({scheduler, alerts, opener,
+               [](const std::string& feed) { return std::make_unique<SoupUpdateChecker>(feed, TAV_VERSION); }},
+              FileUserDefaults::standard().stringOrEmpty(defaults_keys::kServiceBaseURL), TAV_VERSION),
+      about(scheduler), steps(recipes, store, *padMenu, unbuilt, updates), pointer(connection),
       monitor(pointer, scheduler),
       controller({store, scheduler, padFactory, padRecipes, shell, notes, monitor, mainScreens, steps}),
       padHost(controller, shell, sidebar, livePads, screenSource, unbuilt,
@@ -81,7 +86,7 @@ Program::Program(std::function<void()> quit)
                &placeholders),
       padStore(store, recipeSource(recipes)), padFactory({padStore, padHost, screenSource, contents}, livePads),
       delegate(controller, store, shell),
-      menus(controller, shell, store, scheduler, relauncher, monitor,
+      menus(controller, shell, store, scheduler, relauncher, monitor, updates, about,
             {[] { CookieHelper::clearAllCookies(); }, [] { PadWebViewDataStores::shared().removeAll(); },
              [] { WebCacheCleaner::clean(); }, std::move(quit)}),
       sidebarActions(

@@ -6,6 +6,7 @@
 #include "app/AppMenus.hpp"
 #include "app/AppPadHost.hpp"
 #include "app/AppSidebarActions.hpp"
+#include "app/AppUpdateController.hpp"
 #include "app/AppWebPadHost.hpp"
 #include "app/DesktopPadFactory.hpp"
 #include "app/DesktopShell.hpp"
@@ -30,6 +31,8 @@
 #include "state/DataStore.hpp"
 #include "state/NotificationStore.hpp"
 #include "state/UserAgentVersionFetcher.hpp"
+#include "ui/AboutPanel.hpp"
+#include "ui/GtkAlertPresenter.hpp"
 #include "ui/SidebarController.hpp"
 #include "web/GioExternalOpener.hpp"
 #include "web/StoreWebRecords.hpp"
@@ -69,6 +72,9 @@ class Program {
     GdkMainScreens mainScreens;
     RecipeStorePadRecipes padRecipes;
     std::unique_ptr<Gtk::Menu> padMenu;
+    GtkAlertPresenter alerts;
+    AppUpdateController updates;
+    AboutPanel about;
     DesktopStartupSteps steps;
     X11EventConnection connection;
     X11GlobalPointerMonitor pointer;

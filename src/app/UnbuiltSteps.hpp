@@ -28,7 +28,6 @@ class UnbuiltSteps {
     void hideApp() { notBuilt("hideApp"); }
 
     // Start-up steps.
-    void setupUpdates() { notBuilt("update checks"); }
     void registerExternalCommands() { notBuilt("the external query"); }
     // Crash reports and usage analytics would stay off anyway while their settings are empty.
     void startReporting() { notBuilt("crash reports and usage analytics"); }
