@@ -2,9 +2,13 @@
 
 #include "app/AppUpdateController.hpp"
 #include "app/UnbuiltSteps.hpp"
+#include "app/UsageSignals.hpp"
 
 #include "controls/ThemeHelper.hpp"
 #include "platform/Localization.hpp"
+#include "platform/Log.hpp"
+#include "platform/LoginDetector.hpp"
+#include "platform/UserDefaults.hpp"
 #include "recipes/RecipeStore.hpp"
 #include "state/DataStore.hpp"
 #include "ui/SliderMenuItem.hpp"
@@ -16,8 +20,8 @@
 namespace tav {
 
 DesktopStartupSteps::DesktopStartupSteps(RecipeStore& recipes, const DataStore& store, Gtk::Menu& padMenu,
-                                         UnbuiltSteps& unbuilt, AppUpdateController& updates)
-    : recipes_(recipes), store_(store), padMenu_(padMenu), unbuilt_(unbuilt), updates_(updates) {}
+                                         UnbuiltSteps& unbuilt, AppUpdateController& updates, UsageSignals& usage)
+    : recipes_(recipes), store_(store), padMenu_(padMenu), unbuilt_(unbuilt), updates_(updates), usage_(usage) {}
 
 void DesktopStartupSteps::loadRecipes() {
     recipes_.loadRecipes();
@@ -55,12 +59,17 @@ void DesktopStartupSteps::buildOpacityMenu() {
 
 void DesktopStartupSteps::setupUpdates() { updates_.setup(); }
 void DesktopStartupSteps::registerExternalCommands() { unbuilt_.registerExternalCommands(); }
-void DesktopStartupSteps::startReporting() { unbuilt_.startReporting(); }
+// Nothing is ever reported explicitly, and this platform has no crash-report client to start.
+void DesktopStartupSteps::startReporting() {
+    if (!FileUserDefaults::standard().stringOrEmpty(defaults_keys::kCrashReportURL).empty())
+        log::info("Crash reports have no client on this platform; the crash-report address is not used");
+    usage_.start();
+}
 void DesktopStartupSteps::addObservers() { unbuilt_.addObservers(); }
 void DesktopStartupSteps::removeObservers() {} // none were added
 void DesktopStartupSteps::registerAllHotKeys() { unbuilt_.registerAllHotKeys(); }
-bool DesktopStartupSteps::isJustLoggedIn() { return unbuilt_.isJustLoggedIn(); }
-void DesktopStartupSteps::sendLaunchSignal() { unbuilt_.sendLaunchSignal(); }
+bool DesktopStartupSteps::isJustLoggedIn() { return LoginDetector::isJustLoggedIn(); }
+void DesktopStartupSteps::sendLaunchSignal() { usage_.send("Launch"); }
 void DesktopStartupSteps::startUpdateChecks() { updates_.startChecking(); }
 
 } // namespace tav

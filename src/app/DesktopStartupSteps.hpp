@@ -12,11 +12,12 @@ class AppUpdateController;
 class DataStore;
 class RecipeStore;
 class UnbuiltSteps;
+class UsageSignals;
 
 class DesktopStartupSteps final : public StartupSteps {
   public:
     DesktopStartupSteps(RecipeStore& recipes, const DataStore& store, Gtk::Menu& padMenu, UnbuiltSteps& unbuilt,
-                        AppUpdateController& updates);
+                        AppUpdateController& updates, UsageSignals& usage);
 
     void loadRecipes() override;
     void pruneUnusedDataStores() override;
@@ -39,6 +40,7 @@ class DesktopStartupSteps final : public StartupSteps {
     Gtk::Menu& padMenu_;
     UnbuiltSteps& unbuilt_;
     AppUpdateController& updates_;
+    UsageSignals& usage_;
 };
 
 } // namespace tav

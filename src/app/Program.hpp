@@ -16,6 +16,7 @@
 #include "app/LivePads.hpp"
 #include "app/RecipeStorePadRecipes.hpp"
 #include "app/UnbuiltSteps.hpp"
+#include "app/UsageSignals.hpp"
 #include "pads/DataStorePadStore.hpp"
 #include "pads/GdkScreenSource.hpp"
 #include "pads/PlaceholderContentFactory.hpp"
@@ -75,6 +76,7 @@ class Program {
     GtkAlertPresenter alerts;
     AppUpdateController updates;
     AboutPanel about;
+    UsageSignals usage;
     DesktopStartupSteps steps;
     X11EventConnection connection;
     X11GlobalPointerMonitor pointer;

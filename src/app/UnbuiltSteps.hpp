@@ -29,13 +29,8 @@ class UnbuiltSteps {
 
     // Start-up steps.
     void registerExternalCommands() { notBuilt("the external query"); }
-    // Crash reports and usage analytics would stay off anyway while their settings are empty.
-    void startReporting() { notBuilt("crash reports and usage analytics"); }
     void addObservers() { notBuilt("desktop, screen, sleep and theme observers"); }
     void registerAllHotKeys() { notBuilt("global shortcuts"); }
-    // Without login detection every start counts as a plain launch.
-    bool isJustLoggedIn() { return false; }
-    void sendLaunchSignal() { notBuilt("the launch signal"); }
 
     // The notifications list window: none is ever open, so there is nothing to refresh.
     std::string notificationsListPadID() const { return {}; }
