@@ -5,6 +5,7 @@
 #include "app/UsageSignals.hpp"
 
 #include "controls/ThemeHelper.hpp"
+#include "platform/ExternalQueryService.hpp"
 #include "platform/Localization.hpp"
 #include "platform/Log.hpp"
 #include "platform/LoginDetector.hpp"
@@ -20,8 +21,10 @@
 namespace tav {
 
 DesktopStartupSteps::DesktopStartupSteps(RecipeStore& recipes, const DataStore& store, Gtk::Menu& padMenu,
-                                         UnbuiltSteps& unbuilt, AppUpdateController& updates, UsageSignals& usage)
-    : recipes_(recipes), store_(store), padMenu_(padMenu), unbuilt_(unbuilt), updates_(updates), usage_(usage) {}
+                                         UnbuiltSteps& unbuilt, AppUpdateController& updates, UsageSignals& usage,
+                                         ExternalQueryService& externalQuery)
+    : recipes_(recipes), store_(store), padMenu_(padMenu), unbuilt_(unbuilt), updates_(updates), usage_(usage),
+      externalQuery_(externalQuery) {}
 
 void DesktopStartupSteps::loadRecipes() {
     recipes_.loadRecipes();
@@ -58,7 +61,8 @@ void DesktopStartupSteps::buildOpacityMenu() {
 }
 
 void DesktopStartupSteps::setupUpdates() { updates_.setup(); }
-void DesktopStartupSteps::registerExternalCommands() { unbuilt_.registerExternalCommands(); }
+// Start-up runs only in the instance that owns the bus name, so only it answers.
+void DesktopStartupSteps::registerExternalCommands() { externalQuery_.exportOnApplication(); }
 // Nothing is ever reported explicitly, and this platform has no crash-report client to start.
 void DesktopStartupSteps::startReporting() {
     if (!FileUserDefaults::standard().stringOrEmpty(defaults_keys::kCrashReportURL).empty())

@@ -10,6 +10,7 @@ namespace tav {
 
 class AppUpdateController;
 class DataStore;
+class ExternalQueryService;
 class RecipeStore;
 class UnbuiltSteps;
 class UsageSignals;
@@ -17,7 +18,7 @@ class UsageSignals;
 class DesktopStartupSteps final : public StartupSteps {
   public:
     DesktopStartupSteps(RecipeStore& recipes, const DataStore& store, Gtk::Menu& padMenu, UnbuiltSteps& unbuilt,
-                        AppUpdateController& updates, UsageSignals& usage);
+                        AppUpdateController& updates, UsageSignals& usage, ExternalQueryService& externalQuery);
 
     void loadRecipes() override;
     void pruneUnusedDataStores() override;
@@ -41,6 +42,7 @@ class DesktopStartupSteps final : public StartupSteps {
     UnbuiltSteps& unbuilt_;
     AppUpdateController& updates_;
     UsageSignals& usage_;
+    ExternalQueryService& externalQuery_;
 };
 
 } // namespace tav

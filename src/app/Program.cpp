@@ -51,6 +51,16 @@ IconStore::Sources iconSources(const DataStore& store, RecipeStore& recipes, con
     return sources;
 }
 
+// A workspace's two-line tooltip from its recipe, named by its main pad's title.
+TimingSupport::Tooltip workspaceTooltip(RecipeStore& recipes, const DataStore& store) {
+    return [&recipes, &store](const std::string& workspaceID) {
+        const auto recipe = recipes.recipeForDomain(store.domainID(workspaceID), "");
+        if (!recipe) return std::string();
+        const auto pad = store.mainPad(workspaceID);
+        return recipe->funcGenTooltip()(workspaceID, pad ? std::optional(pad->padTitle) : std::nullopt);
+    };
+}
+
 } // namespace
 
 // The recipes come first: the stored state reads them from its load on.
@@ -62,20 +72,16 @@ Program::Program(std::function<void()> quit)
                Consts::applyUserAgentVersions),
       store(FileUserDefaults::standard(), recipeLookup, scheduler, versions),
       icons(resources::path("images"), iconSources(store, recipes, notes), &iconFetcher),
-      sidebar({store, notes, icons,
-               [this](const std::string& workspaceID) {
-                   const auto recipe = recipes.recipeForDomain(store.domainID(workspaceID), "");
-                   if (!recipe) return std::string();
-                   const auto pad = store.mainPad(workspaceID);
-                   return recipe->funcGenTooltip()(workspaceID, pad ? std::optional(pad->padTitle) : std::nullopt);
-               }}),
-      relauncher(spawner), shell(store, scheduler, sidebar, icons, unbuilt), mainScreens(screenSource),
-      padRecipes(recipes, store), padMenu(makePadMenu()),
+      sidebar({store, notes, icons, workspaceTooltip(recipes, store)}), relauncher(spawner),
+      shell(store, scheduler, sidebar, icons, unbuilt), mainScreens(screenSource), padRecipes(recipes, store),
+      padMenu(makePadMenu()),
       updates({scheduler, alerts, opener,
                [](const std::string& feed) { return std::make_unique<SoupUpdateChecker>(feed, TAV_VERSION); }},
               FileUserDefaults::standard().stringOrEmpty(defaults_keys::kServiceBaseURL), TAV_VERSION),
       about(scheduler), usage(store, FileUserDefaults::standard().stringOrEmpty(defaults_keys::kAnalyticsAppID)),
-      steps(recipes, store, *padMenu, unbuilt, updates, usage), pointer(connection), monitor(pointer, scheduler),
+      timing(store, workspaceTooltip(recipes, store)), externalQuery([this] { return timing.answer(); }),
+      steps(recipes, store, *padMenu, unbuilt, updates, usage, externalQuery), pointer(connection),
+      monitor(pointer, scheduler),
       controller({store, scheduler, padFactory, padRecipes, shell, notes, monitor, mainScreens, steps}),
       padHost(controller, shell, sidebar, livePads, screenSource, unbuilt,
               [this](std::function<void()> closed) { return menus.popUp(false, std::move(closed)); }),

@@ -15,11 +15,13 @@
 #include "app/IndexPageRequests.hpp"
 #include "app/LivePads.hpp"
 #include "app/RecipeStorePadRecipes.hpp"
+#include "app/TimingSupport.hpp"
 #include "app/UnbuiltSteps.hpp"
 #include "app/UsageSignals.hpp"
 #include "pads/DataStorePadStore.hpp"
 #include "pads/GdkScreenSource.hpp"
 #include "pads/PlaceholderContentFactory.hpp"
+#include "platform/ExternalQueryService.hpp"
 #include "platform/LibnotifyNotifier.hpp"
 #include "platform/ProcessSpawner.hpp"
 #include "platform/Relauncher.hpp"
@@ -77,6 +79,8 @@ class Program {
     AppUpdateController updates;
     AboutPanel about;
     UsageSignals usage;
+    TimingSupport timing;
+    ExternalQueryService externalQuery;
     DesktopStartupSteps steps;
     X11EventConnection connection;
     X11GlobalPointerMonitor pointer;

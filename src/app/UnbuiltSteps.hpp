@@ -28,7 +28,6 @@ class UnbuiltSteps {
     void hideApp() { notBuilt("hideApp"); }
 
     // Start-up steps.
-    void registerExternalCommands() { notBuilt("the external query"); }
     void addObservers() { notBuilt("desktop, screen, sleep and theme observers"); }
     void registerAllHotKeys() { notBuilt("global shortcuts"); }
 
