@@ -50,6 +50,7 @@ class AppUpdateController {
     void installUpdate();
     static void logUpdateCheckError(const std::optional<std::string>& error);
 
+    const Parts& parts() const { return parts_; }
     const std::string& bundleVersion() const { return bundleVersion_; }
     const std::optional<std::string>& feedAddress() const { return feedAddress_; }
     bool hasUpdater() const { return checker_ != nullptr; }

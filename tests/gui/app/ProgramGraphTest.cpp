@@ -41,6 +41,11 @@ TEST(ProgramGraph, EverySeamIsHeldByTheProgramsOwnPart) {
     ASSERT_NE(web.notifications, nullptr);
     EXPECT_TRUE(heldBy(*web.notifications, program.controller));
     EXPECT_FALSE(web.indexPageURL.empty()) << "the index page's messages would count from no page";
+
+    const AppUpdateController::Parts& updates = program.updates.parts();
+    EXPECT_EQ(&updates.scheduler, &program.scheduler);
+    EXPECT_TRUE(heldBy(updates.alerts, program.alerts));
+    EXPECT_TRUE(heldBy(updates.opener, program.opener));
 }
 
 TEST(ProgramGraph, PageAddressAndIconReportsReachTheStoredPad) {
