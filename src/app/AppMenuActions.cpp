@@ -1,13 +1,17 @@
 #include "app/AppMenuActions.hpp"
 
 #include "app/AppController.hpp"
+#include "app/AppUpdateController.hpp"
 #include "platform/Log.hpp"
 #include "state/DataStore.hpp"
+#include "ui/AboutPanel.hpp"
 
 namespace tav {
 
-AppMenuActions::AppMenuActions(AppController& controller, AppShell& shell, DataStore& store, Hooks hooks)
-    : controller_(controller), shell_(shell), store_(store), hooks_(std::move(hooks)) {}
+AppMenuActions::AppMenuActions(AppController& controller, AppShell& shell, DataStore& store,
+                               AppUpdateController& updates, AboutPanel& about, Hooks hooks)
+    : controller_(controller), shell_(shell), store_(store), updates_(updates), about_(about),
+      hooks_(std::move(hooks)) {}
 
 void AppMenuActions::slideInCurrentWorkspace() { controller_.slideInCurrentWorkspace(); }
 void AppMenuActions::slideOut() { controller_.slideOut(); }
@@ -56,8 +60,9 @@ void AppMenuActions::showShortcutWindow(const std::string& workspaceID) {
 
 // Windows that do not exist yet: the choice is logged and nothing opens.
 void AppMenuActions::showShortcutsText() { log::info("No shortcuts list yet"); }
-void AppMenuActions::installUpdate() {}
-void AppMenuActions::showReleaseNotes() { log::info("No release notes yet"); }
-void AppMenuActions::showAboutPanel() { log::info("No about panel yet"); }
+bool AppMenuActions::hasUpdate() const { return updates_.hasUpdate(); }
+void AppMenuActions::installUpdate() { updates_.installUpdate(); }
+void AppMenuActions::showReleaseNotes() { updates_.showReleaseNotes(); }
+void AppMenuActions::showAboutPanel() { about_.show(); }
 
 } // namespace tav

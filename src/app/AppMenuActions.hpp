@@ -7,7 +7,9 @@
 
 namespace tav {
 
+class AboutPanel;
 class AppController;
+class AppUpdateController;
 class AppShell;
 class DataStore;
 
@@ -23,7 +25,8 @@ class AppMenuActions final : public MenuActions {
         std::function<void(const std::string&)> showShortcutWindow;
     };
 
-    AppMenuActions(AppController& controller, AppShell& shell, DataStore& store, Hooks hooks);
+    AppMenuActions(AppController& controller, AppShell& shell, DataStore& store, AppUpdateController& updates,
+                   AboutPanel& about, Hooks hooks);
 
     void slideInCurrentWorkspace() override;
     void slideOut() override;
@@ -40,7 +43,7 @@ class AppMenuActions final : public MenuActions {
     void cleanWebCache() override;
     void showShortcutWindow(const std::string& workspaceID) override;
     void showShortcutsText() override;
-    bool hasUpdate() const override { return false; }
+    bool hasUpdate() const override;
     void installUpdate() override;
     void showReleaseNotes() override;
     void showAboutPanel() override;
@@ -53,6 +56,8 @@ class AppMenuActions final : public MenuActions {
     AppController& controller_;
     AppShell& shell_;
     DataStore& store_;
+    AppUpdateController& updates_;
+    AboutPanel& about_;
     Hooks hooks_;
 };
 

@@ -7,8 +7,9 @@
 namespace tav {
 
 AppMenus::AppMenus(AppController& controller, AppShell& shell, DataStore& store, Scheduler& scheduler,
-                   Relauncher& relauncher, ClickOutsideMonitor& monitor, AppMenuActions::Hooks hooks)
-    : actions_(controller, shell, store, std::move(hooks)),
+                   Relauncher& relauncher, ClickOutsideMonitor& monitor, AppUpdateController& updates,
+                   AboutPanel& about, AppMenuActions::Hooks hooks)
+    : actions_(controller, shell, store, updates, about, std::move(hooks)),
       model_(store, actions_, scheduler, relauncher, launchAtLogin_), monitor_(monitor) {}
 
 bool AppMenus::popUp(bool includeToggle, std::function<void()> closed) {

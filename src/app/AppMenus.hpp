@@ -18,7 +18,8 @@ class AppMenus {
     static constexpr double closingPauseSeconds = 0.5;
 
     AppMenus(AppController& controller, AppShell& shell, DataStore& store, Scheduler& scheduler, Relauncher& relauncher,
-             ClickOutsideMonitor& monitor, AppMenuActions::Hooks hooks);
+             ClickOutsideMonitor& monitor, AppUpdateController& updates, AboutPanel& about,
+             AppMenuActions::Hooks hooks);
 
     // At the pointer; false when nothing was shown (`closed` has then run).
     bool popUp(bool includeToggle, std::function<void()> closed = nullptr);

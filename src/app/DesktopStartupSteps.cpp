@@ -1,9 +1,15 @@
 #include "app/DesktopStartupSteps.hpp"
 
+#include "app/AppUpdateController.hpp"
 #include "app/UnbuiltSteps.hpp"
+#include "app/UsageSignals.hpp"
 
 #include "controls/ThemeHelper.hpp"
+#include "platform/ExternalQueryService.hpp"
 #include "platform/Localization.hpp"
+#include "platform/Log.hpp"
+#include "platform/LoginDetector.hpp"
+#include "platform/UserDefaults.hpp"
 #include "recipes/RecipeStore.hpp"
 #include "state/DataStore.hpp"
 #include "ui/SliderMenuItem.hpp"
@@ -15,8 +21,10 @@
 namespace tav {
 
 DesktopStartupSteps::DesktopStartupSteps(RecipeStore& recipes, const DataStore& store, Gtk::Menu& padMenu,
-                                         UnbuiltSteps& unbuilt)
-    : recipes_(recipes), store_(store), padMenu_(padMenu), unbuilt_(unbuilt) {}
+                                         UnbuiltSteps& unbuilt, AppUpdateController& updates, UsageSignals& usage,
+                                         ExternalQueryService& externalQuery)
+    : recipes_(recipes), store_(store), padMenu_(padMenu), unbuilt_(unbuilt), updates_(updates), usage_(usage),
+      externalQuery_(externalQuery) {}
 
 void DesktopStartupSteps::loadRecipes() {
     recipes_.loadRecipes();
@@ -52,13 +60,19 @@ void DesktopStartupSteps::buildOpacityMenu() {
     }
 }
 
-void DesktopStartupSteps::setupUpdates() { unbuilt_.setupUpdates(); }
-void DesktopStartupSteps::registerExternalCommands() { unbuilt_.registerExternalCommands(); }
-void DesktopStartupSteps::startReporting() { unbuilt_.startReporting(); }
+void DesktopStartupSteps::setupUpdates() { updates_.setup(); }
+// Start-up runs only in the instance that owns the bus name, so only it answers.
+void DesktopStartupSteps::registerExternalCommands() { externalQuery_.exportOnApplication(); }
+// Nothing is ever reported explicitly, and this platform has no crash-report client to start.
+void DesktopStartupSteps::startReporting() {
+    if (!store_.defaults().stringOrEmpty(defaults_keys::kCrashReportURL).empty())
+        log::info("Crash reports have no client on this platform; the crash-report address is not used");
+    usage_.start();
+}
 void DesktopStartupSteps::addObservers() { unbuilt_.addObservers(); }
 void DesktopStartupSteps::removeObservers() {} // none were added
-bool DesktopStartupSteps::isJustLoggedIn() { return unbuilt_.isJustLoggedIn(); }
-void DesktopStartupSteps::sendLaunchSignal() { unbuilt_.sendLaunchSignal(); }
-void DesktopStartupSteps::startUpdateChecks() {} // with the update checks
+bool DesktopStartupSteps::isJustLoggedIn() { return LoginDetector::isJustLoggedIn(); }
+void DesktopStartupSteps::sendLaunchSignal() { usage_.send("Launch"); }
+void DesktopStartupSteps::startUpdateChecks() { updates_.startChecking(); }
 
 } // namespace tav

@@ -8,13 +8,17 @@ class Menu;
 
 namespace tav {
 
+class AppUpdateController;
 class DataStore;
+class ExternalQueryService;
 class RecipeStore;
 class UnbuiltSteps;
+class UsageSignals;
 
 class DesktopStartupSteps final : public StartupSteps {
   public:
-    DesktopStartupSteps(RecipeStore& recipes, const DataStore& store, Gtk::Menu& padMenu, UnbuiltSteps& unbuilt);
+    DesktopStartupSteps(RecipeStore& recipes, const DataStore& store, Gtk::Menu& padMenu, UnbuiltSteps& unbuilt,
+                        AppUpdateController& updates, UsageSignals& usage, ExternalQueryService& externalQuery);
 
     void loadRecipes() override;
     void pruneUnusedDataStores() override;
@@ -35,6 +39,9 @@ class DesktopStartupSteps final : public StartupSteps {
     const DataStore& store_;
     Gtk::Menu& padMenu_;
     UnbuiltSteps& unbuilt_;
+    AppUpdateController& updates_;
+    UsageSignals& usage_;
+    ExternalQueryService& externalQuery_;
 };
 
 } // namespace tav

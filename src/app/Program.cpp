@@ -4,6 +4,7 @@
 #include "platform/Localization.hpp"
 #include "platform/Paths.hpp"
 #include "platform/Resources.hpp"
+#include "platform/SoupUpdateChecker.hpp"
 #include "platform/UserDefaults.hpp"
 #include "recipes/BuiltinRecipes.hpp"
 #include "state/Consts.hpp"
@@ -52,6 +53,16 @@ IconStore::Sources iconSources(const DataStore& store, RecipeStore& recipes, con
     return sources;
 }
 
+// A workspace's two-line tooltip from its recipe, named by its main pad's title.
+TimingSupport::Tooltip workspaceTooltip(RecipeStore& recipes, const DataStore& store) {
+    return [&recipes, &store](const std::string& workspaceID) {
+        const auto recipe = recipes.recipeForDomain(store.domainID(workspaceID), "");
+        if (!recipe) return std::string();
+        const auto pad = store.mainPad(workspaceID);
+        return recipe->funcGenTooltip()(workspaceID, pad ? std::optional(pad->padTitle) : std::nullopt);
+    };
+}
+
 } // namespace
 
 // The recipes come first: the stored state reads them from its load on.
@@ -62,16 +73,16 @@ Program::Program(std::function<void()> quit)
       versions(defaults.stringOrEmpty(defaults_keys::kServiceBaseURL), Consts::applyUserAgentVersions),
       store(defaults, recipeLookup, scheduler, versions),
       icons(resources::path("images"), iconSources(store, recipes, notes), &iconFetcher),
-      sidebar({store, notes, icons,
-               [this](const std::string& workspaceID) {
-                   const auto recipe = recipes.recipeForDomain(store.domainID(workspaceID), "");
-                   if (!recipe) return std::string();
-                   const auto pad = store.mainPad(workspaceID);
-                   return recipe->funcGenTooltip()(workspaceID, pad ? std::optional(pad->padTitle) : std::nullopt);
-               }}),
-      relauncher(spawner), hotKeys(connection), shell(store, scheduler, sidebar, icons, unbuilt, connection),
-      mainScreens(screenSource), padRecipes(recipes, store), padMenu(makePadMenu()),
-      steps(recipes, store, *padMenu, unbuilt), pointer(connection), monitor(pointer, scheduler),
+      sidebar({store, notes, icons, workspaceTooltip(recipes, store)}), relauncher(spawner), hotKeys(connection),
+      shell(store, scheduler, sidebar, icons, unbuilt, connection), mainScreens(screenSource),
+      padRecipes(recipes, store), padMenu(makePadMenu()),
+      updates({scheduler, alerts, opener,
+               [](const std::string& feed) { return std::make_unique<SoupUpdateChecker>(feed, TAV_VERSION); }},
+              defaults.stringOrEmpty(defaults_keys::kServiceBaseURL), TAV_VERSION),
+      about(scheduler), usage(store, defaults.stringOrEmpty(defaults_keys::kAnalyticsAppID)),
+      timing(store, workspaceTooltip(recipes, store)), externalQuery([this] { return timing.answer(); }),
+      steps(recipes, store, *padMenu, unbuilt, updates, usage, externalQuery), pointer(connection),
+      monitor(pointer, scheduler),
       controller({store, scheduler, padFactory, padRecipes, shell, notes, monitor, mainScreens, steps, hotKeys}),
       padHost(controller, shell, sidebar, livePads, screenSource, unbuilt, activation, *padMenu,
               [this](std::function<void()> closed) { return menus.popUp(false, std::move(closed)); }),
@@ -85,7 +96,7 @@ Program::Program(std::function<void()> quit)
                &placeholders),
       padStore(store, recipeSource(recipes)), padFactory({padStore, padHost, screenSource, contents}, livePads),
       delegate(controller, store, shell),
-      menus(controller, shell, store, scheduler, relauncher, monitor,
+      menus(controller, shell, store, scheduler, relauncher, monitor, updates, about,
             {[] { CookieHelper::clearAllCookies(); }, [] { PadWebViewDataStores::shared().removeAll(); },
              [] { WebCacheCleaner::clean(); }, std::move(quit),
              [this](const std::string& workspaceID) { shortcutWindow.show(workspaceID); }}),

@@ -7,6 +7,7 @@
 #include "app/AppPadHost.hpp"
 #include "app/AppPromptHost.hpp"
 #include "app/AppSidebarActions.hpp"
+#include "app/AppUpdateController.hpp"
 #include "app/AppWebPadHost.hpp"
 #include "app/DesktopPadFactory.hpp"
 #include "app/DesktopShell.hpp"
@@ -16,11 +17,14 @@
 #include "app/LivePads.hpp"
 #include "app/RecipeStorePadRecipes.hpp"
 #include "app/SettingsSaveWarning.hpp"
+#include "app/TimingSupport.hpp"
 #include "app/UnbuiltSteps.hpp"
+#include "app/UsageSignals.hpp"
 #include "pads/DataStorePadStore.hpp"
 #include "pads/GdkScreenSource.hpp"
 #include "pads/PlaceholderContentFactory.hpp"
 #include "platform/AppActivation.hpp"
+#include "platform/ExternalQueryService.hpp"
 #include "platform/LibnotifyNotifier.hpp"
 #include "platform/ProcessSpawner.hpp"
 #include "platform/Relauncher.hpp"
@@ -35,7 +39,9 @@
 #include "state/DataStore.hpp"
 #include "state/NotificationStore.hpp"
 #include "state/UserAgentVersionFetcher.hpp"
+#include "ui/AboutPanel.hpp"
 #include "ui/AddRecipeWindowController.hpp"
+#include "ui/GtkAlertPresenter.hpp"
 #include "ui/ShortcutWindowController.hpp"
 #include "ui/SidebarController.hpp"
 #include "web/ClientIdentities.hpp"
@@ -85,6 +91,12 @@ class Program {
     GdkMainScreens mainScreens;
     RecipeStorePadRecipes padRecipes;
     std::unique_ptr<Gtk::Menu> padMenu;
+    GtkAlertPresenter alerts;
+    AppUpdateController updates;
+    AboutPanel about;
+    UsageSignals usage;
+    TimingSupport timing;
+    ExternalQueryService externalQuery;
     DesktopStartupSteps steps;
     X11GlobalPointerMonitor pointer;
     ClickOutsideMonitor monitor;

@@ -12,14 +12,7 @@ class UnbuiltSteps {
     bool setWorkspaceOffloaded();
 
     // Start-up steps.
-    void setupUpdates() { notBuilt("update checks"); }
-    void registerExternalCommands() { notBuilt("the external query"); }
-    // Crash reports and usage analytics would stay off anyway while their settings are empty.
-    void startReporting() { notBuilt("crash reports and usage analytics"); }
     void addObservers() { notBuilt("desktop, screen, sleep and theme observers"); }
-    // Without login detection every start counts as a plain launch.
-    bool isJustLoggedIn() { return false; }
-    void sendLaunchSignal() { notBuilt("the launch signal"); }
 
     // The notifications list window: none is ever open, so there is nothing to refresh.
     std::string notificationsListPadID() const { return {}; }

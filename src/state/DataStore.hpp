@@ -32,6 +32,7 @@ class DataStore {
 
     // ---- fields
     UserDefaults& defaults() { return defaults_; }
+    const UserDefaults& defaults() const { return defaults_; }
     const PadInfoMap& padInfos() const { return padInfos_; }
     const WorkspaceInfos& workspaceInfos() const { return workspaceInfos_; }
     const GlobalPrefs& globalPrefs() const { return globalPrefs_; }

@@ -59,6 +59,11 @@ TEST(ProgramGraph, EverySeamIsHeldByTheProgramsOwnPart) {
     EXPECT_EQ(&index.favouritePanel, &program.favouritePanel);
     EXPECT_EQ(&index.menus, &program.menus);
     EXPECT_TRUE(index.quit) << "the index page's quit would do nothing";
+
+    const AppUpdateController::Parts& updates = program.updates.parts();
+    EXPECT_EQ(&updates.scheduler, &program.scheduler);
+    EXPECT_TRUE(heldBy(updates.alerts, program.alerts));
+    EXPECT_TRUE(heldBy(updates.opener, program.opener));
 }
 
 TEST(ProgramGraph, PageAddressAndIconReportsReachTheStoredPad) {

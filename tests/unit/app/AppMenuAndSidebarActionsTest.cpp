@@ -3,6 +3,10 @@
 
 #include "app/AppMenuActions.hpp"
 #include "app/AppSidebarActions.hpp"
+#include "app/AppUpdateController.hpp"
+#include "ui/AboutPanel.hpp"
+#include "ui/AlertPresenter.hpp"
+#include "web/WebPadServices.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -13,11 +17,24 @@ using testing::ElementsAre;
 
 namespace {
 
+struct NoAlerts final : AlertPresenter {
+    void show(const Alert&, Answered) override {}
+};
+struct NoOpener final : ExternalOpener {
+    void open(const std::string&, bool) override {}
+};
+
 struct MenuActionsTest : testing::Test, ControllerFixture {
     std::vector<std::string> calls;
+    NoAlerts alerts;
+    NoOpener opener;
+    AppUpdateController updates{{scheduler, alerts, opener, [](const std::string&) { return nullptr; }}, "", "1.0.0"};
+    AboutPanel about{scheduler};
     AppMenuActions actions{controller,
                            shell,
                            store,
+                           updates,
+                           about,
                            {[this] { calls.push_back("cookies"); }, [this] { calls.push_back("stores"); },
                             [this] { calls.push_back("cache"); }, [this] { calls.push_back("quit"); }}};
 };

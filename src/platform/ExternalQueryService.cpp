@@ -1,0 +1,117 @@
+#include "platform/ExternalQueryService.hpp"
+
+#include "platform/Log.hpp"
+
+#include <gio/gio.h>
+#include <unistd.h>
+
+namespace tav {
+
+namespace {
+
+const char* kIntrospection = R"(<node>
+  <interface name="app.tavloren.Tavloren.TimingSupport">
+    <method name="FocusedWorkspaceTooltip">
+      <arg type="v" name="tooltip" direction="out"/>
+    </method>
+  </interface>
+</node>)";
+
+} // namespace
+
+struct ExternalQueryService::Call {
+    std::weak_ptr<ExternalQueryService*> service;
+    GDBusMethodInvocation* invocation;
+};
+
+ExternalQueryService::ExternalQueryService(Answer answer)
+    : answer_(std::move(answer)), self_(std::make_shared<ExternalQueryService*>(this)) {}
+
+ExternalQueryService::~ExternalQueryService() { unexport(); }
+
+bool ExternalQueryService::callerAllowed(std::optional<std::uint32_t> callerUid, std::uint32_t ownUid) {
+    return callerUid && *callerUid == ownUid;
+}
+
+bool ExternalQueryService::exportOnApplication() {
+    GApplication* app = g_application_get_default();
+    GDBusConnection* connection = app ? g_application_get_dbus_connection(app) : nullptr;
+    const char* path = app ? g_application_get_dbus_object_path(app) : nullptr;
+    if (!connection || !path) {
+        log::info("No D-Bus connection: the workspace query is not offered");
+        return false;
+    }
+    return exportOn(connection, path);
+}
+
+bool ExternalQueryService::exportOn(GDBusConnection* connection, const std::string& objectPath) {
+    unexport();
+    GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(kIntrospection, nullptr);
+    static const GDBusInterfaceVTable vtable = {
+        [](GDBusConnection* connection, const char* sender, const char*, const char*, const char*, GVariant*,
+           GDBusMethodInvocation* invocation, gpointer data) {
+            auto* service = static_cast<ExternalQueryService*>(data);
+            if (!sender) {
+                g_dbus_method_invocation_return_dbus_error(invocation, "org.freedesktop.DBus.Error.AccessDenied",
+                                                           "Only callers on the session bus may ask");
+                return;
+            }
+            // Asked of the bus without waiting: the main loop goes on meanwhile.
+            auto* call = new Call{service->self_, invocation};
+            g_dbus_connection_call(
+                connection, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                "GetConnectionUnixUser", g_variant_new("(s)", sender), G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE,
+                -1, nullptr,
+                [](GObject* source, GAsyncResult* result, gpointer data) {
+                    auto* call = static_cast<Call*>(data);
+                    GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, nullptr);
+                    std::optional<std::uint32_t> uid;
+                    if (reply) {
+                        guint32 value = 0;
+                        g_variant_get(reply, "(u)", &value);
+                        uid = value;
+                        g_variant_unref(reply);
+                    }
+                    auto service = call->service.lock();
+                    if (!service || !callerAllowed(uid, getuid())) {
+                        g_dbus_method_invocation_return_dbus_error(
+                            call->invocation, "org.freedesktop.DBus.Error.AccessDenied", "Not this user's caller");
+                    } else {
+                        const auto answer = (*service)->answer_();
+                        GVariant* value = nullptr;
+                        if (answer) {
+                            const char* texts[] = {answer->first.c_str(), answer->second.c_str()};
+                            value = g_variant_new_strv(texts, 2);
+                        } else {
+                            value = g_variant_new_string("");
+                        }
+                        g_dbus_method_invocation_return_value(call->invocation, g_variant_new("(v)", value));
+                    }
+                    delete call;
+                },
+                call);
+        },
+        nullptr,
+        nullptr,
+        {}};
+    GError* error = nullptr;
+    registration_ = g_dbus_connection_register_object(connection, objectPath.c_str(), node->interfaces[0], &vtable,
+                                                      this, nullptr, &error);
+    g_dbus_node_info_unref(node);
+    if (!registration_) {
+        log::warning(std::string("The workspace query could not be offered: ") + (error ? error->message : ""));
+        g_clear_error(&error);
+        return false;
+    }
+    connection_ = G_DBUS_CONNECTION(g_object_ref(connection));
+    return true;
+}
+
+void ExternalQueryService::unexport() {
+    if (registration_) g_dbus_connection_unregister_object(connection_, registration_);
+    registration_ = 0;
+    if (connection_) g_object_unref(connection_);
+    connection_ = nullptr;
+}
+
+} // namespace tav

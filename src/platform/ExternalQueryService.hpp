@@ -1,0 +1,46 @@
+#pragma once
+// A read-only D-Bus method on the application's object that tells other programs of this user what the
+// workspace in front shows. Callers of another user are refused: the answer names the user's services.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+
+typedef struct _GDBusConnection GDBusConnection;
+
+namespace tav {
+
+class ExternalQueryService {
+  public:
+    static constexpr const char* kInterface = "app.tavloren.Tavloren.TimingSupport";
+    static constexpr const char* kMethod = "FocusedWorkspaceTooltip";
+
+    // Two texts, or none for the empty answer.
+    using Answer = std::function<std::optional<std::pair<std::string, std::string>>()>;
+
+    explicit ExternalQueryService(Answer answer);
+    ~ExternalQueryService();
+    ExternalQueryService(const ExternalQueryService&) = delete;
+    ExternalQueryService& operator=(const ExternalQueryService&) = delete;
+
+    // On the default application's connection and object path; false (logged) when it has none.
+    bool exportOnApplication();
+    bool exportOn(GDBusConnection* connection, const std::string& objectPath);
+    void unexport();
+
+    // Only a caller whose uid the bus reports, and reports as ours, may ask.
+    static bool callerAllowed(std::optional<std::uint32_t> callerUid, std::uint32_t ownUid);
+
+  private:
+    struct Call;
+
+    Answer answer_;
+    GDBusConnection* connection_ = nullptr;
+    unsigned registration_ = 0;
+    // Bus replies that arrive after the service went find it gone.
+    std::shared_ptr<ExternalQueryService*> self_;
+};
+
+} // namespace tav

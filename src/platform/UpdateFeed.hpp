@@ -1,0 +1,28 @@
+#pragma once
+// The update feed: its address for a running version, and its document, a JSON object naming the newest
+// release, {"version": "1.2.0", "url": "https://…/releases/1.2.0"}.
+#include "platform/UpdateChecker.hpp"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tav {
+
+class UpdateFeed {
+  public:
+    static constexpr const char* kDefaultVersion = "1.0.0";
+
+    // base + "/release/" + version + ".json"; none when the base is empty or not an http(s) address, or the
+    // version is not a plain dotted number (it becomes a path component).
+    static std::optional<std::string> address(std::string_view baseURL, std::string_view bundleVersion);
+
+    // The release the feed names when it is newer than the running version; an error text when the document
+    // cannot be read.
+    static UpdateCheckResult read(std::string_view document, std::string_view runningVersion);
+
+    // Dotted decimal versions compared part by part, missing parts counting as 0; none when either is not one.
+    static std::optional<int> compareVersions(std::string_view a, std::string_view b);
+};
+
+} // namespace tav
