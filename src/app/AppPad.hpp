@@ -24,12 +24,17 @@ class AppPad {
     virtual void show(bool shown) = 0;
     virtual void reload() = 0;
     virtual void updateMute() = 0;
+    // Drops the content and makes it again, so it picks up the workspace's website data.
+    virtual void restart() = 0;
+    // The page asks for notification permission unless its workspace shows badges only.
+    virtual void requestNotificationPermission() = 0;
     virtual void close() = 0;
     // Index page content only: fresh preferences plus a script run before the event is sent.
     virtual void injectIndexPagePrefs(const std::string& extraScript) = 0;
     // Main pads only; sub pads ignore them.
     virtual void slideIn(bool animated) = 0;
     virtual void slide(bool animated) = 0;
+    virtual void layoutPad(bool animated) = 0;
     // A desktop notification of this pad's page was clicked; web content forwards it to the page.
     virtual void notificationClicked(std::uint64_t id, bool isShim) = 0;
 };

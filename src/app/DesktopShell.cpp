@@ -13,6 +13,7 @@
 #include "ui/SidebarController.hpp"
 #include "ui/SidebarIconGroupsView.hpp"
 #include "ui/SidebarIconView.hpp"
+#include "web/PadWebViewDataStores.hpp"
 
 namespace tav {
 
@@ -87,6 +88,9 @@ void DesktopShell::refreshStatusImage() {
 
 void DesktopShell::rebuildTrackers() { impl_->trackers.rebuildTrackers(); }
 void DesktopShell::showTrackers() { impl_->trackers.showTrackers(); }
+void DesktopShell::removePrivateWebsiteData(const std::string& workspaceID) {
+    PadWebViewDataStores::shared().remove(workspaceID);
+}
 
 bool DesktopShell::disableMouseSlide() const { return store_.globalPrefs().disableMouseSlideOrDefault(); }
 bool DesktopShell::disableBothEdgeSlide() const { return store_.globalPrefs().disableBothEdgeSlideOrDefault(); }

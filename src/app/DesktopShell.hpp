@@ -41,6 +41,7 @@ class DesktopShell final : public AppShell, public MouseScreenTrackerHost {
     void refreshStatusImage() override;
     void rebuildTrackers() override;
     void showTrackers() override;
+    void removePrivateWebsiteData(const std::string& workspaceID) override;
 
     // MouseScreenTrackerHost
     bool disableMouseSlide() const override;

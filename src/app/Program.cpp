@@ -7,6 +7,7 @@
 #include "platform/UserDefaults.hpp"
 #include "recipes/BuiltinRecipes.hpp"
 #include "state/Consts.hpp"
+#include "ui/PopupConfirmWindow.hpp"
 #include "web/CookieHelper.hpp"
 #include "web/PadWebViewDataStores.hpp"
 #include "web/WebCacheCleaner.hpp"
@@ -50,6 +51,27 @@ IconStore::Sources iconSources(const DataStore& store, RecipeStore& recipes, con
     return sources;
 }
 
+// A workspace's tooltip, from its service's recipe and its main pad's title (as the sidebar shows it).
+std::function<std::string(const std::string&)> workspaceTooltip(RecipeStore& recipes, DataStore& store) {
+    return [&recipes, &store](const std::string& workspaceID) {
+        const auto recipe = recipes.recipeForDomain(store.domainID(workspaceID), "");
+        if (!recipe) return std::string();
+        const auto pad = store.mainPad(workspaceID);
+        return recipe->funcGenTooltip()(workspaceID, pad ? std::optional(pad->padTitle) : std::nullopt);
+    };
+}
+
+// The prompt centres on the main pad frame for a main pad, else on the pad's own stored frame.
+PopupConfirmWindowController::PlaceOf promptPlace(const DataStore& store) {
+    return [&store](const std::string& padID) -> std::optional<PopupConfirmWindowController::PadPlace> {
+        const auto found = store.padInfos().find(padID);
+        if (found == store.padInfos().end()) return std::nullopt;
+        const PadInfo& pad = found->second;
+        return PopupConfirmWindowController::PadPlace{pad.workspaceID,
+                                                      pad.isMainPad ? store.globalPrefs().mainFrame : pad.padFrame};
+    };
+}
+
 } // namespace
 
 // The recipes come first: the stored state reads them from its load on.
@@ -75,8 +97,11 @@ Program::Program(std::function<void()> quit)
               [this](std::function<void()> closed) { return menus.popUp(false, std::move(closed)); }),
       webPadHost(controller, store, livePads, unbuilt), indexPageRequests(controller, unbuilt),
       webRecords(store, recipes),
+      prompt(controller, promptPlace(store),
+             [this] { return std::make_unique<PopupConfirmWindow>(icons, workspaceTooltip(recipes, store)); }),
+      permissionHost(controller, store, prompt), pagePermissions(webRecords, permissionHost, scheduler),
       contents(WebPadEnvironment{webRecords, webPadHost, indexPageRequests, opener,
-                                 indexPageURLIn(resources::directory()).value_or(""), &controller},
+                                 indexPageURLIn(resources::directory()).value_or(""), &controller, &pagePermissions},
                &placeholders),
       padStore(store, recipeSource(recipes)), padFactory({padStore, padHost, screenSource, contents}, livePads),
       delegate(controller, store, shell),

@@ -5,6 +5,7 @@
 #include "app/AppDelegate.hpp"
 #include "app/AppMenus.hpp"
 #include "app/AppPadHost.hpp"
+#include "app/AppPermissionHost.hpp"
 #include "app/AppSidebarActions.hpp"
 #include "app/AppWebPadHost.hpp"
 #include "app/DesktopPadFactory.hpp"
@@ -32,8 +33,10 @@
 #include "state/DataStore.hpp"
 #include "state/NotificationStore.hpp"
 #include "state/UserAgentVersionFetcher.hpp"
+#include "ui/PopupConfirmWindowController.hpp"
 #include "ui/SidebarController.hpp"
 #include "web/GioExternalOpener.hpp"
+#include "web/PagePermissions.hpp"
 #include "web/StoreWebRecords.hpp"
 #include "web/WebContentFactory.hpp"
 
@@ -83,6 +86,9 @@ class Program {
     AppWebPadHost webPadHost;
     IndexPageRequests indexPageRequests;
     StoreWebRecords webRecords;
+    PopupConfirmWindowController prompt; // its window is made on the first request
+    AppPermissionHost permissionHost;
+    PagePermissions pagePermissions;
     GioExternalOpener opener;
     PlaceholderContentFactory placeholders;
     WebContentFactory contents;

@@ -43,6 +43,8 @@ class PadContent {
     virtual void goToOldestHistoryItem() = 0;
     // A desktop notification the page raised was clicked; the page hears of it.
     virtual void notificationClicked(std::uint64_t id, bool isShim) = 0;
+    // The workspace's notifications were switched back on: the page is asked for permission again.
+    virtual void requestNotificationPermission() = 0;
 };
 
 enum class PadContentKind { web, pdf, offloaded };

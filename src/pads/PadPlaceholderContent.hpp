@@ -38,6 +38,7 @@ class PadPlaceholderContent final : public PadContent {
     void goToOldestHistoryItem() override {}
     // No page, so it never raised one.
     void notificationClicked(std::uint64_t, bool) override {}
+    void requestNotificationPermission() override {}
 
     // Sees every key the window passes on, and keeps it.
     std::function<void(const GdkEventKey&)> onKey;

@@ -9,6 +9,7 @@
 #include "web/PadWebProcessMap.hpp"
 #include "web/PadWebsiteDataStoreLegacy.hpp"
 #include "web/PageMessages.hpp"
+#include "web/PagePermissions.hpp"
 #include "web/PageScripts.hpp"
 #include "web/UserAgentText.hpp"
 #include "web/WebContexts.hpp"
@@ -95,13 +96,13 @@ struct PadWebViewSignals {
         webkit_permission_request_deny(request);
         return TRUE;
     }
-    static gboolean registeredPermission(WebKitWebView*, WebKitPermissionRequest* request, PadWebView*) {
+    static gboolean registeredPermission(WebKitWebView*, WebKitPermissionRequest* request, PadWebView* self) {
         if (WEBKIT_IS_NOTIFICATION_PERMISSION_REQUEST(request)) {
             webkit_permission_request_allow(request);
             return TRUE;
         }
-        // Not handled: the engine denies the rest without asking the user.
-        return FALSE;
+        // Kinds not routed are left to the engine, which refuses them without asking the user.
+        return self->routePermission(request);
     }
     static gboolean showNotification(WebKitWebView* view, WebKitNotification* notification, PadWebView* self) {
         if (self->notifier_) self->notifier_->engineShow(view, notification);
@@ -344,6 +345,33 @@ void PadWebView::injectIndexPagePrefs(const std::string& extraScript) {
     // The favourites go only to the index page's own file, never to a page it navigated to.
     if (!showsIndexPage(padURL(), env_.indexPageURL)) return;
     evaluate(indexPagePrefsScript(env_.records.indexPagePrefsJSON(), extraScript));
+}
+
+bool PadWebView::routePermission(WebKitPermissionRequest* request) {
+    using Kind = PagePermissions::Kind;
+    std::optional<Kind> kind;
+    if (WEBKIT_IS_GEOLOCATION_PERMISSION_REQUEST(request)) {
+        kind = Kind::location;
+    } else if (WEBKIT_IS_USER_MEDIA_PERMISSION_REQUEST(request)) {
+        kind = webkit_user_media_permission_is_for_display_device(WEBKIT_USER_MEDIA_PERMISSION_REQUEST(request))
+                   ? Kind::screenOrDevices
+                   : Kind::media;
+    } else if (WEBKIT_IS_DEVICE_INFO_PERMISSION_REQUEST(request)) {
+        kind = Kind::screenOrDevices;
+    }
+    if (!kind || !env_.permissions) return false;
+    // The answer owns the request; released unanswered, the engine refuses it.
+    std::shared_ptr<WebKitPermissionRequest> held(WEBKIT_PERMISSION_REQUEST(g_object_ref(request)), g_object_unref);
+    env_.permissions->decide(
+        *kind, padID_,
+        [held](bool allowed) {
+            if (allowed)
+                webkit_permission_request_allow(held.get());
+            else
+                webkit_permission_request_deny(held.get());
+        },
+        alive_);
+    return true;
 }
 
 void PadWebView::requestNotificationPermission() {

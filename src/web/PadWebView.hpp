@@ -15,6 +15,7 @@
 typedef struct _WebKitWebView WebKitWebView;
 typedef struct _WebKitSettings WebKitSettings;
 typedef struct _WebKitUserContentManager WebKitUserContentManager;
+typedef struct _WebKitPermissionRequest WebKitPermissionRequest;
 typedef struct _GCancellable GCancellable;
 typedef struct _GtkWidget GtkWidget;
 
@@ -69,7 +70,7 @@ class PadWebView : public PadContent {
     void goToOldestHistoryItem() override;
     void notificationClicked(std::uint64_t id, bool isShim) override;
 
-    void requestNotificationPermission();
+    void requestNotificationPermission() override;
     void reloadFromOrigin();
 
     // Menu item tags: 1 show, 2 next, 3 previous, 7 use the selection, 11 hide; others do nothing.
@@ -99,6 +100,8 @@ class PadWebView : public PadContent {
     void scriptMessage(const std::string& name, const std::string& body);
     int backListLength() const;
     void recordIcon(const std::string& icon);
+    // Location, camera and microphone, screen and device requests; false for any other kind.
+    bool routePermission(WebKitPermissionRequest* request);
 
     WebPadEnvironment env_;
     std::string padID_;
@@ -129,6 +132,8 @@ class PadWebView : public PadContent {
     std::unique_ptr<WebNotifier> notifier_;
     std::int64_t hash_;
     std::vector<std::unique_ptr<HandlerBinding>> handlers_;
+    // Expires with the view: a permission answered later is dropped.
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 } // namespace tav

@@ -12,6 +12,8 @@
 
 namespace tav {
 
+class PagePermissions;
+
 class WebRecords {
   public:
     virtual ~WebRecords() = default;
@@ -59,6 +61,8 @@ struct WebPadEnvironment {
     std::string indexPageURL;
     // Where the pages' notifications go; without it they are swallowed.
     WebNotificationHost* notifications = nullptr;
+    // Decides the pages' location, camera and device requests; without it they are refused.
+    PagePermissions* permissions = nullptr;
 };
 
 } // namespace tav

@@ -172,6 +172,7 @@ class FakeContent final : public PadContent {
     void updateTheme() override {}
     void goToOldestHistoryItem() override { note("oldest"); }
     void notificationClicked(std::uint64_t id, bool) override { note("clicked " + std::to_string(id)); }
+    void requestNotificationPermission() override { note("askNotifications"); }
 
   private:
     void note(const std::string& s) {
