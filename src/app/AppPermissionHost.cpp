@@ -15,6 +15,7 @@ bool AppPermissionHost::padsSlidOut() const { return store_.globalPrefs().mainSt
 void AppPermissionHost::slideInCurrentWorkspace() { controller_.slideInCurrentWorkspace(); }
 
 void AppPermissionHost::pauseTransiencyMonitor(double seconds) { controller_.pauseTransiencyMonitor(seconds); }
+void AppPermissionHost::resumeTransiencyMonitor(double seconds) { controller_.resumeTransiencyMonitor(seconds); }
 
 void AppPermissionHost::askLocationPermission(const std::string& padID, const std::string& message, Reply reply) {
     prompt_.askLocationPermission(padID, message, std::move(reply));

@@ -18,6 +18,7 @@ class AppPermissionHost final : public PagePermissionHost {
     bool padsSlidOut() const override;
     void slideInCurrentWorkspace() override;
     void pauseTransiencyMonitor(double seconds) override;
+    void resumeTransiencyMonitor(double seconds) override;
     void askLocationPermission(const std::string& padID, const std::string& message, Reply reply) override;
     void askMediaPermission(const std::string& padID, const std::string& message, Reply reply) override;
 

@@ -104,6 +104,10 @@ struct PadWebViewSignals {
         // Kinds not routed are left to the engine, which refuses them without asking the user.
         return self->routePermission(request);
     }
+    static gboolean runFileChooser(WebKitWebView*, WebKitFileChooserRequest* request, PadWebView* self) {
+        self->runOpenPanel(request);
+        return TRUE;
+    }
     static gboolean showNotification(WebKitWebView* view, WebKitNotification* notification, PadWebView* self) {
         if (self->notifier_) self->notifier_->engineShow(view, notification);
         // Always handled, or the engine would post its own desktop notification.
@@ -207,6 +211,7 @@ void PadWebView::setUpRegistered(const WebPadInfo& info, const PadRecipePtr& rec
     g_signal_connect(view_, "notify::favicon", G_CALLBACK(PadWebViewSignals::faviconChanged), this);
     g_signal_connect(view_, "close", G_CALLBACK(PadWebViewSignals::close), this);
     g_signal_connect(view_, "permission-request", G_CALLBACK(PadWebViewSignals::registeredPermission), this);
+    g_signal_connect(view_, "run-file-chooser", G_CALLBACK(PadWebViewSignals::runFileChooser), this);
 
     // Element full screen only in main pads, and only while the global switch is on.
     webkit_settings_set_enable_fullscreen(settings_, info.isMainPad && env_.records.enableFullScreen());
@@ -372,6 +377,53 @@ bool PadWebView::routePermission(WebKitPermissionRequest* request) {
         },
         alive_);
     return true;
+}
+
+void PadWebView::runOpenPanel(WebKitFileChooserRequest* request) {
+    if (openPanelShown_ || !env_.permissions) return;
+    env_.permissions->filePanelOpened();
+    GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(view_));
+    GtkFileChooserNative* panel =
+        gtk_file_chooser_native_new(nullptr, gtk_widget_is_toplevel(top) ? GTK_WINDOW(top) : nullptr,
+                                    GTK_FILE_CHOOSER_ACTION_OPEN, nullptr, nullptr);
+    gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(panel), FALSE);
+    gtk_file_chooser_set_select_multiple(GTK_FILE_CHOOSER(panel),
+                                         webkit_file_chooser_request_get_select_multiple(request));
+    if (GtkFileFilter* filter = webkit_file_chooser_request_get_mime_types_filter(request))
+        gtk_file_chooser_set_filter(GTK_FILE_CHOOSER(panel), filter);
+    openPanelShown_ = true;
+
+    struct Pending {
+        std::shared_ptr<WebKitFileChooserRequest> request;
+        std::weak_ptr<int> alive;
+        PadWebView* view;
+    };
+    auto* pending = new Pending{
+        std::shared_ptr<WebKitFileChooserRequest>(WEBKIT_FILE_CHOOSER_REQUEST(g_object_ref(request)), g_object_unref),
+        alive_, this};
+    g_signal_connect_data(
+        panel, "response", G_CALLBACK(+[](GtkNativeDialog* dialog, gint response, gpointer data) {
+            auto* p = static_cast<Pending*>(data);
+            // A view gone or closed meanwhile drops the answer; releasing the request cancels it.
+            if (!p->alive.expired() && !p->view->closed_) {
+                p->view->env_.permissions->filePanelClosed();
+                p->view->openPanelShown_ = false;
+                if (response == GTK_RESPONSE_ACCEPT) {
+                    GSList* files = gtk_file_chooser_get_filenames(GTK_FILE_CHOOSER(dialog));
+                    std::vector<const gchar*> paths;
+                    for (GSList* f = files; f; f = f->next)
+                        paths.push_back(static_cast<const gchar*>(f->data));
+                    paths.push_back(nullptr);
+                    webkit_file_chooser_request_select_files(p->request.get(), paths.data());
+                    g_slist_free_full(files, g_free);
+                } else {
+                    webkit_file_chooser_request_cancel(p->request.get());
+                }
+            }
+            g_object_unref(dialog);
+        }),
+        pending, +[](gpointer data, GClosure*) { delete static_cast<Pending*>(data); }, GConnectFlags(0));
+    gtk_native_dialog_show(GTK_NATIVE_DIALOG(panel));
 }
 
 void PadWebView::requestNotificationPermission() {

@@ -16,6 +16,7 @@ typedef struct _WebKitWebView WebKitWebView;
 typedef struct _WebKitSettings WebKitSettings;
 typedef struct _WebKitUserContentManager WebKitUserContentManager;
 typedef struct _WebKitPermissionRequest WebKitPermissionRequest;
+typedef struct _WebKitFileChooserRequest WebKitFileChooserRequest;
 typedef struct _GCancellable GCancellable;
 typedef struct _GtkWidget GtkWidget;
 
@@ -102,6 +103,8 @@ class PadWebView : public PadContent {
     void recordIcon(const std::string& icon);
     // Location, camera and microphone, screen and device requests; false for any other kind.
     bool routePermission(WebKitPermissionRequest* request);
+    // One panel at a time; a request made while one is open is dropped, which the engine takes as cancelled.
+    void runOpenPanel(WebKitFileChooserRequest* request);
 
     WebPadEnvironment env_;
     std::string padID_;
@@ -110,6 +113,7 @@ class PadWebView : public PadContent {
     bool isIndexPad_ = false;
     bool isChild_ = false;
     bool closed_ = false;
+    bool openPanelShown_ = false;
     bool tornDown_ = false;
     bool loadFailed_ = false;
     // A page of the site itself has committed and is what the view shows; until then (or while the error page

@@ -27,6 +27,10 @@ class PagePermissions {
     // `alive` expires with the asking view; a later answer is then dropped.
     void decide(Kind kind, const std::string& padID, Answer answer, std::weak_ptr<void> alive);
     const PagePermissionHost& host() const { return host_; }
+    // A page's file panel holds the click-outside watch while it is open.
+    void filePanelOpened() { host_.pauseTransiencyMonitor(-1); }
+    void filePanelClosed() { host_.resumeTransiencyMonitor(filePanelResumeSeconds); }
+    static constexpr double filePanelResumeSeconds = 0.5;
 
   private:
     void prompt(Kind kind, const std::string& padID, const WebPadInfo& info, Answer answer, std::weak_ptr<void> alive);

@@ -59,6 +59,7 @@ struct PromptHost final : PagePermissionHost {
     bool padsSlidOut() const override { return false; }
     void slideInCurrentWorkspace() override {}
     void pauseTransiencyMonitor(double) override {}
+    void resumeTransiencyMonitor(double) override {}
     void askLocationPermission(const std::string& padID, const std::string& message, Reply reply) override {
         prompt.askLocationPermission(padID, message, std::move(reply));
     }

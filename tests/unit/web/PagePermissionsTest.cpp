@@ -24,6 +24,7 @@ struct RecordingHost final : PagePermissionHost {
     bool padsSlidOut() const override { return slidOut; }
     void slideInCurrentWorkspace() override { log.push_back("slideIn"); }
     void pauseTransiencyMonitor(double s) override { log.push_back("pause " + std::to_string(int(s))); }
+    void resumeTransiencyMonitor(double s) override { log.push_back("resume " + std::to_string(s)); }
     void askLocationPermission(const std::string& padID, const std::string& message, Reply reply) override {
         log.push_back("ask " + padID + " " + message);
         pending = std::move(reply);
