@@ -704,4 +704,92 @@ void AppController::injectIndexPagePrefs(const std::string& extraScript) {
     index->injectIndexPagePrefs(extraScript);
 }
 
+// ---- settings whose change the live pads follow at once
+
+void AppController::setPadTriggerPlace(PadTriggerPlace place) {
+    store_.setPadTriggerPlace(place);
+    const auto main = std::find_if(pads_.begin(), pads_.end(),
+                                   [](const auto& pad) { return pad->isMainPad() && pad->shown() && !pad->closed(); });
+    if (main != pads_.end()) (*main)->layoutPad(false);
+    refreshStatusImage();
+    parts_.shell.refreshSidebarIcons();
+    // Also while slid out: resting on the new place must slide the pads in.
+    parts_.shell.rebuildTrackers();
+    parts_.shell.showTrackers();
+}
+
+template <class F> void AppController::changeWorkspacePrefs(const std::string& workspaceID, F&& change) {
+    auto prefs = store_.workspacePrefs(workspaceID);
+    if (prefs) {
+        change(*prefs);
+        if (store_.setWorkspacePrefs(*prefs)) return;
+    }
+    store_.saveWorkspaceInfos();
+}
+
+std::vector<std::shared_ptr<AppPad>> AppController::padsOfWorkspace(const std::string& workspaceID) const {
+    std::vector<std::shared_ptr<AppPad>> found;
+    for (const auto& pad : pads_) {
+        const auto record = store_.padInfos().find(pad->padID());
+        if (record != store_.padInfos().end() && record->second.workspaceID == workspaceID && !pad->closed())
+            found.push_back(pad);
+    }
+    return found;
+}
+
+void AppController::setPlaySound(const std::string& workspaceID, bool playSound) {
+    changeWorkspacePrefs(workspaceID, [&](WorkspacePrefs& p) { p.playSound = playSound; });
+    for (const auto& pad : padsOfWorkspace(workspaceID))
+        pad->updateMute();
+}
+
+void AppController::setBadgeOnly(const std::string& workspaceID, bool badgeOnly) {
+    changeWorkspacePrefs(workspaceID, [&](WorkspacePrefs& p) { p.badgeOnly = badgeOnly; });
+    // Delivery reads the flag, so switching to badges only needs nothing more.
+    if (badgeOnly) return;
+    for (const auto& pad : padsOfWorkspace(workspaceID))
+        pad->requestNotificationPermission();
+}
+
+void AppController::setUserAgent(const std::string& workspaceID, const std::optional<std::string>& userAgent) {
+    changeWorkspacePrefs(workspaceID, [&](WorkspacePrefs& p) { p.userAgent = userAgent; });
+    for (const auto& pad : padsOfWorkspace(workspaceID))
+        pad->reload();
+}
+
+void AppController::setPrivateMode(const std::string& workspaceID, bool privateMode) {
+    changeWorkspacePrefs(workspaceID, [&](WorkspacePrefs& p) { p.privateMode = privateMode; });
+    for (const auto& pad : padsOfWorkspace(workspaceID)) {
+        const auto record = store_.padInfos().find(pad->padID());
+        if (!record->second.offloaded.value_or(false)) pad->restart();
+    }
+    if (privateMode) return;
+    // Pages closing their content may still write for a moment; and a quick switch back on keeps the data.
+    std::weak_ptr<AppController*> weak = self_;
+    parts_.scheduler.schedule(privateDataRemovalDelaySeconds, [weak, workspaceID] {
+        const auto self = weak.lock();
+        if (!self) return;
+        const auto prefs = (*self)->store_.workspacePrefs(workspaceID);
+        if (prefs && prefs->privateMode.value_or(false)) return;
+        (*self)->parts_.shell.removePrivateWebsiteData(workspaceID);
+    });
+}
+
+bool AppController::answerPermission(bool allowed, const std::string& padID, std::optional<bool> WorkspacePrefs::*field,
+                                     const PermissionReply& reply) {
+    const auto record = store_.padInfos().find(padID);
+    if (record == store_.padInfos().end()) return false;
+    changeWorkspacePrefs(record->second.workspaceID, [&](WorkspacePrefs& p) { p.*field = allowed; });
+    if (reply) reply(allowed);
+    return true;
+}
+
+void AppController::answerLocationPermission(bool allowed, const std::string& padID, PermissionReply reply) {
+    answerPermission(allowed, padID, &WorkspacePrefs::locationEnabled, reply);
+}
+
+void AppController::answerMediaPermission(bool allowed, const std::string& padID, PermissionReply reply) {
+    if (answerPermission(allowed, padID, &WorkspacePrefs::mediaEnabled, reply)) resumeTransiencyMonitor(0);
+}
+
 } // namespace tav

@@ -15,6 +15,9 @@
 #include "recipes/FavouriteActions.hpp"
 #include "recipes/IndexPageHost.hpp"
 #include "state/NotificationInfo.hpp"
+#include "state/PadTriggerPlace.hpp"
+#include "state/WorkspacePrefs.hpp"
+#include "ui/PermissionAnswers.hpp"
 #include "ui/ShortcutHotKeys.hpp"
 #include "web/WebNotificationHost.hpp"
 
@@ -47,7 +50,8 @@ struct AppControllerParts {
 class AppController final : public WebNotificationHost,
                             public FavouriteActions,
                             public IndexPageHost,
-                            public ShortcutHotKeys {
+                            public ShortcutHotKeys,
+                            public PermissionAnswers {
   public:
     static constexpr double showPauseSeconds = 0.5;
     static constexpr double clearNotesDelaySeconds = 0.25;
@@ -143,6 +147,20 @@ class AppController final : public WebNotificationHost,
     const std::map<std::string, HotKeyCombination>& workspaceHotKeys() const { return workspaceHotKeys_; }
     // Whether the combination could be the shortcut of the id: not another of ours, not another program's.
     HotKeyConflict hotKeyConflict(const std::string& workspaceID, HotKeyCombination combination) const override;
+    // ---- settings whose change the live pads follow at once
+    // Stores the place, re-lays the shown main pad, refreshes the status image and sidebar, then rebuilds and
+    // shows the trackers so resting on the new place works at once.
+    void setPadTriggerPlace(PadTriggerPlace place);
+    void setPlaySound(const std::string& workspaceID, bool playSound);
+    void setBadgeOnly(const std::string& workspaceID, bool badgeOnly);
+    void setUserAgent(const std::string& workspaceID, const std::optional<std::string>& userAgent);
+    void setPrivateMode(const std::string& workspaceID, bool privateMode);
+    static constexpr double privateDataRemovalDelaySeconds = 1.0;
+    // A page's request answered in the prompt: stored for the pad's whole workspace, then passed on. A pad
+    // without a record drops the reply uncalled.
+    using PermissionReply = PermissionAnswers::Reply;
+    void answerLocationPermission(bool allowed, const std::string& padID, PermissionReply reply) override;
+    void answerMediaPermission(bool allowed, const std::string& padID, PermissionReply reply) override;
 
     // ---- favourites on the index page
     void addFavoriteRecipe(const std::string& domainID, const std::string& url);
@@ -160,6 +178,12 @@ class AppController final : public WebNotificationHost,
     void dropControllersOf(const std::vector<std::string>& padIDs);
     void tellIndexPage(const std::string& what, const std::string& domainID);
     void releaseHotKeyOfClosedWorkspace(const std::string& workspaceID);
+    // Changes the workspace's stored prefs when it has an entry; saves "workspaceInfos" either way.
+    template <class F> void changeWorkspacePrefs(const std::string& workspaceID, F&& change);
+    // The live, unclosed controllers whose record belongs to the workspace, in list order.
+    std::vector<std::shared_ptr<AppPad>> padsOfWorkspace(const std::string& workspaceID) const;
+    bool answerPermission(bool allowed, const std::string& padID, std::optional<bool> WorkspacePrefs::*field,
+                          const PermissionReply& reply);
 
     AppControllerParts parts_;
     DataStore& store_;

@@ -19,15 +19,7 @@ void AppMenuActions::showWorkspace(const std::string& workspaceID) { controller_
 // The program's quit runs the controller's own termination on the way out.
 void AppMenuActions::terminate() { run(hooks_.quit); }
 
-void AppMenuActions::setPadTriggerPlace(PadTriggerPlace place) {
-    store_.setPadTriggerPlace(place);
-    // The shown main pad slides in again so it fits the new place.
-    if (store_.globalPrefs().mainState == PadState::Normal)
-        for (const auto& pad : controller_.pads())
-            if (pad->isMainPad() && pad->shown() && !pad->closed()) pad->slideIn(false);
-    shell_.refreshStatusImage();
-    shell_.refreshSidebarIcons();
-}
+void AppMenuActions::setPadTriggerPlace(PadTriggerPlace place) { controller_.setPadTriggerPlace(place); }
 
 void AppMenuActions::rebuildAndShowTrackers() {
     shell_.rebuildTrackers();

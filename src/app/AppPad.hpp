@@ -27,6 +27,10 @@ class AppPad {
     virtual void show(bool shown) = 0;
     virtual void reload() = 0;
     virtual void updateMute() = 0;
+    // Drops the content and makes it again, so it picks up the workspace's website data.
+    virtual void restart() = 0;
+    // The page asks for notification permission unless its workspace shows badges only.
+    virtual void requestNotificationPermission() = 0;
     virtual void close() = 0;
     // Index page content only: fresh preferences plus a script run before the event is sent.
     virtual void injectIndexPagePrefs(const std::string& extraScript) = 0;
@@ -37,6 +41,7 @@ class AppPad {
     virtual void applyFrame(bool animated) = 0;
     // The pad's window is in full screen.
     virtual void setFullscreen(bool on) = 0;
+    virtual void layoutPad(bool animated) = 0;
     // A desktop notification of this pad's page was clicked; web content forwards it to the page.
     virtual void notificationClicked(std::uint64_t id, bool isShim) = 0;
 };

@@ -1,6 +1,6 @@
 #pragma once
 // The parts around the pads that the application controller refreshes: sidebar, notifications list,
-// status item and edge trackers.
+// status item, edge trackers and the web data kept per workspace.
 #include <cstddef>
 #include <string>
 
@@ -34,6 +34,9 @@ class AppShell {
     // Edge trackers.
     virtual void rebuildTrackers() = 0;
     virtual void showTrackers() = 0;
+
+    // Web data: a workspace's private website data, its folder and its cached store.
+    virtual void removePrivateWebsiteData(const std::string& workspaceID) = 0;
 };
 
 } // namespace tav

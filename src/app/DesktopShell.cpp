@@ -96,6 +96,9 @@ void DesktopShell::refreshStatusImage() {
 
 void DesktopShell::rebuildTrackers() { impl_->trackers.rebuildTrackers(); }
 void DesktopShell::showTrackers() { impl_->trackers.showTrackers(); }
+void DesktopShell::removePrivateWebsiteData(const std::string& workspaceID) {
+    PadWebViewDataStores::shared().remove(workspaceID);
+}
 
 bool DesktopShell::disableMouseSlide() const { return store_.globalPrefs().disableMouseSlideOrDefault(); }
 bool DesktopShell::disableBothEdgeSlide() const { return store_.globalPrefs().disableBothEdgeSlideOrDefault(); }

@@ -44,6 +44,7 @@ class DesktopShell final : public AppShell, public MouseScreenTrackerHost {
     void forgetWorkspaceIcons(const std::string& workspaceID) override;
     void rebuildTrackers() override;
     void showTrackers() override;
+    void removePrivateWebsiteData(const std::string& workspaceID) override;
 
     // MouseScreenTrackerHost
     bool disableMouseSlide() const override;

@@ -24,6 +24,12 @@ void PadAdapter::reload() {
 void PadAdapter::updateMute() {
     if (!pad_->closed) pad_->updateMute();
 }
+void PadAdapter::restart() {
+    if (!pad_->closed) pad_->restart();
+}
+void PadAdapter::requestNotificationPermission() {
+    if (auto* content = pad_->content(); content && !pad_->closed) content->requestNotificationPermission();
+}
 void PadAdapter::close() {
     if (!pad_->closed) pad_->close();
 }
@@ -37,6 +43,9 @@ void PadAdapter::slideIn(bool animated) {
 }
 void PadAdapter::slide(bool animated) {
     if (main_ && !main_->closed) main_->slide(animated);
+}
+void PadAdapter::layoutPad(bool animated) {
+    if (main_ && !main_->closed) main_->layoutPad(animated);
 }
 
 void PadAdapter::applyFrame(bool animated) {

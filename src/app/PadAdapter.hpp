@@ -28,12 +28,15 @@ class PadAdapter final : public AppPad {
     void show(bool on) override;
     void reload() override;
     void updateMute() override;
+    void restart() override;
+    void requestNotificationPermission() override;
     void close() override;
     void injectIndexPagePrefs(const std::string& script) override;
     void slideIn(bool animated) override;
     void slide(bool animated) override;
     void applyFrame(bool animated) override;
     void setFullscreen(bool on) override;
+    void layoutPad(bool animated) override;
     void notificationClicked(std::uint64_t id, bool isShim) override;
 
   private:

@@ -8,6 +8,7 @@
 #include "platform/UserDefaults.hpp"
 #include "recipes/BuiltinRecipes.hpp"
 #include "state/Consts.hpp"
+#include "ui/PopupConfirmWindow.hpp"
 #include "ui/ShortcutWindow.hpp"
 #include "web/CookieHelper.hpp"
 #include "web/PadWebViewDataStores.hpp"
@@ -63,6 +64,17 @@ TimingSupport::Tooltip workspaceTooltip(RecipeStore& recipes, const DataStore& s
     };
 }
 
+// The prompt centres on the main pad frame for a main pad, else on the pad's own stored frame.
+PopupConfirmWindowController::PlaceOf promptPlace(const DataStore& store) {
+    return [&store](const std::string& padID) -> std::optional<PopupConfirmWindowController::PadPlace> {
+        const auto found = store.padInfos().find(padID);
+        if (found == store.padInfos().end()) return std::nullopt;
+        const PadInfo& pad = found->second;
+        return PopupConfirmWindowController::PadPlace{pad.workspaceID,
+                                                      pad.isMainPad ? store.globalPrefs().mainFrame : pad.padFrame};
+    };
+}
+
 } // namespace
 
 // The recipes come first: the stored state reads them from its load on.
@@ -88,11 +100,15 @@ Program::Program(std::function<void()> quit)
               [this](std::function<void()> closed) { return menus.popUp(false, std::move(closed)); }),
       webPadHost(controller, store, livePads), favouritePanel(store, controller),
       indexPageRequests({controller, store, livePads, favouritePanel, menus, resources::path("images"), quit}),
-      webRecords(store, recipes), promptHost(controller, store, icons), downloads(promptHost, savePanel),
-      engineDownloads(downloads), clientIdentities(paths::join(paths::appConfigDir(), "certificates")),
+      webRecords(store, recipes),
+      prompt(controller, promptPlace(store),
+             [this] { return std::make_unique<PopupConfirmWindow>(icons, workspaceTooltip(recipes, store)); }),
+      permissionHost(controller, store, prompt), pagePermissions(webRecords, permissionHost, scheduler),
+      promptHost(controller, store, icons), downloads(promptHost, savePanel), engineDownloads(downloads),
+      clientIdentities(paths::join(paths::appConfigDir(), "certificates")),
       contents(WebPadEnvironment{webRecords, webPadHost, indexPageRequests, opener, engineDownloads, promptHost,
                                  pageDialogs, clientIdentities, indexPageURLIn(resources::directory()).value_or(""),
-                                 &controller},
+                                 &controller, &pagePermissions},
                &placeholders),
       padStore(store, recipeSource(recipes)), padFactory({padStore, padHost, screenSource, contents}, livePads),
       delegate(controller, store, shell),

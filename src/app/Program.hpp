@@ -5,6 +5,7 @@
 #include "app/AppDelegate.hpp"
 #include "app/AppMenus.hpp"
 #include "app/AppPadHost.hpp"
+#include "app/AppPermissionHost.hpp"
 #include "app/AppPromptHost.hpp"
 #include "app/AppSidebarActions.hpp"
 #include "app/AppUpdateController.hpp"
@@ -42,6 +43,7 @@
 #include "ui/AboutPanel.hpp"
 #include "ui/AddRecipeWindowController.hpp"
 #include "ui/GtkAlertPresenter.hpp"
+#include "ui/PopupConfirmWindowController.hpp"
 #include "ui/ShortcutWindowController.hpp"
 #include "ui/SidebarController.hpp"
 #include "web/ClientIdentities.hpp"
@@ -50,6 +52,7 @@
 #include "web/GioExternalOpener.hpp"
 #include "web/GtkPageDialogs.hpp"
 #include "web/NativeSavePanel.hpp"
+#include "web/PagePermissions.hpp"
 #include "web/StoreWebRecords.hpp"
 #include "web/WebContentFactory.hpp"
 
@@ -108,6 +111,9 @@ class Program {
     AddRecipeWindowController favouritePanel;
     IndexPageRequests indexPageRequests;
     StoreWebRecords webRecords;
+    PopupConfirmWindowController prompt; // its window is made on the first request
+    AppPermissionHost permissionHost;
+    PagePermissions pagePermissions;
     GioExternalOpener opener;
     AppPromptHost promptHost;
     NativeSavePanel savePanel;

@@ -39,6 +39,7 @@ class PadPlaceholderContent final : public PadContent {
     // No page, so it never raised one.
     void notificationClicked(std::uint64_t, bool) override {}
     bool performKeyEquivalent(const PadKeyEvent&) override { return false; }
+    void requestNotificationPermission() override {}
 
     // Sees every key the window passes on, and keeps it.
     std::function<void(const GdkEventKey&)> onKey;

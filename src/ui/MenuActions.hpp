@@ -17,7 +17,7 @@ class MenuActions {
     // The ordinary quit: pads saved, observers removed.
     virtual void terminate() = 0;
 
-    // Stores the place, re-fits the shown main pad, refreshes the status image and the sidebar.
+    // Stores the place; the pads, the status image, the sidebar and the trackers follow at once.
     virtual void setPadTriggerPlace(PadTriggerPlace place) = 0;
     virtual void rebuildAndShowTrackers() = 0;
     virtual void removeStatusItem() = 0;

@@ -15,6 +15,7 @@
 #include "web/PageDialogPresenter.hpp"
 #include "web/PageKeyAction.hpp"
 #include "web/PageMessages.hpp"
+#include "web/PagePermissions.hpp"
 #include "web/PagePrintJob.hpp"
 #include "web/PageScripts.hpp"
 #include "web/UserAgentText.hpp"
@@ -126,13 +127,17 @@ struct PadWebViewSignals {
         webkit_permission_request_deny(request);
         return TRUE;
     }
-    static gboolean registeredPermission(WebKitWebView*, WebKitPermissionRequest* request, PadWebView*) {
+    static gboolean registeredPermission(WebKitWebView*, WebKitPermissionRequest* request, PadWebView* self) {
         if (WEBKIT_IS_NOTIFICATION_PERMISSION_REQUEST(request)) {
             webkit_permission_request_allow(request);
             return TRUE;
         }
-        // Not handled: the engine denies the rest without asking the user.
-        return FALSE;
+        // Kinds not routed are left to the engine, which refuses them without asking the user.
+        return self->routePermission(request);
+    }
+    static gboolean runFileChooser(WebKitWebView*, WebKitFileChooserRequest* request, PadWebView* self) {
+        self->runOpenPanel(request);
+        return TRUE;
     }
     static gboolean showNotification(WebKitWebView* view, WebKitNotification* notification, PadWebView* self) {
         if (WebNotifier* notifier = self->notificationTarget()) notifier->engineShow(view, notification);
@@ -260,6 +265,7 @@ void PadWebView::setUpRegistered(const WebPadInfo& info, const PadRecipePtr& rec
     g_signal_connect(view_, "permission-request", G_CALLBACK(PadWebViewSignals::registeredPermission), this);
     g_signal_connect(view_, "script-dialog", G_CALLBACK(PadWebViewSignals::pageDialog), this);
     g_signal_connect(view_, "authenticate", G_CALLBACK(PadWebViewSignals::pageAuthentication), this);
+    g_signal_connect(view_, "run-file-chooser", G_CALLBACK(PadWebViewSignals::runFileChooser), this);
 
     // Element full screen only in main pads, and only while the global switch is on.
     webkit_settings_set_enable_fullscreen(settings_, info.isMainPad && env_.records.enableFullScreen());
@@ -403,6 +409,80 @@ void PadWebView::injectIndexPagePrefs(const std::string& extraScript) {
     // The favourites go only to the index page's own file, never to a page it navigated to.
     if (!showsIndexPage(padURL(), env_.indexPageURL)) return;
     evaluate(indexPagePrefsScript(env_.records.indexPagePrefsJSON(), extraScript));
+}
+
+bool PadWebView::routePermission(WebKitPermissionRequest* request) {
+    using Kind = PagePermissions::Kind;
+    std::optional<Kind> kind;
+    if (WEBKIT_IS_GEOLOCATION_PERMISSION_REQUEST(request)) {
+        kind = Kind::location;
+    } else if (WEBKIT_IS_USER_MEDIA_PERMISSION_REQUEST(request)) {
+        kind = webkit_user_media_permission_is_for_display_device(WEBKIT_USER_MEDIA_PERMISSION_REQUEST(request))
+                   ? Kind::screenOrDevices
+                   : Kind::media;
+    } else if (WEBKIT_IS_DEVICE_INFO_PERMISSION_REQUEST(request)) {
+        kind = Kind::screenOrDevices;
+    }
+    if (!kind || !env_.permissions) return false;
+    // The answer owns the request; released unanswered, the engine refuses it.
+    std::shared_ptr<WebKitPermissionRequest> held(WEBKIT_PERMISSION_REQUEST(g_object_ref(request)), g_object_unref);
+    env_.permissions->decide(
+        *kind, padID_,
+        [held](bool allowed) {
+            if (allowed)
+                webkit_permission_request_allow(held.get());
+            else
+                webkit_permission_request_deny(held.get());
+        },
+        alive_);
+    return true;
+}
+
+void PadWebView::runOpenPanel(WebKitFileChooserRequest* request) {
+    if (openPanelShown_ || !env_.permissions) return;
+    env_.permissions->filePanelOpened();
+    GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(view_));
+    GtkFileChooserNative* panel =
+        gtk_file_chooser_native_new(nullptr, gtk_widget_is_toplevel(top) ? GTK_WINDOW(top) : nullptr,
+                                    GTK_FILE_CHOOSER_ACTION_OPEN, nullptr, nullptr);
+    gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(panel), FALSE);
+    gtk_file_chooser_set_select_multiple(GTK_FILE_CHOOSER(panel),
+                                         webkit_file_chooser_request_get_select_multiple(request));
+    if (GtkFileFilter* filter = webkit_file_chooser_request_get_mime_types_filter(request))
+        gtk_file_chooser_set_filter(GTK_FILE_CHOOSER(panel), filter);
+    openPanelShown_ = true;
+
+    struct Pending {
+        std::shared_ptr<WebKitFileChooserRequest> request;
+        std::weak_ptr<int> alive;
+        PadWebView* view;
+    };
+    auto* pending = new Pending{
+        std::shared_ptr<WebKitFileChooserRequest>(WEBKIT_FILE_CHOOSER_REQUEST(g_object_ref(request)), g_object_unref),
+        alive_, this};
+    g_signal_connect_data(
+        panel, "response", G_CALLBACK(+[](GtkNativeDialog* dialog, gint response, gpointer data) {
+            auto* p = static_cast<Pending*>(data);
+            // A view gone or closed meanwhile drops the answer; releasing the request cancels it.
+            if (!p->alive.expired() && !p->view->closed_) {
+                p->view->env_.permissions->filePanelClosed();
+                p->view->openPanelShown_ = false;
+                if (response == GTK_RESPONSE_ACCEPT) {
+                    GSList* files = gtk_file_chooser_get_filenames(GTK_FILE_CHOOSER(dialog));
+                    std::vector<const gchar*> paths;
+                    for (GSList* f = files; f; f = f->next)
+                        paths.push_back(static_cast<const gchar*>(f->data));
+                    paths.push_back(nullptr);
+                    webkit_file_chooser_request_select_files(p->request.get(), paths.data());
+                    g_slist_free_full(files, g_free);
+                } else {
+                    webkit_file_chooser_request_cancel(p->request.get());
+                }
+            }
+            g_object_unref(dialog);
+        }),
+        pending, +[](gpointer data, GClosure*) { delete static_cast<Pending*>(data); }, GConnectFlags(0));
+    gtk_native_dialog_show(GTK_NATIVE_DIALOG(panel));
 }
 
 void PadWebView::requestNotificationPermission() {

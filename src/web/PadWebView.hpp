@@ -16,6 +16,8 @@
 typedef struct _WebKitWebView WebKitWebView;
 typedef struct _WebKitSettings WebKitSettings;
 typedef struct _WebKitUserContentManager WebKitUserContentManager;
+typedef struct _WebKitPermissionRequest WebKitPermissionRequest;
+typedef struct _WebKitFileChooserRequest WebKitFileChooserRequest;
 typedef struct _GCancellable GCancellable;
 typedef struct _GtkWidget GtkWidget;
 typedef struct _GtkWindow GtkWindow;
@@ -82,7 +84,7 @@ class PadWebView : public PadContent {
     void notificationClicked(std::uint64_t id, bool isShim) override;
     bool performKeyEquivalent(const PadKeyEvent& event) override;
 
-    void requestNotificationPermission();
+    void requestNotificationPermission() override;
     void reloadFromOrigin();
     // The print dialog for the page, or for the engine's operation when the page asked; one at a time. The
     // pads stay in while it is open.
@@ -128,6 +130,10 @@ class PadWebView : public PadContent {
     void scriptMessage(const std::string& name, const std::string& body);
     int backListLength() const;
     void recordIcon(const std::string& icon);
+    // Location, camera and microphone, screen and device requests; false for any other kind.
+    bool routePermission(WebKitPermissionRequest* request);
+    // One panel at a time; a request made while one is open is dropped, which the engine takes as cancelled.
+    void runOpenPanel(WebKitFileChooserRequest* request);
 
     WebPadEnvironment env_;
     std::string padID_;
@@ -136,6 +142,7 @@ class PadWebView : public PadContent {
     bool isIndexPad_ = false;
     bool isChild_ = false;
     bool closed_ = false;
+    bool openPanelShown_ = false;
     bool tornDown_ = false;
     bool loadFailed_ = false;
     // A page of the site itself has committed and is what the view shows; until then (or while the error page
@@ -162,6 +169,8 @@ class PadWebView : public PadContent {
     std::vector<std::unique_ptr<HandlerBinding>> handlers_;
     // Shared with the dialog's answer, which may come after the view is gone.
     std::shared_ptr<bool> printing_ = std::make_shared<bool>(false);
+    // Expires with the view: a permission answered later is dropped.
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 } // namespace tav

@@ -16,7 +16,8 @@ std::optional<WebPadInfo> StoreWebRecords::padInfo(const std::string& padID) con
 std::optional<WebWorkspacePrefs> StoreWebRecords::workspacePrefs(const std::string& workspaceID) const {
     const auto prefs = store_.workspacePrefs(workspaceID);
     if (!prefs) return std::nullopt;
-    return WebWorkspacePrefs{prefs->privateMode, prefs->badgeOnly, prefs->alwaysOpenExternal};
+    return WebWorkspacePrefs{prefs->privateMode, prefs->badgeOnly, prefs->alwaysOpenExternal, prefs->locationEnabled,
+                             prefs->mediaEnabled};
 }
 
 PadRecipePtr StoreWebRecords::cachedRecipe(const std::string& domainID) const {

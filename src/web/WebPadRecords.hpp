@@ -19,6 +19,9 @@ struct WebWorkspacePrefs {
     std::optional<bool> privateMode;
     bool badgeOnly = false;
     std::optional<bool> alwaysOpenExternal;
+    // The workspace's stored answers to pages' requests; none until the prompt was answered.
+    std::optional<bool> locationEnabled;
+    std::optional<bool> mediaEnabled;
 };
 
 } // namespace tav

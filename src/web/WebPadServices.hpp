@@ -18,6 +18,7 @@ class ClientIdentities;
 class EngineDownloads;
 class PageDialogPresenter;
 class WebPromptHost;
+class PagePermissions;
 
 class WebRecords {
   public:
@@ -82,6 +83,8 @@ struct WebPadEnvironment {
     std::string indexPageURL;
     // Where the pages' notifications go; without it they are swallowed.
     WebNotificationHost* notifications = nullptr;
+    // Decides the pages' location, camera and device requests; without it they are refused.
+    PagePermissions* permissions = nullptr;
 };
 
 } // namespace tav

@@ -46,6 +46,9 @@ TEST(ProgramGraph, EverySeamIsHeldByTheProgramsOwnPart) {
     ASSERT_NE(web.notifications, nullptr);
     EXPECT_TRUE(heldBy(*web.notifications, program.controller));
     EXPECT_FALSE(web.indexPageURL.empty()) << "the index page's messages would count from no page";
+    ASSERT_EQ(web.permissions, &program.pagePermissions);
+    EXPECT_TRUE(heldBy(program.pagePermissions.host(), program.permissionHost));
+    EXPECT_EQ(&program.prompt.answers(), static_cast<const PermissionAnswers*>(&program.controller));
 
     EXPECT_EQ(&program.store.defaults(), &program.defaults);
     ASSERT_NE(program.defaults.failures(), nullptr);

@@ -32,6 +32,9 @@ struct FakePad final : AppPad {
     }
     void reload() override { log_.push_back(id_ + ".reload"); }
     void updateMute() override { log_.push_back(id_ + ".mute"); }
+    void restart() override { log_.push_back(id_ + ".restart"); }
+    void requestNotificationPermission() override { log_.push_back(id_ + ".askNotifications"); }
+    void layoutPad(bool animated) override { log_.push_back(id_ + (animated ? ".layout animated" : ".layout")); }
     void close() override {
         closed_ = true;
         log_.push_back(id_ + ".close");
@@ -106,6 +109,9 @@ struct FakeShell final : AppShell {
     void forgetWorkspaceIcons(const std::string& id) override { log_.push_back("icons.forget " + id); }
     void showTrackers() override { log_.push_back("trackers.show"); }
     void rebuildTrackers() override { log_.push_back("trackers.rebuild"); }
+    void removePrivateWebsiteData(const std::string& workspaceID) override {
+        log_.push_back("privateData.remove " + workspaceID);
+    }
     std::vector<std::string>& log_;
     std::string listPadID;
     int statusRefreshes = 0;

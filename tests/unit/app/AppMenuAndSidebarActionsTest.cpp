@@ -56,19 +56,12 @@ TEST_F(MenuActionsTest, ReloadAndMuteReachEveryPadInListOrder) {
     EXPECT_THAT(log, ElementsAre("a.reload", "as.reload", "b.reload", "a.mute", "as.mute", "b.mute"));
 }
 
-TEST_F(MenuActionsTest, TriggerPlaceIsStoredAndRefitsOnlyASlidInMainPad) {
-    auto a = addPad("a", "A");
-    auto as = addPad("as", "A", false);
-    a->shown_ = as->shown_ = true;
-    store.setMainState(PadState::Normal);
+TEST_F(MenuActionsTest, TriggerPlaceReachesTheControllerWhichMovesTheTrackersAtOnce) {
+    store.setMainState(PadState::Minimized);
     actions.setPadTriggerPlace(PadTriggerPlace::Corner);
     EXPECT_EQ(store.globalPrefs().padTriggerPlace, PadTriggerPlace::Corner);
-    EXPECT_THAT(log, ElementsAre("a.slideIn", "sidebar.refresh"));
-
-    log.clear();
-    store.setMainState(PadState::Minimized);
-    actions.setPadTriggerPlace(PadTriggerPlace::Edge);
-    EXPECT_THAT(log, ElementsAre("sidebar.refresh")) << "a slid-out pad stays out";
+    EXPECT_THAT(log, ElementsAre("sidebar.refresh", "trackers.rebuild", "trackers.show"))
+        << "slid out, the trackers still move to the corners";
 }
 
 struct SidebarActionsTest : testing::Test, ControllerFixture {

@@ -195,6 +195,7 @@ class FakeContent final : public PadContent {
         return keysUsed.count(event.keyName) > 0;
     }
     std::set<std::string> keysUsed;
+    void requestNotificationPermission() override { note("askNotifications"); }
 
   private:
     void note(const std::string& s) {

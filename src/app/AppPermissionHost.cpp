@@ -1,0 +1,28 @@
+#include "app/AppPermissionHost.hpp"
+
+#include "app/AppController.hpp"
+#include "state/DataStore.hpp"
+#include "ui/PopupConfirmWindowController.hpp"
+
+namespace tav {
+
+bool AppPermissionHost::isFocusedWorkspace(const std::string& workspaceID) const {
+    return store_.globalPrefs().currFocusedWorkspace == workspaceID;
+}
+
+bool AppPermissionHost::padsSlidOut() const { return store_.globalPrefs().mainState == PadState::Minimized; }
+
+void AppPermissionHost::slideInCurrentWorkspace() { controller_.slideInCurrentWorkspace(); }
+
+void AppPermissionHost::pauseTransiencyMonitor(double seconds) { controller_.pauseTransiencyMonitor(seconds); }
+void AppPermissionHost::resumeTransiencyMonitor(double seconds) { controller_.resumeTransiencyMonitor(seconds); }
+
+void AppPermissionHost::askLocationPermission(const std::string& padID, const std::string& message, Reply reply) {
+    prompt_.askLocationPermission(padID, message, std::move(reply));
+}
+
+void AppPermissionHost::askMediaPermission(const std::string& padID, const std::string& message, Reply reply) {
+    prompt_.askMediaPermission(padID, message, std::move(reply));
+}
+
+} // namespace tav

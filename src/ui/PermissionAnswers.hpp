@@ -1,0 +1,18 @@
+#pragma once
+// Where the prompt's answers go: the application controller stores each for the asking pad's workspace and
+// then passes it on to the page.
+#include <functional>
+#include <string>
+
+namespace tav {
+
+class PermissionAnswers {
+  public:
+    using Reply = std::function<void(bool allowed)>;
+
+    virtual ~PermissionAnswers() = default;
+    virtual void answerLocationPermission(bool allowed, const std::string& padID, Reply reply) = 0;
+    virtual void answerMediaPermission(bool allowed, const std::string& padID, Reply reply) = 0;
+};
+
+} // namespace tav

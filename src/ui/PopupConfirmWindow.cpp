@@ -1,0 +1,134 @@
+#include "ui/PopupConfirmWindow.hpp"
+
+#include "controls/Animator.hpp"
+#include "controls/TimingFunction.hpp"
+#include "controls/WindowFades.hpp"
+#include "platform/Localization.hpp"
+#include "platform/ScreenSpace.hpp"
+#include "recipes/WorkspaceIconImage.hpp"
+
+#include <gdk/gdkx.h>
+
+namespace tav {
+
+namespace {
+
+constexpr int iconSide = 40;
+constexpr double fadeSeconds = 0.25;
+
+IconPicture fitted(const IconPicture& picture) {
+    if (!picture) return picture;
+    return picture->scale_simple(iconSide, iconSide, Gdk::INTERP_BILINEAR);
+}
+
+// A real timestamp, so the window manager hands over the focus even without a user event.
+guint32 serverTime(Gtk::Window& window) {
+    auto gdk = window.get_window();
+    if (gdk && GDK_IS_X11_WINDOW(gdk->gobj())) return gdk_x11_get_server_time(gdk->gobj());
+    return GDK_CURRENT_TIME;
+}
+
+} // namespace
+
+PopupConfirmWindow::PopupConfirmWindow(IconStore& icons, Tooltip tooltip)
+    : icons_(icons), tooltip_(std::move(tooltip)) {
+    window.set_decorated(false);
+    window.set_resizable(false);
+    window.set_keep_above(true);
+    window.set_skip_taskbar_hint(true);
+    window.set_skip_pager_hint(true);
+    window.set_type_hint(Gdk::WINDOW_TYPE_HINT_DIALOG);
+    window.set_title(localized("Permission"));
+
+    padIcon.set_size_request(iconSide, iconSide);
+    for (Gtk::Label* label : {&padTitle, &popupDescript}) {
+        label->set_xalign(0);
+        label->set_line_wrap(true);
+        label->set_max_width_chars(32);
+    }
+    texts_.pack_start(padTitle, Gtk::PACK_SHRINK);
+    texts_.pack_start(popupDescript, Gtk::PACK_SHRINK);
+    header_.pack_start(padIcon, Gtk::PACK_SHRINK);
+    header_.pack_start(texts_, Gtk::PACK_EXPAND_WIDGET);
+
+    allowButton.set_label(localized("Allow"));
+    blockButton.set_label(localized("Block"));
+    buttons_.set_homogeneous(true);
+    buttons_.pack_start(blockButton, Gtk::PACK_EXPAND_WIDGET);
+    buttons_.pack_start(allowButton, Gtk::PACK_EXPAND_WIDGET);
+    // Either mouse button answers.
+    for (auto [button, yes] : {std::pair{&allowButton, true}, std::pair{&blockButton, false}}) {
+        button->signal_clicked().connect([this, yes = yes] { answerOnce(yes); });
+        button->signal_button_release_event().connect(
+            [this, yes = yes](GdkEventButton* event) {
+                if (event->button != 3) return false;
+                answerOnce(yes);
+                return true;
+            },
+            false);
+    }
+
+    rows_.set_border_width(16);
+    rows_.pack_start(header_, Gtk::PACK_SHRINK);
+    rows_.pack_start(buttons_, Gtk::PACK_SHRINK);
+    window.add(rows_);
+    rows_.show_all();
+
+    window.property_is_active().signal_changed().connect([this] {
+        if (window.is_active()) {
+            wasActive_ = true;
+        } else if (wasActive_) {
+            wasActive_ = false;
+            answerOnce(false);
+        }
+    });
+    fadable_ = fadableWindow(window.gobj());
+}
+
+PopupConfirmWindow::~PopupConfirmWindow() = default;
+
+std::string PopupConfirmWindow::titleLine(const std::string& tooltip) {
+    const auto cut = tooltip.find('\n');
+    const std::string first = tooltip.substr(0, cut);
+    const std::string rest = cut == std::string::npos ? std::string() : tooltip.substr(cut + 1);
+    const std::string& piece = !first.empty() ? first : rest;
+    if (piece.empty()) return tooltip;
+    return piece + localized(" wants to:");
+}
+
+void PopupConfirmWindow::configure(const std::string& workspaceID, const std::string& message) {
+    padTitle.set_text(titleLine(tooltip_ ? tooltip_(workspaceID) : std::string()));
+    popupDescript.set_text(localized(message.c_str()));
+    IconPicture picture;
+    for (IconRole role : {IconRole::Secondary, IconRole::Primary}) {
+        if (picture) break;
+        if (auto icon = icons_.workspaceIcon(workspaceID, role)) picture = icon->image;
+    }
+    padIcon.set(fitted(picture ? picture : icons_.genericIcon()));
+}
+
+void PopupConfirmWindow::presentCentredOn(const Rect& frame) {
+    cancelFadeOut(fadable_->animationTarget());
+    window.set_opacity(1);
+    int width = 0, height = 0;
+    window.get_preferred_width(width, width);
+    window.get_preferred_height(height, height);
+    const Point centre{frame.x + frame.width / 2, frame.y + frame.height / 2};
+    const Rect spec{centre.x - width / 2.0, centre.y - height / 2.0, double(width), double(height)};
+    const Rect placed = ScreenSpace::shared().toGdk(spec);
+    window.move(int(placed.x), int(placed.y));
+    wasActive_ = false;
+    window.show();
+    window.present(serverTime(window));
+}
+
+void PopupConfirmWindow::fadeOut(std::function<void()> done) {
+    ::tav::fadeOut(fadable_, Animator::shared(), fadeSeconds, timingDefault(), 0, CloseFunction::orderOut, true, 1,
+                   std::move(done));
+}
+
+void PopupConfirmWindow::answerOnce(bool yes) {
+    if (onAnswer) onAnswer(yes);
+}
+
+} // namespace tav

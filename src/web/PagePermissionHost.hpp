@@ -1,0 +1,25 @@
+#pragma once
+// What a page's permission request needs of the program around it: the pads' state, the click-outside
+// pause and the prompt. The application side implements it.
+#include <functional>
+#include <string>
+
+namespace tav {
+
+class PagePermissionHost {
+  public:
+    using Reply = std::function<void(bool allowed)>;
+
+    virtual ~PagePermissionHost() = default;
+    virtual bool isFocusedWorkspace(const std::string& workspaceID) const = 0;
+    virtual bool padsSlidOut() const = 0;
+    virtual void slideInCurrentWorkspace() = 0;
+    // Negative: paused until resumed.
+    virtual void pauseTransiencyMonitor(double seconds) = 0;
+    virtual void resumeTransiencyMonitor(double seconds) = 0;
+    // The prompt; its answer is stored for the pad's workspace before `reply` runs.
+    virtual void askLocationPermission(const std::string& padID, const std::string& message, Reply reply) = 0;
+    virtual void askMediaPermission(const std::string& padID, const std::string& message, Reply reply) = 0;
+};
+
+} // namespace tav

@@ -1,0 +1,43 @@
+#pragma once
+// Decides a page's request for the location, the camera and microphone, or screen and device access: from
+// the workspace's stored answer, else through the prompt, which runs from the main loop after the engine's
+// call has returned. Screen capture and device lists are never prompted for: only a workspace that allowed
+// the camera gets them.
+#include "platform/Scheduler.hpp"
+#include "web/PagePermissionHost.hpp"
+#include "web/WebPadServices.hpp"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace tav {
+
+class PagePermissions {
+  public:
+    enum class Kind { location, media, screenOrDevices };
+    // Called at most once; a request dropped uncalled is refused by the engine when it is released.
+    using Answer = std::function<void(bool allowed)>;
+
+    static constexpr const char* locationMessage = "use your location 📍";
+    static constexpr const char* mediaMessage = "use your camera 📷";
+
+    PagePermissions(WebRecords& records, PagePermissionHost& host, Scheduler& scheduler);
+
+    // `alive` expires with the asking view; a later answer is then dropped.
+    void decide(Kind kind, const std::string& padID, Answer answer, std::weak_ptr<void> alive);
+    const PagePermissionHost& host() const { return host_; }
+    // A page's file panel holds the click-outside watch while it is open.
+    void filePanelOpened() { host_.pauseTransiencyMonitor(-1); }
+    void filePanelClosed() { host_.resumeTransiencyMonitor(filePanelResumeSeconds); }
+    static constexpr double filePanelResumeSeconds = 0.5;
+
+  private:
+    void prompt(Kind kind, const std::string& padID, const WebPadInfo& info, Answer answer, std::weak_ptr<void> alive);
+
+    WebRecords& records_;
+    PagePermissionHost& host_;
+    Scheduler& scheduler_;
+};
+
+} // namespace tav

@@ -1,0 +1,206 @@
+// A loopback page in a real pad web view asks for the microphone (the engine's mock capture devices) and the
+// real prompt window answers under Xvfb and openbox; the answer router stores it as the application would.
+#include "platform/Resources.hpp"
+#include "recipes/IconStore.hpp"
+#include "support/FakePageMessages.hpp"
+#include "support/FakeScheduler.hpp"
+#include "support/FakeWebRecords.hpp"
+#include "support/LoopbackServer.hpp"
+#include "support/MainLoop.hpp"
+#include "support/XTestDriver.hpp"
+#include "ui/PopupConfirmWindow.hpp"
+#include "ui/PopupConfirmWindowController.hpp"
+#include "web/PadWebView.hpp"
+#include "web/PagePermissions.hpp"
+
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+using namespace tav;
+using namespace tav::test;
+
+namespace {
+
+struct NoHost final : WebPadHost {
+    std::vector<std::string> finished;
+    void closePad(const std::string&, bool) override {}
+    void openSubPad(const std::string&, const std::string&, const std::string&) override {}
+    void updatePadInfo(const std::string&, const std::string&, bool) override {}
+    void padLoadFinished(const std::string& padID) override { finished.push_back(padID); }
+    void padLoadFailed(const std::string&) override {}
+    void padAddressChanged(const std::string&, const std::string&) override {}
+};
+
+struct NoOpener final : ExternalOpener {
+    void open(const std::string&, bool) override {}
+};
+
+// Stores the answer for the pad's workspace before the page hears it, as the application controller does.
+struct StoringAnswers final : PermissionAnswers {
+    FakeWebRecords& records;
+    int asked = 0;
+    explicit StoringAnswers(FakeWebRecords& r) : records(r) {}
+    void answerLocationPermission(bool yes, const std::string& padID, Reply reply) override {
+        records.workspaces[records.pads.at(padID).workspaceID].locationEnabled = yes;
+        reply(yes);
+    }
+    void answerMediaPermission(bool yes, const std::string& padID, Reply reply) override {
+        ++asked;
+        records.workspaces[records.pads.at(padID).workspaceID].mediaEnabled = yes;
+        reply(yes);
+    }
+};
+
+struct PromptHost final : PagePermissionHost {
+    PopupConfirmWindowController& prompt;
+    explicit PromptHost(PopupConfirmWindowController& p) : prompt(p) {}
+    bool isFocusedWorkspace(const std::string&) const override { return true; }
+    bool padsSlidOut() const override { return false; }
+    void slideInCurrentWorkspace() override {}
+    void pauseTransiencyMonitor(double) override {}
+    void resumeTransiencyMonitor(double) override {}
+    void askLocationPermission(const std::string& padID, const std::string& message, Reply reply) override {
+        prompt.askLocationPermission(padID, message, std::move(reply));
+    }
+    void askMediaPermission(const std::string& padID, const std::string& message, Reply reply) override {
+        prompt.askMediaPermission(padID, message, std::move(reply));
+    }
+};
+
+// The centre of a widget on the screen.
+std::pair<int, int> centreOf(Gtk::Widget& widget) {
+    int x = 0, y = 0;
+    gdk_window_get_origin(widget.get_window()->gobj(), &x, &y);
+    const auto a = widget.get_allocation();
+    return {x + a.get_x() + a.get_width() / 2, y + a.get_y() + a.get_height() / 2};
+}
+
+const char* page = R"(<!DOCTYPE html><html><body style="background:#fff"><script>
+window.ask = function () {
+  window.result = '';
+  navigator.mediaDevices.getUserMedia({audio: true}).then(
+    function (s) { window.result = 'stream ' + s.getAudioTracks().length; },
+    function (e) { window.result = 'error ' + e.name; });
+};
+</script></body></html>)";
+
+enum class Reply { allow, block, clickElsewhere };
+struct Case {
+    const char* name;
+    Reply reply;
+    const char* pageGets;
+    bool stored;
+};
+
+class PagePermissionsGui : public testing::TestWithParam<Case> {
+  protected:
+    FakeWebRecords records;
+    NoHost host;
+    FakePageMessages pages;
+    NoOpener opener;
+    LoopbackServer server;
+    IconStore icons{resources::path("images"), {}, nullptr};
+    StoringAnswers answers{records};
+    PopupConfirmWindow* window = nullptr;
+    PopupConfirmWindowController prompt{
+        answers,
+        [](const std::string&) {
+            return std::optional(PopupConfirmWindowController::PadPlace{"W", {300, 200, 500, 400}});
+        },
+        [this] {
+            auto made =
+                std::make_unique<PopupConfirmWindow>(icons, [](const std::string&) { return std::string("Svc\nme"); });
+            window = made.get();
+            return made;
+        }};
+    PromptHost promptHost{prompt};
+    PagePermissions permissions{records, promptHost, MainLoopScheduler::shared()};
+    GtkWidget* padWindow = nullptr;
+    std::unique_ptr<PadWebView> view;
+
+    void SetUp() override {
+        records.pads["p"] = WebPadInfo{"svc.example", "W", false};
+        records.workspaces["W"] = {};
+        records.addRecipe("svc.example");
+        server.serve("/", LoopbackServer::Response{.body = page});
+        padWindow = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+        gtk_window_set_default_size(GTK_WINDOW(padWindow), 900, 700);
+        WebPadEnvironment env{records, host, pages, opener, ""};
+        env.permissions = &permissions;
+        view = std::make_unique<PadWebView>(env, "p", "svc.example");
+        WebKitSettings* settings = webkit_web_view_get_settings(view->engineView());
+        webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+        webkit_settings_set_enable_mock_capture_devices(settings, TRUE);
+        gtk_container_add(GTK_CONTAINER(padWindow), view->rootWidget());
+        gtk_widget_show_all(padWindow);
+        view->load(server.url("/"));
+        ASSERT_TRUE(runUntil([&] { return !host.finished.empty(); }, 20));
+    }
+    void TearDown() override {
+        view.reset();
+        gtk_widget_destroy(padWindow);
+    }
+
+    std::string result() {
+        std::string text;
+        bool done = false;
+        struct Out {
+            std::string* text;
+            bool* done;
+        } out{&text, &done};
+        webkit_web_view_evaluate_javascript(
+            view->engineView(), "String(window.result)", -1, nullptr, nullptr, nullptr,
+            [](GObject* source, GAsyncResult* res, gpointer data) {
+                auto* o = static_cast<Out*>(data);
+                if (JSCValue* v = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), res, nullptr)) {
+                    gchar* s = jsc_value_to_string(v);
+                    *o->text = s;
+                    g_free(s);
+                    g_object_unref(v);
+                }
+                *o->done = true;
+            },
+            &out);
+        runUntil([&] { return done; }, 10);
+        return text;
+    }
+    void ask() {
+        webkit_web_view_evaluate_javascript(view->engineView(), "window.ask(); 1", -1, nullptr, nullptr, nullptr,
+                                            nullptr, nullptr);
+    }
+    bool pageGot(const std::string& expected) {
+        return runUntil([&] { return result() == expected; }, 20);
+    }
+};
+
+TEST_P(PagePermissionsGui, TheAnswerReachesThePageIsStoredAndIsNotAskedAgain) {
+    ask();
+    ASSERT_TRUE(runUntil([&] { return prompt.windowShown() && window && window->window.is_active(); }, 20));
+    EXPECT_EQ(window->padTitle.get_text(), "Svc wants to:");
+    EXPECT_EQ(window->popupDescript.get_text(), "use your camera 📷") << "a microphone request names the camera";
+
+    XTestDriver input;
+    const auto [x, y] = GetParam().reply == Reply::allow   ? centreOf(window->allowButton)
+                        : GetParam().reply == Reply::block ? centreOf(window->blockButton)
+                                                           : std::pair{40, 40}; // on the pad's window
+    input.moveTo(x, y);
+    runFor(0.1);
+    input.click();
+    ASSERT_TRUE(pageGot(GetParam().pageGets));
+    EXPECT_EQ(records.workspaces["W"].mediaEnabled, std::optional(GetParam().stored));
+    ASSERT_TRUE(runUntil([&] { return !prompt.windowShown(); }, 5)) << "the prompt fades away";
+
+    ask();
+    ASSERT_TRUE(pageGot(GetParam().pageGets));
+    EXPECT_EQ(answers.asked, 1) << "the stored answer decides the next request";
+    EXPECT_FALSE(prompt.windowShown());
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, PagePermissionsGui,
+                         testing::Values(Case{"Allow", Reply::allow, "stream 1", true},
+                                         Case{"Block", Reply::block, "error NotAllowedError", false},
+                                         Case{"ClickElsewhere", Reply::clickElsewhere, "error NotAllowedError", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,0 +1,162 @@
+// The controller's setters over an in-memory store and recording pads: what is stored, which pads follow.
+#include "AppFakes.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using namespace tav;
+using namespace tav::test;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+namespace {
+
+struct SettingsTest : testing::Test, ControllerFixture {
+    // Workspace A: a main pad and a sub pad; workspace B: a main pad.
+    std::shared_ptr<FakePad> a, as, b;
+    void SetUp() override {
+        a = addPad("a", "A");
+        as = addPad("as", "A", false);
+        b = addPad("b", "B");
+        defaults.forgetWrites();
+    }
+    WorkspacePrefs prefsOf(const std::string& id) { return store.workspacePrefs(id).value(); }
+};
+
+TEST_F(SettingsTest, CornerTriggerReLaysTheShownMainPadThenRebuildsAndShowsTheTrackers) {
+    as->shown_ = b->shown_ = true;
+    controller.setPadTriggerPlace(PadTriggerPlace::Corner);
+    EXPECT_EQ(store.globalPrefs().padTriggerPlace, PadTriggerPlace::Corner);
+    EXPECT_THAT(log, ElementsAre("b.layout", "sidebar.refresh", "trackers.rebuild", "trackers.show"));
+    EXPECT_EQ(shell.statusRefreshes, 1);
+}
+
+TEST_F(SettingsTest, TriggerPlaceWhileSlidOutStillMovesTheTrackers) {
+    controller.setPadTriggerPlace(PadTriggerPlace::Corner);
+    EXPECT_THAT(log, ElementsAre("sidebar.refresh", "trackers.rebuild", "trackers.show"));
+}
+
+struct WorkspaceSetting {
+    const char* name;
+    std::function<void(AppController&, const std::string&)> set;
+    std::function<bool(const WorkspacePrefs&)> stored;
+    std::vector<std::string> padsOfA; // what workspace A's pads do, in list order
+};
+
+class WorkspaceSettings : public SettingsTest, public testing::WithParamInterface<WorkspaceSetting> {};
+
+TEST_P(WorkspaceSettings, StoredAndFollowedByThatWorkspacesLivePadsOnly) {
+    const auto before = prefsOf("B");
+    addPad("gone", "A", false)->closed_ = true;
+    defaults.forgetWrites();
+    GetParam().set(controller, "A");
+    EXPECT_TRUE(GetParam().stored(prefsOf("A")));
+    EXPECT_EQ(prefsOf("B"), before);
+    EXPECT_EQ(defaults.writeCount("workspaceInfos"), 1);
+    EXPECT_EQ(log, GetParam().padsOfA);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Setters, WorkspaceSettings,
+    testing::Values(WorkspaceSetting{"soundOff",
+                                     [](AppController& c, const std::string& w) { c.setPlaySound(w, false); },
+                                     [](const WorkspacePrefs& p) { return !p.playSound; },
+                                     {"a.mute", "as.mute"}},
+                    WorkspaceSetting{"notificationsOn",
+                                     [](AppController& c, const std::string& w) { c.setBadgeOnly(w, false); },
+                                     [](const WorkspacePrefs& p) { return !p.badgeOnly; },
+                                     {"a.askNotifications", "as.askNotifications"}},
+                    WorkspaceSetting{"badgesOnly",
+                                     [](AppController& c, const std::string& w) { c.setBadgeOnly(w, true); },
+                                     [](const WorkspacePrefs& p) { return p.badgeOnly; },
+                                     {}},
+                    WorkspaceSetting{"userAgent",
+                                     [](AppController& c, const std::string& w) { c.setUserAgent(w, "Custom/1"); },
+                                     [](const WorkspacePrefs& p) { return p.userAgent == "Custom/1"; },
+                                     {"a.reload", "as.reload"}},
+                    WorkspaceSetting{"privateOn",
+                                     [](AppController& c, const std::string& w) { c.setPrivateMode(w, true); },
+                                     [](const WorkspacePrefs& p) { return p.privateMode == true; },
+                                     {"a.restart", "as.restart"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsTest, AWorkspaceWithoutPrefsChangesNothingYetSavesAndReachesItsPads) {
+    // The index page's workspace keeps its prefs in memory only, outside the stored document.
+    addPad("i", kIndexPageID);
+    const auto before = prefsOf(kIndexPageID);
+    defaults.forgetWrites();
+    controller.setUserAgent(kIndexPageID, "Custom/1");
+    EXPECT_EQ(prefsOf(kIndexPageID), before);
+    EXPECT_EQ(defaults.writeCount("workspaceInfos"), 1);
+    EXPECT_THAT(log, ElementsAre("i.reload"));
+}
+
+TEST_F(SettingsTest, PrivateModeRestartsOnlyPadsThatAreNotOffloaded) {
+    store.setOffloaded("as", true);
+    controller.setPrivateMode("A", true);
+    EXPECT_THAT(log, ElementsAre("a.restart"));
+}
+
+TEST_F(SettingsTest, SwitchingPrivateModeOffRemovesThePrivateDataASecondLater) {
+    controller.setPrivateMode("A", true);
+    controller.setPrivateMode("A", false);
+    log.clear();
+    scheduler.advance(AppController::privateDataRemovalDelaySeconds - 0.1);
+    EXPECT_THAT(log, IsEmpty());
+    scheduler.advance(0.1);
+    EXPECT_THAT(log, ElementsAre("privateData.remove A"));
+}
+
+TEST_F(SettingsTest, PrivateModeBackOnWithinTheDelayKeepsThePrivateData) {
+    controller.setPrivateMode("A", false);
+    controller.setPrivateMode("A", true);
+    log.clear();
+    scheduler.advance(5);
+    EXPECT_THAT(log, IsEmpty());
+
+    controller.setPrivateMode("A", false);
+    log.clear();
+    scheduler.advance(5);
+    EXPECT_THAT(log, ElementsAre("privateData.remove A")) << "off, on, off ends with the data removed";
+}
+
+struct Answer {
+    const char* name;
+    void (AppController::*answer)(bool, const std::string&, AppController::PermissionReply);
+    std::optional<bool> WorkspacePrefs::*field;
+    bool resumesMonitor;
+};
+
+class PermissionAnswers : public SettingsTest, public testing::WithParamInterface<Answer> {};
+
+TEST_P(PermissionAnswers, StoredForTheWholeWorkspaceThenPassedOn) {
+    monitor.pause(0);
+    std::vector<std::string> replies;
+    for (bool allowed : {false, true}) {
+        (controller.*GetParam().answer)(allowed, "as", [&](bool given) {
+            replies.push_back((prefsOf("A").*GetParam().field == given ? "stored " : "unstored ") +
+                              std::string(given ? "yes" : "no"));
+        });
+    }
+    EXPECT_THAT(replies, ElementsAre("stored no", "stored yes"));
+    EXPECT_FALSE((prefsOf("B").*GetParam().field).has_value());
+    EXPECT_EQ(monitor.isPaused(), !GetParam().resumesMonitor);
+}
+
+TEST_P(PermissionAnswers, APadWithoutARecordDropsTheReplyAndStoresNothing) {
+    monitor.pause(0);
+    bool replied = false;
+    (controller.*GetParam().answer)(true, "nowhere", [&](bool) { replied = true; });
+    EXPECT_FALSE(replied);
+    EXPECT_EQ(defaults.writeCount("workspaceInfos"), 0);
+    EXPECT_TRUE(monitor.isPaused());
+}
+
+INSTANTIATE_TEST_SUITE_P(Prompt, PermissionAnswers,
+                         testing::Values(Answer{"location", &AppController::answerLocationPermission,
+                                                &WorkspacePrefs::locationEnabled, false},
+                                         Answer{"media", &AppController::answerMediaPermission,
+                                                &WorkspacePrefs::mediaEnabled, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
