@@ -50,6 +50,8 @@ class PadPDFView final : public PadContent {
     void notificationClicked(std::uint64_t, bool) override {}
     // Reload, zoom, find and print belong to web pages; a document takes none of their keys.
     bool performKeyEquivalent(const PadKeyEvent&) override { return false; }
+    // A document never asks to notify.
+    void requestNotificationPermission() override {}
 
     // Shows the document at the address without making it the pad's; false when it does not open.
     bool showDocument(const std::string& url);

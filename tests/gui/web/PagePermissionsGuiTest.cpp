@@ -4,9 +4,11 @@
 #include "recipes/IconStore.hpp"
 #include "support/FakePageMessages.hpp"
 #include "support/FakeScheduler.hpp"
+#include "support/FakeWebPrompts.hpp"
 #include "support/FakeWebRecords.hpp"
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoop.hpp"
+#include "support/QuietWebPadHost.hpp"
 #include "support/XTestDriver.hpp"
 #include "ui/PopupConfirmWindow.hpp"
 #include "ui/PopupConfirmWindowController.hpp"
@@ -22,15 +24,7 @@ using namespace tav::test;
 
 namespace {
 
-struct NoHost final : WebPadHost {
-    std::vector<std::string> finished;
-    void closePad(const std::string&, bool) override {}
-    void openSubPad(const std::string&, const std::string&, const std::string&) override {}
-    void updatePadInfo(const std::string&, const std::string&, bool) override {}
-    void padLoadFinished(const std::string& padID) override { finished.push_back(padID); }
-    void padLoadFailed(const std::string&) override {}
-    void padAddressChanged(const std::string&, const std::string&) override {}
-};
+using NoHost = QuietWebPadHost;
 
 struct NoOpener final : ExternalOpener {
     void open(const std::string&, bool) override {}
@@ -99,6 +93,7 @@ class PagePermissionsGui : public testing::TestWithParam<Case> {
     NoHost host;
     FakePageMessages pages;
     NoOpener opener;
+    TestPrompts prompts;
     LoopbackServer server;
     IconStore icons{resources::path("images"), {}, nullptr};
     StoringAnswers answers{records};
@@ -126,7 +121,8 @@ class PagePermissionsGui : public testing::TestWithParam<Case> {
         server.serve("/", LoopbackServer::Response{.body = page});
         padWindow = gtk_window_new(GTK_WINDOW_TOPLEVEL);
         gtk_window_set_default_size(GTK_WINDOW(padWindow), 900, 700);
-        WebPadEnvironment env{records, host, pages, opener, ""};
+        WebPadEnvironment env{
+            records, host, pages, opener, prompts.engine, prompts.host, prompts.dialogs, prompts.identities, ""};
         env.permissions = &permissions;
         view = std::make_unique<PadWebView>(env, "p", "svc.example");
         WebKitSettings* settings = webkit_web_view_get_settings(view->engineView());
