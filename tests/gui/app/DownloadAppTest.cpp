@@ -1,6 +1,7 @@
 // The real program under Xvfb: a pad's page from a loopback server downloads a file named like one in the
 // user's home folder. The desktop's save dialog comes up, driven by keys as a person would; the user's file
 // survives until the user confirms replacing it.
+#include "gui/app/StoredWorkspaces.hpp"
 #include "state/RecordJson.hpp"
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoop.hpp"
@@ -85,28 +86,8 @@ class DownloadApp : public testing::Test {
 <script>window.addEventListener("load", () => setTimeout(() => { location.href = "/report"; }, 500));</script>
 </head><body>files</body></html>)"});
 
-        tav::PadInfo pad;
-        pad.padID = "PAD-FILES-1";
-        pad.domainID = "127.0.0.1";
-        pad.workspaceID = workspaceID;
-        pad.isMainPad = true;
-        pad.padURL = web.url("/files");
-        pad.padOrigURL = pad.padURL;
-        pad.padPosition = tav::PadPosition(6);
-        pad.zoom = 1.0;
-        tav::PadInfoMap pads;
-        pads.insert_or_assign(pad.padID, pad);
-        writeStoredDocument("padInfos", tav::record_json::encodePadInfos(pads));
-        tav::WorkspaceInfos infos;
-        infos.workspaceGroups.push_back(tav::WorkspaceGroup{.workspaceID = std::string(workspaceID)});
-        tav::WorkspacePrefs prefs;
-        prefs.id = workspaceID;
-        prefs.privateMode = false;
-        infos.workspacePrefs.insert_or_assign(workspaceID, prefs);
-        writeStoredDocument("workspaceInfos", tav::record_json::encodeWorkspaceInfos(infos));
-        tav::GlobalPrefs global;
-        global.currFocusedWorkspace = workspaceID;
-        writeStoredDocument("globalPrefs", tav::record_json::encodeGlobalPrefs(global));
+        writeWorkspaces({{workspaceID, "PAD-FILES-1", web.url("/files")}}, workspaceID,
+                        [](tav::WorkspacePrefs& prefs) { prefs.autoRefresh.reset(); });
 
         app.emplace();
         ASSERT_TRUE(app->started());

@@ -1,6 +1,7 @@
 // The real program under Xvfb with openbox: the global shortcut recorded through the shortcut window (opened
 // from the status item's menu), workspace shortcuts, a combination another X client holds, and the usual
 // page keys in a pad, all sent through XTest as a person's keyboard would.
+#include "gui/app/StoredWorkspaces.hpp"
 #include "state/RecordJson.hpp"
 #include "support/FakeStatusNotifierWatcher.hpp"
 #include "support/LoopbackServer.hpp"
@@ -145,27 +146,9 @@ class ShortcutsApp : public testing::Test {
             web.serve(path, LoopbackServer::Response{.contentType = "text/plain", .body = "ok"});
 
         // One workspace besides the index page, with Ctrl+Alt+J as its shortcut; the index page in front.
-        tav::PadInfo pad;
-        pad.padID = "PAD-W-1";
-        pad.domainID = "127.0.0.1";
-        pad.workspaceID = kWorkspace;
-        pad.isMainPad = true;
-        pad.padURL = web.url("/page");
-        pad.padOrigURL = pad.padURL;
-        pad.padPosition = tav::PadPosition(6);
-        pad.zoom = 1.0;
-        tav::PadInfoMap pads;
-        pads.insert_or_assign(pad.padID, pad);
-        writeStoredDocument("padInfos", tav::record_json::encodePadInfos(pads));
-        tav::WorkspaceInfos infos;
-        infos.workspaceGroups.push_back(tav::WorkspaceGroup{.workspaceID = std::string(kWorkspace)});
-        tav::WorkspacePrefs prefs;
-        prefs.id = kWorkspace;
-        prefs.privateMode = false;
-        prefs.autoRefresh = false;
-        prefs.shortcutCombo = {38, 0x900};
-        infos.workspacePrefs.insert_or_assign(kWorkspace, prefs);
-        writeStoredDocument("workspaceInfos", tav::record_json::encodeWorkspaceInfos(infos));
+        writeWorkspaces({{kWorkspace, "PAD-W-1", web.url("/page")}}, std::nullopt, [](tav::WorkspacePrefs& prefs) {
+            prefs.shortcutCombo = {38, 0x900};
+        });
 
         app.emplace();
         ASSERT_TRUE(app->started());

@@ -6,7 +6,8 @@
 
 namespace tav::test {
 
-void writeWorkspaces(const std::vector<StoredWorkspace>& workspaces, const std::string& focused) {
+void writeWorkspaces(const std::vector<StoredWorkspace>& workspaces, const std::optional<std::string>& focused,
+                     const std::function<void(WorkspacePrefs&)>& adjust) {
     PadInfoMap pads;
     WorkspaceInfos infos;
     for (const auto& w : workspaces) {
@@ -26,12 +27,14 @@ void writeWorkspaces(const std::vector<StoredWorkspace>& workspaces, const std::
         prefs.id = w.workspaceID;
         prefs.privateMode = false;
         prefs.autoRefresh = false;
+        if (adjust) adjust(prefs);
         infos.workspacePrefs.insert_or_assign(w.workspaceID, prefs);
     }
     writeStoredDocument("padInfos", record_json::encodePadInfos(pads));
     writeStoredDocument("workspaceInfos", record_json::encodeWorkspaceInfos(infos));
+    if (!focused) return;
     GlobalPrefs global;
-    global.currFocusedWorkspace = focused;
+    global.currFocusedWorkspace = *focused;
     writeStoredDocument("globalPrefs", record_json::encodeGlobalPrefs(global));
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 // Workspaces written as the program stores them, before it is launched, and what the running program has
 // stored since: the focused workspace, whether the pads are in, and where the main pad sits on the screen.
+#include "state/WorkspacePrefs.hpp"
+
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,8 +16,11 @@ struct StoredWorkspace {
     std::string url;
 };
 
-// One main pad per workspace (domain 127.0.0.1), the groups in this order, and the focused one.
-void writeWorkspaces(const std::vector<StoredWorkspace>& workspaces, const std::string& focused);
+// One main pad per workspace (domain 127.0.0.1), the groups in this order, and the focused one (none: no
+// globalPrefs, as on a first launch). Each workspace is public and not refreshed on slide-in unless `adjust`
+// says otherwise.
+void writeWorkspaces(const std::vector<StoredWorkspace>& workspaces, const std::optional<std::string>& focused,
+                     const std::function<void(WorkspacePrefs&)>& adjust = nullptr);
 
 // 0 slid in, 1 slid out, -1 not stored yet.
 int storedMainState();

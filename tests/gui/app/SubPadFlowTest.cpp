@@ -2,6 +2,7 @@
 // at the frame the page asked for, sharing its opener's cookies and notifications; its close button and
 // Ctrl+W close it; it comes back after a restart; "always open outside" sends the window to the browser;
 // closing a private workspace removes its records and its website data.
+#include "gui/app/StoredWorkspaces.hpp"
 #include "state/RecordJson.hpp"
 #include "support/FakeNotificationServer.hpp"
 #include "support/LoopbackServer.hpp"
@@ -101,31 +102,11 @@ class SubPadFlow : public testing::Test {
 
     void writeWorkspace(const std::string& open, bool privateMode, bool alwaysOpenExternal) {
         web.serve("/opener", LoopbackServer::Response{.body = openerPage(open)});
-        tav::PadInfo pad;
-        pad.padID = "PAD-CHAT-1";
-        pad.domainID = "127.0.0.1";
-        pad.workspaceID = workspaceID;
-        pad.isMainPad = true;
-        pad.padURL = web.url("/opener");
-        pad.padOrigURL = pad.padURL;
-        pad.padPosition = tav::PadPosition(6);
-        pad.zoom = 1.0;
-        tav::PadInfoMap pads;
-        pads.insert_or_assign(pad.padID, pad);
-        writeStoredDocument("padInfos", tav::record_json::encodePadInfos(pads));
-
-        tav::WorkspaceInfos infos;
-        infos.workspaceGroups.push_back(tav::WorkspaceGroup{.workspaceID = std::string(workspaceID)});
-        tav::WorkspacePrefs prefs;
-        prefs.id = workspaceID;
-        prefs.privateMode = privateMode;
-        prefs.alwaysOpenExternal = alwaysOpenExternal;
-        prefs.autoRefresh = false;
-        infos.workspacePrefs.insert_or_assign(workspaceID, prefs);
-        writeStoredDocument("workspaceInfos", tav::record_json::encodeWorkspaceInfos(infos));
-        tav::GlobalPrefs global;
-        global.currFocusedWorkspace = workspaceID;
-        writeStoredDocument("globalPrefs", tav::record_json::encodeGlobalPrefs(global));
+        writeWorkspaces({{workspaceID, "PAD-CHAT-1", web.url("/opener")}}, workspaceID,
+                        [&](tav::WorkspacePrefs& prefs) {
+                            prefs.privateMode = privateMode;
+                            prefs.alwaysOpenExternal = alwaysOpenExternal;
+                        });
     }
 
     void launch() {

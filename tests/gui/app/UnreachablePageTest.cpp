@@ -1,6 +1,7 @@
 // The real program under Xvfb with a workspace whose service is offline when the program starts: the pad
 // shows why (read off the screen), its stored address stays the service's, and once the service is online
 // showing the workspace again loads it.
+#include "gui/app/StoredWorkspaces.hpp"
 #include "state/RecordJson.hpp"
 #include "support/FakeStatusNotifierWatcher.hpp"
 #include "support/LoopbackServer.hpp"
@@ -34,31 +35,7 @@ int freePort() {
 }
 
 void storeWorkspace(const std::string& address) {
-    tav::PadInfo pad;
-    pad.padID = "PAD-NOTES-1";
-    pad.domainID = "127.0.0.1";
-    pad.workspaceID = workspaceID;
-    pad.isMainPad = true;
-    pad.padURL = address;
-    pad.padOrigURL = address;
-    pad.padPosition = tav::PadPosition(6);
-    pad.zoom = 1.0;
-    tav::PadInfoMap pads;
-    pads.insert_or_assign(pad.padID, pad);
-    writeStoredDocument("padInfos", tav::record_json::encodePadInfos(pads));
-
-    tav::WorkspaceInfos infos;
-    infos.workspaceGroups.push_back(tav::WorkspaceGroup{.workspaceID = std::string(workspaceID)});
-    tav::WorkspacePrefs prefs;
-    prefs.id = workspaceID;
-    prefs.privateMode = false;
-    prefs.autoRefresh = false;
-    infos.workspacePrefs.insert_or_assign(workspaceID, prefs);
-    writeStoredDocument("workspaceInfos", tav::record_json::encodeWorkspaceInfos(infos));
-
-    tav::GlobalPrefs global;
-    global.currFocusedWorkspace = workspaceID;
-    writeStoredDocument("globalPrefs", tav::record_json::encodeGlobalPrefs(global));
+    writeWorkspaces({{workspaceID, "PAD-NOTES-1", address}}, workspaceID);
 }
 
 std::string storedAddress() {
