@@ -9,6 +9,7 @@
 #include "support/FakeWebRecords.hpp"
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoop.hpp"
+#include "support/PageScript.hpp"
 #include "support/TempDir.hpp"
 #include "support/XTestDriver.hpp"
 #include "web/CookieHelper.hpp"
@@ -70,30 +71,7 @@ class FakeOpener : public ExternalOpener {
 };
 
 std::string evaluate(WebKitWebView* view, const std::string& script) {
-    struct Answer {
-        bool done = false;
-        std::string text;
-    } answer;
-    webkit_web_view_evaluate_javascript(
-        view, script.c_str(), -1, nullptr, nullptr, nullptr,
-        [](GObject* source, GAsyncResult* result, gpointer data) {
-            auto* answer = static_cast<Answer*>(data);
-            GError* error = nullptr;
-            JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
-            if (value) {
-                gchar* text = jsc_value_to_string(value);
-                answer->text = text;
-                g_free(text);
-                g_object_unref(value);
-            } else {
-                answer->text = std::string("error: ") + (error ? error->message : "");
-                g_clear_error(&error);
-            }
-            answer->done = true;
-        },
-        &answer);
-    runUntil([&] { return answer.done; }, 10);
-    return answer.text;
+    return evaluateScript(view, script, ScriptValue::text, 10);
 }
 
 // A loopback port nothing listens on.

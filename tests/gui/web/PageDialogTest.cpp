@@ -6,6 +6,7 @@
 #include "support/FakeWebRecords.hpp"
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoop.hpp"
+#include "support/PageScript.hpp"
 #include "support/QuietWebPadHost.hpp"
 #include "web/PadWebView.hpp"
 
@@ -26,30 +27,7 @@ class NoOpener : public ExternalOpener {
 };
 
 std::string evaluate(WebKitWebView* view, const std::string& script) {
-    struct Answer {
-        bool done = false;
-        std::string text;
-    } answer;
-    webkit_web_view_evaluate_javascript(
-        view, script.c_str(), -1, nullptr, nullptr, nullptr,
-        [](GObject* source, GAsyncResult* result, gpointer data) {
-            auto* answer = static_cast<Answer*>(data);
-            GError* error = nullptr;
-            JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
-            if (value) {
-                gchar* text = jsc_value_to_json(value, 0);
-                answer->text = text ? text : "undefined";
-                g_free(text);
-                g_object_unref(value);
-            } else {
-                answer->text = std::string("error: ") + (error ? error->message : "");
-                g_clear_error(&error);
-            }
-            answer->done = true;
-        },
-        &answer);
-    runUntil([&] { return answer.done; }, 20);
-    return answer.text;
+    return evaluateScript(view, script, ScriptValue::json);
 }
 
 class PageDialogTest : public testing::Test {

@@ -8,6 +8,7 @@
 #include "support/FakeWebRecords.hpp"
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoop.hpp"
+#include "support/PageScript.hpp"
 #include "support/QuietWebPadHost.hpp"
 #include "support/XTestDriver.hpp"
 #include "ui/PopupConfirmWindow.hpp"
@@ -138,29 +139,7 @@ class PagePermissionsGui : public testing::TestWithParam<Case> {
         gtk_widget_destroy(padWindow);
     }
 
-    std::string result() {
-        std::string text;
-        bool done = false;
-        struct Out {
-            std::string* text;
-            bool* done;
-        } out{&text, &done};
-        webkit_web_view_evaluate_javascript(
-            view->engineView(), "String(window.result)", -1, nullptr, nullptr, nullptr,
-            [](GObject* source, GAsyncResult* res, gpointer data) {
-                auto* o = static_cast<Out*>(data);
-                if (JSCValue* v = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), res, nullptr)) {
-                    gchar* s = jsc_value_to_string(v);
-                    *o->text = s;
-                    g_free(s);
-                    g_object_unref(v);
-                }
-                *o->done = true;
-            },
-            &out);
-        runUntil([&] { return done; }, 10);
-        return text;
-    }
+    std::string result() { return evaluateScript(view->engineView(), "String(window.result)", ScriptValue::text, 10); }
     void ask() {
         webkit_web_view_evaluate_javascript(view->engineView(), "window.ask(); 1", -1, nullptr, nullptr, nullptr,
                                             nullptr, nullptr);

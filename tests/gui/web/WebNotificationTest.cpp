@@ -6,6 +6,7 @@
 #include "support/FakeWebRecords.hpp"
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoop.hpp"
+#include "support/PageScript.hpp"
 #include "support/QuietWebPadHost.hpp"
 #include "web/PadWebView.hpp"
 #include "web/PageScripts.hpp"
@@ -37,18 +38,7 @@ class NoOpener : public ExternalOpener {
     void open(const std::string&, bool) override {}
 };
 
-void run(WebKitWebView* view, const std::string& script) {
-    bool done = false;
-    webkit_web_view_evaluate_javascript(
-        view, script.c_str(), -1, nullptr, nullptr, nullptr,
-        [](GObject* source, GAsyncResult* result, gpointer data) {
-            JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, nullptr);
-            if (value) g_object_unref(value);
-            *static_cast<bool*>(data) = true;
-        },
-        &done);
-    runUntil([&] { return done; }, 10);
-}
+void run(WebKitWebView* view, const std::string& script) { evaluateScript(view, script, ScriptValue::text, 10); }
 
 class WebNotificationTest : public testing::Test {
   protected:
