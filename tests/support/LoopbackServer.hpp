@@ -22,6 +22,9 @@ class LoopbackServer {
     // On `port`, or on a free one when it is 0 (a test that needs an address to come online later).
     explicit LoopbackServer(int port = 0);
     ~LoopbackServer();
+
+    // A loopback port nothing listens on (until a server is opened there).
+    static int unusedPort();
     LoopbackServer(const LoopbackServer&) = delete;
     LoopbackServer& operator=(const LoopbackServer&) = delete;
 

@@ -18,22 +18,6 @@ namespace {
 
 constexpr const char* workspaceID = "NOTES_4242";
 
-// A loopback port nothing listens on until the test opens a server there.
-int freePort() {
-    GSocket* socket = g_socket_new(G_SOCKET_FAMILY_IPV4, G_SOCKET_TYPE_STREAM, G_SOCKET_PROTOCOL_TCP, nullptr);
-    GInetAddress* loopback = g_inet_address_new_loopback(G_SOCKET_FAMILY_IPV4);
-    GSocketAddress* any = g_inet_socket_address_new(loopback, 0);
-    g_socket_bind(socket, any, FALSE, nullptr);
-    GSocketAddress* bound = g_socket_get_local_address(socket, nullptr);
-    const int port = g_inet_socket_address_get_port(G_INET_SOCKET_ADDRESS(bound));
-    g_object_unref(bound);
-    g_object_unref(any);
-    g_object_unref(loopback);
-    g_socket_close(socket, nullptr);
-    g_object_unref(socket);
-    return port;
-}
-
 void storeWorkspace(const std::string& address) {
     writeWorkspaces({{workspaceID, "PAD-NOTES-1", address}}, workspaceID);
 }
@@ -58,7 +42,7 @@ int messagePixels() {
 TEST(UnreachablePage, APadOfflineAtStartShowsWhyAndLoadsOnceShownOnline) {
     FakeStatusNotifierWatcher tray;
     ASSERT_TRUE(tray.start());
-    const int port = freePort();
+    const int port = LoopbackServer::unusedPort();
     const std::string address = "http://127.0.0.1:" + std::to_string(port) + "/inbox";
     storeWorkspace(address);
 

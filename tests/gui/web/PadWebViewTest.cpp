@@ -74,22 +74,6 @@ std::string evaluate(WebKitWebView* view, const std::string& script) {
     return evaluateScript(view, script, ScriptValue::text, 10);
 }
 
-// A loopback port nothing listens on.
-int closedPort() {
-    GSocket* socket = g_socket_new(G_SOCKET_FAMILY_IPV4, G_SOCKET_TYPE_STREAM, G_SOCKET_PROTOCOL_TCP, nullptr);
-    GInetAddress* loopback = g_inet_address_new_loopback(G_SOCKET_FAMILY_IPV4);
-    GSocketAddress* any = g_inet_socket_address_new(loopback, 0);
-    g_socket_bind(socket, any, FALSE, nullptr);
-    GSocketAddress* bound = g_socket_get_local_address(socket, nullptr);
-    const int port = g_inet_socket_address_get_port(G_INET_SOCKET_ADDRESS(bound));
-    g_object_unref(bound);
-    g_object_unref(any);
-    g_object_unref(loopback);
-    g_socket_close(socket, nullptr);
-    g_object_unref(socket);
-    return port;
-}
-
 class PadWebViewTest : public testing::Test {
   protected:
     test::FakeWebRecords records;
@@ -196,7 +180,8 @@ TEST_F(PadWebViewTest, FailedLoadKeepsThePageAndMarksErrored) {
     auto view = makeView("pad-1", "app.example");
     ASSERT_TRUE(loadAndWait(*view, server.url("/")));
 
-    ASSERT_TRUE(loadAndWait(*view, "http://127.0.0.1:" + std::to_string(closedPort()) + "/unreachable"));
+    ASSERT_TRUE(
+        loadAndWait(*view, "http://127.0.0.1:" + std::to_string(LoopbackServer::unusedPort()) + "/unreachable"));
     EXPECT_EQ(host.failed, std::vector<std::string>{"pad-1"});
     EXPECT_EQ(host.finished.size(), 1u);
     runFor(0.5);
@@ -207,7 +192,7 @@ TEST_F(PadWebViewTest, FailedLoadKeepsThePageAndMarksErrored) {
 // for, never counts as loaded, and tries that address again rather than its own message.
 TEST_F(PadWebViewTest, FirstLoadThatFailsShowsWhyAndTriesTheAddressAgain) {
     addPad("pad-1", "app.example", "ws");
-    const int port = closedPort();
+    const int port = LoopbackServer::unusedPort();
     const std::string address = "http://127.0.0.1:" + std::to_string(port) + "/inbox?x=&lt;b&gt;";
     auto view = makeView("pad-1", "app.example");
 
@@ -239,7 +224,7 @@ TEST_F(PadWebViewTest, FirstLoadThatFailsShowsWhyAndTriesTheAddressAgain) {
     EXPECT_EQ(evaluate(view->engineView(), "document.body.innerText"), "inbox");
 
     // With a page of its own shown, a later failure keeps it (as the test above checks for links).
-    ASSERT_TRUE(loadAndWait(*view, "http://127.0.0.1:" + std::to_string(closedPort()) + "/gone"));
+    ASSERT_TRUE(loadAndWait(*view, "http://127.0.0.1:" + std::to_string(LoopbackServer::unusedPort()) + "/gone"));
     runFor(0.5);
     EXPECT_EQ(evaluate(view->engineView(), "document.body.innerText"), "inbox");
 }
