@@ -67,4 +67,25 @@ void XTestDriver::pointer(int& x, int& y) const {
     XQueryPointer(display_, DefaultRootWindow(display_), &root, &child, &x, &y, &wx, &wy, &mask);
 }
 
+bool XTestDriver::focusIsIn(int x, int y, int width, int height) const {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display_, &focus, &revert);
+    const Window rootWindow = DefaultRootWindow(display_);
+    for (Window w = focus; w != 0 && w != PointerRoot && w != rootWindow;) {
+        XWindowAttributes attributes{};
+        if (!XGetWindowAttributes(display_, w, &attributes)) return false;
+        int rootX = 0, rootY = 0;
+        Window child = 0;
+        XTranslateCoordinates(display_, w, rootWindow, 0, 0, &rootX, &rootY, &child);
+        if (rootX == x && rootY == y && attributes.width == width && attributes.height == height) return true;
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(display_, w, &root, &parent, &children, &count)) return false;
+        if (children) XFree(children);
+        w = parent;
+    }
+    return false;
+}
+
 } // namespace tav::test

@@ -24,6 +24,9 @@ class XTestDriver {
     // A key by keysym, with modifier keysyms held around it.
     void key(unsigned long keysym, std::initializer_list<unsigned long> modifiers = {});
     void pointer(int& x, int& y) const;
+    // Whether the window holding the keyboard focus, or one of its ancestors, covers exactly this root
+    // rectangle (y down): a key sent before the window manager has moved the focus goes elsewhere.
+    bool focusIsIn(int x, int y, int width, int height) const;
 
   private:
     void keyEvent(unsigned long keysym, bool down);

@@ -205,8 +205,8 @@ TEST_F(SubPadFlow, ATargetBlankLinkInAPrivateWorkspaceSharesItsCookiesAndCtrlWCl
             return pad && (*pad)["padFrame"] == nlohmann::json::parse("[[128,80],[1024,640]]");
         },
         10));
-    // The new pad was presented and has the keyboard.
-    runFor(1.0);
+    // The new pad was presented and gets the keyboard (root y of the frame's top: 800 - 80 - 640).
+    ASSERT_TRUE(runUntil([this] { return input.focusIsIn(128, 80, 1024, 640); }, 20)) << "the sub pad has the keyboard";
     input.key(XK_w, {XK_Control_L});
     EXPECT_TRUE(runUntil([] { return subPads().empty(); }, 10)) << "Ctrl+W closes the sub pad\n" << dump();
     EXPECT_EQ(storedPads().size(), 2u) << "the main pad and the index page stay";
