@@ -8,9 +8,9 @@
   var favouritesList = null;
   var lastAddedID = null;
 
+  // The program hears the page through an event its own script world listens for; frames cannot send it.
   function post(name, body) {
-    var handlers = window.webkit && window.webkit.messageHandlers;
-    if (handlers && handlers[name]) handlers[name].postMessage(body);
+    document.dispatchEvent(new CustomEvent("tavloren-message", { detail: JSON.stringify({ name: name, body: body }) }));
   }
 
   function text(value) {

@@ -504,6 +504,8 @@ void AppController::deliverUserNotification(const std::string& workspaceID, std:
     notification.identifier = note->workspaceID + "_" + secondsSince1970Text();
     notification.title = note->title;
     notification.body = note->body;
+    // A page that posts in bursts shows one bubble per workspace, its latest; the badge still counts each.
+    notification.group = note->workspaceID;
     if (notificationImage_) notification.image = notificationImage_(note->workspaceID);
     // All that leads a click back to its page.
     notification.userInfo = {

@@ -26,7 +26,7 @@
 #include "pads/PlaceholderContentFactory.hpp"
 #include "platform/AppActivation.hpp"
 #include "platform/ExternalQueryService.hpp"
-#include "platform/LibnotifyNotifier.hpp"
+#include "platform/FreedesktopNotifier.hpp"
 #include "platform/ProcessSpawner.hpp"
 #include "platform/Relauncher.hpp"
 #include "platform/UserDefaults.hpp"
@@ -104,8 +104,8 @@ class Program {
     X11GlobalPointerMonitor pointer;
     ClickOutsideMonitor monitor;
     AppActivation activation;
-    LibnotifyNotifier notifier; // outlives the controller, which takes its clicks
-    AppController controller;   // given the pad factory below before it is built; no pad is made before start()
+    FreedesktopNotifier notifier{MainLoopScheduler::shared()}; // outlives the controller, which takes its clicks
+    AppController controller; // given the pad factory below before it is built; no pad is made before start()
     AppPadHost padHost;
     AppWebPadHost webPadHost;
     AddRecipeWindowController favouritePanel;

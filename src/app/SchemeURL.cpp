@@ -55,7 +55,7 @@ std::optional<SchemeRequest> parse(const std::string& text) {
 std::optional<SchemeRequest> parseSchemeURL(const std::vector<std::string>& uris) {
     if (uris.empty()) return std::nullopt;
     auto request = parse(uris.front());
-    if (!request) log::warning("Ignored address: " + uris.front());
+    if (!request) log::warning("Ignored address: " + log::address(uris.front()));
     return request;
 }
 

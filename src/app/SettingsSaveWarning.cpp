@@ -25,8 +25,10 @@ void SettingsSaveWarning::tell(const std::string& directory, const std::string& 
     notice.body = localized("Tavloren cannot write its settings, so changes made now are lost when it quits. "
                             "Make this folder writable:") +
                   "\n" + directory + "\n(" + reason + ")";
-    if (notifier_.deliver(notice).empty())
+    notice.notShown = [directory](const std::string&) {
         log::warning("settings cannot be saved in " + directory + " and no notification server could say so");
+    };
+    notifier_.deliver(notice);
 }
 
 } // namespace tav

@@ -24,4 +24,17 @@ void info(std::string_view message) { emit(G_LOG_LEVEL_INFO, message); }
 void warning(std::string_view message) { emit(G_LOG_LEVEL_WARNING, message); }
 void critical(std::string_view message) { emit(G_LOG_LEVEL_CRITICAL, message); }
 
+std::string address(std::string_view address) {
+    const std::string text(address);
+    if (GUri* uri = g_uri_parse(text.c_str(), G_URI_FLAGS_ENCODED, nullptr)) {
+        gchar* joined = g_uri_join(G_URI_FLAGS_ENCODED, g_uri_get_scheme(uri), nullptr, g_uri_get_host(uri),
+                                   g_uri_get_port(uri), g_uri_get_path(uri), nullptr, nullptr);
+        std::string shown = joined ? joined : "";
+        g_free(joined);
+        g_uri_unref(uri);
+        return shown;
+    }
+    return text.substr(0, text.find_first_of("?#"));
+}
+
 } // namespace tav::log

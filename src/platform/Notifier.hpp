@@ -15,6 +15,11 @@ struct DesktopNotification {
     std::string body;
     Glib::RefPtr<Gdk::Pixbuf> image;
     std::map<std::string, std::string> userInfo;
+    // Notifications of one group (a workspace) that come in a burst become one on the desktop: the latest
+    // replaces the ones before it. Empty: never merged.
+    std::string group;
+    // Called later, from the main loop, when no server took the notification; the reason is for the log.
+    std::function<void(const std::string& reason)> notShown;
 };
 
 class Notifier {
@@ -25,8 +30,8 @@ class Notifier {
 
     virtual ~Notifier() = default;
     virtual void setActivationHandler(ActivationHandler handler) = 0;
-    // The key of the shown notification: the identifier, made unique when it was already in use.
-    // Empty when nothing could be shown (no notification server): the caller keeps its own record.
+    // Never waits for the server: the notification is sent in the background and the call returns its key,
+    // the identifier made unique when it was already in use.
     virtual std::string deliver(const DesktopNotification& notification) = 0;
     // Takes a delivered notification off the screen and forgets it; unknown keys are ignored.
     virtual void remove(const std::string& key) = 0;

@@ -88,7 +88,7 @@ std::optional<std::string> fetchOnThisThread(const std::string& url, RecipeListD
     SoupSession* session = soup_session_new();
     SoupMessage* message = soup_message_new("GET", url.c_str());
     if (!message) {
-        log::warning("recipe list address is not usable: " + url);
+        log::warning("recipe list address is not usable: " + log::address(url));
     } else {
         soup_session_send_async(
             session, message, G_PRIORITY_DEFAULT, cancellable,

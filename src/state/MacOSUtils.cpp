@@ -18,12 +18,12 @@ MacOSUtils& MacOSUtils::shared() {
 
 MacOSUtils::MacOSUtils(std::string userDataDir) : userDataDir_(std::move(userDataDir)) {}
 
-const std::string& MacOSUtils::applicationSupportDirectory(std::source_location where) {
+const std::string& MacOSUtils::applicationSupportDirectory(SourceLocation where) {
     if (!directory_) directory_ = prepare(where);
     return *directory_;
 }
 
-std::string MacOSUtils::prepare(const std::source_location& where) const {
+std::string MacOSUtils::prepare(const SourceLocation& where) const {
     const std::string path = paths::join(userDataDir_, TAV_APP_ID);
     const std::string location = std::string(where.file_name()) + ":" + std::to_string(where.line()) + ":" +
                                  std::to_string(where.column()) + ":applicationSupportDirectory";

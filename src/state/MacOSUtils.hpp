@@ -1,8 +1,9 @@
 #pragma once
 // Owner of the application-support folder ($XDG_DATA_HOME/app.tavloren.Tavloren): prepared on first use,
 // the same path for the rest of the run. The program cannot run without it.
+#include "platform/SourceLocation.hpp"
+
 #include <optional>
-#include <source_location>
 #include <string>
 
 namespace tav {
@@ -15,10 +16,10 @@ class MacOSUtils {
     explicit MacOSUtils(std::string userDataDir);
 
     // Prepares the folder on the first read (and stops the program when that fails); later reads touch nothing.
-    const std::string& applicationSupportDirectory(std::source_location where = std::source_location::current());
+    const std::string& applicationSupportDirectory(SourceLocation where = SourceLocation::current());
 
   private:
-    std::string prepare(const std::source_location& where) const;
+    std::string prepare(const SourceLocation& where) const;
 
     std::string userDataDir_;
     std::optional<std::string> directory_;

@@ -14,25 +14,25 @@ void GioExternalOpener::open(const std::string& uri, bool byUserClick) {
     if (web || (scheme == "file" && byUserClick)) {
         GAppInfo* browser = g_app_info_get_default_for_uri_scheme("https");
         if (!browser) {
-            log::warning("no default browser to open " + uri);
+            log::warning("no default browser to open " + log::address(uri));
             return;
         }
         GList uris{const_cast<char*>(uri.c_str()), nullptr, nullptr};
         GError* error = nullptr;
         if (!g_app_info_launch_uris(browser, &uris, nullptr, &error)) {
-            log::warning("could not open " + uri + ": " + (error ? error->message : ""));
+            log::warning("could not open " + log::address(uri) + ": " + (error ? error->message : ""));
             g_clear_error(&error);
         }
         g_object_unref(browser);
         return;
     }
     if (!byUserClick) {
-        log::info("page asked to open " + uri + " without a click; ignored");
+        log::info("page asked to open " + log::address(uri) + " without a click; ignored");
         return;
     }
     GError* error = nullptr;
     if (!g_app_info_launch_default_for_uri(uri.c_str(), nullptr, &error)) {
-        log::warning("could not open " + uri + ": " + (error ? error->message : ""));
+        log::warning("could not open " + log::address(uri) + ": " + (error ? error->message : ""));
         g_clear_error(&error);
     }
 }

@@ -18,6 +18,7 @@
 #include "web/PagePermissions.hpp"
 #include "web/PagePrintJob.hpp"
 #include "web/PageScripts.hpp"
+#include "web/SecurityOrigin.hpp"
 #include "web/UserAgentText.hpp"
 #include "web/WebContexts.hpp"
 #include "web/WebNotifier.hpp"
@@ -90,7 +91,7 @@ struct PadWebViewSignals {
     }
     static gboolean loadFailedWithTLSErrors(WebKitWebView*, gchar* uri, GTlsCertificate*, GTlsCertificateFlags flags,
                                             PadWebView*) {
-        log::warning(std::string("refused certificate of ") + (uri ? uri : "") + " (flags " +
+        log::warning("refused certificate of " + log::address(uri ? uri : "") + " (flags " +
                      std::to_string(static_cast<int>(flags)) + ")");
         // Not handled: the load fails like any other and the pad is marked errored.
         return FALSE;
@@ -279,12 +280,18 @@ void PadWebView::setUpRegistered(const WebPadInfo& info, const PadRecipePtr& rec
 }
 
 void PadWebView::registerHandlers(const std::optional<std::string>& recipeID) {
+    WebKitUserScript* bridge =
+        webkit_user_script_new_for_world(messageBridgeScript().c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                         WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kMessageWorld, nullptr, nullptr);
+    webkit_user_content_manager_add_script(ucm_, bridge);
+    webkit_user_script_unref(bridge);
     for (const std::string& name : scriptHandlerNames(recipeID)) {
         auto binding = std::make_unique<HandlerBinding>(HandlerBinding{this, name});
         // Connected before registering, so no message can arrive unheard.
         binding->handlerID = g_signal_connect(ucm_, ("script-message-received::" + name).c_str(),
                                               G_CALLBACK(PadWebViewSignals::scriptMessage), binding.get());
-        webkit_user_content_manager_register_script_message_handler(ucm_, name.c_str());
+        // In the message world only: a frame of another site cannot even see the handler.
+        webkit_user_content_manager_register_script_message_handler_in_world(ucm_, name.c_str(), kMessageWorld);
         handlers_.push_back(std::move(binding));
     }
 }
@@ -535,7 +542,8 @@ void PadWebView::teardown() {
     }
     for (const auto& binding : handlers_) {
         g_signal_handler_disconnect(ucm_, binding->handlerID);
-        webkit_user_content_manager_unregister_script_message_handler(ucm_, binding->name.c_str());
+        webkit_user_content_manager_unregister_script_message_handler_in_world(ucm_, binding->name.c_str(),
+                                                                               kMessageWorld);
     }
     handlers_.clear();
     g_signal_handlers_disconnect_by_data(view_, this);
@@ -888,14 +896,22 @@ void PadWebView::pageAskedToClose() {
     env_.host.closePad(padID_, true);
 }
 
-void PadWebView::scriptMessage(const std::string& name, const std::string& body) {
+void PadWebView::scriptMessage(const std::string& name, const std::string& json) {
     if (tornDown_) return;
+    const auto envelope = readPageMessageEnvelope(json);
+    if (!envelope) return;
     if (isIndexPageMessage(name) && !showsIndexPage(padURL(), env_.indexPageURL)) {
         log::warning("message \"" + name + "\" from a page other than the index page; ignored");
         return;
     }
-    dispatchPageMessage(name, body, PageMessageSender{isIndexPad_, env_.records.padInfo(padID_), hash_}, env_.pages,
-                        env_.notifications);
+    // Only the document the pad shows may speak for it; one left behind by a navigation may not.
+    const auto shownOrigin = securityOriginText(padURL().value_or(""));
+    if (!isIndexPageMessage(name) && (!shownOrigin || envelope->origin != *shownOrigin)) {
+        log::warning("message \"" + name + "\" from a document the pad does not show; ignored");
+        return;
+    }
+    dispatchPageMessage(name, envelope->body, PageMessageSender{isIndexPad_, env_.records.padInfo(padID_), hash_},
+                        env_.pages, env_.notifications);
 }
 
 GtkWindow* PadWebView::parentWindow() const {

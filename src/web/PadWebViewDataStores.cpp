@@ -26,7 +26,9 @@ WebContextPtr makeWorkspaceWebContext(const std::string& folder) {
                      paths::join(folder, "cache").c_str(), nullptr));
     WebContextPtr made = adoptWebContext(webkit_web_context_new_with_website_data_manager(manager));
     g_object_unref(manager);
-    WebContexts::configure(made.get(), paths::join(folder, "cookieStorage"));
+    // The workspace's page icons stay in its own folder and go with it.
+    WebContexts::configure(made.get(), paths::join(folder, "cookieStorage"),
+                           paths::join(paths::join(folder, "cache"), "icondatabase"));
     return made;
 }
 

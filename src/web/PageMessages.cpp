@@ -8,6 +8,16 @@
 
 namespace tav {
 
+std::optional<PageMessageEnvelope> readPageMessageEnvelope(const std::string& json) {
+    const auto value = nlohmann::json::parse(json, nullptr, false);
+    if (!value.is_object()) return std::nullopt;
+    const auto origin = value.find("origin");
+    const auto body = value.find("body");
+    if (origin == value.end() || !origin->is_string() || body == value.end()) return std::nullopt;
+    return PageMessageEnvelope{origin->get<std::string>(),
+                               body->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)};
+}
+
 void dispatchPageMessage(const std::string& name, const std::string& body, const PageMessageSender& from,
                          PageMessageHandler& pages, WebNotificationHost* notifications) {
     if (name == "pushNotification") {

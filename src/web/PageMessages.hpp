@@ -19,6 +19,14 @@ struct PageMessageSender {
     std::int64_t viewHash = 0;
 };
 
+// What the message bridge posts: the sending document's origin and the message body as JSON text. Nothing
+// for any other shape.
+struct PageMessageEnvelope {
+    std::string origin;
+    std::string body;
+};
+std::optional<PageMessageEnvelope> readPageMessageEnvelope(const std::string& json);
+
 // Only text values count; anything else reads as missing. Unknown names and unreadable notifications do
 // nothing. `notifications` may be absent: the shim's notifications are then swallowed.
 void dispatchPageMessage(const std::string& name, const std::string& body, const PageMessageSender& from,

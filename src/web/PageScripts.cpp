@@ -79,11 +79,10 @@ const std::string& notificationShimScript() {
         var self = this;
         this.close = function () { stopCycling(); self.onclose(); };
         startCycling(this.title);
-        var handler = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.pushNotification;
-        if (handler) handler.postMessage({
+        document.dispatchEvent(new CustomEvent('tavloren-message', {detail: JSON.stringify({name: 'pushNotification', body: {
             id: String(Math.floor(Math.random() * 100000)), title: this.title, tag: this.tag, body: this.body,
             iconurl: this.icon, type: 0, origin: text(options.origin), lang: this.lang, dir: text(options.dir)
-        });
+        }})}));
     };
     Shim.requestPermission = function (callback) { if (typeof callback === 'function') callback('granted'); };
     Shim.permission = 'granted';
@@ -103,6 +102,23 @@ const std::string& notificationPermissionScript() {
         if (typeof callback === 'function') answer.then(callback);
         return answer;
     };
+})();)JS";
+    return script;
+}
+
+const std::string& messageBridgeScript() {
+    // Runs in the message world: the page cannot replace what it calls here.
+    static const std::string script = R"JS((function () {
+    var handlers = window.webkit && window.webkit.messageHandlers;
+    if (!handlers) return;
+    document.addEventListener('tavloren-message', function (event) {
+        var message;
+        try { message = JSON.parse(event.detail); } catch (e) { return; }
+        if (!message || typeof message.name !== 'string') return;
+        var handler = handlers[message.name];
+        if (!handler || typeof handler.postMessage !== 'function') return;
+        handler.postMessage({origin: window.location.origin, body: message.body === undefined ? null : message.body});
+    }, true);
 })();)JS";
     return script;
 }

@@ -18,6 +18,13 @@ const std::string& notificationShimScript();
 // the permission, so pages that ask at start-up would never notify; such an origin is answered "granted".
 const std::string& notificationPermissionScript();
 
+// Message handlers live only in this script world, which page scripts and frames cannot reach. The bridge
+// script, injected into top-level documents alone, passes on what the document dispatches to it as the
+// event kPageMessageEvent (detail: JSON text {"name", "body"}), stamped with the document's own origin.
+inline constexpr const char* kMessageWorld = "tavloren";
+inline constexpr const char* kPageMessageEvent = "tavloren-message";
+const std::string& messageBridgeScript();
+
 // Message handlers of a top-level view, in registration order.
 std::vector<std::string> scriptHandlerNames(const std::optional<std::string>& recipeID);
 bool isIndexPageMessage(const std::string& name);

@@ -1,14 +1,25 @@
 #include "web/WebContexts.hpp"
 
+#include "platform/Log.hpp"
 #include "platform/Paths.hpp"
 #include "state/MacOSUtils.hpp"
 #include "web/NotificationPermissions.hpp"
 
+#include <glib/gstdio.h>
 #include <webkit2/webkit2.h>
 
 namespace tav {
 
-void WebContexts::configure(WebKitWebContext* context, const std::optional<std::string>& cookieFile) {
+std::string WebContexts::cacheDirectory() {
+    const std::string path = paths::join(paths::userCacheDir(), TAV_APP_ID);
+    // Visited addresses end up in here (HTTP cache, page icons): nobody else may read them.
+    if (g_mkdir_with_parents(path.c_str(), 0700) != 0 || g_chmod(path.c_str(), 0700) != 0)
+        log::warning("cannot make the cache folder private: " + path);
+    return path;
+}
+
+void WebContexts::configure(WebKitWebContext* context, const std::optional<std::string>& cookieFile,
+                            const std::string& faviconFolder) {
     WebKitWebsiteDataManager* manager = webkit_web_context_get_website_data_manager(context);
     if (cookieFile) {
         webkit_cookie_manager_set_persistent_storage(webkit_website_data_manager_get_cookie_manager(manager),
@@ -16,7 +27,7 @@ void WebContexts::configure(WebKitWebContext* context, const std::optional<std::
     }
     webkit_website_data_manager_set_persistent_credential_storage_enabled(manager, FALSE);
     // Page icons reach the pads through the favicon database; it must be on before the first load.
-    webkit_web_context_set_favicon_database_directory(context, nullptr);
+    webkit_web_context_set_favicon_database_directory(context, faviconFolder.c_str());
     NotificationPermissions::attach(context);
     // The TLS errors policy stays at its default: a certificate the system does not trust fails the load.
 }
@@ -24,13 +35,13 @@ void WebContexts::configure(WebKitWebContext* context, const std::optional<std::
 WebContextPtr WebContexts::defaultContext() {
     static WebContextPtr context = [] {
         const std::string data = paths::join(MacOSUtils::shared().applicationSupportDirectory(), "WebKit");
-        const std::string cache = paths::join(paths::join(paths::userCacheDir(), TAV_APP_ID), "WebKit");
+        const std::string cache = paths::join(cacheDirectory(), "WebKit");
         WebKitWebsiteDataManager* manager =
             WEBKIT_WEBSITE_DATA_MANAGER(g_object_new(WEBKIT_TYPE_WEBSITE_DATA_MANAGER, "base-data-directory",
                                                      data.c_str(), "base-cache-directory", cache.c_str(), nullptr));
         WebContextPtr made = adoptWebContext(webkit_web_context_new_with_website_data_manager(manager));
         g_object_unref(manager);
-        configure(made.get(), paths::join(data, "cookies.sqlite"));
+        configure(made.get(), paths::join(data, "cookies.sqlite"), paths::join(cache, "icondatabase"));
         return made;
     }();
     return context;
@@ -38,7 +49,8 @@ WebContextPtr WebContexts::defaultContext() {
 
 WebContextPtr WebContexts::makeEphemeral() {
     WebContextPtr made = adoptWebContext(webkit_web_context_new_ephemeral());
-    configure(made.get(), std::nullopt);
+    // The engine only reads an ephemeral context's icon database; this one nothing ever writes.
+    configure(made.get(), std::nullopt, paths::join(paths::join(cacheDirectory(), "WebKit"), "ephemeral-icons"));
     return made;
 }
 

@@ -12,12 +12,16 @@ class WebContexts {
   public:
     WebContexts() = delete;
 
-    // <appSupport>/WebKit for data and the cookie file, caches under the user's cache folder. Outside
-    // "webkitDataStore" (pruning) and apart from the item "cookies" (Clear Cookies deletes it).
+    // <appSupport>/WebKit for data and the cookie file, caches and page icons in our own cache folder (0700).
+    // Outside "webkitDataStore" (pruning) and apart from the item "cookies" (Clear Cookies deletes it).
     static WebContextPtr defaultContext();
     static WebContextPtr makeEphemeral();
-    // cookieFile: persistent contexts only; the engine forbids it on non-persistent ones.
-    static void configure(WebKitWebContext* context, const std::optional<std::string>& cookieFile);
+    // cookieFile: persistent contexts only; the engine forbids it on non-persistent ones. The engine's own
+    // default for page icons is a shared folder outside ours, so every context names its own.
+    static void configure(WebKitWebContext* context, const std::optional<std::string>& cookieFile,
+                          const std::string& faviconFolder);
+    // $XDG_CACHE_HOME/app.tavloren.Tavloren, made private to the user.
+    static std::string cacheDirectory();
 };
 
 } // namespace tav

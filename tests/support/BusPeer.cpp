@@ -33,6 +33,9 @@ void BusPeer::stop() {
         for (guint id : registrations_)
             g_dbus_connection_unregister_object(connection_, id);
         registrations_.clear();
+        for (GDBusMethodInvocation* invocation : unanswered_)
+            g_object_unref(invocation);
+        unanswered_.clear();
         if (ownerId_) g_bus_unown_name(ownerId_);
         ownerId_ = 0;
         g_dbus_connection_close_sync(connection_, nullptr, nullptr);
@@ -126,7 +129,13 @@ std::string BusPeer::uniqueName() const { return g_dbus_connection_get_unique_na
 
 void BusPeer::dispatch(GDBusConnection*, const char* sender, const char*, const char* interface, const char* method,
                        GVariant* parameters, GDBusMethodInvocation* invocation, gpointer self) {
-    GVariant* reply = static_cast<BusPeer*>(self)->onCall(sender ? sender : "", interface, method, parameters);
+    auto* peer = static_cast<BusPeer*>(self);
+    GVariant* reply = peer->onCall(sender ? sender : "", interface, method, parameters);
+    if (peer->silent_) {
+        if (reply) g_variant_unref(g_variant_ref_sink(reply));
+        peer->unanswered_.push_back(invocation); // its reference is ours until a reply, which never comes
+        return;
+    }
     if (reply) {
         g_dbus_method_invocation_return_value(invocation, reply);
     } else {

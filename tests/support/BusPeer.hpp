@@ -3,6 +3,7 @@
 // context, so the code under test may call it synchronously from the main thread without a deadlock.
 #include <gio/gio.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -29,6 +30,8 @@ class BusPeer {
     void emitSignal(const std::string& destination, const std::string& path, const std::string& interface,
                     const std::string& name, GVariant* parameters);
     GDBusConnection* connection() const { return connection_; }
+    // From now on calls still reach `onCall` but get no reply, as from a peer that hangs.
+    void stopAnswering() { silent_ = true; }
     std::string uniqueName() const;
 
   protected:
@@ -51,6 +54,8 @@ class BusPeer {
     std::mutex mutex_;
     std::condition_variable changed_;
     int nameState_ = 0; // 0 waiting, 1 owned, -1 refused
+    std::atomic<bool> silent_{false};
+    std::vector<GDBusMethodInvocation*> unanswered_; // peer thread only
 };
 
 } // namespace tav::test

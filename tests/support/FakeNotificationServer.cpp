@@ -60,8 +60,17 @@ void FakeNotificationServer::closeByServer(std::uint32_t id, std::uint32_t reaso
     emitSignal("", path, busName, "NotificationClosed", g_variant_new("(uu)", id, reason));
 }
 
+int FakeNotificationServer::callCount() const {
+    std::lock_guard lock(mutex_);
+    return calls_;
+}
+
 GVariant* FakeNotificationServer::onCall(const std::string&, const std::string&, const std::string& method,
                                          GVariant* parameters) {
+    {
+        std::lock_guard lock(mutex_);
+        ++calls_;
+    }
     if (method == "GetCapabilities") {
         GVariantBuilder caps;
         g_variant_builder_init(&caps, G_VARIANT_TYPE("as"));

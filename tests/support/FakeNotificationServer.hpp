@@ -33,6 +33,8 @@ class FakeNotificationServer final : public BusPeer {
     bool start(); // owns the name
     std::vector<ReceivedNotification> received() const;
     std::vector<std::uint32_t> closeRequests() const;
+    // Every method call that reached the server, answered or not.
+    int callCount() const;
     void invokeAction(std::uint32_t id, const std::string& action);
     void closeByServer(std::uint32_t id, std::uint32_t reason);
 
@@ -48,6 +50,7 @@ class FakeNotificationServer final : public BusPeer {
     std::vector<ReceivedNotification> received_;
     std::vector<std::uint32_t> closeRequests_;
     std::uint32_t nextId_ = 1;
+    int calls_ = 0;
 };
 
 } // namespace tav::test

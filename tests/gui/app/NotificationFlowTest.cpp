@@ -65,7 +65,8 @@ const std::string engineNotificationOnClick = R"(
 
 const std::string shimMessage = R"(
     window.__handleNotficationShim = id => fetch("/clicked?id=" + id);
-    window.webkit.messageHandlers.pushNotification.postMessage({id: "7", title: "Hi", body: "there"});
+    document.dispatchEvent(new CustomEvent("tavloren-message", {detail: JSON.stringify(
+        {name: "pushNotification", body: {id: "7", title: "Hi", body: "there"}})}));
     await fetch("/raised");
 )";
 

@@ -1,6 +1,6 @@
 // A web note posted through the desktop's notification server and clicked there, with the real notifier on a
 // private session bus and the controller over recording pads.
-#include "platform/LibnotifyNotifier.hpp"
+#include "platform/FreedesktopNotifier.hpp"
 #include "recipes/IconFetcher.hpp"
 #include "support/FakeNotificationServer.hpp"
 #include "support/MainLoop.hpp"
@@ -17,7 +17,7 @@ namespace {
 struct NotifierParts {
     FakeNotificationServer server;
     bool serverStarted = server.start();
-    LibnotifyNotifier notifier;
+    FreedesktopNotifier notifier{MainLoopScheduler::shared(), {.quietSeconds = 0.1}};
 };
 
 struct NotificationClick : testing::Test, NotifierParts, ControllerFixture {
@@ -39,9 +39,12 @@ NotificationInfo note(std::uint64_t id, bool shim, const std::string& title) {
 }
 
 TEST_F(NotificationClick, ClickingOneOfTwoNotesForwardsItsIdShowsTheWorkspaceAndClosesOnlyIt) {
-    // Both within one clock tick, as a burst of mail gives.
     controller.takeWebNotification(note(7, true, "first"));
+    ASSERT_TRUE(runUntil([&] { return notifier.deliveredCount() == 1; }, 5));
+    // Past the burst interval, so the second gets a bubble of its own.
+    runFor(0.3);
     controller.takeWebNotification(note(8, false, "second"));
+    ASSERT_TRUE(runUntil([&] { return notifier.deliveredCount() == 2; }, 5));
     const auto received = server.received();
     ASSERT_EQ(received.size(), 2u);
     EXPECT_EQ(received[0].summary, "first");

@@ -308,8 +308,13 @@ TEST_F(PadWebViewTest, SelfSignedServerIsRefused) {
 TEST_F(PadWebViewTest, IndexMessagesOnlyFromTheIndexPageItself) {
     addPad("index", kIndexPageRecipeID, "ws");
     LoopbackServer other; // another port: another origin
-    const std::string post = "<script>window.webkit.messageHandlers.openWorkspace.postMessage("
-                             "{domainID: 'evil.example', url: 'https://evil.example/'});</script>";
+    const std::string post =
+        "<script>var d = JSON.stringify({name: 'openWorkspace', body: {domainID: 'evil.example', url: "
+        "'https://evil.example/'}});"
+        "try { window.webkit.messageHandlers.openWorkspace.postMessage({domainID: 'evil.example'}); } catch (e) {}"
+        "document.dispatchEvent(new CustomEvent('tavloren-message', {detail: d}));"
+        "try { parent.document.dispatchEvent(new CustomEvent('tavloren-message', {detail: d})); } catch (e) {}"
+        "</script>";
     other.serve("/frame", LoopbackServer::Response{.body = post});
     server.serve("/host", LoopbackServer::Response{.body = "<iframe src='" + other.url("/frame") + "'></iframe>"});
     auto view = makeView("index", kIndexPageRecipeID);
@@ -320,8 +325,8 @@ TEST_F(PadWebViewTest, IndexMessagesOnlyFromTheIndexPageItself) {
     runFor(1.0);
     EXPECT_TRUE(pages.calls.empty());
     // The index page's own post is heard, so the handler itself works.
-    evaluate(view->engineView(),
-             "window.webkit.messageHandlers.openWorkspace.postMessage({domainID: 'ok', url: 'https://ok/'}); 1");
+    evaluate(view->engineView(), "document.dispatchEvent(new CustomEvent('tavloren-message', {detail: JSON.stringify("
+                                 "{name: 'openWorkspace', body: {domainID: 'ok', url: 'https://ok/'}})})); 1");
     ASSERT_TRUE(runUntil([&] { return !pages.calls.empty(); }, 5));
     EXPECT_EQ(pages.calls, std::vector<std::string>{"openWorkspace ok|https://ok/"});
 

@@ -134,6 +134,11 @@ TEST_F(WebNotificationTest, PageWithoutNotificationsUsesTheShim) {
         webkit_user_content_manager_add_script(ucm, script);
         webkit_user_script_unref(script);
     }
+    WebKitUserScript* bridge =
+        webkit_user_script_new_for_world(messageBridgeScript().c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                         WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kMessageWorld, nullptr, nullptr);
+    webkit_user_content_manager_add_script(ucm, bridge);
+    webkit_user_script_unref(bridge);
     ASSERT_TRUE(loadAndWait(*view, server.url("/")));
 
     run(view->engineView(), "new Notification('T', {body: 'B'}); 1");
@@ -152,6 +157,33 @@ TEST_F(WebNotificationTest, PageWithoutNotificationsUsesTheShim) {
     view->notificationClicked(note->id, true);
     ASSERT_TRUE(runUntil([&] { return server.hits("/clicked") == 1; }, 10));
     EXPECT_EQ(clickedQuery, "id=" + std::to_string(note->id));
+}
+
+// A frame of another site inside the pad tries every road to the pad's message handler; only the pad's own
+// top-level document gets through.
+TEST_F(WebNotificationTest, OnlyThePadsTopDocumentReachesTheMessageHandlers) {
+    LoopbackServer other; // another port: another origin
+    other.serve("/frame", LoopbackServer::Response{.body = R"(<script>
+        var detail = JSON.stringify({name: 'pushNotification', body: {id: '5', title: 'from the frame'}});
+        try { window.webkit.messageHandlers.pushNotification.postMessage({id: '5', title: 'direct'}); } catch (e) {}
+        document.dispatchEvent(new CustomEvent('tavloren-message', {detail: detail}));
+        try { parent.document.dispatchEvent(new CustomEvent('tavloren-message', {detail: detail})); } catch (e) {}
+        try { top.postMessage(detail, '*'); } catch (e) {}
+        fetch('/done');
+    </script>)"});
+    other.serve("/done", LoopbackServer::Response{.body = "ok"});
+    server.serve("/", LoopbackServer::Response{.body = "<iframe src='" + other.url("/frame") + "'></iframe>"});
+    auto view = makeView();
+    ASSERT_TRUE(loadAndWait(*view, server.url("/")));
+    ASSERT_TRUE(runUntil([&] { return other.hits("/done") > 0; }, 10)) << "the frame ran its script";
+    runFor(1.0);
+    EXPECT_TRUE(notes.received.empty());
+
+    run(view->engineView(), R"(document.dispatchEvent(new CustomEvent('tavloren-message', {detail: JSON.stringify(
+        {name: 'pushNotification', body: {id: '6', title: 'from the page'}})})); 1)");
+    ASSERT_TRUE(runUntil([&] { return !notes.received.empty(); }, 10)) << "the page's own message is heard";
+    EXPECT_EQ(notes.received[0].title, "from the page");
+    EXPECT_EQ(notes.received.size(), 1u);
 }
 
 // The page loads in the shared engine context, or (true) in its private workspace's own.

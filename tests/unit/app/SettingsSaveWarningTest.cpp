@@ -17,7 +17,8 @@ class RecordingNotifier : public Notifier {
     void setActivationHandler(ActivationHandler) override {}
     std::string deliver(const DesktopNotification& notification) override {
         shown.push_back(notification);
-        return serverRuns ? notification.identifier : "";
+        if (!serverRuns && notification.notShown) notification.notShown("no notification server is running");
+        return notification.identifier;
     }
     void remove(const std::string&) override {}
 

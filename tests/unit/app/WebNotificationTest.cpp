@@ -187,6 +187,7 @@ TEST_F(WebNotifications, DeliveryLooksTheNoteUpByIdNotTheNewest) {
     ASSERT_EQ(notifier.delivered.size(), 1u);
     EXPECT_EQ(notifier.delivered[0].title, "older");
     EXPECT_EQ(notifier.delivered[0].userInfo.at("id"), "7");
+    EXPECT_EQ(notifier.delivered[0].group, "A") << "a workspace's bursts are paced as one";
 }
 
 TEST_F(WebNotifications, TwoDeliveriesForOneWorkspaceCarryDifferentIdentifiers) {

@@ -130,14 +130,24 @@ TEST_F(WindowFadesTest, FadeInSetsStartAlphaAndFrameBeforePresenting) {
 }
 
 TEST_F(WindowFadesTest, FadeInKeepsRunningWhenTheCallerDropsItsWindowObject) {
-    RecordingWindow* raw = window.get();
+    const void* target = window.get();
+    std::weak_ptr<RecordingWindow> watched = window;
     fadeIn(std::move(window), animator, 0, {}, {}, PresentationFunction::makeKey, 0.25, timingLinear(), 1);
     clock.time = 50.125;
-    animator.tick(raw);
-    EXPECT_NEAR(raw->currentAlpha, 0.5, 1e-9);
-    clock.time = 50.25;
-    animator.tick(raw);
-    EXPECT_EQ(raw->currentAlpha, 1.0);
+    animator.tick(target);
+    ASSERT_FALSE(watched.expired()) << "the running fade holds the window object";
+    EXPECT_NEAR(watched.lock()->currentAlpha, 0.5, 1e-9);
+    // The last frame sets the final alpha; the finished fade then lets the object go, so the frame is seen
+    // through a window alive only for this read.
+    double lastAlpha = -1;
+    {
+        auto held = watched.lock();
+        clock.time = 50.25;
+        animator.tick(target);
+        lastAlpha = held->currentAlpha;
+    }
+    EXPECT_EQ(lastAlpha, 1.0);
+    EXPECT_TRUE(watched.expired()) << "a finished fade keeps nothing alive";
 }
 
 struct ShakeCase {

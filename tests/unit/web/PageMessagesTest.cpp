@@ -127,3 +127,38 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<MessageCase>& info) { return info.param.name; });
 
 } // namespace
+
+namespace {
+
+struct EnvelopeCase {
+    const char* name;
+    const char* json;
+    bool read;
+};
+
+class PageMessageEnvelopeReading : public testing::TestWithParam<EnvelopeCase> {};
+
+TEST_P(PageMessageEnvelopeReading, OnlyTheBridgesShapeIsRead) {
+    const auto envelope = readPageMessageEnvelope(GetParam().json);
+    EXPECT_EQ(envelope.has_value(), GetParam().read);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bridge, PageMessageEnvelopeReading,
+    testing::Values(EnvelopeCase{"OriginAndBody", R"({"origin":"https://a.example","body":{"id":"1"}})", true},
+                    EnvelopeCase{"NullBody", R"({"origin":"https://a.example","body":null})", true},
+                    EnvelopeCase{"NoOrigin", R"({"body":{"id":"1"}})", false},
+                    EnvelopeCase{"OriginNotText", R"({"origin":7,"body":{}})", false},
+                    EnvelopeCase{"NoBody", R"({"origin":"https://a.example"})", false},
+                    EnvelopeCase{"BareMessageAsPagesPostedItBefore", R"({"id":"1","title":"t"})", false},
+                    EnvelopeCase{"NotJson", "{", false}),
+    [](const testing::TestParamInfo<EnvelopeCase>& info) { return std::string(info.param.name); });
+
+TEST(PageMessageEnvelope, KeepsTheOriginAndTheBodyAsJsonText) {
+    const auto envelope = readPageMessageEnvelope(R"({"origin":"https://a.example","body":{"id":"1"}})");
+    ASSERT_TRUE(envelope);
+    EXPECT_EQ(envelope->origin, "https://a.example");
+    EXPECT_EQ(envelope->body, R"({"id":"1"})");
+}
+
+} // namespace

@@ -1,6 +1,7 @@
 // Desktop notifications against a notification server written here, on the test's private session bus: what
-// the server receives, how its clicks and closes come back, and what happens while no server runs.
-#include "platform/LibnotifyNotifier.hpp"
+// the server receives, how its clicks and closes come back, what a burst becomes, and what happens while no
+// server runs or one never answers.
+#include "platform/FreedesktopNotifier.hpp"
 #include "support/FakeNotificationServer.hpp"
 #include "support/LogCapture.hpp"
 #include "support/MainLoop.hpp"
@@ -8,11 +9,10 @@
 #include <gtest/gtest.h>
 #include <gtkmm/main.h>
 
-#include <chrono>
-
 using namespace tav::test;
 using tav::DesktopNotification;
-using tav::LibnotifyNotifier;
+using tav::FreedesktopNotifier;
+using tav::MainLoopScheduler;
 using UserInfo = std::map<std::string, std::string>;
 
 namespace {
@@ -43,9 +43,10 @@ class NotifyArguments : public testing::TestWithParam<MarkupCase> {};
 TEST_P(NotifyArguments, ServerReceivesPlainTitleBodyImageAndQuietHints) {
     FakeNotificationServer server(GetParam().capabilities);
     ASSERT_TRUE(server.start());
-    LibnotifyNotifier notifier;
+    FreedesktopNotifier notifier(MainLoopScheduler::shared());
     ASSERT_FALSE(notifier.deliver(sample(GetParam().title, GetParam().body)).empty());
 
+    ASSERT_TRUE(runUntil([&] { return !server.received().empty(); }, 10));
     ASSERT_EQ(server.received().size(), 1u);
     const auto n = server.received().front();
     EXPECT_EQ(n.summary, GetParam().expectedTitle) << "summaries are plain text by protocol";
@@ -99,10 +100,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "Inbox \xef\xbf\xbd"}),
     [](const testing::TestParamInfo<MarkupCase>& info) { return info.param.name; });
 
-TEST(LibnotifyNotifier, ClickReachesTheHandlerWithTheClickedNotificationsUserInfo) {
+TEST(FreedesktopNotifier, ClickReachesTheHandlerWithTheClickedNotificationsUserInfo) {
     FakeNotificationServer server;
     ASSERT_TRUE(server.start());
-    LibnotifyNotifier notifier;
+    FreedesktopNotifier notifier(MainLoopScheduler::shared());
     std::vector<std::pair<std::string, UserInfo>> clicks;
     notifier.setActivationHandler([&](const std::string& key, const UserInfo& info) {
         clicks.emplace_back(key, info);
@@ -117,6 +118,7 @@ TEST(LibnotifyNotifier, ClickReachesTheHandlerWithTheClickedNotificationsUserInf
     ASSERT_FALSE(firstKey.empty());
     ASSERT_FALSE(secondKey.empty());
     EXPECT_NE(firstKey, secondKey);
+    ASSERT_TRUE(runUntil([&] { return notifier.deliveredCount() == 2; }, 10));
     ASSERT_EQ(server.received().size(), 2u);
 
     server.invokeAction(server.received()[1].id, "default");
@@ -137,37 +139,94 @@ TEST(LibnotifyNotifier, ClickReachesTheHandlerWithTheClickedNotificationsUserInf
     EXPECT_EQ(clicks.size(), 1u);
 }
 
-TEST(LibnotifyNotifier, WithoutAServerPostingFailsAtOnceWithALogLineAndWorksOnceOneAppears) {
+TEST(FreedesktopNotifier, WithoutAServerNothingIsShownTheCallerHearsWhyAndOneThatAppearsWorks) {
     LogCapture log;
-    LibnotifyNotifier notifier;
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(notifier.deliver(sample("t", "b")), "");
-    // Far short of the bus's 25 s activation timeout that a call waiting for a server would sit through.
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    FreedesktopNotifier notifier(MainLoopScheduler::shared());
+    std::vector<std::string> reasons;
+    auto note = sample("t", "b");
+    note.notShown = [&](const std::string& reason) { reasons.push_back(reason); };
+    EXPECT_FALSE(notifier.deliver(note).empty());
+    ASSERT_TRUE(runUntil([&] { return !reasons.empty(); }, 10));
+    EXPECT_EQ(reasons, std::vector<std::string>{"no notification server is running"});
     EXPECT_TRUE(log.contains("Desktop notification not shown: no notification server is running"));
     EXPECT_EQ(notifier.deliveredCount(), 0u);
 
     FakeNotificationServer server;
     ASSERT_TRUE(server.start());
-    EXPECT_FALSE(notifier.deliver(sample("t", "b")).empty());
-    EXPECT_EQ(server.received().size(), 1u);
+    notifier.deliver(sample("t", "b"));
+    EXPECT_TRUE(runUntil([&] { return server.received().size() == 1; }, 10));
 }
 
-TEST(LibnotifyNotifier, AServerThatGoesAwayTakesItsNotificationsAlong) {
+TEST(FreedesktopNotifier, AServerThatNeverAnswersHoldsOneCallWhileTheLoopRunsOn) {
     LogCapture log;
     FakeNotificationServer server;
     ASSERT_TRUE(server.start());
-    LibnotifyNotifier notifier;
+    server.stopAnswering();
+    FreedesktopNotifier notifier(MainLoopScheduler::shared(), {.quietSeconds = 0.2, .callTimeoutMs = 1500});
+    std::vector<std::string> reasons;
+    for (int i = 0; i < 500; ++i) {
+        auto note = sample("t" + std::to_string(i), "b", {{"n", std::to_string(i)}});
+        note.group = i % 2 ? "W1" : "W2";
+        note.notShown = [&](const std::string& reason) { reasons.push_back(reason); };
+        notifier.deliver(note);
+    }
+    // The loop turns freely meanwhile; had a call blocked it, the first would have eaten the time-out.
+    int turns = 0;
+    ASSERT_TRUE(runUntil([&] { return ++turns > 20 && server.callCount() >= 1; }, 10));
+    EXPECT_EQ(server.callCount(), 1) << "one call waits; the rest are held, not queued on the bus";
+
+    ASSERT_TRUE(runUntil([&] { return !reasons.empty(); }, 20)) << "the waiting call times out";
+    EXPECT_EQ(reasons.front(), "the notification server does not answer");
+    EXPECT_TRUE(log.contains("Desktop notification not shown: the notification server does not answer"));
+    ASSERT_TRUE(runUntil([&] { return server.callCount() >= 2; }, 10)) << "then the next one goes";
+    runFor(0.5);
+    EXPECT_EQ(server.callCount(), 2);
+}
+
+TEST(FreedesktopNotifier, ABurstFromOneGroupBecomesOneBubbleShowingTheLatest) {
+    FakeNotificationServer server;
+    ASSERT_TRUE(server.start());
+    FreedesktopNotifier notifier(MainLoopScheduler::shared(), {.quietSeconds = 0.3, .callTimeoutMs = 10000});
+    std::vector<UserInfo> clicks;
+    notifier.setActivationHandler([&](const std::string& key, const UserInfo& info) {
+        clicks.push_back(info);
+        notifier.remove(key);
+    });
+    for (int i = 0; i < 50; ++i) {
+        auto note = sample("message " + std::to_string(i), "b", {{"n", std::to_string(i)}});
+        note.group = "W1";
+        notifier.deliver(note);
+    }
+    auto other = sample("elsewhere", "b", {{"n", "other"}});
+    other.group = "W2";
+    notifier.deliver(other);
+
+    ASSERT_TRUE(runUntil([&] { return server.received().size() >= 3; }, 10));
+    runFor(1.0);
+    const auto received = server.received();
+    ASSERT_EQ(received.size(), 3u);
+    EXPECT_EQ(received[0].summary, "message 0");
+    EXPECT_EQ(received[1].summary, "elsewhere") << "another workspace does not wait for the burst";
+    EXPECT_EQ(received[2].summary, "message 49");
+    EXPECT_EQ(received[2].replacesId, received[0].id) << "the burst's bubble is updated, not stacked";
+    EXPECT_EQ(notifier.deliveredCount(), 2u);
+
+    server.invokeAction(received[2].id, "default");
+    ASSERT_TRUE(runUntil([&] { return !clicks.empty(); }, 5));
+    EXPECT_EQ(clicks, (std::vector<UserInfo>{{{"n", "49"}}}));
+}
+
+TEST(FreedesktopNotifier, AServerThatGoesAwayTakesItsNotificationsAlong) {
+    FakeNotificationServer server;
+    ASSERT_TRUE(server.start());
+    FreedesktopNotifier notifier(MainLoopScheduler::shared());
     int clicks = 0;
     notifier.setActivationHandler([&](const std::string&, const UserInfo&) { ++clicks; });
     ASSERT_FALSE(notifier.deliver(sample("t", "b")).empty());
-    ASSERT_TRUE(runUntil([&] { return notifier.deliveredCount() == 1; }, 2));
+    ASSERT_TRUE(runUntil([&] { return notifier.deliveredCount() == 1; }, 5));
 
     server.releaseName();
     ASSERT_TRUE(runUntil([&] { return notifier.deliveredCount() == 0; }, 5));
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(notifier.deliver(sample("t", "b")), "");
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 
     // A new server numbers from 1 again; its click on "1" must not reach the old notification.
     FakeNotificationServer next;

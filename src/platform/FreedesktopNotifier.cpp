@@ -1,0 +1,303 @@
+#include "platform/FreedesktopNotifier.hpp"
+
+#include "platform/Localization.hpp"
+#include "platform/Log.hpp"
+
+#include <algorithm>
+#include <memory>
+
+namespace tav {
+namespace {
+
+constexpr const char* serverName = "org.freedesktop.Notifications";
+constexpr const char* serverPath = "/org/freedesktop/Notifications";
+constexpr const char* serverInterface = "org.freedesktop.Notifications";
+
+// Page text may carry broken UTF-8, which D-Bus strings refuse outright.
+std::string validUtf8(const std::string& text) {
+    gchar* valid = g_utf8_make_valid(text.c_str(), static_cast<gssize>(text.size()));
+    std::string result(valid);
+    g_free(valid);
+    return result;
+}
+
+GVariant* imageData(const Glib::RefPtr<Gdk::Pixbuf>& image) {
+    const int width = image->get_width(), height = image->get_height(), stride = image->get_rowstride();
+    const int channels = image->get_n_channels(), bits = image->get_bits_per_sample();
+    // The last row carries no padding.
+    const gsize length = gsize(height - 1) * stride + gsize(width) * ((channels * bits + 7) / 8);
+    GVariant* pixels = g_variant_new_fixed_array(G_VARIANT_TYPE_BYTE, image->get_pixels(), length, sizeof(guint8));
+    return g_variant_new("(iiibii@ay)", width, height, stride, gboolean(image->get_has_alpha()), bits, channels,
+                         pixels);
+}
+
+bool cancelled(const GError* error) { return g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED); }
+
+std::string reasonOf(const GError* error) {
+    if (g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_SERVICE_UNKNOWN) ||
+        g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_NAME_HAS_NO_OWNER))
+        return "no notification server is running";
+    if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_TIMED_OUT) ||
+        g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_NO_REPLY) ||
+        g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_TIMEOUT))
+        return "the notification server does not answer";
+    return error && error->message ? error->message : "unknown error";
+}
+
+// What an asynchronous call needs back: the notifier (untouched once the call was cancelled) and the key.
+struct Call {
+    FreedesktopNotifier* notifier;
+    std::string key;
+};
+
+} // namespace
+
+FreedesktopNotifier::FreedesktopNotifier(Scheduler& scheduler) : FreedesktopNotifier(scheduler, Timing{}) {}
+
+FreedesktopNotifier::FreedesktopNotifier(Scheduler& scheduler, Timing timing)
+    : scheduler_(scheduler), timing_(timing), cancellable_(g_cancellable_new()),
+      pacer_(
+          scheduler, timing.quietSeconds,
+          [this](const std::string& key, bool continuesBurst) { send(key, continuesBurst); },
+          [this](const std::string& key) { entries_.erase(key); }) {
+    GError* error = nullptr;
+    // The session bus connection is the process's shared one, already open once the application registered.
+    bus_ = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+    if (!bus_) {
+        log::warning(std::string("No session bus for desktop notifications: ") + (error ? error->message : ""));
+        g_clear_error(&error);
+        return;
+    }
+    auto onSignal = [](GDBusConnection*, const char*, const char*, const char*, const char* signal,
+                       GVariant* parameters,
+                       gpointer self) { static_cast<FreedesktopNotifier*>(self)->onSignal(signal, parameters); };
+    actionSubscription_ =
+        g_dbus_connection_signal_subscribe(bus_, serverName, serverInterface, "ActionInvoked", serverPath, nullptr,
+                                           G_DBUS_SIGNAL_FLAGS_NONE, onSignal, this, nullptr);
+    closedSubscription_ =
+        g_dbus_connection_signal_subscribe(bus_, serverName, serverInterface, "NotificationClosed", serverPath, nullptr,
+                                           G_DBUS_SIGNAL_FLAGS_NONE, onSignal, this, nullptr);
+    watch_ = g_bus_watch_name_on_connection(
+        bus_, serverName, G_BUS_NAME_WATCHER_FLAGS_NONE,
+        [](GDBusConnection*, const char*, const char*, gpointer self) {
+            static_cast<FreedesktopNotifier*>(self)->bodyMarkup_.reset();
+        },
+        [](GDBusConnection*, const char*, gpointer self) {
+            // A new server numbers its notifications afresh: old ones could answer to its clicks.
+            auto* notifier = static_cast<FreedesktopNotifier*>(self);
+            notifier->forgetShown();
+            notifier->bodyMarkup_.reset();
+        },
+        this, nullptr);
+}
+
+FreedesktopNotifier::~FreedesktopNotifier() {
+    g_cancellable_cancel(cancellable_);
+    if (bus_) {
+        g_bus_unwatch_name(watch_);
+        g_dbus_connection_signal_unsubscribe(bus_, actionSubscription_);
+        g_dbus_connection_signal_unsubscribe(bus_, closedSubscription_);
+        g_object_unref(bus_);
+    }
+    g_object_unref(cancellable_);
+}
+
+void FreedesktopNotifier::setActivationHandler(ActivationHandler handler) { handler_ = std::move(handler); }
+
+std::size_t FreedesktopNotifier::deliveredCount() const {
+    return std::count_if(entries_.begin(), entries_.end(), [](const auto& e) { return e.second.serverID != 0; });
+}
+
+std::string FreedesktopNotifier::deliver(const DesktopNotification& notification) {
+    // Identifiers made from a clock can repeat within one tick.
+    std::string key = notification.identifier;
+    while (entries_.count(key))
+        key = notification.identifier + "#" + std::to_string(++counter_);
+    entries_.emplace(key, Entry{.notification = notification});
+    pacer_.submit(key, notification.group);
+    return key;
+}
+
+void FreedesktopNotifier::send(const std::string& key, bool continuesBurst) {
+    const auto found = entries_.find(key);
+    if (found != entries_.end()) found->second.continuesBurst = continuesBurst;
+    if (found == entries_.end() || found->second.removed) {
+        if (found != entries_.end()) entries_.erase(found);
+        // Not from inside the pacer's own call.
+        scheduler_.post([this, alive = std::weak_ptr<bool>(alive_)] {
+            if (!alive.expired()) pacer_.finished();
+        });
+        return;
+    }
+    if (!bus_) {
+        scheduler_.post([this, key, alive = std::weak_ptr<bool>(alive_)] {
+            if (!alive.expired()) failed(key, nullptr);
+        });
+        return;
+    }
+    if (bodyMarkup_) return sendWithCapabilities(key);
+    g_dbus_connection_call(
+        bus_, serverName, serverPath, serverInterface, "GetCapabilities", nullptr, G_VARIANT_TYPE("(as)"),
+        G_DBUS_CALL_FLAGS_NONE, timing_.callTimeoutMs, cancellable_,
+        [](GObject* source, GAsyncResult* result, gpointer data) {
+            std::unique_ptr<Call> call(static_cast<Call*>(data));
+            GError* error = nullptr;
+            GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &error);
+            if (cancelled(error)) return g_error_free(error);
+            if (!reply) {
+                call->notifier->failed(call->key, error);
+                return g_error_free(error);
+            }
+            const char** caps = nullptr;
+            g_variant_get(reply, "(^a&s)", &caps);
+            bool markup = false;
+            for (const char** cap = caps; cap && *cap; ++cap)
+                markup = markup || g_str_equal(*cap, "body-markup");
+            g_free(caps);
+            g_variant_unref(reply);
+            call->notifier->bodyMarkup_ = markup;
+            call->notifier->sendWithCapabilities(call->key);
+        },
+        new Call{this, key});
+}
+
+void FreedesktopNotifier::sendWithCapabilities(const std::string& key) {
+    const auto found = entries_.find(key);
+    if (found == entries_.end() || found->second.removed) return send(key, false);
+    const DesktopNotification& note = found->second.notification;
+
+    // Page text is never markup: a server that reads markup in bodies gets it escaped; summaries are plain.
+    const std::string title = validUtf8(note.title);
+    std::string body = validUtf8(note.body);
+    if (bodyMarkup_.value_or(false)) {
+        gchar* escaped = g_markup_escape_text(body.c_str(), -1);
+        body = escaped;
+        g_free(escaped);
+    }
+    std::uint32_t replaces = 0;
+    if (!note.group.empty() && found->second.continuesBurst) {
+        if (const auto last = lastOfGroup_.find(note.group); last != lastOfGroup_.end()) {
+            if (const auto previous = entries_.find(last->second); previous != entries_.end())
+                replaces = previous->second.serverID;
+        }
+    }
+    GVariantBuilder actions;
+    g_variant_builder_init(&actions, G_VARIANT_TYPE("as"));
+    // "default" is the click on the bubble; servers show its label at most as a button.
+    const std::string label = localized("Show");
+    g_variant_builder_add(&actions, "s", "default");
+    g_variant_builder_add(&actions, "s", label.c_str());
+    GVariantBuilder hints;
+    g_variant_builder_init(&hints, G_VARIANT_TYPE("a{sv}"));
+    if (note.image) g_variant_builder_add(&hints, "{sv}", "image-data", imageData(note.image));
+    g_variant_builder_add(&hints, "{sv}", "suppress-sound", g_variant_new_boolean(TRUE));
+    g_variant_builder_add(&hints, "{sv}", "desktop-entry", g_variant_new_string(TAV_APP_ID));
+
+    // Auto-start stays allowed, so a server the bus starts on demand still shows it.
+    g_dbus_connection_call(
+        bus_, serverName, serverPath, serverInterface, "Notify",
+        g_variant_new("(susssasa{sv}i)", "Tavloren", replaces, "", title.c_str(), body.c_str(), &actions, &hints, -1),
+        G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, timing_.callTimeoutMs, cancellable_,
+        [](GObject* source, GAsyncResult* result, gpointer data) {
+            std::unique_ptr<Call> call(static_cast<Call*>(data));
+            GError* error = nullptr;
+            GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &error);
+            if (cancelled(error)) return g_error_free(error);
+            if (!reply) {
+                call->notifier->failed(call->key, error);
+                return g_error_free(error);
+            }
+            guint32 id = 0;
+            g_variant_get(reply, "(u)", &id);
+            g_variant_unref(reply);
+            call->notifier->shown(call->key, id);
+        },
+        new Call{this, key});
+}
+
+void FreedesktopNotifier::shown(const std::string& key, std::uint32_t serverID) {
+    const auto found = entries_.find(key);
+    if (found == entries_.end() || found->second.removed) {
+        if (found != entries_.end()) entries_.erase(found);
+        closeOnServer(serverID);
+    } else {
+        // The bubble it replaced is this one now.
+        for (auto it = entries_.begin(); it != entries_.end();) {
+            if (it->first != key && it->second.serverID == serverID)
+                it = entries_.erase(it);
+            else
+                ++it;
+        }
+        found->second.serverID = serverID;
+        if (!found->second.notification.group.empty()) lastOfGroup_[found->second.notification.group] = key;
+    }
+    pacer_.finished();
+}
+
+void FreedesktopNotifier::failed(const std::string& key, const GError* error) {
+    const std::string reason = error ? reasonOf(error) : "no session bus";
+    log::warning("Desktop notification not shown: " + reason);
+    if (const auto found = entries_.find(key); found != entries_.end()) {
+        auto notShown = std::move(found->second.notification.notShown);
+        entries_.erase(found);
+        if (notShown) notShown(reason);
+    }
+    pacer_.finished();
+}
+
+void FreedesktopNotifier::remove(const std::string& key) {
+    const auto found = entries_.find(key);
+    if (found == entries_.end()) return;
+    if (pacer_.withdraw(key)) {
+        entries_.erase(found);
+    } else if (found->second.serverID == 0) {
+        found->second.removed = true; // its call is under way; closed once the server names it
+    } else {
+        const std::uint32_t serverID = found->second.serverID;
+        entries_.erase(found);
+        closeOnServer(serverID);
+    }
+}
+
+void FreedesktopNotifier::closeOnServer(std::uint32_t serverID) {
+    if (!bus_ || serverID == 0) return;
+    g_dbus_connection_call(bus_, serverName, serverPath, serverInterface, "CloseNotification",
+                           g_variant_new("(u)", serverID), nullptr, G_DBUS_CALL_FLAGS_NO_AUTO_START,
+                           timing_.callTimeoutMs, nullptr, nullptr, nullptr);
+}
+
+void FreedesktopNotifier::forgetShown() {
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (it->second.serverID != 0)
+            it = entries_.erase(it);
+        else
+            ++it;
+    }
+    lastOfGroup_.clear();
+}
+
+std::string FreedesktopNotifier::keyOf(std::uint32_t serverID) const {
+    if (serverID == 0) return {};
+    const auto found = std::find_if(entries_.begin(), entries_.end(),
+                                    [&](const auto& entry) { return entry.second.serverID == serverID; });
+    return found == entries_.end() ? std::string() : found->first;
+}
+
+void FreedesktopNotifier::onSignal(const char* signal, GVariant* parameters) {
+    if (g_str_equal(signal, "ActionInvoked") && g_variant_is_of_type(parameters, G_VARIANT_TYPE("(us)"))) {
+        guint32 id = 0;
+        const char* action = nullptr;
+        g_variant_get(parameters, "(u&s)", &id, &action);
+        const std::string key = keyOf(id);
+        if (key.empty() || !g_str_equal(action, "default")) return;
+        if (!handler_) return remove(key);
+        const auto userInfo = entries_.at(key).notification.userInfo;
+        handler_(key, userInfo);
+    } else if (g_str_equal(signal, "NotificationClosed") && g_variant_is_of_type(parameters, G_VARIANT_TYPE("(uu)"))) {
+        guint32 id = 0, reason = 0;
+        g_variant_get(parameters, "(uu)", &id, &reason);
+        if (const std::string key = keyOf(id); !key.empty()) entries_.erase(key);
+    }
+}
+
+} // namespace tav

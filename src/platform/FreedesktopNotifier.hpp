@@ -1,0 +1,73 @@
+#pragma once
+// Notifier over org.freedesktop.Notifications, spoken with asynchronous GDBus calls: the main loop never
+// waits for the server, a server that owns the name and never answers holds one pending call, and a burst
+// from one workspace is paced into one bubble that updates in place (NotificationPacer).
+#include "platform/NotificationPacer.hpp"
+#include "platform/Notifier.hpp"
+
+#include <gio/gio.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+namespace tav {
+
+class FreedesktopNotifier final : public Notifier {
+  public:
+    struct Timing {
+        // A burst of one group within this interval becomes one desktop notification.
+        double quietSeconds = 2.0;
+        // How long one call may wait for the server before the next may go.
+        int callTimeoutMs = 10000;
+    };
+
+    explicit FreedesktopNotifier(Scheduler& scheduler);
+    FreedesktopNotifier(Scheduler& scheduler, Timing timing);
+    ~FreedesktopNotifier() override;
+    FreedesktopNotifier(const FreedesktopNotifier&) = delete;
+    FreedesktopNotifier& operator=(const FreedesktopNotifier&) = delete;
+
+    void setActivationHandler(ActivationHandler handler) override;
+    std::string deliver(const DesktopNotification& notification) override;
+    void remove(const std::string& key) override;
+
+    // Notifications on the desktop and neither clicked, removed nor closed by the server.
+    std::size_t deliveredCount() const;
+
+  private:
+    struct Entry {
+        DesktopNotification notification;
+        std::uint32_t serverID = 0; // 0 until the server answered
+        bool removed = false;       // taken back while its call was under way
+        bool continuesBurst = false;
+    };
+
+    void send(const std::string& key, bool continuesBurst);
+    void sendWithCapabilities(const std::string& key);
+    void shown(const std::string& key, std::uint32_t serverID);
+    void failed(const std::string& key, const GError* error);
+    void closeOnServer(std::uint32_t serverID);
+    void forgetShown();
+    std::string keyOf(std::uint32_t serverID) const;
+    void onSignal(const char* signal, GVariant* parameters);
+
+    Scheduler& scheduler_;
+    Timing timing_;
+    GDBusConnection* bus_ = nullptr;
+    GCancellable* cancellable_ = nullptr;
+    guint watch_ = 0;
+    guint actionSubscription_ = 0;
+    guint closedSubscription_ = 0;
+    ActivationHandler handler_;
+    std::map<std::string, Entry> entries_;
+    // The key last shown per group, whose bubble the rest of a burst replaces.
+    std::map<std::string, std::string> lastOfGroup_;
+    std::uint64_t counter_ = 0;
+    std::optional<bool> bodyMarkup_;
+    // Posted steps run only while the notifier lives.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    NotificationPacer pacer_;
+};
+
+} // namespace tav
