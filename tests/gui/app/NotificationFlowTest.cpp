@@ -63,6 +63,13 @@ const std::string engineNotificationOnClick = R"(
     await fetch("/armed");
 )";
 
+// Thousands of notifications as fast as the page can make them.
+const std::string engineFlood = R"(
+    await Notification.requestPermission();
+    for (let i = 0; i < 3000; ++i) new Notification("Flood " + i, {body: "again"});
+    await fetch("/raised");
+)";
+
 const std::string shimMessage = R"(
     window.__handleNotficationShim = id => fetch("/clicked?id=" + id);
     document.dispatchEvent(new CustomEvent("tavloren-message", {detail: JSON.stringify(
@@ -271,6 +278,23 @@ TEST_F(NotificationFlow, AMessageFromThePageShimReachesTheDesktop) {
     EXPECT_TRUE(runUntil([this] { return web.hits("/clicked") == 1; }, 10)) << "the shim's handler ran";
     EXPECT_EQ(clickedQuery, "id=7");
     EXPECT_TRUE(runUntil([] { return focusedWorkspace() == workspaceID; }, 10)) << "the workspace is shown";
+}
+
+// A server that owns the name and never answers, and a page that floods it: the program stays free (it takes
+// SIGTERM and quits cleanly), the desktop sees a call or two rather than a queue, and the badges still count.
+TEST_F(NotificationFlow, AFloodAgainstASilentServerNeitherFreezesTheProgramNorQueuesOnTheBus) {
+    notifications.stopAnswering();
+    launchWith(engineFlood, false);
+    ASSERT_FALSE(HasFatalFailure());
+    go = true;
+
+    ASSERT_TRUE(runUntil([this] { return web.hits("/raised") == 1; }, 60)) << "the page finished its flood";
+    EXPECT_TRUE(runUntil([this] { return trayRed(); }, 20)) << "the notes are counted";
+    EXPECT_TRUE(runUntil([this] { return sidebarBadged(); }, 20)) << "the sidebar icon carries the badge";
+    // Each call waits out its time-out before the next goes; thousands never reach the bus.
+    EXPECT_GE(notifications.callCount(), 1);
+    EXPECT_LT(notifications.callCount(), 10);
+    EXPECT_TRUE(app->terminate()) << "a blocked main loop would sit on SIGTERM";
 }
 
 } // namespace
