@@ -684,7 +684,10 @@ void PadWebView::openInExternalBrowser() {
     // The engine's own link item cannot be triggered from here, so its new-window request is made as it would
     // make it; the one-shot flag sends it to the browser under every rule that opens something.
     justRequestOpenInExternalBrowser = true;
-    if (PadWebView* child = openNewWindow(contextMenuLink_, true)) child->load(*contextMenuLink_);
+    PadWebView* child = openNewWindow(contextMenuLink_, true);
+    // Meant for this link alone, also when no rule took it.
+    justRequestOpenInExternalBrowser = false;
+    if (child) child->load(*contextMenuLink_);
 }
 
 void PadWebView::extendContextMenu(WebKitContextMenu* menu, const std::optional<std::string>& link) {

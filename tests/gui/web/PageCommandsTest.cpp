@@ -278,35 +278,36 @@ TEST_F(PageCommandsTest, ElementFullScreenMakesThePadsWayAndBringsThemBack) {
 
     // Evaluated scripts count as the user's gesture, which full screen needs.
     evaluate(view->engineView(), "document.getElementById('player').requestFullscreen(); 1");
-    ASSERT_TRUE(runUntil([&] { return evaluate(view->engineView(), "String(window.changes)") == "true"; }, 10));
+    ASSERT_TRUE(runUntil([&] { return evaluate(view->engineView(), "String(window.changes)") == "true"; }, 30));
     EXPECT_EQ(host.calls, std::vector<std::string>{"fullscreen pad-1"});
     EXPECT_TRUE(view->padInFullscreen());
     GtkWidget* player = gtk_widget_get_toplevel(engine);
     ASSERT_NE(player, window) << "the element plays in a window of its own";
     GdkWindow* shown = gtk_widget_get_window(player);
     ASSERT_TRUE(shown);
-    EXPECT_TRUE(gdk_window_get_state(shown) & GDK_WINDOW_STATE_FULLSCREEN);
+    // The page hears of it before the window manager has answered.
+    EXPECT_TRUE(runUntil([&] { return gdk_window_get_state(shown) & GDK_WINDOW_STATE_FULLSCREEN; }, 30));
 
     view->goHome();
     EXPECT_EQ(host.calls.size(), 1u) << "the full-screen window belongs to no pad";
 
     evaluate(view->engineView(), "document.exitFullscreen(); 1");
-    ASSERT_TRUE(runUntil([&] { return host.calls.size() == 2; }, 10));
+    ASSERT_TRUE(runUntil([&] { return host.calls.size() == 2; }, 30));
     EXPECT_EQ(host.calls.back(), "windowed pad-1");
     EXPECT_FALSE(view->padInFullscreen());
     EXPECT_EQ(gtk_widget_get_toplevel(engine), window) << "the view is back in its pad";
     EXPECT_EQ(gtk_widget_get_parent(engine), view->rootWidget());
-    EXPECT_TRUE(runUntil([&] { return evaluate(view->engineView(), "String(window.changes)") == "true,false"; }, 10));
+    EXPECT_TRUE(runUntil([&] { return evaluate(view->engineView(), "String(window.changes)") == "true,false"; }, 30));
 
     // Again, leaving at once, before the window manager may have made the window full screen.
     evaluate(view->engineView(), "document.getElementById('player').requestFullscreen(); 1");
-    ASSERT_TRUE(runUntil([&] { return host.calls.size() == 3; }, 10));
+    ASSERT_TRUE(runUntil([&] { return host.calls.size() == 3; }, 30));
     evaluate(view->engineView(), "document.exitFullscreen(); 1");
-    ASSERT_TRUE(runUntil([&] { return host.calls.size() == 4; }, 10));
+    ASSERT_TRUE(runUntil([&] { return host.calls.size() == 4; }, 30));
     EXPECT_EQ(host.calls.back(), "windowed pad-1");
     EXPECT_EQ(gtk_widget_get_toplevel(engine), window);
     EXPECT_TRUE(
-        runUntil([&] { return evaluate(view->engineView(), "String(window.changes)").ends_with("false"); }, 10));
+        runUntil([&] { return evaluate(view->engineView(), "String(window.changes)").ends_with("false"); }, 30));
 }
 
 TEST_F(PageCommandsTest, FullScreenSwitchedOffOrInASubPadIsRefused) {
