@@ -69,6 +69,11 @@ class Host : public WebPadHost {
     void padAddressChanged(const std::string&, const std::string&) override {}
     void setPadZoom(const std::string&, double) override {}
     void setFreeze(bool) override {}
+    void goHome(const std::string&) override {}
+    void openCurrPageInExternalBrowser(const std::string&) override {}
+    void setPadFullscreen(const std::string&, bool) override {}
+    void scheduleLoseFocusAction() override {}
+    void openPad(const std::string&, const std::string&) override {}
 };
 
 class Pages : public PageMessageHandler {

@@ -2,6 +2,7 @@
 
 #include "app/AppController.hpp"
 #include "app/LivePads.hpp"
+#include "app/PageCommandTargets.hpp"
 #include "pads/PadController.hpp"
 #include "state/DataStore.hpp"
 
@@ -45,5 +46,24 @@ void AppWebPadHost::setPadZoom(const std::string& padID, double zoom) {
 }
 
 void AppWebPadHost::setFreeze(bool freeze) { app_.freeze = freeze; }
+
+void AppWebPadHost::goHome(const std::string& padID) {
+    const auto asking = live_.find(padID);
+    const auto target = PageCommandTargets::home(store_, padID, asking && asking->isMainPad());
+    if (const auto pad = target ? live_.find(*target) : nullptr) pad->goHome();
+}
+
+void AppWebPadHost::openCurrPageInExternalBrowser(const std::string& padID) {
+    const auto target = PageCommandTargets::pageForBrowser(store_, padID);
+    if (const auto pad = target ? live_.find(*target) : nullptr) pad->openCurrPageInExternalBrowser();
+}
+
+void AppWebPadHost::setPadFullscreen(const std::string& padID, bool inFullscreen) {
+    app_.setPadFullscreen(padID, inFullscreen);
+}
+
+void AppWebPadHost::scheduleLoseFocusAction() { app_.scheduleLoseFocusAction(); }
+
+void AppWebPadHost::openPad(const std::string& domainID, const std::string& url) { app_.openPad(domainID, url, true); }
 
 } // namespace tav

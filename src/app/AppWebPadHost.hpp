@@ -1,6 +1,6 @@
 #pragma once
-// What the web pads ask of the program: opening and closing pads, load state for their controllers, and
-// their icon and address kept in the stored record.
+// What the web pads ask of the program: opening and closing pads, load state for their controllers, their
+// icon and address kept in the stored record, and the page commands that reach other pads.
 #include "web/WebPadServices.hpp"
 
 namespace tav {
@@ -23,6 +23,11 @@ class AppWebPadHost final : public WebPadHost {
     void padAddressChanged(const std::string& padID, const std::string& url) override;
     void setPadZoom(const std::string& padID, double zoom) override;
     void setFreeze(bool freeze) override;
+    void goHome(const std::string& padID) override;
+    void openCurrPageInExternalBrowser(const std::string& padID) override;
+    void setPadFullscreen(const std::string& padID, bool inFullscreen) override;
+    void scheduleLoseFocusAction() override;
+    void openPad(const std::string& domainID, const std::string& url) override;
 
   private:
     AppController& app_;

@@ -4,7 +4,10 @@
 #include "recipes/BuiltinRecipes.hpp"
 #include "recipes/GlobalScript.hpp"
 #include "web/ClientIdentities.hpp"
+#include "web/EngineContextMenu.hpp"
 #include "web/EngineDownloads.hpp"
+#include "web/FullscreenHostWindow.hpp"
+#include "web/IndexPadDragWatch.hpp"
 #include "web/LoadErrorPage.hpp"
 #include "web/NavigationPolicy.hpp"
 #include "web/NewWindowPolicy.hpp"
@@ -103,6 +106,19 @@ struct PadWebViewSignals {
         return self->createPadForNewWindow(action);
     }
     static void readyToShow(WebKitWebView*, PadWebView* self) { self->readyToShow(); }
+    static gboolean contextMenu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult* hit,
+                                PadWebView* self) {
+        const char* link =
+            webkit_hit_test_result_context_is_link(hit) ? webkit_hit_test_result_get_link_uri(hit) : nullptr;
+        self->extendContextMenu(menu, nonEmpty(link));
+        return FALSE;
+    }
+    static void contextMenuDismissed(WebKitWebView*, PadWebView* self) { self->linkContextMenuOpen = false; }
+    static gboolean enterFullscreen(WebKitWebView*, PadWebView* self) { return !self->enterFullscreen(); }
+    static gboolean leaveFullscreen(WebKitWebView*, PadWebView* self) {
+        self->leaveFullscreen();
+        return FALSE;
+    }
     static gboolean handled(WebKitWebView*, gpointer, PadWebView*) { return TRUE; }
     static gboolean pageDialog(WebKitWebView*, WebKitScriptDialog* dialog, PadWebView* self) {
         self->showScriptDialog(dialog);
@@ -267,6 +283,16 @@ void PadWebView::setUpRegistered(const WebPadInfo& info, const PadRecipePtr& rec
     g_signal_connect(view_, "script-dialog", G_CALLBACK(PadWebViewSignals::pageDialog), this);
     g_signal_connect(view_, "authenticate", G_CALLBACK(PadWebViewSignals::pageAuthentication), this);
     g_signal_connect(view_, "run-file-chooser", G_CALLBACK(PadWebViewSignals::runFileChooser), this);
+    g_signal_connect(view_, "context-menu", G_CALLBACK(PadWebViewSignals::contextMenu), this);
+    g_signal_connect(view_, "context-menu-dismissed", G_CALLBACK(PadWebViewSignals::contextMenuDismissed), this);
+    g_signal_connect(view_, "enter-fullscreen", G_CALLBACK(PadWebViewSignals::enterFullscreen), this);
+    g_signal_connect(view_, "leave-fullscreen", G_CALLBACK(PadWebViewSignals::leaveFullscreen), this);
+    if (isIndexPad_)
+        dragWatch_ = std::make_unique<IndexPadDragWatch>(
+            GTK_WIDGET(view_), IndexPadDragWatch::Actions{[this](const std::string& script) { evaluate(script); },
+                                                          [this](const std::string& domainID, const std::string& url) {
+                                                              env_.host.openPad(domainID, url);
+                                                          }});
 
     // Element full screen only in main pads, and only while the global switch is on.
     webkit_settings_set_enable_fullscreen(settings_, info.isMainPad && env_.records.enableFullScreen());
@@ -546,6 +572,9 @@ void PadWebView::teardown() {
                                                                                kMessageWorld);
     }
     handlers_.clear();
+    dragWatch_.reset();
+    // The view goes back into its pad before it is destroyed with it.
+    fullscreen_.reset();
     g_signal_handlers_disconnect_by_data(view_, this);
     // Its kept notifications go with it: a click on one of a closed pad's has no page to reach.
     notifier_.reset();
@@ -610,6 +639,9 @@ bool PadWebView::performKeyEquivalent(const PadKeyEvent& event) {
     case PageKeyAction::zoomReset:
         zoom(ZoomStep::reset);
         break;
+    case PageKeyAction::goHome:
+        goHome();
+        break;
     }
     return true;
 }
@@ -637,6 +669,88 @@ void PadWebView::zoom(ZoomStep how) {
 }
 
 bool PadWebView::isFindBarVisible() const { return findBar_ && findBar_->visible(); }
+
+void PadWebView::goHome() {
+    // The full-screen window belongs to no pad, and a view outside any window has nowhere to go home in.
+    if (tornDown_ || (fullscreen_ && fullscreen_->holdsView()) || !parentWindow()) return;
+    env_.host.goHome(padID_);
+}
+
+void PadWebView::openCurrPageInExternalBrowser() {
+    if (!tornDown_) env_.host.openCurrPageInExternalBrowser(padID_);
+}
+
+void PadWebView::copyCurrentURL() {
+    const auto address = padURL();
+    if (!address) return;
+    gtk_clipboard_set_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), PageContextMenu::copiedText(*address).c_str(),
+                           -1);
+}
+
+void PadWebView::openInExternalBrowser() {
+    if (tornDown_ || !contextMenuLink_) return;
+    // The engine's own link item cannot be triggered from here, so its new-window request is made as it would
+    // make it; the one-shot flag sends it to the browser under every rule that opens something.
+    justRequestOpenInExternalBrowser = true;
+    PadWebView* child = openNewWindow(contextMenuLink_, true);
+    // Meant for this link alone, also when no rule took it.
+    justRequestOpenInExternalBrowser = false;
+    if (child) child->load(*contextMenuLink_);
+}
+
+void PadWebView::extendContextMenu(WebKitContextMenu* menu, const std::optional<std::string>& link) {
+    contextMenuLink_ = link;
+    const auto info = env_.records.padInfo(padID_);
+    // The index page keeps the engine's menu.
+    if (tornDown_ || !info || info->domainID == kIndexPageRecipeID) return;
+    std::weak_ptr<int> alive = alive_;
+    linkContextMenuOpen = EngineContextMenu::extend(menu, [this, alive](PageMenuCommand command) {
+        if (!alive.expired()) runMenuCommand(command);
+    });
+}
+
+void PadWebView::runMenuCommand(PageMenuCommand command) {
+    switch (command) {
+    case PageMenuCommand::openLinkInExternalBrowser:
+        openInExternalBrowser();
+        break;
+    case PageMenuCommand::zoomIn:
+        zoom(ZoomStep::in);
+        break;
+    case PageMenuCommand::zoomOut:
+        zoom(ZoomStep::out);
+        break;
+    case PageMenuCommand::resetZoom:
+        zoom(ZoomStep::reset);
+        break;
+    case PageMenuCommand::openPageInExternalBrowser:
+        openCurrPageInExternalBrowser();
+        break;
+    case PageMenuCommand::copyURL:
+        copyCurrentURL();
+        break;
+    }
+}
+
+bool PadWebView::enterFullscreen() {
+    if (tornDown_) return false;
+    inFullscreen_ = true;
+    env_.host.setPadFullscreen(padID_, true);
+    if (!fullscreen_)
+        fullscreen_ = std::make_unique<FullscreenHostWindow>(
+            GTK_WIDGET(view_), overlay_,
+            FullscreenHostWindow::Events{[this] {
+                                             inFullscreen_ = false;
+                                             env_.host.setPadFullscreen(padID_, false);
+                                         },
+                                         [this] { env_.host.scheduleLoseFocusAction(); }});
+    fullscreen_->enter();
+    return true;
+}
+
+void PadWebView::leaveFullscreen() {
+    if (fullscreen_) fullscreen_->willExit();
+}
 
 bool PadWebView::decidePolicy(void* rawDecision, int rawType) {
     auto* decision = static_cast<WebKitPolicyDecision*>(rawDecision);
@@ -727,6 +841,14 @@ WebNotifier* PadWebView::notificationTarget() const {
 GtkWidget* PadWebView::createPadForNewWindow(void* rawAction) {
     if (tornDown_) return nullptr;
     auto* action = static_cast<WebKitNavigationAction*>(rawAction);
+    WebKitURIRequest* uriRequest = webkit_navigation_action_get_request(action);
+    const char* uri = uriRequest ? webkit_uri_request_get_uri(uriRequest) : nullptr;
+    PadWebView* child = openNewWindow(uri ? std::optional<std::string>(uri) : std::nullopt,
+                                      webkit_navigation_action_is_user_gesture(action));
+    return child ? GTK_WIDGET(child->view_) : nullptr;
+}
+
+PadWebView* PadWebView::openNewWindow(const std::optional<std::string>& requested, bool byUserClick) {
     const auto info = env_.records.padInfo(padID_);
     PadRecipePtr recipe = info ? env_.records.cachedRecipe(info->domainID) : nullptr;
     const auto prefs = info ? env_.records.workspacePrefs(info->workspaceID) : std::nullopt;
@@ -740,13 +862,11 @@ GtkWidget* PadWebView::createPadForNewWindow(void* rawAction) {
     }
     context.openInBrowserFlag = justRequestOpenInExternalBrowser;
     NewWindowRequest request;
-    WebKitURIRequest* uriRequest = webkit_navigation_action_get_request(action);
-    if (const char* uri = uriRequest ? webkit_uri_request_get_uri(uriRequest) : nullptr) request.address = uri;
+    request.address = requested;
     request.currentPageURL = nonEmpty(webkit_web_view_get_uri(view_));
 
     const NewWindowOutcome outcome = decideNewWindow(request, context);
     if (outcome.consumeFlag) justRequestOpenInExternalBrowser = false;
-    const bool byUserClick = webkit_navigation_action_is_user_gesture(action);
 
     std::string address = outcome.address;
     std::optional<Rect> frame = Rect{};
@@ -782,7 +902,7 @@ GtkWidget* PadWebView::createPadForNewWindow(void* rawAction) {
     if (!child) return nullptr;
     if (outcome.action == NewWindowAction::catcherPad) child->justRequestOpenInExternalBrowser = true;
     child->applyRequestedFrame_ = outcome.action == NewWindowAction::subPad;
-    return GTK_WIDGET(child->view_);
+    return child;
 }
 
 void PadWebView::readyToShow() {

@@ -3,6 +3,7 @@
 // handlers, the recipe's navigation rules, load tracking for the pad controller, page icons and a find bar.
 #include "pads/PadContent.hpp"
 #include "web/PadWebViewDataStores.hpp"
+#include "web/PageContextMenu.hpp"
 #include "web/PageZoom.hpp"
 #include "web/WebPadServices.hpp"
 
@@ -24,9 +25,12 @@ typedef struct _GtkWindow GtkWindow;
 typedef struct _WebKitScriptDialog WebKitScriptDialog;
 typedef struct _WebKitAuthenticationRequest WebKitAuthenticationRequest;
 typedef struct _WebKitPrintOperation WebKitPrintOperation;
+typedef struct _WebKitContextMenu WebKitContextMenu;
 
 namespace tav {
 
+class FullscreenHostWindow;
+class IndexPadDragWatch;
 class PadFindBar;
 class WebNotifier;
 
@@ -92,6 +96,16 @@ class PadWebView : public PadContent {
     // One step in or out, or back to 1.0; stored and applied through the pad's controller.
     void zoom(ZoomStep how);
     bool isPrintDialogOpen() const { return *printing_; }
+    // The workspace's main pad loads its home page; only from a main pad's own window, never on the index page.
+    void goHome();
+    // The page of the workspace's main pad in the default browser, also from a sub pad.
+    void openCurrPageInExternalBrowser();
+    // This view's own address on the clipboard; a local file's as its path.
+    void copyCurrentURL();
+    // The link the context menu was opened on, in the default browser by way of the new-window rules.
+    void openInExternalBrowser();
+    // Set while the context menu shows the link items.
+    bool linkContextMenuOpen = false;
 
     // Menu item tags: 1 show, 2 next, 3 previous, 7 use the selection, 11 hide; others do nothing.
     void performFindPanelAction(int tag);
@@ -103,6 +117,13 @@ class PadWebView : public PadContent {
 
     void init(PadWebView* opener);
     GtkWidget* createPadForNewWindow(void* navigationAction);
+    // The new-window rules for an address; the pad's view when a pad opened for it.
+    PadWebView* openNewWindow(const std::optional<std::string>& address, bool byUserClick);
+    void extendContextMenu(WebKitContextMenu* menu, const std::optional<std::string>& link);
+    void runMenuCommand(PageMenuCommand command);
+    // Element full screen: the pads make way while an element plays in a window of its own.
+    bool enterFullscreen();
+    void leaveFullscreen();
     void readyToShow();
     // The notifier that takes this view's page notifications: its own, or for a child its opener's.
     WebNotifier* notificationTarget() const;
@@ -164,6 +185,10 @@ class PadWebView : public PadContent {
     GtkWidget* overlay_ = nullptr;
     GCancellable* cancellable_ = nullptr;
     std::unique_ptr<PadFindBar> findBar_;
+    std::unique_ptr<FullscreenHostWindow> fullscreen_;
+    std::unique_ptr<IndexPadDragWatch> dragWatch_;
+    // The link under the pointer when the context menu opened.
+    std::optional<std::string> contextMenuLink_;
     std::unique_ptr<WebNotifier> notifier_;
     std::int64_t hash_;
     std::vector<std::unique_ptr<HandlerBinding>> handlers_;

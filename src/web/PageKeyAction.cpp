@@ -9,6 +9,7 @@ namespace {
 
 constexpr std::uint32_t kCommand = keyflag::command;
 constexpr std::uint32_t kShift = keyflag::shift;
+constexpr std::uint32_t kAlt = keyflag::option;
 
 struct Row {
     std::uint32_t modifiers;
@@ -31,6 +32,7 @@ constexpr std::array kRows = {
     Row{kCommand, "keypadMinus", PageKeyAction::zoomOut},
     Row{kCommand, "zero", PageKeyAction::zoomReset},
     Row{kCommand, "keypad0", PageKeyAction::zoomReset},
+    Row{kAlt, "home", PageKeyAction::goHome},
 };
 
 } // namespace

@@ -57,6 +57,17 @@ class WebPadHost {
     virtual void setPadZoom(const std::string& padID, double zoom) = 0;
     // While set (a print dialog is open), the pads do not slide out.
     virtual void setFreeze(bool freeze) = 0;
+    // Home, asked from a pad's own window: only a main pad's, outside the index page; its workspace's main pad
+    // loads its home page.
+    virtual void goHome(const std::string& padID) = 0;
+    // The current page of the pad's workspace's main pad, also when asked from a sub pad.
+    virtual void openCurrPageInExternalBrowser(const std::string& padID) = 0;
+    // An element of the pad's page entered or left full screen: the pads make way, then come back.
+    virtual void setPadFullscreen(const std::string& padID, bool inFullscreen) = 0;
+    // The pads slide out shortly, as after a click outside them.
+    virtual void scheduleLoseFocusAction() = 0;
+    // A local file opened in a pad of its own, shown.
+    virtual void openPad(const std::string& domainID, const std::string& url) = 0;
 };
 
 // Opens an address outside the program: http and https in the default browser; other schemes with their

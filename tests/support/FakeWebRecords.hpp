@@ -16,6 +16,7 @@ class FakeWebRecords : public WebRecords {
     std::map<std::string, WebWorkspacePrefs> workspaces;
     std::map<std::string, PadRecipePtr> recipes;
     std::vector<std::string> addresses;
+    bool fullScreenEnabled = true;
 
     PadRecipePtr addRecipe(const std::string& id) {
         auto recipe = std::make_shared<PadRecipe>();
@@ -39,7 +40,7 @@ class FakeWebRecords : public WebRecords {
         if (auto found = cachedRecipe(domainID)) return found;
         return addRecipe(domainID);
     }
-    bool enableFullScreen() const override { return true; }
+    bool enableFullScreen() const override { return fullScreenEnabled; }
     std::string indexPagePrefsJSON() const override { return "{}"; }
     std::vector<std::string> padAddresses() const override { return addresses; }
 };

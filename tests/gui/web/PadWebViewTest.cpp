@@ -62,6 +62,11 @@ class FakeHost : public WebPadHost {
     void setPadZoom(const std::string& padID, double zoom) override { zooms.emplace_back(padID, zoom); }
     std::vector<bool> freezes;
     void setFreeze(bool freeze) override { freezes.push_back(freeze); }
+    void goHome(const std::string&) override {}
+    void openCurrPageInExternalBrowser(const std::string&) override {}
+    void setPadFullscreen(const std::string&, bool) override {}
+    void scheduleLoseFocusAction() override {}
+    void openPad(const std::string&, const std::string&) override {}
 };
 
 class FakeOpener : public ExternalOpener {

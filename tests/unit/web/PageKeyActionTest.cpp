@@ -40,6 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"CtrlMinusZoomsOut", kf::command, "minus", false, PageKeyAction::zoomOut},
         KeyCase{"CtrlKeypadMinusZoomsOut", kf::command | kf::numericPad, "keypadMinus", false, PageKeyAction::zoomOut},
         KeyCase{"CtrlZeroResets", kf::command, "zero", false, PageKeyAction::zoomReset},
+        KeyCase{"AltHomeGoesHome", kf::option | kf::function, "home", false, PageKeyAction::goHome},
+        KeyCase{"PlainHomeScrollsThePage", kf::function, "home", false, none},
         KeyCase{"CapsLockDoesNotCount", kf::command | kf::capsLock, "r", false, PageKeyAction::reload},
         KeyCase{"EscapeClosesAShownFindBar", 0, "escape", true, PageKeyAction::closeFind},
         KeyCase{"EscapeWithoutFindBarGoesToThePage", 0, "escape", false, none},
