@@ -3,6 +3,7 @@
 // need each other, and hands each part the others by reference.
 #include "app/AppController.hpp"
 #include "app/AppDelegate.hpp"
+#include "app/AppGeolocatorHost.hpp"
 #include "app/AppMenus.hpp"
 #include "app/AppPadHost.hpp"
 #include "app/AppPermissionHost.hpp"
@@ -26,6 +27,7 @@
 #include "pads/PlaceholderContentFactory.hpp"
 #include "platform/AppActivation.hpp"
 #include "platform/ExternalQueryService.hpp"
+#include "platform/GeoClueLocationSource.hpp"
 #include "platform/LibnotifyNotifier.hpp"
 #include "platform/ProcessSpawner.hpp"
 #include "platform/Relauncher.hpp"
@@ -49,6 +51,8 @@
 #include "web/ClientIdentities.hpp"
 #include "web/DownloadManager.hpp"
 #include "web/EngineDownloads.hpp"
+#include "web/EngineGeolocation.hpp"
+#include "web/Geolocator.hpp"
 #include "web/GioExternalOpener.hpp"
 #include "web/GtkPageDialogs.hpp"
 #include "web/NativeSavePanel.hpp"
@@ -105,7 +109,12 @@ class Program {
     ClickOutsideMonitor monitor;
     AppActivation activation;
     LibnotifyNotifier notifier; // outlives the controller, which takes its clicks
-    AppController controller;   // given the pad factory below before it is built; no pad is made before start()
+    // Outlive the controller: its pads' views unsubscribe as they go.
+    AppGeolocatorHost geolocatorHost;
+    GeoClueLocationSource locationSource;
+    Geolocator geolocator;
+    EngineGeolocation engineGeolocation;
+    AppController controller; // given the pad factory below before it is built; no pad is made before start()
     AppPadHost padHost;
     AppWebPadHost webPadHost;
     AddRecipeWindowController favouritePanel;
