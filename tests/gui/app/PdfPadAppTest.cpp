@@ -50,7 +50,11 @@ TEST(PdfPadApp, ALocalPdfWorkspaceShowsItsPageInThePad) {
     };
     // Drawn to the pad's width, the page's black quarter is a large block, and white paper surrounds it.
     const int large = pad.width * pad.height / 20;
-    EXPECT_TRUE(runUntil([&] { return count({0, 0, 0}) > large && count({255, 255, 255}) > large; }, 20))
+    EXPECT_TRUE(runUntil(
+        [&] {
+            return count({0, 0, 0}) > large && count({255, 255, 255}) > large;
+        },
+        20))
         << "black " << count({0, 0, 0}) << ", white " << count({255, 255, 255}) << " of " << pad.width * pad.height;
 }
 
