@@ -3,6 +3,7 @@
 // need each other, and hands each part the others by reference.
 #include "app/AppController.hpp"
 #include "app/AppDelegate.hpp"
+#include "app/AppGeolocatorHost.hpp"
 #include "app/AppMenus.hpp"
 #include "app/AppPadHost.hpp"
 #include "app/AppPermissionHost.hpp"
@@ -27,6 +28,7 @@
 #include "platform/AppActivation.hpp"
 #include "platform/ExternalQueryService.hpp"
 #include "platform/FreedesktopNotifier.hpp"
+#include "platform/GeoClueLocationSource.hpp"
 #include "platform/ProcessSpawner.hpp"
 #include "platform/Relauncher.hpp"
 #include "platform/UserDefaults.hpp"
@@ -49,6 +51,8 @@
 #include "web/ClientIdentities.hpp"
 #include "web/DownloadManager.hpp"
 #include "web/EngineDownloads.hpp"
+#include "web/EngineGeolocation.hpp"
+#include "web/Geolocator.hpp"
 #include "web/GioExternalOpener.hpp"
 #include "web/GtkPageDialogs.hpp"
 #include "web/NativeSavePanel.hpp"
@@ -105,6 +109,11 @@ class Program {
     ClickOutsideMonitor monitor;
     AppActivation activation;
     FreedesktopNotifier notifier{MainLoopScheduler::shared()}; // outlives the controller, which takes its clicks
+    // Outlive the controller: its pads' views unsubscribe as they go.
+    AppGeolocatorHost geolocatorHost;
+    GeoClueLocationSource locationSource;
+    Geolocator geolocator;
+    EngineGeolocation engineGeolocation;
     AppController controller; // given the pad factory below before it is built; no pad is made before start()
     AppPadHost padHost;
     AppWebPadHost webPadHost;

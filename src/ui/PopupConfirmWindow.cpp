@@ -1,6 +1,8 @@
 #include "ui/PopupConfirmWindow.hpp"
 
 #include "controls/Animator.hpp"
+#include "controls/ImageOperations.hpp"
+#include "controls/ThemeHelper.hpp"
 #include "controls/TimingFunction.hpp"
 #include "controls/WindowFades.hpp"
 #include "platform/Localization.hpp"
@@ -51,22 +53,26 @@ PopupConfirmWindow::PopupConfirmWindow(IconStore& icons, Tooltip tooltip)
     header_.pack_start(padIcon, Gtk::PACK_SHRINK);
     header_.pack_start(texts_, Gtk::PACK_EXPAND_WIDGET);
 
-    allowButton.set_label(localized("Allow"));
-    blockButton.set_label(localized("Block"));
+    allowButton.setTitle(localized("Allow"));
+    blockButton.setTitle(localized("Block"));
     buttons_.set_homogeneous(true);
     buttons_.pack_start(blockButton, Gtk::PACK_EXPAND_WIDGET);
     buttons_.pack_start(allowButton, Gtk::PACK_EXPAND_WIDGET);
     // Either mouse button answers.
     for (auto [button, yes] : {std::pair{&allowButton, true}, std::pair{&blockButton, false}}) {
-        button->signal_clicked().connect([this, yes = yes] { answerOnce(yes); });
-        button->signal_button_release_event().connect(
-            [this, yes = yes](GdkEventButton* event) {
-                if (event->button != 3) return false;
-                answerOnce(yes);
-                return true;
-            },
-            false);
+        button->set_size_request(-1, 28);
+        button->setFont(Pango::FontDescription("Sans 11"));
+        button->setImagePosition(ImagePosition::noImage);
+        button->onLeftClick = [this, yes = yes](FlatButton&, GdkEvent*) { answerOnce(yes); };
+        button->onRightClick = [this, yes = yes](FlatButton&, GdkEvent*) { answerOnce(yes); };
     }
+
+    window.set_app_paintable(true);
+    if (auto visual = window.get_screen()->get_rgba_visual(); visual && window.get_screen()->is_composited())
+        gtk_widget_set_visual(GTK_WIDGET(window.gobj()), visual->gobj());
+    window.signal_draw().connect([this](const Cairo::RefPtr<Cairo::Context>& cr) { return drawBackground(cr); }, false);
+    window.signal_size_allocate().connect([this](Gtk::Allocation&) { updateShape(); });
+    window.signal_realize().connect([this] { updateShape(); });
 
     rows_.set_border_width(16);
     rows_.pack_start(header_, Gtk::PACK_SHRINK);
@@ -105,6 +111,53 @@ void PopupConfirmWindow::configure(const std::string& workspaceID, const std::st
         if (auto icon = icons_.workspaceIcon(workspaceID, role)) picture = icon->image;
     }
     padIcon.set(fitted(picture ? picture : icons_.genericIcon()));
+    styleButtons();
+}
+
+void PopupConfirmWindow::styleButtons() {
+    const Rgba text = isDarkTheme() ? Rgba::white() : Rgba::black();
+    Gdk::RGBA accent("#3584e4");
+    window.get_style_context()->lookup_color("theme_selected_bg_color", accent);
+    for (FlatButton* button : {&allowButton, &blockButton}) {
+        button->setTextColor(text);
+        button->updateAppearance(button->isOn());
+        button->setButtonActiveColor({accent.get_red(), accent.get_green(), accent.get_blue(), accent.get_alpha()});
+        button->updateAppearance(button->isOn());
+        button->setMomentary(true);
+        button->updateAppearance(button->isOn());
+        button->setOn(false);
+    }
+}
+
+bool PopupConfirmWindow::drawBackground(const Cairo::RefPtr<Cairo::Context>& cr) {
+    const Rect all{0, 0, double(window.get_allocated_width()), double(window.get_allocated_height())};
+    cr->save();
+    cr->set_operator(Cairo::OPERATOR_SOURCE);
+    cr->set_source_rgba(0, 0, 0, 0);
+    cr->paint();
+    cr->set_operator(Cairo::OPERATOR_OVER);
+    cr->push_group();
+    drawNineSlice(cr, roundedMaskImage(kCornerRadius), kCornerRadius, all);
+    auto mask = cr->pop_group();
+    if (isDarkTheme())
+        cr->set_source_rgba(40 / 255.0, 40 / 255.0, 40 / 255.0, 0.92);
+    else
+        cr->set_source_rgba(236 / 255.0, 236 / 255.0, 236 / 255.0, 0.92);
+    cr->mask(mask);
+    cr->restore();
+    return false;
+}
+
+void PopupConfirmWindow::updateShape() {
+    if (!window.get_realized()) return;
+    if (window.get_screen()->is_composited()) {
+        gtk_widget_shape_combine_region(GTK_WIDGET(window.gobj()), nullptr);
+        return;
+    }
+    cairo_region_t* region =
+        roundedMaskRegion(kCornerRadius, window.get_allocated_width(), window.get_allocated_height());
+    gtk_widget_shape_combine_region(GTK_WIDGET(window.gobj()), region);
+    cairo_region_destroy(region);
 }
 
 void PopupConfirmWindow::presentCentredOn(const Rect& frame) {

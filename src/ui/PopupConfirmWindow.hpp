@@ -1,11 +1,11 @@
 #pragma once
-// The prompt's window: a small undecorated panel above everything with the asking workspace's icon, the
-// line that names its service, what it wants, and Allow and Block.
+// The prompt's window: a small undecorated rounded panel above everything with the asking workspace's icon,
+// the line that names its service, what it wants, and Allow and Block.
+#include "controls/FlatButton.hpp"
 #include "recipes/IconStore.hpp"
 #include "ui/PromptWindow.hpp"
 
 #include <gtkmm/box.h>
-#include <gtkmm/button.h>
 #include <gtkmm/image.h>
 #include <gtkmm/label.h>
 #include <gtkmm/window.h>
@@ -38,11 +38,17 @@ class PopupConfirmWindow final : public PromptWindow {
     Gtk::Image padIcon;
     Gtk::Label padTitle;
     Gtk::Label popupDescript;
-    Gtk::Button allowButton;
-    Gtk::Button blockButton;
+    FlatButton allowButton;
+    FlatButton blockButton;
+
+    static constexpr double kCornerRadius = 10;
 
   private:
     void answerOnce(bool yes);
+    void styleButtons();
+    bool drawBackground(const Cairo::RefPtr<Cairo::Context>& cr);
+    // Without a compositor the window is cut to its rounded shape.
+    void updateShape();
 
     IconStore& icons_;
     Tooltip tooltip_;

@@ -8,6 +8,7 @@
 #include "web/EngineDownloads.hpp"
 #include "web/FullscreenHostWindow.hpp"
 #include "web/IndexPadDragWatch.hpp"
+#include "web/EngineGeolocation.hpp"
 #include "web/LoadErrorPage.hpp"
 #include "web/NavigationPolicy.hpp"
 #include "web/NewWindowPolicy.hpp"
@@ -459,9 +460,14 @@ bool PadWebView::routePermission(WebKitPermissionRequest* request) {
     if (!kind || !env_.permissions) return false;
     // The answer owns the request; released unanswered, the engine refuses it.
     std::shared_ptr<WebKitPermissionRequest> held(WEBKIT_PERMISSION_REQUEST(g_object_ref(request)), g_object_unref);
+    const bool location = *kind == Kind::location;
     env_.permissions->decide(
         *kind, padID_,
-        [held](bool allowed) {
+        [this, held, location, alive = std::weak_ptr<int>(alive_)](bool allowed) {
+            // Without the bridge the engine would run a location provider of its own.
+            if (allowed && location) allowed = !alive.expired() && env_.geolocation;
+            // Subscribed first, so the engine's start on the allow finds the bridge.
+            if (allowed && location) env_.geolocation->subscribe(view_, hash_, alive_);
             if (allowed)
                 webkit_permission_request_allow(held.get());
             else
@@ -575,6 +581,7 @@ void PadWebView::teardown() {
     dragWatch_.reset();
     // The view goes back into its pad before it is destroyed with it.
     fullscreen_.reset();
+    if (env_.geolocation) env_.geolocation->unsubscribe(hash_);
     g_signal_handlers_disconnect_by_data(view_, this);
     // Its kept notifications go with it: a click on one of a closed pad's has no page to reach.
     notifier_.reset();

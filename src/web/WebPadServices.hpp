@@ -15,6 +15,7 @@
 namespace tav {
 
 class ClientIdentities;
+class EngineGeolocation;
 class EngineDownloads;
 class PageDialogPresenter;
 class WebPromptHost;
@@ -96,6 +97,8 @@ struct WebPadEnvironment {
     WebNotificationHost* notifications = nullptr;
     // Decides the pages' location, camera and device requests; without it they are refused.
     PagePermissions* permissions = nullptr;
+    // Feeds positions to the pages allowed the location; without it location is refused.
+    EngineGeolocation* geolocation = nullptr;
 };
 
 } // namespace tav

@@ -8,6 +8,26 @@ namespace tav::test {
 
 LoopbackServer::LoopbackServer(int port) {
     server_ = soup_server_new(nullptr, nullptr);
+    listen(port, false);
+}
+
+LoopbackServer::LoopbackServer(GTlsCertificate* certificate) {
+    server_ = soup_server_new("tls-certificate", certificate, nullptr);
+    soup_server_set_tls_auth_mode(server_, G_TLS_AUTHENTICATION_REQUESTED);
+    // A test's client certificate is its own issuer: taken as shown, the handler tells what came.
+    g_signal_connect(server_, "request-started", G_CALLBACK(+[](SoupServer*, SoupServerMessage* msg, gpointer) {
+                         g_signal_connect(msg, "accept-certificate",
+                                          G_CALLBACK(+[](SoupServerMessage*, GTlsCertificate*, GTlsCertificateFlags) {
+                                              return gboolean(TRUE);
+                                          }),
+                                          nullptr);
+                     }),
+                     nullptr);
+    listen(0, true);
+}
+
+void LoopbackServer::listen(int port, bool https) {
+    https_ = https;
     soup_server_add_handler(
         server_, nullptr,
         [](SoupServer* server, SoupServerMessage* msg, const char* path, GHashTable*, gpointer self) {
@@ -18,7 +38,8 @@ LoopbackServer::LoopbackServer(int port) {
     GInetAddress* loopback = g_inet_address_new_loopback(G_SOCKET_FAMILY_IPV4);
     GSocketAddress* address = g_inet_socket_address_new(loopback, static_cast<guint16>(port));
     g_object_unref(loopback);
-    const gboolean ok = soup_server_listen(server_, address, static_cast<SoupServerListenOptions>(0), &error);
+    const gboolean ok = soup_server_listen(
+        server_, address, https ? SOUP_SERVER_LISTEN_HTTPS : static_cast<SoupServerListenOptions>(0), &error);
     g_object_unref(address);
     if (!ok) {
         std::string message = error->message;
@@ -58,8 +79,27 @@ void LoopbackServer::requireBasicAuth(const std::string& path, const std::string
     g_object_unref(domain);
 }
 
+void LoopbackServer::requireDigestAuth(const std::string& path, const std::string& user, const std::string& password) {
+    user_ = user;
+    password_ = password;
+    SoupAuthDomain* domain = soup_auth_domain_digest_new("realm", "Test", nullptr);
+    soup_auth_domain_add_path(domain, path.c_str());
+    soup_auth_domain_digest_set_auth_callback(
+        domain,
+        [](SoupAuthDomain* domain, SoupServerMessage*, const char* user, gpointer data) -> char* {
+            auto* self = static_cast<LoopbackServer*>(data);
+            self->offered_.push_back(user);
+            if (self->user_ != user) return nullptr;
+            return soup_auth_domain_digest_encode_password(user, soup_auth_domain_get_realm(domain),
+                                                           self->password_.c_str());
+        },
+        this, nullptr);
+    soup_server_add_auth_domain(server_, domain);
+    g_object_unref(domain);
+}
+
 std::string LoopbackServer::url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + path;
+    return (https_ ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(port_) + path;
 }
 
 int LoopbackServer::hits(const std::string& path) const {
@@ -71,6 +111,12 @@ void LoopbackServer::dispatch(SoupServer*, void* message, const char* path, void
     auto* server = static_cast<LoopbackServer*>(self);
     auto* msg = static_cast<SoupServerMessage*>(message);
     ++server->hits_[path];
+    if (server->https_) {
+        GTlsCertificate* shown = soup_server_message_get_tls_peer_certificate(msg);
+        gchar* subject = shown ? g_tls_certificate_get_subject_name(shown) : nullptr;
+        server->clientCertificates_.push_back(subject ? subject : "");
+        g_free(subject);
+    }
     auto it = server->routes_.find(path);
     if (it == server->routes_.end()) {
         soup_server_message_set_status(msg, 404, nullptr);

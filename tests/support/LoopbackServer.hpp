@@ -6,6 +6,7 @@
 #include <vector>
 
 typedef struct _SoupServer SoupServer;
+typedef struct _GTlsCertificate GTlsCertificate;
 
 namespace tav::test {
 
@@ -21,6 +22,8 @@ class LoopbackServer {
 
     // On `port`, or on a free one when it is 0 (a test that needs an address to come online later).
     explicit LoopbackServer(int port = 0);
+    // HTTPS with this certificate; asks every client for a certificate of its own and takes whatever it shows.
+    explicit LoopbackServer(GTlsCertificate* certificate);
     ~LoopbackServer();
 
     // A loopback port nothing listens on (until a server is opened there).
@@ -32,14 +35,19 @@ class LoopbackServer {
     void serve(const std::string& path, Handler handler);
     // Requests under the path need HTTP Basic credentials; each one offered is written down.
     void requireBasicAuth(const std::string& path, const std::string& user, const std::string& password);
+    // The same with HTTP Digest; only the user names offered are written down.
+    void requireDigestAuth(const std::string& path, const std::string& user, const std::string& password);
     const std::vector<std::string>& offeredCredentials() const { return offered_; }
     std::string url(const std::string& path = "/") const;
     int port() const { return port_; }
     int hits(const std::string& path) const;
+    // Per HTTPS request, in order: the subject of the certificate the client showed ("CN=..."), or "" for none.
+    const std::vector<std::string>& clientCertificates() const { return clientCertificates_; }
 
   private:
     struct Route;
     static void dispatch(SoupServer*, void* message, const char* path, void* query, void* self);
+    void listen(int port, bool https);
 
     SoupServer* server_ = nullptr;
     int port_ = 0;
@@ -47,6 +55,8 @@ class LoopbackServer {
     std::map<std::string, int> hits_;
     std::string user_, password_;
     std::vector<std::string> offered_;
+    bool https_ = false;
+    std::vector<std::string> clientCertificates_;
 };
 
 } // namespace tav::test

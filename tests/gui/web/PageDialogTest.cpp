@@ -1,6 +1,6 @@
 // A page's questions in real WebKit under Xvfb: pages from a loopback server ask through alert, confirm,
-// prompt and HTTP Basic authentication; a scripted presenter answers, and the page or the server shows
-// what arrived.
+// prompt, the leave-page question and HTTP Basic and Digest authentication; a scripted presenter answers,
+// and the page or the server shows what arrived.
 #include "support/FakePageMessages.hpp"
 #include "support/FakeWebPrompts.hpp"
 #include "support/FakeWebRecords.hpp"
@@ -8,6 +8,7 @@
 #include "support/MainLoop.hpp"
 #include "support/PageScript.hpp"
 #include "support/QuietWebPadHost.hpp"
+#include "support/XTestDriver.hpp"
 #include "web/PadWebView.hpp"
 
 #include <gtest/gtest.h>
@@ -123,5 +124,66 @@ TEST_F(PageDialogTest, CancelledCredentialDialogLoadsNothing) {
     EXPECT_NE(view->padTitle(), "Secret");
     EXPECT_TRUE(host.finished.empty());
 }
+
+TEST_F(PageDialogTest, DigestAuthenticationPageLoadsWithTheEnteredCredentials) {
+    server.requireDigestAuth("/secret", "ann", "s3cret");
+    server.serve("/secret", LoopbackServer::Response{.body = "<html><head><title>Secret</title></head></html>"});
+    prompts.dialogs.reply = [](const PageDialogContent&) {
+        return PageDialogPresenter::Reply{.accepted = true, .text = "ann", .password = "s3cret"};
+    };
+    view->load(server.url("/secret"));
+    ASSERT_TRUE(runUntil([&] { return !host.finished.empty() && view->padTitle(); }, 30));
+
+    ASSERT_EQ(prompts.dialogs.shown.size(), 1u);
+    EXPECT_EQ(prompts.dialogs.shown[0].kind, PageDialogKind::credentials);
+    EXPECT_EQ(server.offeredCredentials(), std::vector<std::string>{"ann"});
+    EXPECT_EQ(view->padTitle(), "Secret");
+}
+
+struct LeaveCase {
+    const char* name;
+    bool leave;
+};
+
+struct LeavePage : PageDialogTest, testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(LeavePage, TheLeavePageQuestionDecidesWhetherTheNavigationGoesOn) {
+    server.serve("/draft", LoopbackServer::Response{.body = R"(<html><head><title>Draft</title></head>
+        <body style="margin:0;height:100vh"><script>
+        window.addEventListener('beforeunload', function (e) { e.preventDefault(); e.returnValue = 'unsaved'; });
+        </script></body></html>)"});
+    loadAndWait("/draft");
+    // The engine asks only for a page the user has touched.
+    gtk_window_move(GTK_WINDOW(window), 0, 0);
+    runFor(0.5);
+    int x = 0, y = 0;
+    gdk_window_get_origin(gtk_widget_get_window(window), &x, &y);
+    XTestDriver input;
+    input.moveTo(x + 100, y + 100);
+    runFor(0.1);
+    input.click();
+    runFor(0.5);
+
+    const bool leave = GetParam().leave;
+    prompts.dialogs.reply = [leave](const PageDialogContent& content) {
+        return PageDialogPresenter::Reply{.accepted = content.kind == PageDialogKind::beforeUnload && leave};
+    };
+    view->load(server.url("/page"));
+    ASSERT_TRUE(runUntil([&] { return !prompts.dialogs.shown.empty(); }, 20));
+    const PageDialogContent& asked = prompts.dialogs.shown[0];
+    EXPECT_EQ(asked.kind, PageDialogKind::beforeUnload);
+    EXPECT_EQ(asked.messageText, "Draft") << "the page's title, never its own message";
+    EXPECT_EQ(asked.buttons, (std::vector<std::string>{"Leave Page", "Stay on Page"}));
+    if (leave) {
+        EXPECT_TRUE(runUntil([&] { return view->padTitle() == std::optional<std::string>("Inbox"); }, 20));
+    } else {
+        runFor(1.5);
+        EXPECT_EQ(view->padTitle(), "Draft");
+        EXPECT_EQ(server.hits("/page"), 0) << "the navigation never started";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, LeavePage, testing::Values(LeaveCase{"Leave", true}, LeaveCase{"Stay", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -63,12 +63,13 @@ struct PromptHost final : PagePermissionHost {
     }
 };
 
-// The centre of a widget on the screen.
+// The centre of a widget on the screen (measured from its toplevel: a widget may have a window of its own).
 std::pair<int, int> centreOf(Gtk::Widget& widget) {
-    int x = 0, y = 0;
-    gdk_window_get_origin(widget.get_window()->gobj(), &x, &y);
-    const auto a = widget.get_allocation();
-    return {x + a.get_x() + a.get_width() / 2, y + a.get_y() + a.get_height() / 2};
+    Gtk::Widget& top = *widget.get_toplevel();
+    int x = 0, y = 0, inX = 0, inY = 0;
+    gdk_window_get_origin(top.get_window()->gobj(), &x, &y);
+    widget.translate_coordinates(top, widget.get_allocated_width() / 2, widget.get_allocated_height() / 2, inX, inY);
+    return {x + inX, y + inY};
 }
 
 const char* page = R"(<!DOCTYPE html><html><body style="background:#fff"><script>
@@ -162,7 +163,7 @@ TEST_P(PagePermissionsGui, TheAnswerReachesThePageIsStoredAndIsNotAskedAgain) {
     input.moveTo(x, y);
     runFor(0.1);
     input.click();
-    ASSERT_TRUE(pageGot(GetParam().pageGets));
+    ASSERT_TRUE(pageGot(GetParam().pageGets)) << "the page has " << result() << " asked " << answers.asked;
     EXPECT_EQ(records.workspaces["W"].mediaEnabled, std::optional(GetParam().stored));
     ASSERT_TRUE(runUntil([&] { return !prompt.windowShown(); }, 5)) << "the prompt fades away";
 

@@ -1,0 +1,54 @@
+#include "web/PasswordWindow.hpp"
+
+#include "controls/ImageOperations.hpp"
+#include "controls/ThemeHelper.hpp"
+
+namespace tav {
+
+PasswordWindow::PasswordWindow() {
+    set_decorated(false);
+    set_resizable(false);
+    set_keep_above(true);
+    set_skip_taskbar_hint(true);
+    set_skip_pager_hint(true);
+    set_app_paintable(true);
+    if (auto visual = get_screen()->get_rgba_visual(); visual && get_screen()->is_composited())
+        gtk_widget_set_visual(GTK_WIDGET(gobj()), visual->gobj());
+    add(passwordView);
+    set_default_size(PasswordView::kWidth, PasswordView::kHeight);
+}
+
+bool PasswordWindow::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
+    const Rect all{0, 0, double(get_allocated_width()), double(get_allocated_height())};
+    cr->save();
+    cr->set_operator(Cairo::OPERATOR_SOURCE);
+    cr->set_source_rgba(0, 0, 0, 0);
+    cr->paint();
+    cr->set_operator(Cairo::OPERATOR_OVER);
+    cr->push_group();
+    drawNineSlice(cr, roundedMaskImage(kCornerRadius), kCornerRadius, all);
+    auto mask = cr->pop_group();
+    if (isDarkTheme())
+        cr->set_source_rgba(40 / 255.0, 40 / 255.0, 40 / 255.0, 0.92);
+    else
+        cr->set_source_rgba(236 / 255.0, 236 / 255.0, 236 / 255.0, 0.92);
+    cr->mask(mask);
+    cr->restore();
+    return Gtk::Window::on_draw(cr);
+}
+
+bool PasswordWindow::on_key_press_event(GdkEventKey* event) {
+    if (passwordView.performKeyEquivalent(event)) return true;
+    return Gtk::Window::on_key_press_event(event);
+}
+
+void PasswordWindow::on_size_allocate(Gtk::Allocation& allocation) {
+    Gtk::Window::on_size_allocate(allocation);
+    if (get_screen()->is_composited() || !get_realized()) return;
+    // No compositor: cut the window to its rounded shape instead.
+    cairo_region_t* region = roundedMaskRegion(kCornerRadius, allocation.get_width(), allocation.get_height());
+    gtk_widget_shape_combine_region(GTK_WIDGET(gobj()), region);
+    cairo_region_destroy(region);
+}
+
+} // namespace tav
