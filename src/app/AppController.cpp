@@ -179,7 +179,7 @@ std::shared_ptr<AppPad> AppController::openPad(const std::string& domainID, cons
     record.padPosition = PadPosition(6);
     record.zoom = facts.defaultZoom;
     record.offloaded = false;
-    store_.addPad(record);
+    if (!store_.addPad(record)) return nullptr;
     auto controller = makePadController(record.padID, record.isMainPad);
     if (show) showWorkspace(record.workspaceID);
     return controller;
@@ -206,7 +206,7 @@ std::shared_ptr<AppPad> AppController::openSubPad(const std::string& openerPadID
     record.padPosition = PadPosition(6);
     record.zoom = facts.defaultZoom;
     record.offloaded = false;
-    store_.addPad(record);
+    if (!store_.addPad(record)) return nullptr;
     store_.setZoom(record.padID, openerZoom);
 
     auto controller = makePadController(record.padID, record.isMainPad, std::move(makeContent));

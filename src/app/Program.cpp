@@ -121,6 +121,8 @@ Program::Program(std::function<void()> quit)
           controller, store, [this](const std::string& padID) { return livePads.window(padID); },
           [this](Gtk::Widget&, std::function<void()> closed) { return menus.popUp(false, std::move(closed)); }),
       shortcutWindow(store, controller, std::make_unique<ShortcutWindow>()) {
+    // Every write of ours runs to its end on this thread, so any temporary file there now was left by a kill.
+    defaults.removeStaleTemporaries();
     shell.connect(controller, mainScreens, monitor);
     shell.setStatusMenu([this](std::function<void()> closed) { return menus.popUp(true, std::move(closed)); });
     sidebar.setActions(&sidebarActions);

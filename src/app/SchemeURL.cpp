@@ -1,6 +1,7 @@
 #include "app/SchemeURL.hpp"
 
 #include "platform/Log.hpp"
+#include "platform/TextBound.hpp"
 
 #include <glib.h>
 
@@ -53,7 +54,7 @@ std::optional<SchemeRequest> parse(const std::string& text) {
 } // namespace
 
 std::optional<SchemeRequest> parseSchemeURL(const std::vector<std::string>& uris) {
-    if (uris.empty()) return std::nullopt;
+    if (uris.empty() || !text_bound::fits(uris.front(), "tavloren address")) return std::nullopt;
     auto request = parse(uris.front());
     if (!request) log::warning("Ignored address: " + log::address(uris.front()));
     return request;

@@ -12,8 +12,8 @@ struct SchemeRequest {
     bool operator==(const SchemeRequest&) const = default;
 };
 
-// Only the first address counts. None (with a log line) for anything but a tavloren address whose host
-// is a plain host name that does not begin with "_".
+// Only the first address counts. None (with a log line) for an address over the outside text bound and for
+// anything but a tavloren address whose host is a plain host name that does not begin with "_".
 std::optional<SchemeRequest> parseSchemeURL(const std::vector<std::string>& uris);
 
 } // namespace tav

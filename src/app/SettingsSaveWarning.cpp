@@ -9,24 +9,40 @@ namespace tav {
 SettingsSaveWarning::SettingsSaveWarning(Notifier& notifier, Scheduler& scheduler)
     : notifier_(notifier), scheduler_(scheduler) {}
 
-SettingsSaveWarning::~SettingsSaveWarning() { pending_.cancel(); }
+SettingsSaveWarning::~SettingsSaveWarning() {
+    pending_.cancel();
+    readPending_.cancel();
+}
 
 void SettingsSaveWarning::defaultsNotSaved(const std::string& directory, const std::string& reason) {
     // Each save after the first fails the same way; one notice says it all.
     if (reported_) return;
     reported_ = true;
-    pending_ = scheduler_.post([this, directory, reason] { tell(directory, reason); });
-}
-
-void SettingsSaveWarning::tell(const std::string& directory, const std::string& reason) {
     DesktopNotification notice;
     notice.identifier = "settingsNotSaved";
     notice.title = localized("Settings cannot be saved");
     notice.body = localized("Tavloren cannot write its settings, so changes made now are lost when it quits. "
                             "Make this folder writable:") +
                   "\n" + directory + "\n(" + reason + ")";
-    notice.notShown = [directory](const std::string&) {
-        log::warning("settings cannot be saved in " + directory + " and no notification server could say so");
+    pending_ = scheduler_.post([this, notice, directory] { tell(notice, directory); });
+}
+
+void SettingsSaveWarning::documentNotRead(const std::string& path, const std::string& reason) {
+    if (readReported_) return;
+    readReported_ = true;
+    DesktopNotification notice;
+    notice.identifier = "settingsNotRead";
+    notice.title = localized("Settings cannot be read");
+    notice.body = localized("Tavloren cannot read this file of its settings. It runs on the defaults and leaves "
+                            "the file as it is, so changes to those settings are not kept. Make the file readable "
+                            "and start Tavloren again:") +
+                  "\n" + path + "\n(" + reason + ")";
+    readPending_ = scheduler_.post([this, notice, path] { tell(notice, path); });
+}
+
+void SettingsSaveWarning::tell(DesktopNotification notice, const std::string& place) {
+    notice.notShown = [title = notice.title, place](const std::string&) {
+        log::warning(title + " (" + place + ") and no notification server could say so");
     };
     notifier_.deliver(notice);
 }

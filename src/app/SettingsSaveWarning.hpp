@@ -1,16 +1,16 @@
 #pragma once
 // Tells the user, once per run, that settings cannot be saved and where, when the defaults folder refuses a
-// write (read-only, full, a folder where a document belongs). The program goes on with what it holds.
-#include "platform/DefaultsWriteFailures.hpp"
+// write (read-only, full, a folder where a document belongs); and, once, that a stored document cannot be
+// read and is left alone. The program goes on with what it holds.
+#include "platform/DefaultsFailures.hpp"
+#include "platform/Notifier.hpp"
 #include "platform/Scheduler.hpp"
 
 #include <string>
 
 namespace tav {
 
-class Notifier;
-
-class SettingsSaveWarning final : public DefaultsWriteFailures {
+class SettingsSaveWarning final : public DefaultsFailures {
   public:
     // The notifier is used only from the main loop, never during the call that reports a failure (writes
     // happen while the program is still being made).
@@ -20,15 +20,18 @@ class SettingsSaveWarning final : public DefaultsWriteFailures {
     SettingsSaveWarning& operator=(const SettingsSaveWarning&) = delete;
 
     void defaultsNotSaved(const std::string& directory, const std::string& reason) override;
+    void documentNotRead(const std::string& path, const std::string& reason) override;
     Notifier& notifier() const { return notifier_; }
 
   private:
-    void tell(const std::string& directory, const std::string& reason);
+    void tell(DesktopNotification notice, const std::string& place);
 
     Notifier& notifier_;
     Scheduler& scheduler_;
     bool reported_ = false;
+    bool readReported_ = false;
     TimerHandle pending_;
+    TimerHandle readPending_;
 };
 
 } // namespace tav

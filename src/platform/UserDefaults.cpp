@@ -8,9 +8,17 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <sys/stat.h>
+#include <vector>
 
 namespace tav {
+
+std::optional<std::string> UserDefaults::data(std::string_view key) const {
+    StoredData stored = read(key);
+    if (stored.status != StoredData::Status::present) return std::nullopt;
+    return std::move(stored.bytes);
+}
 
 std::optional<nlohmann::json> UserDefaults::value(std::string_view key) const {
     auto bytes = data(key);
@@ -42,7 +50,7 @@ std::optional<std::string> UserDefaults::string(std::string_view key) const {
     return v->get<std::string>();
 }
 
-FileUserDefaults::FileUserDefaults(std::string directory, DefaultsWriteFailures* failures)
+FileUserDefaults::FileUserDefaults(std::string directory, DefaultsFailures* failures)
     : directory_(std::move(directory)), failures_(failures) {}
 
 void FileUserDefaults::failed(const std::string& what, const std::string& reason) const {
@@ -56,62 +64,166 @@ bool FileUserDefaults::isValidKey(std::string_view key) {
 
 std::string FileUserDefaults::pathFor(std::string_view key) const { return paths::join(directory_, key); }
 
+namespace {
+
+// GLib names the temporary file of a replacing write "<name>.XXXXXX" from [A-Za-z0-9]. A suffix that reads
+// as a word (all lower case, or capitalised) is more likely a copy the user made, so it stays.
+bool isWriteTemporaryOf(std::string_view name, std::string_view base) {
+    if (name.size() != base.size() + 7 || name.substr(0, base.size()) != base || name[base.size()] != '.') return false;
+    const std::string_view suffix = name.substr(base.size() + 1);
+    bool restLower = true;
+    for (std::size_t i = 0; i < suffix.size(); ++i) {
+        if (!g_ascii_isalnum(suffix[i])) return false;
+        if (i > 0 && !g_ascii_islower(suffix[i])) restLower = false;
+    }
+    return !(restLower && g_ascii_isalpha(suffix[0]));
+}
+
+std::string dirName(const std::string& path) {
+    gchar* dir = g_path_get_dirname(path.c_str());
+    std::string out = dir;
+    g_free(dir);
+    return out;
+}
+
+std::string baseName(const std::string& path) {
+    gchar* base = g_path_get_basename(path.c_str());
+    std::string out = base;
+    g_free(base);
+    return out;
+}
+
+// Where a chain of symbolic links ends: the path itself when it is none. The end need not exist.
+struct LinkEnd {
+    std::string path;
+    std::string error; // the link loops or cannot be read
+};
+
+LinkEnd linkEnd(const std::string& path) {
+    std::string current = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return {current, {}};
+        GError* error = nullptr;
+        gchar* target = g_file_read_link(current.c_str(), &error);
+        if (!target) {
+            LinkEnd failed{{}, error->message};
+            g_error_free(error);
+            return failed;
+        }
+        current = g_path_is_absolute(target) ? std::string(target) : paths::join(dirName(current), target);
+        g_free(target);
+    }
+    return {{}, std::strerror(ELOOP)};
+}
+
+bool removeWriteTemporaries(const std::string& folder, const std::function<bool(std::string_view)>& isTemporary) {
+    GDir* dir = g_dir_open(folder.c_str(), 0, nullptr);
+    if (!dir) return false;
+    std::vector<std::string> found;
+    while (const char* name = g_dir_read_name(dir))
+        if (isTemporary(name)) found.emplace_back(name);
+    g_dir_close(dir);
+    for (const auto& name : found) {
+        const std::string path = paths::join(folder, name);
+        struct stat st {};
+        if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (g_unlink(path.c_str()) == 0) log::info("user defaults: removed " + path + ", left by an interrupted write");
+    }
+    return true;
+}
+
+} // namespace
+
 bool FileUserDefaults::ensureDirectory() const {
     if (g_mkdir_with_parents(directory_.c_str(), 0700) != 0) {
         const int code = errno;
         failed("create " + directory_, std::strerror(code));
         return false;
     }
-    // Stored documents are private to the user, whatever the umask made of a pre-existing folder.
-    g_chmod(directory_.c_str(), 0700);
+    struct stat st {};
+    if (stat(directory_.c_str(), &st) != 0) {
+        const int code = errno;
+        failed("use " + directory_, std::strerror(code));
+        return false;
+    }
+    // A folder the user made read-only stays so; the system would still let root write in it.
+    if ((st.st_mode & S_IWUSR) == 0) {
+        failed("write in " + directory_, "the folder is read-only");
+        return false;
+    }
+    // Stored documents are private to the user, whatever the umask made of a pre-existing folder. Permissions
+    // are only taken away here, never given.
+    if ((st.st_mode & 077) != 0) g_chmod(directory_.c_str(), st.st_mode & 0700);
     return true;
 }
 
-std::optional<std::string> FileUserDefaults::data(std::string_view key) const {
-    if (!isValidKey(key)) return std::nullopt;
+StoredData FileUserDefaults::read(std::string_view key) const {
+    if (!isValidKey(key)) return {};
     const std::string path = pathFor(key);
+    auto unreadable = [&](const std::string& reason) {
+        log::warning("user defaults: cannot read " + path + ": " + reason + "; it is left as it is");
+        if (failures_) failures_->documentNotRead(path, reason);
+        return StoredData{StoredData::Status::unreadable, {}, reason};
+    };
     struct stat st {};
     if (stat(path.c_str(), &st) != 0) {
-        if (errno != ENOENT) log::warning("user defaults: cannot read " + path + ": " + std::strerror(errno));
-        return std::nullopt;
+        const int code = errno;
+        // Nothing stored there: no file, a link to nothing, or no folder.
+        if (code == ENOENT || code == ENOTDIR) return {};
+        return unreadable(std::strerror(code));
     }
     if (!S_ISREG(st.st_mode)) {
         log::warning("user defaults: " + path + " is not a regular file");
-        return std::nullopt;
+        return {};
     }
     gchar* contents = nullptr;
     gsize length = 0;
     GError* error = nullptr;
     if (!g_file_get_contents(path.c_str(), &contents, &length, &error)) {
-        log::warning("user defaults: cannot read " + path + ": " + error->message);
+        const std::string reason = error->message;
         g_error_free(error);
-        return std::nullopt;
+        return unreadable(reason);
     }
-    std::string bytes(contents, length);
+    StoredData stored{StoredData::Status::present, std::string(contents, length), {}};
     g_free(contents);
-    return bytes;
+    return stored;
 }
 
-void FileUserDefaults::setData(std::string_view key, std::string_view bytes) {
+bool FileUserDefaults::setData(std::string_view key, std::string_view bytes) {
     if (!isValidKey(key)) {
         log::warning("user defaults: refused key " + std::string(key));
-        return;
+        return false;
     }
-    if (!ensureDirectory()) return;
+    if (!ensureDirectory()) return false;
     const std::string path = pathFor(key);
+    // A document the user linked elsewhere (a dotfiles folder) stays a link: the target is replaced.
+    const LinkEnd end = linkEnd(path);
+    if (!end.error.empty()) {
+        failed("follow " + path, end.error);
+        return false;
+    }
+    const std::string& target = end.path;
     GError* error = nullptr;
     // Temporary file, fsync, rename: a crash leaves either the old or the new document, never a torn one.
     const gboolean ok = g_file_set_contents_full(
-        path.c_str(), bytes.data(), static_cast<gssize>(bytes.size()),
+        target.c_str(), bytes.data(), static_cast<gssize>(bytes.size()),
         static_cast<GFileSetContentsFlags>(G_FILE_SET_CONTENTS_CONSISTENT | G_FILE_SET_CONTENTS_DURABLE), 0600, &error);
     if (!ok) {
-        failed("write " + path, error->message);
+        failed("write " + target, error->message);
         g_error_free(error);
+        return false;
     }
+    return true;
 }
 
 void FileUserDefaults::remove(std::string_view key) {
     if (!isValidKey(key)) return;
+    struct stat st {};
+    if (stat(directory_.c_str(), &st) == 0 && (st.st_mode & S_IWUSR) == 0) {
+        failed("remove " + std::string(key) + " from " + directory_, "the folder is read-only");
+        return;
+    }
     const std::string path = pathFor(key);
     if (g_unlink(path.c_str()) != 0 && errno != ENOENT) {
         const int code = errno;
@@ -119,15 +231,41 @@ void FileUserDefaults::remove(std::string_view key) {
     }
 }
 
-std::optional<std::string> MemoryUserDefaults::data(std::string_view key) const {
-    auto it = values_.find(key);
-    if (it == values_.end()) return std::nullopt;
-    return it->second;
+void FileUserDefaults::removeStaleTemporaries() const {
+    struct stat st {};
+    if (stat(directory_.c_str(), &st) != 0 || (st.st_mode & S_IWUSR) == 0) return;
+    std::vector<std::string> linkEnds;
+    removeWriteTemporaries(directory_, [&](std::string_view name) {
+        const std::size_t dot = name.rfind('.');
+        if (dot != std::string_view::npos && isValidKey(name.substr(0, dot)) &&
+            isWriteTemporaryOf(name, name.substr(0, dot)))
+            return true;
+        const std::string path = pathFor(name);
+        if (isValidKey(name) && lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+            if (LinkEnd end = linkEnd(path); end.error.empty()) linkEnds.push_back(std::move(end.path));
+        return false;
+    });
+    // Writes through a link leave theirs beside the target.
+    for (const auto& end : linkEnds) {
+        const std::string base = baseName(end);
+        removeWriteTemporaries(dirName(end), [&](std::string_view name) { return isWriteTemporaryOf(name, base); });
+    }
 }
 
-void MemoryUserDefaults::setData(std::string_view key, std::string_view bytes) {
+StoredData MemoryUserDefaults::read(std::string_view key) const {
+    if (auto bad = unreadable_.find(key); bad != unreadable_.end())
+        return StoredData{StoredData::Status::unreadable, {}, bad->second};
+    auto it = values_.find(key);
+    if (it == values_.end()) return {};
+    return StoredData{StoredData::Status::present, it->second, {}};
+}
+
+bool MemoryUserDefaults::setData(std::string_view key, std::string_view bytes) {
+    for (const auto& prefix : failingPrefixes_)
+        if (key.substr(0, prefix.size()) == prefix) return false;
     values_[std::string(key)] = std::string(bytes);
     ++writes_[std::string(key)];
+    return true;
 }
 
 void MemoryUserDefaults::remove(std::string_view key) {

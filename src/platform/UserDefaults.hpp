@@ -1,7 +1,7 @@
 #pragma once
 // The program's user-defaults domain: values under fixed keys. The file form keeps one file per key;
 // a data value's file holds exactly its bytes, any other value's file holds its JSON text.
-#include "platform/DefaultsWriteFailures.hpp"
+#include "platform/DefaultsFailures.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tav {
 
@@ -26,14 +27,26 @@ inline constexpr const char* kAnalyticsAppID = "analyticsAppID";
 inline constexpr const char* kCrashReportURL = "crashReportURL";
 } // namespace defaults_keys
 
+// What reading a key found. Only an absent key may be given the defaults and written over; an unreadable one
+// holds the user's data all the same.
+struct StoredData {
+    enum class Status { absent, present, unreadable };
+    Status status = Status::absent;
+    std::string bytes;  // when present
+    std::string reason; // when unreadable: the system's reason
+};
+
 class UserDefaults {
   public:
     virtual ~UserDefaults() = default;
 
-    // Absent when the key holds nothing or cannot be read.
-    virtual std::optional<std::string> data(std::string_view key) const = 0;
-    virtual void setData(std::string_view key, std::string_view bytes) = 0;
+    virtual StoredData read(std::string_view key) const = 0;
+    // False when the bytes did not reach the domain.
+    virtual bool setData(std::string_view key, std::string_view bytes) = 0;
     virtual void remove(std::string_view key) = 0;
+
+    // Absent when the key holds nothing or cannot be read.
+    std::optional<std::string> data(std::string_view key) const;
 
     // Scalars and texts, kept as their JSON text.
     std::optional<nlohmann::json> value(std::string_view key) const;
@@ -48,31 +61,43 @@ class UserDefaults {
 class FileUserDefaults final : public UserDefaults {
   public:
     // Every write or removal that fails is logged and, given `failures`, reported there too.
-    explicit FileUserDefaults(std::string directory, DefaultsWriteFailures* failures = nullptr);
+    explicit FileUserDefaults(std::string directory, DefaultsFailures* failures = nullptr);
 
-    std::optional<std::string> data(std::string_view key) const override;
-    void setData(std::string_view key, std::string_view bytes) override;
+    StoredData read(std::string_view key) const override;
+    // Writes through a symbolic link to its target. A folder without the owner's write permission is left
+    // read-only and refuses the write.
+    bool setData(std::string_view key, std::string_view bytes) override;
     void remove(std::string_view key) override;
 
+    // Deletes the temporary files of writes that were killed before their rename. Only at start, while no
+    // write of ours is under way.
+    void removeStaleTemporaries() const;
+
     const std::string& directory() const { return directory_; }
-    DefaultsWriteFailures* failures() const { return failures_; }
+    DefaultsFailures* failures() const { return failures_; }
     static bool isValidKey(std::string_view key);
 
   private:
     std::string pathFor(std::string_view key) const;
     bool ensureDirectory() const;
+    std::optional<std::string> writeTarget(const std::string& path) const;
     void failed(const std::string& what, const std::string& reason) const;
 
     std::string directory_;
-    DefaultsWriteFailures* failures_;
+    DefaultsFailures* failures_;
 };
 
 // In memory, for tests of the code above the seam; counts the writes of each key.
 class MemoryUserDefaults final : public UserDefaults {
   public:
-    std::optional<std::string> data(std::string_view key) const override;
-    void setData(std::string_view key, std::string_view bytes) override;
+    StoredData read(std::string_view key) const override;
+    bool setData(std::string_view key, std::string_view bytes) override;
     void remove(std::string_view key) override;
+
+    // Faults of a failing disk: the key reads as unreadable; writes of keys that begin with the prefix fail
+    // (and are not counted).
+    void makeUnreadable(std::string_view key, std::string reason) { unreadable_[std::string(key)] = std::move(reason); }
+    void failWritesOf(std::string prefix) { failingPrefixes_.push_back(std::move(prefix)); }
 
     int writeCount(std::string_view key) const;
     int totalWrites() const;
@@ -82,6 +107,8 @@ class MemoryUserDefaults final : public UserDefaults {
   private:
     std::map<std::string, std::string, std::less<>> values_;
     std::map<std::string, int, std::less<>> writes_;
+    std::map<std::string, std::string, std::less<>> unreadable_;
+    std::vector<std::string> failingPrefixes_;
 };
 
 } // namespace tav

@@ -5,6 +5,7 @@
 #include "state/VersionFetcher.hpp"
 
 #include "platform/Log.hpp"
+#include "platform/TextBound.hpp"
 
 #include <glib.h>
 #include <nlohmann/json.hpp>
@@ -28,6 +29,18 @@ std::string utcStamp() {
     return stamp;
 }
 
+// Texts reach the stored documents only within the bound; the log names the field, never the text.
+bool storable(std::string_view text, const char* field) {
+    return text_bound::fits(text, std::string("stored ") + field);
+}
+
+bool storable(const PadInfo& pad) {
+    return storable(pad.padID, "pad id") && storable(pad.domainID, "domain id") &&
+           storable(pad.workspaceID, "workspace id") && storable(pad.padURL, "pad address") &&
+           storable(pad.padOrigURL.value_or(""), "pad address") && storable(pad.padPrimaryIcon, "pad icon") &&
+           storable(pad.padSecondaryIcon, "pad icon") && storable(pad.padTitle, "pad title");
+}
+
 } // namespace
 
 DataStore::DataStore(UserDefaults& defaults, RecipeLookup& recipes, Scheduler& scheduler, VersionFetcher& fetcher)
@@ -37,10 +50,10 @@ DataStore::~DataStore() { delayedSave_.cancel(); }
 
 // ---- load
 
-void DataStore::keepUnreadableCopy(const char* key, const std::string& bytes) {
-    // The index of copies lives beside them; the same broken bytes found again at the next launch are
-    // not copied again, and the oldest copies go beyond the cap.
-    const std::string indexKey = std::string(key) + ".unreadable";
+bool DataStore::keepCopy(const char* key, const std::string& series, const std::string& bytes) {
+    // The index of copies lives beside them; the same bytes found again at the next launch are not copied
+    // again, and the oldest copies go beyond the cap.
+    const std::string indexKey = std::string(key) + "." + series;
     std::vector<std::string> copies;
     if (auto index = defaults_.data(indexKey)) {
         auto parsed = nlohmann::json::parse(*index, nullptr, false);
@@ -48,34 +61,71 @@ void DataStore::keepUnreadableCopy(const char* key, const std::string& bytes) {
             for (const auto& e : parsed)
                 if (e.is_string()) copies.push_back(e.get<std::string>());
     }
-    if (!copies.empty() && defaults_.data(copies.back()) == bytes) return;
+    if (!copies.empty() && defaults_.data(copies.back()) == bytes) return true;
     const std::string stamped = indexKey + "-" + utcStamp();
     std::string copyKey = stamped;
     for (int n = 1; std::find(copies.begin(), copies.end(), copyKey) != copies.end(); ++n)
         copyKey = stamped + "-" + std::to_string(n);
-    defaults_.setData(copyKey, bytes);
+    if (!defaults_.setData(copyKey, bytes)) {
+        log::warning(std::string("No copy of the stored \"") + key + "\" could be written as \"" + copyKey + "\"");
+        return false;
+    }
     copies.push_back(copyKey);
     while (copies.size() > kMaxUnreadableCopies) {
         defaults_.remove(copies.front());
         copies.erase(copies.begin());
     }
+    // The copy is safe even when its index cannot be written; it is only left out of the cap.
     defaults_.setData(indexKey, nlohmann::json(copies).dump());
-    log::warning(std::string("The stored \"") + key + "\" cannot be read; kept as \"" + copyKey +
-                 "\", using the defaults");
+    log::warning(std::string("The stored \"") + key + "\" is kept as \"" + copyKey + "\"");
+    return true;
 }
 
+void DataStore::leaveUntouched(const char* key, const std::string& why) {
+    if (!held_.insert(key).second) return;
+    log::warning(std::string("The stored \"") + key + "\" " + why +
+                 "; it is left as it is and this run uses the defaults without saving them");
+}
+
+namespace {
+
+// A pad's texts past the stored bound (from before there was one) would swell every save; its address
+// falls back to the one it was opened with.
+void boundStoredTexts(PadInfo& pad) {
+    const auto fits = [](const std::string& text) { return text.size() <= text_bound::kMaxBytes; };
+    if (pad.padOrigURL && !fits(*pad.padOrigURL)) pad.padOrigURL = std::string();
+    if (!fits(pad.padURL)) pad.padURL = pad.padOrigURL.value_or(std::string());
+    for (std::string* text : {&pad.padPrimaryIcon, &pad.padSecondaryIcon, &pad.padTitle})
+        if (!fits(*text)) text->clear();
+}
+
+} // namespace
+
 bool DataStore::load() {
-    const auto padBytes = defaults_.data(keys::kPadInfos);
-    const auto workspaceBytes = defaults_.data(keys::kWorkspaceInfos);
-    const auto globalBytes = defaults_.data(keys::kGlobalPrefs);
-    const auto indexBytes = defaults_.data(keys::kIndexPagePrefs);
+    using Status = StoredData::Status;
+    const StoredData padData = defaults_.read(keys::kPadInfos);
+    const StoredData workspaceData = defaults_.read(keys::kWorkspaceInfos);
+    const StoredData globalData = defaults_.read(keys::kGlobalPrefs);
+    const StoredData indexData = defaults_.read(keys::kIndexPagePrefs);
+    for (const auto& [key, data] : {std::pair{keys::kPadInfos, &padData},
+                                    {keys::kWorkspaceInfos, &workspaceData},
+                                    {keys::kGlobalPrefs, &globalData},
+                                    {keys::kIndexPagePrefs, &indexData}})
+        if (data->status == Status::unreadable) leaveUntouched(key, "cannot be read (" + data->reason + ")");
+    // A document that does not decode is copied before the defaults replace it; without a copy it stays.
+    const auto undecodable = [this](const char* key, const std::string& bytes) {
+        if (!keepCopy(key, "unreadable", bytes)) leaveUntouched(key, "cannot be decoded and no copy of it was kept");
+    };
 
     // 1. Pads: drop those without a domain, keep each workspace's first main pad.
-    if (padBytes) {
-        if (auto pads = record_json::decodePadInfos(*padBytes))
+    bool padsLost = padData.status == Status::unreadable;
+    if (padData.status == Status::present) {
+        if (auto pads = record_json::decodePadInfos(padData.bytes)) {
             padInfos_ = std::move(*pads.value);
-        else
-            keepUnreadableCopy(keys::kPadInfos, *padBytes);
+        } else {
+            padsLost = true;
+            undecodable(keys::kPadInfos, padData.bytes);
+        }
     }
     const PadInfoMap snapshot = padInfos_;
     for (const auto& [id, pad] : snapshot) {
@@ -86,13 +136,32 @@ bool DataStore::load() {
             if (main && main->padID != pad.padID) padInfos_.erase(id);
         }
     }
+    for (auto it = padInfos_.begin(); it != padInfos_.end(); ++it) {
+        PadInfo bounded = it->second;
+        boundStoredTexts(bounded);
+        if (bounded == it->second) continue;
+        log::warning("The stored pad " + it->first + " had texts over " + std::to_string(text_bound::kMaxBytes) +
+                     " bytes; they are cleared");
+        it.value() = std::move(bounded);
+    }
 
     // 2. Workspaces: turn older per-service groups into one group per workspace.
-    if (workspaceBytes) {
-        if (auto infos = record_json::decodeWorkspaceInfos(*workspaceBytes))
+    if (workspaceData.status == Status::present) {
+        if (auto infos = record_json::decodeWorkspaceInfos(workspaceData.bytes)) {
             workspaceInfos_ = std::move(*infos.value);
-        else
-            keepUnreadableCopy(keys::kWorkspaceInfos, *workspaceBytes);
+            // The workspaces are reconciled with the pads: without the stored pads the next save would drop
+            // every workspace's settings.
+            const bool holdsSettings =
+                !workspaceInfos_.workspaceGroups.empty() || !workspaceInfos_.workspacePrefs.empty();
+            if (padsLost && holdsSettings) {
+                if (leftUntouched(keys::kPadInfos))
+                    leaveUntouched(keys::kWorkspaceInfos, "belongs to the stored pads that cannot be used");
+                else if (!keepCopy(keys::kWorkspaceInfos, "beforeRepair", workspaceData.bytes))
+                    leaveUntouched(keys::kWorkspaceInfos, "would lose its workspaces and no copy of it was kept");
+            }
+        } else {
+            undecodable(keys::kWorkspaceInfos, workspaceData.bytes);
+        }
     }
     bool migrated = false;
     auto& groups = workspaceInfos_.workspaceGroups;
@@ -114,8 +183,8 @@ bool DataStore::load() {
     if (migrated) saveWorkspaceInfos();
 
     // 3. Preferences; a stored enableFullScreen false is kept.
-    if (globalBytes) {
-        if (auto prefs = record_json::decodeGlobalPrefs(*globalBytes)) {
+    if (globalData.status == Status::present) {
+        if (auto prefs = record_json::decodeGlobalPrefs(globalData.bytes)) {
             globalPrefs_ = std::move(*prefs.value);
             namespace d = global_defaults;
             if (!globalPrefs_.disableMouseSlide) globalPrefs_.disableMouseSlide = d::disableMouseSlide;
@@ -125,17 +194,17 @@ bool DataStore::load() {
             if (!globalPrefs_.disableBothEdgeSlide) globalPrefs_.disableBothEdgeSlide = d::disableBothEdgeSlide;
             if (!globalPrefs_.padTriggerPlace) globalPrefs_.padTriggerPlace = d::padTriggerPlace;
         } else {
-            keepUnreadableCopy(keys::kGlobalPrefs, *globalBytes);
+            undecodable(keys::kGlobalPrefs, globalData.bytes);
         }
     }
 
     // 4. Index page: seeded only when the document is absent, and not saved here.
-    if (indexBytes) {
-        if (auto prefs = record_json::decodeIndexPagePrefs(*indexBytes))
+    if (indexData.status == Status::present) {
+        if (auto prefs = record_json::decodeIndexPagePrefs(indexData.bytes))
             indexPagePrefs_ = std::move(*prefs.value);
         else
-            keepUnreadableCopy(keys::kIndexPagePrefs, *indexBytes);
-    } else {
+            undecodable(keys::kIndexPagePrefs, indexData.bytes);
+    } else if (indexData.status == Status::absent) {
         seedFavourites();
     }
 
@@ -151,7 +220,9 @@ bool DataStore::load() {
     // 6. Browser versions, waiting at most the fetcher's limit.
     fetcher_.fetchUserAgentVersions(true);
 
-    return !padBytes || !workspaceBytes || !globalBytes;
+    // An unreadable document is there all the same: this is no first launch.
+    const auto absent = [](const StoredData& d) { return d.status == Status::absent; };
+    return absent(padData) || absent(workspaceData) || absent(globalData);
 }
 
 void DataStore::seedFavourites() {
@@ -179,7 +250,10 @@ void DataStore::seedFavourites() {
 
 // ---- writers
 
-void DataStore::write(const char* key, const std::string& bytes) { defaults_.setData(key, bytes); }
+void DataStore::write(const char* key, const std::string& bytes) {
+    if (held_.count(key)) return;
+    defaults_.setData(key, bytes);
+}
 
 void DataStore::saveGlobalPrefs() {
     if (blockUntilRelaunch_) return;
@@ -283,6 +357,7 @@ std::string DataStore::indexPagePrefsJSON() const {
 }
 
 bool DataStore::addFavRecipe(const std::string& domainID, const std::string& url) {
+    if (!storable(domainID, "favourite domain id") || !storable(url, "favourite address")) return false;
     if (favRecipe(domainID)) return false;
     UserRecipeInfo fav;
     if (auto recipe = recipes_.cachedRecipe(domainID)) {
@@ -298,6 +373,8 @@ bool DataStore::addFavRecipe(const std::string& domainID, const std::string& url
 
 bool DataStore::updateFavRecipe(const std::string& domainID, const std::string& title, const std::string& url,
                                 const std::string& icon) {
+    if (!storable(title, "favourite title") || !storable(url, "favourite address") || !storable(icon, "favourite icon"))
+        return false;
     auto& favs = indexPagePrefs_.favRecipes;
     auto it = std::find_if(favs.begin(), favs.end(), [&](const UserRecipeInfo& f) { return f.domainID == domainID; });
     if (it == favs.end()) return false;
@@ -338,10 +415,12 @@ void DataStore::setSearchEngine(const std::string& searchEngine) {
 
 // ---- pads
 
-void DataStore::addPad(const PadInfo& record) {
+bool DataStore::addPad(const PadInfo& record) {
+    if (!storable(record)) return false;
     padInfos_.insert_or_assign(record.padID, record);
     savePadInfos();
     reconcileWorkspaces();
+    return true;
 }
 
 bool DataStore::removePad(const std::string& padID) {
@@ -363,9 +442,11 @@ template <class F> bool DataStore::changePad(const std::string& padID, F&& chang
 }
 
 void DataStore::setPadIcon(const std::string& padID, const std::string& icon, bool primary) {
+    if (!storable(icon, "pad icon")) return;
     if (changePad(padID, [&](PadInfo& p) { (primary ? p.padPrimaryIcon : p.padSecondaryIcon) = icon; })) savePadInfos();
 }
 void DataStore::setPadURL(const std::string& padID, const std::string& url) {
+    if (!storable(url, "pad address")) return;
     if (changePad(padID, [&](PadInfo& p) { p.padURL = url; })) savePadInfos();
 }
 void DataStore::setIsMainPad(const std::string& padID, bool isMainPad) {

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -44,8 +45,11 @@ class DataStore {
     // Set by the reset; holds until the process ends.
     bool blockUntilRelaunch() const { return blockUntilRelaunch_; }
 
-    // ---- load, repair and migration; true on the first launch
+    // ---- load, repair and migration; true on the first launch. A document that exists but cannot be read,
+    // or whose loss another would follow, is left as it is for the run: the store runs on the defaults in
+    // memory and never writes that key.
     bool load();
+    bool leftUntouched(const std::string& key) const { return held_.count(key) != 0; }
 
     // ---- writers
     void saveGlobalPrefs();
@@ -84,11 +88,12 @@ class DataStore {
     void setSearchEngine(const std::string& searchEngine);
 
     // ---- pads come and go with their workspaces: each saves the pads and reconciles the workspaces
-    void addPad(const PadInfo& record);
+    // False (and nothing kept) for a record with a text over the stored bound.
+    bool addPad(const PadInfo& record);
     // False (and nothing written) for an unknown pad id.
     bool removePad(const std::string& padID);
 
-    // ---- pad setters: an unknown pad id does nothing at all
+    // ---- pad setters: an unknown pad id, or a text over the stored bound, does nothing at all
     void setPadIcon(const std::string& padID, const std::string& icon, bool primary);
     void setPadURL(const std::string& padID, const std::string& url);
     void setIsMainPad(const std::string& padID, bool isMainPad);
@@ -132,7 +137,9 @@ class DataStore {
     void performDelayedSave();
     void write(const char* key, const std::string& bytes);
     template <class F> bool changePad(const std::string& padID, F&& change);
-    void keepUnreadableCopy(const char* key, const std::string& bytes);
+    // False when no copy could be written.
+    bool keepCopy(const char* key, const std::string& series, const std::string& bytes);
+    void leaveUntouched(const char* key, const std::string& why);
     void seedFavourites();
     static WorkspacePrefs newWorkspacePrefs(const std::string& id);
 
@@ -150,6 +157,7 @@ class DataStore {
     std::optional<WorkspacePrefs> indexWorkspacePrefs_;
     bool delayedSaving_ = false;
     bool blockUntilRelaunch_ = false;
+    std::set<std::string> held_;
     TimerHandle delayedSave_;
 };
 

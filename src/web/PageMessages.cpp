@@ -2,6 +2,8 @@
 
 #include "web/ShimNotification.hpp"
 
+#include "platform/TextBound.hpp"
+
 #include <nlohmann/json.hpp>
 
 #include <optional>
@@ -45,6 +47,9 @@ void dispatchPageMessage(const std::string& name, const std::string& body, const
     };
     const auto domainID = text("domainID");
     if (!domainID) return;
+    for (const char* key : {"domainID", "url", "icon", "title"})
+        if (const auto value = text(key); value && !text_bound::fits(*value, "page message " + std::string(key)))
+            return;
     if (name == "openWorkspace") {
         const auto url = text("url");
         // An empty domain id would open a pad that belongs to no service.

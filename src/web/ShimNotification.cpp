@@ -1,5 +1,7 @@
 #include "web/ShimNotification.hpp"
 
+#include "platform/TextBound.hpp"
+
 #include <nlohmann/json.hpp>
 
 #include <charconv>
@@ -63,6 +65,9 @@ std::optional<NotificationInfo> notificationFromShimMessage(const std::string& b
     };
     const auto idText = text("id");
     if (!idText) return std::nullopt;
+    for (const char* key : {"iconurl", "origin"})
+        if (const auto address = text(key); address && !text_bound::fits(*address, "notification " + std::string(key)))
+            return std::nullopt;
     const auto id = readUnsigned64(*idText);
     if (!id) return std::nullopt;
 

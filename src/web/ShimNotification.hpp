@@ -14,8 +14,8 @@ namespace tav {
 std::optional<std::uint64_t> readUnsigned64(const std::string& text);
 std::optional<std::int64_t> readSigned64(const std::string& text);
 
-// body: the message as JSON text. Nothing when it is not an object or has no usable text "id". Only text
-// values count; numbers, booleans and nulls are treated as missing.
+// body: the message as JSON text. Nothing when it is not an object, has no usable text "id" or an address
+// over the outside text bound. Only text values count; numbers, booleans and nulls are treated as missing.
 std::optional<NotificationInfo> notificationFromShimMessage(const std::string& body, const WebPadInfo& pad,
                                                             std::int64_t viewHash);
 

@@ -67,8 +67,8 @@ class FakeSpawner final : public ProcessSpawner {
 class LoggingDefaults final : public UserDefaults {
   public:
     explicit LoggingDefaults(CallLog& log) : log_(log) {}
-    std::optional<std::string> data(std::string_view key) const override { return inner.data(key); }
-    void setData(std::string_view key, std::string_view bytes) override { inner.setData(key, bytes); }
+    StoredData read(std::string_view key) const override { return inner.read(key); }
+    bool setData(std::string_view key, std::string_view bytes) override { return inner.setData(key, bytes); }
     void remove(std::string_view key) override {
         log_.push_back("remove " + std::string(key));
         inner.remove(key);

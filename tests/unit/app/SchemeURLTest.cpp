@@ -1,6 +1,8 @@
 // Addresses handed over by other programs: which open a pad, and with what.
 #include "app/SchemeURL.hpp"
 
+#include "platform/TextBound.hpp"
+
 #include <gtest/gtest.h>
 
 using namespace tav;
@@ -13,6 +15,11 @@ struct SchemeCase {
 };
 
 struct SchemeURLs : testing::TestWithParam<SchemeCase> {};
+
+// A path that makes a "tavloren://example.test/" address `over` bytes longer than the outside text bound.
+std::string longPath(std::size_t over) {
+    return std::string(text_bound::kMaxBytes - std::string("tavloren://example.test/").size() + over, 'p');
+}
 
 TEST_P(SchemeURLs, Parse) { EXPECT_EQ(parseSchemeURL(GetParam().uris), GetParam().expected); }
 
@@ -32,6 +39,9 @@ INSTANTIATE_TEST_SUITE_P(
         SchemeCase{{}, std::nullopt}, SchemeCase{{"tavloren:///path"}, std::nullopt},
         SchemeCase{{"tavloren:nohost"}, std::nullopt}, SchemeCase{{"tavloren://_____indexpage/"}, std::nullopt},
         SchemeCase{{"tavloren://h%2Fx/"}, std::nullopt}, SchemeCase{{"tavloren://www./"}, std::nullopt},
-        SchemeCase{{"tavloren://-bad.test/"}, std::nullopt}, SchemeCase{{"https://example.test/"}, std::nullopt}));
+        SchemeCase{{"tavloren://-bad.test/"}, std::nullopt}, SchemeCase{{"https://example.test/"}, std::nullopt},
+        SchemeCase{{"tavloren://example.test/" + longPath(0)},
+                   SchemeRequest{"example.test", "https://example.test/" + longPath(0)}},
+        SchemeCase{{"tavloren://example.test/" + longPath(1)}, std::nullopt}));
 
 } // namespace

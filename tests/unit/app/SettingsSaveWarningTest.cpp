@@ -1,4 +1,4 @@
-// The once-per-run notice about settings that cannot be saved, with a hand-driven scheduler and a notifier
+// The once-per-run notices about settings that cannot be saved or read, with a hand-driven scheduler and a notifier
 // that records what it is asked to show.
 #include "app/SettingsSaveWarning.hpp"
 #include "platform/Notifier.hpp"
@@ -47,12 +47,31 @@ TEST(SettingsSaveWarning, TellsOncePerRunWhereSettingsCannotBeSaved) {
     EXPECT_EQ(notifier.shown.size(), 1u);
 }
 
+TEST(SettingsSaveWarning, TellsOnceWhichDocumentCannotBeReadApartFromSaving) {
+    RecordingNotifier notifier;
+    test::FakeScheduler scheduler;
+    SettingsSaveWarning warning(notifier, scheduler);
+
+    warning.documentNotRead("/c/defaults/padInfos", "Permission denied");
+    warning.documentNotRead("/c/defaults/globalPrefs", "Permission denied");
+    warning.defaultsNotSaved("/c/defaults", "Read-only file system");
+    scheduler.advance(0);
+
+    ASSERT_EQ(notifier.shown.size(), 2u);
+    EXPECT_EQ(notifier.shown[0].title, "Settings cannot be read");
+    EXPECT_NE(notifier.shown[0].body.find("/c/defaults/padInfos"), std::string::npos);
+    EXPECT_NE(notifier.shown[0].body.find("Permission denied"), std::string::npos);
+    EXPECT_EQ(notifier.shown[1].title, "Settings cannot be saved");
+    EXPECT_NE(notifier.shown[0].identifier, notifier.shown[1].identifier) << "one does not replace the other";
+}
+
 TEST(SettingsSaveWarning, GoneBeforeTheLoopTurnsShowsNothing) {
     RecordingNotifier notifier;
     test::FakeScheduler scheduler;
     {
         SettingsSaveWarning warning(notifier, scheduler);
         warning.defaultsNotSaved("/d", "r");
+        warning.documentNotRead("/d/padInfos", "r");
     }
     scheduler.advance(0);
     EXPECT_TRUE(notifier.shown.empty());

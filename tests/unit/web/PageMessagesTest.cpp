@@ -1,6 +1,8 @@
 // Page messages read at the web edge: a table of bodies per handler name against the typed call each makes.
 #include "web/PageMessages.hpp"
 
+#include "platform/TextBound.hpp"
+
 #include "support/FakePageMessages.hpp"
 
 #include <gtest/gtest.h>
@@ -59,6 +61,10 @@ TEST_P(PageMessageReading, MakesExactlyTheExpectedCall) {
 
 using Calls = std::vector<std::string>;
 const auto none = std::nullopt;
+
+// A text of `length` bytes in a message body.
+std::string ofLength(std::size_t length) { return std::string(length, 'u'); }
+const std::size_t kBound = text_bound::kMaxBytes;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PageMessageReading,
@@ -123,7 +129,16 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"NoteMissingID", "pushNotification", R"({"title":"T"})", From::webPad, Calls{}, none},
         MessageCase{"NoteFromTheIndexPad", "pushNotification", R"({"id":"42"})", From::indexPad, Calls{}, none},
         MessageCase{"NoteFromAPadWithoutRecord", "pushNotification", R"({"id":"42"})", From::padWithoutRecord, Calls{},
-                    none}),
+                    none},
+        MessageCase{"OpenWorkspaceURLAtTheBound", "openWorkspace",
+                    R"({"domainID":"a","url":")" + ofLength(kBound) + "\"}", From::indexPad,
+                    Calls{"openWorkspace a|" + ofLength(kBound)}, none},
+        MessageCase{"OpenWorkspaceURLOverTheBound", "openWorkspace",
+                    R"({"domainID":"a","url":")" + ofLength(kBound + 1) + "\"}", From::indexPad, Calls{}, none},
+        MessageCase{"UpdateRecipeIconOverTheBound", "updateRecipe",
+                    R"({"domainID":"a","icon":")" + ofLength(kBound + 1) + "\"}", From::indexPad, Calls{}, none},
+        MessageCase{"NoteIconOverTheBound", "pushNotification",
+                    R"({"id":"42","iconurl":")" + ofLength(kBound + 1) + "\"}", From::webPad, Calls{}, none}),
     [](const testing::TestParamInfo<MessageCase>& info) { return info.param.name; });
 
 } // namespace

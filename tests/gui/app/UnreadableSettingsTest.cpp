@@ -1,0 +1,54 @@
+// The real program under Xvfb with a notification server written here, started on stored workspaces whose
+// pads cannot be read (the document is a link to itself, which refuses even root): it runs, says so once,
+// and leaves the pads and the workspaces that belong to them as they were.
+#include "gui/app/StoredWorkspaces.hpp"
+#include "support/FakeNotificationServer.hpp"
+#include "support/FakeStatusNotifierWatcher.hpp"
+#include "support/MainLoop.hpp"
+#include "support/ProgramUnderTest.hpp"
+#include "support/TempDir.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace tav::test;
+
+namespace {
+
+TEST(UnreadableSettings, PadsThatCannotBeReadAreLeftWithTheirWorkspacesAndTheUserIsToldOnce) {
+    FakeNotificationServer notifications;
+    ASSERT_TRUE(notifications.start());
+    FakeStatusNotifierWatcher tray;
+    ASSERT_TRUE(tray.start());
+    writeWorkspaces({{"w1", "p1", "http://127.0.0.1:9/"}, {"w2", "p2", "http://127.0.0.1:9/b"}}, "w1",
+                    [](tav::WorkspacePrefs& prefs) { prefs.privateMode = prefs.id == "w2"; });
+    const std::string pads = storedDocumentPath("padInfos");
+    ASSERT_EQ(unlink(pads.c_str()), 0);
+    ASSERT_EQ(symlink("padInfos", pads.c_str()), 0);
+    const std::string workspaces = readFile(storedDocumentPath("workspaceInfos"));
+
+    ProgramUnderTest app;
+    ASSERT_TRUE(app.started());
+    ASSERT_TRUE(runUntil([&] { return !tray.registrations().empty(); }, 30));
+    ASSERT_TRUE(runUntil([&] { return !notifications.received().empty(); }, 20)) << "the user is told";
+    const auto notice = notifications.received().front();
+    EXPECT_EQ(notice.summary, "Settings cannot be read");
+    EXPECT_NE(notice.body.find(pads), std::string::npos) << notice.body;
+
+    // The index page opens over the defaults and the pads are saved at quit: neither reaches the documents.
+    const std::string item = tray.registrations().back();
+    tray.callItem(item, "Activate");
+    runFor(1.0);
+    EXPECT_TRUE(app.terminate()) << "the program runs on and quits cleanly";
+    EXPECT_EQ(notifications.received().size(), 1u);
+
+    struct stat st {};
+    ASSERT_EQ(lstat(pads.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the pads' document is left as it was";
+    EXPECT_EQ(readFile(storedDocumentPath("workspaceInfos")), workspaces) << "with the workspaces of its pads";
+    EXPECT_TRUE(storedDocument("globalPrefs")) << "the rest is still saved";
+}
+
+} // namespace

@@ -1,0 +1,278 @@
+// What the store does with stored documents it cannot use, on in-memory defaults given the faults of a failing
+// disk (a document that cannot be read, copies that cannot be written): which documents it never writes, and
+// what it keeps before it replaces one. Also the bound on stored texts.
+#include "FakeRecipes.hpp"
+#include "state/DataStore.hpp"
+#include "state/RecordJson.hpp"
+#include "support/LogCapture.hpp"
+
+#include "platform/TextBound.hpp"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace tav;
+using nlohmann::json;
+
+namespace {
+
+using test::pad;
+
+const char* const kDocuments[] = {"padInfos", "workspaceInfos", "globalPrefs", "indexPagePrefs"};
+
+// Two workspaces, one private with its own user agent: what losing "workspaceInfos" would cost.
+struct StoredSet {
+    std::string pads;
+    std::string workspaces;
+    std::string global = record_json::encodeGlobalPrefs(GlobalPrefs{});
+    std::string index = record_json::encodeIndexPagePrefs(IndexPagePrefs{});
+
+    StoredSet() {
+        PadInfoMap map;
+        map.insert_or_assign("p1", pad("p1", "w1", "mail.example"));
+        map.insert_or_assign("p2", pad("p2", "w2", "chat.example"));
+        pads = record_json::encodePadInfos(map);
+        WorkspaceInfos infos;
+        for (const char* id : {"w1", "w2"}) {
+            infos.workspaceGroups.push_back(WorkspaceGroup{.workspaceID = id});
+            WorkspacePrefs prefs;
+            prefs.id = id;
+            prefs.privateMode = std::string(id) == "w2";
+            prefs.userAgent = "Chrome";
+            infos.workspacePrefs.insert_or_assign(id, prefs);
+        }
+        workspaces = record_json::encodeWorkspaceInfos(infos);
+    }
+    std::string bytes(const std::string& key) const {
+        if (key == "padInfos") return pads;
+        if (key == "workspaceInfos") return workspaces;
+        if (key == "globalPrefs") return global;
+        return index;
+    }
+    void storeIn(MemoryUserDefaults& defaults) const {
+        for (const char* key : kDocuments)
+            defaults.setData(key, bytes(key));
+        defaults.forgetWrites();
+    }
+};
+
+struct Keeping : testing::Test, test::StoreTestBed {
+    // What a run does after the load: the index pad comes, preferences and favourites change, and every
+    // document is saved once more as at quit.
+    void runAfterLoad() {
+        store.addPad(pad("index", kIndexPageID, kIndexPageID));
+        store.setAutoSlideOut(false);
+        store.setSearchEngine("other");
+        store.saveGlobalPrefs();
+        store.savePadInfos();
+        store.saveIndexPagePrefs();
+        store.saveWorkspaceInfos();
+    }
+    // Keys of copies written beside `key` in the series.
+    std::vector<std::string> copies(const std::string& key, const std::string& series) {
+        std::vector<std::string> out;
+        if (auto index = defaults.data(key + "." + series))
+            for (const auto& e : json::parse(*index))
+                out.push_back(e.get<std::string>());
+        return out;
+    }
+};
+
+// ---- a document that exists but cannot be read
+
+class UnreadableDocument : public Keeping, public testing::WithParamInterface<const char*> {};
+
+TEST_P(UnreadableDocument, IsNeverWrittenAndTheRunUsesTheDefaults) {
+    const std::string key = GetParam();
+    StoredSet stored;
+    stored.storeIn(defaults);
+    defaults.makeUnreadable(key, "Permission denied");
+
+    EXPECT_FALSE(store.load()) << "the document is there: no first launch";
+    EXPECT_TRUE(store.leftUntouched(key));
+    runAfterLoad();
+
+    EXPECT_EQ(defaults.writeCount(key), 0);
+    EXPECT_TRUE(copies(key, "unreadable").empty()) << "nothing to copy";
+    if (key == "globalPrefs") EXPECT_EQ(store.globalPrefs().autoSlideOut, false) << "changes still apply in memory";
+    if (key == "indexPagePrefs") EXPECT_EQ(store.indexPagePrefs().searchEngine, "other");
+    for (const char* other : kDocuments) {
+        // The workspaces belong to the pads: without them they are left alone as well.
+        const bool dependent = key == "padInfos" && std::string(other) == "workspaceInfos";
+        if (other != key && !dependent) EXPECT_GT(defaults.writeCount(other), 0) << other << " is still saved";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, UnreadableDocument, testing::ValuesIn(kDocuments),
+                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+TEST_F(Keeping, AnUnreadableIndexDocumentIsNotSeededAsIfAbsent) {
+    recipes.add({.id = "top.example", .title = "Top", .rURL = "https://top.example"}, true);
+    defaults.makeUnreadable("indexPagePrefs", "Input/output error");
+    store.load();
+    EXPECT_TRUE(store.indexPagePrefs().favRecipes.empty());
+}
+
+// ---- a document that does not decode and cannot be copied
+
+class CopyNotWritten : public Keeping, public testing::WithParamInterface<const char*> {};
+
+TEST_P(CopyNotWritten, LeavesTheDocumentAsItIsAndSaysSo) {
+    const std::string key = GetParam();
+    test::LogCapture log;
+    StoredSet stored;
+    stored.storeIn(defaults);
+    defaults.setData(key, "{broken");
+    defaults.failWritesOf(key + ".unreadable-");
+
+    store.load();
+    runAfterLoad();
+
+    EXPECT_EQ(defaults.data(key), "{broken");
+    EXPECT_EQ(defaults.writeCount(key), 1) << "only the test's own write";
+    EXPECT_FALSE(defaults.data(key + ".unreadable")) << "no index names a copy that is not there";
+    EXPECT_FALSE(log.contains("\"" + key + "\" is kept as")) << "the log claims no copy";
+    EXPECT_TRUE(log.contains("No copy of the stored \"" + key + "\""));
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, CopyNotWritten, testing::ValuesIn(kDocuments),
+                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+// ---- repair of the workspaces when the pads are lost
+
+struct PadsLostCase {
+    const char* name;
+    std::function<void(MemoryUserDefaults&)> fault;
+    bool workspacesRewritten;
+    bool copyKept;
+};
+
+void PrintTo(const PadsLostCase& c, std::ostream* out) { *out << c.name; }
+
+class PadsLost : public Keeping, public testing::WithParamInterface<PadsLostCase> {};
+
+TEST_P(PadsLost, TheWorkspacesAreCopiedBeforeTheyAreDroppedOrNotTouched) {
+    const auto& c = GetParam();
+    StoredSet stored;
+    stored.storeIn(defaults);
+    c.fault(defaults);
+
+    store.load();
+    runAfterLoad();
+
+    const auto kept = copies("workspaceInfos", "beforeRepair");
+    if (c.workspacesRewritten) {
+        EXPECT_GT(defaults.writeCount("workspaceInfos"), 0);
+    } else {
+        EXPECT_EQ(defaults.writeCount("workspaceInfos"), 0);
+        EXPECT_EQ(defaults.data("workspaceInfos"), stored.workspaces);
+    }
+    ASSERT_EQ(kept.size(), c.copyKept ? 1u : 0u);
+    if (c.copyKept) EXPECT_EQ(defaults.data(kept[0]), stored.workspaces) << "byte for byte";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, PadsLost,
+    testing::Values(
+        PadsLostCase{"PadsUsable", [](MemoryUserDefaults&) {}, true, false},
+        PadsLostCase{"PadsDoNotDecode", [](MemoryUserDefaults& d) { d.setData("padInfos", "[\"a\"]"); }, true, true},
+        PadsLostCase{"PadsDoNotDecodeAndNoCopyFits",
+                     [](MemoryUserDefaults& d) {
+                         d.setData("padInfos", "[\"a\"]");
+                         d.failWritesOf("workspaceInfos.beforeRepair-");
+                     },
+                     false, false},
+        PadsLostCase{"PadsCannotBeCopied",
+                     [](MemoryUserDefaults& d) {
+                         d.setData("padInfos", "[\"a\"]");
+                         d.failWritesOf("padInfos.unreadable-");
+                     },
+                     false, false},
+        PadsLostCase{"PadsCannotBeRead",
+                     [](MemoryUserDefaults& d) { d.makeUnreadable("padInfos", "Permission denied"); }, false, false}),
+    [](const testing::TestParamInfo<PadsLostCase>& info) { return std::string(info.param.name); });
+
+// ---- the bound on stored texts
+
+constexpr std::size_t kBound = text_bound::kMaxBytes;
+
+struct BoundCase {
+    const char* name;
+    const char* document;
+    // Tries to store the text; answers whether the store now holds it.
+    std::function<bool(DataStore&, const std::string&)> store;
+};
+
+void PrintTo(const BoundCase& c, std::ostream* out) { *out << c.name; }
+
+class StoredTextBound : public Keeping, public testing::WithParamInterface<BoundCase> {};
+
+TEST_P(StoredTextBound, TakesTheBoundAndRefusesOneByteMore) {
+    const auto& c = GetParam();
+    seedPads({pad("p1", "w1", "mail.example")});
+    store.addFavRecipe("fav.example", "https://fav.example/");
+    defaults.forgetWrites();
+    const std::string longest = "https://x/" + std::string(kBound - 10, 'a');
+    const std::string over = longest + "a";
+
+    EXPECT_FALSE(c.store(store, over));
+    EXPECT_EQ(defaults.writeCount(c.document), 0);
+    EXPECT_TRUE(c.store(store, longest));
+    EXPECT_GT(defaults.writeCount(c.document), 0);
+}
+
+const PadInfo& first(const DataStore& s) { return s.padInfos().begin()->second; }
+
+INSTANTIATE_TEST_SUITE_P(Fields, StoredTextBound,
+                         testing::Values(BoundCase{"PadAddress", "padInfos",
+                                                   [](DataStore& s, const std::string& t) {
+                                                       s.setPadURL("p1", t);
+                                                       return first(s).padURL == t;
+                                                   }},
+                                         BoundCase{"PadIcon", "padInfos",
+                                                   [](DataStore& s, const std::string& t) {
+                                                       s.setPadIcon("p1", t, true);
+                                                       return first(s).padPrimaryIcon == t;
+                                                   }},
+                                         BoundCase{"NewPadAddress", "padInfos",
+                                                   [](DataStore& s, const std::string& t) {
+                                                       PadInfo p =
+                                                           pad("p" + std::to_string(t.size()), "w9", "new.example");
+                                                       p.padURL = t;
+                                                       return s.addPad(p) && s.padInfos().count(p.padID) == 1;
+                                                   }},
+                                         BoundCase{"FavouriteAddress", "indexPagePrefs",
+                                                   [](DataStore& s, const std::string& t) {
+                                                       s.updateFavRecipe("fav.example", "", t, "");
+                                                       return s.favRecipe("fav.example")->url == t;
+                                                   }},
+                                         BoundCase{"NewFavourite", "indexPagePrefs",
+                                                   [](DataStore& s, const std::string& t) {
+                                                       return s.addFavRecipe("new" + std::to_string(t.size()), t);
+                                                   }}),
+                         [](const testing::TestParamInfo<BoundCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Keeping, StoredPadTextsOverTheBoundAreClearedAtLoad) {
+    PadInfo bloated = pad("p1", "w1", "mail.example");
+    bloated.padOrigURL = "https://mail.example/";
+    bloated.padURL = "https://mail.example/?" + std::string(32 * 1024 * 1024, 'q');
+    bloated.padPrimaryIcon = "data:," + std::string(kBound, 'i');
+    bloated.padTitle = "Mail";
+    PadInfoMap map;
+    map.insert_or_assign("p1", bloated);
+    defaults.setData("padInfos", record_json::encodePadInfos(map));
+
+    store.load();
+    const PadInfo& loaded = first(store);
+    EXPECT_EQ(loaded.padURL, "https://mail.example/");
+    EXPECT_EQ(loaded.padPrimaryIcon, "");
+    EXPECT_EQ(loaded.padTitle, "Mail");
+    store.savePadInfos();
+    EXPECT_LT(defaults.data("padInfos")->size(), kBound);
+}
+
+} // namespace
