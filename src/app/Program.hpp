@@ -43,6 +43,8 @@
 #include "ui/AboutPanel.hpp"
 #include "ui/AddRecipeWindowController.hpp"
 #include "ui/GtkAlertPresenter.hpp"
+#include "ui/InfoTextWindowController.hpp"
+#include "ui/NotificationsWindowController.hpp"
 #include "ui/PopupConfirmWindowController.hpp"
 #include "ui/ShortcutWindowController.hpp"
 #include "ui/SidebarController.hpp"
@@ -83,6 +85,7 @@ class Program {
     SoupIconFetcher iconFetcher{SoupIconFetcher::Limits{}};
     IconStore icons;
     SidebarController sidebar;
+    NotificationsWindowController notificationsWindow;
     AfterExitSpawner spawner;
     Relauncher relauncher;
     UnbuiltSteps unbuilt;
@@ -129,6 +132,7 @@ class Program {
     AppMenus menus;
     AppSidebarActions sidebarActions;
     ShortcutWindowController shortcutWindow;
+    InfoTextWindowController infoText;
 };
 
 } // namespace tav
