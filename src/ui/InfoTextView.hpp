@@ -4,6 +4,7 @@
 #include "ui/RtfReader.hpp"
 
 #include <gtkmm/box.h>
+#include <gtkmm/scrolledwindow.h>
 #include <gtkmm/textview.h>
 
 namespace tav {
@@ -20,6 +21,8 @@ class InfoTextView final : public Gtk::Box {
     void pinToSuperview();
 
   private:
+    // A text longer than the window scrolls instead of growing it.
+    Gtk::ScrolledWindow scroller_;
     Gtk::TextView textView_;
 };
 

@@ -10,6 +10,8 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 using namespace tav::test;
 
 namespace {
@@ -92,6 +94,8 @@ TEST(SidebarButtonsApp, KeyboardShortcutsFromTheGearsMenuShowsTheTextUntilAKey) 
     runFor(0.3);
     EXPECT_GT(countScreenPixels(x, y, 350, 250, textDark), 300) << "with its text on it";
     EXPECT_LT(countScreenPixels(x - 20, y - 20, 10, 10, panelGrey), 100) << "and nothing outside its frame";
+    if (const char* dir = std::getenv("TAV_ARTIFACT_DIR"); dir && *dir)
+        saveScreenshot(std::string(dir) + "/keyboard-shortcuts.png");
 
     input.key(XK_a);
     EXPECT_TRUE(runUntil([&] { return countScreenPixels(x, y, 350, 250, panelGrey) <= greyBefore; }, 5))

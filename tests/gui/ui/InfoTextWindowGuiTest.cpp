@@ -45,7 +45,15 @@ class InfoTextWindowGui : public testing::Test {
 TEST_F(InfoTextWindowGui, ShowsTheShortcutTextCentredOnTheScreen) {
     const std::string text = window->infoTextView().plainText();
     EXPECT_EQ(text.rfind("Keyboard Shortcuts\n", 0), 0u) << text;
-    EXPECT_NE(text.find("Ctrl+Shift+W"), std::string::npos);
+    const auto keys = text.find("Ctrl+Shift+W");
+    ASSERT_NE(keys, std::string::npos);
+    // The keys are bold in the text, and the tag that says so shows them bold.
+    auto buffer = window->infoTextView().textView().get_buffer();
+    const auto at = buffer->get_iter_at_offset(int(g_utf8_pointer_to_offset(text.c_str(), text.c_str() + keys)));
+    bool bold = false;
+    for (const auto& tag : at.get_tags())
+        bold |= tag->property_weight_set() && tag->property_weight() >= Pango::WEIGHT_BOLD;
+    EXPECT_TRUE(bold);
     int x = 0, y = 0;
     window->get_window()->get_origin(x, y);
     const auto screen = window->get_screen();
