@@ -2,7 +2,6 @@
 
 #include "app/AppController.hpp"
 #include "app/AppUpdateController.hpp"
-#include "platform/Log.hpp"
 #include "state/DataStore.hpp"
 #include "ui/AboutPanel.hpp"
 
@@ -50,8 +49,7 @@ void AppMenuActions::showShortcutWindow(const std::string& workspaceID) {
     if (hooks_.showShortcutWindow) hooks_.showShortcutWindow(workspaceID);
 }
 
-// Windows that do not exist yet: the choice is logged and nothing opens.
-void AppMenuActions::showShortcutsText() { log::info("No shortcuts list yet"); }
+void AppMenuActions::showShortcutsText() { run(hooks_.showShortcutsText); }
 bool AppMenuActions::hasUpdate() const { return updates_.hasUpdate(); }
 void AppMenuActions::installUpdate() { updates_.installUpdate(); }
 void AppMenuActions::showReleaseNotes() { updates_.showReleaseNotes(); }

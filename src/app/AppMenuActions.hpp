@@ -23,6 +23,8 @@ class AppMenuActions final : public MenuActions {
         std::function<void()> quit;
         // The empty id is the global shortcut.
         std::function<void(const std::string&)> showShortcutWindow;
+        // The keyboard-shortcut overview.
+        std::function<void()> showShortcutsText;
     };
 
     AppMenuActions(AppController& controller, AppShell& shell, DataStore& store, AppUpdateController& updates,

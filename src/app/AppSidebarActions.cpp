@@ -5,8 +5,10 @@
 
 namespace tav {
 
-AppSidebarActions::AppSidebarActions(AppController& controller, DataStore& store, PadWindows windows, MenuShower menu)
-    : controller_(controller), store_(store), windows_(std::move(windows)), menu_(std::move(menu)) {}
+AppSidebarActions::AppSidebarActions(AppController& controller, DataStore& store, PadWindows windows, MenuShower menu,
+                                     SettingsPanel panel)
+    : controller_(controller), store_(store), windows_(std::move(windows)), menu_(std::move(menu)),
+      panel_(std::move(panel)) {}
 
 void AppSidebarActions::showWorkspace(const std::string& workspaceID) { controller_.showWorkspace(workspaceID); }
 
@@ -29,6 +31,14 @@ SidebarActions::PanelResult AppSidebarActions::showSettingsPanel(const std::stri
 
 bool AppSidebarActions::showMainMenu(Gtk::Widget& anchor, std::function<void()> onClosed) {
     return menu_ && menu_(anchor, std::move(onClosed));
+}
+
+void AppSidebarActions::slideOut() { controller_.slideOut(); }
+
+bool AppSidebarActions::settingsPanelShown() { return panel_.shown && panel_.shown(); }
+
+void AppSidebarActions::hideSettingsPanel(bool animated) {
+    if (panel_.hide) panel_.hide(animated);
 }
 
 } // namespace tav

@@ -3,13 +3,13 @@
 #include "app/AppController.hpp"
 #include "app/MouseScreenTrackerController.hpp"
 #include "app/StatusItemHelper.hpp"
-#include "app/UnbuiltSteps.hpp"
 #include "platform/DesktopStatusItem.hpp"
 #include "platform/ScreenSpace.hpp"
 #include "platform/X11EventConnection.hpp"
 #include "platform/X11TrackerWindows.hpp"
 #include "recipes/IconStore.hpp"
 #include "state/DataStore.hpp"
+#include "ui/NotificationsWindowController.hpp"
 #include "ui/SidebarController.hpp"
 #include "ui/SidebarIconGroupsView.hpp"
 #include "ui/SidebarIconView.hpp"
@@ -28,9 +28,9 @@ struct DesktopShell::Impl {
 };
 
 DesktopShell::DesktopShell(DataStore& store, Scheduler& scheduler, SidebarController& sidebar, IconStore& icons,
-                           UnbuiltSteps& unbuilt, X11EventConnection& connection)
+                           NotificationsWindowController& notificationsWindow, X11EventConnection& connection)
     : impl_(std::make_unique<Impl>(*this, store, scheduler, connection)), store_(store), sidebar_(sidebar),
-      icons_(icons), unbuilt_(unbuilt) {}
+      icons_(icons), notificationsWindow_(notificationsWindow) {}
 
 DesktopShell::~DesktopShell() = default;
 
@@ -81,11 +81,10 @@ void DesktopShell::loadWorkspaceIcon(const std::string& workspaceID, const std::
     icons_.loadIcon(workspaceID, address, primary ? IconRole::Primary : IconRole::Secondary, 1);
 }
 
-std::string DesktopShell::notificationsListPadID() const { return unbuilt_.notificationsListPadID(); }
-// With no list open these have nothing to change.
-void DesktopShell::clearNotificationsList() {}
-void DesktopShell::reloadNotificationsList() {}
-void DesktopShell::removeNotificationsListItem(std::size_t) {}
+std::string DesktopShell::notificationsListPadID() const { return notificationsWindow_.currPadID(); }
+void DesktopShell::clearNotificationsList() { notificationsWindow_.clear(); }
+void DesktopShell::reloadNotificationsList() { notificationsWindow_.reload(); }
+void DesktopShell::removeNotificationsListItem(std::size_t index) { notificationsWindow_.removeItem(index); }
 
 void DesktopShell::refreshStatusImage() {
     StatusItem* item = impl_->status.statusItem();

@@ -1,6 +1,6 @@
 #pragma once
 // The parts around the pads on the desktop: the edge trackers (with the preferences they obey) and the
-// status item, the sidebar, and the notifications list once its window exists.
+// status item, the sidebar and the notifications list.
 #include "app/AppShell.hpp"
 #include "app/MouseScreenTrackerHost.hpp"
 
@@ -15,19 +15,20 @@ class DataStore;
 class IconStore;
 class MainScreens;
 class Scheduler;
-class UnbuiltSteps;
+class NotificationsWindowController;
 class SidebarController;
 class X11EventConnection;
 
 class DesktopShell final : public AppShell, public MouseScreenTrackerHost {
   public:
     DesktopShell(DataStore& store, Scheduler& scheduler, SidebarController& sidebar, IconStore& icons,
-                 UnbuiltSteps& unbuilt, X11EventConnection& connection);
+                 NotificationsWindowController& notificationsWindow, X11EventConnection& connection);
     ~DesktopShell() override;
 
     void connect(AppController& controller, MainScreens& screens, ClickOutsideMonitor& monitor);
     // Pops the status item's menu; `closed` runs once it is gone. False when nothing showed.
     void setStatusMenu(std::function<bool(std::function<void()> closed)> popUp);
+    const NotificationsWindowController& notificationsWindow() const { return notificationsWindow_; }
 
     // AppShell
     void setSidebarShown(bool shown) override;
@@ -65,7 +66,7 @@ class DesktopShell final : public AppShell, public MouseScreenTrackerHost {
     DataStore& store_;
     SidebarController& sidebar_;
     IconStore& icons_;
-    UnbuiltSteps& unbuilt_;
+    NotificationsWindowController& notificationsWindow_;
     AppController* controller_ = nullptr;
     MainScreens* screens_ = nullptr;
 };

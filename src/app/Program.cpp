@@ -8,6 +8,7 @@
 #include "platform/UserDefaults.hpp"
 #include "recipes/BuiltinRecipes.hpp"
 #include "state/Consts.hpp"
+#include "ui/InfoTextWindow.hpp"
 #include "ui/PopupConfirmWindow.hpp"
 #include "ui/ShortcutWindow.hpp"
 #include "web/CookieHelper.hpp"
@@ -85,8 +86,9 @@ Program::Program(std::function<void()> quit)
       versions(defaults.stringOrEmpty(defaults_keys::kServiceBaseURL), Consts::applyUserAgentVersions),
       store(defaults, recipeLookup, scheduler, versions),
       icons(resources::path("images"), iconSources(store, recipes, notes), &iconFetcher),
-      sidebar({store, notes, icons, workspaceTooltip(recipes, store)}), relauncher(spawner), hotKeys(connection),
-      shell(store, scheduler, sidebar, icons, unbuilt, connection), mainScreens(screenSource),
+      sidebar({store, notes, icons, workspaceTooltip(recipes, store)}), notificationsWindow(store, notes),
+      relauncher(spawner), hotKeys(connection),
+      shell(store, scheduler, sidebar, icons, notificationsWindow, connection), mainScreens(screenSource),
       padRecipes(recipes, store), padMenu(makePadMenu()),
       updates({scheduler, alerts, opener,
                [](const std::string& feed) { return std::make_unique<SoupUpdateChecker>(feed, TAV_VERSION); }},
@@ -116,11 +118,15 @@ Program::Program(std::function<void()> quit)
       menus(controller, shell, store, scheduler, relauncher, monitor, updates, about,
             {[] { CookieHelper::clearAllCookies(); }, [] { PadWebViewDataStores::shared().removeAll(); },
              [] { WebCacheCleaner::clean(); }, std::move(quit),
-             [this](const std::string& workspaceID) { shortcutWindow.show(workspaceID); }}),
+             [this](const std::string& workspaceID) { shortcutWindow.show(workspaceID); },
+             [this] { infoText.show("Shortcuts", 350, 250); }}),
       sidebarActions(
           controller, store, [this](const std::string& padID) { return livePads.window(padID); },
-          [this](Gtk::Widget&, std::function<void()> closed) { return menus.popUp(false, std::move(closed)); }),
-      shortcutWindow(store, controller, std::make_unique<ShortcutWindow>()) {
+          [this](Gtk::Widget&, std::function<void()> closed) { return menus.popUp(false, std::move(closed)); },
+          {[this] { return unbuilt.settingsPanelShown(); },
+           [this](bool animated) { unbuilt.hideSettingsPanel(animated); }}),
+      shortcutWindow(store, controller, std::make_unique<ShortcutWindow>()),
+      infoText(std::make_unique<InfoTextWindow>(resources::directory())) {
     // Every write of ours runs to its end on this thread, so any temporary file there now was left by a kill.
     defaults.removeStaleTemporaries();
     shell.connect(controller, mainScreens, monitor);

@@ -45,6 +45,8 @@
 #include "ui/AboutPanel.hpp"
 #include "ui/AddRecipeWindowController.hpp"
 #include "ui/GtkAlertPresenter.hpp"
+#include "ui/InfoTextWindowController.hpp"
+#include "ui/NotificationsWindowController.hpp"
 #include "ui/PopupConfirmWindowController.hpp"
 #include "ui/ShortcutWindowController.hpp"
 #include "ui/SidebarController.hpp"
@@ -87,6 +89,7 @@ class Program {
     SoupIconFetcher iconFetcher{SoupIconFetcher::Limits{}};
     IconStore icons;
     SidebarController sidebar;
+    NotificationsWindowController notificationsWindow;
     AfterExitSpawner spawner;
     Relauncher relauncher;
     UnbuiltSteps unbuilt;
@@ -138,6 +141,7 @@ class Program {
     AppMenus menus;
     AppSidebarActions sidebarActions;
     ShortcutWindowController shortcutWindow;
+    InfoTextWindowController infoText;
 };
 
 } // namespace tav

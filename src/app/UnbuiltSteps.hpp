@@ -14,8 +14,9 @@ class UnbuiltSteps {
     // Start-up steps.
     void addObservers() { notBuilt("desktop, screen, sleep and theme observers"); }
 
-    // The notifications list window: none is ever open, so there is nothing to refresh.
-    std::string notificationsListPadID() const { return {}; }
+    // The workspace settings panel: none is ever open, so there is nothing to put away.
+    bool settingsPanelShown() const { return false; }
+    void hideSettingsPanel(bool) {}
 
   private:
     void notBuilt(const std::string& name);

@@ -52,6 +52,11 @@ int NotificationStore::unreadCount(const std::string& workspaceID) const {
     return entry == notesColl.end() ? 0 : unreadIn(entry->second);
 }
 
+std::size_t NotificationStore::count(const std::string& workspaceID) const {
+    const auto entry = notesColl.find(workspaceID);
+    return entry == notesColl.end() ? 0 : entry->second.size();
+}
+
 int NotificationStore::totalUnreadCount() const {
     int total = 0;
     for (const auto& [workspace, notes] : notesColl)

@@ -26,6 +26,8 @@ class NotificationStore {
     // With `latest`, the newest note whatever the id; otherwise the note with that id.
     std::optional<NotificationInfo> note(const std::string& workspaceID, std::uint64_t id, bool latest) const;
     int unreadCount(const std::string& workspaceID) const;
+    // Read or not; 0 for an unknown workspace.
+    std::size_t count(const std::string& workspaceID) const;
     int totalUnreadCount() const;
 
   private:

@@ -1,5 +1,6 @@
 #include "ui/ShortcutWindow.hpp"
 
+#include "controls/PanelBackground.hpp"
 #include "controls/ThemeHelper.hpp"
 #include "controls/WindowFades.hpp"
 #include "platform/KeyboardLayout.hpp"
@@ -110,30 +111,8 @@ void ShortcutWindow::showMessage(const std::string& text) {
 }
 
 bool ShortcutWindow::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
-    const double w = get_allocated_width(), h = get_allocated_height();
-    const bool composited = get_screen()->is_composited();
-    const bool dark = isDarkTheme();
-    cr->save();
-    cr->set_operator(Cairo::OPERATOR_SOURCE);
-    cr->set_source_rgba(0, 0, 0, 0);
-    cr->paint();
-    if (composited) {
-        const double r = std::min(cornerRadius, std::min(w, h) / 2);
-        cr->begin_new_sub_path();
-        cr->arc(w - r, r, r, -M_PI / 2, 0);
-        cr->arc(w - r, h - r, r, 0, M_PI / 2);
-        cr->arc(r, h - r, r, M_PI / 2, M_PI);
-        cr->arc(r, r, r, M_PI, 3 * M_PI / 2);
-        cr->close_path();
-    } else {
-        cr->rectangle(0, 0, w, h);
-    }
-    if (dark)
-        cr->set_source_rgba(40 / 255.0, 40 / 255.0, 40 / 255.0, composited ? 0.85 : 1);
-    else
-        cr->set_source_rgba(236 / 255.0, 236 / 255.0, 236 / 255.0, composited ? 0.85 : 1);
-    cr->fill();
-    cr->restore();
+    paintPanelBackground(cr, get_allocated_width(), get_allocated_height(), cornerRadius, get_screen()->is_composited(),
+                         isDarkTheme());
     return Gtk::Window::on_draw(cr);
 }
 

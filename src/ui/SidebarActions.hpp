@@ -31,6 +31,11 @@ class SidebarActions {
     // open for another workspace; `onClosed` runs when the panel hides.
     virtual PanelResult showSettingsPanel(const std::string& workspaceID, Point anchor,
                                           std::function<void()> onClosed) = 0;
+    // Slides the shown main pad out.
+    virtual void slideOut() = 0;
+    // The workspace settings panel: whether it is up, and putting it away with its fade or at once.
+    virtual bool settingsPanelShown() = 0;
+    virtual void hideSettingsPanel(bool animated) = 0;
     // Pops up the application menu without the slide toggle at the pointer over `anchor`. Returns false when
     // nothing was shown; otherwise `onClosed` runs once it closes.
     virtual bool showMainMenu(Gtk::Widget& anchor, std::function<void()> onClosed) = 0;

@@ -114,6 +114,14 @@ void SidebarController::moveWorkspaceGroup(Gtk::Widget& view, std::size_t, std::
         log::warning("Sidebar: no stored workspace " + icon->workspaceID + " at " + std::to_string(to));
 }
 
+void SidebarController::showSidebarMainMenu(Gtk::Widget& button) {
+    if (!actions_) return;
+    if (actions_->settingsPanelShown()) actions_->hideSettingsPanel(false);
+    sidebarMenuShown = true;
+    // A menu that never showed must not leave the side strip ignoring mouse-ups.
+    if (!actions_->showMainMenu(button, [this] { sidebarMenuShown = false; })) sidebarMenuShown = false;
+}
+
 void SidebarController::updateTooltip(const std::string& workspaceID) {
     if (!sidebar_) return;
     const std::string recipe = services_.recipeTooltip ? services_.recipeTooltip(workspaceID) : std::string();

@@ -52,6 +52,8 @@ class SidebarController {
     void updateScale();
     void updateTooltip(const std::string& workspaceID);
     void moveWorkspaceGroup(Gtk::Widget& view, std::size_t from, std::size_t to);
+    // The application menu from a sidebar button, without the slide toggle; an open settings panel goes at once.
+    void showSidebarMainMenu(Gtk::Widget& button);
 
     DataStore& store() const { return services_.store; }
     NotificationStore& notes() const { return services_.notes; }

@@ -34,18 +34,15 @@ void SidebarView::setupLayout() {
     frontPageIcon_->observeIcons();
     put(*frontPageIcon_, 0, 0);
 
-    // The buttons' own behaviour is added by their subclasses; here they get their place and inset.
-    autoHideSwitch_ = std::make_unique<FlatButton>(Rect{0, 0, 30 * s * 0.475, 30 * s * 0.475});
-    autoHideSwitch_->setIconShouldResize(true);
-    autoHideSwitch_->setIconInset(6 * s * 0.7);
-    settingsButton_ = std::make_unique<FlatButton>(Rect{0, 0, 30 * s, 30 * s});
-    settingsButton_->setIconShouldResize(true);
-    settingsButton_->setIconInset(6 * s * 0.5);
-    hideButton_ = std::make_unique<FlatButton>(Rect{0, 0, 30 * s, 30 * s});
-    hideButton_->setIconShouldResize(true);
-    hideButton_->setIconInset(6 * s * 1.65);
-    for (FlatButton* b : {autoHideSwitch_.get(), settingsButton_.get(), hideButton_.get()})
-        put(*b, 0, 0);
+    autoHideSwitch_ = std::make_unique<SidebarAutoHideSwitch>(controller_);
+    autoHideSwitch_->setup(30 * s * 0.475, 6 * s * 0.7);
+    settingsButton_ = std::make_unique<SidebarSettingsButton>(controller_);
+    settingsButton_->setup(30 * s, 6 * s);
+    hideButton_ = std::make_unique<SidebarHideButton>(controller_);
+    hideButton_->setup(30 * s, 6 * s);
+    put(*autoHideSwitch_, 0, 0);
+    put(*settingsButton_, 0, 0);
+    put(*hideButton_, 0, 0);
 
     layout_ = sidebar::layout(s, get_allocated_height());
     refresh();
@@ -55,9 +52,9 @@ void SidebarView::setupLayout() {
 void SidebarView::refresh() {
     iconGroupsView_->reload();
     frontPageIcon_->updateLayout();
-    // An arrow towards the pad's screen edge or corner.
-    if (const auto arrow = controller_.icons().hideArrowIcon())
-        if (auto image = Image::fromPixbuf(arrow->gobj())) hideButton_->setImage(std::move(image));
+    hideButton_->refreshImage();
+    settingsButton_->refreshImage();
+    autoHideSwitch_->refresh();
 }
 
 void SidebarView::applyScale() {

@@ -1,10 +1,12 @@
 #pragma once
 // The sidebar column: hide button, auto-slide-out switch, settings button, the workspace icons and, at the
 // bottom, the index page's icon. Every size and offset follows the controller's scale ratio.
-#include "controls/FlatButton.hpp"
+#include "ui/SidebarAutoHideSwitch.hpp"
 #include "ui/SidebarGeometry.hpp"
+#include "ui/SidebarHideButton.hpp"
 #include "ui/SidebarIconGroupsView.hpp"
 #include "ui/SidebarIconView.hpp"
+#include "ui/SidebarSettingsButton.hpp"
 
 #include <gtkmm/fixed.h>
 
@@ -21,9 +23,9 @@ class SidebarView : public Gtk::Fixed {
 
     SidebarIconGroupsView* iconGroupsView() { return iconGroupsView_.get(); }
     SidebarIconView* frontPageIcon() { return frontPageIcon_.get(); }
-    FlatButton* autoHideSwitch() { return autoHideSwitch_.get(); }
-    FlatButton* settingsButton() { return settingsButton_.get(); }
-    FlatButton* hideButton() { return hideButton_.get(); }
+    SidebarAutoHideSwitch* autoHideSwitch() { return autoHideSwitch_.get(); }
+    SidebarSettingsButton* settingsButton() { return settingsButton_.get(); }
+    SidebarHideButton* hideButton() { return hideButton_.get(); }
 
     void refresh();
     void applyScale();
@@ -41,7 +43,9 @@ class SidebarView : public Gtk::Fixed {
     SidebarController& controller_;
     std::unique_ptr<SidebarIconGroupsView> iconGroupsView_;
     std::unique_ptr<SidebarIconView> frontPageIcon_;
-    std::unique_ptr<FlatButton> autoHideSwitch_, settingsButton_, hideButton_;
+    std::unique_ptr<SidebarAutoHideSwitch> autoHideSwitch_;
+    std::unique_ptr<SidebarSettingsButton> settingsButton_;
+    std::unique_ptr<SidebarHideButton> hideButton_;
     sidebar::Layout layout_;
 };
 

@@ -50,7 +50,22 @@ class RecordingActions final : public SidebarActions {
         ++panels;
         return PanelResult::opened;
     }
-    bool showMainMenu(Gtk::Widget&, std::function<void()>) override { return false; }
+    // What the buttons asked, in order.
+    std::vector<std::string> calls;
+    bool panelShown = false;
+    SidebarController* sidebar = nullptr;
+    std::function<void()> menuClosed;
+    bool showMainMenu(Gtk::Widget&, std::function<void()> closed) override {
+        calls.push_back(sidebar && sidebar->sidebarMenuShown ? "menu while marked" : "menu");
+        menuClosed = std::move(closed);
+        return true;
+    }
+    void slideOut() override { calls.push_back("slide out"); }
+    bool settingsPanelShown() override { return panelShown; }
+    void hideSettingsPanel(bool animated) override {
+        calls.push_back(animated ? "panel fades" : "panel goes");
+        panelShown = false;
+    }
 };
 
 Glib::RefPtr<Gdk::Pixbuf> solid(guint32 rgba) {
@@ -94,6 +109,7 @@ class SidebarGuiTest : public testing::Test {
         controller = std::make_unique<SidebarController>(
             SidebarController::Services{*store, notes, *icons, [](const std::string& ws) { return "Mail\n" + ws; }});
         controller->setActions(&actions);
+        actions.sidebar = controller.get();
         pad = std::make_unique<Pad>();
         actions.pads["pad1"] = pad.get();
         pad->placeBackground(0, 0, kPadW, kPadH);
@@ -134,8 +150,22 @@ class SidebarGuiTest : public testing::Test {
         return {ox + bx + x, oy + by + y};
     }
 
-    Point centreOf(SidebarIconView& icon) {
-        return rootOf(icon, icon.get_allocated_width() / 2.0, icon.get_allocated_height() / 2.0);
+    Point centreOf(Gtk::Widget& widget) {
+        return rootOf(widget, widget.get_allocated_width() / 2.0, widget.get_allocated_height() / 2.0);
+    }
+
+    void clickOn(Gtk::Widget& widget, int button) {
+        const Point p = centreOf(widget);
+        input.moveTo(int(p.x), int(p.y));
+        runFor(0.1);
+        input.click(button);
+    }
+
+    // Pixels of the widget's square on screen that match.
+    int pixelsOf(Gtk::Widget& widget, const std::function<bool(const Rgb&)>& match) {
+        const Point p = rootOf(widget, 0, 0);
+        return countScreenPixels(int(p.x), int(p.y), widget.get_allocated_width(), widget.get_allocated_height(),
+                                 match);
     }
 
     std::string artifactPath(const std::string& name) {
@@ -297,6 +327,119 @@ TEST_F(SidebarGuiTest, ClosingThePadThatHoldsTheSidebarKeepsItForTheNextAttach) 
     EXPECT_EQ(iconAt(1), icon);
     controller.reset(); // before `next` goes
 }
+
+bool pinOrange(const Rgb& p) { return p.r > 200 && p.g > 70 && p.g < 140 && p.b < 90; }
+
+TEST_F(SidebarGuiTest, TheSwitchShowsAutoSlideOutAndEachClickFlipsAndStoresIt) {
+    auto* pin = controller->sidebar()->autoHideSwitch();
+    ASSERT_TRUE(store->globalPrefs().autoSlideOut);
+    EXPECT_FALSE(pin->isOn());
+    EXPECT_EQ(pin->get_tooltip_text(), "Auto Slide Out On");
+    EXPECT_EQ(pixelsOf(*pin, pinOrange), 0);
+
+    clickOn(*pin, 1);
+    ASSERT_TRUE(runUntil([&] { return !store->globalPrefs().autoSlideOut; }, 3));
+    runFor(0.3);
+    EXPECT_TRUE(pin->isOn());
+    EXPECT_EQ(pin->get_tooltip_text(), "Auto Slide Out Off");
+    EXPECT_GT(pixelsOf(*pin, pinOrange), 3) << "the pin is drawn in #FF662E while on";
+    const auto stored = defaults.data("globalPrefs");
+    ASSERT_TRUE(stored);
+    EXPECT_NE(stored->find("\"autoSlideOut\":false"), std::string::npos) << *stored;
+
+    clickOn(*pin, 1);
+    ASSERT_TRUE(runUntil([&] { return store->globalPrefs().autoSlideOut; }, 3));
+    runFor(0.3);
+    EXPECT_FALSE(pin->isOn());
+    EXPECT_EQ(pin->get_tooltip_text(), "Auto Slide Out On");
+    EXPECT_EQ(pixelsOf(*pin, pinOrange), 0);
+    EXPECT_TRUE(actions.calls.empty()) << "the switch slides nothing out and opens no menu";
+}
+
+TEST_F(SidebarGuiTest, AChangeOfThePreferenceElsewhereShowsOnTheNextRefresh) {
+    store->setAutoSlideOut(false);
+    controller->refreshIcons();
+    EXPECT_TRUE(controller->sidebar()->autoHideSwitch()->isOn());
+    EXPECT_EQ(controller->sidebar()->autoHideSwitch()->get_tooltip_text(), "Auto Slide Out Off");
+}
+
+// The gear's centre-right tooth: dark as drawn, light once inverted.
+double gearToothLevel(const FlatButton& button) {
+    const auto& image = button.image();
+    if (!image || !image->hasPixels()) return -1;
+    auto surface = image->surface();
+    surface->flush();
+    const int w = surface->get_width(), h = surface->get_height();
+    const unsigned char* row = surface->get_data() + (h / 2) * surface->get_stride();
+    // Premultiplied BGRA: green over alpha.
+    const unsigned char* px = row + (w * 13 / 16) * 4;
+    return px[3] ? double(px[1]) / px[3] : -1;
+}
+
+TEST_F(SidebarGuiTest, AThemeRefreshRecoloursThePinAndInvertsTheGear) {
+    auto* sidebar = controller->sidebar();
+    for (bool dark : {true, false}) {
+        Gtk::Settings::get_default()->property_gtk_application_prefer_dark_theme() = dark;
+        runFor(0.2);
+        refreshDarkTheme();
+        ASSERT_EQ(isDarkTheme(), dark);
+        controller->refreshIcons();
+        EXPECT_EQ(sidebar->autoHideSwitch()->colors().iconColor, dark ? Rgba::white() : Rgba::black());
+        const double level = gearToothLevel(*sidebar->settingsButton());
+        if (dark)
+            EXPECT_GT(level, 0.7);
+        else
+            EXPECT_LT(level, 0.3);
+    }
+}
+
+struct ButtonCase {
+    const char* name;
+    const char* button; // "hide", "switch" or "settings"
+    int mouseButton;
+    bool panelShown;
+    std::vector<std::string> calls;
+};
+
+class SidebarButtonGuiTest : public SidebarGuiTest, public testing::WithParamInterface<ButtonCase> {};
+
+TEST_P(SidebarButtonGuiTest, PutsAnOpenPanelAwayThenActs) {
+    const ButtonCase& c = GetParam();
+    auto* sidebar = controller->sidebar();
+    const std::string which = c.button;
+    FlatButton* button = which == "hide"     ? static_cast<FlatButton*>(sidebar->hideButton())
+                         : which == "switch" ? static_cast<FlatButton*>(sidebar->autoHideSwitch())
+                                             : static_cast<FlatButton*>(sidebar->settingsButton());
+    actions.panelShown = c.panelShown;
+    const bool autoSlideOut = store->globalPrefs().autoSlideOut;
+    clickOn(*button, c.mouseButton);
+    ASSERT_TRUE(runUntil([&] { return actions.calls.size() >= c.calls.size(); }, 3));
+    runFor(0.2);
+    EXPECT_EQ(actions.calls, c.calls);
+    const bool toggled = which == "switch" && c.mouseButton == 1;
+    EXPECT_EQ(store->globalPrefs().autoSlideOut, toggled ? !autoSlideOut : autoSlideOut);
+    if (actions.menuClosed) {
+        actions.menuClosed();
+        EXPECT_FALSE(controller->sidebarMenuShown);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, SidebarButtonGuiTest,
+    testing::Values(
+        ButtonCase{"HideLeftFadesThePanelAndSlidesOut", "hide", 1, true, {"panel fades", "slide out"}},
+        ButtonCase{"HideLeftWithoutPanelSlidesOut", "hide", 1, false, {"slide out"}},
+        ButtonCase{
+            "HideRightClosesThePanelAtOnceAndOpensTheMenu", "hide", 3, true, {"panel goes", "menu while marked"}},
+        ButtonCase{"SwitchLeftFadesThePanelAndFlips", "switch", 1, true, {"panel fades"}},
+        ButtonCase{"SwitchRightOpensTheMenu", "switch", 3, false, {"menu while marked"}},
+        ButtonCase{"SettingsLeftClosesThePanelAtOnceAndOpensTheMenu",
+                   "settings",
+                   1,
+                   true,
+                   {"panel goes", "menu while marked"}},
+        ButtonCase{"SettingsRightOpensTheMenu", "settings", 3, false, {"menu while marked"}}),
+    [](const testing::TestParamInfo<ButtonCase>& info) { return info.param.name; });
 
 TEST_F(SidebarGuiTest, ScreenshotsInLightAndDarkThemes) {
     actions.activeWorkspace = "B";

@@ -65,7 +65,7 @@ TEST_F(MenuActionsTest, TriggerPlaceReachesTheControllerWhichMovesTheTrackersAtO
 }
 
 struct SidebarActionsTest : testing::Test, ControllerFixture {
-    AppSidebarActions actions{controller, store, nullptr, nullptr};
+    AppSidebarActions actions{controller, store, nullptr, nullptr, {}};
 };
 
 TEST_F(SidebarActionsTest, MainPadShownOnlyForALiveShownMainPadOfThatWorkspace) {

@@ -1,0 +1,22 @@
+#pragma once
+// The sidebar's gear: opens the application menu (without the slide toggle) on either button.
+#include "controls/FlatButton.hpp"
+
+namespace tav {
+
+class SidebarController;
+
+class SidebarSettingsButton final : public FlatButton {
+  public:
+    explicit SidebarSettingsButton(SidebarController& sidebar);
+
+    void setup(double frameSide, double inset);
+    // The gear is drawn dark; the dark theme gets it inverted.
+    void refreshImage();
+
+  private:
+    SidebarController& sidebar_;
+    std::optional<Image> gear_;
+};
+
+} // namespace tav
