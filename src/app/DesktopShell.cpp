@@ -77,8 +77,14 @@ void DesktopShell::refreshSidebarIcon(const std::string& workspaceID) {
             icon->updateLayout();
 }
 
-void DesktopShell::loadWorkspaceIcon(const std::string& workspaceID, const std::string& address, bool primary) {
-    icons_.loadIcon(workspaceID, address, primary ? IconRole::Primary : IconRole::Secondary, 1);
+void DesktopShell::loadWorkspaceIcon(const std::string& workspaceID, const std::string& address, bool primary,
+                                     std::int64_t weight) {
+    icons_.loadIcon(workspaceID, address, primary ? IconRole::Primary : IconRole::Secondary, weight);
+}
+
+void DesktopShell::renameWorkspace(const std::string& oldID, const std::string& newID) {
+    icons_.renameWorkspaceIcons(oldID, newID);
+    if (auto* sidebar = sidebar_.sidebar()) sidebar->iconGroupsView()->renameWorkspace(oldID, newID);
 }
 
 std::string DesktopShell::notificationsListPadID() const { return unbuilt_.notificationsListPadID(); }

@@ -33,7 +33,9 @@ class DesktopShell final : public AppShell, public MouseScreenTrackerHost {
     void setSidebarShown(bool shown) override;
     void refreshSidebarIcons() override;
     void refreshSidebarIcon(const std::string& workspaceID) override;
-    void loadWorkspaceIcon(const std::string& workspaceID, const std::string& address, bool primary) override;
+    void loadWorkspaceIcon(const std::string& workspaceID, const std::string& address, bool primary,
+                           std::int64_t weight) override;
+    void renameWorkspace(const std::string& oldID, const std::string& newID) override;
     std::string notificationsListPadID() const override;
     void clearNotificationsList() override;
     void reloadNotificationsList() override;

@@ -23,7 +23,7 @@
 #include "app/UsageSignals.hpp"
 #include "pads/DataStorePadStore.hpp"
 #include "pads/GdkScreenSource.hpp"
-#include "pads/PlaceholderContentFactory.hpp"
+#include "pads/PadOffloadedViewFactory.hpp"
 #include "platform/AppActivation.hpp"
 #include "platform/ExternalQueryService.hpp"
 #include "platform/LibnotifyNotifier.hpp"
@@ -120,8 +120,8 @@ class Program {
     DownloadManager downloads;
     EngineDownloads engineDownloads;
     GtkPageDialogs pageDialogs;
-    PemClientIdentities clientIdentities; // "<config>/certificates/<host>.pem"
-    PlaceholderContentFactory placeholders;
+    PemClientIdentities clientIdentities;   // "<config>/certificates/<host>.pem"
+    PadOffloadedViewFactory offloadedViews; // reads the pad store below only once pads are made
     WebContentFactory contents;
     DataStorePadStore padStore;
     DesktopPadFactory padFactory;
