@@ -34,16 +34,18 @@ std::string dump() {
     return text;
 }
 
-// Rewrites the stored pads before the program starts.
+// Rewrites the stored pads (id, record, id, record, ...) before the program starts.
 void changeStoredPads(const std::function<void(nlohmann::json&)>& change) {
     auto pads = storedDocument("padInfos");
-    ASSERT_TRUE(pads);
+    ASSERT_TRUE(pads && pads->is_array());
     change(*pads);
     writeStoredDocument("padInfos", *pads);
 }
 
 class OffloadFlow : public testing::Test {
   protected:
+    // Every beat of a page: its own load and whether it was told it is a main pad.
+    std::set<std::string> beats;
     LoopbackServer web;
     XTestDriver input;
     std::optional<ProgramUnderTest> app;
@@ -54,7 +56,7 @@ TEST_F(OffloadFlow, AnOffloadedWorkspaceStartsWithoutItsPageAndReturnOnThePlaceh
     writeWorkspaces({{workspaceID, mainPadID, web.url("/page")}}, workspaceID);
     changeStoredPads([](nlohmann::json& pads) {
         for (auto& pad : pads)
-            if (pad["padID"] == mainPadID) pad["offloaded"] = true;
+            if (pad.is_object() && pad["padID"] == mainPadID) pad["offloaded"] = true;
     });
     app.emplace();
     ASSERT_TRUE(app->started());
@@ -73,9 +75,7 @@ TEST_F(OffloadFlow, AnOffloadedWorkspaceStartsWithoutItsPageAndReturnOnThePlaceh
 }
 
 TEST_F(OffloadFlow, TheTurnIntoMainButtonKeepsTheSubPadsRunningPage) {
-    // Every beat names the page's own load and whether the page was told it is a main pad.
-    std::set<std::string> beats;
-    web.serve("/beat", [&](const std::string&, const std::string& query) {
+    web.serve("/beat", [this](const std::string&, const std::string& query) {
         beats.insert(query);
         return LoopbackServer::Response{.contentType = "text/plain", .body = "ok"};
     });
@@ -86,12 +86,13 @@ setInterval(() => fetch("/beat?" + load + "," + (window.__pad ? window.__pad.pad
 </script><p>thread</p>)"});
     writeWorkspaces({{workspaceID, mainPadID, web.url("/main")}}, workspaceID);
     changeStoredPads([&](nlohmann::json& pads) {
-        nlohmann::json sub = pads[0];
+        nlohmann::json sub = pads[1];
         sub["padID"] = subPadID;
         sub["isMainPad"] = false;
         sub["padURL"] = web.url("/child");
         sub["padOrigURL"] = web.url("/child");
         sub["padFrame"] = nlohmann::json::parse("[[128,80],[1024,640]]");
+        pads.push_back(subPadID);
         pads.push_back(sub);
     });
     app.emplace();
@@ -112,13 +113,17 @@ setInterval(() => fetch("/beat?" + load + "," + (window.__pad ? window.__pad.pad
         [&] {
             input.moveTo(128 + 2 * 31 + 15, 80 + 14);
             input.click();
-            return runUntil([] { return storedPad(subPadID) && (*storedPad(subPadID))["isMainPad"] == true; }, 2);
+            return runUntil(
+                [] {
+                    const auto pad = storedPad(subPadID);
+                    return pad && (*pad)["isMainPad"] == true && (*pad)["workspaceID"] != workspaceID;
+                },
+                2);
         },
         20))
         << dump();
-    const auto turned = *storedPad(subPadID);
-    EXPECT_NE(turned["workspaceID"], workspaceID) << "a workspace of its own";
-    EXPECT_EQ(turned["domainID"], "127.0.0.1") << "an address without a registrable domain keeps the domain";
+    EXPECT_EQ((*storedPad(subPadID))["domainID"], "127.0.0.1")
+        << "an address without a registrable domain keeps the domain";
     EXPECT_TRUE(runUntil([&] { return beats.count(load + ",true") == 1; }, 20))
         << "the same page, told it is a main pad now";
     EXPECT_EQ(web.hits("/child"), 1) << "the page was not loaded again";

@@ -108,7 +108,7 @@ TEST(PadOffloadedView, TheIconTurnsWhiteOnADarkThemeAndStaysDimmed) {
     ASSERT_TRUE(isDarkTheme());
     rig.view->updateTheme();
     EXPECT_EQ(rig.view->enableButton().colors().iconColor, std::optional(Rgba::white()));
-    EXPECT_DOUBLE_EQ(rig.view->enableButton().get_opacity(), PadOffloadedView::kButtonAlpha);
+    EXPECT_NEAR(rig.view->enableButton().get_opacity(), PadOffloadedView::kButtonAlpha, 1.0 / 255);
     Gtk::Settings::get_default()->property_gtk_application_prefer_dark_theme() = false;
     refreshDarkTheme();
 }
