@@ -366,6 +366,7 @@ bool AppController::setWorkspaceOffloaded(const std::string& requestedID) {
         }
         // Closed, and out of the list so that nothing shows or sets them up again; their records stay.
         dropControllersOf(subPads);
+        parts_.shell.releaseWorkspaceMemory(workspaceID);
     }
     clearWorkspaceNotifications(workspaceID);
     clearWorkspaceBadge(workspaceID);

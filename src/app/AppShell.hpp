@@ -41,6 +41,8 @@ class AppShell {
 
     // Web data: a workspace's private website data, its folder and its cached store.
     virtual void removePrivateWebsiteData(const std::string& workspaceID) = 0;
+    // An offloaded workspace's pages are gone: what they held is given back (its engine context, freed heap).
+    virtual void releaseWorkspaceMemory(const std::string& workspaceID) = 0;
 };
 
 } // namespace tav

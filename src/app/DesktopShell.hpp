@@ -3,6 +3,7 @@
 // status item, the sidebar, and the notifications list once its window exists.
 #include "app/AppShell.hpp"
 #include "app/MouseScreenTrackerHost.hpp"
+#include "platform/Scheduler.hpp"
 
 #include <functional>
 #include <memory>
@@ -47,6 +48,8 @@ class DesktopShell final : public AppShell, public MouseScreenTrackerHost {
     void rebuildTrackers() override;
     void showTrackers() override;
     void removePrivateWebsiteData(const std::string& workspaceID) override;
+    void releaseWorkspaceMemory(const std::string& workspaceID) override;
+    static constexpr double kTrimDelaySeconds = 1.0;
 
     // MouseScreenTrackerHost
     bool disableMouseSlide() const override;
@@ -70,6 +73,8 @@ class DesktopShell final : public AppShell, public MouseScreenTrackerHost {
     UnbuiltSteps& unbuilt_;
     AppController* controller_ = nullptr;
     MainScreens* screens_ = nullptr;
+    Scheduler& scheduler_;
+    TimerHandle trim_;
 };
 
 } // namespace tav

@@ -49,6 +49,7 @@ TEST_F(OffloadTest, AMainPadWithoutTheFlagOffloadsAndTheSameCallWakesTheWholeWor
     EXPECT_EQ(record("m").offloaded, std::optional<bool>(true));
     EXPECT_TRUE(has("m.setup kept")) << "the page gives way to the placeholder";
     EXPECT_TRUE(has("s.close"));
+    EXPECT_LT(at("s.close"), at("memory.release A")) << "given back once the pages are closed";
     EXPECT_THAT(padOrder(), ElementsAre("m", "other")) << "the closed sub pad is out of the list";
     EXPECT_TRUE(store.padInfos().count("s")) << "and still stored";
     EXPECT_EQ(notes.unreadCount("A"), 0);

@@ -143,6 +143,9 @@ struct FakeShell final : AppShell {
     void removePrivateWebsiteData(const std::string& workspaceID) override {
         log_.push_back("privateData.remove " + workspaceID);
     }
+    void releaseWorkspaceMemory(const std::string& workspaceID) override {
+        log_.push_back("memory.release " + workspaceID);
+    }
     std::vector<std::string>& log_;
     std::string listPadID;
     int statusRefreshes = 0;
