@@ -68,8 +68,15 @@ TEST_F(OffloadFlow, AnOffloadedWorkspaceStartsWithoutItsPageAndReturnOnThePlaceh
     runFor(1.0);
     EXPECT_EQ(web.hits("/page"), 0) << "an offloaded pad loads nothing";
 
-    input.key(XK_Return);
-    EXPECT_TRUE(runUntil([&] { return web.hits("/page") == 1; }, 20)) << "Return brings the page back";
+    // Pressed again while the window manager may still be handing the keyboard over; once the page is back,
+    // a further Return goes to the page.
+    EXPECT_TRUE(runUntil(
+        [&] {
+            input.key(XK_Return);
+            return runUntil([&] { return web.hits("/page") == 1; }, 3);
+        },
+        30))
+        << "Return brings the page back";
     EXPECT_TRUE(runUntil([] { return storedPad(mainPadID) && (*storedPad(mainPadID))["offloaded"] == false; }, 10))
         << dump();
 }
