@@ -96,6 +96,16 @@ class AppController final : public WebNotificationHost,
     // A page reported an icon: stored, and a main pad's becomes its workspace's picture in the sidebar.
     void updatePadInfo(const std::string& padID, const std::string& iconURL, bool primary);
 
+    // ---- offloading and moving pads
+    // Offloads the workspace (its pages close, its main pad shows the placeholder, its sub pads close but stay
+    // stored) or, when it is offloaded, wakes all of it again. True when it is now offloaded.
+    bool setWorkspaceOffloaded(const std::string& workspaceID);
+    // Later on the main loop: the sub pad becomes the main pad of a new workspace, keeping its running page.
+    void turnIntoMainPad(const std::string& padID);
+    // A pad's page moved: the address is kept, and the pad follows it when the recipe puts it in another
+    // workspace.
+    void padURLChanged(const std::string& padID, const std::string& url);
+
     // ---- showing and sliding
     void showWorkspace(const std::string& workspaceID);
     void slideInCurrentWorkspace();
@@ -176,6 +186,10 @@ class AppController final : public WebNotificationHost,
     void scheduleNotesClearing(const std::string& workspaceID);
     void followNotificationClick(const std::map<std::string, std::string>& userInfo);
     void dropControllersOf(const std::vector<std::string>& padIDs);
+    void turnIntoMainPadNow(const std::string& padID);
+    // A controller of the other kind takes over the pad's window content at the same place in `pads`; the old
+    // one is closed. Null (nothing changed) when the old one has no content to hand over.
+    std::shared_ptr<AppPad> replaceController(std::size_t index, bool isMainPad, bool keepErrored);
     void tellIndexPage(const std::string& what, const std::string& domainID);
     void releaseHotKeyOfClosedWorkspace(const std::string& workspaceID);
     // Changes the workspace's stored prefs when it has an entry; saves "workspaceInfos" either way.

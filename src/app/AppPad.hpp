@@ -44,6 +44,13 @@ class AppPad {
     virtual void layoutPad(bool animated) = 0;
     // A desktop notification of this pad's page was clicked; web content forwards it to the page.
     virtual void notificationClicked(std::uint64_t id, bool isShim) = 0;
+    // Sets the content up again for the record's offloaded flag: with the current holder (live content is
+    // closed for the placeholder) or without (fresh content loads the pad's address).
+    virtual void setUpContent(bool keepPadView) = 0;
+    // The load state of the controller this one replaced.
+    virtual void setLoadState(bool loaded, bool errored) = 0;
+    // The page hears again whether it is a main pad, and its pad and workspace ids.
+    virtual void injectPadIdentity() = 0;
 };
 
 // Makes the controller for a stored record and sets it up (window, content, first load).
@@ -52,6 +59,9 @@ class AppPadFactory {
     virtual ~AppPadFactory() = default;
     // `makeContent`: the content of a pad opened for a page's new window, which the engine loads itself.
     virtual std::shared_ptr<AppPad> makePad(const std::string& padID, bool isMainPad, PadContentMaker makeContent) = 0;
+    // A controller of the given kind that takes over the old one's window content, running page and all,
+    // without reloading it. The old controller is left to its caller to close; null when it has no content.
+    virtual std::shared_ptr<AppPad> adoptPad(const AppPad& old, bool isMainPad) = 0;
 };
 
 } // namespace tav

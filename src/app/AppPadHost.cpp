@@ -4,7 +4,6 @@
 #include "app/AppMenus.hpp"
 #include "app/AppShell.hpp"
 #include "app/LivePads.hpp"
-#include "app/UnbuiltSteps.hpp"
 #include "pads/GdkScreenSource.hpp"
 #include "pads/PadControllerMain.hpp"
 #include "platform/AppActivation.hpp"
@@ -19,10 +18,9 @@
 namespace tav {
 
 AppPadHost::AppPadHost(AppController& app, AppShell& shell, SidebarController& sidebar, LivePads& live,
-                       GdkScreenSource& screens, UnbuiltSteps& unbuilt, AppActivation& activation, Gtk::Menu& padMenu,
-                       MainMenu mainMenu)
-    : app_(app), shell_(shell), sidebar_(sidebar), live_(live), screens_(screens), unbuilt_(unbuilt),
-      activation_(activation), padMenu_(padMenu), mainMenu_(std::move(mainMenu)) {
+                       GdkScreenSource& screens, AppActivation& activation, Gtk::Menu& padMenu, MainMenu mainMenu)
+    : app_(app), shell_(shell), sidebar_(sidebar), live_(live), screens_(screens), activation_(activation),
+      padMenu_(padMenu), mainMenu_(std::move(mainMenu)) {
     for (auto* child : padMenu_.get_children()) {
         auto* item = dynamic_cast<Gtk::MenuItem*>(child);
         if (!item) continue;
@@ -105,7 +103,10 @@ std::optional<PadScreen> AppPadHost::currMainScreen() const {
 void AppPadHost::setCurrMainScreen(const PadScreen& screen) { app_.setCurrMainScreen(screen.number); }
 void AppPadHost::closePad(const std::string& padID, bool closeWorkspace) { app_.closePad(padID, closeWorkspace); }
 bool AppPadHost::handlePadShortcut(const PadKeyEvent& event) { return app_.handlePadShortcut(event); }
-bool AppPadHost::setWorkspaceOffloaded(const std::string&) { return unbuilt_.setWorkspaceOffloaded(); }
+bool AppPadHost::setWorkspaceOffloaded(const std::string& workspaceID) {
+    return app_.setWorkspaceOffloaded(workspaceID);
+}
+void AppPadHost::turnIntoMainPad(const std::string& padID) { app_.turnIntoMainPad(padID); }
 
 void AppPadHost::armClickOutsideMonitor() {
     app_.cancelLoseFocusAction();

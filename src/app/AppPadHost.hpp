@@ -14,7 +14,6 @@ class Menu;
 namespace tav {
 
 class AppActivation;
-class UnbuiltSteps;
 class AppController;
 class AppShell;
 class GdkScreenSource;
@@ -27,8 +26,7 @@ class AppPadHost final : public PadHost {
     using MainMenu = std::function<bool(std::function<void()> closed)>;
 
     AppPadHost(AppController& app, AppShell& shell, SidebarController& sidebar, LivePads& live,
-               GdkScreenSource& screens, UnbuiltSteps& unbuilt, AppActivation& activation, Gtk::Menu& padMenu,
-               MainMenu mainMenu);
+               GdkScreenSource& screens, AppActivation& activation, Gtk::Menu& padMenu, MainMenu mainMenu);
     ~AppPadHost() override;
     AppPadHost(const AppPadHost&) = delete;
     AppPadHost& operator=(const AppPadHost&) = delete;
@@ -39,6 +37,7 @@ class AppPadHost final : public PadHost {
     void closePad(const std::string& padID, bool closeWorkspace) override;
     bool handlePadShortcut(const PadKeyEvent& event) override;
     bool setWorkspaceOffloaded(const std::string& workspaceID) override;
+    void turnIntoMainPad(const std::string& padID) override;
     void armClickOutsideMonitor() override;
     void showTrackers() override;
     void raiseTrackers() override;
@@ -64,7 +63,6 @@ class AppPadHost final : public PadHost {
     SidebarController& sidebar_;
     LivePads& live_;
     GdkScreenSource& screens_;
-    UnbuiltSteps& unbuilt_;
     AppActivation& activation_;
     Gtk::Menu& padMenu_;
     MainMenu mainMenu_;

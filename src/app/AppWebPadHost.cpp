@@ -35,7 +35,7 @@ void AppWebPadHost::padLoadFailed(const std::string& padID) {
 }
 
 void AppWebPadHost::padAddressChanged(const std::string& padID, const std::string& url) {
-    store_.setPadURL(padID, url);
+    app_.padURLChanged(padID, url);
 }
 
 void AppWebPadHost::setPadZoom(const std::string& padID, double zoom) {

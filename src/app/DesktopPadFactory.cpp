@@ -8,8 +8,10 @@
 
 namespace tav {
 
-std::shared_ptr<AppPad> DesktopPadFactory::makePad(const std::string& padID, bool isMainPad,
-                                                   PadContentMaker makeContent) {
+namespace {
+// A controller of the kind in its own window, known to the live pads, then set up by `setUp`.
+std::shared_ptr<AppPad> makeController(const PadServices& services, LivePads& live, bool isMainPad,
+                                       const std::function<void(PadController&)>& setUp) {
     auto surface = std::make_unique<GtkPadSurface>();
     Pad& window = surface->window();
     // The adapter reads the id, so it is made after the set-up; the main pad is kept as what it is.
@@ -17,14 +19,29 @@ std::shared_ptr<AppPad> DesktopPadFactory::makePad(const std::string& padID, boo
     std::shared_ptr<PadControllerSub> sub;
     std::shared_ptr<PadController> controller;
     if (isMainPad)
-        controller = main = std::make_shared<PadControllerMain>(services_, std::move(surface));
+        controller = main = std::make_shared<PadControllerMain>(services, std::move(surface));
     else
-        controller = sub = std::make_shared<PadControllerSub>(services_, std::move(surface));
+        controller = sub = std::make_shared<PadControllerSub>(services, std::move(surface));
     // Known before the set-up, which already asks for the window (the sidebar moves into it).
-    live_.add(controller, window);
-    controller->setup(padID, nullptr, std::move(makeContent));
+    live.add(controller, window);
+    setUp(*controller);
     if (isMainPad) return std::make_shared<PadAdapter>(main);
     return std::make_shared<PadAdapter>(sub);
+}
+} // namespace
+
+std::shared_ptr<AppPad> DesktopPadFactory::makePad(const std::string& padID, bool isMainPad,
+                                                   PadContentMaker makeContent) {
+    return makeController(services_, live_, isMainPad,
+                          [&](PadController& controller) { controller.setup(padID, nullptr, std::move(makeContent)); });
+}
+
+std::shared_ptr<AppPad> DesktopPadFactory::adoptPad(const AppPad& old, bool isMainPad) {
+    // Looked up before the new one joins the live pads under the same id.
+    const auto previous = live_.find(old.padID());
+    if (!previous || !previous->content()) return nullptr;
+    return makeController(services_, live_, isMainPad,
+                          [&](PadController& controller) { controller.adoptContent(*previous); });
 }
 
 } // namespace tav

@@ -11,6 +11,7 @@ class DesktopPadFactory final : public AppPadFactory {
   public:
     DesktopPadFactory(PadServices services, LivePads& live) : services_(services), live_(live) {}
     std::shared_ptr<AppPad> makePad(const std::string& padID, bool isMainPad, PadContentMaker makeContent) override;
+    std::shared_ptr<AppPad> adoptPad(const AppPad& old, bool isMainPad) override;
     const PadServices& services() const { return services_; }
 
   private:

@@ -15,6 +15,8 @@
 #include "ui/SidebarIconView.hpp"
 #include "web/PadWebViewDataStores.hpp"
 
+#include <malloc.h>
+
 namespace tav {
 
 struct DesktopShell::Impl {
@@ -30,7 +32,7 @@ struct DesktopShell::Impl {
 DesktopShell::DesktopShell(DataStore& store, Scheduler& scheduler, SidebarController& sidebar, IconStore& icons,
                            NotificationsWindowController& notificationsWindow, X11EventConnection& connection)
     : impl_(std::make_unique<Impl>(*this, store, scheduler, connection)), store_(store), sidebar_(sidebar),
-      icons_(icons), notificationsWindow_(notificationsWindow) {}
+      icons_(icons), notificationsWindow_(notificationsWindow), scheduler_(scheduler) {}
 
 DesktopShell::~DesktopShell() = default;
 
@@ -77,8 +79,14 @@ void DesktopShell::refreshSidebarIcon(const std::string& workspaceID) {
             icon->updateLayout();
 }
 
-void DesktopShell::loadWorkspaceIcon(const std::string& workspaceID, const std::string& address, bool primary) {
-    icons_.loadIcon(workspaceID, address, primary ? IconRole::Primary : IconRole::Secondary, 1);
+void DesktopShell::loadWorkspaceIcon(const std::string& workspaceID, const std::string& address, bool primary,
+                                     std::int64_t weight) {
+    icons_.loadIcon(workspaceID, address, primary ? IconRole::Primary : IconRole::Secondary, weight);
+}
+
+void DesktopShell::renameWorkspace(const std::string& oldID, const std::string& newID) {
+    icons_.renameWorkspaceIcons(oldID, newID);
+    if (auto* sidebar = sidebar_.sidebar()) sidebar->iconGroupsView()->renameWorkspace(oldID, newID);
 }
 
 std::string DesktopShell::notificationsListPadID() const { return notificationsWindow_.currPadID(); }
@@ -97,6 +105,15 @@ void DesktopShell::rebuildTrackers() { impl_->trackers.rebuildTrackers(); }
 void DesktopShell::showTrackers() { impl_->trackers.showTrackers(); }
 void DesktopShell::removePrivateWebsiteData(const std::string& workspaceID) {
     PadWebViewDataStores::shared().remove(workspaceID);
+}
+
+void DesktopShell::releaseWorkspaceMemory(const std::string& workspaceID) {
+    // A private workspace's context keeps its network process alive while it is cached.
+    PadWebViewDataStores::shared().release(workspaceID);
+    // The closed pages' heap stays with the process until malloc is asked to give it back; once, after the
+    // engine has finished its own teardown.
+    if (trim_.isPending()) return;
+    trim_ = scheduler_.schedule(kTrimDelaySeconds, [] { malloc_trim(0); });
 }
 
 bool DesktopShell::disableMouseSlide() const { return store_.globalPrefs().disableMouseSlideOrDefault(); }

@@ -3,6 +3,7 @@
 // status item, the sidebar and the notifications list.
 #include "app/AppShell.hpp"
 #include "app/MouseScreenTrackerHost.hpp"
+#include "platform/Scheduler.hpp"
 
 #include <functional>
 #include <memory>
@@ -34,7 +35,9 @@ class DesktopShell final : public AppShell, public MouseScreenTrackerHost {
     void setSidebarShown(bool shown) override;
     void refreshSidebarIcons() override;
     void refreshSidebarIcon(const std::string& workspaceID) override;
-    void loadWorkspaceIcon(const std::string& workspaceID, const std::string& address, bool primary) override;
+    void loadWorkspaceIcon(const std::string& workspaceID, const std::string& address, bool primary,
+                           std::int64_t weight) override;
+    void renameWorkspace(const std::string& oldID, const std::string& newID) override;
     std::string notificationsListPadID() const override;
     void clearNotificationsList() override;
     void reloadNotificationsList() override;
@@ -46,6 +49,8 @@ class DesktopShell final : public AppShell, public MouseScreenTrackerHost {
     void rebuildTrackers() override;
     void showTrackers() override;
     void removePrivateWebsiteData(const std::string& workspaceID) override;
+    void releaseWorkspaceMemory(const std::string& workspaceID) override;
+    static constexpr double kTrimDelaySeconds = 1.0;
 
     // MouseScreenTrackerHost
     bool disableMouseSlide() const override;
@@ -69,6 +74,8 @@ class DesktopShell final : public AppShell, public MouseScreenTrackerHost {
     NotificationsWindowController& notificationsWindow_;
     AppController* controller_ = nullptr;
     MainScreens* screens_ = nullptr;
+    Scheduler& scheduler_;
+    TimerHandle trim_;
 };
 
 } // namespace tav

@@ -11,15 +11,17 @@ void LivePads::add(const std::shared_ptr<PadController>& controller, Pad& window
     entries_.push_back({controller, &window});
 }
 
+// Newest first: a controller taking over a pad's page is the one that answers for the pad, also while the
+// one it replaces is still open.
 std::shared_ptr<PadController> LivePads::find(const std::string& padID) const {
-    for (const auto& entry : entries_)
-        if (auto pad = entry.controller.lock(); pad && pad->padID() == padID && !pad->closed) return pad;
+    for (auto entry = entries_.rbegin(); entry != entries_.rend(); ++entry)
+        if (auto pad = entry->controller.lock(); pad && pad->padID() == padID && !pad->closed) return pad;
     return nullptr;
 }
 
 Pad* LivePads::window(const std::string& padID) const {
-    for (const auto& entry : entries_)
-        if (auto pad = entry.controller.lock(); pad && pad->padID() == padID && !pad->closed) return entry.window;
+    for (auto entry = entries_.rbegin(); entry != entries_.rend(); ++entry)
+        if (auto pad = entry->controller.lock(); pad && pad->padID() == padID && !pad->closed) return entry->window;
     return nullptr;
 }
 

@@ -58,4 +58,18 @@ void PadAdapter::notificationClicked(std::uint64_t id, bool isShim) {
     if (auto* content = pad_->content()) content->notificationClicked(id, isShim);
 }
 
+void PadAdapter::setUpContent(bool keepPadView) {
+    if (pad_->closed || !pad_->pad()) return;
+    pad_->setup(id_, keepPadView ? pad_->pad()->padView() : nullptr);
+}
+
+void PadAdapter::setLoadState(bool loaded, bool errored) {
+    pad_->loaded = loaded;
+    pad_->errored = errored;
+}
+
+void PadAdapter::injectPadIdentity() {
+    if (auto* content = pad_->content()) content->injectPadIdentity();
+}
+
 } // namespace tav

@@ -38,6 +38,9 @@ class PadAdapter final : public AppPad {
     void setFullscreen(bool on) override;
     void layoutPad(bool animated) override;
     void notificationClicked(std::uint64_t id, bool isShim) override;
+    void setUpContent(bool keepPadView) override;
+    void setLoadState(bool loaded, bool errored) override;
+    void injectPadIdentity() override;
 
   private:
     std::shared_ptr<PadController> pad_;

@@ -10,6 +10,12 @@ struct NewPadFacts {
     double defaultZoom = 1.0;
 };
 
+// Where a sub pad turned into a main pad goes: the domain of its address and a new workspace of it.
+struct OwnWorkspaceFacts {
+    std::string domainID;
+    std::string workspaceID;
+};
+
 class PadRecipes {
   public:
     virtual ~PadRecipes() = default;
@@ -20,6 +26,12 @@ class PadRecipes {
                                const std::string& address) = 0;
     // Asks for the recipe of a stored pad so the pad's setup finds it cached.
     virtual void prepare(const std::string& domainID, const std::string& address) = 0;
+    // The domain id of the address (the pad's own when the address gives none) and a new, unused workspace id
+    // from that domain's recipe.
+    virtual OwnWorkspaceFacts ownWorkspace(const std::string& domainID, const std::string& address) = 0;
+    // The workspace the cached recipe of the domain puts the address in; "" without a cached recipe.
+    virtual std::string workspaceOfAddress(const std::string& domainID, const std::string& workspaceID,
+                                           const std::string& address) = 0;
     // Changes the cached recipe's title, when one is cached.
     virtual void setCachedTitle(const std::string& domainID, const std::string& title) = 0;
 };

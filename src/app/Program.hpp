@@ -24,7 +24,7 @@
 #include "app/UsageSignals.hpp"
 #include "pads/DataStorePadStore.hpp"
 #include "pads/GdkScreenSource.hpp"
-#include "pads/PlaceholderContentFactory.hpp"
+#include "pads/PadOffloadedViewFactory.hpp"
 #include "platform/AppActivation.hpp"
 #include "platform/ExternalQueryService.hpp"
 #include "platform/FreedesktopNotifier.hpp"
@@ -132,8 +132,8 @@ class Program {
     DownloadManager downloads;
     EngineDownloads engineDownloads;
     GtkPageDialogs pageDialogs;
-    PemClientIdentities clientIdentities; // "<config>/certificates/<host>.pem"
-    PlaceholderContentFactory placeholders;
+    PemClientIdentities clientIdentities;   // "<config>/certificates/<host>.pem"
+    PadOffloadedViewFactory offloadedViews; // reads the pad store below only once pads are made
     WebContentFactory contents;
     DataStorePadStore padStore;
     DesktopPadFactory padFactory;

@@ -1,6 +1,7 @@
 #include "app/RecipeStorePadRecipes.hpp"
 
 #include "recipes/RecipeStore.hpp"
+#include "recipes/URLHelper.hpp"
 #include "state/DataStore.hpp"
 
 namespace tav {
@@ -27,6 +28,24 @@ NewPadFacts RecipeStorePadRecipes::subPad(const std::string& domainID, const std
 
 void RecipeStorePadRecipes::prepare(const std::string& domainID, const std::string& address) {
     recipes_.recipeForDomain(domainID, address);
+}
+
+OwnWorkspaceFacts RecipeStorePadRecipes::ownWorkspace(const std::string& domainID, const std::string& address) {
+    OwnWorkspaceFacts facts{domainID, {}};
+    // An address without a registrable domain (an IP address, a file) would leave the pad no domain at all.
+    if (!address.empty())
+        if (std::string host = URLHelper::hostWithoutWWW(address); !host.empty()) facts.domainID = std::move(host);
+    auto recipe = recipes_.recipeForDomain(facts.domainID, address);
+    facts.workspaceID = drawNewWorkspaceID(
+        *recipe, [this](const std::string& id) { return store_.workspaceGroup(id) || store_.padCount(id) > 0; });
+    return facts;
+}
+
+std::string RecipeStorePadRecipes::workspaceOfAddress(const std::string& domainID, const std::string& workspaceID,
+                                                      const std::string& address) {
+    const auto it = recipes_.recipeCache.find(domainID);
+    if (it == recipes_.recipeCache.end() || !it->second || !it->second->funcGetWorkspaceIDFromURL) return {};
+    return it->second->funcGetWorkspaceIDFromURL(workspaceID, address);
 }
 
 void RecipeStorePadRecipes::setCachedTitle(const std::string& domainID, const std::string& title) {

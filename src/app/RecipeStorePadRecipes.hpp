@@ -14,6 +14,9 @@ class RecipeStorePadRecipes final : public PadRecipes {
     NewPadFacts subPad(const std::string& domainID, const std::string& openerWorkspaceID,
                        const std::string& address) override;
     void prepare(const std::string& domainID, const std::string& address) override;
+    OwnWorkspaceFacts ownWorkspace(const std::string& domainID, const std::string& address) override;
+    std::string workspaceOfAddress(const std::string& domainID, const std::string& workspaceID,
+                                   const std::string& address) override;
     void setCachedTitle(const std::string& domainID, const std::string& title) override;
 
   private:

@@ -8,9 +8,4 @@ void UnbuiltSteps::notBuilt(const std::string& name) {
     if (logged_.insert(name).second) log::info(name + " is not built yet");
 }
 
-bool UnbuiltSteps::setWorkspaceOffloaded() {
-    notBuilt("setWorkspaceOffloaded");
-    return false;
-}
-
 } // namespace tav

@@ -8,9 +8,6 @@ namespace tav {
 
 class UnbuiltSteps {
   public:
-    // Not offloaded: the workspace stays loaded.
-    bool setWorkspaceOffloaded();
-
     // Start-up steps.
     void addObservers() { notBuilt("desktop, screen, sleep and theme observers"); }
 

@@ -56,9 +56,8 @@ void PadControllerSub::setup(const std::string& padID, std::shared_ptr<PadView> 
     chrome.onOpenExternal = call(&PadControllerSub::openExternalClicked);
     chrome.onDragStarted = call(&PadControllerSub::dragStarted);
     chrome.onDragEnded = call(&PadControllerSub::dragEnded);
-    // Turning a sub pad into a main pad is not available yet: the button shows it is off.
-    chrome.onTurnIntoMain = nullptr;
-    chrome.setTurnIntoMainEnabled(false);
+    chrome.onTurnIntoMain = call(&PadControllerSub::turnIntoMainClicked);
+    chrome.setTurnIntoMainEnabled(true);
     Glib::signal_idle().connect_once([weak] {
         if (auto self = weak.lock()) self->layoutChrome();
     });
@@ -210,6 +209,10 @@ void PadControllerSub::openExternalClicked() {
     if (closed) return;
     openCurrPageInExternalBrowser();
     closeThisPad();
+}
+
+void PadControllerSub::turnIntoMainClicked() {
+    if (!closed) services_.host.turnIntoMainPad(padID());
 }
 
 void PadControllerSub::dragStarted() {

@@ -38,6 +38,7 @@ class PadControllerSub : public PadController {
     void showContextMenu();
     void closeClicked();
     void openExternalClicked();
+    void turnIntoMainClicked();
     void dragStarted();
     void dragEnded();
     void close() override;

@@ -31,7 +31,10 @@ class PadHost {
 
     virtual void closePad(const std::string& padID, bool closeWorkspace) = 0;
     virtual bool handlePadShortcut(const PadKeyEvent& event) = 0;
+    // A toggle: true when the workspace is now offloaded.
     virtual bool setWorkspaceOffloaded(const std::string& workspaceID) = 0;
+    // Runs later, on the main loop: the sub pad becomes the main pad of a workspace of its own.
+    virtual void turnIntoMainPad(const std::string& padID) = 0;
 
     virtual void armClickOutsideMonitor() = 0;
 

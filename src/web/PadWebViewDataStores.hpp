@@ -30,6 +30,8 @@ class PadWebViewDataStores {
     WebContextPtr dataStoreForWorkspace(const std::string& workspaceID);
     // Drops the cached context first: a live network process could otherwise write into the deleted folder.
     void remove(const std::string& workspaceID);
+    // Drops the cached context and keeps the folder; once no page uses the context its processes end.
+    void release(const std::string& workspaceID) { dataStores_.erase(workspaceID); }
     // Deletes every item whose name is not one of the given ids (the stored pads' workspace and domain ids).
     void pruneUnused(const std::vector<std::string>& keptNames);
     // Deletes every item; the cached contexts stay.

@@ -11,6 +11,7 @@ class WebContentFactory : public PadContentFactory {
     // others: makes placeholders; may be null while none exists.
     WebContentFactory(WebPadEnvironment environment, PadContentFactory* others);
     const WebPadEnvironment& environment() const { return env_; }
+    PadContentFactory* others() const { return others_; }
 
     std::unique_ptr<PadContent> makeContent(PadContentKind kind, const std::string& padID, const std::string& domainID,
                                             bool hasConfiguration) override;

@@ -1,5 +1,6 @@
-// The program's own object graph, made as at launch but not started (no pad, no window shown): each seam is
-// held by the program's real part, and the page reports that once landed in empty bodies change the stored pads.
+// The program's own object graph, made as at launch but not started (no window shown): each seam is held by
+// the program's real part, and the page reports that once landed in empty bodies change the stored pad of a
+// live controller.
 #include "app/Program.hpp"
 
 #include <gtest/gtest.h>
@@ -34,6 +35,8 @@ TEST(ProgramGraph, EverySeamIsHeldByTheProgramsOwnPart) {
     EXPECT_TRUE(heldBy(pads.host, program.padHost));
     EXPECT_TRUE(heldBy(pads.screens, program.screenSource));
     EXPECT_TRUE(heldBy(pads.contents, program.contents));
+    ASSERT_NE(program.contents.others(), nullptr);
+    EXPECT_TRUE(heldBy(*program.contents.others(), program.offloadedViews));
 
     const WebPadEnvironment& web = program.contents.environment();
     EXPECT_TRUE(heldBy(web.records, program.webRecords));
@@ -82,8 +85,10 @@ TEST(ProgramGraph, PageAddressAndIconReportsReachTheStoredPad) {
     pad.workspaceID = "W";
     pad.domainID = "mail.example.co.uk";
     pad.isMainPad = true;
-    pad.padURL = "https://mail.example.co.uk/";
     program.store.addPad(pad);
+    // Addresses are followed for pads with a live controller; this one has no address to load yet.
+    program.recipes.recipeForDomain(pad.domainID, "");
+    program.controller.makePadController("p1", true);
 
     WebPadHost& host = program.webPadHost;
     host.padAddressChanged("p1", "https://mail.example.co.uk/inbox/7");

@@ -1,10 +1,9 @@
 // A real pad window under Xvfb and openbox: where it maps, how a slide ends, which handler sees a key
 // first, and what the rounded background looks like with and without a compositor.
+#include "gui/pads/PlaceholderContent.hpp"
 #include "pads/GdkScreenSource.hpp"
 #include "pads/GtkPadSurface.hpp"
 #include "pads/PadControllerMain.hpp"
-#include "pads/PadPlaceholderContent.hpp"
-#include "pads/PlaceholderContentFactory.hpp"
 #include "support/MainLoop.hpp"
 #include "support/Screenshot.hpp"
 #include "support/TempDir.hpp"

@@ -132,7 +132,7 @@ TEST_P(PageIcons, AMainPadsIconReachesItsWorkspacePictureAndAnEmptyFavourite) {
     EXPECT_EQ(store.padInfos().at(padID).padPrimaryIcon, c.icon);
     EXPECT_EQ(shell.loadedIcons.size(), c.loadsWorkspaceIcon ? 1u : 0u);
     if (c.loadsWorkspaceIcon) {
-        EXPECT_EQ(shell.loadedIcons.front(), "M primary " + c.icon);
+        EXPECT_EQ(shell.loadedIcons.front(), "M primary " + c.icon + " 1");
         EXPECT_EQ(shell.iconRefreshes, std::vector<std::string>{"M"});
     }
     const auto& favourite = store.indexPagePrefs().favRecipes.front();

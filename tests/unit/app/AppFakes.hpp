@@ -50,6 +50,12 @@ struct FakePad final : AppPad {
     void notificationClicked(std::uint64_t id, bool isShim) override {
         log_.push_back(id_ + ".clicked " + std::to_string(id) + (isShim ? " shim" : " engine"));
     }
+    void setUpContent(bool keepPadView) override { log_.push_back(id_ + (keepPadView ? ".setup kept" : ".setup")); }
+    void setLoadState(bool loaded, bool errored) override {
+        loaded_ = loaded;
+        errored_ = errored;
+    }
+    void injectPadIdentity() override { log_.push_back(id_ + ".identity"); }
 
     std::string id_;
     bool main_;
@@ -67,6 +73,16 @@ struct FakePadFactory final : AppPadFactory {
         log_.push_back(padID + ".made");
         return pad;
     }
+    // The new controller stands for the same pad; the one it replaced stays in `replaced`.
+    std::shared_ptr<AppPad> adoptPad(const AppPad& old, bool main) override {
+        auto pad = std::make_shared<FakePad>(old.padID(), main, log_);
+        pad->loaded_ = pad->errored_ = false;
+        if (auto it = made.find(old.padID()); it != made.end()) replaced.push_back(it->second);
+        made[old.padID()] = pad;
+        log_.push_back(old.padID() + (main ? ".adopted by main" : ".adopted by sub"));
+        return pad;
+    }
+    std::vector<std::shared_ptr<FakePad>> replaced;
     std::vector<std::string>& log_;
     std::map<std::string, std::shared_ptr<FakePad>> made;
     std::vector<std::string> withContent;
@@ -82,7 +98,17 @@ struct FakePadRecipes final : PadRecipes {
         return {mapped == workspaceForAddress.end() ? openerWorkspace : mapped->second, "", 0.9};
     }
     void prepare(const std::string&, const std::string&) override {}
-    std::map<std::string, std::string> workspaceForAddress;
+    OwnWorkspaceFacts ownWorkspace(const std::string& domainID, const std::string& address) override {
+        const auto own = ownDomainForAddress.find(address);
+        const std::string domain = own == ownDomainForAddress.end() ? domainID : own->second;
+        return {domain, domain + "-own" + std::to_string(++draws)};
+    }
+    std::string workspaceOfAddress(const std::string&, const std::string& workspaceID,
+                                   const std::string& address) override {
+        auto mapped = workspaceForAddress.find(address);
+        return mapped == workspaceForAddress.end() ? workspaceID : mapped->second;
+    }
+    std::map<std::string, std::string> workspaceForAddress, ownDomainForAddress;
     void setCachedTitle(const std::string& domainID, const std::string& title) override { titles[domainID] = title; }
     int draws = 0;
     std::map<std::string, std::string> titles;
@@ -93,9 +119,14 @@ struct FakeShell final : AppShell {
     void setSidebarShown(bool on) override { log_.push_back(on ? "sidebar.on" : "sidebar.off"); }
     void refreshSidebarIcons() override { log_.push_back("sidebar.refresh"); }
     void refreshSidebarIcon(const std::string& workspaceID) override { iconRefreshes.push_back(workspaceID); }
-    void loadWorkspaceIcon(const std::string& workspaceID, const std::string& address, bool primary) override {
-        loadedIcons.push_back(workspaceID + (primary ? " primary " : " secondary ") + address);
+    void loadWorkspaceIcon(const std::string& workspaceID, const std::string& address, bool primary,
+                           std::int64_t weight) override {
+        loadedIcons.push_back(workspaceID + (primary ? " primary " : " secondary ") + address + " " +
+                              std::to_string(weight));
         log_.push_back("icons.load " + workspaceID + " " + address);
+    }
+    void renameWorkspace(const std::string& oldID, const std::string& newID) override {
+        log_.push_back("workspace.rename " + oldID + " " + newID);
     }
     std::string notificationsListPadID() const override { return listPadID; }
     void clearNotificationsList() override { log_.push_back("list.clear"); }
@@ -111,6 +142,9 @@ struct FakeShell final : AppShell {
     void rebuildTrackers() override { log_.push_back("trackers.rebuild"); }
     void removePrivateWebsiteData(const std::string& workspaceID) override {
         log_.push_back("privateData.remove " + workspaceID);
+    }
+    void releaseWorkspaceMemory(const std::string& workspaceID) override {
+        log_.push_back("memory.release " + workspaceID);
     }
     std::vector<std::string>& log_;
     std::string listPadID;

@@ -144,10 +144,19 @@ TEST_F(PadControllerSubTest, TheTitleBarIsFullHeightWithoutARecord) {
     EXPECT_EQ(c->titleBarHeight(), kSubPadTitleBarHeight);
 }
 
-TEST_F(PadControllerSubTest, TheTurnIntoMainButtonIsOffUntilThatOperationExists) {
+TEST_F(PadControllerSubTest, TheTurnIntoMainButtonAsksTheHostUntilThePadCloses) {
     auto c = make();
-    EXPECT_FALSE(surface->fakeChrome.turnIntoMainEnabled);
+    surface->fakeChrome.turnIntoMainEnabled = false;
+    c->setup("s1", nullptr);
+    EXPECT_TRUE(surface->fakeChrome.turnIntoMainEnabled);
+    ASSERT_TRUE(surface->fakeChrome.onTurnIntoMain);
+    surface->fakeChrome.onTurnIntoMain();
+    EXPECT_EQ(host.turnedIntoMain, std::vector<std::string>{"s1"});
+    auto turn = surface->fakeChrome.onTurnIntoMain;
+    c->close();
     EXPECT_FALSE(surface->fakeChrome.onTurnIntoMain);
+    turn();
+    EXPECT_EQ(host.turnedIntoMain.size(), 1u) << "a closed pad is no longer turned";
 }
 
 TEST_F(PadControllerSubTest, TheChromeButtonsCloseThePadThroughTheHost) {

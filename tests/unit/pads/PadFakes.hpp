@@ -299,7 +299,12 @@ class FakeHost final : public PadHost {
         shortcuts.push_back(e);
         return shortcutAnswer;
     }
-    bool setWorkspaceOffloaded(const std::string&) override { return false; }
+    std::vector<std::string> offloadToggles, turnedIntoMain;
+    bool setWorkspaceOffloaded(const std::string& workspaceID) override {
+        offloadToggles.push_back(workspaceID);
+        return false;
+    }
+    void turnIntoMainPad(const std::string& padID) override { turnedIntoMain.push_back(padID); }
     void armClickOutsideMonitor() override { note("armClickOutside"); }
     void showTrackers() override { note("showTrackers"); }
     void raiseTrackers() override { note("raiseTrackers"); }

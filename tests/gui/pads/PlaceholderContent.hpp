@@ -1,6 +1,6 @@
 #pragma once
 // Content that shows nothing and answers every question inertly: responsive, never full screen, no
-// history, no address. Stands where live content is not built yet, and holds the keyboard focus so the
+// history, no address. Stands for live content in the pad window tests, and holds the keyboard focus so the
 // pad's own key handling can be seen to come first.
 #include "pads/PadContent.hpp"
 
@@ -12,7 +12,16 @@ namespace tav {
 
 class PadPlaceholderContent final : public PadContent {
   public:
-    explicit PadPlaceholderContent(std::string padID, bool offloaded);
+    explicit PadPlaceholderContent(std::string padID, bool offloaded)
+        : padID_(std::move(padID)), offloaded_(offloaded) {
+        box_.set_visible_window(false);
+        box_.set_can_focus(true);
+        box_.add_events(Gdk::KEY_PRESS_MASK);
+        box_.signal_key_press_event().connect([this](GdkEventKey* e) {
+            if (onKey) onKey(*e);
+            return true;
+        });
+    }
 
     Gtk::Widget* widget() override { return &box_; }
     bool isPlaceholder() const override { return offloaded_; }
@@ -48,6 +57,15 @@ class PadPlaceholderContent final : public PadContent {
     std::string padID_;
     bool offloaded_;
     Gtk::EventBox box_;
+};
+
+// Builds the placeholder for every kind.
+class PlaceholderContentFactory final : public PadContentFactory {
+  public:
+    std::unique_ptr<PadContent> makeContent(PadContentKind kind, const std::string& padID, const std::string&,
+                                            bool) override {
+        return std::make_unique<PadPlaceholderContent>(padID, kind == PadContentKind::offloaded);
+    }
 };
 
 } // namespace tav

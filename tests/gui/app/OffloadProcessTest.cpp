@@ -1,0 +1,87 @@
+// The program's own object graph started in this process, with a page from a loopback server: offloading a
+// workspace through the pads' seam ends its page's web process and leaves the placeholder; waking it loads the
+// page in a new one. The web processes are this process's children, read from /proc.
+#include "app/Program.hpp"
+#include "gui/app/StoredWorkspaces.hpp"
+#include "support/LoopbackServer.hpp"
+#include "support/MainLoop.hpp"
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <set>
+#include <sstream>
+
+using namespace tav;
+using namespace tav::test;
+
+namespace {
+
+constexpr const char* workspaceID = "DOCS_9";
+constexpr const char* padID = "PAD-DOCS-1";
+
+// The live web content processes this process started.
+std::set<int> webProcesses() {
+    std::set<int> found;
+    DIR* proc = opendir("/proc");
+    if (!proc) return found;
+    while (dirent* entry = readdir(proc)) {
+        const int pid = std::atoi(entry->d_name);
+        if (pid <= 0) continue;
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        const auto open = line.find('('), close = line.rfind(')');
+        if (open == std::string::npos || close == std::string::npos) continue;
+        const std::string name = line.substr(open + 1, close - open - 1);
+        std::istringstream rest(line.substr(close + 2));
+        char state = 0;
+        int parent = 0;
+        rest >> state >> parent;
+        if (parent == getpid() && state != 'Z' && name.starts_with("WebKitWebProc")) found.insert(pid);
+    }
+    closedir(proc);
+    return found;
+}
+
+struct OffloadProcess : testing::TestWithParam<bool> {};
+
+TEST_P(OffloadProcess, OffloadingEndsTheWorkspacesWebProcessAndWakingLoadsThePageAgain) {
+    LoopbackServer web;
+    web.serve("/page", LoopbackServer::Response{.body = "<!DOCTYPE html><title>Docs</title><p>docs</p>"});
+    writeWorkspaces({{workspaceID, padID, web.url("/page")}}, workspaceID,
+                    [](WorkspacePrefs& prefs) { prefs.privateMode = GetParam(); });
+    Program program([] {});
+    program.controller.start();
+    ASSERT_TRUE(runUntil([&] { return web.hits("/page") == 1; }, 60));
+    runFor(1.0);
+    const std::set<int> loaded = webProcesses();
+    ASSERT_GE(loaded.size(), 2u) << "the index page's and the workspace's";
+
+    EXPECT_TRUE(program.padHost.setWorkspaceOffloaded(workspaceID));
+    EXPECT_TRUE(runUntil([&] { return webProcesses().size() == loaded.size() - 1; }, 20)) << "one web process ends";
+    const std::set<int> offloaded = webProcesses();
+    for (int pid : offloaded)
+        EXPECT_TRUE(loaded.count(pid)) << "no process takes its place";
+    const auto pad = program.livePads.find(padID);
+    ASSERT_TRUE(pad && pad->content());
+    EXPECT_TRUE(pad->content()->isPlaceholder());
+    EXPECT_EQ(program.store.padInfos().at(padID).offloaded, std::optional<bool>(true));
+
+    EXPECT_FALSE(program.padHost.setWorkspaceOffloaded(workspaceID));
+    EXPECT_TRUE(runUntil([&] { return web.hits("/page") == 2; }, 30)) << "the page loads again";
+    EXPECT_EQ(webProcesses().size(), loaded.size());
+    EXPECT_FALSE(program.livePads.find(padID)->content()->isPlaceholder());
+    program.controller.terminate();
+    program.sidebar.shutdown();
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, OffloadProcess, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "PrivateWorkspace" : "SharedStore");
+                         });
+
+} // namespace

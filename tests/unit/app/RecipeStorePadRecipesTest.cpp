@@ -1,0 +1,55 @@
+// Where a sub pad turned into a main pad goes, and which workspace a pad's new address belongs to, from the
+// real recipe store with its built-in recipes.
+#include "AppFakes.hpp"
+
+#include "app/RecipeStorePadRecipes.hpp"
+#include "recipes/BuiltinRecipes.hpp"
+#include "recipes/RecipeStore.hpp"
+#include "support/TempDir.hpp"
+
+#include <gtest/gtest.h>
+
+using namespace tav;
+using namespace tav::test;
+
+namespace {
+
+struct OwnCase {
+    const char* name;
+    std::string address;
+    std::string domainID;
+};
+
+struct OwnWorkspaceTest : testing::TestWithParam<OwnCase>, ControllerFixture {
+    TempDir dir;
+    RecipeStore recipeStore{defaults, RecipeStore::Options{makeBuiltinRecipes(), "", dir.path()}};
+    RecipeStorePadRecipes padRecipesOfStore{recipeStore, store};
+};
+
+TEST_P(OwnWorkspaceTest, TakesTheDomainOfTheAddressWithoutAWwwPrefix) {
+    const auto facts = padRecipesOfStore.ownWorkspace("opener.example", GetParam().address);
+    EXPECT_EQ(facts.domainID, GetParam().domainID);
+    EXPECT_FALSE(facts.workspaceID.empty());
+    EXPECT_FALSE(store.workspaceGroup(facts.workspaceID));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Addresses, OwnWorkspaceTest,
+    testing::Values(OwnCase{"WwwDropped", "https://www.example.com/r/1", "example.com"},
+                    OwnCase{"SubdomainKept", "https://mail.example.co.uk/inbox", "mail.example.co.uk"},
+                    OwnCase{"EmptyAddressKeepsTheDomain", "", "opener.example"},
+                    // No registrable domain would leave the pad without a domain id.
+                    OwnCase{"AnIpAddressKeepsTheDomain", "http://127.0.0.1:8080/page", "opener.example"}),
+    [](const testing::TestParamInfo<OwnCase>& info) { return std::string(info.param.name); });
+
+TEST(RecipeStorePadRecipesTest, AnAddressOfADomainWithoutACachedRecipeBelongsNowhere) {
+    ControllerFixture fixture;
+    TempDir dir;
+    RecipeStore recipeStore{fixture.defaults, RecipeStore::Options{makeBuiltinRecipes(), "", dir.path()}};
+    RecipeStorePadRecipes padRecipes{recipeStore, fixture.store};
+    EXPECT_EQ(padRecipes.workspaceOfAddress("unknown.example", "W", "https://unknown.example/a"), "");
+    recipeStore.recipeForDomain("known.example", "https://known.example/");
+    EXPECT_EQ(padRecipes.workspaceOfAddress("known.example", "W", "https://known.example/a"), "W");
+}
+
+} // namespace
