@@ -44,6 +44,13 @@ class AppPad {
     virtual void layoutPad(bool animated) = 0;
     // A desktop notification of this pad's page was clicked; web content forwards it to the page.
     virtual void notificationClicked(std::uint64_t id, bool isShim) = 0;
+    // The window goes to the desktop now active.
+    virtual void moveToActiveSpace() = 0;
+    virtual bool isFullscreen() const = 0;
+    // Reloads once, the next time the pad is set up or shown.
+    virtual void scheduleReload() = 0;
+    // Redraws in the light or dark form of the current system appearance.
+    virtual void applyAppearance() = 0;
 };
 
 // Makes the controller for a stored record and sets it up (window, content, first load).

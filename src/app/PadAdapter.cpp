@@ -1,5 +1,6 @@
 #include "app/PadAdapter.hpp"
 
+#include "controls/ThemeHelper.hpp"
 #include "pads/PadControllerMain.hpp"
 #include "pads/PadControllerSub.hpp"
 
@@ -56,6 +57,15 @@ void PadAdapter::setFullscreen(bool on) { pad_->isFullscreen = on; }
 
 void PadAdapter::notificationClicked(std::uint64_t id, bool isShim) {
     if (auto* content = pad_->content()) content->notificationClicked(id, isShim);
+}
+
+void PadAdapter::moveToActiveSpace() {
+    if (!pad_->closed) pad_->moveToActiveSpace();
+}
+bool PadAdapter::isFullscreen() const { return pad_->isFullscreen; }
+void PadAdapter::scheduleReload() { pad_->scheduledReload = true; }
+void PadAdapter::applyAppearance() {
+    if (!pad_->closed) pad_->applyAppearance(isDarkTheme());
 }
 
 } // namespace tav

@@ -38,6 +38,10 @@ class PadAdapter final : public AppPad {
     void setFullscreen(bool on) override;
     void layoutPad(bool animated) override;
     void notificationClicked(std::uint64_t id, bool isShim) override;
+    void moveToActiveSpace() override;
+    bool isFullscreen() const override;
+    void scheduleReload() override;
+    void applyAppearance() override;
 
   private:
     std::shared_ptr<PadController> pad_;

@@ -15,6 +15,7 @@ class RecipeStorePadRecipes final : public PadRecipes {
                        const std::string& address) override;
     void prepare(const std::string& domainID, const std::string& address) override;
     void setCachedTitle(const std::string& domainID, const std::string& title) override;
+    bool reloadOnAwake(const std::string& domainID) override;
 
   private:
     RecipeStore& recipes_;

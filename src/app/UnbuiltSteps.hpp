@@ -11,9 +11,6 @@ class UnbuiltSteps {
     // Not offloaded: the workspace stays loaded.
     bool setWorkspaceOffloaded();
 
-    // Start-up steps.
-    void addObservers() { notBuilt("desktop, screen, sleep and theme observers"); }
-
     // The notifications list window: none is ever open, so there is nothing to refresh.
     std::string notificationsListPadID() const { return {}; }
 

@@ -27,6 +27,7 @@ TEST(ProgramGraph, EverySeamIsHeldByTheProgramsOwnPart) {
     EXPECT_TRUE(heldBy(app.screens, program.mainScreens));
     EXPECT_TRUE(heldBy(app.steps, program.steps));
     EXPECT_TRUE(heldBy(app.hotKeys, program.hotKeys));
+    EXPECT_TRUE(heldBy(app.missionControl, program.missionControl));
 
     const PadServices& pads = program.padFactory.services();
     EXPECT_TRUE(heldBy(pads.store, program.padStore));
