@@ -52,7 +52,8 @@ std::string newPadID() {
 } // namespace
 
 AppController::AppController(AppControllerParts parts)
-    : parts_(parts), store_(parts.store), self_(std::make_shared<AppController*>(this)) {
+    : parts_(parts), store_(parts.store), missionControlObserver_(parts.missionControl),
+      self_(std::make_shared<AppController*>(this)) {
     parts_.monitor.ignoreEvents = [this] { return ignoreOutsideEvents(); };
     parts_.monitor.loseFocusAction = [this] { loseFocusAction(); };
 }
@@ -61,6 +62,7 @@ AppController::~AppController() {
     if (notifier_) notifier_->setActivationHandler(nullptr);
     parts_.monitor.ignoreEvents = nullptr;
     parts_.monitor.loseFocusAction = nullptr;
+    monitorMissionControlTimer_.cancel();
 }
 
 std::shared_ptr<AppPad> AppController::padController(const std::string& padID) const {
@@ -937,6 +939,101 @@ void AppController::answerLocationPermission(bool allowed, const std::string& pa
 
 void AppController::answerMediaPermission(bool allowed, const std::string& padID, PermissionReply reply) {
     if (answerPermission(allowed, padID, &WorkspacePrefs::mediaEnabled, reply)) resumeTransiencyMonitor(0);
+}
+
+// ---------------------------------------------------------------- desktops, screens, sleep and theme
+
+void AppController::workspaceChanged() {
+    // A poll already waits for the overview to close; it handles this change too.
+    if (monitorMissionControlTimer_.isPending()) return;
+    if (!missionControlObserver_.inMissionControl()) {
+        handleSpaceChange();
+        return;
+    }
+    scheduleMissionControlPoll();
+}
+
+void AppController::scheduleMissionControlPoll() {
+    std::weak_ptr<AppController*> weak = self_;
+    monitorMissionControlTimer_ = parts_.scheduler.schedule(missionControlPollSeconds, [weak] {
+        if (auto self = weak.lock()) (*self)->monitorMissionControl();
+    });
+}
+
+void AppController::monitorMissionControl() {
+    if (missionControlObserver_.inMissionControl()) {
+        scheduleMissionControlPoll();
+        return;
+    }
+    monitorMissionControlTimer_.cancel();
+    handleSpaceChange();
+}
+
+void AppController::handleSpaceChange() {
+    if (freeze) return;
+    cancelLoseFocusAction();
+    startFocusMonitor();
+    const auto& prefs = store_.globalPrefs();
+    if (prefs.followWorkspace) {
+        const bool anyFullscreen =
+            std::any_of(pads_.begin(), pads_.end(), [](const auto& pad) { return pad->isFullscreen(); });
+        // A moved pad may close others through its window; walk a copy.
+        const auto controllers = pads_;
+        for (const auto& controller : controllers) {
+            const auto record = store_.padInfos().find(controller->padID());
+            if (record == store_.padInfos().end() || controller->closed()) continue;
+            controller->moveToActiveSpace();
+            if (store_.globalPrefs().mainState == PadState::Minimized) continue;
+            const PadInfo& info = record->second;
+            if (info.isMainPad && info.workspaceID == store_.globalPrefs().currFocusedWorkspace && anyFullscreen)
+                controller->show(true);
+        }
+    }
+    parts_.shell.raiseTrackers();
+    if (parts_.screens.screenNumbers().size() >= 2) screensChanged();
+}
+
+void AppController::screensChanged() {
+    const auto numbers = parts_.screens.screenNumbers();
+    if (currMainScreen_ && std::find(numbers.begin(), numbers.end(), *currMainScreen_) != numbers.end())
+        setCurrMainScreen(*currMainScreen_);
+    else
+        setCurrMainScreen(parts_.screens.screenUnderMouse());
+    const auto main = std::find_if(pads_.begin(), pads_.end(),
+                                   [](const auto& pad) { return pad->isMainPad() && pad->shown() && !pad->closed(); });
+    if (main != pads_.end()) (*main)->layoutPad(false);
+    parts_.shell.refreshSidebarIcons();
+    parts_.shell.rebuildTrackers();
+    parts_.shell.showTrackers();
+}
+
+void AppController::themeChanged() {
+    parts_.steps.refreshDarkTheme();
+    parts_.shell.refreshAddIcon();
+    std::weak_ptr<AppController*> weak = self_;
+    parts_.scheduler.schedule(appearanceDelaySeconds, [weak] {
+        if (auto self = weak.lock()) (*self)->applyAppearance();
+    });
+    refreshStatusImage();
+    parts_.shell.refreshSidebarIcons();
+}
+
+void AppController::applyAppearance() {
+    for (const auto& controller : pads_)
+        if (!controller->closed()) controller->applyAppearance();
+}
+
+void AppController::onSystemWake() {
+    const auto controllers = pads_;
+    for (const auto& controller : controllers) {
+        const auto record = store_.padInfos().find(controller->padID());
+        if (record == store_.padInfos().end() || controller->closed()) continue;
+        if (parts_.recipes.reloadOnAwake(record->second.domainID)) controller->reload();
+    }
+    parts_.steps.sendAwakeSignal();
+    parts_.steps.checkForUpdateNow();
+    parts_.steps.downloadRecipesInBackground();
+    if (auto index = padController(store_.indexPagePadID())) index->scheduleReload();
 }
 
 } // namespace tav

@@ -5,6 +5,7 @@
 #include "app/AppPad.hpp"
 #include "app/AppShell.hpp"
 #include "app/ClickOutsideMonitor.hpp"
+#include "app/MissionControlObserver.hpp"
 #include "app/PadRecipes.hpp"
 #include "app/StartupSteps.hpp"
 
@@ -45,6 +46,7 @@ struct AppControllerParts {
     MainScreens& screens;
     StartupSteps& steps;
     HotKeyService& hotKeys;
+    MissionControlSource& missionControl;
 };
 
 class AppController final : public WebNotificationHost,
@@ -180,6 +182,19 @@ class AppController final : public WebNotificationHost,
     // On the index pad, when there is one.
     void injectIndexPagePrefs(const std::string& extraScript) override;
 
+    // ---- desktops, screens, sleep and theme
+    static constexpr double missionControlPollSeconds = 0.25;
+    static constexpr double appearanceDelaySeconds = 0.1;
+    MissionControlObserver& missionControlObserver() { return missionControlObserver_; }
+    // The active desktop changed; handled once the desktop overview has closed.
+    void workspaceChanged();
+    void monitorMissionControl();
+    void handleSpaceChange();
+    void screensChanged();
+    void themeChanged();
+    void applyAppearance();
+    void onSystemWake();
+
   private:
     void loseFocusAction();
     bool ignoreOutsideEvents() const;
@@ -196,6 +211,7 @@ class AppController final : public WebNotificationHost,
     template <class F> void changeWorkspacePrefs(const std::string& workspaceID, F&& change);
     // The live, unclosed controllers whose record belongs to the workspace, in list order.
     std::vector<std::shared_ptr<AppPad>> padsOfWorkspace(const std::string& workspaceID) const;
+    void scheduleMissionControlPoll();
     bool answerPermission(bool allowed, const std::string& padID, std::optional<bool> WorkspacePrefs::*field,
                           const PermissionReply& reply);
 
@@ -207,6 +223,8 @@ class AppController final : public WebNotificationHost,
     std::optional<std::uint32_t> currMainScreen_;
     std::map<std::string, HotKeyCombination> workspaceHotKeys_;
     bool initialized_ = false;
+    MissionControlObserver missionControlObserver_;
+    TimerHandle monitorMissionControlTimer_;
     // Timers hold this weakly.
     std::shared_ptr<AppController*> self_;
 };

@@ -51,6 +51,13 @@ class AppPad {
     virtual void setLoadState(bool loaded, bool errored) = 0;
     // The page hears again whether it is a main pad, and its pad and workspace ids.
     virtual void injectPadIdentity() = 0;
+    // The window goes to the desktop now active.
+    virtual void moveToActiveSpace() = 0;
+    virtual bool isFullscreen() const = 0;
+    // Reloads once, the next time the pad is set up or shown.
+    virtual void scheduleReload() = 0;
+    // Redraws in the light or dark form of the current system appearance.
+    virtual void applyAppearance() = 0;
 };
 
 // Makes the controller for a stored record and sets it up (window, content, first load).

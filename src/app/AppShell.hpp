@@ -38,6 +38,10 @@ class AppShell {
     // Edge trackers.
     virtual void rebuildTrackers() = 0;
     virtual void showTrackers() = 0;
+    virtual void raiseTrackers() = 0;
+
+    // The add icon in the form of the current system appearance.
+    virtual void refreshAddIcon() = 0;
 
     // Web data: a workspace's private website data, its folder and its cached store.
     virtual void removePrivateWebsiteData(const std::string& workspaceID) = 0;

@@ -103,6 +103,8 @@ void DesktopShell::refreshStatusImage() {
 
 void DesktopShell::rebuildTrackers() { impl_->trackers.rebuildTrackers(); }
 void DesktopShell::showTrackers() { impl_->trackers.showTrackers(); }
+void DesktopShell::raiseTrackers() { impl_->trackers.raiseTrackers(); }
+void DesktopShell::refreshAddIcon() { icons_.refreshAddIcon(); }
 void DesktopShell::removePrivateWebsiteData(const std::string& workspaceID) {
     PadWebViewDataStores::shared().remove(workspaceID);
 }

@@ -48,6 +48,8 @@ class DesktopShell final : public AppShell, public MouseScreenTrackerHost {
     void forgetWorkspaceIcons(const std::string& workspaceID) override;
     void rebuildTrackers() override;
     void showTrackers() override;
+    void raiseTrackers() override;
+    void refreshAddIcon() override;
     void removePrivateWebsiteData(const std::string& workspaceID) override;
     void releaseWorkspaceMemory(const std::string& workspaceID) override;
     static constexpr double kTrimDelaySeconds = 1.0;

@@ -1,7 +1,7 @@
 #include "app/DesktopStartupSteps.hpp"
 
 #include "app/AppUpdateController.hpp"
-#include "app/UnbuiltSteps.hpp"
+#include "app/DesktopObservers.hpp"
 #include "app/UsageSignals.hpp"
 
 #include "controls/ThemeHelper.hpp"
@@ -21,10 +21,10 @@
 namespace tav {
 
 DesktopStartupSteps::DesktopStartupSteps(RecipeStore& recipes, const DataStore& store, Gtk::Menu& padMenu,
-                                         UnbuiltSteps& unbuilt, AppUpdateController& updates, UsageSignals& usage,
-                                         ExternalQueryService& externalQuery)
-    : recipes_(recipes), store_(store), padMenu_(padMenu), unbuilt_(unbuilt), updates_(updates), usage_(usage),
-      externalQuery_(externalQuery) {}
+                                         AppUpdateController& updates, UsageSignals& usage,
+                                         ExternalQueryService& externalQuery, DesktopObservers& observers)
+    : recipes_(recipes), store_(store), padMenu_(padMenu), updates_(updates), usage_(usage),
+      externalQuery_(externalQuery), observers_(observers) {}
 
 void DesktopStartupSteps::loadRecipes() {
     recipes_.loadRecipes();
@@ -69,10 +69,14 @@ void DesktopStartupSteps::startReporting() {
         log::info("Crash reports have no client on this platform; the crash-report address is not used");
     usage_.start();
 }
-void DesktopStartupSteps::addObservers() { unbuilt_.addObservers(); }
-void DesktopStartupSteps::removeObservers() {} // none were added
+void DesktopStartupSteps::addObservers() { observers_.add(); }
+void DesktopStartupSteps::removeObservers() { observers_.remove(); }
 bool DesktopStartupSteps::isJustLoggedIn() { return LoginDetector::isJustLoggedIn(); }
 void DesktopStartupSteps::sendLaunchSignal() { usage_.send("Launch"); }
 void DesktopStartupSteps::startUpdateChecks() { updates_.startChecking(); }
+void DesktopStartupSteps::sendAwakeSignal() { usage_.send("Awake"); }
+// Without an updater (no service address) this asks nothing.
+void DesktopStartupSteps::checkForUpdateNow() { updates_.checkNow(); }
+void DesktopStartupSteps::downloadRecipesInBackground() { recipes_.downloadRecipes(true); }
 
 } // namespace tav

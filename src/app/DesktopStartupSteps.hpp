@@ -1,5 +1,5 @@
 #pragma once
-// The program's start-up steps: those that have an owner call it; the rest go to the steps not built yet.
+// The program's start-up, shut-down and wake steps, each calling the part that owns it.
 #include "app/StartupSteps.hpp"
 
 namespace Gtk {
@@ -10,15 +10,15 @@ namespace tav {
 
 class AppUpdateController;
 class DataStore;
+class DesktopObservers;
 class ExternalQueryService;
 class RecipeStore;
-class UnbuiltSteps;
 class UsageSignals;
 
 class DesktopStartupSteps final : public StartupSteps {
   public:
-    DesktopStartupSteps(RecipeStore& recipes, const DataStore& store, Gtk::Menu& padMenu, UnbuiltSteps& unbuilt,
-                        AppUpdateController& updates, UsageSignals& usage, ExternalQueryService& externalQuery);
+    DesktopStartupSteps(RecipeStore& recipes, const DataStore& store, Gtk::Menu& padMenu, AppUpdateController& updates,
+                        UsageSignals& usage, ExternalQueryService& externalQuery, DesktopObservers& observers);
 
     void loadRecipes() override;
     void pruneUnusedDataStores() override;
@@ -33,15 +33,18 @@ class DesktopStartupSteps final : public StartupSteps {
     bool isJustLoggedIn() override;
     void sendLaunchSignal() override;
     void startUpdateChecks() override;
+    void sendAwakeSignal() override;
+    void checkForUpdateNow() override;
+    void downloadRecipesInBackground() override;
 
   private:
     RecipeStore& recipes_;
     const DataStore& store_;
     Gtk::Menu& padMenu_;
-    UnbuiltSteps& unbuilt_;
     AppUpdateController& updates_;
     UsageSignals& usage_;
     ExternalQueryService& externalQuery_;
+    DesktopObservers& observers_;
 };
 
 } // namespace tav

@@ -1,5 +1,6 @@
 #include "app/PadAdapter.hpp"
 
+#include "controls/ThemeHelper.hpp"
 #include "pads/PadControllerMain.hpp"
 #include "pads/PadControllerSub.hpp"
 
@@ -70,6 +71,15 @@ void PadAdapter::setLoadState(bool loaded, bool errored) {
 
 void PadAdapter::injectPadIdentity() {
     if (auto* content = pad_->content()) content->injectPadIdentity();
+}
+
+void PadAdapter::moveToActiveSpace() {
+    if (!pad_->closed) pad_->moveToActiveSpace();
+}
+bool PadAdapter::isFullscreen() const { return pad_->isFullscreen; }
+void PadAdapter::scheduleReload() { pad_->scheduledReload = true; }
+void PadAdapter::applyAppearance() {
+    if (!pad_->closed) pad_->applyAppearance(isDarkTheme());
 }
 
 } // namespace tav

@@ -41,6 +41,10 @@ class PadAdapter final : public AppPad {
     void setUpContent(bool keepPadView) override;
     void setLoadState(bool loaded, bool errored) override;
     void injectPadIdentity() override;
+    void moveToActiveSpace() override;
+    bool isFullscreen() const override;
+    void scheduleReload() override;
+    void applyAppearance() override;
 
   private:
     std::shared_ptr<PadController> pad_;

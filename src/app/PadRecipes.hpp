@@ -34,6 +34,8 @@ class PadRecipes {
                                            const std::string& address) = 0;
     // Changes the cached recipe's title, when one is cached.
     virtual void setCachedTitle(const std::string& domainID, const std::string& title) = 0;
+    // The domain's pads reload after the computer wakes.
+    virtual bool reloadOnAwake(const std::string& domainID) = 0;
 };
 
 } // namespace tav

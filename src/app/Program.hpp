@@ -11,6 +11,7 @@
 #include "app/AppSidebarActions.hpp"
 #include "app/AppUpdateController.hpp"
 #include "app/AppWebPadHost.hpp"
+#include "app/DesktopObservers.hpp"
 #include "app/DesktopPadFactory.hpp"
 #include "app/DesktopShell.hpp"
 #include "app/DesktopStartupSteps.hpp"
@@ -35,6 +36,7 @@
 #include "platform/X11EventConnection.hpp"
 #include "platform/X11GlobalPointerMonitor.hpp"
 #include "platform/X11HotKeyService.hpp"
+#include "platform/X11MissionControlSource.hpp"
 #include "recipes/IconFetcher.hpp"
 #include "recipes/IconStore.hpp"
 #include "recipes/RecipeStore.hpp"
@@ -110,6 +112,7 @@ class Program {
     DesktopStartupSteps steps;
     X11GlobalPointerMonitor pointer;
     ClickOutsideMonitor monitor;
+    X11MissionControlSource missionControl; // never reports: X11 has no desktop overview that tells
     AppActivation activation;
     FreedesktopNotifier notifier{MainLoopScheduler::shared()}; // outlives the controller, which takes its clicks
     // Outlive the controller: its pads' views unsubscribe as they go.
@@ -118,6 +121,7 @@ class Program {
     Geolocator geolocator;
     EngineGeolocation engineGeolocation;
     AppController controller; // given the pad factory below before it is built; no pad is made before start()
+    DesktopObservers observers;
     AppPadHost padHost;
     AppWebPadHost webPadHost;
     AddRecipeWindowController favouritePanel;

@@ -53,4 +53,9 @@ void RecipeStorePadRecipes::setCachedTitle(const std::string& domainID, const st
         it->second->title = title;
 }
 
+bool RecipeStorePadRecipes::reloadOnAwake(const std::string& domainID) {
+    const auto recipe = recipes_.recipeForDomain(domainID, "");
+    return recipe && recipe->reloadOnAwake;
+}
+
 } // namespace tav

@@ -18,6 +18,7 @@ class RecipeStorePadRecipes final : public PadRecipes {
     std::string workspaceOfAddress(const std::string& domainID, const std::string& workspaceID,
                                    const std::string& address) override;
     void setCachedTitle(const std::string& domainID, const std::string& title) override;
+    bool reloadOnAwake(const std::string& domainID) override;
 
   private:
     RecipeStore& recipes_;

@@ -1,6 +1,6 @@
 #pragma once
-// Start-up and shut-down steps that belong to other parts of the program; the controller only fixes their
-// order. The program object implements every one, or names it there as not built yet.
+// Start-up, shut-down and wake steps that belong to other parts of the program; the controller only fixes
+// their order. The program object implements every one, or names it there as not built yet.
 #include "platform/Geometry.hpp"
 
 #include <cstdint>
@@ -29,6 +29,12 @@ class StartupSteps {
     virtual void pruneUnusedDataStores() = 0;
     // Posted to the main loop after start-up has returned.
     virtual void startUpdateChecks() = 0;
+
+    // After a wake from sleep.
+    virtual void sendAwakeSignal() = 0;
+    virtual void checkForUpdateNow() = 0;
+    // Without waiting for the answer.
+    virtual void downloadRecipesInBackground() = 0;
 };
 
 // Screens by display number, primary first.

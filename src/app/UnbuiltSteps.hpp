@@ -8,9 +8,6 @@ namespace tav {
 
 class UnbuiltSteps {
   public:
-    // Start-up steps.
-    void addObservers() { notBuilt("desktop, screen, sleep and theme observers"); }
-
     // The workspace settings panel: none is ever open, so there is nothing to put away.
     bool settingsPanelShown() const { return false; }
     void hideSettingsPanel(bool) {}

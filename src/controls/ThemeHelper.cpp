@@ -12,7 +12,10 @@ bool darkFrom(std::optional<std::uint32_t> portalColorScheme, double backgroundL
     return backgroundLuminance < 0.5;
 }
 
-void ThemeHelper::refreshDarkTheme() { dark_ = darkFrom(source_.portalColorScheme(), source_.backgroundLuminance()); }
+void ThemeHelper::refreshDarkTheme() {
+    const auto portal = announced_ ? announced_ : source_.portalColorScheme();
+    dark_ = darkFrom(portal, source_.backgroundLuminance());
+}
 
 bool ThemeHelper::isDarkTheme() {
     if (!dark_) refreshDarkTheme();
@@ -33,7 +36,25 @@ GDBusConnection* sessionBus() {
 
 class DesktopThemeSource final : public ThemeSource {
   public:
+    // Read once, at start-up: every later change arrives with the portal's own change notice.
     std::optional<std::uint32_t> portalColorScheme() override {
+        if (!read_) read_ = readPortalColorScheme();
+        return *read_;
+    }
+
+    double backgroundLuminance() override {
+        if (!gdk_display_get_default()) return 1.0;
+        GtkWidget* probe = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+        GdkRGBA colour{1, 1, 1, 1};
+        if (!gtk_style_context_lookup_color(gtk_widget_get_style_context(probe), "theme_bg_color", &colour)) {
+            colour = {1, 1, 1, 1};
+        }
+        gtk_widget_destroy(probe);
+        return 0.2126 * colour.red + 0.7152 * colour.green + 0.0722 * colour.blue;
+    }
+
+  private:
+    static std::optional<std::uint32_t> readPortalColorScheme() {
         GDBusConnection* bus = sessionBus();
         if (!bus) return std::nullopt;
         GError* error = nullptr;
@@ -62,16 +83,7 @@ class DesktopThemeSource final : public ThemeSource {
         return scheme;
     }
 
-    double backgroundLuminance() override {
-        if (!gdk_display_get_default()) return 1.0;
-        GtkWidget* probe = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-        GdkRGBA colour{1, 1, 1, 1};
-        if (!gtk_style_context_lookup_color(gtk_widget_get_style_context(probe), "theme_bg_color", &colour)) {
-            colour = {1, 1, 1, 1};
-        }
-        gtk_widget_destroy(probe);
-        return 0.2126 * colour.red + 0.7152 * colour.green + 0.0722 * colour.blue;
-    }
+    std::optional<std::optional<std::uint32_t>> read_;
 };
 
 } // namespace
@@ -80,25 +92,6 @@ ThemeHelper& ThemeHelper::shared() {
     static DesktopThemeSource source;
     static ThemeHelper instance(source);
     return instance;
-}
-
-void ThemeHelper::watchSystemTheme(std::function<void()> onChange) {
-    auto* callback = new std::function<void()>(std::move(onChange)); // lives for the run
-    if (GDBusConnection* bus = sessionBus()) {
-        g_dbus_connection_signal_subscribe(
-            bus, portalName, settingsInterface, "SettingChanged", portalPath, "org.freedesktop.appearance",
-            G_DBUS_SIGNAL_FLAGS_MATCH_ARG0_NAMESPACE,
-            [](GDBusConnection*, const char*, const char*, const char*, const char*, GVariant*, gpointer data) {
-                (*static_cast<std::function<void()>*>(data))();
-            },
-            callback, nullptr);
-        // The bus reference is kept: the shared connection may otherwise close with the subscription on it.
-    }
-    if (GtkSettings* settings = gtk_settings_get_default()) {
-        auto notify = +[](GObject*, GParamSpec*, gpointer data) { (*static_cast<std::function<void()>*>(data))(); };
-        g_signal_connect(settings, "notify::gtk-theme-name", G_CALLBACK(notify), callback);
-        g_signal_connect(settings, "notify::gtk-application-prefer-dark-theme", G_CALLBACK(notify), callback);
-    }
 }
 
 bool isDarkTheme() { return ThemeHelper::shared().isDarkTheme(); }

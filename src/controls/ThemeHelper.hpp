@@ -1,7 +1,7 @@
 #pragma once
 // Whether the desktop looks dark: the desktop portal's colour scheme when it states one, else the luminance
 // of the theme's background colour. The answer is cached and changes only on refreshDarkTheme(), which the
-// program calls at start-up and on every system theme change.
+// program calls at start-up and on every system theme change (see SystemThemeWatcher).
 #include "controls/Rgba.hpp"
 
 #include <cstdint>
@@ -34,13 +34,13 @@ class ThemeHelper {
     bool isDarkTheme();
     Rgba foregroundColor() { return isDarkTheme() ? Rgba::white() : Rgba::black(); }
 
-    // Calls back on every change notice of the system theme (portal setting, GTK theme settings); the caller
-    // decides when to refresh. Stays connected for the run.
-    static void watchSystemTheme(std::function<void()> onChange);
+    // The portal announced its colour scheme: later refreshes take it instead of asking the portal.
+    void portalColorSchemeChanged(std::uint32_t scheme) { announced_ = scheme; }
 
   private:
     ThemeSource& source_;
     std::optional<bool> dark_;
+    std::optional<std::uint32_t> announced_;
 };
 
 bool isDarkTheme();

@@ -228,6 +228,14 @@ void GtkPadSurface::moveToCurrentDesktop() {
     if (window && GDK_IS_X11_WINDOW(window->gobj())) gdk_x11_window_move_to_current_desktop(window->gobj());
 }
 
+void GtkPadSurface::applyAppearance(bool dark) {
+    pad_->padBkg().setDark(dark);
+    if (chrome_) chrome_->applyStyle();
+    pad_->queue_draw();
+    for (Gtk::Window* window : Gtk::Window::list_toplevels())
+        if (window->get_transient_for() == pad_.get()) window->queue_draw();
+}
+
 void GtkPadSurface::close() {
     orderedIn_ = false;
     pad_->hide();

@@ -49,6 +49,7 @@ class GtkPadSurface final : public PadSurface {
     double alpha() const override { return pad_->get_opacity(); }
     void setAlpha(double alpha) override { pad_->set_opacity(alpha); }
     void moveToCurrentDesktop() override;
+    void applyAppearance(bool dark) override;
     void close() override;
 
     FrameAnimator& animator() override { return animator_; }

@@ -342,6 +342,11 @@ void PadController::moveToActiveSpace() {
     if (!services_.host.anyPadInFullscreen()) services_.host.activateApp();
 }
 
+void PadController::applyAppearance(bool dark) {
+    if (pad_) pad_->applyAppearance(dark);
+    if (auto* c = content()) c->updateTheme();
+}
+
 void PadController::close() {
     if (!pad_) return;
     if (animation_) {

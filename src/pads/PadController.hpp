@@ -74,6 +74,8 @@ class PadController : public std::enable_shared_from_this<PadController> {
     void goHome();
     void openCurrPageInExternalBrowser();
     virtual void moveToActiveSpace();
+    // The window and its content take the light or dark form.
+    void applyAppearance(bool dark);
     virtual void close();
 
   protected:

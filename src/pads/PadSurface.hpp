@@ -57,6 +57,8 @@ class PadSurface {
     virtual double alpha() const = 0;
     virtual void setAlpha(double alpha) = 0;
     virtual void moveToCurrentDesktop() = 0;
+    // The background, the chrome and the windows the pad holds in front of it redraw light or dark.
+    virtual void applyAppearance(bool dark) = 0;
     virtual void close() = 0;
 
     virtual FrameAnimator& animator() = 0;

@@ -1,5 +1,7 @@
 #include "pads/RoundedBkg.hpp"
 
+#include "controls/ThemeHelper.hpp"
+
 namespace tav {
 
 RoundedBkg::RoundedBkg() { set_name("padBkg"); }
@@ -7,6 +9,7 @@ RoundedBkg::RoundedBkg() { set_name("padBkg"); }
 void RoundedBkg::configure(double radius) {
     radius_ = radius;
     configured_ = true;
+    dark_ = isDarkTheme();
     setClipRadius(radius);
     queue_draw();
 }

@@ -29,6 +29,7 @@ TEST(ProgramGraph, EverySeamIsHeldByTheProgramsOwnPart) {
     EXPECT_TRUE(heldBy(app.steps, program.steps));
     EXPECT_TRUE(heldBy(app.hotKeys, program.hotKeys));
     EXPECT_EQ(&program.shell.notificationsWindow(), &program.notificationsWindow);
+    EXPECT_TRUE(heldBy(app.missionControl, program.missionControl));
 
     const PadServices& pads = program.padFactory.services();
     EXPECT_TRUE(heldBy(pads.store, program.padStore));

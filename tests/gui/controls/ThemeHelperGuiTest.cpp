@@ -1,6 +1,7 @@
-// The dark-mode test against a fake desktop portal on the test's private session bus. The portal answers
-// from its own thread, since the lookup waits for the reply.
+// The dark-mode test and the theme watcher against a fake desktop portal on the test's private session bus.
+// The portal answers from its own thread, since the start-up lookup waits for the reply.
 #include "controls/ThemeHelper.hpp"
+#include "platform/SystemThemeWatcher.hpp"
 #include "support/MainLoop.hpp"
 
 #include <gio/gio.h>
@@ -8,7 +9,9 @@
 #include <gtk/gtk.h>
 
 #include <atomic>
+#include <optional>
 #include <thread>
+#include <vector>
 
 using namespace tav;
 using namespace tav::test;
@@ -106,24 +109,52 @@ class FakePortal {
 
 } // namespace
 
-TEST(ThemeHelperGui, PortalSchemeDecidesAndIsReadAgainOnlyOnRefresh) {
+// The portal is asked once; later its change notices carry the scheme, which counts from the next refresh.
+TEST(ThemeHelperGui, PortalSchemeDecidesAndAnnouncedChangesCountOnRefresh) {
     FakePortal portal;
-    int notices = 0;
-    ThemeHelper::watchSystemTheme([&] { ++notices; });
+    std::vector<std::optional<std::uint32_t>> notices;
+    SystemThemeWatcher watcher;
+    watcher.start([&](std::optional<std::uint32_t> scheme) {
+        notices.push_back(scheme);
+        if (scheme) ThemeHelper::shared().portalColorSchemeChanged(*scheme);
+    });
     EXPECT_TRUE(isDarkTheme());
     EXPECT_EQ(ThemeHelper::shared().foregroundColor(), Rgba::white());
+    ASSERT_TRUE(runUntil([&] { return watcher.portalSubscribed(); }, 5));
 
+    // The subscription reaches the bus on its own: announce until one notice gets through.
     portal.scheme = 2;
-    portal.announceChange();
-    EXPECT_TRUE(runUntil([&] { return notices > 0; }, 5));
+    ASSERT_TRUE(runUntil(
+        [&] {
+            portal.announceChange();
+            return runUntil([&] { return !notices.empty(); }, 0.5);
+        },
+        10));
+    EXPECT_EQ(notices.front(), std::optional<std::uint32_t>(2));
     EXPECT_TRUE(isDarkTheme()) << "the cached answer stays until a refresh";
     refreshDarkTheme();
     EXPECT_FALSE(isDarkTheme());
 
     // No preference: the default light theme's colours decide.
+    const std::size_t before = notices.size();
     portal.scheme = 0;
+    portal.announceChange();
+    ASSERT_TRUE(runUntil([&] { return notices.size() > before; }, 5));
     refreshDarkTheme();
     EXPECT_FALSE(isDarkTheme());
+}
+
+TEST(ThemeHelperGui, GtkThemeSettingsAreChangeNoticesWithoutAScheme) {
+    std::vector<std::optional<std::uint32_t>> notices;
+    SystemThemeWatcher watcher;
+    watcher.start([&](std::optional<std::uint32_t> scheme) { notices.push_back(scheme); });
+    g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", TRUE, nullptr);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices.front(), std::nullopt);
+
+    watcher.stop();
+    g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", FALSE, nullptr);
+    EXPECT_EQ(notices.size(), 1u) << "a stopped watcher tells nothing";
 }
 
 TEST(ThemeHelperGui, WithoutAPortalPreferenceTheThemeColoursDecide) {

@@ -2,6 +2,7 @@
 // Recording stand-ins for the pads, the click monitor and the parts around the pads.
 #include "app/AppController.hpp"
 #include "platform/GlobalPointerMonitor.hpp"
+#include "platform/MissionControlSource.hpp"
 #include "state/DataStore.hpp"
 #include "state/NotificationStore.hpp"
 #include "support/FakeScheduler.hpp"
@@ -56,6 +57,10 @@ struct FakePad final : AppPad {
         errored_ = errored;
     }
     void injectPadIdentity() override { log_.push_back(id_ + ".identity"); }
+    void moveToActiveSpace() override { log_.push_back(id_ + ".moveToActiveSpace"); }
+    bool isFullscreen() const override { return fullscreen_; }
+    void scheduleReload() override { log_.push_back(id_ + ".scheduleReload"); }
+    void applyAppearance() override { log_.push_back(id_ + ".appearance"); }
 
     std::string id_;
     bool main_;
@@ -110,6 +115,8 @@ struct FakePadRecipes final : PadRecipes {
     }
     std::map<std::string, std::string> workspaceForAddress, ownDomainForAddress;
     void setCachedTitle(const std::string& domainID, const std::string& title) override { titles[domainID] = title; }
+    bool reloadOnAwake(const std::string& domainID) override { return reloadingOnAwake.count(domainID) > 0; }
+    std::set<std::string> reloadingOnAwake;
     int draws = 0;
     std::map<std::string, std::string> titles;
 };
@@ -140,6 +147,8 @@ struct FakeShell final : AppShell {
     void forgetWorkspaceIcons(const std::string& id) override { log_.push_back("icons.forget " + id); }
     void showTrackers() override { log_.push_back("trackers.show"); }
     void rebuildTrackers() override { log_.push_back("trackers.rebuild"); }
+    void raiseTrackers() override { log_.push_back("trackers.raise"); }
+    void refreshAddIcon() override { log_.push_back("icons.refreshAdd"); }
     void removePrivateWebsiteData(const std::string& workspaceID) override {
         log_.push_back("privateData.remove " + workspaceID);
     }
@@ -167,6 +176,9 @@ struct FakeSteps final : StartupSteps {
     void sendLaunchSignal() override { record("launchSignal"); }
     void pruneUnusedDataStores() override { record("prune"); }
     void startUpdateChecks() override { record("updates"); }
+    void sendAwakeSignal() override { record("awakeSignal"); }
+    void checkForUpdateNow() override { record("updateNow"); }
+    void downloadRecipesInBackground() override { record("recipesInBackground"); }
     bool atLogin = false;
 
   private:
@@ -191,6 +203,20 @@ struct FakePointerMonitor final : GlobalPointerMonitor {
     }
     Handler handler;
     int installs = 0, removals = 0;
+};
+
+// A desktop overview shown and an input event seen on the test's command.
+struct FakeMissionControl final : MissionControlSource {
+    void watchShown(std::function<void()> shown) override { this->shown = std::move(shown); }
+    void installInputMonitor(std::function<void()> handler) override { input = std::move(handler); }
+    void removeInputMonitor() override { input = nullptr; }
+    void show() {
+        if (shown) shown();
+    }
+    void tap() {
+        if (auto handler = input) handler();
+    }
+    std::function<void()> shown, input;
 };
 
 struct FakeScreens final : MainScreens {
@@ -256,9 +282,11 @@ struct ControllerFixture {
     FakePointerMonitor pointer;
     ClickOutsideMonitor monitor{pointer, scheduler};
     FakeScreens screens;
-    FakeSteps steps;
+    FakeSteps steps{&log};
     FakeHotKeys hotKeys;
-    AppController controller{{store, scheduler, factory, padRecipes, shell, notes, monitor, screens, steps, hotKeys}};
+    FakeMissionControl missionControl;
+    AppController controller{
+        {store, scheduler, factory, padRecipes, shell, notes, monitor, screens, steps, hotKeys, missionControl}};
 
     // Adds a record through the store (which reconciles the workspaces) and its controller.
     std::shared_ptr<FakePad> addPad(const std::string& id, const std::string& workspace, bool main = true,

@@ -25,14 +25,15 @@ struct StartTest : testing::Test {
     FakeScreens screens;
     FakeSteps steps{&log};
     FakeHotKeys hotKeys{&log};
+    FakeMissionControl missionControl;
     std::unique_ptr<AppController> controller;
 
     // Each run reads the stored documents afresh, like a new process.
     AppController& run() {
         controller.reset();
         store = std::make_unique<DataStore>(defaults, recipes, scheduler, fetcher);
-        controller = std::make_unique<AppController>(
-            AppControllerParts{*store, scheduler, factory, padRecipes, shell, notes, monitor, screens, steps, hotKeys});
+        controller = std::make_unique<AppController>(AppControllerParts{
+            *store, scheduler, factory, padRecipes, shell, notes, monitor, screens, steps, hotKeys, missionControl});
         log.clear();
         factory.made.clear();
         controller->start();

@@ -155,6 +155,7 @@ class FakeSurface final : public PadSurface {
     double alpha() const override { return windowAlpha; }
     void setAlpha(double a) override { windowAlpha = a; }
     void moveToCurrentDesktop() override { note("moveToCurrentDesktop"); }
+    void applyAppearance(bool dark) override { note(dark ? "appearance dark" : "appearance light"); }
     void close() override { closedSurface = true; }
     FrameAnimator& animator() override { return fakeAnimator; }
 };
@@ -187,7 +188,7 @@ class FakeContent final : public PadContent {
     void setZoom(double z) override { zoom = z; }
     void injectIndexPagePrefs(const std::string&) override {}
     void injectPadIdentity() override {}
-    void updateTheme() override {}
+    void updateTheme() override { note("updateTheme"); }
     void goToOldestHistoryItem() override { note("oldest"); }
     void notificationClicked(std::uint64_t id, bool) override { note("clicked " + std::to_string(id)); }
     bool performKeyEquivalent(const PadKeyEvent& event) override {
