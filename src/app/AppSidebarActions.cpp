@@ -2,11 +2,14 @@
 
 #include "app/AppController.hpp"
 #include "state/DataStore.hpp"
+#include "ui/ConfigMenuController.hpp"
 
 namespace tav {
 
-AppSidebarActions::AppSidebarActions(AppController& controller, DataStore& store, PadWindows windows, MenuShower menu)
-    : controller_(controller), store_(store), windows_(std::move(windows)), menu_(std::move(menu)) {}
+AppSidebarActions::AppSidebarActions(AppController& controller, DataStore& store, PadWindows windows, MenuShower menu,
+                                     ConfigMenuController& settingsPanel)
+    : controller_(controller), store_(store), windows_(std::move(windows)), menu_(std::move(menu)),
+      settingsPanel_(settingsPanel) {}
 
 void AppSidebarActions::showWorkspace(const std::string& workspaceID) { controller_.showWorkspace(workspaceID); }
 
@@ -22,9 +25,15 @@ Pad* AppSidebarActions::padWindow(const std::string& padID) {
     return windows_(padID);
 }
 
-SidebarActions::PanelResult AppSidebarActions::showSettingsPanel(const std::string&, Point, std::function<void()>) {
-    // No settings panel exists yet.
-    return PanelResult::notOpened;
+SidebarActions::PanelResult AppSidebarActions::showSettingsPanel(const std::string& workspaceID, Point anchor,
+                                                                 std::function<void()> onClosed) {
+    if (settingsPanel_.menuShown()) {
+        if (settingsPanel_.menuWorkspaceID() == workspaceID) return PanelResult::alreadyShown;
+        // Another workspace's panel goes at once, so this icon's opens now.
+        settingsPanel_.hide(false);
+    }
+    settingsPanel_.show(workspaceID, std::move(onClosed), anchor);
+    return settingsPanel_.menuShown() ? PanelResult::opened : PanelResult::notOpened;
 }
 
 bool AppSidebarActions::showMainMenu(Gtk::Widget& anchor, std::function<void()> onClosed) {

@@ -8,6 +8,7 @@
 namespace tav {
 
 class AppController;
+class ConfigMenuController;
 class DataStore;
 
 class AppSidebarActions final : public SidebarActions {
@@ -15,7 +16,8 @@ class AppSidebarActions final : public SidebarActions {
     using PadWindows = std::function<Pad*(const std::string& padID)>;
     using MenuShower = std::function<bool(Gtk::Widget& anchor, std::function<void()> onClosed)>;
 
-    AppSidebarActions(AppController& controller, DataStore& store, PadWindows windows, MenuShower menu);
+    AppSidebarActions(AppController& controller, DataStore& store, PadWindows windows, MenuShower menu,
+                      ConfigMenuController& settingsPanel);
 
     void showWorkspace(const std::string& workspaceID) override;
     bool isMainPadShown(const std::string& workspaceID) override;
@@ -29,6 +31,7 @@ class AppSidebarActions final : public SidebarActions {
     DataStore& store_;
     PadWindows windows_;
     MenuShower menu_;
+    ConfigMenuController& settingsPanel_;
 };
 
 } // namespace tav

@@ -8,8 +8,10 @@
 #include "platform/UserDefaults.hpp"
 #include "recipes/BuiltinRecipes.hpp"
 #include "state/Consts.hpp"
+#include "ui/ConfigMenuWindow.hpp"
 #include "ui/PopupConfirmWindow.hpp"
 #include "ui/ShortcutWindow.hpp"
+#include "ui/UserAgentWindow.hpp"
 #include "web/CookieHelper.hpp"
 #include "web/PadWebViewDataStores.hpp"
 #include "web/WebCacheCleaner.hpp"
@@ -118,8 +120,17 @@ Program::Program(std::function<void()> quit)
              [this](const std::string& workspaceID) { shortcutWindow.show(workspaceID); }}),
       sidebarActions(
           controller, store, [this](const std::string& padID) { return livePads.window(padID); },
-          [this](Gtk::Widget&, std::function<void()> closed) { return menus.popUp(false, std::move(closed)); }),
-      shortcutWindow(store, controller, std::make_unique<ShortcutWindow>()) {
+          [this](Gtk::Widget&, std::function<void()> closed) { return menus.popUp(false, std::move(closed)); },
+          configMenu),
+      shortcutWindow(store, controller, std::make_unique<ShortcutWindow>()),
+      userAgentWindow(
+          std::make_unique<UserAgentWindow>(), [this] { return store.globalPrefs().mainFrame; },
+          [this](const std::string& workspaceID, const std::string& agent) {
+              controller.setUserAgent(workspaceID, agent);
+          }),
+      configMenuHost(controller, store, livePads, padHost, shortcutWindow, userAgentWindow),
+      configMenu(std::make_unique<ConfigMenuWindow>(
+          ConfigMenuView::Parts{store, configMenuHost, icons, workspaceTooltip(recipes, store)})) {
     shell.connect(controller, mainScreens, monitor);
     shell.setStatusMenu([this](std::function<void()> closed) { return menus.popUp(true, std::move(closed)); });
     sidebar.setActions(&sidebarActions);

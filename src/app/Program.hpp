@@ -1,6 +1,7 @@
 #pragma once
 // The composition root: makes the stores, controllers and platform services of a run, in the order they
 // need each other, and hands each part the others by reference.
+#include "app/AppConfigMenuHost.hpp"
 #include "app/AppController.hpp"
 #include "app/AppDelegate.hpp"
 #include "app/AppMenus.hpp"
@@ -42,10 +43,12 @@
 #include "state/UserAgentVersionFetcher.hpp"
 #include "ui/AboutPanel.hpp"
 #include "ui/AddRecipeWindowController.hpp"
+#include "ui/ConfigMenuController.hpp"
 #include "ui/GtkAlertPresenter.hpp"
 #include "ui/PopupConfirmWindowController.hpp"
 #include "ui/ShortcutWindowController.hpp"
 #include "ui/SidebarController.hpp"
+#include "ui/UserAgentWindowController.hpp"
 #include "web/ClientIdentities.hpp"
 #include "web/DownloadManager.hpp"
 #include "web/EngineDownloads.hpp"
@@ -129,6 +132,10 @@ class Program {
     AppMenus menus;
     AppSidebarActions sidebarActions;
     ShortcutWindowController shortcutWindow;
+    UserAgentWindowController userAgentWindow;
+    AppConfigMenuHost configMenuHost;
+    // The workspace settings panel; `configMenu.hide(true)` fades an open one out.
+    ConfigMenuController configMenu;
 };
 
 } // namespace tav
