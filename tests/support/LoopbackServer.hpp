@@ -36,6 +36,8 @@ class LoopbackServer {
     std::string url(const std::string& path = "/") const;
     int port() const { return port_; }
     int hits(const std::string& path) const;
+    // The User-Agent header of each request of the path, in arrival order.
+    std::vector<std::string> userAgents(const std::string& path) const;
 
   private:
     struct Route;
@@ -45,6 +47,7 @@ class LoopbackServer {
     int port_ = 0;
     std::map<std::string, Handler> routes_;
     std::map<std::string, int> hits_;
+    std::map<std::string, std::vector<std::string>> userAgents_;
     std::string user_, password_;
     std::vector<std::string> offered_;
 };
