@@ -26,6 +26,8 @@ class AppSidebarActions final : public SidebarActions {
                                   std::function<void()> onClosed) override;
     bool showMainMenu(Gtk::Widget& anchor, std::function<void()> onClosed) override;
 
+    const ConfigMenuController& settingsPanel() const { return settingsPanel_; }
+
   private:
     AppController& controller_;
     DataStore& store_;

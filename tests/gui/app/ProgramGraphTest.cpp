@@ -1,6 +1,8 @@
 // The program's own object graph, made as at launch but not started (no pad, no window shown): each seam is
 // held by the program's real part, and the page reports that once landed in empty bodies change the stored pads.
 #include "app/Program.hpp"
+#include "ui/ConfigMenuWindow.hpp"
+#include "ui/UserAgentWindow.hpp"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +69,10 @@ TEST(ProgramGraph, EverySeamIsHeldByTheProgramsOwnPart) {
     EXPECT_EQ(&updates.scheduler, &program.scheduler);
     EXPECT_TRUE(heldBy(updates.alerts, program.alerts));
     EXPECT_TRUE(heldBy(updates.opener, program.opener));
+
+    EXPECT_EQ(&program.sidebarActions.settingsPanel(), &program.configMenu);
+    EXPECT_EQ(typeid(program.configMenu.window()), typeid(ConfigMenuWindow));
+    EXPECT_EQ(typeid(program.userAgentWindow.window()), typeid(UserAgentWindow));
 }
 
 TEST(ProgramGraph, PageAddressAndIconReportsReachTheStoredPad) {
