@@ -2,13 +2,14 @@
 
 #include "app/AppController.hpp"
 #include "state/DataStore.hpp"
+#include "ui/ConfigMenuController.hpp"
 
 namespace tav {
 
 AppSidebarActions::AppSidebarActions(AppController& controller, DataStore& store, PadWindows windows, MenuShower menu,
-                                     SettingsPanel panel)
+                                     ConfigMenuController& settingsPanel)
     : controller_(controller), store_(store), windows_(std::move(windows)), menu_(std::move(menu)),
-      panel_(std::move(panel)) {}
+      settingsPanel_(settingsPanel) {}
 
 void AppSidebarActions::showWorkspace(const std::string& workspaceID) { controller_.showWorkspace(workspaceID); }
 
@@ -24,9 +25,15 @@ Pad* AppSidebarActions::padWindow(const std::string& padID) {
     return windows_(padID);
 }
 
-SidebarActions::PanelResult AppSidebarActions::showSettingsPanel(const std::string&, Point, std::function<void()>) {
-    // No settings panel exists yet.
-    return PanelResult::notOpened;
+SidebarActions::PanelResult AppSidebarActions::showSettingsPanel(const std::string& workspaceID, Point anchor,
+                                                                 std::function<void()> onClosed) {
+    if (settingsPanel_.menuShown()) {
+        if (settingsPanel_.menuWorkspaceID() == workspaceID) return PanelResult::alreadyShown;
+        // Another workspace's panel goes at once, so this icon's opens now.
+        settingsPanel_.hide(false);
+    }
+    settingsPanel_.show(workspaceID, std::move(onClosed), anchor);
+    return settingsPanel_.menuShown() ? PanelResult::opened : PanelResult::notOpened;
 }
 
 bool AppSidebarActions::showMainMenu(Gtk::Widget& anchor, std::function<void()> onClosed) {
@@ -35,10 +42,8 @@ bool AppSidebarActions::showMainMenu(Gtk::Widget& anchor, std::function<void()> 
 
 void AppSidebarActions::slideOut() { controller_.slideOut(); }
 
-bool AppSidebarActions::settingsPanelShown() { return panel_.shown && panel_.shown(); }
+bool AppSidebarActions::settingsPanelShown() { return settingsPanel_.menuShown(); }
 
-void AppSidebarActions::hideSettingsPanel(bool animated) {
-    if (panel_.hide) panel_.hide(animated);
-}
+void AppSidebarActions::hideSettingsPanel(bool animated) { settingsPanel_.hide(animated); }
 
 } // namespace tav

@@ -8,20 +8,16 @@
 namespace tav {
 
 class AppController;
+class ConfigMenuController;
 class DataStore;
 
 class AppSidebarActions final : public SidebarActions {
   public:
     using PadWindows = std::function<Pad*(const std::string& padID)>;
     using MenuShower = std::function<bool(Gtk::Widget& anchor, std::function<void()> onClosed)>;
-    // The workspace settings panel: whether it is up, and putting it away (with its fade when animated).
-    struct SettingsPanel {
-        std::function<bool()> shown;
-        std::function<void(bool animated)> hide;
-    };
 
     AppSidebarActions(AppController& controller, DataStore& store, PadWindows windows, MenuShower menu,
-                      SettingsPanel panel);
+                      ConfigMenuController& settingsPanel);
 
     void showWorkspace(const std::string& workspaceID) override;
     bool isMainPadShown(const std::string& workspaceID) override;
@@ -33,12 +29,14 @@ class AppSidebarActions final : public SidebarActions {
     bool settingsPanelShown() override;
     void hideSettingsPanel(bool animated) override;
 
+    const ConfigMenuController& settingsPanel() const { return settingsPanel_; }
+
   private:
     AppController& controller_;
     DataStore& store_;
     PadWindows windows_;
     MenuShower menu_;
-    SettingsPanel panel_;
+    ConfigMenuController& settingsPanel_;
 };
 
 } // namespace tav

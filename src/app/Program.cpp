@@ -8,9 +8,11 @@
 #include "platform/UserDefaults.hpp"
 #include "recipes/BuiltinRecipes.hpp"
 #include "state/Consts.hpp"
+#include "ui/ConfigMenuWindow.hpp"
 #include "ui/InfoTextWindow.hpp"
 #include "ui/PopupConfirmWindow.hpp"
 #include "ui/ShortcutWindow.hpp"
+#include "ui/UserAgentWindow.hpp"
 #include "web/CookieHelper.hpp"
 #include "web/PadWebViewDataStores.hpp"
 #include "web/WebCacheCleaner.hpp"
@@ -125,10 +127,17 @@ Program::Program(std::function<void()> quit)
       sidebarActions(
           controller, store, [this](const std::string& padID) { return livePads.window(padID); },
           [this](Gtk::Widget&, std::function<void()> closed) { return menus.popUp(false, std::move(closed)); },
-          {[this] { return unbuilt.settingsPanelShown(); },
-           [this](bool animated) { unbuilt.hideSettingsPanel(animated); }}),
+          configMenu),
       shortcutWindow(store, controller, std::make_unique<ShortcutWindow>()),
-      infoText(std::make_unique<InfoTextWindow>(resources::directory())) {
+      infoText(std::make_unique<InfoTextWindow>(resources::directory())),
+      userAgentWindow(
+          std::make_unique<UserAgentWindow>(), [this] { return store.globalPrefs().mainFrame; },
+          [this](const std::string& workspaceID, const std::string& agent) {
+              controller.setUserAgent(workspaceID, agent);
+          }),
+      configMenuHost(controller, store, livePads, padHost, shortcutWindow, userAgentWindow),
+      configMenu(std::make_unique<ConfigMenuWindow>(
+          ConfigMenuView::Parts{store, configMenuHost, icons, workspaceTooltip(recipes, store)})) {
     // Every write of ours runs to its end on this thread, so any temporary file there now was left by a kill.
     defaults.removeStaleTemporaries();
     shell.connect(controller, mainScreens, monitor);

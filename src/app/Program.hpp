@@ -1,6 +1,7 @@
 #pragma once
 // The composition root: makes the stores, controllers and platform services of a run, in the order they
 // need each other, and hands each part the others by reference.
+#include "app/AppConfigMenuHost.hpp"
 #include "app/AppController.hpp"
 #include "app/AppDelegate.hpp"
 #include "app/AppGeolocatorHost.hpp"
@@ -21,7 +22,6 @@
 #include "app/RecipeStorePadRecipes.hpp"
 #include "app/SettingsSaveWarning.hpp"
 #include "app/TimingSupport.hpp"
-#include "app/UnbuiltSteps.hpp"
 #include "app/UsageSignals.hpp"
 #include "pads/DataStorePadStore.hpp"
 #include "pads/GdkScreenSource.hpp"
@@ -46,12 +46,14 @@
 #include "state/UserAgentVersionFetcher.hpp"
 #include "ui/AboutPanel.hpp"
 #include "ui/AddRecipeWindowController.hpp"
+#include "ui/ConfigMenuController.hpp"
 #include "ui/GtkAlertPresenter.hpp"
 #include "ui/InfoTextWindowController.hpp"
 #include "ui/NotificationsWindowController.hpp"
 #include "ui/PopupConfirmWindowController.hpp"
 #include "ui/ShortcutWindowController.hpp"
 #include "ui/SidebarController.hpp"
+#include "ui/UserAgentWindowController.hpp"
 #include "web/ClientIdentities.hpp"
 #include "web/DownloadManager.hpp"
 #include "web/EngineDownloads.hpp"
@@ -94,7 +96,6 @@ class Program {
     NotificationsWindowController notificationsWindow;
     AfterExitSpawner spawner;
     Relauncher relauncher;
-    UnbuiltSteps unbuilt;
     X11EventConnection connection; // the hotkeys, the trackers and the pointer monitor share it
     X11HotKeyService hotKeys;
     DesktopShell shell;
@@ -146,6 +147,10 @@ class Program {
     AppSidebarActions sidebarActions;
     ShortcutWindowController shortcutWindow;
     InfoTextWindowController infoText;
+    UserAgentWindowController userAgentWindow;
+    AppConfigMenuHost configMenuHost;
+    // The workspace settings panel; `configMenu.hide(true)` fades an open one out.
+    ConfigMenuController configMenu;
 };
 
 } // namespace tav

@@ -56,6 +56,11 @@ LoopbackServer::~LoopbackServer() {
     g_object_unref(server_);
 }
 
+std::vector<std::string> LoopbackServer::userAgents(const std::string& path) const {
+    auto it = userAgents_.find(path);
+    return it == userAgents_.end() ? std::vector<std::string>{} : it->second;
+}
+
 void LoopbackServer::serve(const std::string& path, Response response) {
     routes_[path] = [response](const std::string&, const std::string&) { return response; };
 }
@@ -117,6 +122,8 @@ void LoopbackServer::dispatch(SoupServer*, void* message, const char* path, void
         server->clientCertificates_.push_back(subject ? subject : "");
         g_free(subject);
     }
+    const char* agent = soup_message_headers_get_one(soup_server_message_get_request_headers(msg), "User-Agent");
+    server->userAgents_[path].push_back(agent ? agent : "");
     auto it = server->routes_.find(path);
     if (it == server->routes_.end()) {
         soup_server_message_set_status(msg, 404, nullptr);

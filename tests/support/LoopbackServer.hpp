@@ -43,6 +43,8 @@ class LoopbackServer {
     int hits(const std::string& path) const;
     // Per HTTPS request, in order: the subject of the certificate the client showed ("CN=..."), or "" for none.
     const std::vector<std::string>& clientCertificates() const { return clientCertificates_; }
+    // The User-Agent header of each request of the path, in arrival order.
+    std::vector<std::string> userAgents(const std::string& path) const;
 
   private:
     struct Route;
@@ -53,6 +55,7 @@ class LoopbackServer {
     int port_ = 0;
     std::map<std::string, Handler> routes_;
     std::map<std::string, int> hits_;
+    std::map<std::string, std::vector<std::string>> userAgents_;
     std::string user_, password_;
     std::vector<std::string> offered_;
     bool https_ = false;

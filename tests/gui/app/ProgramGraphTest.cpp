@@ -2,6 +2,8 @@
 // the program's real part, and the page reports that once landed in empty bodies change the stored pad of a
 // live controller.
 #include "app/Program.hpp"
+#include "ui/ConfigMenuWindow.hpp"
+#include "ui/UserAgentWindow.hpp"
 
 #include <gtest/gtest.h>
 
@@ -76,6 +78,10 @@ TEST(ProgramGraph, EverySeamIsHeldByTheProgramsOwnPart) {
     EXPECT_EQ(&updates.scheduler, &program.scheduler);
     EXPECT_TRUE(heldBy(updates.alerts, program.alerts));
     EXPECT_TRUE(heldBy(updates.opener, program.opener));
+
+    EXPECT_EQ(&program.sidebarActions.settingsPanel(), &program.configMenu);
+    EXPECT_EQ(typeid(program.configMenu.window()), typeid(ConfigMenuWindow));
+    EXPECT_EQ(typeid(program.userAgentWindow.window()), typeid(UserAgentWindow));
 }
 
 TEST(ProgramGraph, PageAddressAndIconReportsReachTheStoredPad) {

@@ -4,8 +4,10 @@
 #include "app/AppMenuActions.hpp"
 #include "app/AppSidebarActions.hpp"
 #include "app/AppUpdateController.hpp"
+#include "support/FakeConfigMenuWindow.hpp"
 #include "ui/AboutPanel.hpp"
 #include "ui/AlertPresenter.hpp"
+#include "ui/ConfigMenuController.hpp"
 #include "web/WebPadServices.hpp"
 
 #include <gmock/gmock.h>
@@ -65,7 +67,9 @@ TEST_F(MenuActionsTest, TriggerPlaceReachesTheControllerWhichMovesTheTrackersAtO
 }
 
 struct SidebarActionsTest : testing::Test, ControllerFixture {
-    AppSidebarActions actions{controller, store, nullptr, nullptr, {}};
+    FakeConfigMenuWindow* window = new FakeConfigMenuWindow;
+    ConfigMenuController panel{std::unique_ptr<ConfigMenuWindowView>(window)};
+    AppSidebarActions actions{controller, store, nullptr, nullptr, panel};
 };
 
 TEST_F(SidebarActionsTest, MainPadShownOnlyForALiveShownMainPadOfThatWorkspace) {
@@ -81,9 +85,20 @@ TEST_F(SidebarActionsTest, MainPadShownOnlyForALiveShownMainPadOfThatWorkspace) 
     EXPECT_FALSE(actions.isMainPadShown("A"));
 }
 
-TEST_F(SidebarActionsTest, WithoutWindowsOrMenuNothingIsFoundOrShown) {
-    EXPECT_EQ(actions.padWindow("a"), nullptr);
-    EXPECT_EQ(actions.showSettingsPanel("A", {}, [] {}), SidebarActions::PanelResult::notOpened);
+TEST_F(SidebarActionsTest, WithoutWindowsNoPadWindowIsFound) { EXPECT_EQ(actions.padWindow("a"), nullptr); }
+
+TEST_F(SidebarActionsTest, AnotherIconsPanelReplacesAFadingOneAtOnce) {
+    int closedA = 0, closedB = 0;
+    EXPECT_EQ(actions.showSettingsPanel("A", {}, [&] { ++closedA; }), SidebarActions::PanelResult::opened);
+    EXPECT_EQ(actions.showSettingsPanel("A", {}, [&] { ++closedA; }), SidebarActions::PanelResult::alreadyShown);
+
+    panel.hide(true); // A starts fading out, then B's icon is clicked
+    EXPECT_EQ(actions.showSettingsPanel("B", {}, [&] { ++closedB; }), SidebarActions::PanelResult::opened);
+    window->finishFade(); // a late completion of A's fade
+    EXPECT_TRUE(panel.menuShown());
+    EXPECT_EQ(panel.menuWorkspaceID(), "B");
+    EXPECT_EQ(closedA, 1);
+    EXPECT_EQ(closedB, 0);
 }
 
 } // namespace

@@ -1,0 +1,37 @@
+#pragma once
+// What the workspace settings panel, the workspace menu and the user-agent window ask of the program. The
+// program implements it over the application controller and the live pads.
+#include <optional>
+#include <string>
+
+namespace tav {
+
+class ConfigMenuHost {
+  public:
+    virtual ~ConfigMenuHost() = default;
+
+    virtual void showWorkspace(const std::string& workspaceID) = 0;
+    // Whether a live controller of the workspace's main pad is shown.
+    virtual bool isMainPadShown(const std::string& workspaceID) = 0;
+    // Removes the workspace, its pads, its records and its private data.
+    virtual void closeWorkspace(const std::string& workspaceID) = 0;
+    // Toggles between offloaded and awake; the new offloaded state.
+    virtual bool setWorkspaceOffloaded(const std::string& workspaceID) = 0;
+    virtual void setPlaySound(const std::string& workspaceID, bool playSound) = 0;
+    virtual void setBadgeOnly(const std::string& workspaceID, bool badgeOnly) = 0;
+    virtual void setPrivateMode(const std::string& workspaceID, bool privateMode) = 0;
+    // Stores the identity and reloads the workspace's pads.
+    virtual void setUserAgent(const std::string& workspaceID, const std::string& userAgent) = 0;
+
+    // On the live controller of the workspace's main pad; nothing without one. Back and forward only when
+    // the page can go that way.
+    enum class PadAction { goHome, goBack, goForward, openExternal };
+    virtual void runMainPadAction(const std::string& workspaceID, PadAction action) = 0;
+    // Wakes an offloaded main pad, else reloads it.
+    virtual void refreshMainPad(const std::string& workspaceID) = 0;
+
+    virtual void showShortcutWindow(const std::string& workspaceID) = 0;
+    virtual void showUserAgentWindow(const std::string& workspaceID, const std::string& userAgent) = 0;
+};
+
+} // namespace tav
