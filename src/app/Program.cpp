@@ -104,7 +104,11 @@ Program::Program(std::function<void()> quit)
                   missionControl}),
       observers(controller, connection),
       padHost(controller, shell, sidebar, livePads, screenSource, activation, *padMenu,
-              [this](std::function<void()> closed) { return menus.popUp(false, std::move(closed)); }),
+              [this](std::function<void()> closed) {
+                  // The side strip's menu and the settings panel never stand together.
+                  if (configMenu.menuShown()) configMenu.hide(true);
+                  return menus.popUp(false, std::move(closed));
+              }),
       webPadHost(controller, store, livePads), favouritePanel(store, controller),
       indexPageRequests({controller, store, livePads, favouritePanel, menus, resources::path("images"), quit}),
       webRecords(store, recipes),

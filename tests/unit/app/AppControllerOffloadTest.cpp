@@ -195,7 +195,9 @@ TEST_P(MoveTest, APadFollowsItsPageAsTheRecipeSays) {
         EXPECT_EQ(record(mover).isMainPad, c.mover == "main" || c.replaced);
     }
     EXPECT_EQ(!factory.replaced.empty(), c.replaced);
-    if (c.replaced) EXPECT_TRUE(factory.made.at(mover)->shown());
+    if (c.replaced) {
+        EXPECT_TRUE(factory.made.at(mover)->shown());
+    }
     EXPECT_EQ(has("workspace.rename A " + c.mapped), c.renamed);
     if (c.renamed) {
         const auto prefs = store.workspacePrefs(c.mapped);

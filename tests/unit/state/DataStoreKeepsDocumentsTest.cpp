@@ -98,12 +98,18 @@ TEST_P(UnreadableDocument, IsNeverWrittenAndTheRunUsesTheDefaults) {
 
     EXPECT_EQ(defaults.writeCount(key), 0);
     EXPECT_TRUE(copies(key, "unreadable").empty()) << "nothing to copy";
-    if (key == "globalPrefs") EXPECT_EQ(store.globalPrefs().autoSlideOut, false) << "changes still apply in memory";
-    if (key == "indexPagePrefs") EXPECT_EQ(store.indexPagePrefs().searchEngine, "other");
+    if (key == "globalPrefs") {
+        EXPECT_EQ(store.globalPrefs().autoSlideOut, false) << "changes still apply in memory";
+    }
+    if (key == "indexPagePrefs") {
+        EXPECT_EQ(store.indexPagePrefs().searchEngine, "other");
+    }
     for (const char* other : kDocuments) {
         // The workspaces belong to the pads: without them they are left alone as well.
         const bool dependent = key == "padInfos" && std::string(other) == "workspaceInfos";
-        if (other != key && !dependent) EXPECT_GT(defaults.writeCount(other), 0) << other << " is still saved";
+        if (other != key && !dependent) {
+            EXPECT_GT(defaults.writeCount(other), 0) << other << " is still saved";
+        }
     }
 }
 
@@ -172,7 +178,9 @@ TEST_P(PadsLost, TheWorkspacesAreCopiedBeforeTheyAreDroppedOrNotTouched) {
         EXPECT_EQ(defaults.data("workspaceInfos"), stored.workspaces);
     }
     ASSERT_EQ(kept.size(), c.copyKept ? 1u : 0u);
-    if (c.copyKept) EXPECT_EQ(defaults.data(kept[0]), stored.workspaces) << "byte for byte";
+    if (c.copyKept) {
+        EXPECT_EQ(defaults.data(kept[0]), stored.workspaces) << "byte for byte";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

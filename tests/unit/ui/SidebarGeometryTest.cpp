@@ -14,13 +14,6 @@ WorkspaceGroup group(std::optional<std::string> ws, std::optional<std::string> d
     return {std::move(domain), std::move(ws), {}};
 }
 
-std::vector<std::string> ids(const std::vector<WorkspaceGroup>& groups) {
-    std::vector<std::string> out;
-    for (const auto& g : groups)
-        out.push_back(g.workspaceID.value_or("?"));
-    return out;
-}
-
 TEST(SidebarCount, IndexPageGroupsAreNotCounted) {
     EXPECT_EQ(countIcons({group("a"), group("b", "gmail"), group("i", "_____indexPage"), group("_____indexPage"),
                           group(std::nullopt)}),
