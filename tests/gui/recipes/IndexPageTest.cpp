@@ -7,6 +7,7 @@
 #include "support/MainLoop.hpp"
 #include "support/Screenshot.hpp"
 #include "support/TempDir.hpp"
+#include "web/PageScripts.hpp"
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
@@ -66,8 +67,14 @@ class IndexPage : public testing::Test {
         for (const char* name : kHandlerNames) {
             g_signal_connect(manager_, (std::string("script-message-received::") + name).c_str(),
                              G_CALLBACK(&IndexPage::onMessage), this);
-            webkit_user_content_manager_register_script_message_handler(manager_, name);
+            webkit_user_content_manager_register_script_message_handler_in_world(manager_, name, tav::kMessageWorld);
         }
+        // The page posts through the same bridge as in a pad: its handlers live in a world of their own.
+        WebKitUserScript* bridge = webkit_user_script_new_for_world(
+            tav::messageBridgeScript().c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+            WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, tav::kMessageWorld, nullptr, nullptr);
+        webkit_user_content_manager_add_script(manager_, bridge);
+        webkit_user_script_unref(bridge);
         view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "user-content-manager", manager_, nullptr));
         webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(view_),
                                                          WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
@@ -96,7 +103,10 @@ class IndexPage : public testing::Test {
         GSignalInvocationHint* hint = g_signal_get_invocation_hint(static_cast<IndexPage*>(self)->manager_);
         std::string name = hint && hint->detail ? g_quark_to_string(hint->detail) : "";
         gchar* text = jsc_value_to_json(value, 0);
-        static_cast<IndexPage*>(self)->messages_.push_back({name, text ? json::parse(text, nullptr, false) : json()});
+        // The bridge wraps each message with the sending document's origin.
+        json envelope = text ? json::parse(text, nullptr, false) : json();
+        json body = envelope.is_object() && envelope.contains("body") ? envelope["body"] : json();
+        static_cast<IndexPage*>(self)->messages_.push_back({name, body});
         g_free(text);
     }
 
