@@ -1,4 +1,5 @@
 #include "ui/ConfigMenuWindow.hpp"
+#include "ui/PanelWindows.hpp"
 
 #include "controls/Animator.hpp"
 #include "controls/PanelBackground.hpp"
@@ -34,15 +35,7 @@ std::uint32_t heldFlags() {
 
 ConfigMenuWindow::ConfigMenuWindow(ConfigMenuView::Parts parts)
     : Gtk::Window(Gtk::WINDOW_TOPLEVEL), menuView_(std::move(parts)) {
-    set_decorated(false);
-    set_resizable(false);
-    set_keep_above(true);
-    set_skip_taskbar_hint(true);
-    set_skip_pager_hint(true);
-    set_type_hint(Gdk::WINDOW_TYPE_HINT_DIALOG);
-    set_title(localized("Workspace Settings"));
-    set_app_paintable(true);
-    if (auto visual = get_screen()->get_rgba_visual()) gtk_widget_set_visual(GTK_WIDGET(gobj()), visual->gobj());
+    setUpPanelWindow(*this, localized("Workspace Settings"));
     add(menuView_);
 
     property_is_active().signal_changed().connect([this] {
@@ -98,10 +91,7 @@ void ConfigMenuWindow::present(const Rect& frame, double marginX, double marginY
     const Rect gdk = ScreenSpace::shared().toGdk(placed);
     move(int(std::lround(gdk.x)), int(std::lround(gdk.y)));
     show();
-    // Focus-stealing prevention refuses a window presented without a real time.
-    guint32 time = gtk_get_current_event_time();
-    if (time == GDK_CURRENT_TIME && get_window()) time = gdk_x11_get_server_time(get_window()->gobj());
-    gtk_window_present_with_time(gobj(), time);
+    presentWithUserTime(*this);
     presented_ = true;
 }
 

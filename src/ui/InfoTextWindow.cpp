@@ -1,4 +1,5 @@
 #include "ui/InfoTextWindow.hpp"
+#include "ui/PanelWindows.hpp"
 
 #include "controls/PanelBackground.hpp"
 #include "controls/ThemeHelper.hpp"
@@ -17,14 +18,7 @@ namespace tav {
 
 InfoTextWindow::InfoTextWindow(std::string resourceDirectory)
     : Gtk::Window(Gtk::WINDOW_TOPLEVEL), resourceDirectory_(std::move(resourceDirectory)) {
-    set_decorated(false);
-    set_resizable(false);
-    set_keep_above(true);
-    set_skip_taskbar_hint(true);
-    set_skip_pager_hint(true);
-    set_type_hint(Gdk::WINDOW_TYPE_HINT_DIALOG);
-    set_app_paintable(true);
-    if (auto visual = get_screen()->get_rgba_visual()) gtk_widget_set_visual(GTK_WIDGET(gobj()), visual->gobj());
+    setUpPanelWindow(*this, "");
     add(infoTextView_);
     infoTextView_.show_all();
 
@@ -73,16 +67,10 @@ void InfoTextWindow::loadText(const std::string& resourceName) {
 
 void InfoTextWindow::present(const Rect& frame) {
     cancelFadeOut(GTK_WINDOW(gobj()));
-    const Rect gdk = ScreenSpace::shared().toGdk(frame);
-    set_size_request(int(std::lround(gdk.width)), int(std::lround(gdk.height)));
-    resize(int(std::lround(gdk.width)), int(std::lround(gdk.height)));
-    move(int(std::lround(gdk.x)), int(std::lround(gdk.y)));
+    placePanelWindow(*this, frame);
     set_opacity(1.0);
     show();
-    // Focus-stealing prevention refuses a window presented without a real time.
-    guint32 time = gtk_get_current_event_time();
-    if (time == GDK_CURRENT_TIME && get_window()) time = gdk_x11_get_server_time(get_window()->gobj());
-    gtk_window_present_with_time(gobj(), time);
+    presentWithUserTime(*this);
     presented_ = true;
 }
 

@@ -1,4 +1,5 @@
 #include "ui/UserAgentWindow.hpp"
+#include "ui/PanelWindows.hpp"
 
 #include "controls/Animator.hpp"
 #include "controls/PanelBackground.hpp"
@@ -22,15 +23,7 @@ constexpr double fadeSeconds = 0.25;
 }
 
 UserAgentWindow::UserAgentWindow() : Gtk::Window(Gtk::WINDOW_TOPLEVEL) {
-    set_decorated(false);
-    set_resizable(false);
-    set_keep_above(true);
-    set_skip_taskbar_hint(true);
-    set_skip_pager_hint(true);
-    set_type_hint(Gdk::WINDOW_TYPE_HINT_DIALOG);
-    set_title(localized("User Agent"));
-    set_app_paintable(true);
-    if (auto visual = get_screen()->get_rgba_visual()) gtk_widget_set_visual(GTK_WIDGET(gobj()), visual->gobj());
+    setUpPanelWindow(*this, localized("User Agent"));
     add(userAgentView_);
 
     // Before the default, so the field never takes Return or Escape for itself.
@@ -76,16 +69,11 @@ std::optional<Rect> UserAgentWindow::mainScreenFrame() const {
 
 void UserAgentWindow::present(const Rect& frame) {
     cancelFadeOut(fadable_->animationTarget());
-    const Rect gdk = ScreenSpace::shared().toGdk(frame);
-    set_size_request(int(std::lround(gdk.width)), int(std::lround(gdk.height)));
-    resize(int(std::lround(gdk.width)), int(std::lround(gdk.height)));
-    move(int(std::lround(gdk.x)), int(std::lround(gdk.y)));
+    placePanelWindow(*this, frame);
     set_opacity(1.0);
     show();
     userAgentView_.userAgentField.grab_focus();
-    guint32 time = gtk_get_current_event_time();
-    if (time == GDK_CURRENT_TIME && get_window()) time = gdk_x11_get_server_time(get_window()->gobj());
-    gtk_window_present_with_time(gobj(), time);
+    presentWithUserTime(*this);
     presented_ = true;
 }
 
