@@ -47,6 +47,12 @@ int NotificationStore::unreadIn(const std::vector<NotificationInfo>& notes) {
         std::count_if(notes.begin(), notes.end(), [](const NotificationInfo& n) { return !n.read; }));
 }
 
+std::optional<NotificationInfo> NotificationStore::noteAt(const std::string& workspaceID, std::size_t index) const {
+    const auto entry = notesColl.find(workspaceID);
+    if (entry == notesColl.end() || index >= entry->second.size()) return std::nullopt;
+    return entry->second[index];
+}
+
 int NotificationStore::unreadCount(const std::string& workspaceID) const {
     const auto entry = notesColl.find(workspaceID);
     return entry == notesColl.end() ? 0 : unreadIn(entry->second);

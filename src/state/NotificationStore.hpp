@@ -25,6 +25,8 @@ class NotificationStore {
     void removeAll(const std::string& workspaceID);
     // With `latest`, the newest note whatever the id; otherwise the note with that id.
     std::optional<NotificationInfo> note(const std::string& workspaceID, std::uint64_t id, bool latest) const;
+    // Index 0 is the newest; none past the end.
+    std::optional<NotificationInfo> noteAt(const std::string& workspaceID, std::size_t index) const;
     int unreadCount(const std::string& workspaceID) const;
     // Read or not; 0 for an unknown workspace.
     std::size_t count(const std::string& workspaceID) const;
