@@ -32,7 +32,13 @@ class RecipeStoreTest : public ::testing::Test {
         e.update(extra);
         return e;
     }
-    static json list(json entries) { return {{"recipes", std::move(entries)}}; }
+    // Built element by element: a braced list of one json is an array under gcc but a copy under clang.
+    static json list(std::initializer_list<json> entries) {
+        json array = json::array();
+        for (const json& e : entries)
+            array.push_back(e);
+        return {{"recipes", std::move(array)}};
+    }
 
     MemoryUserDefaults defaults_;
     test::TempDir dir_;
@@ -228,7 +234,7 @@ TEST_F(RecipeStoreTest, MostUsedStopsAtSevenInCatalogueOrder) {
     for (int i = 0; i < 10; ++i)
         entries.push_back(entry("m" + std::to_string(i) + ".example", {{"categories", {"Chat", "Most Used"}}}));
     entries.push_back(entry("x.example", {{"categories", {"most used"}}}));
-    store->mergeRecipes(list(entries));
+    store->mergeRecipes(json{{"recipes", std::move(entries)}});
     const auto used = store->mostUsedRecipes();
     ASSERT_EQ(used.size(), 7u);
     EXPECT_EQ(*used.front()->id, "m0.example");
