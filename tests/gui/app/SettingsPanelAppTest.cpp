@@ -267,7 +267,8 @@ TEST_F(SettingsPanelApp, DeleteRemovesTheWorkspaceAndItsRecords) {
     ASSERT_TRUE(panel);
     clickDelete(*panel);
     EXPECT_TRUE(runUntil([] { return !storedPadExists("PAD-SECOND"); }, 10));
-    EXPECT_FALSE(storedGroupExists("SECOND_2"));
+    // The groups are a document of their own, written just after the pads.
+    EXPECT_TRUE(runUntil([] { return !storedGroupExists("SECOND_2"); }, 10));
     EXPECT_TRUE(runUntil([&] { return !desktop.viewable(kPanelTitle); }, 5)) << "deleting closes the panel";
     EXPECT_TRUE(storedPadExists("PAD-FIRST"));
     EXPECT_TRUE(runUntil([] { return storedFocusedWorkspace() == "FIRST_1"; }, 10));
