@@ -107,6 +107,11 @@ std::string LoopbackServer::url(const std::string& path) const {
     return (https_ ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(port_) + path;
 }
 
+std::vector<std::string> LoopbackServer::cookies(const std::string& path) const {
+    auto it = cookies_.find(path);
+    return it == cookies_.end() ? std::vector<std::string>{} : it->second;
+}
+
 int LoopbackServer::hits(const std::string& path) const {
     auto it = hits_.find(path);
     return it == hits_.end() ? 0 : it->second;
@@ -124,6 +129,8 @@ void LoopbackServer::dispatch(SoupServer*, void* message, const char* path, void
     }
     const char* agent = soup_message_headers_get_one(soup_server_message_get_request_headers(msg), "User-Agent");
     server->userAgents_[path].push_back(agent ? agent : "");
+    const char* cookie = soup_message_headers_get_one(soup_server_message_get_request_headers(msg), "Cookie");
+    server->cookies_[path].push_back(cookie ? cookie : "");
     auto it = server->routes_.find(path);
     if (it == server->routes_.end()) {
         soup_server_message_set_status(msg, 404, nullptr);

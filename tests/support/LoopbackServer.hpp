@@ -45,6 +45,8 @@ class LoopbackServer {
     const std::vector<std::string>& clientCertificates() const { return clientCertificates_; }
     // The User-Agent header of each request of the path, in arrival order.
     std::vector<std::string> userAgents(const std::string& path) const;
+    // The Cookie header of each request of the path, in arrival order ("" when none was sent).
+    std::vector<std::string> cookies(const std::string& path) const;
 
   private:
     struct Route;
@@ -56,6 +58,7 @@ class LoopbackServer {
     std::map<std::string, Handler> routes_;
     std::map<std::string, int> hits_;
     std::map<std::string, std::vector<std::string>> userAgents_;
+    std::map<std::string, std::vector<std::string>> cookies_;
     std::string user_, password_;
     std::vector<std::string> offered_;
     bool https_ = false;

@@ -1,6 +1,7 @@
 // The real program under Xvfb with openbox and loopback pages: a right click on a workspace's sidebar icon
 // opens its settings panel beside the icon, and the panel's controls reach the running program (the
-// workspace menu's identity reloads the page with it, delete removes the workspace). Input goes through XTest.
+// workspace menu's identity reloads the page with it, private mode gives the workspace its own website data,
+// hibernate offloads it, delete removes the workspace). Input goes through XTest.
 #include "gui/app/StoredWorkspaces.hpp"
 #include "state/WorkspacePrefs.hpp"
 #include "support/LoopbackServer.hpp"
@@ -15,7 +16,16 @@
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
+#include <glib.h>
+
+#include <dirent.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <optional>
+#include <set>
+#include <sstream>
 
 using namespace tav::test;
 
@@ -108,6 +118,40 @@ std::optional<nlohmann::json> storedPrefsOf(const std::string& workspaceID) {
     return prefs[workspaceID];
 }
 
+std::optional<nlohmann::json> storedPad(const std::string& padID) {
+    for (const auto& pad : storedPads())
+        if (pad.value("padID", "") == padID) return pad;
+    return std::nullopt;
+}
+
+std::filesystem::path privateDataFolder(const std::string& workspaceID) {
+    return std::filesystem::path(g_get_user_data_dir()) / "app.tavloren.Tavloren" / "webkitDataStore" / workspaceID;
+}
+
+// The live web content processes the program started.
+std::set<int> webProcessesOf(pid_t program) {
+    std::set<int> found;
+    DIR* proc = opendir("/proc");
+    if (!proc) return found;
+    while (dirent* entry = readdir(proc)) {
+        const int pid = std::atoi(entry->d_name);
+        if (pid <= 0) continue;
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        const auto open = line.find('('), close = line.rfind(')');
+        if (open == std::string::npos || close == std::string::npos) continue;
+        const std::string name = line.substr(open + 1, close - open - 1);
+        std::istringstream rest(line.substr(close + 2));
+        char state = 0;
+        int parent = 0;
+        rest >> state >> parent;
+        if (parent == program && state != 'Z' && name.starts_with("WebKitWebProc")) found.insert(pid);
+    }
+    closedir(proc);
+    return found;
+}
+
 class SettingsPanelApp : public testing::Test {
   protected:
     LoopbackServer web;
@@ -137,6 +181,20 @@ class SettingsPanelApp : public testing::Test {
         if (!runUntil([&] { return desktop.viewable(kPanelTitle).has_value(); }, 10)) return std::nullopt;
         runFor(0.5); // the panel has the focus
         return desktop.viewable(kPanelTitle);
+    }
+
+    // The row of nine buttons above the footer, counted from 0 on the left.
+    void clickRowButton(const WindowBox& panel, int index) {
+        const double buttonWidth = (panel.width - 24) / 9.0;
+        input.moveTo(panel.x + 12 + int((index + 0.5) * buttonWidth), panel.y + panel.height - 12 - 28 - 8 - 14);
+        runFor(0.2);
+        input.click();
+    }
+
+    void clickDelete(const WindowBox& panel) {
+        input.moveTo(panel.x + 12 + 40, panel.y + panel.height - 12 - 14);
+        runFor(0.2);
+        input.click();
     }
 };
 
@@ -177,12 +235,7 @@ TEST_F(SettingsPanelApp, MobileFromTheWorkspaceMenuReloadsOnlyThatWorkspaceWithT
 
     const auto panel = openPanelOf(1);
     ASSERT_TRUE(panel);
-    // The preferences button: eighth of the nine buttons in the row above the footer.
-    const int rowY = panel->y + panel->height - 12 - 28 - 8 - 14;
-    const double buttonWidth = (panel->width - 24) / 9.0;
-    input.moveTo(panel->x + 12 + int(7.5 * buttonWidth), rowY);
-    runFor(0.2);
-    input.click();
+    clickRowButton(*panel, 7); // preferences
     runFor(1.0);
     EXPECT_TRUE(desktop.viewable(kPanelTitle)) << "the panel stays open while its menu is up";
     // Keyboard Shortcut, User Agent; into its submenu: Safari, Chrome, Mobile.
@@ -212,15 +265,106 @@ TEST_F(SettingsPanelApp, DeleteRemovesTheWorkspaceAndItsRecords) {
 
     const auto panel = openPanelOf(1);
     ASSERT_TRUE(panel);
-    // Delete: the footer's left button.
-    input.moveTo(panel->x + 12 + 40, panel->y + panel->height - 12 - 14);
-    runFor(0.2);
-    input.click();
+    clickDelete(*panel);
     EXPECT_TRUE(runUntil([] { return !storedPadExists("PAD-SECOND"); }, 10));
-    EXPECT_FALSE(storedGroupExists("SECOND_2"));
+    // The groups are a document of their own, written just after the pads.
+    EXPECT_TRUE(runUntil([] { return !storedGroupExists("SECOND_2"); }, 10));
     EXPECT_TRUE(runUntil([&] { return !desktop.viewable(kPanelTitle); }, 5)) << "deleting closes the panel";
     EXPECT_TRUE(storedPadExists("PAD-FIRST"));
     EXPECT_TRUE(runUntil([] { return storedFocusedWorkspace() == "FIRST_1"; }, 10));
+}
+
+TEST_F(SettingsPanelApp, PrivateModeGivesTheWorkspaceItsOwnCookiesKeptAcrossRestartsUntilDelete) {
+    // Every answer sets this persistent cookie; which ones come back shows which store the page uses.
+    std::string cookie = "shared=1";
+    web.serve("/first", LoopbackServer::Response{.body = page("#00a000")});
+    web.serve("/second", [&](const std::string&, const std::string&) {
+        return LoopbackServer::Response{.body = page("#0000c8"),
+                                        .headers = {{"Set-Cookie", cookie + "; Max-Age=3600; Path=/second"}}};
+    });
+    writeWorkspaces({{"FIRST_1", "PAD-FIRST", web.url("/first")}, {"SECOND_2", "PAD-SECOND", web.url("/second")}},
+                    "SECOND_2");
+    const auto folder = privateDataFolder("SECOND_2");
+    std::size_t loads = 0;
+    {
+        ProgramUnderTest app;
+        launch(app);
+        ASSERT_FALSE(HasFatalFailure());
+
+        // The shared store keeps the cookie: the panel's refresh sends it back.
+        auto panel = openPanelOf(1);
+        ASSERT_TRUE(panel);
+        loads = web.cookies("/second").size();
+        clickRowButton(*panel, 3);
+        ASSERT_TRUE(runUntil([&] { return web.cookies("/second").size() > loads; }, 20)) << "refresh reloads";
+        ASSERT_EQ(web.cookies("/second").back(), "shared=1");
+
+        // The panel stays open; its private mode button restarts the page in the workspace's own store.
+        cookie = "private=1";
+        loads = web.cookies("/second").size();
+        clickRowButton(*panel, 6);
+        ASSERT_TRUE(runUntil([&] { return web.cookies("/second").size() > loads; }, 20)) << "the page reloads";
+        EXPECT_EQ(web.cookies("/second").back(), "") << "the shared cookie is not in the workspace's own store";
+        EXPECT_TRUE(runUntil([&] { return std::filesystem::exists(folder); }, 10));
+        const auto prefs = storedPrefsOf("SECOND_2");
+        ASSERT_TRUE(prefs);
+        EXPECT_EQ(prefs->value("privateMode", false), true);
+        loads = web.cookies("/second").size();
+        runFor(1.0); // the cookie reaches the folder
+        ASSERT_TRUE(app.terminate());
+    }
+
+    ProgramUnderTest app;
+    launch(app);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(runUntil([&] { return web.cookies("/second").size() > loads; }, 30));
+    EXPECT_EQ(web.cookies("/second").back(), "private=1") << "the workspace's cookie outlives the restart";
+
+    const auto panel = openPanelOf(1);
+    ASSERT_TRUE(panel);
+    clickDelete(*panel);
+    EXPECT_TRUE(runUntil([] { return !storedPadExists("PAD-SECOND"); }, 10));
+    EXPECT_TRUE(runUntil([&] { return !std::filesystem::exists(folder); }, 10)) << "its website data goes with it";
+}
+
+TEST_F(SettingsPanelApp, HibernateOffloadsTheWorkspaceEndingItsWebProcessAndReturnWakesIt) {
+    web.serve("/first", LoopbackServer::Response{.body = page("#00a000")});
+    web.serve("/second", LoopbackServer::Response{.body = page("#0000c8")});
+    writeWorkspaces({{"FIRST_1", "PAD-FIRST", web.url("/first")}, {"SECOND_2", "PAD-SECOND", web.url("/second")}},
+                    "SECOND_2");
+    ProgramUnderTest app;
+    launch(app);
+    ASSERT_TRUE(runUntil([&] { return web.hits("/first") > 0; }, 30));
+    runFor(1.0);
+    const std::set<int> loaded = webProcessesOf(app.pid());
+    ASSERT_GE(loaded.size(), 2u);
+
+    const auto panel = openPanelOf(1);
+    ASSERT_TRUE(panel);
+    // Hibernate: the footer's right button, 44 points wide.
+    input.moveTo(panel->x + panel->width - 12 - 22, panel->y + panel->height - 12 - 14);
+    runFor(0.2);
+    input.click();
+    EXPECT_TRUE(
+        runUntil([] { return storedPad("PAD-SECOND") && (*storedPad("PAD-SECOND"))["offloaded"] == true; }, 10));
+    EXPECT_TRUE(runUntil([&] { return !desktop.viewable(kPanelTitle); }, 5)) << "hibernating closes the panel";
+    EXPECT_TRUE(runUntil([&] { return webProcessesOf(app.pid()).size() == loaded.size() - 1; }, 20))
+        << "one web process ends";
+    for (int pid : webProcessesOf(app.pid()))
+        EXPECT_TRUE(loaded.count(pid)) << "no process takes its place";
+    EXPECT_EQ(storedPad("PAD-FIRST")->value("offloaded", false), false) << "the other workspace stays awake";
+
+    const int loads = web.hits("/second");
+    // Pressed again while the window manager may still be handing the keyboard back to the pad.
+    EXPECT_TRUE(runUntil(
+        [&] {
+            input.key(XK_Return);
+            return runUntil([&] { return web.hits("/second") > loads; }, 3);
+        },
+        30))
+        << "Return on the placeholder brings the page back";
+    EXPECT_TRUE(
+        runUntil([] { return storedPad("PAD-SECOND") && (*storedPad("PAD-SECOND"))["offloaded"] == false; }, 10));
 }
 
 } // namespace
