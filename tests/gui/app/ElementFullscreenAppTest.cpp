@@ -49,6 +49,8 @@ TEST(ElementFullscreenApp, FullScreenSendsThePadsAwayAndLeavingBringsTheWorkspac
     EXPECT_TRUE(runUntil([] { return storedMainState() == 1; }, 10)) << "the pads make way";
     EXPECT_TRUE(runUntil([] { return storedFocusedWorkspace() == "_____indexPage"; }, 10));
 
+    // The key goes where the window manager put the focus: wait until the full-screen window has it.
+    ASSERT_TRUE(runUntil([&] { return input.focusIsIn(0, 0, 1280, 800); }, 20)) << "the player has the keyboard";
     input.key(XK_Escape);
     EXPECT_TRUE(runUntil([&] { return web.hits("/changed") > 1; }, 10)) << "Escape leaves full screen";
     EXPECT_TRUE(runUntil([] { return storedFocusedWorkspace() == workspaceID; }, 10));

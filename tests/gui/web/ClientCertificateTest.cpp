@@ -13,6 +13,8 @@
 #include "web/PadWebView.hpp"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
@@ -85,7 +87,11 @@ TEST_P(ClientCertificate, TheHostsStoredIdentityIsShownOrTheLoadGoesOnWithoutOne
     ASSERT_TRUE(runUntil([&] { return loaded() || host.failed > 0; }, 30));
     EXPECT_EQ(loaded(), GetParam().loads);
     EXPECT_EQ(host.failed > 0, !GetParam().loads);
-    EXPECT_EQ(server.clientCertificates(), GetParam().serverSaw);
+    // The engine may ask again (a second request, such as the page's icon): each request shows the same.
+    std::vector<std::string> distinct;
+    for (const auto& subject : server.clientCertificates())
+        if (std::find(distinct.begin(), distinct.end(), subject) == distinct.end()) distinct.push_back(subject);
+    EXPECT_EQ(distinct, GetParam().serverSaw);
     EXPECT_TRUE(prompts.dialogs.shown.empty()) << "certificates never ask the user";
 }
 
