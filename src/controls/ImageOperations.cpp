@@ -236,4 +236,19 @@ void roundedRectPath(const Cairo::RefPtr<Cairo::Context>& cr, const Rect& rect, 
     cr->close_path();
 }
 
+void paintRoundedMaskedPanel(const Cairo::RefPtr<Cairo::Context>& cr, const Rect& rect, double radius, bool dark) {
+    cr->save();
+    cr->set_operator(Cairo::OPERATOR_SOURCE);
+    cr->set_source_rgba(0, 0, 0, 0);
+    cr->paint();
+    cr->set_operator(Cairo::OPERATOR_OVER);
+    cr->push_group();
+    drawNineSlice(cr, roundedMaskImage(radius), radius, rect);
+    auto mask = cr->pop_group();
+    const double shade = (dark ? 40 : 236) / 255.0;
+    cr->set_source_rgba(shade, shade, shade, 0.92);
+    cr->mask(mask);
+    cr->restore();
+}
+
 } // namespace tav

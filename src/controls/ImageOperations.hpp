@@ -30,6 +30,8 @@ Image rotatedImage(const Image& image, double degrees);
 Image roundedMaskImage(double radius);
 // Draws the image into the rectangle: corners of `inset` points kept, edges and middle stretched.
 void drawNineSlice(const Cairo::RefPtr<Cairo::Context>& cr, const Image& image, double inset, const Rect& rect);
+// Clears the surface and fills the rounded mask of the radius in the theme's translucent panel grey.
+void paintRoundedMaskedPanel(const Cairo::RefPtr<Cairo::Context>& cr, const Rect& rect, double radius, bool dark);
 
 // The stretched mask as a region of whole pixels, for an X Shape where no compositor shows translucency.
 // The caller owns the region (cairo_region_destroy).

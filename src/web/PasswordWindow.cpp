@@ -20,20 +20,7 @@ PasswordWindow::PasswordWindow() {
 
 bool PasswordWindow::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
     const Rect all{0, 0, double(get_allocated_width()), double(get_allocated_height())};
-    cr->save();
-    cr->set_operator(Cairo::OPERATOR_SOURCE);
-    cr->set_source_rgba(0, 0, 0, 0);
-    cr->paint();
-    cr->set_operator(Cairo::OPERATOR_OVER);
-    cr->push_group();
-    drawNineSlice(cr, roundedMaskImage(kCornerRadius), kCornerRadius, all);
-    auto mask = cr->pop_group();
-    if (isDarkTheme())
-        cr->set_source_rgba(40 / 255.0, 40 / 255.0, 40 / 255.0, 0.92);
-    else
-        cr->set_source_rgba(236 / 255.0, 236 / 255.0, 236 / 255.0, 0.92);
-    cr->mask(mask);
-    cr->restore();
+    paintRoundedMaskedPanel(cr, all, kCornerRadius, isDarkTheme());
     return Gtk::Window::on_draw(cr);
 }
 
