@@ -152,6 +152,15 @@ void AppController::loadPads() {
         showWorkspace(store_.globalPrefs().currFocusedWorkspace);
 }
 
+void AppController::releasePads() {
+    // Out of the list before it goes: its teardown may still ask the controller about pads.
+    while (!pads_.empty()) {
+        auto last = std::move(pads_.back());
+        pads_.pop_back();
+        last.reset();
+    }
+}
+
 void AppController::terminate() {
     store_.savePadInfos();
     parts_.steps.removeObservers();

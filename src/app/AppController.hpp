@@ -79,6 +79,8 @@ class AppController final : public WebNotificationHost,
     void restoreMainScreen();
     void loadPads();
     void terminate();
+    // Drops every pad controller, newest first; for the owner's teardown.
+    void releasePads();
 
     // ---- opening and closing
     std::shared_ptr<AppPad> openPad(const std::string& domainID, const std::string& address, bool show);

@@ -151,6 +151,10 @@ Program::Program(std::function<void()> quit)
                            [this](const std::string& workspaceID) { return notificationImage(icons, workspaceID); });
 }
 
-Program::~Program() = default;
+Program::~Program() {
+    // A pad's web view calls into the records, permissions and factories declared after the controller as it
+    // goes: drop the pads while those still live.
+    controller.releasePads();
+}
 
 } // namespace tav
