@@ -7,15 +7,15 @@
 #   scripts/install-deps --bench        once, installs the browser (chromium)
 #   benchmarks/side-by-side.sh          as root: frame numbers in /proc/PID/pagemap are shown to root only
 #   benchmarks/side-by-side.sh [build-dir] [runs] ["sizes"]     defaults: build 3 "1 5 10 50"
-#   TAV_BENCH_ONLY=memory|startup       only the memory part (skips nothing but the start-up table) or
-#                                       only the start-up runs (1 and the largest size)
+#   TAV_BENCH_ONLY=startup benchmarks/side-by-side.sh      start-up only: 1 and the largest size, no memory
 #
 # The pages are benchmarks/webapp, a chat client served on loopback, each workspace or app window from a
 # host of its own (127.0.0.1, 127.0.0.2, ...). The program starts from stored workspaces, the first one
 # focused and slid in; the browser is one instance (its own profile) with one --app window per site, the
-# first started with the browser, the others handed to it once its first window shows, as a user opening
-# their apps would. Memory counts each physical page of the whole process tree once (and swapped pages),
-# taken when every page has reported it drew, plus a pause to settle; PSS is printed beside it.
+# first started with the browser, the others handed to it (eight at a time) once its first window shows,
+# as a user opening their apps would; its windows take the size of the program's pad. Memory counts each
+# physical page of the whole process tree once (and swapped pages), taken when every page has reported it
+# loaded, plus a pause to settle; PSS is printed beside it.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$here/build}" && pwd)
@@ -53,7 +53,7 @@ handoffs=""
 cleanup() {
   local pid
   set +e
-  [[ -n "$handoffs" ]] && kill "$handoffs" 2>/dev/null
+  [[ -n "$handoffs" ]] && stop_tree "$handoffs"
   for pid in "${started[@]}"; do stop_tree "$pid"; done
   [[ -n "$server_pid" ]] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null
   rm -rf "$work"
@@ -140,10 +140,10 @@ wait_loaded() {
 }
 
 # Prints "window-seconds page-seconds width,height" after start $2 for the process $1, "-" for what did
-# not show.
+# not show within the load bound.
 probe_startup() {
   local pid=$1 start=$2 out
-  out=$("$build/bin/bench_screen_probe" "$pid" 120 || true)
+  out=$("$build/bin/bench_screen_probe" "$pid" "$load_bound" || true)
   awk -v start="$start" '/^window / {w = sprintf("%.3f", $2 - start); size = $3 "," $4}
     /^page / {p = sprintf("%.3f", $2 - start)}
     END {printf "%s %s %s\n", (w == "" ? "-" : w), (p == "" ? "-" : p), (size == "" ? "-" : size)}' <<<"$out"
@@ -199,7 +199,13 @@ run_browser() {
   read -r window page shown <<<"$(probe_startup "$pid" "$start")"
   if ((size > 1)); then
     # The other apps, handed to the running instance, which the handing process then leaves.
-    (for i in $(seq 2 "$size"); do chromium "${flags[@]}" --app="$(site_url "$i")" >/dev/null 2>&1; done) &
+    (
+      for i in $(seq 2 "$size"); do
+        chromium "${flags[@]}" --app="$(site_url "$i")" >/dev/null 2>&1 &
+        (((i - 1) % 8 == 0)) && wait
+      done
+      wait
+    ) &
     handoffs=$!
   fi
   memory="- - -"
@@ -212,8 +218,8 @@ run_browser() {
     fi
   fi
   if [[ -n "$handoffs" ]]; then
-    kill "$handoffs" 2>/dev/null || true
-    wait "$handoffs" 2>/dev/null || true
+    # A hand-over that found no browser would have become one of its own.
+    stop_tree "$handoffs"
     handoffs=""
   fi
   stop_tree "$pid"
@@ -240,6 +246,13 @@ median() {
     sort -g | awk '{v[NR] = $1} END {if (NR == 0) print "-"; else if (NR % 2) print v[(NR + 1) / 2];
       else printf "%.3f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2}'
 }
+# The median, marked with how many runs gave a figure when some did not.
+median_of_runs() {
+  local value missing
+  value=$(median "$@")
+  missing=$(awk -v who="$1" -v size="$2" -v col="$3" '$1 == who && $2 == size && $col == "-"' "$results" | wc -l)
+  if ((missing > 0)); then echo "$value*$missing"; else echo "$value"; fi
+}
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (a == "-" || b == "-" || b == 0) print "-"; else printf "%.2f\n", a / b}'; }
 
 echo
@@ -252,10 +265,10 @@ if [[ "$only" != startup ]]; then
   fit="$work/fit"
   : >"$fit"
   for size in $sizes; do
-    pm=$(median program "$size" 6) bm=$(median browser "$size" 6)
+    pm=$(median_of_runs program "$size" 6) bm=$(median_of_runs browser "$size" 6)
     pp=$(median program "$size" 7) bp=$(median browser "$size" 7)
-    printf '%-11s %-22s %-22s %s\n' "$size" "$pm ($pp)" "$bm ($bp)" "$(ratio "$pm" "$bm")"
-    echo "$size $pm $bm" >>"$fit"
+    printf '%-11s %-22s %-22s %s\n' "$size" "$pm ($pp)" "$bm ($bp)" "$(ratio "${pm%\**}" "${bm%\**}")"
+    echo "$size ${pm%\**} ${bm%\**}" >>"$fit"
   done
   # Least-squares slope over the sizes' medians.
   awk '$2 != "-" && $3 != "-" {n++; x += $1; xx += $1 * $1; p += $2; xp += $1 * $2; b += $3; xb += $1 * $3}
@@ -268,11 +281,12 @@ echo "Start-up, seconds from process start: first window shown / focused page vi
 printf '%-11s %-10s %-10s %-8s %-10s %-10s %s\n' workspaces program browser ratio program browser ratio
 for size in $sizes; do
   [[ "$size" == 1 || "$size" == "$largest" ]] || continue
-  pw=$(median program "$size" 4) bw=$(median browser "$size" 4)
-  pg=$(median program "$size" 5) bg=$(median browser "$size" 5)
-  printf '%-11s %-10s %-10s %-8s %-10s %-10s %s\n' "$size" "$pw" "$bw" "$(ratio "$pw" "$bw")" "$pg" "$bg" \
-    "$(ratio "$pg" "$bg")"
+  pw=$(median_of_runs program "$size" 4) bw=$(median_of_runs browser "$size" 4)
+  pg=$(median_of_runs program "$size" 5) bg=$(median_of_runs browser "$size" 5)
+  printf '%-11s %-10s %-10s %-8s %-10s %-10s %s\n' "$size" "$pw" "$bw" "$(ratio "${pw%\**}" "${bw%\**}")" "$pg" \
+    "$bg" "$(ratio "${pg%\**}" "${bg%\**}")"
 done
+echo "(a figure marked *N: N runs gave none within ${load_bound} s; the median is of the others)"
 echo
 echo "Every run (who size run window page resident-MB PSS-MB processes):"
 cat "$results"
