@@ -1,9 +1,11 @@
 // Memory that offloading frees: the program's own object graph started with 5 workspaces on local pages, the
-// PSS of this process plus every process it started (WebKit's web and network processes) once they loaded,
-// again after offloading 4 of them, and, as the baseline, with only 1 workspace. What the 4 offloaded still
-// cost is the second figure less the baseline. Each configuration runs in a fresh child process with its own
-// settings folders, once with every workspace on the shared store and once with each in private mode.
+// memory of this process plus every process it started (WebKit's web and network processes; each physical
+// page once, and PSS) once they loaded, again after offloading 4 of them, and, as the baseline, with only 1
+// workspace. What the 4 offloaded still cost is the second figure less the baseline. Each configuration runs
+// in a fresh child process with its own settings folders, once with every workspace on the shared store and
+// once with each in private mode. Run as root to see physical pages.
 // Run it under an X server: tests/gui/run-under-x build/bin/bench_offload_memory
+#include "ProcessTreeMemory.hpp"
 #include "app/Program.hpp"
 #include "platform/Paths.hpp"
 #include "state/RecordJson.hpp"
@@ -15,66 +17,13 @@
 
 #include <chrono>
 #include <cstdio>
-#include <dirent.h>
-#include <fstream>
 #include <map>
-#include <set>
-#include <sstream>
 #include <string>
 #include <unistd.h>
 
 using namespace tav;
 
 namespace {
-
-int parentOf(int pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    std::getline(stat, line);
-    const auto close = line.rfind(')');
-    if (close == std::string::npos) return -1;
-    std::istringstream rest(line.substr(close + 2));
-    std::string state;
-    int ppid = -1;
-    rest >> state >> ppid;
-    return ppid;
-}
-
-long pssKiB(int pid) {
-    std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
-    std::string key;
-    long value = 0;
-    while (rollup >> key) {
-        if (key == "Pss:") {
-            rollup >> value;
-            return value;
-        }
-        rollup.ignore(1 << 12, '\n');
-    }
-    return 0;
-}
-
-// This process and all its descendants.
-std::pair<long, int> treePss() {
-    std::map<int, int> parents;
-    if (DIR* proc = opendir("/proc")) {
-        while (dirent* entry = readdir(proc)) {
-            const int pid = std::atoi(entry->d_name);
-            if (pid > 0) parents[pid] = parentOf(pid);
-        }
-        closedir(proc);
-    }
-    std::set<int> tree{getpid()};
-    for (bool grew = true; grew;) {
-        grew = false;
-        for (auto [pid, parent] : parents)
-            if (tree.count(parent) && tree.insert(pid).second) grew = true;
-    }
-    long total = 0;
-    for (int pid : tree)
-        total += pssKiB(pid);
-    return {total, static_cast<int>(tree.size())};
-}
 
 void spin(double seconds) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
@@ -123,9 +72,8 @@ void storeWorkspaces(int count, bool privateMode, const std::string& url) {
 }
 
 void report(const char* what, bool privateMode, int workspaces) {
-    const auto [pss, processes] = treePss();
-    std::printf("%-8s %-22s %d workspaces  %3d processes  PSS %7.1f MB\n", privateMode ? "private" : "shared", what,
-                workspaces, processes, pss / 1024.0);
+    std::printf("%-8s %-22s %d workspaces  %s\n", privateMode ? "private" : "shared", what, workspaces,
+                bench::ProcessTreeMemory::of(getpid()).summary().c_str());
     std::fflush(stdout);
 }
 

@@ -1,7 +1,9 @@
-// Memory of pad web views: PSS of this process plus every process it started (WebKit's web and network
-// processes), with 1, 5 and 10 pads on the same local page, sharing the default store or each in a private
-// workspace store, with the engine's default compositing and with it off. Each configuration runs in a
-// fresh child process. Run it under an X server: tests/gui/run-under-x build/bin/bench_web_memory
+// Memory of pad web views: this process plus every process it started (WebKit's web and network processes),
+// each physical page once and as PSS, with 1, 5 and 10 pads on the same local page, sharing the default store
+// or each in a private workspace store, with the engine's default compositing and with it off. Each
+// configuration runs in a fresh child process. Run as root to see physical pages, under an X server:
+// tests/gui/run-under-x build/bin/bench_web_memory
+#include "ProcessTreeMemory.hpp"
 #include "web/ClientIdentities.hpp"
 #include "web/DownloadManager.hpp"
 #include "web/EngineDownloads.hpp"
@@ -16,12 +18,8 @@
 
 #include <chrono>
 #include <cstdio>
-#include <dirent.h>
-#include <fstream>
 #include <map>
 #include <memory>
-#include <set>
-#include <sstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -104,55 +102,6 @@ class Prompts : public WebPromptHost {
     Glib::RefPtr<Gdk::Pixbuf> workspaceIcon(const std::string&) override { return {}; }
 };
 
-int parentOf(int pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    std::getline(stat, line);
-    const auto close = line.rfind(')');
-    if (close == std::string::npos) return -1;
-    std::istringstream rest(line.substr(close + 2));
-    std::string state;
-    int ppid = -1;
-    rest >> state >> ppid;
-    return ppid;
-}
-
-long pssKiB(int pid) {
-    std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
-    std::string key;
-    long value = 0;
-    while (rollup >> key) {
-        if (key == "Pss:") {
-            rollup >> value;
-            return value;
-        }
-        rollup.ignore(1 << 12, '\n');
-    }
-    return 0;
-}
-
-// This process and all its descendants.
-std::pair<long, int> treePss() {
-    std::map<int, int> parents;
-    if (DIR* proc = opendir("/proc")) {
-        while (dirent* entry = readdir(proc)) {
-            const int pid = std::atoi(entry->d_name);
-            if (pid > 0) parents[pid] = parentOf(pid);
-        }
-        closedir(proc);
-    }
-    std::set<int> tree{getpid()};
-    for (bool grew = true; grew;) {
-        grew = false;
-        for (auto [pid, parent] : parents)
-            if (tree.count(parent) && tree.insert(pid).second) grew = true;
-    }
-    long total = 0;
-    for (int pid : tree)
-        total += pssKiB(pid);
-    return {total, static_cast<int>(tree.size())};
-}
-
 void spin(double seconds) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (std::chrono::steady_clock::now() < end)
@@ -209,10 +158,9 @@ int runOne(int views, bool privateStores, bool compositing) {
         spin(0.05);
     const double loadSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     spin(3.0); // let the processes settle
-    const auto [pss, processes] = treePss();
-    std::printf("%-14s %-8s %3d views  %4d processes  PSS %7.1f MB  loaded in %.2f s\n",
-                compositing ? "compositing" : "no-compositing", privateStores ? "private" : "shared", views, processes,
-                pss / 1024.0, loadSeconds);
+    const auto memory = bench::ProcessTreeMemory::of(getpid());
+    std::printf("%-14s %-8s %3d views  %s  loaded in %.2f s\n", compositing ? "compositing" : "no-compositing",
+                privateStores ? "private" : "shared", views, memory.summary().c_str(), loadSeconds);
     std::fflush(stdout);
     pads.clear();
     for (GtkWidget* window : windows)

@@ -1,0 +1,32 @@
+#pragma once
+// Memory of a process and all its descendants. `resident` counts each physical page once however many
+// processes of the tree map it (read from /proc/PID/pagemap, which shows frame numbers to root only), so
+// libraries shared with programs outside the tree neither add nor subtract. `pss` is the kernel's
+// proportional figure, for comparison with older measurements.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <sys/types.h>
+
+namespace tav::bench {
+
+class ProcessTreeMemory {
+  public:
+    // Measures `root` and its descendants as they are now.
+    static ProcessTreeMemory of(pid_t root);
+
+    // Distinct physical pages plus distinct swapped pages, in bytes.
+    std::uint64_t resident = 0;
+    std::uint64_t pss = 0;
+    int processes = 0;
+    // Mappings whose frames could not be read (not root, or a process that ended meanwhile).
+    int unreadable = 0;
+
+    std::string summary() const;
+};
+
+// `root` and the processes descended from it, root first.
+std::vector<pid_t> processTree(pid_t root);
+
+} // namespace tav::bench
