@@ -144,9 +144,10 @@ int runOne(int views, bool privateStores, bool compositing) {
         pads.push_back(std::make_unique<PadWebView>(
             WebPadEnvironment{records, host, pages, opener, engineDownloads, prompts, dialogs, identities, ""}, padID,
             "bench.example"));
-        if (!compositing)
-            webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(pads.back()->engineView()),
-                                                             WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+        // Both ways whatever the program chose for this machine.
+        webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(pads.back()->engineView()),
+                                                         compositing ? WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS
+                                                                     : WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
         GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
         gtk_window_set_default_size(GTK_WINDOW(window), 600, 400);
         gtk_container_add(GTK_CONTAINER(window), pads.back()->rootWidget());

@@ -27,6 +27,7 @@
 #include "web/WebContexts.hpp"
 #include "web/WebNotifier.hpp"
 #include "web/WebPromptHost.hpp"
+#include "web/WebViewSettings.hpp"
 
 #include <gtkmm/main.h>
 #include <gtkmm/widget.h>
@@ -209,11 +210,7 @@ void PadWebView::init(PadWebView* opener) {
         if (recordsPresent) installUserScripts(*info, *cached, *prefs);
     }
 
-    settings_ = webkit_settings_new();
-    g_object_set(settings_, "enable-media-stream", TRUE, "enable-webrtc", TRUE, "media-playback-allows-inline", TRUE,
-                 "enable-back-forward-navigation-gestures", TRUE, "allow-file-access-from-file-urls", FALSE,
-                 "allow-universal-access-from-file-urls", FALSE, "enable-fullscreen", FALSE, "enable-developer-extras",
-                 FALSE, nullptr);
+    settings_ = WebViewSettings::make();
 
     if (opener)
         view_ = WEBKIT_WEB_VIEW(
