@@ -63,6 +63,8 @@ int X11TrackerWindows::create() {
         t.xid = XCreateWindow(d, connection_.rootWindow(), 0, 0, 1, 1, 0, 0, InputOnly, CopyFromParent,
                               CWOverrideRedirect | CWEventMask, &attributes);
         XStoreName(d, t.xid, "tavloren-edge-tracker");
+        // Hidden trackers wait at the bottom, where a window restacked just above one is below the shown ones.
+        XLowerWindow(d, t.xid);
         connection_.flush();
         stacking_.add(t.xid);
     }
