@@ -2,8 +2,13 @@
 //   bench_pointer_wander wander SECONDS   round and round in the middle of the screen, never near an edge:
 //                                         the motion of a person working in other programs
 //   bench_pointer_wander click X Y        a left click at a root point
+//   bench_pointer_wander drag SECONDS     a window of its own dragged about by its title bar for the first
+//                                         half, resized with Alt+right drag for the second: the window
+//                                         manager moves its frame on every motion, the stacking unchanged
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 #include <algorithm>
 #include <chrono>
@@ -36,6 +41,83 @@ long wander(Display* display, double seconds) {
     return moves;
 }
 
+// Circles the pointer about (cx, cy) with a button held for the given time, 100 motions a second.
+long circleHeld(Display* display, int cx, int cy, double radius, double seconds) {
+    using clock = std::chrono::steady_clock;
+    const auto start = clock::now();
+    auto next = start;
+    long moves = 0;
+    for (;;) {
+        const double elapsed = std::chrono::duration<double>(clock::now() - start).count();
+        if (elapsed >= seconds) break;
+        XTestFakeMotionEvent(display, -1, int(cx + radius * std::sin(elapsed * 3.0)),
+                             int(cy - radius + radius * std::cos(elapsed * 3.0)), CurrentTime);
+        XFlush(display);
+        ++moves;
+        next += std::chrono::milliseconds(10);
+        std::this_thread::sleep_until(next);
+    }
+    return moves;
+}
+
+void pressAt(Display* display, int x, int y, unsigned button) {
+    XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
+    XSync(display, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    XTestFakeButtonEvent(display, button, True, CurrentTime);
+    XSync(display, False);
+    // The window manager starts a drag only once the pointer has gone some way.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+}
+
+long drag(Display* display, double seconds) {
+    const int width = DisplayWidth(display, DefaultScreen(display));
+    const int height = DisplayHeight(display, DefaultScreen(display));
+    const Window root = DefaultRootWindow(display);
+    const Window window =
+        XCreateSimpleWindow(display, root, width / 2 - 200, height / 2 - 150, 400, 300, 0, 0, 0xa0a0a0);
+    XStoreName(display, window, "bench-drag");
+    XSelectInput(display, window, StructureNotifyMask);
+    XMapWindow(display, window);
+    for (XEvent e; XNextEvent(display, &e), e.type != MapNotify;) {
+    }
+    // Give the window manager time to frame, place and focus it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    XSync(display, False);
+
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, window, root, 0, 0, &x, &y, &child);
+    long top = 0;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_FRAME_EXTENTS", False), 0, 4, False, XA_CARDINAL,
+                           &type, &format, &count, &after, &data) == Success &&
+        data && count == 4)
+        top = reinterpret_cast<long*>(data)[2];
+    if (data) XFree(data);
+
+    const double radius = std::min(width, height) / 8.0;
+    const int titleX = x + 200, titleY = y - int(std::max(1L, top / 2));
+    pressAt(display, titleX, titleY, 1);
+    long moves = circleHeld(display, titleX, titleY, radius, seconds / 2);
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    XSync(display, False);
+
+    XTranslateCoordinates(display, window, root, 0, 0, &x, &y, &child);
+    const KeyCode alt = XKeysymToKeycode(display, XK_Alt_L);
+    XTestFakeKeyEvent(display, alt, True, CurrentTime);
+    pressAt(display, x + 350, y + 250, 3);
+    moves += circleHeld(display, x + 350, y + 250, radius / 2, seconds / 2);
+    XTestFakeButtonEvent(display, 3, False, CurrentTime);
+    XTestFakeKeyEvent(display, alt, False, CurrentTime);
+    XDestroyWindow(display, window);
+    XSync(display, False);
+    return moves;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -48,6 +130,8 @@ int main(int argc, char** argv) {
     int rc = 0;
     if (argc == 3 && std::strcmp(argv[1], "wander") == 0) {
         std::printf("%ld\n", wander(display, std::atof(argv[2])));
+    } else if (argc == 3 && std::strcmp(argv[1], "drag") == 0) {
+        std::printf("%ld\n", drag(display, std::atof(argv[2])));
     } else if (argc == 4 && std::strcmp(argv[1], "click") == 0) {
         XTestFakeMotionEvent(display, -1, std::atoi(argv[2]), std::atoi(argv[3]), CurrentTime);
         XSync(display, False);
@@ -55,7 +139,7 @@ int main(int argc, char** argv) {
         XTestFakeButtonEvent(display, 1, True, CurrentTime);
         XTestFakeButtonEvent(display, 1, False, CurrentTime);
     } else {
-        std::fprintf(stderr, "usage: bench_pointer_wander wander SECONDS | click X Y\n");
+        std::fprintf(stderr, "usage: bench_pointer_wander wander SECONDS | drag SECONDS | click X Y\n");
         rc = 2;
     }
     XSync(display, False);

@@ -1,19 +1,22 @@
 #!/usr/bin/env bash
-# Idle cost of the real program with its pads slid out: CPU time and context switches over a stretch with
-# the pointer moving about the middle of the screen (never near the edge trackers), against a stretch of
-# the same length with the pointer resting. Moving the pointer elsewhere should cost the program nothing.
+# Idle cost of the real program with its pads slid out: CPU time and context switches (wake-ups) over a
+# stretch with the pointer moving about the middle of the screen (never near the edge trackers) and over a
+# stretch with another client's window dragged and resized about (the window manager moves its frame on
+# every motion, the stacking order unchanged), each against a stretch of the same length with the pointer
+# resting. Neither should cost the program anything. Prints figures per minute and the ratios to resting.
 # Runs in its own Xvfb, window manager and session bus (tests/gui/run-under-x).
-#   benchmarks/idle-wakeups.sh [build-dir] [seconds]
+#   benchmarks/idle-wakeups.sh [build-dir] [seconds] [program]
+# program defaults to build-dir/bin/tavloren; naming another build's binary compares the two.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$here/build}
 seconds=${2:-60}
+program=${3:-$build/bin/tavloren}
 
 if [[ -z "${TAV_BENCH_INNER:-}" ]]; then
-  TAV_BENCH_INNER=1 exec "$here/tests/gui/run-under-x" "$0" "$build" "$seconds"
+  TAV_BENCH_INNER=1 exec "$here/tests/gui/run-under-x" "$0" "$build" "$seconds" "$program"
 fi
 
-program="$build/bin/tavloren"
 wander="$build/bin/bench_pointer_wander"
 ticks=$(getconf CLK_TCK)
 
@@ -42,13 +45,25 @@ thread_switches() {
        END {printf "%d %d %d", sv, sn, born}' "$1" "$2"
 }
 
+# Prints a stretch's figures per minute and leaves "cpu-seconds wake-ups" (all threads) in $last.
 report() {
   local label=$1 before=($2) after=($3) threads=($4)
   local cpu=$((after[0] - before[0]))
-  printf '%-16s cpu %5.2f s  main thread switches: voluntary %5d nonvoluntary %5d' "$label" \
-    "$(echo "$cpu / $ticks" | bc -l)" $((after[1] - before[1])) $((after[2] - before[2]))
-  printf '  all threads: voluntary %5d nonvoluntary %5d (threads started: %d)\n' \
-    "${threads[0]}" "${threads[1]}" "${threads[2]}"
+  local perMinute="60 / $seconds"
+  last="$(echo "$cpu / $ticks * $perMinute" | bc -l) $(echo "(${threads[0]} + ${threads[1]}) * $perMinute" | bc -l)"
+  printf '%-16s per minute: cpu %6.2f s  wake-ups %7.0f  main thread: voluntary %6.0f nonvoluntary %6.0f' \
+    "$label" $last "$(echo "$((after[1] - before[1])) * $perMinute" | bc -l)" \
+    "$(echo "$((after[2] - before[2])) * $perMinute" | bc -l)"
+  printf '  (threads started: %d)\n' "${threads[2]}"
+}
+
+# "label figures-of-the-stretch figures-at-rest": the stretch's cost against resting.
+ratio() {
+  local label=$1 busy=($2) rest=($3)
+  local cpu wakes
+  cpu=$(echo "if (${rest[0]} > 0) ${busy[0]} / ${rest[0]} else -1" | bc -l)
+  wakes=$(echo "if (${rest[1]} > 0) ${busy[1]} / ${rest[1]} else -1" | bc -l)
+  printf '%-16s against resting: cpu %5.2fx  wake-ups %5.2fx\n' "$label" "$cpu" "$wakes"
 }
 
 "$program" >/dev/null 2>&1 &
@@ -80,10 +95,22 @@ before=$(sample "$pid" "$tasks/before")
 sleep "$seconds"
 after=$(sample "$pid" "$tasks/after")
 report "pointer resting" "$before" "$after" "$(thread_switches "$tasks/before" "$tasks/after")"
+resting=$last
 
 before=$(sample "$pid" "$tasks/before")
 moves=$("$wander" wander "$seconds")
 after=$(sample "$pid" "$tasks/after")
 report "pointer moving" "$before" "$after" "$(thread_switches "$tasks/before" "$tasks/after")"
+moving=$last
+
+before=$(sample "$pid" "$tasks/before")
+drags=$("$wander" drag "$seconds")
+after=$(sample "$pid" "$tasks/after")
+report "window dragged" "$before" "$after" "$(thread_switches "$tasks/before" "$tasks/after")"
+dragged=$last
 rm -rf "$tasks"
-echo "($moves pointer moves over ${seconds} s; pads still slid out: $([[ "$(state)" == 1 ]] && echo yes || echo no))"
+
+ratio "pointer moving" "$moving" "$resting"
+ratio "window dragged" "$dragged" "$resting"
+echo "($moves pointer moves and $drags drag motions over ${seconds} s each; load average $(cut -d' ' -f1-3 /proc/loadavg);" \
+  "pads still slid out: $([[ "$(state)" == 1 ]] && echo yes || echo no))"

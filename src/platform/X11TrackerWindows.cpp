@@ -63,7 +63,10 @@ int X11TrackerWindows::create() {
         t.xid = XCreateWindow(d, connection_.rootWindow(), 0, 0, 1, 1, 0, 0, InputOnly, CopyFromParent,
                               CWOverrideRedirect | CWEventMask, &attributes);
         XStoreName(d, t.xid, "tavloren-edge-tracker");
+        // Hidden trackers wait at the bottom, where a window restacked just above one is below the shown ones.
+        XLowerWindow(d, t.xid);
         connection_.flush();
+        stacking_.add(t.xid);
     }
     trackers_.emplace(id, t);
     return id;
@@ -91,6 +94,7 @@ void X11TrackerWindows::place(int window, const Rect& frame) {
     }
     XMoveResizeWindow(d, t.xid, t.frame.x, t.frame.y, unsigned(t.frame.width), unsigned(t.frame.height));
     XMapRaised(d, t.xid);
+    stacking_.setShown(t.xid, true);
     connection_.flush();
 }
 
@@ -105,6 +109,8 @@ void X11TrackerWindows::hide(int window) {
     t.frame = {};
     XUnmapWindow(d, t.xid);
     XMoveResizeWindow(d, t.xid, 0, 0, 1, 1);
+    XLowerWindow(d, t.xid);
+    stacking_.setShown(t.xid, false);
     connection_.flush();
 }
 
@@ -178,18 +184,31 @@ void X11TrackerWindows::handle(const XEvent& e) {
     case GenericEvent:
         if (e.xcookie.extension == connection_.xinputOpcode() && e.xcookie.evtype == XI_RawMotion) pointerMoved();
         return;
+    case CreateNotify:
+        raiseIfCovered({TrackerStacking::Change::created, e.xcreatewindow.window});
+        return;
+    case ReparentNotify:
+        if (e.xreparent.parent == connection_.rootWindow())
+            raiseIfCovered({TrackerStacking::Change::created, e.xreparent.window});
+        return;
     case MapNotify:
-        if (!byXid(e.xmap.window)) queueRaise();
+        raiseIfCovered({TrackerStacking::Change::mapped, e.xmap.window});
         return;
     case ConfigureNotify:
-        if (!byXid(e.xconfigure.window)) queueRaise();
+        raiseIfCovered({TrackerStacking::Change::configured, e.xconfigure.window, e.xconfigure.above});
         return;
     case CirculateNotify:
-        if (!byXid(e.xcirculate.window)) queueRaise();
+        raiseIfCovered({e.xcirculate.place == PlaceOnTop ? TrackerStacking::Change::circulatedToTop
+                                                         : TrackerStacking::Change::circulatedToBottom,
+                        e.xcirculate.window});
         return;
     default:
         return;
     }
+}
+
+void X11TrackerWindows::raiseIfCovered(const TrackerStacking::Event& event) {
+    if (stacking_.mayCoverTrackers(event)) queueRaise();
 }
 
 void X11TrackerWindows::queueRaise() {

@@ -1,8 +1,9 @@
 #pragma once
 // Edge trackers as 1-pixel InputOnly override-redirect windows on the event connection, so crossings and
 // raw motion arrive in one ordered stream. Raw motion is selected only while the pointer is inside one;
-// the trackers go back on top whenever another window maps or restacks.
+// the trackers go back on top whenever another window maps or is restacked among or above them.
 #include "platform/Scheduler.hpp"
+#include "platform/TrackerStacking.hpp"
 #include "platform/TrackerWindows.hpp"
 
 #include <map>
@@ -47,6 +48,7 @@ class X11TrackerWindows final : public TrackerWindows {
     Tracker* byXid(unsigned long xid, int* id = nullptr);
     void setInside(int id, Tracker& tracker, bool inside, int x, int y);
     void pointerMoved();
+    void raiseIfCovered(const TrackerStacking::Event& event);
     void queueRaise();
     bool pointer(int& x, int& y);
 
@@ -55,6 +57,7 @@ class X11TrackerWindows final : public TrackerWindows {
     int listener_ = 0;
     Handlers handlers_;
     std::map<int, Tracker> trackers_;
+    TrackerStacking stacking_;
     int nextId_ = 1;
     int scale_ = 1; // GDK's window scale: root coordinates are device pixels divided by it
     TimerHandle raiseQueued_;

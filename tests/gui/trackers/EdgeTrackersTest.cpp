@@ -264,4 +264,78 @@ TEST_F(EdgeTrackers, TrackersComeBackAboveAWindowRaisedOverThem) {
     XCloseDisplay(other);
 }
 
+TEST_F(EdgeTrackers, AWindowRaisedOverTheEdgeStillLetsTheTrackerFire) {
+    showTrackers();
+    Display* other = XOpenDisplay(nullptr);
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    const Window cover = XCreateWindow(other, DefaultRootWindow(other), screenWidth - 100, 0, 100, screenHeight, 0,
+                                       CopyFromParent, InputOutput, CopyFromParent, CWOverrideRedirect, &attributes);
+    XMapRaised(other, cover);
+    XSync(other, False);
+    runFor(0.3);
+    XRaiseWindow(other, cover);
+    XSync(other, False);
+    runFor(0.3);
+    driver.moveTo(screenWidth - 1, 300);
+    EXPECT_TRUE(runUntil([&] { return !host.calls.empty(); }, 3));
+    EXPECT_EQ(host.calls, std::vector<std::string>{"slideIn"});
+    XCloseDisplay(other);
+}
+
+// Counts the restacks of the trackers another client sees.
+class TrackerRestacks {
+  public:
+    TrackerRestacks(const std::vector<unsigned long>& trackers) : display(XOpenDisplay(nullptr)) {
+        for (unsigned long t : trackers)
+            XSelectInput(display, t, StructureNotifyMask);
+        XSync(display, False);
+    }
+    ~TrackerRestacks() { XCloseDisplay(display); }
+    int count() {
+        XSync(display, False);
+        while (XPending(display)) {
+            XEvent e;
+            XNextEvent(display, &e);
+            seen += e.type == ConfigureNotify;
+        }
+        return seen;
+    }
+    Display* display;
+    int seen = 0;
+};
+
+TEST_F(EdgeTrackers, DraggingAnotherWindowAboutLeavesTheTrackersAlone) {
+    showTrackers();
+    std::vector<unsigned long> xids;
+    for (const auto& placed : controller->trackers())
+        xids.push_back(windows.xid(placed.tracker->window));
+    Display* other = XOpenDisplay(nullptr);
+    const Window root = DefaultRootWindow(other);
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    const Window dragged = XCreateWindow(other, root, 300, 300, 200, 150, 0, CopyFromParent, InputOutput,
+                                         CopyFromParent, CWOverrideRedirect, &attributes);
+    XMapWindow(other, dragged);
+    XSync(other, False);
+    ASSERT_TRUE(runUntil([&] { return trackersOnTop(other, root, xids); }, 3));
+    runFor(0.2);
+
+    TrackerRestacks restacks(xids);
+    for (int step = 0; step < 20; ++step) {
+        XMoveResizeWindow(other, dragged, 300 + 10 * step, 300 + 5 * step, 200 + step, 150);
+        XSync(other, False);
+        runFor(0.02);
+    }
+    runFor(0.2);
+    EXPECT_EQ(restacks.count(), 0);
+
+    // A real restack over them still raises them, and the counter sees it.
+    XRaiseWindow(other, dragged);
+    XSync(other, False);
+    ASSERT_TRUE(runUntil([&] { return trackersOnTop(other, root, xids); }, 3));
+    EXPECT_GT(restacks.count(), 0);
+    XCloseDisplay(other);
+}
+
 } // namespace
