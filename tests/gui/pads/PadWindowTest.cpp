@@ -148,6 +148,9 @@ struct SlideCase {
     int position;
     PadTriggerPlace trigger;
     XRect shown;
+    // The window's edge on the side it comes from, signed so that sliding in it never goes back toward
+    // that side: a move and a separate resize would uncover a strip between the screen edge and the pad.
+    int (*outerEdge)(const XRect&);
 };
 class PadSlide : public testing::TestWithParam<SlideCase> {};
 
@@ -158,6 +161,7 @@ TEST_P(PadSlide, SlidesInToItsFrameAndOutOffScreen) {
     EXPECT_FALSE(rig.window().get_mapped()); // fully hidden: not on screen at all
 
     rig.surface->frameAnimator().resetStats();
+    const int shapesBefore = rig.window().shapeBuilds();
     bool mappedMidway = false;
     std::vector<XRect> seen;
     rig.controller->slideIn(true);
@@ -174,6 +178,9 @@ TEST_P(PadSlide, SlidesInToItsFrameAndOutOffScreen) {
     ASSERT_TRUE(rig.settlesAt(c.shown)) << xGeometry(rig.window());
     EXPECT_TRUE(mappedMidway) << "the window should show and move while it slides";
     EXPECT_GE(seen.size(), 3u) << "it should move in steps, not jump";
+    for (size_t i = 1; i < seen.size(); ++i)
+        EXPECT_LE(c.outerEdge(seen[i]), c.outerEdge(seen[i - 1])) << seen[i - 1] << " then " << seen[i];
+    EXPECT_LE(rig.window().shapeBuilds() - shapesBefore, 1) << "the rounded shape is built once for the pad's size";
     const auto stats = rig.surface->frameAnimator().stats();
     auto steps = stats.laterStepsMs;
     std::sort(steps.begin(), steps.end());
@@ -194,9 +201,18 @@ TEST_P(PadSlide, SlidesInToItsFrameAndOutOffScreen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sides, PadSlide,
-    testing::Values(SlideCase{"edgeRight", 6, PadTriggerPlace::Edge, {kScreenW - 415, 100, 400, 600}},
-                    SlideCase{"edgeLeft", 5, PadTriggerPlace::Edge, {15, 100, 400, 600}},
-                    SlideCase{"cornerRightTop", 6, PadTriggerPlace::Corner, {kScreenW - 415, 15, 400, 600}}),
+    testing::Values(SlideCase{"edgeRight",
+                              6,
+                              PadTriggerPlace::Edge,
+                              {kScreenW - 415, 100, 400, 600},
+                              [](const XRect& g) { return g.x + g.width; }},
+                    SlideCase{
+                        "edgeLeft", 5, PadTriggerPlace::Edge, {15, 100, 400, 600}, [](const XRect& g) { return -g.x; }},
+                    SlideCase{"cornerRightTop",
+                              6,
+                              PadTriggerPlace::Corner,
+                              {kScreenW - 415, 15, 400, 600},
+                              [](const XRect& g) { return -g.y; }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PadWindow, KeyCommandsReachThePadBeforeTheContent) {
