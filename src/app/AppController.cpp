@@ -574,6 +574,8 @@ void AppController::slideOut() {
         if (controller->closed() || !controller->isMainPad() || !controller->shown()) continue;
         if (store_.globalPrefs().mainState != PadState::Minimized) {
             auto keep = controller;
+            // Written when the slide ends, not before its first frame.
+            auto hold = store_.holdSaves();
             store_.setMainState(PadState::Minimized);
             keep->slide(true);
             parts_.shell.setSidebarShown(false);

@@ -41,4 +41,8 @@ void DataStorePadStore::setMainFrame(const Rect& frame) { store_.setMainFrame(fr
 void DataStorePadStore::setMainState(PadState state) { store_.setMainState(state); }
 void DataStorePadStore::setMainPosition(std::int64_t position) { store_.setMainPosition(PadPosition(position)); }
 
+std::shared_ptr<void> DataStorePadStore::holdSaves() {
+    return std::make_shared<DataStore::SaveHold>(store_.holdSaves());
+}
+
 } // namespace tav

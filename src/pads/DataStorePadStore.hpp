@@ -26,6 +26,7 @@ class DataStorePadStore final : public PadStore {
     void setMainFrame(const Rect& frame) override;
     void setMainState(PadState state) override;
     void setMainPosition(std::int64_t position) override;
+    std::shared_ptr<void> holdSaves() override;
 
   private:
     DataStore& store_;

@@ -188,15 +188,27 @@ void GtkPadSurface::apply() {
     const Rect visible = visibleFrame();
     if (rects::isEmpty(visible)) {
         // Never hand X an empty frame: the window goes, but stays ordered in for the next frame.
-        if (pad_->get_visible()) pad_->hide();
+        hide();
         return;
     }
     const Rect primary = GdkScreenSource::primaryGeometry();
     const GdkRectangle window = pixels(ScreenSpace::toGdk(visible, primary));
     const GdkRectangle full = pixels(ScreenSpace::toGdk(logical_, primary));
     pad_->placeBackground(full.x - window.x, full.y - window.y, full.width, full.height);
-    pad_->move(window.x, window.y);
-    pad_->resize(window.width, window.height);
+    const bool same = placed_ && placed_->x == window.x && placed_->y == window.y && placed_->width == window.width &&
+                      placed_->height == window.height;
+    placed_ = window;
+    auto gdkWindow = pad_->get_window();
+    if (same) {
+    } else if (pad_->get_mapped() && gdkWindow) {
+        // One request for both: a move and a separate resize uncover the screen edge between the two, and
+        // GTK's own resize holds the frame clock until the window manager answers. GTK takes the new size
+        // from the configure event as it would a size the window manager chose.
+        gdkWindow->move_resize(window.x, window.y, window.width, window.height);
+    } else {
+        pad_->move(window.x, window.y);
+        pad_->resize(window.width, window.height);
+    }
     if (orderedIn_ && !pad_->get_visible()) pad_->show();
 }
 
@@ -210,7 +222,13 @@ void GtkPadSurface::orderFront() {
 void GtkPadSurface::orderOut() {
     orderedIn_ = false;
     pendingKey_ = false;
-    pad_->hide();
+    hide();
+}
+
+// A window shown again is placed again: where it was hidden is no promise of where it maps.
+void GtkPadSurface::hide() {
+    placed_.reset();
+    if (pad_->get_visible()) pad_->hide();
 }
 
 void GtkPadSurface::makeKey() {
@@ -238,7 +256,7 @@ void GtkPadSurface::applyAppearance(bool dark) {
 
 void GtkPadSurface::close() {
     orderedIn_ = false;
-    pad_->hide();
+    hide();
 }
 
 } // namespace tav

@@ -8,6 +8,7 @@
 #include "pads/SideStripPress.hpp"
 
 #include <memory>
+#include <optional>
 
 namespace tav {
 
@@ -59,6 +60,7 @@ class GtkPadSurface final : public PadSurface {
 
   private:
     void apply();
+    void hide();
     void connectDrags();
     void connectChromeStrip();
 
@@ -68,6 +70,8 @@ class GtkPadSurface final : public PadSurface {
     GtkFrameAnimator animator_;
     Rect logical_;
     std::optional<Rect> clip_;
+    // What the window was last asked to be, in root pixels.
+    std::optional<GdkRectangle> placed_;
     Size minimum_, maximum_;
     bool orderedIn_ = false;
     bool pendingKey_ = false;

@@ -134,22 +134,30 @@ void Pad::placeBackground(int dx, int dy, int width, int height) {
 }
 
 void Pad::updateShape() {
-    if (!get_realized() && !composited_) {
-        // Applied once the window exists.
+    Region shape;
+    if (!composited_) {
+        const Size size{bkgPlacement_.width, bkgPlacement_.height};
+        if (!rounded_ || !(roundedSize_ == size) || roundedRadius_ != padBkg_.radius()) {
+            const int bw = std::max(1, int(bkgPlacement_.width)), bh = std::max(1, int(bkgPlacement_.height));
+            auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_A1, bw, bh);
+            auto cr = Cairo::Context::create(surface);
+            roundedRectPath(cr, 0, 0, bkgPlacement_.width, bkgPlacement_.height, padBkg_.radius());
+            cr->fill();
+            surface->flush();
+            rounded_.reset(gdk_cairo_region_create_from_surface(surface->cobj()));
+            roundedSize_ = size;
+            roundedRadius_ = padBkg_.radius();
+            ++shapeBuilds_;
+        }
+        shape.reset(cairo_region_copy(rounded_.get()));
+        cairo_region_translate(shape.get(), int(bkgPlacement_.x), int(bkgPlacement_.y));
     }
-    if (composited_) {
-        gtk_widget_shape_combine_region(GTK_WIDGET(gobj()), nullptr);
-        return;
-    }
-    const int w = std::max(1, get_allocated_width()), h = std::max(1, get_allocated_height());
-    auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_A1, w, h);
-    auto cr = Cairo::Context::create(surface);
-    roundedRectPath(cr, bkgPlacement_.x, bkgPlacement_.y, bkgPlacement_.width, bkgPlacement_.height, padBkg_.radius());
-    cr->fill();
-    surface->flush();
-    cairo_region_t* region = gdk_cairo_region_create_from_surface(surface->cobj());
-    gtk_widget_shape_combine_region(GTK_WIDGET(gobj()), region);
-    cairo_region_destroy(region);
+    const bool same =
+        shape && appliedShape_ ? cairo_region_equal(shape.get(), appliedShape_.get()) : !shape && !appliedShape_;
+    if (shapeApplied_ && same) return;
+    gtk_widget_shape_combine_region(GTK_WIDGET(gobj()), shape.get());
+    appliedShape_ = std::move(shape);
+    shapeApplied_ = true;
 }
 
 bool Pad::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {

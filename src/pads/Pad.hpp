@@ -49,8 +49,10 @@ class Pad : public Gtk::Window {
     // When the whole frame changes size; clipping the window while it slides is no resize.
     sigc::signal<void()>& signalFrameResized() { return frameResized_; }
     bool isComposited() const { return composited_; }
-    // Without a compositor the window is cut to the rounded background.
+    // Without a compositor the window is cut to the rounded background. The rounded region is built once per
+    // size and only handed to X when the shape really changes, so moving the window costs no shape work.
     void updateShape();
+    int shapeBuilds() const { return shapeBuilds_; }
 
     int level = 101;
     // Key events before and after the focused widget has seen them.
@@ -80,6 +82,16 @@ class Pad : public Gtk::Window {
     Rect bkgPlacement_;
     sigc::signal<void()> frameResized_;
     bool composited_ = false;
+    struct RegionFree {
+        void operator()(cairo_region_t* r) const { cairo_region_destroy(r); }
+    };
+    using Region = std::unique_ptr<cairo_region_t, RegionFree>;
+    Region rounded_; // the background's rounded shape at this size and radius
+    Size roundedSize_;
+    double roundedRadius_ = 0;
+    Region appliedShape_; // what X holds; none: unshaped
+    bool shapeApplied_ = false;
+    int shapeBuilds_ = 0;
 };
 
 } // namespace tav

@@ -29,6 +29,7 @@ void PadControllerMain::setup(const std::string& padID, std::shared_ptr<PadView>
 }
 
 void PadControllerMain::close() {
+    slideHold_.reset();
     if (pad_) {
         pad_->onSideStripDragEnded = nullptr;
         pad_->onTopStripDragEnded = nullptr;
@@ -58,6 +59,9 @@ void PadControllerMain::pinForSlideOut() {
 
 void PadControllerMain::slide(bool animated) {
     if (!pad_) return;
+    // Whatever the slide stores is written when it ends; the next hold is taken before the last one goes.
+    auto hold = services_.store.holdSaves();
+    if (animated) slideHold_ = hold;
     const auto screen = services_.host.currMainScreen();
     const bool hidden = isMinimized();
     const auto prefs = services_.store.globalPrefs();
@@ -108,6 +112,7 @@ void PadControllerMain::slide(bool animated) {
 
 void PadControllerMain::slideFinished(std::uint64_t uuid, unsigned token) {
     if (uuid != currentAnimationUUID || !pad_) return;
+    auto hold = std::move(slideHold_);
     if (isCurrentAnimation(token)) animating = false;
     if (isMinimized())
         finishSlideOut();
@@ -145,6 +150,7 @@ void PadControllerMain::slideIn(bool animated) {
         const auto under = services_.screens.screenUnderMouse();
         if (under && (!current || current->number != under->number)) services_.host.setCurrMainScreen(*under);
     }
+    auto hold = services_.store.holdSaves();
     services_.store.setMainState(PadState::Normal);
     slide(animated);
     services_.host.armClickOutsideMonitor();
@@ -269,6 +275,7 @@ void PadControllerMain::dragEnded() {
         snapToEdge(true);
         return;
     }
+    auto hold = services_.store.holdSaves();
     services_.store.setMainState(PadState::Minimized);
     slide(true);
     services_.host.setSidebarShown(false);

@@ -49,6 +49,8 @@ class PadControllerMain : public PadController {
     // Main pad animations other than slides (snap, width fit, layout).
     void animateOwnFrame(const Rect& frame, std::function<void()> after = nullptr);
     std::uint64_t uuidCounter_ = 0;
+    // The running slide's hold on the store's writes.
+    std::shared_ptr<void> slideHold_;
 };
 
 } // namespace tav

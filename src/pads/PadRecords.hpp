@@ -10,6 +10,7 @@
 #include "state/PadTriggerPlace.hpp"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -71,6 +72,9 @@ class PadStore {
     virtual void setMainFrame(const Rect& frame) = 0;
     virtual void setMainState(PadState state) = 0;
     virtual void setMainPosition(std::int64_t position) = 0;
+    // While the returned token lives, the store's writes wait, and then go out once: a slide must not wait
+    // on the disk.
+    virtual std::shared_ptr<void> holdSaves() = 0;
 };
 
 } // namespace tav

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <utility>
 
 namespace tav {
 
@@ -46,7 +47,12 @@ bool storable(const PadInfo& pad) {
 DataStore::DataStore(UserDefaults& defaults, RecipeLookup& recipes, Scheduler& scheduler, VersionFetcher& fetcher)
     : defaults_(defaults), recipes_(recipes), scheduler_(scheduler), fetcher_(fetcher) {}
 
-DataStore::~DataStore() { delayedSave_.cancel(); }
+DataStore::~DataStore() {
+    delayedSave_.cancel();
+    self_.reset();
+    saveHolds_ = 0;
+    endHold();
+}
 
 // ---- load
 
@@ -252,7 +258,42 @@ void DataStore::seedFavourites() {
 
 void DataStore::write(const char* key, const std::string& bytes) {
     if (held_.count(key)) return;
+    if (saveHolds_ > 0) {
+        auto it = std::find_if(heldWrites_.begin(), heldWrites_.end(), [&](const auto& w) { return w.first == key; });
+        if (it != heldWrites_.end())
+            it->second = bytes;
+        else
+            heldWrites_.emplace_back(key, bytes);
+        return;
+    }
     defaults_.setData(key, bytes);
+}
+
+DataStore::SaveHold DataStore::holdSaves() {
+    ++saveHolds_;
+    return SaveHold(self_);
+}
+
+void DataStore::endHold() {
+    if (saveHolds_ > 0 && --saveHolds_ > 0) return;
+    auto writes = std::move(heldWrites_);
+    heldWrites_.clear();
+    for (const auto& [key, bytes] : writes)
+        if (!blockUntilRelaunch_) defaults_.setData(key, bytes);
+}
+
+DataStore::SaveHold& DataStore::SaveHold::operator=(SaveHold&& other) noexcept {
+    if (this != &other) {
+        // The new hold is taken before the old one ends, so nothing is written in between.
+        auto previous = std::move(store_);
+        store_ = std::move(other.store_);
+        if (auto store = previous.lock()) (*store)->endHold();
+    }
+    return *this;
+}
+
+void DataStore::SaveHold::release() {
+    if (auto store = std::exchange(store_, {}).lock()) (*store)->endHold();
 }
 
 void DataStore::saveGlobalPrefs() {
@@ -277,6 +318,7 @@ void DataStore::saveWorkspaceInfos() {
 void DataStore::resetStoredDocuments() {
     // From here on nothing in memory may be written back over the removal.
     blockUntilRelaunch_ = true;
+    heldWrites_.clear();
     for (const char* key : {keys::kIndexPagePrefs, keys::kGlobalPrefs, keys::kWorkspaceInfos, keys::kPadInfos})
         defaults_.remove(key);
 }

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -56,6 +57,23 @@ class DataStore {
     void savePadInfos();
     void saveIndexPagePrefs();
     void saveWorkspaceInfos();
+
+    // ---- holding saves: a document saved while a hold lives is written once the last hold ends (a slide must
+    // not wait on the disk); the store writes whatever is still held when it goes.
+    class SaveHold {
+      public:
+        SaveHold() = default;
+        SaveHold(SaveHold&& other) noexcept : store_(std::move(other.store_)) {}
+        SaveHold& operator=(SaveHold&& other) noexcept;
+        ~SaveHold() { release(); }
+        void release();
+
+      private:
+        friend class DataStore;
+        explicit SaveHold(std::weak_ptr<DataStore*> store) : store_(std::move(store)) {}
+        std::weak_ptr<DataStore*> store_;
+    };
+    [[nodiscard]] SaveHold holdSaves();
 
     // ---- reset: removes the documents this store writes, and nothing else; nothing is written after it
     void resetStoredDocuments();
@@ -135,6 +153,7 @@ class DataStore {
 
   private:
     void performDelayedSave();
+    void endHold();
     void write(const char* key, const std::string& bytes);
     template <class F> bool changePad(const std::string& padID, F&& change);
     // False when no copy could be written.
@@ -158,6 +177,9 @@ class DataStore {
     bool delayedSaving_ = false;
     bool blockUntilRelaunch_ = false;
     std::set<std::string> held_;
+    int saveHolds_ = 0;
+    std::vector<std::pair<std::string, std::string>> heldWrites_; // key, bytes; one entry per key
+    std::shared_ptr<DataStore*> self_ = std::make_shared<DataStore*>(this);
     TimerHandle delayedSave_;
 };
 

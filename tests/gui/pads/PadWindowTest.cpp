@@ -158,6 +158,7 @@ TEST_P(PadSlide, SlidesInToItsFrameAndOutOffScreen) {
     EXPECT_FALSE(rig.window().get_mapped()); // fully hidden: not on screen at all
 
     rig.surface->frameAnimator().resetStats();
+    const int shapesBefore = rig.window().shapeBuilds();
     bool mappedMidway = false;
     std::vector<XRect> seen;
     rig.controller->slideIn(true);
@@ -174,6 +175,7 @@ TEST_P(PadSlide, SlidesInToItsFrameAndOutOffScreen) {
     ASSERT_TRUE(rig.settlesAt(c.shown)) << xGeometry(rig.window());
     EXPECT_TRUE(mappedMidway) << "the window should show and move while it slides";
     EXPECT_GE(seen.size(), 3u) << "it should move in steps, not jump";
+    EXPECT_LE(rig.window().shapeBuilds() - shapesBefore, 1) << "the rounded shape is built once for the pad's size";
     const auto stats = rig.surface->frameAnimator().stats();
     auto steps = stats.laterStepsMs;
     std::sort(steps.begin(), steps.end());

@@ -371,4 +371,41 @@ TEST_F(MainPadTest, CloseUnhooksTheDragCallbacks) {
     EXPECT_TRUE(c->closed);
 }
 
+TEST_F(MainPadTest, ASlideHoldsTheStoresWritesUntilItEnds) {
+    auto c = make();
+    c->slideIn(true);
+    EXPECT_EQ(store.writes, std::vector<std::string>{"held state"});
+    EXPECT_EQ(store.holds, 1) << "held while the slide runs";
+    lastAnimation()->stepTo(0.5);
+    EXPECT_EQ(store.holds, 1);
+    lastAnimation()->finish();
+    EXPECT_EQ(store.holds, 0) << "written once the slide has ended";
+}
+
+TEST_F(MainPadTest, ASlideThatTakesOverKeepsTheHoldUntilTheLastEnds) {
+    auto c = make();
+    c->slideIn(true);
+    auto first = lastAnimation();
+    store.global.mainState = PadState::Minimized;
+    c->slide(true);
+    EXPECT_FALSE(first->isRunning());
+    EXPECT_EQ(store.holds, 1) << "the first slide's end wrote nothing: the second still runs";
+    lastAnimation()->finish();
+    EXPECT_EQ(store.holds, 0);
+}
+
+TEST_F(MainPadTest, ClosingDuringASlideLetsTheWritesGo) {
+    auto c = make();
+    c->slideIn(true);
+    c->close();
+    EXPECT_EQ(store.holds, 0);
+}
+
+TEST_F(MainPadTest, AnUnanimatedSlideHoldsNothingAfterwards) {
+    auto c = make();
+    c->slideIn(false);
+    EXPECT_EQ(store.holds, 0);
+    EXPECT_EQ(surface->frame(), shownRight);
+}
+
 } // namespace

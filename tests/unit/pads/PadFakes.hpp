@@ -258,7 +258,17 @@ class FakeStore final : public PadStore {
         mainFrameWrites.push_back(frame);
         global.mainFrame = frame;
     }
-    void setMainState(PadState state) override { global.mainState = state; }
+    // A write made while a hold lives counts as held.
+    int holds = 0;
+    std::vector<std::string> writes; // "state" or "held state", in order
+    void setMainState(PadState state) override {
+        global.mainState = state;
+        writes.push_back(holds ? "held state" : "state");
+    }
+    std::shared_ptr<void> holdSaves() override {
+        ++holds;
+        return std::shared_ptr<void>(nullptr, [this](void*) { --holds; });
+    }
     void setMainPosition(std::int64_t position) override {
         positionWrites.push_back(position);
         global.mainPosition = position;

@@ -316,3 +316,56 @@ TEST_F(Reset, RemovesExactlyTheStoresDocumentsAndWritesNothingAfter) {
     store.removePad("p1");
     EXPECT_EQ(defaults.totalWrites(), 0);
 }
+
+using HeldSaves = Saving;
+
+TEST_F(HeldSaves, WaitForTheLastHoldThenWriteEachDocumentOnceWithItsLatestState) {
+    auto outer = store.holdSaves();
+    {
+        auto inner = store.holdSaves();
+        store.setMainState(PadState::Normal);
+        store.setCurrFocusedWorkspace("w2");
+        store.setPadURL("p1", "https://held.example/");
+    }
+    EXPECT_EQ(defaults.totalWrites(), 0) << "an outer hold still lives";
+    EXPECT_EQ(store.globalPrefs().currFocusedWorkspace, "w2") << "memory changes at once";
+    outer.release();
+    EXPECT_EQ(defaults.writeCount("globalPrefs"), 1);
+    EXPECT_EQ(defaults.writeCount("padInfos"), 1);
+    EXPECT_EQ(storedGlobal(), store.globalPrefs());
+    EXPECT_EQ(stored("p1").padURL, "https://held.example/");
+    store.setAutoMute(true);
+    EXPECT_EQ(defaults.writeCount("globalPrefs"), 2) << "writes go out at once again";
+}
+
+TEST_F(HeldSaves, ReplacingAHoldKeepsTheWritesWaiting) {
+    auto hold = store.holdSaves();
+    store.setMainState(PadState::Minimized);
+    hold = store.holdSaves();
+    EXPECT_EQ(defaults.totalWrites(), 0);
+    hold = {};
+    EXPECT_EQ(defaults.writeCount("globalPrefs"), 1);
+}
+
+TEST_F(HeldSaves, AreWrittenWhenTheStoreGoesFirst) {
+    auto defaultsOut = std::make_unique<MemoryUserDefaults>();
+    DataStore::SaveHold hold;
+    {
+        DataStore shortLived{*defaultsOut, recipes, scheduler, fetcher};
+        hold = shortLived.holdSaves();
+        shortLived.setMainState(PadState::Minimized);
+        EXPECT_EQ(defaultsOut->totalWrites(), 0);
+    }
+    EXPECT_EQ(defaultsOut->writeCount("globalPrefs"), 1) << "a hold never loses the stored state";
+    hold.release(); // outlived its store: nothing to do
+}
+
+TEST_F(HeldSaves, ResetDropsWhatWasHeld) {
+    auto hold = store.holdSaves();
+    store.setAutoMute(true);
+    store.resetStoredDocuments();
+    defaults.forgetWrites();
+    hold.release();
+    EXPECT_EQ(defaults.totalWrites(), 0);
+    EXPECT_FALSE(defaults.data("globalPrefs"));
+}
