@@ -53,7 +53,13 @@ std::string newPadID() {
 
 AppController::AppController(AppControllerParts parts)
     : parts_(parts), store_(parts.store), missionControlObserver_(parts.missionControl),
-      loadQueue_(parts.scheduler, [this](const std::string& workspaceID) { makeWorkspacePads(workspaceID); }),
+      loadQueue_(parts.scheduler,
+                 [this](const std::string& workspaceID) {
+                     makeWorkspacePads(workspaceID);
+                     // Made behind the shown workspace: as at a start that made every pad before the show.
+                     for (const auto& pad : padsOfWorkspace(workspaceID))
+                         if (pad->isMainPad() && (pad->shown() || pad->windowVisible())) pad->show(false);
+                 }),
       self_(std::make_shared<AppController*>(this)) {
     parts_.monitor.ignoreEvents = [this] { return ignoreOutsideEvents(); };
     parts_.monitor.loseFocusAction = [this] { loseFocusAction(); };
