@@ -33,6 +33,7 @@ class IdleScheduler final : public Scheduler {
     double now() const override { return 0; }
     TimerHandle schedule(double, std::function<void()>) override { return {}; }
     TimerHandle post(std::function<void()>) override { return {}; }
+    TimerHandle whenIdle(std::function<void()>) override { return {}; }
 };
 
 void fill(UserDefaults& defaults) {

@@ -53,6 +53,13 @@ std::string newPadID() {
 
 AppController::AppController(AppControllerParts parts)
     : parts_(parts), store_(parts.store), missionControlObserver_(parts.missionControl),
+      loadQueue_(parts.scheduler,
+                 [this](const std::string& workspaceID) {
+                     makeWorkspacePads(workspaceID);
+                     // Made behind the shown workspace: as at a start that made every pad before the show.
+                     for (const auto& pad : padsOfWorkspace(workspaceID))
+                         if (pad->isMainPad() && (pad->shown() || pad->windowVisible())) pad->show(false);
+                 }),
       self_(std::make_shared<AppController*>(this)) {
     parts_.monitor.ignoreEvents = [this] { return ignoreOutsideEvents(); };
     parts_.monitor.loseFocusAction = [this] { loseFocusAction(); };
@@ -132,20 +139,33 @@ void AppController::loadPads() {
     if (atLogin) store_.setMainState(PadState::Minimized);
     store_.removePads(kIndexPageID);
 
-    std::vector<PadInfo> stored;
     for (const auto& [id, pad] : store_.padInfos())
-        stored.push_back(pad);
-    const bool hasIndex =
-        std::any_of(stored.begin(), stored.end(), [](const PadInfo& p) { return p.domainID == kIndexPageID; });
-    if (!hasIndex) openPad(kIndexPageID, "", false);
-
-    for (const auto& pad : stored) {
         parts_.recipes.prepare(pad.domainID, pad.padOrigURL.value_or(""));
-        makePadController(pad.padID, pad.isMainPad);
-    }
+
+    // What showWorkspace will show: the focused workspace, or the index page when it has no main pad.
+    std::string focused = store_.globalPrefs().currFocusedWorkspace;
+    if (focused.empty() || !store_.mainPad(focused)) focused = kIndexPageID;
+    // The index pad is made when it is first shown; at login nothing is shown.
+    if (focused != kIndexPageID)
+        makeWorkspacePads(focused);
+    else if (!atLogin)
+        openPad(kIndexPageID, "", false);
+
+    // The others in sidebar order, then any a group does not list.
+    std::vector<std::string> later;
+    auto add = [&](const std::string& id) {
+        if (id != focused && id != kIndexPageID && std::find(later.begin(), later.end(), id) == later.end())
+            later.push_back(id);
+    };
+    for (const auto& group : store_.workspaceInfos().workspaceGroups)
+        if (group.workspaceID && store_.padCount(*group.workspaceID) > 0) add(*group.workspaceID);
+    for (const auto& [id, pad] : store_.padInfos())
+        add(pad.workspaceID);
+
     store_.reconcileWorkspaces();
     parts_.shell.refreshSidebarIcons();
     refreshStatusImage();
+    loadQueue_.start(std::move(later));
     if (atLogin)
         parts_.shell.rebuildTrackers();
     else
@@ -161,7 +181,39 @@ void AppController::releasePads() {
     }
 }
 
+void AppController::makeWorkspacePads(const std::string& workspaceID) {
+    std::vector<PadInfo> asleep;
+    bool offloaded = false;
+    for (const auto& [id, pad] : store_.padInfos()) {
+        if (pad.workspaceID != workspaceID || padController(id)) continue;
+        if (pad.isMainPad) {
+            offloaded = pad.offloaded.value_or(false);
+            asleep.insert(asleep.begin(), pad);
+        } else {
+            asleep.push_back(pad);
+        }
+    }
+    for (const auto& pad : asleep)
+        if (pad.isMainPad || !offloaded) makePadController(pad.padID, pad.isMainPad);
+}
+
+void AppController::makeWorkspaceNow(const std::string& workspaceID) {
+    if (workspaceID == kIndexPageID) {
+        if (!store_.mainPad(kIndexPageID)) openPad(kIndexPageID, "", false);
+        return;
+    }
+    if (loadQueue_.take(workspaceID)) makeWorkspacePads(workspaceID);
+}
+
+void AppController::pageLoadEnded(const std::string& padID) {
+    if (loadQueue_.empty()) return;
+    const auto record = store_.padInfos().find(padID);
+    if (record != store_.padInfos().end() && record->second.workspaceID == store_.globalPrefs().currFocusedWorkspace)
+        loadQueue_.release();
+}
+
 void AppController::terminate() {
+    loadQueue_.stop();
     store_.savePadInfos();
     parts_.steps.removeObservers();
     unregisterAllHotKeys();
@@ -174,6 +226,7 @@ std::shared_ptr<AppPad> AppController::openPad(const std::string& domainID, cons
     const auto group = store_.workspaceGroup(facts.workspaceID);
     if (group && group->workspaceID == facts.workspaceID) {
         if (auto main = store_.mainPad(facts.workspaceID)) {
+            makeWorkspaceNow(facts.workspaceID);
             if (auto existing = padController(main->padID)) {
                 showWorkspace(facts.workspaceID);
                 return existing;
@@ -211,6 +264,8 @@ std::shared_ptr<AppPad> AppController::openSubPad(const std::string& openerPadID
     record.padID = newPadID();
     record.domainID = domainID;
     record.workspaceID = facts.workspaceID.empty() ? openerWorkspace : facts.workspaceID;
+    // Before the record joins: the queue would make it a second controller.
+    if (loadQueue_.queued(record.workspaceID)) makeWorkspaceNow(record.workspaceID);
     record.isMainPad = store_.padCount(record.workspaceID) == 0;
     record.padURL = address;
     record.padOrigURL = record.padURL;
@@ -272,6 +327,7 @@ void AppController::closePad(const std::string& padID, bool closeWorkspace) {
 void AppController::closeWorkspace(const std::string& closedID) {
     const std::string workspaceID = closedID; // a caller's text may live in a record removed below
     const std::string next = workspaceAfterClosing(workspaceID);
+    loadQueue_.take(workspaceID);
 
     // Out of the list before the show, so the show neither hides nor slides them; a controller without a
     // record stays.
@@ -336,6 +392,7 @@ void AppController::updatePadInfo(const std::string& padID, const std::string& i
 bool AppController::setWorkspaceOffloaded(const std::string& requestedID) {
     if (requestedID.empty()) return false;
     const std::string workspaceID = requestedID; // a caller's text may live in a record changed below
+    makeWorkspaceNow(workspaceID);
     std::vector<std::shared_ptr<AppPad>> collected;
     bool wasOffloaded = false;
     for (const auto& pad : pads_) {
@@ -509,6 +566,7 @@ void AppController::showWorkspace(const std::string& requestedID) {
         dropControllersOf(orphans);
         workspaceID = kIndexPageID;
     }
+    makeWorkspaceNow(workspaceID);
 
     const auto& runtime = store_.workspaceRuntimeInfos();
     if (auto it = runtime.find(workspaceID); it != runtime.end() && it->second.inFullscreen) return;

@@ -8,6 +8,7 @@
 #include "app/MissionControlObserver.hpp"
 #include "app/PadRecipes.hpp"
 #include "app/StartupSteps.hpp"
+#include "app/WorkspaceLoadQueue.hpp"
 
 #include "pads/PadKeyCommand.hpp"
 #include "platform/HotKeyService.hpp"
@@ -77,7 +78,11 @@ class AppController final : public WebNotificationHost,
     // ---- start-up and termination
     void start();
     void restoreMainScreen();
+    // The shown workspace's pads (the index pad only when it is the one shown) now, the others queued.
     void loadPads();
+    // A pad's page finished or failed its load; the focused workspace's lets the queued ones follow.
+    void pageLoadEnded(const std::string& padID);
+    bool workspaceQueued(const std::string& workspaceID) const { return loadQueue_.queued(workspaceID); }
     void terminate();
     // Drops every pad controller, newest first; for the owner's teardown.
     void releasePads();
@@ -203,6 +208,11 @@ class AppController final : public WebNotificationHost,
     void scheduleNotesClearing(const std::string& workspaceID);
     void followNotificationClick(const std::map<std::string, std::string>& userInfo);
     void dropControllersOf(const std::vector<std::string>& padIDs);
+    // The workspace's stored pads that have no controller yet, main pad first; an offloaded workspace's sub
+    // pads stay asleep until it wakes.
+    void makeWorkspacePads(const std::string& workspaceID);
+    // A queued workspace, or the index pad not made yet, is made at once.
+    void makeWorkspaceNow(const std::string& workspaceID);
     void turnIntoMainPadNow(const std::string& padID);
     // A controller of the other kind takes over the pad's window content at the same place in `pads`; the old
     // one is closed. Null (nothing changed) when the old one has no content to hand over.
@@ -227,6 +237,7 @@ class AppController final : public WebNotificationHost,
     bool initialized_ = false;
     MissionControlObserver missionControlObserver_;
     TimerHandle monitorMissionControlTimer_;
+    WorkspaceLoadQueue loadQueue_;
     // Timers hold this weakly.
     std::shared_ptr<AppController*> self_;
 };

@@ -28,10 +28,12 @@ void AppWebPadHost::padLoadFinished(const std::string& padID) {
         pad->loaded = true;
         pad->errored = false;
     }
+    app_.pageLoadEnded(padID);
 }
 
 void AppWebPadHost::padLoadFailed(const std::string& padID) {
     if (auto pad = live_.find(padID)) pad->errored = true;
+    app_.pageLoadEnded(padID);
 }
 
 void AppWebPadHost::padAddressChanged(const std::string& padID, const std::string& url) {

@@ -67,4 +67,10 @@ TimerHandle MainLoopScheduler::post(std::function<void()> action) {
     return attach(source, std::move(action));
 }
 
+TimerHandle MainLoopScheduler::whenIdle(std::function<void()> action) {
+    GSource* source = g_idle_source_new();
+    g_source_set_priority(source, G_PRIORITY_DEFAULT_IDLE);
+    return attach(source, std::move(action));
+}
+
 } // namespace tav

@@ -32,6 +32,8 @@ class Scheduler {
     virtual TimerHandle schedule(double seconds, std::function<void()> action) = 0;
     // Runs on the next turn of the loop.
     virtual TimerHandle post(std::function<void()> action) = 0;
+    // Runs once the loop has nothing more urgent: input, redraws and posted calls go first.
+    virtual TimerHandle whenIdle(std::function<void()> action) = 0;
 };
 
 class MainLoopScheduler final : public Scheduler {
@@ -40,6 +42,7 @@ class MainLoopScheduler final : public Scheduler {
     double now() const override;
     TimerHandle schedule(double seconds, std::function<void()> action) override;
     TimerHandle post(std::function<void()> action) override;
+    TimerHandle whenIdle(std::function<void()> action) override;
 };
 
 } // namespace tav

@@ -32,6 +32,26 @@ void FakeScheduler::advance(double seconds) {
     now_ = target;
 }
 
+TimerHandle FakeScheduler::whenIdle(std::function<void()> action) {
+    auto state = std::make_shared<TimerHandle::State>();
+    idle_.push_back({now_, sequence_++, state, std::move(action)});
+    return TimerHandle(state);
+}
+
+bool FakeScheduler::runIdle() {
+    std::erase_if(idle_, [](const Entry& e) { return !e.state->pending; });
+    if (idle_.empty()) return false;
+    Entry entry = std::move(idle_.front());
+    idle_.erase(idle_.begin());
+    entry.state->pending = false;
+    if (entry.action) entry.action();
+    return true;
+}
+
+int FakeScheduler::idleCount() const {
+    return static_cast<int>(std::count_if(idle_.begin(), idle_.end(), [](const Entry& e) { return e.state->pending; }));
+}
+
 int FakeScheduler::pendingCount() const {
     return static_cast<int>(
         std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.state->pending; }));

@@ -11,10 +11,15 @@ class FakeScheduler final : public Scheduler {
     double now() const override { return now_; }
     TimerHandle schedule(double seconds, std::function<void()> action) override;
     TimerHandle post(std::function<void()> action) override { return schedule(0, std::move(action)); }
+    // Waits for runIdle(), never for the clock.
+    TimerHandle whenIdle(std::function<void()> action) override;
 
     // Moves the clock forward, running every timer that falls due, in order of due time.
     void advance(double seconds);
     int pendingCount() const;
+    // Runs the oldest pending idle call, as one quiet turn of the loop; false when there was none.
+    bool runIdle();
+    int idleCount() const;
 
   private:
     struct Entry {
@@ -26,6 +31,7 @@ class FakeScheduler final : public Scheduler {
     double now_ = 1000.0;
     long sequence_ = 0;
     std::vector<Entry> entries_;
+    std::vector<Entry> idle_;
 };
 
 } // namespace tav::test

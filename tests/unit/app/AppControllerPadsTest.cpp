@@ -94,9 +94,12 @@ TEST_F(PadsTest, ClosingAMainPadWithItsWorkspaceClosesEveryPadOfIt) {
     EXPECT_TRUE(a->closed_);
     EXPECT_TRUE(sub->closed_);
     EXPECT_FALSE(b->closed_);
-    EXPECT_EQ(store.padInfos().size(), 1u);
+    EXPECT_EQ(store.padCount("A"), 0u);
+    // The index page shows in its place, its pad made for that.
+    EXPECT_EQ(store.padInfos().size(), 2u);
+    EXPECT_NE(store.indexPagePadID(), "");
     EXPECT_FALSE(store.workspaceGroup("A"));
-    EXPECT_EQ(controller.pads().size(), 1u);
+    EXPECT_EQ(controller.pads().size(), 2u);
 }
 
 TEST_F(PadsTest, ClosingASubPadClosesOnlyThatPadEvenWhenTheWorkspaceIsAsked) {

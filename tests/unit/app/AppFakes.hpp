@@ -96,6 +96,8 @@ struct FakePadFactory final : AppPadFactory {
 struct FakePadRecipes final : PadRecipes {
     NewPadFacts newPad(const std::string& domainID, const std::string&) override {
         if (domainID == kIndexPageID) return {kIndexPageID, "file:///index.html", 1.0};
+        if (auto only = oneWorkspace.find(domainID); only != oneWorkspace.end())
+            return {only->second, "https://" + domainID + "/", 0.9};
         return {domainID + "-ws" + std::to_string(++draws), "https://" + domainID + "/", 0.9};
     }
     NewPadFacts subPad(const std::string&, const std::string& openerWorkspace, const std::string& address) override {
@@ -114,6 +116,8 @@ struct FakePadRecipes final : PadRecipes {
         return mapped == workspaceForAddress.end() ? workspaceID : mapped->second;
     }
     std::map<std::string, std::string> workspaceForAddress, ownDomainForAddress;
+    // Domains whose recipe keeps them in one workspace: opening one again draws that id.
+    std::map<std::string, std::string> oneWorkspace;
     void setCachedTitle(const std::string& domainID, const std::string& title) override { titles[domainID] = title; }
     bool reloadOnAwake(const std::string& domainID) override { return reloadingOnAwake.count(domainID) > 0; }
     std::set<std::string> reloadingOnAwake;

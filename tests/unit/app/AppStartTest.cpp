@@ -68,17 +68,27 @@ TEST_F(StartTest, StepsRunInOrderAndUpdateChecksOnlyAfterStartReturns) {
     EXPECT_TRUE(has("updates"));
 }
 
-TEST_F(StartTest, ASecondRunRebuildsTheIndexPadAndRestoresTheFocusedWorkspace) {
+TEST_F(StartTest, ASecondRunRestoresTheFocusedWorkspaceAndMakesTheIndexPadAfreshOnlyWhenShown) {
     auto& first = run();
     auto mail = first.openPad("mail.example", "", true);
     const std::string mailID = mail->padID();
     const std::string oldIndex = first.pads().front()->padID();
     auto& second = run();
-    ASSERT_EQ(second.pads().size(), 2u);
-    EXPECT_NE(second.pads()[0]->padID(), oldIndex) << "the index pad is made afresh at every launch";
-    EXPECT_EQ(second.pads()[1]->padID(), mailID);
+    ASSERT_EQ(second.pads().size(), 1u);
+    EXPECT_EQ(second.pads()[0]->padID(), mailID);
     EXPECT_TRUE(has(mailID + ".slideIn"));
     EXPECT_EQ(store->globalPrefs().currFocusedWorkspace, store->padInfos().at(mailID).workspaceID);
+    EXPECT_EQ(store->indexPagePadID(), "") << "the last run's index pad is not kept";
+
+    second.showWorkspace(kIndexPageID);
+    const std::string index = store->indexPagePadID();
+    ASSERT_NE(index, "");
+    EXPECT_NE(index, oldIndex);
+    EXPECT_TRUE(has(index + ".slideIn"));
+    second.showWorkspace(store->padInfos().at(mailID).workspaceID);
+    second.showWorkspace("");
+    EXPECT_EQ(std::count(log.begin(), log.end(), index + ".made"), 1);
+    EXPECT_EQ(second.pads().size(), 2u);
 }
 
 TEST_F(StartTest, ALoginStartStaysOutAndOnlyBuildsTheTrackers) {

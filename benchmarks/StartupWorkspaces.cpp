@@ -1,0 +1,344 @@
+// Start-up with N stored workspaces: the real program is launched over N workspaces on loopback pages, the
+// last one in the sidebar focused, and timed from process start to
+//   web     the first web process of the program started (from /proc, 10 ms steps),
+//   asked   the focused page requested from the server,
+//   shown   the focused page on screen (its green fills a pixel of the middle row),
+//   all     every page requested.
+// One or two builds are run in turn (A B A B ...) for each N, each run with fresh settings folders, and the
+// medians printed with the ratio B/A. Run it under an X server (benchmarks/startup-workspaces.sh does):
+//   bench_startup_workspaces [--runs R] [--counts 1,5,10,50] [--private] PROGRAM_A [PROGRAM_B]
+// --private stores every workspace in private mode (a website data manager of its own).
+#include "state/RecordJson.hpp"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <glib.h>
+#include <glib/gstdio.h>
+#include <libsoup/soup.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <dirent.h>
+#include <fstream>
+#include <map>
+#include <set>
+#include <signal.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+using namespace tav;
+
+namespace {
+
+constexpr double kBoundSeconds = 180;
+constexpr unsigned long kShownPixel = 0x00c800;
+
+double monotonicSeconds() { return double(g_get_monotonic_time()) / 1e6; }
+
+double bootSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+struct Server {
+    SoupServer* soup = nullptr;
+    std::string base;
+    std::string focusedPath;
+    std::map<std::string, double> firstAsked;
+};
+
+void servePage(SoupServer*, SoupServerMessage* message, const char* path, GHashTable*, gpointer data) {
+    auto* server = static_cast<Server*>(data);
+    server->firstAsked.try_emplace(path, monotonicSeconds());
+    const bool focused = server->focusedPath == path;
+    const std::string page =
+        std::string("<!DOCTYPE html><html><head><title>") + path +
+        "</title></head><body style=\"margin:0;height:100vh;background:" + (focused ? "#00c800" : "#808080") +
+        "\"><p>" + path + "</p></body></html>";
+    soup_server_message_set_response(message, "text/html", SOUP_MEMORY_COPY, page.data(), page.size());
+    soup_server_message_set_status(message, 200, nullptr);
+}
+
+void writeDocument(const std::string& folder, const std::string& key, const std::string& text) {
+    std::ofstream(folder + "/" + key) << text;
+}
+
+// N workspaces, one main pad each on its own page; the last one focused and slid in.
+void storeWorkspaces(const std::string& configHome, int count, bool privateMode, const Server& server) {
+    const std::string folder = configHome + "/app.tavloren.Tavloren/defaults";
+    g_mkdir_with_parents(folder.c_str(), 0700);
+    PadInfoMap pads;
+    WorkspaceInfos infos;
+    for (int i = 0; i < count; ++i) {
+        const std::string id = "WS_" + std::to_string(i);
+        PadInfo pad;
+        pad.padID = "PAD-" + std::to_string(i);
+        pad.domainID = "127.0.0.1";
+        pad.workspaceID = id;
+        pad.isMainPad = true;
+        pad.padURL = server.base + "w" + std::to_string(i);
+        pad.padOrigURL = pad.padURL;
+        pad.padPosition = PadPosition(6);
+        pad.zoom = 1.0;
+        pads.insert_or_assign(pad.padID, pad);
+        infos.workspaceGroups.push_back(WorkspaceGroup{.workspaceID = id});
+        WorkspacePrefs prefs;
+        prefs.id = id;
+        prefs.privateMode = privateMode;
+        prefs.autoRefresh = false;
+        infos.workspacePrefs.insert_or_assign(id, prefs);
+    }
+    GlobalPrefs global;
+    global.currFocusedWorkspace = "WS_" + std::to_string(count - 1);
+    writeDocument(folder, "padInfos", record_json::encodePadInfos(pads));
+    writeDocument(folder, "workspaceInfos", record_json::encodeWorkspaceInfos(infos));
+    writeDocument(folder, "globalPrefs", record_json::encodeGlobalPrefs(global));
+}
+
+int parentOf(int pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const auto close = line.rfind(')');
+    if (close == std::string::npos) return -1;
+    std::istringstream rest(line.substr(close + 2));
+    std::string state;
+    int ppid = -1;
+    rest >> state >> ppid;
+    return ppid;
+}
+
+// Seconds since boot at which the process started.
+double startedAt(int pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const auto close = line.rfind(')');
+    if (close == std::string::npos) return -1;
+    std::istringstream rest(line.substr(close + 2));
+    std::string field;
+    // Fields 3 to 21, then the start time (22).
+    for (int i = 3; i <= 21; ++i)
+        rest >> field;
+    unsigned long long ticks = 0;
+    rest >> ticks;
+    return double(ticks) / double(sysconf(_SC_CLK_TCK));
+}
+
+std::string nameOf(int pid) {
+    std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+    std::string name;
+    std::getline(comm, name);
+    return name;
+}
+
+// The boot time at which the first web process below `root` started; -1 when there is none.
+double firstWebProcess(int root) {
+    std::map<int, int> parents;
+    if (DIR* proc = opendir("/proc")) {
+        while (dirent* entry = readdir(proc))
+            if (const int pid = std::atoi(entry->d_name); pid > 0) parents[pid] = parentOf(pid);
+        closedir(proc);
+    }
+    std::set<int> tree{root};
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (auto [pid, parent] : parents)
+            if (tree.count(parent) && tree.insert(pid).second) grew = true;
+    }
+    double first = -1;
+    for (int pid : tree)
+        if (nameOf(pid).rfind("WebKitWebProces", 0) == 0) {
+            const double at = startedAt(pid);
+            if (first < 0 || at < first) first = at;
+        }
+    return first;
+}
+
+bool shownOnScreen(Display* display) {
+    const int width = DisplayWidth(display, DefaultScreen(display));
+    const int height = DisplayHeight(display, DefaultScreen(display));
+    XImage* row = XGetImage(display, DefaultRootWindow(display), 0, height / 2, unsigned(width), 1, AllPlanes, ZPixmap);
+    if (!row) return false;
+    bool found = false;
+    for (int x = 0; x < width && !found; ++x)
+        found = (XGetPixel(row, x, 0) & 0xffffff) == kShownPixel;
+    XDestroyImage(row);
+    return found;
+}
+
+struct Run {
+    double web = -1, asked = -1, shown = -1, all = -1;
+};
+
+std::string makeTemporaryFolder() {
+    std::string pattern = std::string(g_get_tmp_dir()) + "/tav-startup-bench.XXXXXX";
+    return g_mkdtemp(pattern.data()) ? pattern : std::string();
+}
+
+void removeTree(const std::string& path) {
+    const std::string command = "rm -rf '" + path + "'";
+    if (std::system(command.c_str()) != 0) std::fprintf(stderr, "could not remove %s\n", path.c_str());
+}
+
+Run runOnce(const std::string& program, int count, bool privateMode, Display* display) {
+    Server server;
+    server.soup = soup_server_new(nullptr, nullptr);
+    soup_server_add_handler(server.soup, "/", servePage, &server, nullptr);
+    soup_server_listen_local(server.soup, 0, SOUP_SERVER_LISTEN_IPV4_ONLY, nullptr);
+    GSList* uris = soup_server_get_uris(server.soup);
+    char* base = g_uri_to_string(static_cast<GUri*>(uris->data));
+    server.base = base;
+    g_free(base);
+    g_slist_free_full(uris, reinterpret_cast<GDestroyNotify>(g_uri_unref));
+    server.focusedPath = "/w" + std::to_string(count - 1);
+
+    const std::string root = makeTemporaryFolder();
+    const std::string config = root + "/config", data = root + "/data", cache = root + "/cache";
+    for (const auto& folder : {config, data, cache})
+        g_mkdir_with_parents(folder.c_str(), 0700);
+    storeWorkspaces(config, count, privateMode, server);
+
+    gchar** environment = g_get_environ();
+    environment = g_environ_setenv(environment, "XDG_CONFIG_HOME", config.c_str(), TRUE);
+    environment = g_environ_setenv(environment, "XDG_DATA_HOME", data.c_str(), TRUE);
+    environment = g_environ_setenv(environment, "XDG_CACHE_HOME", cache.c_str(), TRUE);
+    gchar* argv[] = {const_cast<gchar*>(program.c_str()), nullptr};
+    GPid pid = 0;
+    const double start = monotonicSeconds(), bootStart = bootSeconds();
+    GError* error = nullptr;
+    if (!g_spawn_async(nullptr, argv, environment,
+                       GSpawnFlags(G_SPAWN_DO_NOT_REAP_CHILD | G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL),
+                       nullptr, nullptr, &pid, &error)) {
+        std::fprintf(stderr, "cannot start %s: %s\n", program.c_str(), error->message);
+        g_error_free(error);
+        std::exit(1);
+    }
+    g_strfreev(environment);
+
+    Run run;
+    GMainContext* context = g_main_context_default();
+    while (monotonicSeconds() - start < kBoundSeconds) {
+        while (g_main_context_iteration(context, FALSE)) {
+        }
+        const double now = monotonicSeconds();
+        if (run.shown < 0 && shownOnScreen(display)) run.shown = now - start;
+        if (run.asked < 0)
+            if (auto it = server.firstAsked.find(server.focusedPath); it != server.firstAsked.end())
+                run.asked = it->second - start;
+        if (run.web < 0)
+            if (const double at = firstWebProcess(pid); at >= 0) run.web = at - bootStart;
+        if (run.all < 0 && int(server.firstAsked.size()) >= count) {
+            double last = 0;
+            for (const auto& [path, at] : server.firstAsked)
+                last = std::max(last, at);
+            run.all = last - start;
+        }
+        if (run.shown >= 0 && run.all >= 0) break;
+        g_usleep(5000);
+    }
+    kill(pid, SIGTERM);
+    int status = 0;
+    for (int i = 0; i < 400 && waitpid(pid, &status, WNOHANG) == 0; ++i)
+        g_usleep(25000);
+    if (waitpid(pid, &status, WNOHANG) == 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+    }
+    g_spawn_close_pid(pid);
+    soup_server_disconnect(server.soup);
+    g_object_unref(server.soup);
+    removeTree(root);
+    return run;
+}
+
+double median(std::vector<double> values) {
+    values.erase(std::remove_if(values.begin(), values.end(), [](double v) { return v < 0; }), values.end());
+    if (values.empty()) return -1;
+    std::sort(values.begin(), values.end());
+    const std::size_t mid = values.size() / 2;
+    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    int runs = 3;
+    std::vector<int> counts{1, 5, 10, 50};
+    bool privateMode = false;
+    std::vector<std::string> programs;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--runs" && i + 1 < argc) {
+            runs = std::max(1, std::atoi(argv[++i]));
+        } else if (arg == "--counts" && i + 1 < argc) {
+            counts.clear();
+            std::istringstream list(argv[++i]);
+            for (std::string item; std::getline(list, item, ',');)
+                if (std::atoi(item.c_str()) > 0) counts.push_back(std::atoi(item.c_str()));
+        } else if (arg == "--private") {
+            privateMode = true;
+        } else {
+            programs.push_back(arg);
+        }
+    }
+    if (programs.empty() || programs.size() > 2 || counts.empty()) {
+        std::fprintf(stderr, "usage: %s [--runs R] [--counts 1,5,10,50] [--private] PROGRAM_A [PROGRAM_B]\n", argv[0]);
+        return 2;
+    }
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        std::fprintf(stderr, "no X display: run it under tests/gui/run-under-x\n");
+        return 1;
+    }
+
+    // results[count][program] = runs
+    std::map<int, std::vector<std::vector<Run>>> results;
+    for (int r = 0; r < runs; ++r)
+        for (int count : counts) {
+            auto& perProgram = results[count];
+            perProgram.resize(programs.size());
+            for (std::size_t p = 0; p < programs.size(); ++p) {
+                const Run run = runOnce(programs[p], count, privateMode, display);
+                perProgram[p].push_back(run);
+                std::printf("run %d  N=%-3d %s  web %.2f  asked %.2f  shown %.2f  all %.2f\n", r + 1, count,
+                            p == 0 ? "A" : "B", run.web, run.asked, run.shown, run.all);
+                std::fflush(stdout);
+            }
+        }
+
+    std::printf("\nmedians of %d runs, seconds from process start (%s workspaces)\n", runs,
+                privateMode ? "private" : "shared");
+    std::printf("%-5s %-4s %7s %7s %7s %7s\n", "N", "", "web", "asked", "shown", "all");
+    for (const auto& [count, perProgram] : results) {
+        std::vector<std::array<double, 4>> medians;
+        for (std::size_t p = 0; p < perProgram.size(); ++p) {
+            std::vector<double> web, asked, shown, all;
+            for (const auto& run : perProgram[p]) {
+                web.push_back(run.web);
+                asked.push_back(run.asked);
+                shown.push_back(run.shown);
+                all.push_back(run.all);
+            }
+            medians.push_back({median(web), median(asked), median(shown), median(all)});
+            std::printf("%-5d %-4s %7.2f %7.2f %7.2f %7.2f\n", count, p == 0 ? "A" : "B", medians.back()[0],
+                        medians.back()[1], medians.back()[2], medians.back()[3]);
+        }
+        if (medians.size() == 2) {
+            std::printf("%-5d %-4s", count, "B/A");
+            for (int k = 0; k < 4; ++k)
+                std::printf(" %7.2f", medians[0][k] > 0 && medians[1][k] > 0 ? medians[1][k] / medians[0][k] : -1.0);
+            std::printf("\n");
+        }
+    }
+    XCloseDisplay(display);
+    return 0;
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The stored workspaces made after the one shown at start-up: held until the shown page has loaded (or the
+// hold runs out), then one per quiet turn of the main loop, so input and redraws keep going in between.
+#include "platform/Scheduler.hpp"
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tav {
+
+class WorkspaceLoadQueue {
+  public:
+    // Long enough for an ordinary page; a page that never finishes must not keep the others out for good.
+    static constexpr double holdSeconds = 3.0;
+    using Make = std::function<void(const std::string& workspaceID)>;
+
+    WorkspaceLoadQueue(Scheduler& scheduler, Make make);
+    ~WorkspaceLoadQueue();
+    WorkspaceLoadQueue(const WorkspaceLoadQueue&) = delete;
+    WorkspaceLoadQueue& operator=(const WorkspaceLoadQueue&) = delete;
+
+    // Replaces what is queued and holds it.
+    void start(std::vector<std::string> workspaceIDs);
+    // The shown page is up: the steps begin.
+    void release();
+    // Out of the queue, for the caller to make at once; false when it was not queued.
+    bool take(const std::string& workspaceID);
+    bool queued(const std::string& workspaceID) const;
+    bool empty() const { return ids_.empty(); }
+    // Nothing more is made (quitting).
+    void stop();
+
+  private:
+    void step();
+
+    Scheduler& scheduler_;
+    Make make_;
+    std::deque<std::string> ids_;
+    bool held_ = false;
+    TimerHandle hold_, step_;
+};
+
+} // namespace tav

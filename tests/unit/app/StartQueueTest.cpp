@@ -1,0 +1,238 @@
+// Start-up with many stored workspaces, over the recording fakes: which pads are made at once, the queue that
+// makes the others one per idle turn of the fake loop, and every path that needs a queued workspace now.
+#include "AppFakes.hpp"
+
+#include <gtest/gtest.h>
+
+using namespace tav;
+using namespace tav::test;
+
+namespace {
+
+struct StartQueueTest : testing::Test {
+    std::vector<std::string> log;
+    MemoryUserDefaults defaults;
+    FakeRecipes recipes;
+    FakeScheduler scheduler;
+    CountingFetcher fetcher;
+    std::unique_ptr<DataStore> store;
+    FakePadFactory factory{log};
+    FakePadRecipes padRecipes;
+    FakeShell shell{log};
+    NotificationStore notes;
+    FakePointerMonitor pointer;
+    ClickOutsideMonitor monitor{pointer, scheduler};
+    FakeScreens screens;
+    FakeSteps steps{&log};
+    FakeHotKeys hotKeys{&log};
+    FakeMissionControl missionControl;
+    std::unique_ptr<AppController> controller;
+    // Workspace ids in sidebar order, and each one's main pad.
+    std::vector<std::string> ids;
+    std::map<std::string, std::string> mainOf;
+
+    AppController& run() {
+        controller.reset();
+        store = std::make_unique<DataStore>(defaults, recipes, scheduler, fetcher);
+        controller = std::make_unique<AppController>(AppControllerParts{
+            *store, scheduler, factory, padRecipes, shell, notes, monitor, screens, steps, hotKeys, missionControl});
+        log.clear();
+        factory.made.clear();
+        controller->start();
+        return *controller;
+    }
+    // A first run stores `count` workspaces (a.example, b.example, ...); the run returned starts over them with
+    // the one at `focused` in front. `adjust` changes the stored state in between.
+    AppController& runWith(int count, int focused, const std::function<void(AppController&)>& adjust = nullptr) {
+        auto& first = run();
+        for (int i = 0; i < count; ++i) {
+            const auto pad = first.openPad(std::string(1, char('a' + i)) + ".example", "", false);
+            ids.push_back(store->padInfos().at(pad->padID()).workspaceID);
+            mainOf[ids.back()] = pad->padID();
+        }
+        store->setCurrFocusedWorkspace(ids[std::size_t(focused)]);
+        if (adjust) adjust(first);
+        return run();
+    }
+    std::vector<std::string> madeIDs() const {
+        std::vector<std::string> made;
+        for (const auto& pad : controller->pads())
+            made.push_back(pad->padID());
+        return made;
+    }
+    long times(const std::string& entry) const { return std::count(log.begin(), log.end(), entry); }
+    // Lets the queue run out, whatever has been shown meanwhile.
+    void drain() {
+        scheduler.advance(WorkspaceLoadQueue::holdSeconds);
+        while (scheduler.runIdle()) {
+        }
+    }
+};
+
+TEST_F(StartQueueTest, TheFocusedWorkspaceIsMadeFirstThenOneMorePerIdleTurnInSidebarOrder) {
+    auto& c = runWith(4, 2);
+    EXPECT_EQ(madeIDs(), std::vector<std::string>{mainOf[ids[2]]});
+    EXPECT_TRUE(times(mainOf[ids[2]] + ".slideIn"));
+    EXPECT_EQ(store->indexPagePadID(), "") << "the index pad waits until it is shown";
+    EXPECT_EQ(scheduler.idleCount(), 0) << "the others wait for the focused page";
+
+    c.pageLoadEnded(mainOf[ids[2]]);
+    const std::vector<std::string> after[] = {
+        {mainOf[ids[2]], mainOf[ids[0]]},
+        {mainOf[ids[2]], mainOf[ids[0]], mainOf[ids[1]]},
+        {mainOf[ids[2]], mainOf[ids[0]], mainOf[ids[1]], mainOf[ids[3]]},
+    };
+    for (const auto& made : after) {
+        ASSERT_TRUE(scheduler.runIdle());
+        EXPECT_EQ(madeIDs(), made);
+    }
+    EXPECT_FALSE(scheduler.runIdle());
+    scheduler.advance(WorkspaceLoadQueue::holdSeconds);
+    EXPECT_EQ(scheduler.idleCount(), 0) << "nothing waits once the queue is empty";
+}
+
+TEST_F(StartQueueTest, AnotherWorkspacesLoadDoesNotReleaseTheQueueButTheHoldRunsOut) {
+    auto& c = runWith(3, 0);
+    c.showWorkspace(ids[1]);
+    c.showWorkspace(ids[0]);
+    c.pageLoadEnded(mainOf[ids[1]]);
+    scheduler.advance(WorkspaceLoadQueue::holdSeconds - 0.1);
+    EXPECT_EQ(scheduler.idleCount(), 0);
+    scheduler.advance(0.2);
+    EXPECT_TRUE(scheduler.runIdle());
+    EXPECT_EQ(madeIDs().back(), mainOf[ids[2]]);
+}
+
+struct Asking {
+    const char* name;
+    std::function<void(StartQueueTest&, AppController&, const std::string& workspaceID)> ask;
+};
+struct AQueuedWorkspace : StartQueueTest, testing::WithParamInterface<Asking> {};
+
+TEST_P(AQueuedWorkspace, IsMadeAtOnceAndOnlyOnce) {
+    auto& c = runWith(3, 0, [this](AppController&) {
+        auto prefs = *store->workspacePrefs(ids[1]);
+        prefs.shortcutCombo = {40, 0x900};
+        store->setWorkspacePrefs(prefs);
+    });
+    const std::string target = ids[1];
+    GetParam().ask(*this, c, target);
+    EXPECT_EQ(times(mainOf[target] + ".made"), 1);
+    EXPECT_TRUE(times(mainOf[target] + ".slideIn"));
+    EXPECT_EQ(store->globalPrefs().currFocusedWorkspace, target);
+    EXPECT_EQ(store->padCount(target), 1u);
+    drain();
+    EXPECT_EQ(times(mainOf[target] + ".made"), 1) << "the queue does not make it again";
+    EXPECT_EQ(c.pads().size(), 3u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, AQueuedWorkspace,
+                         testing::Values(Asking{"Shown", [](auto&, auto& c, const auto& id) { c.showWorkspace(id); }},
+                                         Asking{"ByNumber",
+                                                [](auto&, auto& c, const auto&) { c.showWorkspaceNumber(2); }},
+                                         Asking{"ByItsShortcut",
+                                                [](auto& t, auto& c, const auto& id) {
+                                                    c.slideOut();
+                                                    t.hotKeys.press(std::string(AppController::hotKeyPrefix) + id);
+                                                }},
+                                         Asking{"OpenedAgain",
+                                                [](auto& t, auto& c, const auto& id) {
+                                                    t.padRecipes.oneWorkspace["b.example"] = id;
+                                                    EXPECT_EQ(c.openPad("b.example", "", true)->padID(), t.mainOf[id]);
+                                                }},
+                                         Asking{"ClickedInANotification",
+                                                [](auto& t, auto& c, const auto& id) {
+                                                    c.didActivateNotification("k", {{"workspaceID", id}, {"id", "7"}});
+                                                    EXPECT_EQ(t.store->globalPrefs().currFocusedWorkspace, id);
+                                                }}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StartQueueTest, APageOpeningIntoAQueuedWorkspaceMakesItsMainPadBeforeTheNewPad) {
+    auto& c = runWith(2, 0);
+    padRecipes.workspaceForAddress["https://b.example/x"] = ids[1];
+    const auto sub = c.openSubPad(mainOf[ids[0]], "b.example", "https://b.example/x");
+    ASSERT_TRUE(sub);
+    EXPECT_LT(std::find(log.begin(), log.end(), mainOf[ids[1]] + ".made"),
+              std::find(log.begin(), log.end(), sub->padID() + ".made"));
+    drain();
+    EXPECT_EQ(times(mainOf[ids[1]] + ".made"), 1);
+    EXPECT_EQ(times(sub->padID() + ".made"), 1);
+}
+
+TEST_F(StartQueueTest, AnOffloadedWorkspaceComesUpAsleepItsSubPadsWaitingForTheWake) {
+    std::string subID;
+    auto& c = runWith(2, 0, [&](AppController& first) {
+        subID = first.openSubPad(mainOf[ids[1]], "b.example", "https://b.example/window")->padID();
+        ASSERT_TRUE(first.setWorkspaceOffloaded(ids[1]));
+    });
+    drain();
+    EXPECT_EQ(times(mainOf[ids[1]] + ".made"), 1);
+    EXPECT_EQ(times(subID + ".made"), 0) << "an offloaded workspace loads no page at start";
+    EXPECT_TRUE(store->padInfos().at(mainOf[ids[1]]).offloaded.value_or(false));
+
+    EXPECT_FALSE(c.setWorkspaceOffloaded(ids[1]));
+    EXPECT_EQ(times(subID + ".made"), 1);
+}
+
+TEST_F(StartQueueTest, OffloadingAQueuedWorkspaceOffloadsItOnce) {
+    auto& c = runWith(3, 0);
+    EXPECT_TRUE(c.setWorkspaceOffloaded(ids[1]));
+    EXPECT_TRUE(store->padInfos().at(mainOf[ids[1]]).offloaded.value_or(false));
+    drain();
+    EXPECT_EQ(times(mainOf[ids[1]] + ".made"), 1);
+    EXPECT_FALSE(c.setWorkspaceOffloaded(ids[1])) << "the toggle wakes it";
+}
+
+TEST_F(StartQueueTest, AClosedQueuedWorkspaceIsNotMadeLater) {
+    auto& c = runWith(3, 0);
+    c.closeWorkspace(ids[1]);
+    drain();
+    EXPECT_EQ(times(mainOf[ids[1]] + ".made"), 0);
+    EXPECT_EQ(times(mainOf[ids[2]] + ".made"), 1);
+}
+
+TEST_F(StartQueueTest, QuittingStopsTheQueue) {
+    auto& c = runWith(4, 0);
+    c.pageLoadEnded(mainOf[ids[0]]);
+    ASSERT_TRUE(scheduler.runIdle());
+    c.terminate();
+    EXPECT_FALSE(scheduler.runIdle());
+    EXPECT_EQ(c.pads().size(), 2u);
+}
+
+TEST_F(StartQueueTest, AControllerGoneWithStepsPendingLeavesNothingToRun) {
+    runWith(3, 0);
+    controller->pageLoadEnded(mainOf[ids[0]]);
+    controller.reset();
+    EXPECT_FALSE(scheduler.runIdle());
+    scheduler.advance(WorkspaceLoadQueue::holdSeconds);
+    EXPECT_FALSE(scheduler.runIdle());
+}
+
+TEST_F(StartQueueTest, AtLoginTheFocusedWorkspaceIsMadeFirstAndNothingSlidesIn) {
+    auto& c = runWith(3, 1, [this](AppController&) { steps.atLogin = true; });
+    EXPECT_EQ(madeIDs(), std::vector<std::string>{mainOf[ids[1]]});
+    EXPECT_EQ(times(mainOf[ids[1]] + ".slideIn"), 0);
+    EXPECT_EQ(store->globalPrefs().mainState, PadState::Minimized);
+    drain();
+    EXPECT_EQ(madeIDs(), (std::vector<std::string>{mainOf[ids[1]], mainOf[ids[0]], mainOf[ids[2]]}));
+    EXPECT_EQ(store->indexPagePadID(), "");
+    c.slideInCurrentWorkspace();
+    EXPECT_EQ(times(mainOf[ids[1]] + ".slideIn"), 1);
+}
+
+TEST_F(StartQueueTest, AFocusedIndexPageAtLoginIsMadeOnlyWhenTheUserBringsThePadsIn) {
+    auto& c = runWith(2, 0, [this](AppController&) {
+        store->setCurrFocusedWorkspace(kIndexPageID);
+        steps.atLogin = true;
+    });
+    EXPECT_TRUE(c.pads().empty());
+    drain();
+    EXPECT_EQ(c.pads().size(), 2u);
+    c.slideInCurrentWorkspace();
+    const std::string index = store->indexPagePadID();
+    ASSERT_NE(index, "");
+    EXPECT_TRUE(times(index + ".slideIn"));
+}
+
+} // namespace
