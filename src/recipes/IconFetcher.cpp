@@ -34,6 +34,21 @@ const char* sniffedType(const std::string& bytes) {
     return nullptr;
 }
 
+std::uint32_t littleEndian32(const std::string& bytes, std::size_t at) {
+    std::uint32_t value = 0;
+    for (std::size_t i = 4; i-- > 0;)
+        value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+}
+
+// The BMP loader grows its buffer to the header sizes a file claims before it reads on, so a few bytes could
+// make it ask for gigabytes. The whole file is at hand: a header that claims more than the file is refused.
+bool bmpHeaderFits(const std::string& bytes) {
+    if (bytes.size() < 18) return false;
+    const std::uint64_t infoEnd = 14 + std::uint64_t(littleEndian32(bytes, 14));
+    return infoEnd <= bytes.size() && littleEndian32(bytes, 10) <= bytes.size();
+}
+
 } // namespace
 
 IconPicture wrapPicture(GdkPixbuf* owned) {
@@ -50,6 +65,7 @@ IconPicture wrapPicture(GdkPixbuf* owned) {
 IconPicture decodeIconPicture(const std::string& bytes, int maxSide) {
     const char* type = sniffedType(bytes);
     if (!type) return {};
+    if (std::strcmp(type, "bmp") == 0 && !bmpHeaderFits(bytes)) return {};
     GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type(type, nullptr);
     if (!loader) return {}; // no loader installed for this format
     struct Fit {
