@@ -382,8 +382,11 @@ void AppController::updatePadInfo(const std::string& padID, const std::string& i
     store_.setPadIcon(padID, iconURL, primary);
     if (!pad.isMainPad) return;
     parts_.shell.loadWorkspaceIcon(pad.workspaceID, iconURL, primary, 1);
-    // Fills the favourite's icon only while it has none; page data and files never reach the favourites.
-    if (iconURL.rfind("http", 0) == 0) updateFavoriteRecipe(pad.domainID, "", "", iconURL);
+    // Fills the favourite's icon only while it has none; page data and files never reach the favourites. Nor
+    // does a private workspace's icon: the index page would fetch it through the shared store and keep it.
+    const auto prefs = store_.workspacePrefs(pad.workspaceID);
+    const bool privateWorkspace = prefs && prefs->privateMode.value_or(false);
+    if (iconURL.rfind("http", 0) == 0 && !privateWorkspace) updateFavoriteRecipe(pad.domainID, "", "", iconURL);
     refreshSidebarIcon(pad.workspaceID);
 }
 

@@ -19,7 +19,7 @@ void AppUpdateController::setup() {
     feedAddress_ = UpdateFeed::address(serviceBaseURL_, bundleVersion_);
     if (!feedAddress_) {
         if (!serviceBaseURL_.empty())
-            log::warning("The service base address is not a valid address: " + serviceBaseURL_);
+            log::warning("The service base address is not a valid address: " + log::address(serviceBaseURL_));
         return;
     }
     checker_ = parts_.makeChecker(*feedAddress_);

@@ -34,6 +34,33 @@ const char* sniffedType(const std::string& bytes) {
     return nullptr;
 }
 
+std::uint32_t littleEndian32(const std::string& bytes, std::size_t at) {
+    std::uint32_t value = 0;
+    for (std::size_t i = 4; i-- > 0;)
+        value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+}
+
+// The BMP and ICO loaders grow their buffers to the header sizes and offsets a file claims before they read
+// on, so a few bytes could make them ask for gigabytes. The whole file is at hand: a header that claims more
+// than the file is refused.
+bool bmpHeaderFits(const std::string& bytes) {
+    if (bytes.size() < 18) return false;
+    const std::uint64_t infoEnd = 14 + std::uint64_t(littleEndian32(bytes, 14));
+    return infoEnd <= bytes.size() && littleEndian32(bytes, 10) <= bytes.size();
+}
+
+bool icoEntriesFit(const std::string& bytes) {
+    if (bytes.size() < 6) return false;
+    const std::size_t count = static_cast<unsigned char>(bytes[4]) | static_cast<unsigned char>(bytes[5]) << 8;
+    if (6 + 16 * count > bytes.size()) return false;
+    for (std::size_t entry = 6; entry < 6 + 16 * count; entry += 16) {
+        const std::uint64_t end = std::uint64_t(littleEndian32(bytes, entry + 12)) + littleEndian32(bytes, entry + 8);
+        if (end > bytes.size()) return false;
+    }
+    return true;
+}
+
 } // namespace
 
 IconPicture wrapPicture(GdkPixbuf* owned) {
@@ -50,6 +77,8 @@ IconPicture wrapPicture(GdkPixbuf* owned) {
 IconPicture decodeIconPicture(const std::string& bytes, int maxSide) {
     const char* type = sniffedType(bytes);
     if (!type) return {};
+    if (std::strcmp(type, "bmp") == 0 && !bmpHeaderFits(bytes)) return {};
+    if (std::strcmp(type, "ico") == 0 && !icoEntriesFit(bytes)) return {};
     GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type(type, nullptr);
     if (!loader) return {}; // no loader installed for this format
     struct Fit {

@@ -48,6 +48,8 @@ class RecipeStore {
     // returning; a later reply is merged on the main loop. Does nothing when no service address is set.
     void downloadRecipes(bool asynchronous);
     void mergeRecipes(const nlohmann::json& list);
+    // The downloaded list's body exactly as the service sent it.
+    void mergeDownloaded(std::string body);
     // Never null: an unknown domain id gets a plain recipe that is kept from then on.
     PadRecipePtr recipeForDomain(const std::string& domainID, const std::string& address);
     std::vector<PadRecipePtr> mostUsedRecipes() const;
@@ -56,8 +58,6 @@ class RecipeStore {
     const std::string& vorbyCachesDir();
 
   private:
-    void mergeDownloaded(std::string body);
-
     UserDefaults& defaults_;
     Options options_;
     std::optional<std::string> cachesDir_;

@@ -111,7 +111,7 @@ void UserAgentVersionFetcher::fetchUserAgentVersions(bool wait) {
     if (GUri* uri = g_uri_parse(url.c_str(), G_URI_FLAGS_NONE, nullptr)) {
         g_uri_unref(uri);
     } else {
-        log::warning("The service base address is not a valid address: " + baseURL_);
+        log::warning("The service base address is not a valid address: " + log::address(baseURL_));
         return;
     }
 

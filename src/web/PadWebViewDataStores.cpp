@@ -21,6 +21,7 @@ WebContextPtr adoptWebContext(WebKitWebContext* context) {
 }
 
 WebContextPtr makeWorkspaceWebContext(const std::string& folder) {
+    WebContexts::makeHttpCacheFolder(paths::join(folder, "cache"));
     WebKitWebsiteDataManager* manager = WEBKIT_WEBSITE_DATA_MANAGER(
         g_object_new(WEBKIT_TYPE_WEBSITE_DATA_MANAGER, "base-data-directory", folder.c_str(), "base-cache-directory",
                      paths::join(folder, "cache").c_str(), nullptr));

@@ -10,12 +10,24 @@
 
 namespace tav {
 
-std::string WebContexts::cacheDirectory() {
-    const std::string path = paths::join(paths::userCacheDir(), TAV_APP_ID);
-    // Visited addresses end up in here (HTTP cache, page icons): nobody else may read them.
+namespace {
+
+// Visited addresses end up in these (HTTP cache, page icons): nobody else may read them.
+void makePrivateFolder(const std::string& path) {
     if (g_mkdir_with_parents(path.c_str(), 0700) != 0 || g_chmod(path.c_str(), 0700) != 0)
         log::warning("cannot make the cache folder private: " + path);
+}
+
+} // namespace
+
+std::string WebContexts::cacheDirectory() {
+    const std::string path = paths::join(paths::userCacheDir(), TAV_APP_ID);
+    makePrivateFolder(path);
     return path;
+}
+
+void WebContexts::makeHttpCacheFolder(const std::string& baseCacheDirectory) {
+    makePrivateFolder(paths::join(baseCacheDirectory, "WebKitCache"));
 }
 
 void WebContexts::configure(WebKitWebContext* context, const std::optional<std::string>& cookieFile,
@@ -36,6 +48,7 @@ WebContextPtr WebContexts::defaultContext() {
     static WebContextPtr context = [] {
         const std::string data = paths::join(MacOSUtils::shared().applicationSupportDirectory(), "WebKit");
         const std::string cache = paths::join(cacheDirectory(), "WebKit");
+        makeHttpCacheFolder(cache);
         WebKitWebsiteDataManager* manager =
             WEBKIT_WEBSITE_DATA_MANAGER(g_object_new(WEBKIT_TYPE_WEBSITE_DATA_MANAGER, "base-data-directory",
                                                      data.c_str(), "base-cache-directory", cache.c_str(), nullptr));

@@ -22,6 +22,8 @@ class WebContexts {
                           const std::string& faviconFolder);
     // $XDG_CACHE_HOME/app.tavloren.Tavloren, made private to the user.
     static std::string cacheDirectory();
+    // The engine makes its HTTP cache folder world-readable; made here first, it stays the user's own.
+    static void makeHttpCacheFolder(const std::string& baseCacheDirectory);
 };
 
 } // namespace tav

@@ -13,7 +13,7 @@ void writeWorkspaces(const std::vector<StoredWorkspace>& workspaces, const std::
     for (const auto& w : workspaces) {
         PadInfo pad;
         pad.padID = w.padID;
-        pad.domainID = "127.0.0.1";
+        pad.domainID = w.domainID;
         pad.workspaceID = w.workspaceID;
         pad.isMainPad = true;
         pad.padURL = w.url;

@@ -14,9 +14,10 @@ struct StoredWorkspace {
     std::string workspaceID;
     std::string padID;
     std::string url;
+    std::string domainID = "127.0.0.1";
 };
 
-// One main pad per workspace (domain 127.0.0.1), the groups in this order, and the focused one (none: no
+// One main pad per workspace (domain 127.0.0.1 unless given), the groups in this order, and the focused one (none: no
 // globalPrefs, as on a first launch). Each workspace is public and not refreshed on slide-in unless `adjust`
 // says otherwise.
 void writeWorkspaces(const std::vector<StoredWorkspace>& workspaces, const std::optional<std::string>& focused,

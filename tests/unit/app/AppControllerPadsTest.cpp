@@ -190,11 +190,14 @@ struct IconCase {
     const char* name;
     const char* icon;
     bool reachesFavourite;
+    bool privateWorkspace = false;
 };
 struct MainPadIconTest : testing::TestWithParam<IconCase>, ControllerFixture {};
 TEST_P(MainPadIconTest, LoadsTheWorkspaceIconAndFillsTheFavouriteOnlyFromTheWeb) {
     store.addFavRecipe("d.example", "https://d.example/");
     addPad("a", "A");
+    controller.setPrivateMode("A", GetParam().privateWorkspace);
+    log.clear();
     controller.updatePadInfo("a", GetParam().icon, true);
     EXPECT_EQ(store.padInfos().at("a").padPrimaryIcon, GetParam().icon);
     EXPECT_NE(std::find(log.begin(), log.end(), std::string("icons.load A ") + GetParam().icon), log.end());
@@ -205,7 +208,8 @@ TEST_P(MainPadIconTest, LoadsTheWorkspaceIconAndFillsTheFavouriteOnlyFromTheWeb)
 INSTANTIATE_TEST_SUITE_P(Icons, MainPadIconTest,
                          testing::Values(IconCase{"https", "https://d.example/i.png", true},
                                          IconCase{"data", "data:image/png;base64,AAAA", false},
-                                         IconCase{"file", "file:///tmp/i.png", false}),
+                                         IconCase{"file", "file:///tmp/i.png", false},
+                                         IconCase{"privateWorkspace", "https://d.example/i.png?token=t", false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PadsTest, AnEmptyIconAddressChangesNothing) {

@@ -162,6 +162,16 @@ TEST_F(UpdateControllerTest, AFailedCheckWritesOneLogLineAndChangesNothing) {
     EXPECT_THAT(alerts.shown, IsEmpty());
 }
 
+TEST_F(UpdateControllerTest, AnUnusableBaseAddressIsLoggedWithoutItsTokens) {
+    LogCapture log;
+    auto updates = make("ftp://me:pw@updates.example/feed?token=s3cret#key=s3cret");
+    updates->setup();
+    EXPECT_FALSE(updates->hasUpdater());
+    EXPECT_TRUE(log.contains("The service base address is not a valid address: ftp://updates.example/feed"));
+    for (const auto& line : log.lines())
+        EXPECT_EQ(line.find("s3cret"), std::string::npos) << line;
+}
+
 TEST_F(UpdateControllerTest, ReleaseNotesNameTheRunningVersion) {
     auto updates = make("", "1234");
     updates->showReleaseNotes();

@@ -83,6 +83,22 @@ std::string savedAs(const char* type, int width, int height) {
     return bytes;
 }
 
+// A 2 x 2 BMP whose info header says it is `headerBytes` long.
+std::string bmpClaimingHeaderBytes(std::uint32_t headerBytes) {
+    std::string bytes = savedAs("bmp", 2, 2);
+    for (int i = 0; i < 4; ++i)
+        bytes[14 + i] = char(headerBytes >> (8 * i) & 0xff);
+    return bytes;
+}
+
+// A 4 x 3 ICO whose one picture is said to lie at `offset` (none: where it is).
+std::string icoWithEntryAt(std::optional<std::uint32_t> offset) {
+    std::string bytes = savedAs("ico", 4, 3);
+    for (int i = 0; offset && i < 4; ++i)
+        bytes[18 + i] = char(*offset >> (8 * i) & 0xff);
+    return bytes;
+}
+
 struct ClaimCase {
     const char* name;
     // Made when the case runs, not when every test of the program starts.
@@ -114,6 +130,10 @@ INSTANTIATE_TEST_SUITE_P(
         ClaimCase{"LongThinPng", [] { return tav::test::claimedPng(100000, 50); }, std::nullopt},
         ClaimCase{"LargeJpeg", [] { return savedAs("jpeg", 3000, 2000); }, std::nullopt},
         ClaimCase{"LargeBmp", [] { return savedAs("bmp", 3000, 2000); }, std::nullopt},
+        ClaimCase{"SmallBmp", [] { return savedAs("bmp", 40, 30); }, std::pair{40, 30}},
+        ClaimCase{"BmpHeaderLongerThanItsFile", [] { return bmpClaimingHeaderBytes(0xff0000ff); }, std::nullopt},
+        ClaimCase{"SmallIco", [] { return icoWithEntryAt(std::nullopt); }, std::pair{4, 3}},
+        ClaimCase{"IcoEntryBeyondItsFile", [] { return icoWithEntryAt(0x64646464); }, std::nullopt},
         ClaimCase{"SvgIsDrawnAtTheFittedSize",
                   [] {
                       return std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" width="100000" height="50000">)"
@@ -139,6 +159,16 @@ TEST(IconDecoding, AHostileIconCostsNoMoreMemoryThanItsBytes) {
     ASSERT_GT(before, 0);
     EXPECT_FALSE(decodeIconPicture(hostile));
     EXPECT_LT(statusKilobytes("VmHWM") - before, 32 * 1024) << "kilobytes at the peak of decoding";
+}
+
+TEST(IconDecoding, HeadersClaimingGigabytesReserveNothing) {
+    for (const std::string& hostile : {bmpClaimingHeaderBytes(0xff0000ff), icoWithEntryAt(0x64646464)}) {
+        // VmPeak only grows: a reservation of the claimed size would show in it even once freed.
+        const std::int64_t before = statusKilobytes("VmPeak");
+        ASSERT_GT(before, 0);
+        EXPECT_FALSE(decodeIconPicture(hostile));
+        EXPECT_LT(statusKilobytes("VmPeak") - before, 512 * 1024) << "kilobytes of address space at the peak";
+    }
 }
 
 TEST_F(IconDownload, ATinyDownloadClaimingAHugePictureGivesNothing) {

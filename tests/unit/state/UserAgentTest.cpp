@@ -3,6 +3,7 @@
 #include "state/Consts.hpp"
 #include "state/UserAgentTable.hpp"
 #include "state/UserAgentVersionFetcher.hpp"
+#include "support/LogCapture.hpp"
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoop.hpp"
 
@@ -206,6 +207,17 @@ TEST(VersionListDownload, SlowServerWaitsAtMostTwoSecondsAndTheLateReplyComesThr
     EXPECT_FALSE(otherSourceRan);
     EXPECT_EQ(probe.table->text(UserAgent::Chrome), kChrome);
     EXPECT_TRUE(test::runUntil([&] { return probe.table->payload().chromeVersion == "140.0.0.0"; }, 5));
+}
+
+TEST(VersionListDownload, AnUnusableBaseAddressIsLoggedWithoutItsTokens) {
+    test::LogCapture log;
+    Probe probe;
+    // No port above 65535: the address does not parse.
+    UserAgentVersionFetcher fetcher("https://svc.example:99999/base?token=s3cret#key=s3cret", probe.apply());
+    fetcher.fetchUserAgentVersions(true);
+    EXPECT_TRUE(log.contains("The service base address is not a valid address: https://svc.example:99999/base"));
+    for (const auto& line : log.lines())
+        EXPECT_EQ(line.find("s3cret"), std::string::npos) << line;
 }
 
 TEST(VersionListDownload, EmptyBaseAddressSendsNothingAndDoesNotWait) {
