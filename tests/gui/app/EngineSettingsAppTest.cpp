@@ -34,7 +34,9 @@ TEST_P(EngineSettings, ThePadsViewCarriesTheProgramsChoices) {
     WebKitSettings* settings = webkit_web_view_get_settings(view->engineView());
 
     // Without a GPU (the test machines) the pages paint without compositing; with one the engine's own default.
-    if (!std::filesystem::exists("/dev/dri")) EXPECT_FALSE(WebViewSettings::compositing());
+    if (!std::filesystem::exists("/dev/dri")) {
+        EXPECT_FALSE(WebViewSettings::compositing());
+    }
     EXPECT_EQ(webkit_settings_get_hardware_acceleration_policy(settings),
               WebViewSettings::compositing() ? WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS
                                              : WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);

@@ -203,7 +203,9 @@ TEST_P(Geolocation, ThePageGetsTheServicesPositionOrItsErrorCallback) {
     ASSERT_FALSE(geolocatorHost.calls.empty());
     EXPECT_EQ(geolocatorHost.calls.front(), "pause 10") << "held while the service asks its user";
     EXPECT_EQ(geolocatorHost.calls.back(), "resume 0") << "released when it has answered";
-    if (geoclue) EXPECT_EQ(geoclue->desktopId(), TAV_APP_ID);
+    if (geoclue) {
+        EXPECT_EQ(geoclue->desktopId(), TAV_APP_ID);
+    }
 
     // The next request is answered by the same running service, or refused again.
     ask();
