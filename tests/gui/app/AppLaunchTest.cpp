@@ -57,11 +57,10 @@ TEST(AppLaunch, FirstLaunchShowsTheIndexPage) {
 }
 
 TEST(AppLaunch, AnAddressFromAnotherLaunchOpensAPadThatTheNextRunRestores) {
-    std::string workspace, padID, indexID;
+    std::string workspace, padID;
     {
         ProgramUnderTest app;
         ASSERT_TRUE(runUntil([] { return focusedWorkspace() == "_____indexPage"; }, 30));
-        indexID = storedPad("_____indexPage")->at("padID");
         ProgramUnderTest sender({"tavloren://example.test/x"});
         ASSERT_TRUE(sender.waitExit(20));
         ASSERT_TRUE(runUntil([] { return storedPads().size() == 2; }, 20));
@@ -74,16 +73,10 @@ TEST(AppLaunch, AnAddressFromAnotherLaunchOpensAPadThatTheNextRunRestores) {
         ASSERT_TRUE(app.terminate());
     }
     ProgramUnderTest again;
-    ASSERT_TRUE(runUntil(
-        [&] {
-            auto index = storedPad("_____indexPage");
-            return storedPads().size() == 2 && index && index->at("padID") != indexID;
-        },
-        30))
-        << "the index pad is made afresh";
+    ASSERT_TRUE(runUntil([&] { return focusedWorkspace() == workspace && mainState() == 0; }, 30));
+    ASSERT_TRUE(runUntil([&] { return storedPads().size() == 1; }, 30))
+        << "the old index pad is gone; a new one is made when the index page is first shown";
     EXPECT_EQ(storedPad("example.test")->at("padID"), padID);
-    EXPECT_EQ(focusedWorkspace(), workspace);
-    EXPECT_EQ(mainState(), 0);
 }
 
 TEST(AppLaunch, AClickOnTheDesktopSlidesThePadsOutAndASecondLaunchBringsThemBack) {

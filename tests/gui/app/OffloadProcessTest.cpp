@@ -59,7 +59,7 @@ TEST_P(OffloadProcess, OffloadingEndsTheWorkspacesWebProcessAndWakingLoadsThePag
     ASSERT_TRUE(runUntil([&] { return web.hits("/page") == 1; }, 60));
     runFor(1.0);
     const std::set<int> loaded = webProcesses();
-    ASSERT_GE(loaded.size(), 2u) << "the index page's and the workspace's";
+    ASSERT_EQ(loaded.size(), 1u) << "the workspace's; the index pad is made when first shown";
 
     EXPECT_TRUE(program.padHost.setWorkspaceOffloaded(workspaceID));
     EXPECT_TRUE(runUntil([&] { return webProcesses().size() == loaded.size() - 1; }, 20)) << "one web process ends";

@@ -185,7 +185,7 @@ TEST_F(SubPadFlow, WindowOpenGivesAStoredSubPadAtItsFrameWithTheOpenersCookiesAn
     input.moveTo(int(frame[0][0].get<double>()) + 15, int(top) + 14);
     input.click();
     EXPECT_TRUE(runUntil([] { return subPads().empty(); }, 30)) << "the close button closes the sub pad";
-    EXPECT_EQ(storedPads().size(), 2u) << "the main pad and the index page stay";
+    EXPECT_EQ(storedPads().size(), 1u) << "the main pad stays; the index pad is made only when shown";
 }
 
 TEST_F(SubPadFlow, ATargetBlankLinkInAPrivateWorkspaceSharesItsCookiesAndCtrlWClosesIt) {
@@ -209,7 +209,7 @@ TEST_F(SubPadFlow, ATargetBlankLinkInAPrivateWorkspaceSharesItsCookiesAndCtrlWCl
     ASSERT_TRUE(runUntil([this] { return input.focusIsIn(128, 80, 1024, 640); }, 20)) << "the sub pad has the keyboard";
     input.key(XK_w, {XK_Control_L});
     EXPECT_TRUE(runUntil([] { return subPads().empty(); }, 10)) << "Ctrl+W closes the sub pad\n" << dump();
-    EXPECT_EQ(storedPads().size(), 2u) << "the main pad and the index page stay";
+    EXPECT_EQ(storedPads().size(), 1u) << "the main pad stays; the index pad is made only when shown";
 }
 
 TEST_F(SubPadFlow, AlwaysOpenOutsideSendsTheWindowToTheBrowserAndOpensNoPad) {
