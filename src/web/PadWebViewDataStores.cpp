@@ -59,8 +59,26 @@ void PadWebViewDataStores::remove(const std::string& workspaceID) {
         log::warning("refused to remove website data folder for workspace id " + workspaceID);
         return;
     }
+    const auto cached = dataStores_.find(workspaceID);
+    const WebContextPtr context = cached != dataStores_.end() ? cached->second : nullptr;
     dataStores_.erase(workspaceID);
-    paths::removeTree(paths::join(path_, workspaceID));
+    const std::string folder = paths::join(path_, workspaceID);
+    paths::removeTree(folder);
+    if (!context || !WEBKIT_IS_WEB_CONTEXT(context.get())) return;
+    // A page made just before may still have its network process writing there: once that process has
+    // answered a clear of everything, what it wrote meanwhile goes too.
+    struct Pending {
+        WebContextPtr context;
+        std::string folder;
+    };
+    webkit_website_data_manager_clear(
+        webkit_web_context_get_website_data_manager(context.get()), WEBKIT_WEBSITE_DATA_ALL, 0, nullptr,
+        [](GObject* source, GAsyncResult* result, gpointer data) {
+            std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
+            webkit_website_data_manager_clear_finish(WEBKIT_WEBSITE_DATA_MANAGER(source), result, nullptr);
+            paths::removeTree(pending->folder);
+        },
+        new Pending{context, folder});
 }
 
 namespace {
