@@ -122,7 +122,15 @@ TEST(DesktopChangesApp, SwitchingDesktopsBringsTheShownPadAlong) {
     const long target = root.currentDesktop().value_or(0) == 1 ? 2 : 1;
     root.switchToDesktop(target);
     ASSERT_TRUE(runUntil([&] { return root.currentDesktop() == target; }, 10)) << "the window manager switched";
-    EXPECT_TRUE(runUntil([&] { return !isDesktop(stripPixel(*pad)); }, 10)) << "the pad is on the new desktop";
+    // Seen on three reads in a row: the window manager may show it once while the desktops change over.
+    int seen = 0;
+    EXPECT_TRUE(runUntil(
+        [&] {
+            if (seen < 3) seen = isDesktop(stripPixel(*pad)) ? 0 : seen + 1;
+            return seen >= 3;
+        },
+        10))
+        << "the pad is on the new desktop";
     EXPECT_EQ(storedMainState(), 0);
 }
 
