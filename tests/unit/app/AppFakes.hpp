@@ -307,4 +307,36 @@ struct ControllerFixture {
     }
 };
 
+// A controller that starts over the stored documents afresh on each run(), like a new process.
+struct RestartingControllerFixture {
+    std::vector<std::string> log;
+    MemoryUserDefaults defaults;
+    FakeRecipes recipes;
+    FakeScheduler scheduler;
+    CountingFetcher fetcher;
+    std::unique_ptr<DataStore> store;
+    FakePadFactory factory{log};
+    FakePadRecipes padRecipes;
+    FakeShell shell{log};
+    NotificationStore notes;
+    FakePointerMonitor pointer;
+    ClickOutsideMonitor monitor{pointer, scheduler};
+    FakeScreens screens;
+    FakeSteps steps{&log};
+    FakeHotKeys hotKeys{&log};
+    FakeMissionControl missionControl;
+    std::unique_ptr<AppController> controller;
+
+    AppController& run() {
+        controller.reset();
+        store = std::make_unique<DataStore>(defaults, recipes, scheduler, fetcher);
+        controller = std::make_unique<AppController>(AppControllerParts{
+            *store, scheduler, factory, padRecipes, shell, notes, monitor, screens, steps, hotKeys, missionControl});
+        log.clear();
+        factory.made.clear();
+        controller->start();
+        return *controller;
+    }
+};
+
 } // namespace tav::test

@@ -9,36 +9,7 @@ using namespace tav::test;
 
 namespace {
 
-struct StartTest : testing::Test {
-    std::vector<std::string> log;
-    MemoryUserDefaults defaults;
-    FakeRecipes recipes;
-    FakeScheduler scheduler;
-    CountingFetcher fetcher;
-    std::unique_ptr<DataStore> store;
-    FakePadFactory factory{log};
-    FakePadRecipes padRecipes;
-    FakeShell shell{log};
-    NotificationStore notes;
-    FakePointerMonitor pointer;
-    ClickOutsideMonitor monitor{pointer, scheduler};
-    FakeScreens screens;
-    FakeSteps steps{&log};
-    FakeHotKeys hotKeys{&log};
-    FakeMissionControl missionControl;
-    std::unique_ptr<AppController> controller;
-
-    // Each run reads the stored documents afresh, like a new process.
-    AppController& run() {
-        controller.reset();
-        store = std::make_unique<DataStore>(defaults, recipes, scheduler, fetcher);
-        controller = std::make_unique<AppController>(AppControllerParts{
-            *store, scheduler, factory, padRecipes, shell, notes, monitor, screens, steps, hotKeys, missionControl});
-        log.clear();
-        factory.made.clear();
-        controller->start();
-        return *controller;
-    }
+struct StartTest : testing::Test, RestartingControllerFixture {
     bool has(const std::string& entry) const { return std::find(log.begin(), log.end(), entry) != log.end(); }
     std::size_t at(const std::string& entry) const { return std::find(log.begin(), log.end(), entry) - log.begin(); }
 };

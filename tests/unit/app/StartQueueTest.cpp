@@ -9,38 +9,11 @@ using namespace tav::test;
 
 namespace {
 
-struct StartQueueTest : testing::Test {
-    std::vector<std::string> log;
-    MemoryUserDefaults defaults;
-    FakeRecipes recipes;
-    FakeScheduler scheduler;
-    CountingFetcher fetcher;
-    std::unique_ptr<DataStore> store;
-    FakePadFactory factory{log};
-    FakePadRecipes padRecipes;
-    FakeShell shell{log};
-    NotificationStore notes;
-    FakePointerMonitor pointer;
-    ClickOutsideMonitor monitor{pointer, scheduler};
-    FakeScreens screens;
-    FakeSteps steps{&log};
-    FakeHotKeys hotKeys{&log};
-    FakeMissionControl missionControl;
-    std::unique_ptr<AppController> controller;
+struct StartQueueTest : testing::Test, RestartingControllerFixture {
     // Workspace ids in sidebar order, and each one's main pad.
     std::vector<std::string> ids;
     std::map<std::string, std::string> mainOf;
 
-    AppController& run() {
-        controller.reset();
-        store = std::make_unique<DataStore>(defaults, recipes, scheduler, fetcher);
-        controller = std::make_unique<AppController>(AppControllerParts{
-            *store, scheduler, factory, padRecipes, shell, notes, monitor, screens, steps, hotKeys, missionControl});
-        log.clear();
-        factory.made.clear();
-        controller->start();
-        return *controller;
-    }
     // A first run stores `count` workspaces (a.example, b.example, ...); the run returned starts over them with
     // the one at `focused` in front. `adjust` changes the stored state in between.
     AppController& runWith(int count, int focused, const std::function<void(AppController&)>& adjust = nullptr) {
