@@ -17,20 +17,6 @@ constexpr std::uint64_t presentBit = 1ULL << 63;
 constexpr std::uint64_t swappedBit = 1ULL << 62;
 constexpr std::uint64_t frameMask = (1ULL << 55) - 1;
 
-pid_t parentOf(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    std::getline(stat, line);
-    // The command name may hold spaces and parentheses; the fields after its last ')' are plain.
-    const auto close = line.rfind(')');
-    if (close == std::string::npos || close + 2 > line.size()) return -1;
-    std::istringstream rest(line.substr(close + 2));
-    std::string state;
-    pid_t ppid = -1;
-    rest >> state >> ppid;
-    return ppid;
-}
-
 struct Mapping {
     std::uint64_t start = 0, end = 0;
     bool touched = false;
@@ -62,6 +48,20 @@ std::vector<Mapping> readSmaps(pid_t pid, std::uint64_t& pssKiB) {
 }
 
 } // namespace
+
+pid_t parentOf(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    // The command name may hold spaces and parentheses; the fields after its last ')' are plain.
+    const auto close = line.rfind(')');
+    if (close == std::string::npos || close + 2 > line.size()) return -1;
+    std::istringstream rest(line.substr(close + 2));
+    std::string state;
+    pid_t ppid = -1;
+    rest >> state >> ppid;
+    return ppid;
+}
 
 std::vector<pid_t> processTree(pid_t root) {
     std::map<pid_t, pid_t> parents;

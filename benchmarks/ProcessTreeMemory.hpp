@@ -26,6 +26,9 @@ class ProcessTreeMemory {
     std::string summary() const;
 };
 
+// The parent of `pid`; -1 when it is gone.
+pid_t parentOf(pid_t pid);
+
 // `root` and the processes descended from it, root first.
 std::vector<pid_t> processTree(pid_t root);
 

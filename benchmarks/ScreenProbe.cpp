@@ -4,6 +4,8 @@
 // with the time it started the program. Prints "timeout" and exits 1 when either takes longer than
 // SECONDS.
 //   bench_screen_probe PID SECONDS
+#include "ProcessTreeMemory.hpp"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -19,23 +21,12 @@
 
 namespace {
 
+using tav::bench::parentOf;
+
 double now() {
     timespec time{};
     clock_gettime(CLOCK_REALTIME, &time);
     return time.tv_sec + time.tv_nsec / 1e9;
-}
-
-pid_t parentOf(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    std::getline(stat, line);
-    const auto close = line.rfind(')');
-    if (close == std::string::npos || close + 2 > line.size()) return -1;
-    std::istringstream rest(line.substr(close + 2));
-    std::string state;
-    pid_t ppid = -1;
-    rest >> state >> ppid;
-    return ppid;
 }
 
 bool inTree(pid_t pid, pid_t root) {
