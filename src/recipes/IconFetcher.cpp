@@ -46,8 +46,12 @@ std::uint32_t littleEndian32(const std::string& bytes, std::size_t at) {
 // than the file is refused.
 bool bmpHeaderFits(const std::string& bytes) {
     if (bytes.size() < 18) return false;
-    const std::uint64_t infoEnd = 14 + std::uint64_t(littleEndian32(bytes, 14));
-    return infoEnd <= bytes.size() && littleEndian32(bytes, 10) <= bytes.size();
+    const std::uint32_t infoBytes = littleEndian32(bytes, 14);
+    const std::uint64_t infoEnd = 14 + std::uint64_t(infoBytes);
+    if (infoEnd > bytes.size() || littleEndian32(bytes, 10) > bytes.size()) return false;
+    // The colour count claims the palette's length; the small core header has none.
+    if (infoBytes < 36) return true;
+    return infoEnd + std::uint64_t(littleEndian32(bytes, 46)) * 4 <= bytes.size();
 }
 
 bool icoEntriesFit(const std::string& bytes) {

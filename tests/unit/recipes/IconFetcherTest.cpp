@@ -91,6 +91,19 @@ std::string bmpClaimingHeaderBytes(std::uint32_t headerBytes) {
     return bytes;
 }
 
+// A 2 x 2 one-bit BMP whose palette is said to hold `colours` entries; it holds two.
+std::string palettedBmp(std::uint32_t colours) {
+    auto le32 = [](std::uint32_t v) {
+        return std::string{char(v & 0xff), char(v >> 8 & 0xff), char(v >> 16 & 0xff), char(v >> 24 & 0xff)};
+    };
+    std::string bytes = "BM" + le32(70) + le32(0) + le32(62);
+    bytes += le32(40) + le32(2) + le32(2) + std::string("\x01\x00\x01\x00", 4) + le32(0) + le32(8) + le32(2835) +
+             le32(2835) + le32(colours) + le32(0);
+    bytes += le32(0x000000) + le32(0xffffff);        // black, white
+    bytes += std::string("\x40\0\0\0\x80\0\0\0", 8); // two rows, padded to four bytes
+    return bytes;
+}
+
 // A 4 x 3 ICO whose one picture is said to lie at `offset` (none: where it is).
 std::string icoWithEntryAt(std::optional<std::uint32_t> offset) {
     std::string bytes = savedAs("ico", 4, 3);
@@ -132,6 +145,8 @@ INSTANTIATE_TEST_SUITE_P(
         ClaimCase{"LargeBmp", [] { return savedAs("bmp", 3000, 2000); }, std::nullopt},
         ClaimCase{"SmallBmp", [] { return savedAs("bmp", 40, 30); }, std::pair{40, 30}},
         ClaimCase{"BmpHeaderLongerThanItsFile", [] { return bmpClaimingHeaderBytes(0xff0000ff); }, std::nullopt},
+        ClaimCase{"PalettedBmp", [] { return palettedBmp(2); }, std::pair{2, 2}},
+        ClaimCase{"BmpPaletteLongerThanItsFile", [] { return palettedBmp(0xff00ff00); }, std::nullopt},
         ClaimCase{"SmallIco", [] { return icoWithEntryAt(std::nullopt); }, std::pair{4, 3}},
         ClaimCase{"IcoEntryBeyondItsFile", [] { return icoWithEntryAt(0x64646464); }, std::nullopt},
         ClaimCase{"SvgIsDrawnAtTheFittedSize",
@@ -162,7 +177,8 @@ TEST(IconDecoding, AHostileIconCostsNoMoreMemoryThanItsBytes) {
 }
 
 TEST(IconDecoding, HeadersClaimingGigabytesReserveNothing) {
-    for (const std::string& hostile : {bmpClaimingHeaderBytes(0xff0000ff), icoWithEntryAt(0x64646464)}) {
+    for (const std::string& hostile :
+         {bmpClaimingHeaderBytes(0xff0000ff), palettedBmp(0xff00ff00), icoWithEntryAt(0x64646464)}) {
         // VmPeak only grows: a reservation of the claimed size would show in it even once freed.
         const std::int64_t before = statusKilobytes("VmPeak");
         ASSERT_GT(before, 0);
