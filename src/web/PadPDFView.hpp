@@ -2,7 +2,7 @@
 // The content of a pad whose address is a local PDF file: the pages stacked and scaled to the pad's width,
 // only those in view drawn. A document dropped onto it is shown in its place; the pad's address stays.
 // It has no history, user agent, sound or zoom of its own.
-#include "pads/PadContent.hpp"
+#include "pads/PagelessContent.hpp"
 
 #include <gtkmm/drawingarea.h>
 #include <gtkmm/scrolledwindow.h>
@@ -18,7 +18,7 @@ namespace tav {
 
 class WebPadHost;
 
-class PadPDFView final : public PadContent {
+class PadPDFView final : public PagelessContent {
   public:
     PadPDFView(WebPadHost& host, std::string padID);
     ~PadPDFView() override;
@@ -29,29 +29,9 @@ class PadPDFView final : public PadContent {
     std::optional<std::string> padURL() const override { return padURL_; }
     // The file name, decoded; none before a document opened.
     std::optional<std::string> padTitle() const override;
-    bool padIsResponsive() const override { return true; }
-    bool padInFullscreen() const override { return false; }
-    bool padCanGoBack() const override { return false; }
-    bool padCanGoForward() const override { return false; }
 
     // The same address again does nothing; one that does not open leaves everything as it was.
     void load(const std::string& url) override;
-    void setUserAgent(const std::string&) override {}
-    void reload() override {}
-    void goBack() override {}
-    void goForward() override {}
-    void closeContent() override {}
-    void setMuted(bool) override {}
-    void setZoom(double) override {}
-    void injectIndexPagePrefs(const std::string&) override {}
-    void injectPadIdentity() override {}
-    void updateTheme() override {}
-    void goToOldestHistoryItem() override {}
-    void notificationClicked(std::uint64_t, bool) override {}
-    // Reload, zoom, find and print belong to web pages; a document takes none of their keys.
-    bool performKeyEquivalent(const PadKeyEvent&) override { return false; }
-    // A document never asks to notify.
-    void requestNotificationPermission() override {}
 
     // Shows the document at the address without making it the pad's; false when it does not open.
     bool showDocument(const std::string& url);

@@ -5,15 +5,13 @@
 #include "gui/app/StoredWorkspaces.hpp"
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoop.hpp"
+#include "support/WebProcesses.hpp"
 
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <unistd.h>
 
-#include <fstream>
 #include <set>
-#include <sstream>
 
 using namespace tav;
 using namespace tav::test;
@@ -24,28 +22,7 @@ constexpr const char* workspaceID = "DOCS_9";
 constexpr const char* padID = "PAD-DOCS-1";
 
 // The live web content processes this process started.
-std::set<int> webProcesses() {
-    std::set<int> found;
-    DIR* proc = opendir("/proc");
-    if (!proc) return found;
-    while (dirent* entry = readdir(proc)) {
-        const int pid = std::atoi(entry->d_name);
-        if (pid <= 0) continue;
-        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-        std::string line;
-        std::getline(stat, line);
-        const auto open = line.find('('), close = line.rfind(')');
-        if (open == std::string::npos || close == std::string::npos) continue;
-        const std::string name = line.substr(open + 1, close - open - 1);
-        std::istringstream rest(line.substr(close + 2));
-        char state = 0;
-        int parent = 0;
-        rest >> state >> parent;
-        if (parent == getpid() && state != 'Z' && name.starts_with("WebKitWebProc")) found.insert(pid);
-    }
-    closedir(proc);
-    return found;
-}
+std::set<int> webProcesses() { return webProcessesOf(getpid()); }
 
 struct OffloadProcess : testing::TestWithParam<bool> {};
 

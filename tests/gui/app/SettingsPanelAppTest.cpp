@@ -7,6 +7,7 @@
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoop.hpp"
 #include "support/ProgramUnderTest.hpp"
+#include "support/WebProcesses.hpp"
 #include "support/XTestDriver.hpp"
 
 // Before Xlib, whose None macro breaks GoogleTest's headers.
@@ -18,7 +19,6 @@
 
 #include <glib.h>
 
-#include <dirent.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -128,30 +128,6 @@ std::filesystem::path privateDataFolder(const std::string& workspaceID) {
     return std::filesystem::path(g_get_user_data_dir()) / "app.tavloren.Tavloren" / "webkitDataStore" / workspaceID;
 }
 
-// The live web content processes the program started.
-std::set<int> webProcessesOf(pid_t program) {
-    std::set<int> found;
-    DIR* proc = opendir("/proc");
-    if (!proc) return found;
-    while (dirent* entry = readdir(proc)) {
-        const int pid = std::atoi(entry->d_name);
-        if (pid <= 0) continue;
-        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-        std::string line;
-        std::getline(stat, line);
-        const auto open = line.find('('), close = line.rfind(')');
-        if (open == std::string::npos || close == std::string::npos) continue;
-        const std::string name = line.substr(open + 1, close - open - 1);
-        std::istringstream rest(line.substr(close + 2));
-        char state = 0;
-        int parent = 0;
-        rest >> state >> parent;
-        if (parent == program && state != 'Z' && name.starts_with("WebKitWebProc")) found.insert(pid);
-    }
-    closedir(proc);
-    return found;
-}
-
 class SettingsPanelApp : public testing::Test {
   protected:
     LoopbackServer web;
@@ -172,6 +148,18 @@ class SettingsPanelApp : public testing::Test {
 
     // The sidebar's icons: 30 points square from 76 points below the strip's top, 2.85 apart.
     WindowBox icon(int index) const { return {pad.x, pad.y + int(76 + index * (30 + 2.85)), 30, 30}; }
+
+    // FIRST_1 and SECOND_2, the second focused: the panel of sidebar icon 1 is SECOND_2's.
+    void writeTwoWorkspaces() {
+        writeWorkspaces({{"FIRST_1", "PAD-FIRST", web.url("/first")}, {"SECOND_2", "PAD-SECOND", web.url("/second")}},
+                        "SECOND_2");
+    }
+
+    void storeTwoWorkspaces() {
+        web.serve("/first", LoopbackServer::Response{.body = page("#00a000")});
+        web.serve("/second", LoopbackServer::Response{.body = page("#0000c8")});
+        writeTwoWorkspaces();
+    }
 
     std::optional<WindowBox> openPanelOf(int index) {
         const WindowBox box = icon(index);
@@ -199,10 +187,7 @@ class SettingsPanelApp : public testing::Test {
 };
 
 TEST_F(SettingsPanelApp, ARightClickOnAnIconOpensItsPanelBesideItAndAClickElsewhereClosesIt) {
-    web.serve("/first", LoopbackServer::Response{.body = page("#00a000")});
-    web.serve("/second", LoopbackServer::Response{.body = page("#0000c8")});
-    writeWorkspaces({{"FIRST_1", "PAD-FIRST", web.url("/first")}, {"SECOND_2", "PAD-SECOND", web.url("/second")}},
-                    "SECOND_2");
+    storeTwoWorkspaces();
     ProgramUnderTest app;
     launch(app);
 
@@ -223,10 +208,7 @@ TEST_F(SettingsPanelApp, ARightClickOnAnIconOpensItsPanelBesideItAndAClickElsewh
 }
 
 TEST_F(SettingsPanelApp, MobileFromTheWorkspaceMenuReloadsOnlyThatWorkspaceWithTheMobileIdentity) {
-    web.serve("/first", LoopbackServer::Response{.body = page("#00a000")});
-    web.serve("/second", LoopbackServer::Response{.body = page("#0000c8")});
-    writeWorkspaces({{"FIRST_1", "PAD-FIRST", web.url("/first")}, {"SECOND_2", "PAD-SECOND", web.url("/second")}},
-                    "SECOND_2");
+    storeTwoWorkspaces();
     ProgramUnderTest app;
     launch(app);
     ASSERT_TRUE(runUntil([&] { return web.hits("/first") > 0; }, 30));
@@ -256,10 +238,7 @@ TEST_F(SettingsPanelApp, MobileFromTheWorkspaceMenuReloadsOnlyThatWorkspaceWithT
 }
 
 TEST_F(SettingsPanelApp, DeleteRemovesTheWorkspaceAndItsRecords) {
-    web.serve("/first", LoopbackServer::Response{.body = page("#00a000")});
-    web.serve("/second", LoopbackServer::Response{.body = page("#0000c8")});
-    writeWorkspaces({{"FIRST_1", "PAD-FIRST", web.url("/first")}, {"SECOND_2", "PAD-SECOND", web.url("/second")}},
-                    "SECOND_2");
+    storeTwoWorkspaces();
     ProgramUnderTest app;
     launch(app);
 
@@ -282,8 +261,7 @@ TEST_F(SettingsPanelApp, PrivateModeGivesTheWorkspaceItsOwnCookiesKeptAcrossRest
         return LoopbackServer::Response{.body = page("#0000c8"),
                                         .headers = {{"Set-Cookie", cookie + "; Max-Age=3600; Path=/second"}}};
     });
-    writeWorkspaces({{"FIRST_1", "PAD-FIRST", web.url("/first")}, {"SECOND_2", "PAD-SECOND", web.url("/second")}},
-                    "SECOND_2");
+    writeTwoWorkspaces();
     const auto folder = privateDataFolder("SECOND_2");
     std::size_t loads = 0;
     {
@@ -328,10 +306,7 @@ TEST_F(SettingsPanelApp, PrivateModeGivesTheWorkspaceItsOwnCookiesKeptAcrossRest
 }
 
 TEST_F(SettingsPanelApp, HibernateOffloadsTheWorkspaceEndingItsWebProcessAndReturnWakesIt) {
-    web.serve("/first", LoopbackServer::Response{.body = page("#00a000")});
-    web.serve("/second", LoopbackServer::Response{.body = page("#0000c8")});
-    writeWorkspaces({{"FIRST_1", "PAD-FIRST", web.url("/first")}, {"SECOND_2", "PAD-SECOND", web.url("/second")}},
-                    "SECOND_2");
+    storeTwoWorkspaces();
     ProgramUnderTest app;
     launch(app);
     ASSERT_TRUE(runUntil([&] { return web.hits("/first") > 0; }, 30));

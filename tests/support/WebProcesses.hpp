@@ -1,0 +1,12 @@
+#pragma once
+// Finds the engine's web content processes a process started, by walking /proc.
+#include <sys/types.h>
+
+#include <set>
+
+namespace tav::test {
+
+// The live (not zombie) web content processes whose parent is `parent`.
+std::set<int> webProcessesOf(pid_t parent);
+
+} // namespace tav::test
