@@ -5,7 +5,11 @@
 // directly above one of them, or circulated to the top. A move or resize keeps its place below them, so a
 // window dragged about raises nothing. A hidden tracker is lowered to the bottom, so a window just above it
 // is below the shown ones.
+// A drag still sends an event per motion, so once a window moves while a pointer button is held the root's
+// children go unwatched until the last button is up; the stacking is then compared once.
 #include <set>
+#include <utility>
+#include <vector>
 
 namespace tav {
 
@@ -23,6 +27,11 @@ class TrackerStacking {
         unsigned long window = 0;
         unsigned long above = 0;
     };
+    enum class Answer {
+        nothing,
+        raise,
+        stopWatching, // a drag: watch the root's children again when the buttons are up
+    };
 
     // A new tracker is hidden.
     void add(unsigned long tracker);
@@ -30,10 +39,21 @@ class TrackerStacking {
     bool isTracker(unsigned long window) const { return trackers_.contains(window); }
 
     bool mayCoverTrackers(const Event& event) const;
+    Answer answer(const Event& event);
+    bool watching() const { return watching_; }
+
+    // Buttons by source device, as raw events report them.
+    void pressed(int device, int button);
+    // True when this ends a drag that stopped the watching: watch again, then compare the stacking once.
+    bool released(int device, int button);
+    // Whether, in the root's children bottom to top, another window lies above a shown tracker.
+    bool covered(const std::vector<unsigned long>& bottomToTop) const;
 
   private:
     std::set<unsigned long> trackers_;
     std::set<unsigned long> shown_;
+    std::set<std::pair<int, int>> held_;
+    bool watching_ = true;
 };
 
 } // namespace tav

@@ -39,11 +39,15 @@ X11TrackerWindows::X11TrackerWindows(X11EventConnection& connection, Scheduler& 
     if (GdkScreen* screen = gdk_screen_get_default())
         scale_ = std::max(1, gdk_window_get_scale_factor(gdk_screen_get_root_window(screen)));
     listener_ = connection_.addListener([this](const XEvent& e) { handle(e); });
+    connection_.retainRootChildren();
+    connection_.retainRawButtons();
 }
 
 X11TrackerWindows::~X11TrackerWindows() {
     raiseQueued_.cancel();
     connection_.removeListener(listener_);
+    if (stacking_.watching()) connection_.releaseRootChildren();
+    connection_.releaseRawButtons();
     for (auto& [id, t] : trackers_) {
         if (t.inside) connection_.releaseRawMotion();
         if (connection_.isOpen()) XDestroyWindow(connection_.display(), t.xid);
@@ -182,7 +186,9 @@ void X11TrackerWindows::handle(const XEvent& e) {
         return;
     }
     case GenericEvent:
-        if (e.xcookie.extension == connection_.xinputOpcode() && e.xcookie.evtype == XI_RawMotion) pointerMoved();
+        if (e.xcookie.extension != connection_.xinputOpcode()) return;
+        if (e.xcookie.evtype == XI_RawMotion) pointerMoved();
+        if (e.xcookie.evtype == XI_RawButtonPress || e.xcookie.evtype == XI_RawButtonRelease) buttonEvent(e);
         return;
     case CreateNotify:
         raiseIfCovered({TrackerStacking::Change::created, e.xcreatewindow.window});
@@ -208,7 +214,38 @@ void X11TrackerWindows::handle(const XEvent& e) {
 }
 
 void X11TrackerWindows::raiseIfCovered(const TrackerStacking::Event& event) {
-    if (stacking_.mayCoverTrackers(event)) queueRaise();
+    switch (stacking_.answer(event)) {
+    case TrackerStacking::Answer::raise:
+        queueRaise();
+        return;
+    case TrackerStacking::Answer::stopWatching:
+        connection_.releaseRootChildren();
+        return;
+    case TrackerStacking::Answer::nothing:
+        return;
+    }
+}
+
+void X11TrackerWindows::buttonEvent(const XEvent& e) {
+    const auto* raw = static_cast<const XIRawEvent*>(e.xcookie.data);
+    if (!raw) return;
+    if (e.xcookie.evtype == XI_RawButtonPress)
+        stacking_.pressed(raw->sourceid, raw->detail);
+    else if (stacking_.released(raw->sourceid, raw->detail))
+        watchAgain();
+}
+
+void X11TrackerWindows::watchAgain() {
+    Display* d = connection_.display();
+    if (!d) return;
+    // Selected before the tree is read, so a change after the reading still arrives as an event.
+    connection_.retainRootChildren();
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(d, connection_.rootWindow(), &root, &parent, &children, &count)) return;
+    const std::vector<unsigned long> bottomToTop(children, children + count);
+    if (children) XFree(children);
+    if (stacking_.covered(bottomToTop)) queueRaise();
 }
 
 void X11TrackerWindows::queueRaise() {

@@ -49,6 +49,8 @@ class X11TrackerWindows final : public TrackerWindows {
     void setInside(int id, Tracker& tracker, bool inside, int x, int y);
     void pointerMoved();
     void raiseIfCovered(const TrackerStacking::Event& event);
+    void buttonEvent(const XEvent& event);
+    void watchAgain();
     void queueRaise();
     bool pointer(int& x, int& y);
 
