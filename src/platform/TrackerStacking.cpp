@@ -51,6 +51,13 @@ bool TrackerStacking::released(int device, int button) {
     return true;
 }
 
+bool TrackerStacking::noButtonsDown() {
+    held_.clear();
+    if (watching_) return false;
+    watching_ = true;
+    return true;
+}
+
 bool TrackerStacking::covered(const std::vector<unsigned long>& bottomToTop) const {
     const auto lowest =
         std::find_if(bottomToTop.begin(), bottomToTop.end(), [this](unsigned long w) { return shown_.contains(w); });

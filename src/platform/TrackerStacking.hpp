@@ -46,6 +46,9 @@ class TrackerStacking {
     void pressed(int device, int button);
     // True when this ends a drag that stopped the watching: watch again, then compare the stacking once.
     bool released(int device, int button);
+    // The server shows no button down although a press is still counted, as after a release we never saw;
+    // answers like released().
+    bool noButtonsDown();
     // Whether, in the root's children bottom to top, another window lies above a shown tracker.
     bool covered(const std::vector<unsigned long>& bottomToTop) const;
 

@@ -229,10 +229,35 @@ void X11TrackerWindows::raiseIfCovered(const TrackerStacking::Event& event) {
 void X11TrackerWindows::buttonEvent(const XEvent& e) {
     const auto* raw = static_cast<const XIRawEvent*>(e.xcookie.data);
     if (!raw) return;
-    if (e.xcookie.evtype == XI_RawButtonPress)
+    if (e.xcookie.evtype == XI_RawButtonPress) {
         stacking_.pressed(raw->sourceid, raw->detail);
-    else if (stacking_.released(raw->sourceid, raw->detail))
+    } else if (stacking_.released(raw->sourceid, raw->detail)) {
         watchAgain();
+    } else if (!stacking_.watching() && !anyButtonDown(raw->deviceid) && stacking_.noButtonsDown()) {
+        // A release went unseen (a device gone mid-drag): without this the stack would stay unwatched.
+        watchAgain();
+    }
+}
+
+bool X11TrackerWindows::anyButtonDown(int device) {
+    Display* d = connection_.display();
+    Window root = 0, child = 0;
+    double rootX = 0, rootY = 0, x = 0, y = 0;
+    XIButtonState buttons{};
+    XIModifierState modifiers{};
+    XIGroupState group{};
+    bool answered = false;
+    if (d)
+        connection_.withErrorsTrapped([&] {
+            answered = XIQueryPointer(d, device, connection_.rootWindow(), &root, &child, &rootX, &rootY, &x, &y,
+                                      &buttons, &modifiers, &group);
+        });
+    if (!answered) return true;
+    bool down = false;
+    for (int bit = 1; bit < buttons.mask_len * 8; ++bit)
+        down |= XIMaskIsSet(buttons.mask, bit) != 0;
+    if (buttons.mask) XFree(buttons.mask);
+    return down;
 }
 
 void X11TrackerWindows::watchAgain() {

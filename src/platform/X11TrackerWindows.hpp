@@ -51,6 +51,7 @@ class X11TrackerWindows final : public TrackerWindows {
     void raiseIfCovered(const TrackerStacking::Event& event);
     void buttonEvent(const XEvent& event);
     void watchAgain();
+    bool anyButtonDown(int device);
     void queueRaise();
     bool pointer(int& x, int& y);
 

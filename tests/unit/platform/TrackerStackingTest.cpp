@@ -52,13 +52,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 // One input to the decision and what it must answer: "raise", "stop" (watching), "watch again" or "".
 struct Step {
-    enum Kind { press, release, root } kind;
+    enum Kind { press, release, root, noneDown } kind;
     int device = 0, button = 0;
     TrackerStacking::Event event;
     const char* answer = "";
 };
 Step press(int device, int button) { return {Step::press, device, button}; }
 Step release(int device, int button, const char* answer = "") { return {Step::release, device, button, {}, answer}; }
+Step noneDown(const char* answer = "") { return {Step::noneDown, 0, 0, {}, answer}; }
 Step on(TrackerStacking::Event event, const char* answer = "") { return {Step::root, 0, 0, event, answer}; }
 
 constexpr int mouse = 2, touchpad = 3;
@@ -87,6 +88,9 @@ TEST_P(TrackerDragSequences, Answers) {
             break;
         case Step::root:
             got = answers[int(stacking.answer(step.event))];
+            break;
+        case Step::noneDown:
+            got = stacking.noButtonsDown() ? "watch again" : "";
             break;
         }
         EXPECT_EQ(got, step.answer) << "step " << index;
@@ -120,6 +124,10 @@ INSTANTIATE_TEST_SUITE_P(
                  {on(moved), on(moved), release(mouse, 1), on(moved), press(mouse, 1), release(mouse, 1)}},
         Sequence{"AReleaseOfAnotherButtonDuringADragBegunBeforeUs",
                  {press(mouse, 3), on(moved, "stop"), release(mouse, 1), release(mouse, 3, "watch again")}},
+        Sequence{"AReleaseNeverSeenEndsTheDragWhenNoButtonIsDown",
+                 {press(mouse, 1), press(mouse, 3), on(moved, "stop"), release(mouse, 3), noneDown("watch again"),
+                  press(mouse, 1), release(mouse, 1), on(moved)}},
+        Sequence{"NoButtonDownWhileWatchingChangesNothing", {press(mouse, 1), noneDown(), on(moved)}},
         Sequence{"TwoDragsInARow",
                  {press(mouse, 1), on(moved, "stop"), release(mouse, 1, "watch again"), press(mouse, 1),
                   on(moved, "stop"), release(mouse, 1, "watch again")}}),
