@@ -33,29 +33,58 @@ bool TrackerStacking::mayCoverTrackers(const Event& event) const {
 
 TrackerStacking::Answer TrackerStacking::answer(const Event& event) {
     if (mayCoverTrackers(event)) return Answer::raise;
-    // Only a window moving under a held button stops the watching: a click costs nothing, and the raise a
-    // window manager makes on the press arrives before the first motion.
-    if (watching_ && !held_.empty() && event.change == Change::configured && !isTracker(event.window)) {
-        watching_ = false;
+    if (event.change != Change::configured || isTracker(event.window)) return Answer::nothing;
+    switch (state_) {
+    case State::resting:
+        // The first move may be a drag that began before we listened, so the server is asked once.
+        state_ = State::asking;
+        return Answer::listen;
+    case State::listening:
+        if (!held_) return Answer::nothing;
+        state_ = State::dragging;
         return Answer::stopWatching;
+    case State::asking:
+    case State::dragging:
+        return Answer::nothing;
     }
     return Answer::nothing;
 }
 
-void TrackerStacking::pressed(int device, int button) { held_.insert({device, button}); }
-
-bool TrackerStacking::released(int device, int button) {
-    // A release without its press belongs to a drag that began before we listened; it changes nothing.
-    if (!held_.erase({device, button}) || !held_.empty() || watching_) return false;
-    watching_ = true;
-    return true;
+TrackerStacking::Answer TrackerStacking::buttonsDown(bool anyDown) {
+    switch (state_) {
+    case State::asking:
+        held_ = false;
+        state_ = anyDown ? State::dragging : State::listening;
+        return anyDown ? Answer::stopWatching : Answer::nothing;
+    case State::dragging:
+        if (anyDown) return Answer::nothing;
+        state_ = State::resting;
+        return Answer::watchAgain;
+    case State::resting:
+    case State::listening:
+        return Answer::nothing;
+    }
+    return Answer::nothing;
 }
 
-bool TrackerStacking::noButtonsDown() {
-    held_.clear();
-    if (watching_) return false;
-    watching_ = true;
-    return true;
+void TrackerStacking::pressed() {
+    if (state_ == State::listening) held_ = true;
+}
+
+TrackerStacking::Answer TrackerStacking::released() {
+    switch (state_) {
+    case State::listening:
+        // A second button may still be down; the next move asks the server again.
+        state_ = State::resting;
+        held_ = false;
+        return Answer::stopListening;
+    case State::dragging:
+        return Answer::askButtons;
+    case State::resting: // others' raw events, heard through the shared selection
+    case State::asking:
+        return Answer::nothing;
+    }
+    return Answer::nothing;
 }
 
 bool TrackerStacking::covered(const std::vector<unsigned long>& bottomToTop) const {

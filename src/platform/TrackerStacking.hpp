@@ -5,10 +5,10 @@
 // directly above one of them, or circulated to the top. A move or resize keeps its place below them, so a
 // window dragged about raises nothing. A hidden tracker is lowered to the bottom, so a window just above it
 // is below the shown ones.
-// A drag still sends an event per motion, so once a window moves while a pointer button is held the root's
-// children go unwatched until the last button is up; the stacking is then compared once.
+// A drag still sends an event per motion, so while a window moves under a held pointer button the root's
+// children go unwatched, and the stacking is compared once when the buttons are up. Buttons are listened to
+// only from a window's move until the next release: clicks and wheel turns elsewhere cost nothing.
 #include <set>
-#include <utility>
 #include <vector>
 
 namespace tav {
@@ -27,10 +27,15 @@ class TrackerStacking {
         unsigned long window = 0;
         unsigned long above = 0;
     };
+    // What the caller does next.
     enum class Answer {
         nothing,
         raise,
-        stopWatching, // a drag: watch the root's children again when the buttons are up
+        listen,        // select raw button events, then askButtons
+        askButtons,    // ask the server whether any button is down and tell buttonsDown()
+        stopWatching,  // deselect the root's children
+        stopListening, // deselect raw button events
+        watchAgain,    // select the root's children, deselect raw button events, then compare the stacking
     };
 
     // A new tracker is hidden.
@@ -40,23 +45,21 @@ class TrackerStacking {
 
     bool mayCoverTrackers(const Event& event) const;
     Answer answer(const Event& event);
-    bool watching() const { return watching_; }
+    Answer buttonsDown(bool anyDown);
+    void pressed();
+    Answer released();
+    bool watching() const { return state_ != State::dragging; }
+    bool listening() const { return state_ != State::resting; }
 
-    // Buttons by source device, as raw events report them.
-    void pressed(int device, int button);
-    // True when this ends a drag that stopped the watching: watch again, then compare the stacking once.
-    bool released(int device, int button);
-    // The server shows no button down although a press is still counted, as after a release we never saw;
-    // answers like released().
-    bool noButtonsDown();
     // Whether, in the root's children bottom to top, another window lies above a shown tracker.
     bool covered(const std::vector<unsigned long>& bottomToTop) const;
 
   private:
+    enum class State { resting, asking, listening, dragging };
     std::set<unsigned long> trackers_;
     std::set<unsigned long> shown_;
-    std::set<std::pair<int, int>> held_;
-    bool watching_ = true;
+    State state_ = State::resting;
+    bool held_ = false;
 };
 
 } // namespace tav

@@ -40,14 +40,13 @@ X11TrackerWindows::X11TrackerWindows(X11EventConnection& connection, Scheduler& 
         scale_ = std::max(1, gdk_window_get_scale_factor(gdk_screen_get_root_window(screen)));
     listener_ = connection_.addListener([this](const XEvent& e) { handle(e); });
     connection_.retainRootChildren();
-    connection_.retainRawButtons();
 }
 
 X11TrackerWindows::~X11TrackerWindows() {
     raiseQueued_.cancel();
     connection_.removeListener(listener_);
     if (stacking_.watching()) connection_.releaseRootChildren();
-    connection_.releaseRawButtons();
+    if (stacking_.listening()) connection_.releaseRawButtons();
     for (auto& [id, t] : trackers_) {
         if (t.inside) connection_.releaseRawMotion();
         if (connection_.isOpen()) XDestroyWindow(connection_.display(), t.xid);
@@ -214,47 +213,68 @@ void X11TrackerWindows::handle(const XEvent& e) {
 }
 
 void X11TrackerWindows::raiseIfCovered(const TrackerStacking::Event& event) {
-    switch (stacking_.answer(event)) {
+    apply(stacking_.answer(event), clientPointer());
+}
+
+void X11TrackerWindows::buttonEvent(const XEvent& e) {
+    const auto* raw = static_cast<const XIRawEvent*>(e.xcookie.data);
+    if (!raw) return;
+    if (e.xcookie.evtype == XI_RawButtonPress)
+        stacking_.pressed();
+    else
+        apply(stacking_.released(), raw->deviceid);
+}
+
+void X11TrackerWindows::apply(TrackerStacking::Answer answer, int device) {
+    switch (answer) {
     case TrackerStacking::Answer::raise:
         queueRaise();
         return;
+    case TrackerStacking::Answer::listen:
+        // Selected before the question, so a press or release after its answer still arrives.
+        connection_.retainRawButtons();
+        apply(stacking_.buttonsDown(anyButtonDown(device)), device);
+        return;
+    case TrackerStacking::Answer::askButtons:
+        apply(stacking_.buttonsDown(anyButtonDown(device)), device);
+        return;
     case TrackerStacking::Answer::stopWatching:
         connection_.releaseRootChildren();
+        return;
+    case TrackerStacking::Answer::stopListening:
+        connection_.releaseRawButtons();
+        return;
+    case TrackerStacking::Answer::watchAgain:
+        connection_.releaseRawButtons();
+        watchAgain();
         return;
     case TrackerStacking::Answer::nothing:
         return;
     }
 }
 
-void X11TrackerWindows::buttonEvent(const XEvent& e) {
-    const auto* raw = static_cast<const XIRawEvent*>(e.xcookie.data);
-    if (!raw) return;
-    if (e.xcookie.evtype == XI_RawButtonPress) {
-        stacking_.pressed(raw->sourceid, raw->detail);
-    } else if (stacking_.released(raw->sourceid, raw->detail)) {
-        watchAgain();
-    } else if (!stacking_.watching() && !anyButtonDown(raw->deviceid) && stacking_.noButtonsDown()) {
-        // A release went unseen (a device gone mid-drag): without this the stack would stay unwatched.
-        watchAgain();
-    }
+int X11TrackerWindows::clientPointer() {
+    Display* d = connection_.display();
+    if (!clientPointer_ && d && connection_.xinputOpcode()) XIGetClientPointer(d, 0, &clientPointer_);
+    return clientPointer_;
 }
 
 bool X11TrackerWindows::anyButtonDown(int device) {
     Display* d = connection_.display();
+    // Without XInput no release would be heard: never stop watching.
+    if (!d || !connection_.xinputOpcode() || !device) return false;
     Window root = 0, child = 0;
     double rootX = 0, rootY = 0, x = 0, y = 0;
     XIButtonState buttons{};
     XIModifierState modifiers{};
     XIGroupState group{};
     bool answered = false;
-    if (d)
-        connection_.withErrorsTrapped([&] {
-            answered = XIQueryPointer(d, device, connection_.rootWindow(), &root, &child, &rootX, &rootY, &x, &y,
-                                      &buttons, &modifiers, &group);
-        });
-    if (!answered) return true;
+    connection_.withErrorsTrapped([&] {
+        answered = XIQueryPointer(d, device, connection_.rootWindow(), &root, &child, &rootX, &rootY, &x, &y, &buttons,
+                                  &modifiers, &group);
+    });
     bool down = false;
-    for (int bit = 1; bit < buttons.mask_len * 8; ++bit)
+    for (int bit = 1; answered && bit < buttons.mask_len * 8; ++bit)
         down |= XIMaskIsSet(buttons.mask, bit) != 0;
     if (buttons.mask) XFree(buttons.mask);
     return down;

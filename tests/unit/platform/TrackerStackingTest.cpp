@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -50,21 +51,40 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"CirculatedToTheBottom", {Change::circulatedToBottom, 1}, false}),
     [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
 
-// One input to the decision and what it must answer: "raise", "stop" (watching), "watch again" or "".
+// One input to the decision and the answer it must give (the answer's name, "" for nothing).
 struct Step {
-    enum Kind { press, release, root, noneDown } kind;
-    int device = 0, button = 0;
+    enum Kind { press, release, root, buttons } kind;
     TrackerStacking::Event event;
+    bool anyDown = false;
     const char* answer = "";
 };
-Step press(int device, int button) { return {Step::press, device, button}; }
-Step release(int device, int button, const char* answer = "") { return {Step::release, device, button, {}, answer}; }
-Step noneDown(const char* answer = "") { return {Step::noneDown, 0, 0, {}, answer}; }
-Step on(TrackerStacking::Event event, const char* answer = "") { return {Step::root, 0, 0, event, answer}; }
+Step press() { return {Step::press}; }
+Step release(const char* answer = "") { return {Step::release, {}, false, answer}; }
+Step on(TrackerStacking::Event event, const char* answer = "") { return {Step::root, event, false, answer}; }
+Step down(bool anyDown, const char* answer = "") { return {Step::buttons, {}, anyDown, answer}; }
 
-constexpr int mouse = 2, touchpad = 3;
 const TrackerStacking::Event moved{Change::configured, 1, 2}, raisedOverThem{Change::configured, 1, topTracker},
     mapped{Change::mapped, 5}, ownRaise{Change::configured, lowTracker, topTracker};
+
+std::string name(TrackerStacking::Answer answer) {
+    switch (answer) {
+    case TrackerStacking::Answer::nothing:
+        return "";
+    case TrackerStacking::Answer::raise:
+        return "raise";
+    case TrackerStacking::Answer::listen:
+        return "listen";
+    case TrackerStacking::Answer::askButtons:
+        return "ask";
+    case TrackerStacking::Answer::stopWatching:
+        return "stop watching";
+    case TrackerStacking::Answer::stopListening:
+        return "stop listening";
+    case TrackerStacking::Answer::watchAgain:
+        return "watch again";
+    }
+    return "?";
+}
 
 struct Sequence {
     const char* name;
@@ -73,24 +93,23 @@ struct Sequence {
 
 class TrackerDragSequences : public testing::TestWithParam<Sequence> {};
 
-TEST_P(TrackerDragSequences, Answers) {
+TEST_P(TrackerDragSequences, Answer) {
     TrackerStacking stacking = trackers();
-    const char* answers[] = {"", "raise", "stop"};
     int index = 0;
     for (const Step& step : GetParam().steps) {
         std::string got;
         switch (step.kind) {
         case Step::press:
-            stacking.pressed(step.device, step.button);
+            stacking.pressed();
             break;
         case Step::release:
-            got = stacking.released(step.device, step.button) ? "watch again" : "";
+            got = name(stacking.released());
             break;
         case Step::root:
-            got = answers[int(stacking.answer(step.event))];
+            got = name(stacking.answer(step.event));
             break;
-        case Step::noneDown:
-            got = stacking.noButtonsDown() ? "watch again" : "";
+        case Step::buttons:
+            got = name(stacking.buttonsDown(step.anyDown));
             break;
         }
         EXPECT_EQ(got, step.answer) << "step " << index;
@@ -102,35 +121,31 @@ TEST_P(TrackerDragSequences, Answers) {
 INSTANTIATE_TEST_SUITE_P(
     Buttons, TrackerDragSequences,
     testing::Values(
-        Sequence{"AClickStopsNothing", {press(mouse, 1), release(mouse, 1)}},
-        Sequence{"ADragStopsAtItsFirstMotionAfterTheRaiseOnPress",
-                 {press(mouse, 1), on(raisedOverThem, "raise"), on(ownRaise), on(moved, "stop"), on(moved), on(moved),
-                  release(mouse, 1, "watch again"), on(moved)}},
+        Sequence{"ClicksWithNothingMovingAreNotHeard", {press(), release(), press(), release()}},
+        Sequence{"ADragStopsTheWatchingAtItsFirstMotionAfterTheRaiseOnPress",
+                 {press(), on(raisedOverThem, "raise"), on(ownRaise), on(moved, "listen"), down(true, "stop watching"),
+                  on(moved), on(moved), release("ask"), down(false, "watch again"), on(moved, "listen"), down(false)}},
+        Sequence{"AMoveWithoutAButtonListensUntilTheNextRelease",
+                 {on(moved, "listen"), down(false), on(moved), on(moved), press(), on(moved, "stop watching"),
+                  on(moved), release("ask"), down(false, "watch again")}},
+        Sequence{"AClickOrWheelTurnWhileListeningStopsTheListening",
+                 {on(moved, "listen"), down(false), press(), release("stop listening"), press(), release()}},
         Sequence{"AMapStillQueuedWhenTheWatchingStopsRaises",
-                 {press(mouse, 1), on(moved, "stop"), on(mapped, "raise"), release(mouse, 1, "watch again")}},
-        Sequence{"OurOwnRaiseUnderAHeldButtonStopsNothing", {press(mouse, 1), on(ownRaise), release(mouse, 1)}},
-        Sequence{"ACreationUnderAHeldButtonRaises",
-                 {press(mouse, 1), on({Change::created, 6}, "raise"), release(mouse, 1)}},
+                 {on(moved, "listen"), down(true, "stop watching"), on(mapped, "raise"), release("ask"),
+                  down(false, "watch again")}},
+        Sequence{"TheLastOfTwoButtonsEndsTheDrag",
+                 {on(moved, "listen"), down(true, "stop watching"), release("ask"), down(true), press(), release("ask"),
+                  down(false, "watch again")}},
+        Sequence{"OurOwnRaisesAndOtherChangesNeverListen",
+                 {on(ownRaise), on({Change::created, 6}, "raise"), on({Change::circulatedToBottom, 1}),
+                  on({Change::mapped, topTracker}), press(), release()}},
         Sequence{
-            "TheLastOfTwoButtonsEndsTheDrag",
-            {press(mouse, 3), press(mouse, 1), on(moved, "stop"), release(mouse, 1), release(mouse, 3, "watch again")}},
-        Sequence{"TheSameButtonOnTwoDevices",
-                 {press(mouse, 1), press(touchpad, 1), on(moved, "stop"), release(touchpad, 1),
-                  release(mouse, 1, "watch again")}},
-        Sequence{
-            "AWheelTurnDuringADrag",
-            {press(mouse, 1), on(moved, "stop"), press(mouse, 4), release(mouse, 4), release(mouse, 1, "watch again")}},
-        Sequence{"ADragThatBeganBeforeUsIsWatchedThrough",
-                 {on(moved), on(moved), release(mouse, 1), on(moved), press(mouse, 1), release(mouse, 1)}},
-        Sequence{"AReleaseOfAnotherButtonDuringADragBegunBeforeUs",
-                 {press(mouse, 3), on(moved, "stop"), release(mouse, 1), release(mouse, 3, "watch again")}},
-        Sequence{"AReleaseNeverSeenEndsTheDragWhenNoButtonIsDown",
-                 {press(mouse, 1), press(mouse, 3), on(moved, "stop"), release(mouse, 3), noneDown("watch again"),
-                  press(mouse, 1), release(mouse, 1), on(moved)}},
-        Sequence{"NoButtonDownWhileWatchingChangesNothing", {press(mouse, 1), noneDown(), on(moved)}},
+            "AMotionOfADragThatBeganBeforeUsStopsTheWatching",
+            {release(), on(moved, "listen"), down(true, "stop watching"), release("ask"), down(false, "watch again")}},
         Sequence{"TwoDragsInARow",
-                 {press(mouse, 1), on(moved, "stop"), release(mouse, 1, "watch again"), press(mouse, 1),
-                  on(moved, "stop"), release(mouse, 1, "watch again")}}),
+                 {on(moved, "listen"), down(true, "stop watching"), release("ask"), down(false, "watch again"),
+                  on(moved, "listen"), down(false), press(), on(moved, "stop watching"), release("ask"),
+                  down(false, "watch again")}}),
     [](const testing::TestParamInfo<Sequence>& info) { return info.param.name; });
 
 struct Stack {
@@ -243,7 +258,9 @@ TEST(TrackerStacking, AfterEveryDragTheTrackersAreOnTopAndDuringItNothingIsWatch
     root.order = {hiddenTracker, 1, 2, 3, 4, lowTracker, topTracker};
     unsigned long next = 5;
     std::mt19937 random(11);
-    bool held = false;
+    // The server: how many buttons are down, and whether raw button events reach the decision.
+    int down = 0;
+    bool listening = false;
     int drags = 0, unseen = 0;
     const auto raiseTrackers = [&] {
         for (unsigned long t : {lowTracker, topTracker}) {
@@ -254,21 +271,47 @@ TEST(TrackerStacking, AfterEveryDragTheTrackersAreOnTopAndDuringItNothingIsWatch
             }
         }
     };
-    for (int step = 0; step < 3000; ++step) {
-        const int kind = int(random() % 8);
-        if (kind == 6 && !held) {
-            stacking.pressed(mouse, 1);
-            held = true;
+    // What the X side does with an answer.
+    std::function<void(TrackerStacking::Answer)> apply = [&](TrackerStacking::Answer answer) {
+        switch (answer) {
+        case TrackerStacking::Answer::raise:
+            raiseTrackers();
+            break;
+        case TrackerStacking::Answer::listen:
+            listening = true;
+            apply(stacking.buttonsDown(down > 0));
+            break;
+        case TrackerStacking::Answer::askButtons:
+            apply(stacking.buttonsDown(down > 0));
+            break;
+        case TrackerStacking::Answer::stopListening:
+            listening = false;
+            break;
+        case TrackerStacking::Answer::watchAgain:
+            listening = false;
+            ++drags;
+            if (stacking.covered(root.order)) raiseTrackers();
+            break;
+        case TrackerStacking::Answer::stopWatching:
+        case TrackerStacking::Answer::nothing:
+            break;
         }
-        if (kind == 7 && held) {
-            held = false;
-            if (stacking.released(mouse, 1)) {
-                ++drags;
-                if (stacking.covered(root.order)) raiseTrackers();
+    };
+    for (int step = 0; step < 4000; ++step) {
+        const int kind = int(random() % 9);
+        if (kind == 6 && down < 2) {
+            ++down;
+            if (listening) stacking.pressed();
+        }
+        if (kind == 7 && down > 0) {
+            --down;
+            if (listening) apply(stacking.released());
+            if (down == 0) {
+                ASSERT_TRUE(stacking.watching()) << "step " << step;
                 ASSERT_TRUE(root.shownTrackersOnTop()) << "step " << step;
             }
         }
-        if (kind >= 6) continue;
+        if (kind >= 6 && kind != 8) continue;
         std::vector<unsigned long> others;
         for (unsigned long w : root.order)
             if (w < lowTracker) others.push_back(w);
@@ -276,7 +319,8 @@ TEST(TrackerStacking, AfterEveryDragTheTrackersAreOnTopAndDuringItNothingIsWatch
         TrackerStacking::Event event;
         switch (kind) {
         case 0:
-        case 1: // moves and resizes, the most common by far
+        case 1:
+        case 8: // moves and resizes, the most common by far
             event = {Change::configured, w, root.below(w)};
             break;
         case 2:
@@ -301,10 +345,11 @@ TEST(TrackerStacking, AfterEveryDragTheTrackersAreOnTopAndDuringItNothingIsWatch
             ++unseen;
             continue;
         }
-        const auto answer = stacking.answer(event);
-        ASSERT_TRUE(answer != TrackerStacking::Answer::stopWatching || held) << "step " << step;
-        if (answer == TrackerStacking::Answer::raise) raiseTrackers();
-        ASSERT_TRUE(root.shownTrackersOnTop()) << "step " << step << " kind " << kind;
+        apply(stacking.answer(event));
+        ASSERT_TRUE(stacking.watching() || down > 0) << "step " << step;
+        if (stacking.watching()) {
+            ASSERT_TRUE(root.shownTrackersOnTop()) << "step " << step << " kind " << kind;
+        }
     }
     EXPECT_GT(drags, 50);
     EXPECT_GT(unseen, 200);
