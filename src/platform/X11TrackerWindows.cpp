@@ -212,9 +212,7 @@ void X11TrackerWindows::handle(const XEvent& e) {
     }
 }
 
-void X11TrackerWindows::raiseIfCovered(const TrackerStacking::Event& event) {
-    apply(stacking_.answer(event), clientPointer());
-}
+void X11TrackerWindows::raiseIfCovered(const TrackerStacking::Event& event) { apply(stacking_.answer(event), 0); }
 
 void X11TrackerWindows::buttonEvent(const XEvent& e) {
     const auto* raw = static_cast<const XIRawEvent*>(e.xcookie.data);
@@ -255,12 +253,16 @@ void X11TrackerWindows::apply(TrackerStacking::Answer answer, int device) {
 
 int X11TrackerWindows::clientPointer() {
     Display* d = connection_.display();
-    if (!clientPointer_ && d && connection_.xinputOpcode()) XIGetClientPointer(d, 0, &clientPointer_);
+    if (!clientPointerAsked_ && d && connection_.xinputOpcode()) {
+        clientPointerAsked_ = true;
+        XIGetClientPointer(d, 0, &clientPointer_);
+    }
     return clientPointer_;
 }
 
 bool X11TrackerWindows::anyButtonDown(int device) {
     Display* d = connection_.display();
+    if (!device) device = clientPointer();
     // Without XInput no release would be heard: never stop watching.
     if (!d || !connection_.xinputOpcode() || !device) return false;
     Window root = 0, child = 0;

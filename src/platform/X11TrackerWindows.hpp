@@ -51,6 +51,7 @@ class X11TrackerWindows final : public TrackerWindows {
     void pointerMoved();
     void raiseIfCovered(const TrackerStacking::Event& event);
     void buttonEvent(const XEvent& event);
+    // device: the master pointer a raw event came from; 0 for the client pointer.
     void apply(TrackerStacking::Answer answer, int device);
     void watchAgain();
     int clientPointer();
@@ -67,6 +68,7 @@ class X11TrackerWindows final : public TrackerWindows {
     int nextId_ = 1;
     int scale_ = 1; // GDK's window scale: root coordinates are device pixels divided by it
     int clientPointer_ = 0;
+    bool clientPointerAsked_ = false;
     TimerHandle raiseQueued_;
     std::vector<unsigned long> atoms_;
 };
