@@ -5,6 +5,8 @@
 //   bench_pointer_wander drag SECONDS     a window of its own dragged about by its title bar for the first
 //                                         half, resized with Alt+right drag for the second: the window
 //                                         manager moves its frame on every motion, the stacking unchanged
+//   bench_pointer_wander wheel SECONDS    the wheel turned over a window of its own, ten notches a second:
+//                                         reading a long page in another program
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -70,13 +72,13 @@ void pressAt(Display* display, int x, int y, unsigned button) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
 }
 
-long drag(Display* display, double seconds) {
+// A window of its own in the middle of the screen, framed, placed and focused by the window manager.
+Window ownWindow(Display* display, const char* name) {
     const int width = DisplayWidth(display, DefaultScreen(display));
     const int height = DisplayHeight(display, DefaultScreen(display));
-    const Window root = DefaultRootWindow(display);
-    const Window window =
-        XCreateSimpleWindow(display, root, width / 2 - 200, height / 2 - 150, 400, 300, 0, 0, 0xa0a0a0);
-    XStoreName(display, window, "bench-drag");
+    const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), width / 2 - 200, height / 2 - 150,
+                                              400, 300, 0, 0, 0xa0a0a0);
+    XStoreName(display, window, name);
     XSelectInput(display, window, StructureNotifyMask);
     XMapWindow(display, window);
     for (XEvent e; XNextEvent(display, &e), e.type != MapNotify;) {
@@ -84,6 +86,40 @@ long drag(Display* display, double seconds) {
     // Give the window manager time to frame, place and focus it.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     XSync(display, False);
+    return window;
+}
+
+long wheel(Display* display, double seconds) {
+    const Window window = ownWindow(display, "bench-wheel");
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), 200, 150, &x, &y, &child);
+    XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
+    XSync(display, False);
+    using clock = std::chrono::steady_clock;
+    const auto start = clock::now();
+    auto next = start;
+    long notches = 0;
+    while (std::chrono::duration<double>(clock::now() - start).count() < seconds) {
+        // Down for a second, then up, so nothing drifts.
+        const unsigned button = (notches / 10) % 2 ? 4 : 5;
+        XTestFakeButtonEvent(display, button, True, CurrentTime);
+        XTestFakeButtonEvent(display, button, False, CurrentTime);
+        XFlush(display);
+        ++notches;
+        next += std::chrono::milliseconds(100);
+        std::this_thread::sleep_until(next);
+    }
+    XDestroyWindow(display, window);
+    XSync(display, False);
+    return notches;
+}
+
+long drag(Display* display, double seconds) {
+    const int width = DisplayWidth(display, DefaultScreen(display));
+    const int height = DisplayHeight(display, DefaultScreen(display));
+    const Window root = DefaultRootWindow(display);
+    const Window window = ownWindow(display, "bench-drag");
 
     int x = 0, y = 0;
     Window child = 0;
@@ -130,6 +166,8 @@ int main(int argc, char** argv) {
     int rc = 0;
     if (argc == 3 && std::strcmp(argv[1], "wander") == 0) {
         std::printf("%ld\n", wander(display, std::atof(argv[2])));
+    } else if (argc == 3 && std::strcmp(argv[1], "wheel") == 0) {
+        std::printf("%ld\n", wheel(display, std::atof(argv[2])));
     } else if (argc == 3 && std::strcmp(argv[1], "drag") == 0) {
         std::printf("%ld\n", drag(display, std::atof(argv[2])));
     } else if (argc == 4 && std::strcmp(argv[1], "click") == 0) {
@@ -139,7 +177,7 @@ int main(int argc, char** argv) {
         XTestFakeButtonEvent(display, 1, True, CurrentTime);
         XTestFakeButtonEvent(display, 1, False, CurrentTime);
     } else {
-        std::fprintf(stderr, "usage: bench_pointer_wander wander SECONDS | drag SECONDS | click X Y\n");
+        std::fprintf(stderr, "usage: bench_pointer_wander wander SECONDS | drag SECONDS | wheel SECONDS | click X Y\n");
         rc = 2;
     }
     XSync(display, False);

@@ -3,7 +3,9 @@
 # stretch with the pointer moving about the middle of the screen (never near the edge trackers) and over a
 # stretch with another client's window dragged and resized about (the window manager moves its frame on
 # every motion, the stacking order unchanged), each against a stretch of the same length with the pointer
-# resting. Neither should cost the program anything. Prints figures per minute and the ratios to resting.
+# resting. Neither should cost the program anything. A last stretch turns the wheel over another client's
+# window, ten notches a second: what watching the buttons of drags costs. Prints figures per minute and the
+# ratios to resting.
 # Runs in its own Xvfb, window manager and session bus (tests/gui/run-under-x).
 #   benchmarks/idle-wakeups.sh [build-dir] [seconds] [program]
 # program defaults to build-dir/bin/tavloren; naming another build's binary compares the two.
@@ -108,9 +110,16 @@ drags=$("$wander" drag "$seconds")
 after=$(sample "$pid" "$tasks/after")
 report "window dragged" "$before" "$after" "$(thread_switches "$tasks/before" "$tasks/after")"
 dragged=$last
+
+before=$(sample "$pid" "$tasks/before")
+notches=$("$wander" wheel "$seconds")
+after=$(sample "$pid" "$tasks/after")
+report "wheel turned" "$before" "$after" "$(thread_switches "$tasks/before" "$tasks/after")"
+wheeled=$last
 rm -rf "$tasks"
 
 ratio "pointer moving" "$moving" "$resting"
 ratio "window dragged" "$dragged" "$resting"
-echo "($moves pointer moves and $drags drag motions over ${seconds} s each; load average $(cut -d' ' -f1-3 /proc/loadavg);" \
+ratio "wheel turned" "$wheeled" "$resting"
+echo "($moves pointer moves, $drags drag motions and $notches wheel notches over ${seconds} s each; load average $(cut -d' ' -f1-3 /proc/loadavg);" \
   "pads still slid out: $([[ "$(state)" == 1 ]] && echo yes || echo no))"

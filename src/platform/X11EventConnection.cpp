@@ -61,8 +61,7 @@ X11EventConnection::X11EventConnection() {
         if (XIQueryVersion(display_, &major, &minor) == Success) xinputOpcode_ = opcode;
     }
     if (!xinputOpcode_) log::warning("The X server has no XInput 2.2: edge pushes and outside clicks go unseen");
-    XSelectInput(display_, root_, SubstructureNotifyMask | PropertyChangeMask);
-    XFlush(display_);
+    updateRootMask();
 
     source_ = reinterpret_cast<Source*>(g_source_new(&sourceFuncs, sizeof(Source)));
     source_->owner = this;
@@ -100,6 +99,19 @@ void X11EventConnection::retainRawMotion() {
 }
 void X11EventConnection::releaseRawMotion() {
     if (rawMotionUsers_ > 0 && --rawMotionUsers_ == 0) updateRawMask();
+}
+
+void X11EventConnection::retainRootChildren() {
+    if (rootChildrenUsers_++ == 0) updateRootMask();
+}
+void X11EventConnection::releaseRootChildren() {
+    if (rootChildrenUsers_ > 0 && --rootChildrenUsers_ == 0) updateRootMask();
+}
+
+void X11EventConnection::updateRootMask() {
+    if (!display_) return;
+    XSelectInput(display_, root_, PropertyChangeMask | (rootChildrenUsers_ > 0 ? SubstructureNotifyMask : 0));
+    XFlush(display_);
 }
 
 void X11EventConnection::updateRawMask() {

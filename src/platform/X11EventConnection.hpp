@@ -36,6 +36,9 @@ class X11EventConnection {
     void releaseRawButtons();
     void retainRawMotion();
     void releaseRawMotion();
+    // Counted requests for the root's children's structure events; property changes are always selected.
+    void retainRootChildren();
+    void releaseRootChildren();
 
     void flush();
     // Handles whatever has arrived; the main loop calls this too.
@@ -49,12 +52,14 @@ class X11EventConnection {
 
   private:
     void updateRawMask();
+    void updateRootMask();
 
     Display* display_ = nullptr;
     unsigned long root_ = 0;
     int xinputOpcode_ = 0;
     int rawButtonUsers_ = 0;
     int rawMotionUsers_ = 0;
+    int rootChildrenUsers_ = 0;
     std::map<int, Listener> listeners_;
     int nextListener_ = 1;
     Source* source_ = nullptr;

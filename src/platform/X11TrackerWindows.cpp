@@ -39,11 +39,14 @@ X11TrackerWindows::X11TrackerWindows(X11EventConnection& connection, Scheduler& 
     if (GdkScreen* screen = gdk_screen_get_default())
         scale_ = std::max(1, gdk_window_get_scale_factor(gdk_screen_get_root_window(screen)));
     listener_ = connection_.addListener([this](const XEvent& e) { handle(e); });
+    connection_.retainRootChildren();
 }
 
 X11TrackerWindows::~X11TrackerWindows() {
     raiseQueued_.cancel();
     connection_.removeListener(listener_);
+    if (stacking_.watching()) connection_.releaseRootChildren();
+    if (stacking_.listening()) connection_.releaseRawButtons();
     for (auto& [id, t] : trackers_) {
         if (t.inside) connection_.releaseRawMotion();
         if (connection_.isOpen()) XDestroyWindow(connection_.display(), t.xid);
@@ -182,7 +185,9 @@ void X11TrackerWindows::handle(const XEvent& e) {
         return;
     }
     case GenericEvent:
-        if (e.xcookie.extension == connection_.xinputOpcode() && e.xcookie.evtype == XI_RawMotion) pointerMoved();
+        if (e.xcookie.extension != connection_.xinputOpcode()) return;
+        if (e.xcookie.evtype == XI_RawMotion) pointerMoved();
+        if (e.xcookie.evtype == XI_RawButtonPress || e.xcookie.evtype == XI_RawButtonRelease) buttonEvent(e);
         return;
     case CreateNotify:
         raiseIfCovered({TrackerStacking::Change::created, e.xcreatewindow.window});
@@ -207,8 +212,87 @@ void X11TrackerWindows::handle(const XEvent& e) {
     }
 }
 
-void X11TrackerWindows::raiseIfCovered(const TrackerStacking::Event& event) {
-    if (stacking_.mayCoverTrackers(event)) queueRaise();
+void X11TrackerWindows::raiseIfCovered(const TrackerStacking::Event& event) { apply(stacking_.answer(event), 0); }
+
+void X11TrackerWindows::buttonEvent(const XEvent& e) {
+    const auto* raw = static_cast<const XIRawEvent*>(e.xcookie.data);
+    if (!raw) return;
+    if (e.xcookie.evtype == XI_RawButtonPress)
+        stacking_.pressed();
+    else
+        apply(stacking_.released(), raw->deviceid);
+}
+
+void X11TrackerWindows::apply(TrackerStacking::Answer answer, int device) {
+    switch (answer) {
+    case TrackerStacking::Answer::raise:
+        queueRaise();
+        return;
+    case TrackerStacking::Answer::listen:
+        // Selected before the question, so a press or release after its answer still arrives.
+        connection_.retainRawButtons();
+        apply(stacking_.buttonsDown(anyButtonDown(device)), device);
+        return;
+    case TrackerStacking::Answer::askButtons:
+        apply(stacking_.buttonsDown(anyButtonDown(device)), device);
+        return;
+    case TrackerStacking::Answer::stopWatching:
+        connection_.releaseRootChildren();
+        return;
+    case TrackerStacking::Answer::stopListening:
+        connection_.releaseRawButtons();
+        return;
+    case TrackerStacking::Answer::watchAgain:
+        connection_.releaseRawButtons();
+        watchAgain();
+        return;
+    case TrackerStacking::Answer::nothing:
+        return;
+    }
+}
+
+int X11TrackerWindows::clientPointer() {
+    Display* d = connection_.display();
+    if (!clientPointerAsked_ && d && connection_.xinputOpcode()) {
+        clientPointerAsked_ = true;
+        XIGetClientPointer(d, 0, &clientPointer_);
+    }
+    return clientPointer_;
+}
+
+bool X11TrackerWindows::anyButtonDown(int device) {
+    Display* d = connection_.display();
+    if (!device) device = clientPointer();
+    // Without XInput no release would be heard: never stop watching.
+    if (!d || !connection_.xinputOpcode() || !device) return false;
+    Window root = 0, child = 0;
+    double rootX = 0, rootY = 0, x = 0, y = 0;
+    XIButtonState buttons{};
+    XIModifierState modifiers{};
+    XIGroupState group{};
+    bool answered = false;
+    connection_.withErrorsTrapped([&] {
+        answered = XIQueryPointer(d, device, connection_.rootWindow(), &root, &child, &rootX, &rootY, &x, &y, &buttons,
+                                  &modifiers, &group);
+    });
+    bool down = false;
+    for (int bit = 1; answered && bit < buttons.mask_len * 8; ++bit)
+        down |= XIMaskIsSet(buttons.mask, bit) != 0;
+    if (buttons.mask) XFree(buttons.mask);
+    return down;
+}
+
+void X11TrackerWindows::watchAgain() {
+    Display* d = connection_.display();
+    if (!d) return;
+    // Selected before the tree is read, so a change after the reading still arrives as an event.
+    connection_.retainRootChildren();
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(d, connection_.rootWindow(), &root, &parent, &children, &count)) return;
+    const std::vector<unsigned long> bottomToTop(children, children + count);
+    if (children) XFree(children);
+    if (stacking_.covered(bottomToTop)) queueRaise();
 }
 
 void X11TrackerWindows::queueRaise() {

@@ -1,7 +1,8 @@
 #pragma once
 // Edge trackers as 1-pixel InputOnly override-redirect windows on the event connection, so crossings and
 // raw motion arrive in one ordered stream. Raw motion is selected only while the pointer is inside one;
-// the trackers go back on top whenever another window maps or is restacked among or above them.
+// the trackers go back on top whenever another window maps or is restacked among or above them. While another
+// window is dragged its motions go unwatched (see TrackerStacking).
 #include "platform/Scheduler.hpp"
 #include "platform/TrackerStacking.hpp"
 #include "platform/TrackerWindows.hpp"
@@ -49,6 +50,12 @@ class X11TrackerWindows final : public TrackerWindows {
     void setInside(int id, Tracker& tracker, bool inside, int x, int y);
     void pointerMoved();
     void raiseIfCovered(const TrackerStacking::Event& event);
+    void buttonEvent(const XEvent& event);
+    // device: the master pointer a raw event came from; 0 for the client pointer.
+    void apply(TrackerStacking::Answer answer, int device);
+    void watchAgain();
+    int clientPointer();
+    bool anyButtonDown(int device);
     void queueRaise();
     bool pointer(int& x, int& y);
 
@@ -60,6 +67,8 @@ class X11TrackerWindows final : public TrackerWindows {
     TrackerStacking stacking_;
     int nextId_ = 1;
     int scale_ = 1; // GDK's window scale: root coordinates are device pixels divided by it
+    int clientPointer_ = 0;
+    bool clientPointerAsked_ = false;
     TimerHandle raiseQueued_;
     std::vector<unsigned long> atoms_;
 };

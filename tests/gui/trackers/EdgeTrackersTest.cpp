@@ -339,3 +339,146 @@ TEST_F(EdgeTrackers, DraggingAnotherWindowAboutLeavesTheTrackersAlone) {
 }
 
 } // namespace
+
+namespace {
+
+// A window of another client that the window manager frames, to be dragged by its title bar.
+class ManagedWindow {
+  public:
+    ManagedWindow() : display(XOpenDisplay(nullptr)) {
+        window = XCreateSimpleWindow(display, DefaultRootWindow(display), 300, 250, 400, 300, 0, 0, 0xa0a0a0);
+        XSelectInput(display, window, StructureNotifyMask | PropertyChangeMask);
+        XMapWindow(display, window);
+        XSync(display, False);
+    }
+    ~ManagedWindow() { XCloseDisplay(display); }
+    // Root coordinates of a point on the title bar, once the window manager has framed, placed and mapped it.
+    bool titleBar(int& x, int& y) {
+        XSync(display, False);
+        while (XPending(display)) {
+            XEvent e;
+            XNextEvent(display, &e);
+            mapped |= e.type == MapNotify;
+        }
+        if (!mapped) return false;
+        int wx = 0, wy = 0;
+        Window child = 0;
+        XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &wx, &wy, &child);
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        long top = 0;
+        if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_FRAME_EXTENTS", False), 0, 4, False,
+                               XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
+            data && count == 4)
+            top = reinterpret_cast<long*>(data)[2];
+        if (data) XFree(data);
+        x = wx + 200;
+        y = wy - int(top / 2);
+        return top > 0;
+    }
+    Display* display;
+    Window window;
+    bool mapped = false;
+};
+
+bool watchesTheRootsChildren(X11EventConnection& connection) {
+    XWindowAttributes a;
+    return XGetWindowAttributes(connection.display(), connection.rootWindow(), &a) &&
+           (a.your_event_mask & SubstructureNotifyMask);
+}
+
+} // namespace
+
+TEST_F(EdgeTrackers, DraggingAWindowUnwatchesTheStackUntilReleaseAndAWindowRaisedMeanwhileLetsTheTrackerFire) {
+    showTrackers();
+    std::vector<unsigned long> xids;
+    for (const auto& placed : controller->trackers())
+        xids.push_back(windows.xid(placed.tracker->window));
+    ManagedWindow managed;
+    int x = 0, y = 0;
+    ASSERT_TRUE(runUntil([&] { return managed.titleBar(x, y); }, 5));
+    Display* other = XOpenDisplay(nullptr);
+    const Window root = DefaultRootWindow(other);
+    ASSERT_TRUE(runUntil([&] { return trackersOnTop(other, root, xids); }, 3));
+    ASSERT_TRUE(watchesTheRootsChildren(connection));
+
+    driver.moveTo(x, y);
+    runFor(0.1);
+    driver.press(1);
+    runFor(0.1);
+    TrackerRestacks restacks(xids);
+    for (int step = 1; step <= 20; ++step) {
+        driver.moveTo(x + 8 * step, y + 4 * step);
+        runFor(0.02);
+    }
+    EXPECT_TRUE(runUntil([&] { return !watchesTheRootsChildren(connection); }, 3));
+    EXPECT_EQ(restacks.count(), 0);
+
+    // Raised over the edge while the button is still held: seen only at the release.
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    const Window cover = XCreateWindow(other, root, screenWidth - 100, 0, 100, screenHeight, 0, CopyFromParent,
+                                       InputOutput, CopyFromParent, CWOverrideRedirect, &attributes);
+    XMapRaised(other, cover);
+    XSync(other, False);
+    runFor(0.3);
+    EXPECT_FALSE(trackersOnTop(other, root, xids)) << "the root's children were still watched";
+
+    driver.release(1);
+    ASSERT_TRUE(runUntil([&] { return trackersOnTop(other, root, xids); }, 3));
+    EXPECT_TRUE(watchesTheRootsChildren(connection));
+    driver.moveTo(screenWidth - 1, 300);
+    EXPECT_TRUE(runUntil([&] { return !host.calls.empty(); }, 3));
+    EXPECT_EQ(host.calls, std::vector<std::string>{"slideIn"});
+    XCloseDisplay(other);
+}
+
+TEST_F(EdgeTrackers, AClickOnAnotherWindowKeepsTheStackWatched) {
+    showTrackers();
+    ManagedWindow managed;
+    int x = 0, y = 0;
+    ASSERT_TRUE(runUntil([&] { return managed.titleBar(x, y); }, 5));
+    driver.moveTo(x, y + 100);
+    runFor(0.1);
+    driver.press(1);
+    runFor(0.3);
+    EXPECT_TRUE(watchesTheRootsChildren(connection));
+    driver.release(1);
+    runFor(0.1);
+    EXPECT_TRUE(watchesTheRootsChildren(connection));
+}
+
+// A button held from the desktop, or dragging a window there: the edge waits for the release, as before.
+class EdgeTrackersWithAHeldButton : public EdgeTrackers, public testing::WithParamInterface<bool> {};
+
+TEST_P(EdgeTrackersWithAHeldButton, PushingTheEdgeSlidesInOnlyAfterTheRelease) {
+    const bool dragsAWindow = GetParam();
+    showTrackers();
+    ManagedWindow managed;
+    int x = 0, y = 0;
+    ASSERT_TRUE(runUntil([&] { return managed.titleBar(x, y); }, 5));
+    if (!dragsAWindow) y += 400; // below the window, on the desktop
+    driver.moveTo(x, y);
+    runFor(0.1);
+    driver.press(1);
+    runFor(0.1);
+    for (int step = 1; step <= 10; ++step) {
+        driver.moveTo(x + (screenWidth - 1 - x) * step / 10, y);
+        runFor(0.02);
+    }
+    EXPECT_EQ(watchesTheRootsChildren(connection), !dragsAWindow);
+    runFor(0.5);
+    driver.moveBy(5, 0);
+    runFor(0.3);
+    EXPECT_TRUE(host.calls.empty());
+    driver.release(1);
+    EXPECT_TRUE(runUntil([&] { return !host.calls.empty(); }, 3));
+    EXPECT_EQ(host.calls, std::vector<std::string>{"slideIn"});
+}
+
+INSTANTIATE_TEST_SUITE_P(From, EdgeTrackersWithAHeldButton, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "DraggingAWindow" : "TheDesktop";
+                         });
