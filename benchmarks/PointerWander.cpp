@@ -7,6 +7,8 @@
 //                                         manager moves its frame on every motion, the stacking unchanged
 //   bench_pointer_wander wheel SECONDS    the wheel turned over a window of its own, ten notches a second:
 //                                         reading a long page in another program
+//   bench_pointer_wander still SECONDS    a window of its own shown and left alone: what the drag's own
+//                                         window costs, mapped, focused and destroyed, without the drag
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -115,6 +117,14 @@ long wheel(Display* display, double seconds) {
     return notches;
 }
 
+long still(Display* display, double seconds) {
+    const Window window = ownWindow(display, "bench-still");
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    XDestroyWindow(display, window);
+    XSync(display, False);
+    return 0;
+}
+
 long drag(Display* display, double seconds) {
     const int width = DisplayWidth(display, DefaultScreen(display));
     const int height = DisplayHeight(display, DefaultScreen(display));
@@ -168,6 +178,8 @@ int main(int argc, char** argv) {
         std::printf("%ld\n", wander(display, std::atof(argv[2])));
     } else if (argc == 3 && std::strcmp(argv[1], "wheel") == 0) {
         std::printf("%ld\n", wheel(display, std::atof(argv[2])));
+    } else if (argc == 3 && std::strcmp(argv[1], "still") == 0) {
+        std::printf("%ld\n", still(display, std::atof(argv[2])));
     } else if (argc == 3 && std::strcmp(argv[1], "drag") == 0) {
         std::printf("%ld\n", drag(display, std::atof(argv[2])));
     } else if (argc == 4 && std::strcmp(argv[1], "click") == 0) {
@@ -177,7 +189,9 @@ int main(int argc, char** argv) {
         XTestFakeButtonEvent(display, 1, True, CurrentTime);
         XTestFakeButtonEvent(display, 1, False, CurrentTime);
     } else {
-        std::fprintf(stderr, "usage: bench_pointer_wander wander SECONDS | drag SECONDS | wheel SECONDS | click X Y\n");
+        std::fprintf(
+            stderr,
+            "usage: bench_pointer_wander wander SECONDS | still SECONDS | drag SECONDS | wheel SECONDS | click X Y\n");
         rc = 2;
     }
     XSync(display, False);

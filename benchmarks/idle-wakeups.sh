@@ -5,7 +5,8 @@
 # every motion, the stacking order unchanged), each against a stretch of the same length with the pointer
 # resting. Neither should cost the program anything. A last stretch turns the wheel over another client's
 # window, ten notches a second: what watching the buttons of drags costs. Prints figures per minute and the
-# ratios to resting.
+# ratios to resting; the drag is also set against a stretch in which the same window is shown and left
+# alone, so the cost of a window coming and going is not counted as the drag's.
 # Runs in its own Xvfb, window manager and session bus (tests/gui/run-under-x).
 #   benchmarks/idle-wakeups.sh [build-dir] [seconds] [program]
 # program defaults to build-dir/bin/tavloren; naming another build's binary compares the two.
@@ -106,6 +107,12 @@ report "pointer moving" "$before" "$after" "$(thread_switches "$tasks/before" "$
 moving=$last
 
 before=$(sample "$pid" "$tasks/before")
+"$wander" still "$seconds" >/dev/null
+after=$(sample "$pid" "$tasks/after")
+report "window still" "$before" "$after" "$(thread_switches "$tasks/before" "$tasks/after")"
+still=$last
+
+before=$(sample "$pid" "$tasks/before")
 drags=$("$wander" drag "$seconds")
 after=$(sample "$pid" "$tasks/after")
 report "window dragged" "$before" "$after" "$(thread_switches "$tasks/before" "$tasks/after")"
@@ -120,6 +127,7 @@ rm -rf "$tasks"
 
 ratio "pointer moving" "$moving" "$resting"
 ratio "window dragged" "$dragged" "$resting"
+ratio "dragged/still" "$dragged" "$still"
 ratio "wheel turned" "$wheeled" "$resting"
 echo "($moves pointer moves, $drags drag motions and $notches wheel notches over ${seconds} s each; load average $(cut -d' ' -f1-3 /proc/loadavg);" \
   "pads still slid out: $([[ "$(state)" == 1 ]] && echo yes || echo no))"
