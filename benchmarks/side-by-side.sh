@@ -8,6 +8,9 @@
 #   benchmarks/side-by-side.sh          as root: frame numbers in /proc/PID/pagemap are shown to root only
 #   benchmarks/side-by-side.sh [build-dir] [runs] ["sizes"]     defaults: build 3 "1 5 10 50"
 #   TAV_BENCH_ONLY=startup benchmarks/side-by-side.sh      start-up only: 1 and the largest size, no memory
+#   TAV_BENCH_ONLY=program benchmarks/side-by-side.sh      the program alone (A/B of two builds, no browser)
+#   TAV_BENCH_MAPPINGS=N benchmarks/side-by-side.sh        also the N largest private dirty mappings of the
+#                                                          program's newest web process, at each memory count
 #
 # The pages are benchmarks/webapp, a chat client served on loopback, each workspace or app window from a
 # host of its own (127.0.0.1, 127.0.0.2, ...). The program starts from stored workspaces, the first one
@@ -27,7 +30,7 @@ if [[ -z "${TAV_BENCH_INNER:-}" ]]; then
     echo "side-by-side: run as root (the memory count reads physical frame numbers)" >&2
     exit 2
   fi
-  if ! command -v chromium >/dev/null; then
+  if [[ "${TAV_BENCH_ONLY:-}" != program ]] && ! command -v chromium >/dev/null; then
     echo "side-by-side: no chromium; install it with scripts/install-deps --bench" >&2
     exit 2
   fi
@@ -153,6 +156,12 @@ pad_size=""  # the program's pad, WIDTH,HEIGHT, once seen
 results="$work/results"
 : >"$results"
 
+# The largest private dirty mappings of a process, by file (libraries' relocated data shows up here).
+mappings() {
+  awk '/^[0-9a-f]+-[0-9a-f]+ / {name = (NF >= 6 ? $6 : "[anon]")} /^Private_Dirty:/ {dirty[name] += $2}
+    END {for (n in dirty) printf "%8.1f MB  %s\n", dirty[n] / 1024, n}' /proc/"$1"/smaps | sort -rn | head -n "$2"
+}
+
 # One row of results: who size run window page resident pss processes
 record() { echo "$*" >>"$results"; }
 
@@ -174,6 +183,11 @@ run_program() {
     if wait_loaded "$size" "$from"; then
       sleep "$settle"
       memory=$("$build/bin/bench_tree_memory" "$pid" | cut -d' ' -f1-3) || memory="- - -"
+      if [[ -n "${TAV_BENCH_MAPPINGS:-}" ]]; then
+        local web
+        web=$(descendants "$pid" | while read -r p; do [[ "$(cat /proc/"$p"/comm 2>/dev/null)" == WebKitWebProces ]] && echo "$p"; done | tail -1)
+        [[ -z "$web" ]] || { log "web process $web, private dirty by mapping:"; mappings "$web" "$TAV_BENCH_MAPPINGS" >&2; }
+      fi
     else
       log "program, $size workspaces: only $(loaded_count "$from") pages drew within ${load_bound} s"
     fi
@@ -234,7 +248,7 @@ for size in $sizes; do
   if [[ "$only" == startup && "$size" != 1 && "$size" != "$largest" ]]; then continue; fi
   for run in $(seq "$runs"); do
     run_program "$size" "$run"
-    run_browser "$size" "$run"
+    [[ "$only" == program ]] || run_browser "$size" "$run"
   done
 done
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
@@ -256,7 +270,8 @@ median_of_runs() {
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (a == "-" || b == "-" || b == 0) print "-"; else printf "%.2f\n", a / b}'; }
 
 echo
-echo "Program ($program) beside chromium $(chromium --version 2>/dev/null | awk '{print $2}'), $runs runs each, medians"
+browser_version=$([[ "$only" == program ]] || chromium --version 2>/dev/null | awk '{print $2}')
+echo "Program ($program) beside chromium ${browser_version:-(not run)}, $runs runs each, medians"
 echo "load average $load_before before, $load_after after, on $(nproc) processors"
 if [[ "$only" != startup ]]; then
   echo

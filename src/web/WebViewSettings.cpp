@@ -18,6 +18,8 @@ bool WebViewSettings::compositing() {
 
 WebKitSettings* WebViewSettings::make() {
     WebKitSettings* settings = webkit_settings_new();
+    // Media stream and WebRTC cost nothing until a page uses them: the GL driver (with LLVM) and the speech
+    // libraries in every web process come with the engine itself, whatever these say.
     g_object_set(settings, "enable-media-stream", TRUE, "enable-webrtc", TRUE, "media-playback-allows-inline", TRUE,
                  "enable-back-forward-navigation-gestures", TRUE, "allow-file-access-from-file-urls", FALSE,
                  "allow-universal-access-from-file-urls", FALSE, "enable-fullscreen", FALSE, "enable-developer-extras",
