@@ -4,8 +4,9 @@
 //   asked   the focused page requested from the server,
 //   shown   the focused page on screen (its green fills a pixel of the middle row),
 //   all     every page requested.
-// One or two builds are run in turn (A B A B ...) for each N, each run with fresh settings folders, and the
-// medians printed with the ratio B/A. Run it under an X server (benchmarks/startup-workspaces.sh does):
+// One or two builds are run in turn (A B, then B A, ...) for each N, each run with fresh settings folders once
+// the last run's processes are gone, and the medians printed with the ratio B/A. Run it under an X server
+// (benchmarks/startup-workspaces.sh does):
 //   bench_startup_workspaces [--runs R] [--counts 1,5,10,50] [--private] [--until-shown] PROGRAM_A [PROGRAM_B]
 // --private stores every workspace in private mode (a website data manager of its own).
 // --until-shown ends each run once the focused page is on screen (no "all"): more runs in the same time.
@@ -141,8 +142,17 @@ std::string nameOf(int pid) {
     return name;
 }
 
-// The boot time at which the first web process below `root` started; -1 when there is none.
-double firstWebProcess(int root) {
+// Alive and not a zombie waiting to be reaped.
+bool running(int pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const auto close = line.rfind(')');
+    return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z';
+}
+
+// `root` and every process below it.
+std::set<int> processTree(int root) {
     std::map<int, int> parents;
     if (DIR* proc = opendir("/proc")) {
         while (dirent* entry = readdir(proc))
@@ -155,8 +165,13 @@ double firstWebProcess(int root) {
         for (auto [pid, parent] : parents)
             if (tree.count(parent) && tree.insert(pid).second) grew = true;
     }
+    return tree;
+}
+
+// The boot time at which the first web process below `root` started; -1 when there is none.
+double firstWebProcess(int root) {
     double first = -1;
-    for (int pid : tree)
+    for (int pid : processTree(root))
         if (nameOf(pid).rfind("WebKitWebProces", 0) == 0) {
             const double at = startedAt(pid);
             if (first < 0 || at < first) first = at;
@@ -246,6 +261,8 @@ Run runOnce(const std::string& program, int count, bool privateMode, bool untilS
         if (run.shown >= 0 && (untilShown || run.all >= 0)) break;
         g_usleep(5000);
     }
+    // The next run starts only once this one's web and network processes are gone, or they would slow it.
+    const std::set<int> tree = processTree(pid);
     kill(pid, SIGTERM);
     int status = 0;
     for (int i = 0; i < 400 && waitpid(pid, &status, WNOHANG) == 0; ++i)
@@ -255,6 +272,13 @@ Run runOnce(const std::string& program, int count, bool privateMode, bool untilS
         waitpid(pid, &status, 0);
     }
     g_spawn_close_pid(pid);
+    for (int i = 0; i < 400; ++i) {
+        bool left = false;
+        for (int each : tree)
+            left = left || running(each);
+        if (!left) break;
+        g_usleep(25000);
+    }
     soup_server_disconnect(server.soup);
     g_object_unref(server.soup);
     removeTree(root);
@@ -311,7 +335,9 @@ int main(int argc, char** argv) {
         for (int count : counts) {
             auto& perProgram = results[count];
             perProgram.resize(programs.size());
-            for (std::size_t p = 0; p < programs.size(); ++p) {
+            // The order turns each round, so neither build always follows the other's teardown.
+            for (std::size_t k = 0; k < programs.size(); ++k) {
+                const std::size_t p = r % 2 ? programs.size() - 1 - k : k;
                 const Run run = runOnce(programs[p], count, privateMode, untilShown, display);
                 perProgram[p].push_back(run);
                 std::printf("run %d  N=%-3d %s  web %.2f  asked %.2f  shown %.2f  all %.2f\n", r + 1, count,
