@@ -4,10 +4,12 @@
 //   asked   the focused page requested from the server,
 //   shown   the focused page on screen (its green fills a pixel of the middle row),
 //   all     every page requested.
-// One or two builds are run in turn (A B A B ...) for each N, each run with fresh settings folders, and the
-// medians printed with the ratio B/A. Run it under an X server (benchmarks/startup-workspaces.sh does):
-//   bench_startup_workspaces [--runs R] [--counts 1,5,10,50] [--private] PROGRAM_A [PROGRAM_B]
+// One or two builds are run in turn (A B, then B A, ...) for each N, each run with fresh settings folders once
+// the last run's processes are gone, and the medians printed with the ratio B/A. Run it under an X server
+// (benchmarks/startup-workspaces.sh does):
+//   bench_startup_workspaces [--runs R] [--counts 1,5,10,50] [--private] [--until-shown] PROGRAM_A [PROGRAM_B]
 // --private stores every workspace in private mode (a website data manager of its own).
+// --until-shown ends each run once the focused page is on screen (no "all"): more runs in the same time.
 #include "state/RecordJson.hpp"
 
 #include <X11/Xlib.h>
@@ -140,8 +142,17 @@ std::string nameOf(int pid) {
     return name;
 }
 
-// The boot time at which the first web process below `root` started; -1 when there is none.
-double firstWebProcess(int root) {
+// Alive and not a zombie waiting to be reaped.
+bool running(int pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const auto close = line.rfind(')');
+    return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z';
+}
+
+// `root` and every process below it.
+std::set<int> processTree(int root) {
     std::map<int, int> parents;
     if (DIR* proc = opendir("/proc")) {
         while (dirent* entry = readdir(proc))
@@ -154,8 +165,13 @@ double firstWebProcess(int root) {
         for (auto [pid, parent] : parents)
             if (tree.count(parent) && tree.insert(pid).second) grew = true;
     }
+    return tree;
+}
+
+// The boot time at which the first web process below `root` started; -1 when there is none.
+double firstWebProcess(int root) {
     double first = -1;
-    for (int pid : tree)
+    for (int pid : processTree(root))
         if (nameOf(pid).rfind("WebKitWebProces", 0) == 0) {
             const double at = startedAt(pid);
             if (first < 0 || at < first) first = at;
@@ -189,7 +205,7 @@ void removeTree(const std::string& path) {
     if (std::system(command.c_str()) != 0) std::fprintf(stderr, "could not remove %s\n", path.c_str());
 }
 
-Run runOnce(const std::string& program, int count, bool privateMode, Display* display) {
+Run runOnce(const std::string& program, int count, bool privateMode, bool untilShown, Display* display) {
     Server server;
     server.soup = soup_server_new(nullptr, nullptr);
     soup_server_add_handler(server.soup, "/", servePage, &server, nullptr);
@@ -242,9 +258,11 @@ Run runOnce(const std::string& program, int count, bool privateMode, Display* di
                 last = std::max(last, at);
             run.all = last - start;
         }
-        if (run.shown >= 0 && run.all >= 0) break;
+        if (run.shown >= 0 && (untilShown || run.all >= 0)) break;
         g_usleep(5000);
     }
+    // The next run starts only once this one's web and network processes are gone, or they would slow it.
+    const std::set<int> tree = processTree(pid);
     kill(pid, SIGTERM);
     int status = 0;
     for (int i = 0; i < 400 && waitpid(pid, &status, WNOHANG) == 0; ++i)
@@ -254,6 +272,13 @@ Run runOnce(const std::string& program, int count, bool privateMode, Display* di
         waitpid(pid, &status, 0);
     }
     g_spawn_close_pid(pid);
+    for (int i = 0; i < 400; ++i) {
+        bool left = false;
+        for (int each : tree)
+            left = left || running(each);
+        if (!left) break;
+        g_usleep(25000);
+    }
     soup_server_disconnect(server.soup);
     g_object_unref(server.soup);
     removeTree(root);
@@ -273,7 +298,7 @@ double median(std::vector<double> values) {
 int main(int argc, char** argv) {
     int runs = 3;
     std::vector<int> counts{1, 5, 10, 50};
-    bool privateMode = false;
+    bool privateMode = false, untilShown = false;
     std::vector<std::string> programs;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -286,12 +311,16 @@ int main(int argc, char** argv) {
                 if (std::atoi(item.c_str()) > 0) counts.push_back(std::atoi(item.c_str()));
         } else if (arg == "--private") {
             privateMode = true;
+        } else if (arg == "--until-shown") {
+            untilShown = true;
         } else {
             programs.push_back(arg);
         }
     }
     if (programs.empty() || programs.size() > 2 || counts.empty()) {
-        std::fprintf(stderr, "usage: %s [--runs R] [--counts 1,5,10,50] [--private] PROGRAM_A [PROGRAM_B]\n", argv[0]);
+        std::fprintf(stderr,
+                     "usage: %s [--runs R] [--counts 1,5,10,50] [--private] [--until-shown] PROGRAM_A [PROGRAM_B]\n",
+                     argv[0]);
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -306,8 +335,10 @@ int main(int argc, char** argv) {
         for (int count : counts) {
             auto& perProgram = results[count];
             perProgram.resize(programs.size());
-            for (std::size_t p = 0; p < programs.size(); ++p) {
-                const Run run = runOnce(programs[p], count, privateMode, display);
+            // The order turns each round, so neither build always follows the other's teardown.
+            for (std::size_t k = 0; k < programs.size(); ++k) {
+                const std::size_t p = r % 2 ? programs.size() - 1 - k : k;
+                const Run run = runOnce(programs[p], count, privateMode, untilShown, display);
                 perProgram[p].push_back(run);
                 std::printf("run %d  N=%-3d %s  web %.2f  asked %.2f  shown %.2f  all %.2f\n", r + 1, count,
                             p == 0 ? "A" : "B", run.web, run.asked, run.shown, run.all);
@@ -337,6 +368,21 @@ int main(int argc, char** argv) {
             for (int k = 0; k < 4; ++k)
                 std::printf(" %7.2f", medians[0][k] > 0 && medians[1][k] > 0 ? medians[1][k] / medians[0][k] : -1.0);
             std::printf("\n");
+        }
+    }
+    // The target: the focused page no later with many workspaces than with few.
+    if (results.size() > 1) {
+        const auto& [fewest, few] = *results.begin();
+        const auto& [most, many] = *results.rbegin();
+        for (std::size_t p = 0; p < programs.size(); ++p) {
+            std::vector<double> shownFew, shownMany;
+            for (const auto& run : few[p])
+                shownFew.push_back(run.shown);
+            for (const auto& run : many[p])
+                shownMany.push_back(run.shown);
+            const double a = median(shownFew), b = median(shownMany);
+            std::printf("%s shown N=%d / N=%d: %.2f\n", p == 0 ? "A" : "B", most, fewest,
+                        a > 0 && b > 0 ? b / a : -1.0);
         }
     }
     XCloseDisplay(display);

@@ -59,6 +59,8 @@ AppController::AppController(AppControllerParts parts)
                      // Made behind the shown workspace: as at a start that made every pad before the show.
                      for (const auto& pad : padsOfWorkspace(workspaceID))
                          if (pad->isMainPad() && (pad->shown() || pad->windowVisible())) pad->show(false);
+                     const auto main = store_.mainPad(workspaceID);
+                     return main && !main->offloaded.value_or(false) && padController(main->padID);
                  }),
       self_(std::make_shared<AppController*>(this)) {
     parts_.monitor.ignoreEvents = [this] { return ignoreOutsideEvents(); };
@@ -208,8 +210,9 @@ void AppController::makeWorkspaceNow(const std::string& workspaceID) {
 void AppController::pageLoadEnded(const std::string& padID) {
     if (loadQueue_.empty()) return;
     const auto record = store_.padInfos().find(padID);
-    if (record != store_.padInfos().end() && record->second.workspaceID == store_.globalPrefs().currFocusedWorkspace)
-        loadQueue_.release();
+    if (record == store_.padInfos().end()) return;
+    if (record->second.workspaceID == store_.globalPrefs().currFocusedWorkspace) loadQueue_.release();
+    loadQueue_.loaded(record->second.workspaceID);
 }
 
 void AppController::terminate() {

@@ -22,16 +22,37 @@ void WorkspaceLoadQueue::release() {
     hold_.cancel();
     if (!held_) return;
     held_ = false;
-    if (!ids_.empty()) step_ = scheduler_.whenIdle([this] { step(); });
+    scheduleStep();
+}
+
+void WorkspaceLoadQueue::scheduleStep() {
+    if (ids_.empty() || held_ || step_.isPending() || loading_.size() >= maxLoading) return;
+    step_ = scheduler_.whenIdle([this] { step(); });
 }
 
 void WorkspaceLoadQueue::step() {
     if (ids_.empty()) return;
     const std::string workspaceID = ids_.front();
     ids_.pop_front();
-    make_(workspaceID);
-    // Making may have stopped or restarted the queue.
-    if (!ids_.empty() && !held_ && !step_.isPending()) step_ = scheduler_.whenIdle([this] { step(); });
+    // Making may have stopped the queue; after the last one nothing waits for a place.
+    const bool loads = make_(workspaceID);
+    if (loads && !ids_.empty()) {
+        // A page that never reports frees its place all the same.
+        auto limit = scheduler_.schedule(holdSeconds, [this, workspaceID] { free(workspaceID); });
+        loading_.push_back({workspaceID, limit});
+    }
+    scheduleStep();
+}
+
+void WorkspaceLoadQueue::loaded(const std::string& workspaceID) { free(workspaceID); }
+
+void WorkspaceLoadQueue::free(const std::string& workspaceID) {
+    const auto found = std::find_if(loading_.begin(), loading_.end(),
+                                    [&](const Loading& each) { return each.workspaceID == workspaceID; });
+    if (found == loading_.end()) return;
+    found->limit.cancel();
+    loading_.erase(found);
+    scheduleStep();
 }
 
 bool WorkspaceLoadQueue::take(const std::string& workspaceID) {
@@ -47,6 +68,9 @@ bool WorkspaceLoadQueue::queued(const std::string& workspaceID) const {
 
 void WorkspaceLoadQueue::stop() {
     ids_.clear();
+    for (auto& each : loading_)
+        each.limit.cancel();
+    loading_.clear();
     held_ = false;
     hold_.cancel();
     step_.cancel();

@@ -1,6 +1,7 @@
 #pragma once
 // The stored workspaces made after the one shown at start-up: held until the shown page has loaded (or the
-// hold runs out), then one per quiet turn of the main loop, so input and redraws keep going in between.
+// hold runs out), then made one per quiet turn of the main loop with at most `maxLoading` of their pages
+// loading at once, so input, redraws and the shown page keep going in between.
 #include "platform/Scheduler.hpp"
 
 #include <deque>
@@ -14,7 +15,10 @@ class WorkspaceLoadQueue {
   public:
     // Long enough for an ordinary page; a page that never finishes must not keep the others out for good.
     static constexpr double holdSeconds = 3.0;
-    using Make = std::function<void(const std::string& workspaceID)>;
+    // Each page starting up is a web process competing for the processors with the pages already shown.
+    static constexpr std::size_t maxLoading = 2;
+    // Answers whether a page now loads that will report through `loaded`.
+    using Make = std::function<bool(const std::string& workspaceID)>;
 
     WorkspaceLoadQueue(Scheduler& scheduler, Make make);
     ~WorkspaceLoadQueue();
@@ -25,6 +29,8 @@ class WorkspaceLoadQueue {
     void start(std::vector<std::string> workspaceIDs);
     // The shown page is up: the steps begin.
     void release();
+    // A workspace's page has loaded or failed: the next one may start.
+    void loaded(const std::string& workspaceID);
     // Out of the queue, for the caller to make at once; false when it was not queued.
     bool take(const std::string& workspaceID);
     bool queued(const std::string& workspaceID) const;
@@ -33,11 +39,18 @@ class WorkspaceLoadQueue {
     void stop();
 
   private:
+    struct Loading {
+        std::string workspaceID;
+        TimerHandle limit;
+    };
     void step();
+    void scheduleStep();
+    void free(const std::string& workspaceID);
 
     Scheduler& scheduler_;
     Make make_;
     std::deque<std::string> ids_;
+    std::vector<Loading> loading_;
     bool held_ = false;
     TimerHandle hold_, step_;
 };

@@ -1,5 +1,6 @@
 // Start-up with many stored workspaces, over the recording fakes: which pads are made at once, the queue that
-// makes the others one per idle turn of the fake loop, and every path that needs a queued workspace now.
+// makes the others one per idle turn of the fake loop with few loading at once, and every path that needs a
+// queued workspace now.
 #include "AppFakes.hpp"
 
 #include <gtest/gtest.h>
@@ -42,26 +43,41 @@ struct StartQueueTest : testing::Test, RestartingControllerFixture {
     }
 };
 
-TEST_F(StartQueueTest, TheFocusedWorkspaceIsMadeFirstThenOneMorePerIdleTurnInSidebarOrder) {
-    auto& c = runWith(4, 2);
+TEST_F(StartQueueTest, TheFocusedWorkspaceIsMadeFirstThenOnePerIdleTurnInSidebarOrderTwoLoadingAtOnce) {
+    auto& c = runWith(5, 2);
     EXPECT_EQ(madeIDs(), std::vector<std::string>{mainOf[ids[2]]});
     EXPECT_TRUE(times(mainOf[ids[2]] + ".slideIn"));
     EXPECT_EQ(store->indexPagePadID(), "") << "the index pad waits until it is shown";
     EXPECT_EQ(scheduler.idleCount(), 0) << "the others wait for the focused page";
 
     c.pageLoadEnded(mainOf[ids[2]]);
-    const std::vector<std::string> after[] = {
-        {mainOf[ids[2]], mainOf[ids[0]]},
-        {mainOf[ids[2]], mainOf[ids[0]], mainOf[ids[1]]},
-        {mainOf[ids[2]], mainOf[ids[0]], mainOf[ids[1]], mainOf[ids[3]]},
-    };
-    for (const auto& made : after) {
-        ASSERT_TRUE(scheduler.runIdle());
-        EXPECT_EQ(madeIDs(), made);
-    }
+    ASSERT_TRUE(scheduler.runIdle());
+    ASSERT_TRUE(scheduler.runIdle());
+    EXPECT_EQ(madeIDs(), (std::vector<std::string>{mainOf[ids[2]], mainOf[ids[0]], mainOf[ids[1]]}));
+    EXPECT_EQ(scheduler.idleCount(), 0) << "two pages loading: the next waits";
+
+    c.pageLoadEnded(mainOf[ids[0]]);
+    ASSERT_TRUE(scheduler.runIdle());
+    EXPECT_EQ(madeIDs().back(), mainOf[ids[3]]);
+    EXPECT_EQ(scheduler.idleCount(), 0);
+
+    scheduler.advance(WorkspaceLoadQueue::holdSeconds);
+    ASSERT_TRUE(scheduler.runIdle()) << "pages that never report free their places in time";
+    EXPECT_EQ(madeIDs().back(), mainOf[ids[4]]);
     EXPECT_FALSE(scheduler.runIdle());
     scheduler.advance(WorkspaceLoadQueue::holdSeconds);
     EXPECT_EQ(scheduler.idleCount(), 0) << "nothing waits once the queue is empty";
+}
+
+TEST_F(StartQueueTest, OffloadedWorkspacesLoadNoPageSoTakeNoPlace) {
+    auto& c = runWith(4, 0, [this](AppController& first) {
+        ASSERT_TRUE(first.setWorkspaceOffloaded(ids[1]));
+        ASSERT_TRUE(first.setWorkspaceOffloaded(ids[2]));
+    });
+    c.pageLoadEnded(mainOf[ids[0]]);
+    while (scheduler.runIdle()) {
+    }
+    EXPECT_EQ(c.pads().size(), 4u);
 }
 
 TEST_F(StartQueueTest, AnotherWorkspacesLoadDoesNotReleaseTheQueueButTheHoldRunsOut) {
