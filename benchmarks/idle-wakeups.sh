@@ -60,13 +60,14 @@ report() {
   printf '  (threads started: %d)\n' "${threads[2]}"
 }
 
-# "label figures-of-the-stretch figures-at-rest": the stretch's cost against resting.
+# "label figures-of-the-stretch figures-at-rest [baseline]": the stretch's cost against resting (or the
+# baseline named).
 ratio() {
-  local label=$1 busy=($2) rest=($3)
+  local label=$1 busy=($2) rest=($3) baseline=${4:-resting}
   local cpu wakes
   cpu=$(echo "if (${rest[0]} > 0) ${busy[0]} / ${rest[0]} else -1" | bc -l)
   wakes=$(echo "if (${rest[1]} > 0) ${busy[1]} / ${rest[1]} else -1" | bc -l)
-  printf '%-16s against resting: cpu %5.2fx  wake-ups %5.2fx\n' "$label" "$cpu" "$wakes"
+  printf '%-16s against %-12s cpu %5.2fx  wake-ups %5.2fx\n' "$label" "$baseline:" "$cpu" "$wakes"
 }
 
 "$program" >/dev/null 2>&1 &
@@ -127,7 +128,7 @@ rm -rf "$tasks"
 
 ratio "pointer moving" "$moving" "$resting"
 ratio "window dragged" "$dragged" "$resting"
-ratio "dragged/still" "$dragged" "$still"
+ratio "window dragged" "$dragged" "$still" "window still"
 ratio "wheel turned" "$wheeled" "$resting"
 echo "($moves pointer moves, $drags drag motions and $notches wheel notches over ${seconds} s each; load average $(cut -d' ' -f1-3 /proc/loadavg);" \
   "pads still slid out: $([[ "$(state)" == 1 ]] && echo yes || echo no))"
