@@ -5,6 +5,7 @@
 #include "support/MainLoop.hpp"
 
 #include <glib.h>
+#include <gtest/gtest.h>
 
 #include <csignal>
 #include <fstream>
@@ -13,6 +14,28 @@
 #include <unistd.h>
 
 namespace tav::test {
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+// The program's own sanitizer reports end it with this status, told apart from its other exits, so a report
+// fails the test even when the test only ends the program in passing.
+constexpr int kSanitizerExitCode = 86;
+
+gchar** withSanitizerExitCode(gchar** envp) {
+    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS"}) {
+        const char* options = g_environ_getenv(envp, name);
+        std::string value = options ? options : "";
+        value += (value.empty() ? "" : ":") + std::string("exitcode=") + std::to_string(kSanitizerExitCode);
+        envp = g_environ_setenv(envp, name, value.c_str(), TRUE);
+    }
+    return envp;
+}
+#else
+gchar** withSanitizerExitCode(gchar** envp) { return envp; }
+#endif
+
+} // namespace
 
 std::string programPath() {
     char buffer[4096];
@@ -31,6 +54,7 @@ ProgramUnderTest::ProgramUnderTest(std::vector<std::string> args, std::map<std::
     gchar** envp = g_get_environ();
     for (const auto& [name, value] : environment)
         envp = g_environ_setenv(envp, name.c_str(), value.c_str(), TRUE);
+    envp = withSanitizerExitCode(envp);
 
     GPid child = 0;
     GError* error = nullptr;
@@ -55,8 +79,13 @@ ProgramUnderTest::~ProgramUnderTest() {
 
 bool ProgramUnderTest::reap(bool block) {
     if (reaped_ || !started()) return true;
-    if (waitpid(pid_, &status_, block ? 0 : WNOHANG) == pid_) reaped_ = true;
-    return reaped_;
+    if (waitpid(pid_, &status_, block ? 0 : WNOHANG) != pid_) return false;
+    reaped_ = true;
+#if defined(__SANITIZE_ADDRESS__)
+    if (WIFEXITED(status_) && WEXITSTATUS(status_) == kSanitizerExitCode)
+        ADD_FAILURE() << "the program's sanitizers reported a fault; the report is in its output above";
+#endif
+    return true;
 }
 
 bool ProgramUnderTest::running() { return started() && !reap(false); }

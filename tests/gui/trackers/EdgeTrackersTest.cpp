@@ -135,9 +135,11 @@ TEST_F(EdgeTrackers, OnTwoMonitorsTheRightOnesEdgeTriggers) {
     for (int i = 0; i < count; ++i) {
         const XRRMonitorInfo& m = now[i];
         if (m.noutput > 0) continue;
+        char* name = XGetAtomName(d, m.name);
         split.list.push_back({.geometry = {double(m.x), double(m.y), double(m.width), double(m.height)},
                               .primary = m.primary != 0,
-                              .model = XGetAtomName(d, m.name)});
+                              .model = name ? name : ""});
+        XFree(name);
     }
     XRRFreeMonitors(now);
     ASSERT_EQ(split.list.size(), 2u);
