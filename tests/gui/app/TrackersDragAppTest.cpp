@@ -3,6 +3,7 @@
 // found among the root's children by name and their stacking read from another connection.
 #include "gui/app/StoredWorkspaces.hpp"
 #include "support/MainLoop.hpp"
+#include "support/ManagedWindow.hpp"
 #include "support/ProgramUnderTest.hpp"
 #include "support/XTestDriver.hpp"
 
@@ -63,46 +64,6 @@ class Desktop {
     Window root;
 };
 
-// Another client's window, framed by openbox; answers a point on its title bar once it is placed and mapped.
-class ManagedWindow {
-  public:
-    explicit ManagedWindow(Display* display) : display_(display) {
-        window_ = XCreateSimpleWindow(display, DefaultRootWindow(display), 300, 250, 400, 300, 0, 0, 0xa0a0a0);
-        XSelectInput(display, window_, StructureNotifyMask);
-        XMapWindow(display, window_);
-        XSync(display, False);
-    }
-    bool titleBar(int& x, int& y) {
-        XSync(display_, False);
-        while (XPending(display_)) {
-            XEvent e;
-            XNextEvent(display_, &e);
-            mapped_ |= e.type == MapNotify && e.xmap.window == window_;
-        }
-        if (!mapped_) return false;
-        Window child = 0;
-        XTranslateCoordinates(display_, window_, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
-        Atom type = 0;
-        int format = 0;
-        unsigned long count = 0, after = 0;
-        unsigned char* data = nullptr;
-        long top = 0;
-        if (XGetWindowProperty(display_, window_, XInternAtom(display_, "_NET_FRAME_EXTENTS", False), 0, 4, False,
-                               XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
-            data && count == 4)
-            top = reinterpret_cast<long*>(data)[2];
-        if (data) XFree(data);
-        x += 200;
-        y -= int(top / 2);
-        return top > 0;
-    }
-
-  private:
-    Display* display_;
-    Window window_;
-    bool mapped_ = false;
-};
-
 TEST(TrackersDragApp, AWindowRaisedOverTheEdgeDuringADragIsAnsweredAtTheReleaseAndTheEdgeStillSlidesIn) {
     ProgramUnderTest app;
     ASSERT_TRUE(app.started());
@@ -121,7 +82,7 @@ TEST(TrackersDragApp, AWindowRaisedOverTheEdgeDuringADragIsAnsweredAtTheReleaseA
             return !trackers.empty() && desktop.trackersOnTop(trackers);
         },
         10));
-    ManagedWindow managed(desktop.display);
+    ManagedWindow managed;
     int x = 0, y = 0;
     ASSERT_TRUE(runUntil([&] { return managed.titleBar(x, y); }, 10));
     ASSERT_TRUE(runUntil([&] { return desktop.trackersOnTop(trackers); }, 5));

@@ -4,6 +4,7 @@
 #include "platform/X11EventConnection.hpp"
 #include "platform/X11TrackerWindows.hpp"
 #include "support/MainLoop.hpp"
+#include "support/ManagedWindow.hpp"
 #include "support/TrackerFakes.hpp"
 #include "support/XTestDriver.hpp"
 
@@ -343,47 +344,6 @@ TEST_F(EdgeTrackers, DraggingAnotherWindowAboutLeavesTheTrackersAlone) {
 } // namespace
 
 namespace {
-
-// A window of another client that the window manager frames, to be dragged by its title bar.
-class ManagedWindow {
-  public:
-    ManagedWindow() : display(XOpenDisplay(nullptr)) {
-        window = XCreateSimpleWindow(display, DefaultRootWindow(display), 300, 250, 400, 300, 0, 0, 0xa0a0a0);
-        XSelectInput(display, window, StructureNotifyMask | PropertyChangeMask);
-        XMapWindow(display, window);
-        XSync(display, False);
-    }
-    ~ManagedWindow() { XCloseDisplay(display); }
-    // Root coordinates of a point on the title bar, once the window manager has framed, placed and mapped it.
-    bool titleBar(int& x, int& y) {
-        XSync(display, False);
-        while (XPending(display)) {
-            XEvent e;
-            XNextEvent(display, &e);
-            mapped |= e.type == MapNotify;
-        }
-        if (!mapped) return false;
-        int wx = 0, wy = 0;
-        Window child = 0;
-        XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &wx, &wy, &child);
-        Atom type = 0;
-        int format = 0;
-        unsigned long count = 0, after = 0;
-        unsigned char* data = nullptr;
-        long top = 0;
-        if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_FRAME_EXTENTS", False), 0, 4, False,
-                               XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
-            data && count == 4)
-            top = reinterpret_cast<long*>(data)[2];
-        if (data) XFree(data);
-        x = wx + 200;
-        y = wy - int(top / 2);
-        return top > 0;
-    }
-    Display* display;
-    Window window;
-    bool mapped = false;
-};
 
 bool watchesTheRootsChildren(X11EventConnection& connection) {
     XWindowAttributes a;

@@ -172,7 +172,8 @@ INSTANTIATE_TEST_SUITE_P(
 // The root's children, bottom to top, as the X server keeps them.
 class RootStack {
   public:
-    std::vector<unsigned long> order;
+    std::vector<unsigned long> order = {hiddenTracker, 1, 2, 3, 4, lowTracker, topTracker};
+    unsigned long next = 5;
 
     std::size_t at(unsigned long w) const {
         return std::size_t(std::find(order.begin(), order.end(), w) - order.begin());
@@ -185,6 +186,36 @@ class RootStack {
         order.insert(sibling ? order.begin() + long(at(sibling)) + 1 : order.begin(), w);
         return {Change::configured, w, sibling};
     }
+    // Another client changes the stack as X lets it, and the root reports it: 0 moves or resizes w, 1 restacks
+    // it above `sibling`, 2 raises it, 3 maps a new window on top, 4 and 5 circulate w to the top or bottom.
+    TrackerStacking::Event change(int kind, unsigned long w, unsigned long sibling) {
+        switch (kind) {
+        case 0:
+            return {Change::configured, w, below(w)};
+        case 1:
+            return restack(w, sibling == w ? below(w) : sibling);
+        case 2:
+            return restack(w, order.back() == w ? below(w) : order.back());
+        case 3:
+            order.push_back(next);
+            return {Change::created, next++};
+        case 4:
+            take(w);
+            order.push_back(w);
+            return {Change::circulatedToTop, w};
+        default:
+            take(w);
+            order.insert(order.begin(), w);
+            return {Change::circulatedToBottom, w};
+        }
+    }
+    // One of the other clients' windows, at random.
+    unsigned long anyOther(std::mt19937& random) const {
+        std::vector<unsigned long> others;
+        for (unsigned long w : order)
+            if (w < lowTracker) others.push_back(w);
+        return others[random() % others.size()];
+    }
     bool shownTrackersOnTop() const {
         const std::size_t low = std::min(at(lowTracker), at(topTracker));
         for (std::size_t i = low; i < order.size(); ++i)
@@ -196,43 +227,13 @@ class RootStack {
 TEST(TrackerStacking, TheTrackersStayOnTopAndMovesNeverRaiseThem) {
     const TrackerStacking stacking = trackers();
     RootStack root;
-    root.order = {hiddenTracker, 1, 2, 3, 4, lowTracker, topTracker};
-    unsigned long next = 5;
     std::mt19937 random(7);
     int movesThatRaised = 0;
     for (int step = 0; step < 2000; ++step) {
-        std::vector<unsigned long> others;
-        for (unsigned long w : root.order)
-            if (w < lowTracker) others.push_back(w);
-        const unsigned long w = others[random() % others.size()];
+        const unsigned long w = root.anyOther(random);
         const unsigned long sibling = root.order[random() % root.order.size()];
-        TrackerStacking::Event event;
         const int kind = int(random() % 6);
-        switch (kind) {
-        case 0: // a move or resize: same place, the same sibling below
-            event = {Change::configured, w, root.below(w)};
-            break;
-        case 1:
-            event = root.restack(w, sibling == w ? root.below(w) : sibling);
-            break;
-        case 2:
-            event = root.restack(w, root.order.back() == w ? root.below(w) : root.order.back());
-            break;
-        case 3:
-            root.order.push_back(next);
-            event = {Change::created, next++};
-            break;
-        case 4:
-            root.take(w);
-            root.order.push_back(w);
-            event = {Change::circulatedToTop, w};
-            break;
-        default:
-            root.take(w);
-            root.order.insert(root.order.begin(), w);
-            event = {Change::circulatedToBottom, w};
-            break;
-        }
+        const TrackerStacking::Event event = root.change(kind, w, sibling);
         if (!stacking.mayCoverTrackers(event)) {
             ASSERT_TRUE(root.shownTrackersOnTop()) << "step " << step << " kind " << kind;
             continue;
@@ -255,8 +256,6 @@ namespace {
 TEST(TrackerStacking, AfterEveryDragTheTrackersAreOnTopAndDuringItNothingIsWatched) {
     TrackerStacking stacking = trackers();
     RootStack root;
-    root.order = {hiddenTracker, 1, 2, 3, 4, lowTracker, topTracker};
-    unsigned long next = 5;
     std::mt19937 random(11);
     // The server: how many buttons are down, and whether raw button events reach the decision.
     int down = 0;
@@ -312,35 +311,8 @@ TEST(TrackerStacking, AfterEveryDragTheTrackersAreOnTopAndDuringItNothingIsWatch
             }
         }
         if (kind >= 6 && kind != 8) continue;
-        std::vector<unsigned long> others;
-        for (unsigned long w : root.order)
-            if (w < lowTracker) others.push_back(w);
-        const unsigned long w = others[random() % others.size()];
-        TrackerStacking::Event event;
-        switch (kind) {
-        case 0:
-        case 1:
-        case 8: // moves and resizes, the most common by far
-            event = {Change::configured, w, root.below(w)};
-            break;
-        case 2:
-            event = root.restack(w, root.order.back() == w ? root.below(w) : root.order.back());
-            break;
-        case 3:
-            root.order.push_back(next);
-            event = {Change::created, next++};
-            break;
-        case 4:
-            root.take(w);
-            root.order.push_back(w);
-            event = {Change::circulatedToTop, w};
-            break;
-        default:
-            root.take(w);
-            root.order.insert(root.order.begin(), w);
-            event = {Change::circulatedToBottom, w};
-            break;
-        }
+        // Moves and resizes are the most common by far.
+        const TrackerStacking::Event event = root.change(kind == 1 || kind == 8 ? 0 : kind, root.anyOther(random), 0);
         if (!stacking.watching()) {
             ++unseen;
             continue;
