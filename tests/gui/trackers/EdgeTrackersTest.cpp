@@ -243,6 +243,18 @@ bool trackersOnTop(Display* d, Window root, const std::vector<unsigned long>& tr
     return true;
 }
 
+// Another client's window over the right edge, raised above everything; override-redirect like a menu, so
+// the window manager leaves its place alone.
+Window coverTheRightEdge(Display* other, Window root) {
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    const Window cover = XCreateWindow(other, root, screenWidth - 100, 0, 100, screenHeight, 0, CopyFromParent,
+                                       InputOutput, CopyFromParent, CWOverrideRedirect, &attributes);
+    XMapRaised(other, cover);
+    XSync(other, False);
+    return cover;
+}
+
 TEST_F(EdgeTrackers, TrackersComeBackAboveAWindowRaisedOverThem) {
     showTrackers();
     std::vector<unsigned long> xids;
@@ -252,12 +264,7 @@ TEST_F(EdgeTrackers, TrackersComeBackAboveAWindowRaisedOverThem) {
     const Window root = DefaultRootWindow(other);
     ASSERT_TRUE(trackersOnTop(other, root, xids));
 
-    XSetWindowAttributes attributes{};
-    attributes.override_redirect = True;
-    const Window cover = XCreateWindow(other, root, screenWidth - 100, 0, 100, screenHeight, 0, CopyFromParent,
-                                       InputOutput, CopyFromParent, CWOverrideRedirect, &attributes);
-    XMapRaised(other, cover);
-    XSync(other, False);
+    const Window cover = coverTheRightEdge(other, root);
     ASSERT_TRUE(runUntil([&] { return trackersOnTop(other, root, xids); }, 3));
 
     XRaiseWindow(other, cover);
@@ -270,12 +277,7 @@ TEST_F(EdgeTrackers, TrackersComeBackAboveAWindowRaisedOverThem) {
 TEST_F(EdgeTrackers, AWindowRaisedOverTheEdgeStillLetsTheTrackerFire) {
     showTrackers();
     Display* other = XOpenDisplay(nullptr);
-    XSetWindowAttributes attributes{};
-    attributes.override_redirect = True;
-    const Window cover = XCreateWindow(other, DefaultRootWindow(other), screenWidth - 100, 0, 100, screenHeight, 0,
-                                       CopyFromParent, InputOutput, CopyFromParent, CWOverrideRedirect, &attributes);
-    XMapRaised(other, cover);
-    XSync(other, False);
+    const Window cover = coverTheRightEdge(other, DefaultRootWindow(other));
     runFor(0.3);
     XRaiseWindow(other, cover);
     XSync(other, False);
@@ -379,12 +381,7 @@ TEST_F(EdgeTrackers, DraggingAWindowUnwatchesTheStackUntilReleaseAndAWindowRaise
     EXPECT_EQ(restacks.count(), 0);
 
     // Raised over the edge while the button is still held: seen only at the release.
-    XSetWindowAttributes attributes{};
-    attributes.override_redirect = True;
-    const Window cover = XCreateWindow(other, root, screenWidth - 100, 0, 100, screenHeight, 0, CopyFromParent,
-                                       InputOutput, CopyFromParent, CWOverrideRedirect, &attributes);
-    XMapRaised(other, cover);
-    XSync(other, False);
+    coverTheRightEdge(other, root);
     runFor(0.3);
     EXPECT_FALSE(trackersOnTop(other, root, xids)) << "the root's children were still watched";
 
