@@ -10,6 +10,7 @@
 //   bench_startup_workspaces [--runs R] [--counts 1,5,10,50] [--private] [--until-shown] PROGRAM_A [PROGRAM_B]
 // --private stores every workspace in private mode (a website data manager of its own).
 // --until-shown ends each run once the focused page is on screen (no "all"): more runs in the same time.
+#include "ProcessTreeMemory.hpp"
 #include "state/RecordJson.hpp"
 
 #include <X11/Xlib.h>
@@ -24,10 +25,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <dirent.h>
 #include <fstream>
 #include <map>
-#include <set>
 #include <signal.h>
 #include <sstream>
 #include <string>
@@ -38,6 +37,8 @@
 using namespace tav;
 
 namespace {
+
+using tav::bench::processTree;
 
 constexpr double kBoundSeconds = 180;
 constexpr unsigned long kShownPixel = 0x00c800;
@@ -105,19 +106,6 @@ void storeWorkspaces(const std::string& configHome, int count, bool privateMode,
     writeDocument(folder, "globalPrefs", record_json::encodeGlobalPrefs(global));
 }
 
-int parentOf(int pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    std::getline(stat, line);
-    const auto close = line.rfind(')');
-    if (close == std::string::npos) return -1;
-    std::istringstream rest(line.substr(close + 2));
-    std::string state;
-    int ppid = -1;
-    rest >> state >> ppid;
-    return ppid;
-}
-
 // Seconds since boot at which the process started.
 double startedAt(int pid) {
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
@@ -149,23 +137,6 @@ bool running(int pid) {
     std::getline(stat, line);
     const auto close = line.rfind(')');
     return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z';
-}
-
-// `root` and every process below it.
-std::set<int> processTree(int root) {
-    std::map<int, int> parents;
-    if (DIR* proc = opendir("/proc")) {
-        while (dirent* entry = readdir(proc))
-            if (const int pid = std::atoi(entry->d_name); pid > 0) parents[pid] = parentOf(pid);
-        closedir(proc);
-    }
-    std::set<int> tree{root};
-    for (bool grew = true; grew;) {
-        grew = false;
-        for (auto [pid, parent] : parents)
-            if (tree.count(parent) && tree.insert(pid).second) grew = true;
-    }
-    return tree;
 }
 
 // The boot time at which the first web process below `root` started; -1 when there is none.
@@ -262,7 +233,7 @@ Run runOnce(const std::string& program, int count, bool privateMode, bool untilS
         g_usleep(5000);
     }
     // The next run starts only once this one's web and network processes are gone, or they would slow it.
-    const std::set<int> tree = processTree(pid);
+    const std::vector<pid_t> tree = processTree(pid);
     kill(pid, SIGTERM);
     int status = 0;
     for (int i = 0; i < 400 && waitpid(pid, &status, WNOHANG) == 0; ++i)
