@@ -271,14 +271,13 @@ struct FakeHotKeys final : HotKeyService {
     std::vector<std::string>* log_;
 };
 
-// A controller over an in-memory store, with records added by hand.
-struct ControllerFixture {
+// Everything a controller is made over but its store and hot keys.
+struct ControllerFakes {
     std::vector<std::string> log;
     MemoryUserDefaults defaults;
     FakeRecipes recipes;
     FakeScheduler scheduler;
     CountingFetcher fetcher;
-    DataStore store{defaults, recipes, scheduler, fetcher};
     FakePadFactory factory{log};
     FakePadRecipes padRecipes;
     FakeShell shell{log};
@@ -287,8 +286,13 @@ struct ControllerFixture {
     ClickOutsideMonitor monitor{pointer, scheduler};
     FakeScreens screens;
     FakeSteps steps{&log};
-    FakeHotKeys hotKeys;
     FakeMissionControl missionControl;
+};
+
+// A controller over an in-memory store, with records added by hand.
+struct ControllerFixture : ControllerFakes {
+    DataStore store{defaults, recipes, scheduler, fetcher};
+    FakeHotKeys hotKeys;
     AppController controller{
         {store, scheduler, factory, padRecipes, shell, notes, monitor, screens, steps, hotKeys, missionControl}};
 
@@ -308,23 +312,9 @@ struct ControllerFixture {
 };
 
 // A controller that starts over the stored documents afresh on each run(), like a new process.
-struct RestartingControllerFixture {
-    std::vector<std::string> log;
-    MemoryUserDefaults defaults;
-    FakeRecipes recipes;
-    FakeScheduler scheduler;
-    CountingFetcher fetcher;
+struct RestartingControllerFixture : ControllerFakes {
     std::unique_ptr<DataStore> store;
-    FakePadFactory factory{log};
-    FakePadRecipes padRecipes;
-    FakeShell shell{log};
-    NotificationStore notes;
-    FakePointerMonitor pointer;
-    ClickOutsideMonitor monitor{pointer, scheduler};
-    FakeScreens screens;
-    FakeSteps steps{&log};
     FakeHotKeys hotKeys{&log};
-    FakeMissionControl missionControl;
     std::unique_ptr<AppController> controller;
 
     AppController& run() {
