@@ -209,6 +209,11 @@ cairo_region_t* roundedMaskRegion(double radius, int width, int height) {
     return gdk_cairo_region_create_from_surface(surface->cobj());
 }
 
+Cairo::RefPtr<Cairo::Pattern> popGroup(const Cairo::RefPtr<Cairo::Context>& cr) {
+    // cairo_pop_group hands over its reference: the wrapper takes it instead of adding one.
+    return Cairo::RefPtr<Cairo::Pattern>(new Cairo::Pattern(cairo_pop_group(cr->cobj()), true));
+}
+
 void roundedRectPath(const Cairo::RefPtr<Cairo::Context>& cr, const Rect& rect, std::optional<double> topLeft,
                      std::optional<double> topRight, std::optional<double> bottomLeft,
                      std::optional<double> bottomRight) {
@@ -244,7 +249,7 @@ void paintRoundedMaskedPanel(const Cairo::RefPtr<Cairo::Context>& cr, const Rect
     cr->set_operator(Cairo::OPERATOR_OVER);
     cr->push_group();
     drawNineSlice(cr, roundedMaskImage(radius), radius, rect);
-    auto mask = cr->pop_group();
+    auto mask = popGroup(cr);
     const double shade = (dark ? 40 : 236) / 255.0;
     cr->set_source_rgba(shade, shade, shade, 0.92);
     cr->mask(mask);

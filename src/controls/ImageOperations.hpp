@@ -37,6 +37,10 @@ void paintRoundedMaskedPanel(const Cairo::RefPtr<Cairo::Context>& cr, const Rect
 // The caller owns the region (cairo_region_destroy).
 cairo_region_t* roundedMaskRegion(double radius, int width, int height);
 
+// Ends the group and returns it as a pattern that holds its only reference. cairomm's Context::pop_group adds
+// a reference of its own, so each group popped through it stays alive, an X pixmap behind it on screen.
+Cairo::RefPtr<Cairo::Pattern> popGroup(const Cairo::RefPtr<Cairo::Context>& cr);
+
 // A closed rectangle path in cairo coordinates (y down), starting on the top edge next to the top-left corner
 // and running clockwise. An absent or zero radius gives a square corner.
 void roundedRectPath(const Cairo::RefPtr<Cairo::Context>& cr, const Rect& rect, std::optional<double> topLeft,

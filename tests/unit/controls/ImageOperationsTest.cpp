@@ -167,6 +167,33 @@ TEST(ImageOperations, RoundedMaskRegionLeavesTheCornersOut) {
     cairo_region_destroy(region);
 }
 
+TEST(ImageOperations, PoppedGroupIsFreedWithItsLastHolder) {
+    auto canvas = *Image::blank({4, 4});
+    auto cr = Cairo::Context::create(canvas.surface());
+    cr->push_group();
+    auto group = popGroup(cr);
+    EXPECT_EQ(cairo_pattern_get_reference_count(group->cobj()), 1u);
+}
+
+// Under the sanitizers this also fails when painting leaves its mask group behind.
+TEST(ImageOperations, RoundedPanelClearsTheCornersAndFillsTheRestInTheThemesGrey) {
+    const struct {
+        bool dark;
+        uint32_t grey;
+    } cases[] = {{false, 236}, {true, 40}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dark ? "dark" : "light");
+        Image canvas = solid(60, 40, 1, 0, 0);
+        paintRoundedMaskedPanel(Cairo::Context::create(canvas.surface()), {0, 0, 60, 40}, 10, c.dark);
+        EXPECT_EQ(pixel(canvas, 0, 0), 0u) << "cleared, not painted over";
+        const uint32_t middle = pixel(canvas, 30, 20);
+        // Premultiplied at 92 % opacity.
+        EXPECT_NEAR(double(middle >> 24), 0.92 * 255, 1);
+        for (int shift : {16, 8, 0})
+            EXPECT_NEAR(double((middle >> shift) & 0xff), 0.92 * c.grey, 1);
+    }
+}
+
 TEST(ImageOperations, RoundedRectPathSquaresCornersWithoutRadius) {
     auto canvas = *Image::blank({40, 40});
     auto cr = Cairo::Context::create(canvas.surface());
