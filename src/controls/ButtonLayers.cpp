@@ -84,6 +84,17 @@ void ButtonLayers::removeAnimations() {
     shown_ = model_;
 }
 
+void ButtonLayers::show(const FlatButtonAppearance& a, double duration) {
+    removeAnimations();
+    animate(Layer::background, a.background, duration);
+    animate(Layer::border, a.border, duration);
+    text = a.text;
+    if (a.icon) animate(Layer::icon, *a.icon, duration);
+    if (a.altIcon) animate(Layer::altIcon, *a.altIcon, duration);
+    if (a.glow) animate(Layer::glow, *a.glow, duration);
+    widget_.queue_draw();
+}
+
 void ButtonLayers::paint(const Cairo::RefPtr<Cairo::Context>& cr, const Content& c) {
     const double W = widget_.get_allocated_width(), H = widget_.get_allocated_height();
     cr->save();

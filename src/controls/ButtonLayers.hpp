@@ -2,6 +2,7 @@
 // What a layer-drawn button shows, shared by the flat button and the pad button: the colour of each layer
 // (background, border, icon, alternate icon, glow) with its tween between the off and on sets, and the painter
 // that draws background, glow, icons, title and border in the layers' order.
+#include "controls/FlatButtonModel.hpp"
 #include "controls/Image.hpp"
 #include "controls/Rgba.hpp"
 #include "platform/Geometry.hpp"
@@ -54,6 +55,8 @@ class ButtonLayers {
     void animate(Layer layer, const Rgba& target, double duration);
     // Ends every tween where its model value is.
     void removeAnimations();
+    // Ends the running tweens and moves every layer the appearance names to its colour over `duration`.
+    void show(const FlatButtonAppearance& appearance, double duration);
     Rgba text = Rgba{0.5, 0.5, 0.5, 1}; // set at once, never tweened
 
     // What is on screen now (mid-tween values included); an icon colour never set is none.

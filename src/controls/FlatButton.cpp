@@ -3,25 +3,16 @@
 #include "platform/ModifierFlags.hpp"
 
 #include <glib.h>
-#include <gtkmm/window.h>
-#include <pangomm/layout.h>
 
 #include <cmath>
 
 namespace tav {
 
-FlatButton::FlatButton(Rect frame) : frame_(frame) {
-    add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::ENTER_NOTIFY_MASK | Gdk::LEAVE_NOTIFY_MASK);
-    set_can_focus(false);
-    if (frame.width > 0 || frame.height > 0)
-        set_size_request(int(std::round(frame.width)), int(std::round(frame.height)));
+FlatButton::FlatButton(Rect frame) : LayeredButton(frame, Gdk::EventMask(0)) {
     press_.mouseDownTime = now();
     setMomentary(true);
-    updateTitle();
     updateIcon();
 }
-
-FlatButton::~FlatButton() { removeAnimations(); }
 
 double FlatButton::now() { return double(g_get_monotonic_time()) / 1e6; }
 
@@ -171,46 +162,10 @@ void FlatButton::setTitleOffset(Point offset) {
     layoutContent();
 }
 
-void FlatButton::setTitle(const std::string& title) {
-    title_ = title;
-    updateTitle();
-}
-void FlatButton::setFont(std::optional<Pango::FontDescription> font) {
-    font_ = std::move(font);
-    updateTitle();
-}
 void FlatButton::setFrame(Rect frame) {
     frame_ = frame;
     set_size_request(int(std::round(frame.width)), int(std::round(frame.height)));
     layoutContent();
-}
-void FlatButton::setImage(std::optional<Image> image) {
-    image_ = std::move(image);
-    updateIcon();
-}
-void FlatButton::setAlternateImage(std::optional<Image> image) {
-    alternateImage_ = std::move(image);
-    updateIcon();
-}
-void FlatButton::setImagePosition(ImagePosition position) {
-    imagePosition_ = position;
-    layoutContent();
-}
-
-void FlatButton::setEnabled(bool enabled) {
-    enabled_ = enabled;
-    set_opacity(enabled ? 1.0 : 0.5);
-    applyPassThrough();
-}
-
-void FlatButton::applyPassThrough() {
-    // A disabled button answers no hit: presses reach whatever lies behind it.
-    if (auto window = get_window()) gdk_window_set_pass_through(window->gobj(), !enabled_);
-}
-
-void FlatButton::on_realize() {
-    Gtk::DrawingArea::on_realize();
-    applyPassThrough();
 }
 
 void FlatButton::setOn(bool on) {
@@ -219,26 +174,10 @@ void FlatButton::setOn(bool on) {
     updateAppearance(press_.on);
 }
 
-void FlatButton::updateTitle() {
-    if (!font_) return;
-    layoutContent();
-}
-
-void FlatButton::layoutContent() {
-    Size title;
-    if (font_ && !title_.empty()) {
-        auto layout = create_pango_layout(title_);
-        layout->set_font_description(*font_);
-        PangoRectangle ink, logical;
-        pango_layout_get_extents(layout->gobj(), &ink, &logical);
-        title = {double(logical.width) / PANGO_SCALE, double(logical.height) / PANGO_SCALE};
-    }
-    Size bounds{double(get_allocated_width()), double(get_allocated_height())};
-    if (bounds.width <= 1 && bounds.height <= 1) bounds = frame_.size();
-    const auto l = layoutFlatButton({bounds, iconSize_, title, iconPadding_, titleOffset_, imagePosition_});
-    iconFrame_ = l.icon;
-    titleFrame_ = l.title;
-    queue_draw();
+FlatButtonLayout FlatButton::arrange(FlatButtonLayoutInput in) const {
+    in.iconPadding = iconPadding_;
+    in.titleOffset = titleOffset_;
+    return layoutFlatButton(in);
 }
 
 void FlatButton::updateIcon() {
@@ -259,29 +198,13 @@ void FlatButton::updateIcon() {
     layoutContent();
 }
 
-void FlatButton::removeAnimations() { layers_.removeAnimations(); }
-
 void FlatButton::updateAppearance(bool on) {
-    removeAnimations();
-    const double d = on ? animOnDuration : animOffDuration;
-    const auto a = flatButtonAppearance(colors_, on, bool(image_), bool(alternateImage_));
-    using Layer = ButtonLayers::Layer;
-    layers_.animate(Layer::background, a.background, d);
-    layers_.animate(Layer::border, a.border, d);
-    layers_.text = a.text;
-    if (a.icon) layers_.animate(Layer::icon, *a.icon, d);
-    if (a.altIcon) layers_.animate(Layer::altIcon, *a.altIcon, d);
-    if (a.glow) layers_.animate(Layer::glow, *a.glow, d);
-    queue_draw();
-}
-
-void FlatButton::on_size_allocate(Gtk::Allocation& allocation) {
-    Gtk::DrawingArea::on_size_allocate(allocation);
-    layoutContent();
+    layers_.show(flatButtonAppearance(colors_, on, bool(image_), bool(alternateImage_)),
+                 on ? animOnDuration : animOffDuration);
 }
 
 bool FlatButton::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
-    ButtonLayers::Content c;
+    ButtonLayers::Content c = layeredContent();
     if (cornerMask_) {
         c.cornerRadii = cornerMask_;
         c.cornerFrame = frame_.size();
@@ -289,14 +212,10 @@ bool FlatButton::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
             c.cornerFrame = {double(get_allocated_width()), double(get_allocated_height())};
     }
     c.icon = iconShown_ ? &*iconShown_ : nullptr;
-    c.iconFrame = iconFrame_;
     c.iconMask = iconMask_;
     c.iconTinted = iconTinted_;
     c.altIcon = altShown_ ? &*altShown_ : nullptr;
     c.altIconFrame = iconAltFrame_;
-    c.title = &title_;
-    c.font = font_ ? &*font_ : nullptr;
-    c.titleFrame = titleFrame_;
     c.borderWidth = borderWidth;
     c.glowRadius = colors_.glowRadius;
     c.glowOpacity = colors_.glowOpacity;

@@ -2,12 +2,7 @@
 // The button of panels, prompts, title bars and the sidebar: it draws background, border, icon (own colours
 // or tinted through its alpha), an alternate icon, a title and a glow, each with an off and an on colour,
 // and animates between the two sets. Clicks are reported only through the closures.
-#include "controls/ButtonLayers.hpp"
-#include "controls/FlatButtonModel.hpp"
-#include "controls/Image.hpp"
-
-#include <gtkmm/drawingarea.h>
-#include <pangomm/fontdescription.h>
+#include "controls/LayeredButton.hpp"
 
 #include <functional>
 #include <string>
@@ -15,13 +10,12 @@
 
 namespace tav {
 
-class FlatButton : public Gtk::DrawingArea {
+class FlatButton : public LayeredButton {
   public:
     using Click = std::function<void(FlatButton&, GdkEvent*)>;
     using Value = std::variant<bool, double, std::optional<Rgba>, Rect, Point>;
 
     explicit FlatButton(Rect frame = {});
-    ~FlatButton() override;
 
     // ---- properties settable by name (interface builders use these exact names)
     bool setProperty(const std::string& name, const Value& value);
@@ -62,41 +56,28 @@ class FlatButton : public Gtk::DrawingArea {
     Click onRightClick;
     Click onLeftDoubleClick; // settable; never called
 
-    // ---- platform-like properties
-    void setTitle(const std::string& title);
-    const std::string& title() const { return title_; }
-    void setFont(std::optional<Pango::FontDescription> font);
+    // ---- platform-like properties (title, font, images and enabled state come with LayeredButton)
     void setFrame(Rect frame);
     Rect frame() const { return frame_; }
-    void setImage(std::optional<Image> image);
-    const std::optional<Image>& image() const { return image_; }
-    void setAlternateImage(std::optional<Image> image);
-    void setImagePosition(ImagePosition position);
-    void setEnabled(bool enabled);
-    bool enabled() const { return enabled_; }
     bool isOn() const { return press_.on; }
     bool mouseDown() const { return press_.mouseDown; }
 
     void setOn(bool on);
-    void updateIcon();
+    void updateIcon() override;
     void updateAppearance(bool on);
-    void layoutContent();
 
-    // Where the last layout put the icon and the title, and how often the icon was rebuilt.
-    Rect iconFrame() const { return iconFrame_; }
-    Rect titleFrame() const { return titleFrame_; }
+    // How often the icon was rebuilt.
     int iconBuilds() const { return iconBuilds_; }
     // What is on screen now (mid-animation values included).
     Rgba shownBackground() const { return layers_.shown().background; }
 
   protected:
+    FlatButtonLayout arrange(FlatButtonLayoutInput in) const override;
     bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
     bool on_button_press_event(GdkEventButton* event) override;
     bool on_button_release_event(GdkEventButton* event) override;
     bool on_enter_notify_event(GdkEventCrossing* event) override;
     bool on_leave_notify_event(GdkEventCrossing* event) override;
-    void on_size_allocate(Gtk::Allocation& allocation) override;
-    void on_realize() override;
 
     virtual void mouseDownEvent(GdkEventButton* event);
     virtual void rightMouseDownEvent(GdkEventButton* event);
@@ -104,14 +85,10 @@ class FlatButton : public Gtk::DrawingArea {
 
   private:
     void refreshAppearance() { updateAppearance(press_.on); }
-    void updateTitle();
-    void removeAnimations();
-    void applyPassThrough();
     static double now();
 
     FlatButtonPress press_;
     FlatButtonColors colors_;
-    ButtonLayers layers_{*this};
     std::optional<Rect> cornerMask_;
     std::optional<Image> iconOnImage_, iconOffImage_;
     bool iconShouldResize_ = false;
@@ -120,20 +97,11 @@ class FlatButton : public Gtk::DrawingArea {
     Rect iconAltFrame_;
     Point titleOffset_;
 
-    std::string title_;
-    std::optional<Pango::FontDescription> font_;
-    Rect frame_;
-    std::optional<Image> image_, alternateImage_;
-    ImagePosition imagePosition_ = ImagePosition::imageOnly;
-    bool enabled_ = true;
-
-    // What the icon layers show: the rendered image, its frame size and mask.
+    // What the icon layers show: the rendered image and its mask (its frame size is iconSize_).
     std::optional<Image> iconShown_;
     bool iconTinted_ = false;
-    Size iconSize_;
     Rect iconMask_;
     std::optional<Image> altShown_;
-    Rect iconFrame_, titleFrame_;
     int iconBuilds_ = 0;
 };
 

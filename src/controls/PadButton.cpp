@@ -1,24 +1,16 @@
 #include "controls/PadButton.hpp"
 
 #include <gtkmm/window.h>
-#include <pangomm/layout.h>
 
 #include <cmath>
 
 namespace tav {
 
-PadButton::PadButton(Rect frame) : frame_(frame) {
-    add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::BUTTON1_MOTION_MASK | Gdk::ENTER_NOTIFY_MASK |
-               Gdk::LEAVE_NOTIFY_MASK);
-    set_can_focus(false);
+PadButton::PadButton(Rect frame) : LayeredButton(frame, Gdk::BUTTON1_MOTION_MASK) {
     signal_grab_broken_event().connect(sigc::mem_fun(*this, &PadButton::grabBroken), false);
-    if (frame.width > 0 || frame.height > 0)
-        set_size_request(int(std::round(frame.width)), int(std::round(frame.height)));
     setImageOffset(Size{0, 0});
     setMomentary(true);
 }
-
-PadButton::~PadButton() { layers_.removeAnimations(); }
 
 void PadButton::setMomentary(bool value) {
     press_.momentary = value;
@@ -40,47 +32,6 @@ void PadButton::setImageOffset(std::optional<Size> offset) {
     updateIcon();
 }
 
-void PadButton::setTitle(const std::string& title) {
-    title_ = title;
-    if (font_) layoutContent();
-}
-
-void PadButton::setFont(std::optional<Pango::FontDescription> font) {
-    font_ = std::move(font);
-    if (font_) layoutContent();
-}
-
-void PadButton::setImage(std::optional<Image> image) {
-    image_ = std::move(image);
-    updateIcon();
-}
-
-void PadButton::setAlternateImage(std::optional<Image> image) {
-    alternateImage_ = std::move(image);
-    updateIcon();
-}
-
-void PadButton::setImagePosition(ImagePosition position) {
-    imagePosition_ = position;
-    layoutContent();
-}
-
-void PadButton::setEnabled(bool enabled) {
-    enabled_ = enabled;
-    set_opacity(enabled ? 1.0 : 0.5);
-    applyPassThrough();
-}
-
-void PadButton::applyPassThrough() {
-    // A disabled button answers no hit: presses reach whatever lies behind it.
-    if (auto window = get_window()) gdk_window_set_pass_through(window->gobj(), !enabled_);
-}
-
-void PadButton::on_realize() {
-    Gtk::DrawingArea::on_realize();
-    applyPassThrough();
-}
-
 void PadButton::updateIcon() {
     if (!image_) return;
     const Size s = image_->size();
@@ -90,53 +41,22 @@ void PadButton::updateIcon() {
     layoutContent();
 }
 
-void PadButton::layoutContent() {
-    Size title;
-    if (font_ && !title_.empty()) {
-        auto layout = create_pango_layout(title_);
-        layout->set_font_description(*font_);
-        PangoRectangle ink, logical;
-        pango_layout_get_extents(layout->gobj(), &ink, &logical);
-        title = {double(logical.width) / PANGO_SCALE, double(logical.height) / PANGO_SCALE};
-    }
-    Size bounds{double(get_allocated_width()), double(get_allocated_height())};
-    if (bounds.width <= 1 && bounds.height <= 1) bounds = frame_.size();
-    const auto l = layoutPadButton({bounds, iconSize_, title, 0, {}, imagePosition_}, iconFrame_.origin());
-    iconFrame_ = l.icon;
-    titleFrame_ = l.title;
-    queue_draw();
+FlatButtonLayout PadButton::arrange(FlatButtonLayoutInput in) const {
+    return layoutPadButton(in, iconFrame().origin());
 }
 
 void PadButton::updateAppearance(bool on) {
-    layers_.removeAnimations();
-    const double d = on ? onAnimationDuration : offAnimationDuration;
-    const auto a = padButtonAppearance(colors_, on, bool(alternateImage_));
-    using Layer = ButtonLayers::Layer;
-    layers_.animate(Layer::background, a.background, d);
-    layers_.animate(Layer::border, a.border, d);
-    layers_.text = a.text;
-    if (a.icon) layers_.animate(Layer::icon, *a.icon, d);
-    if (a.altIcon) layers_.animate(Layer::altIcon, *a.altIcon, d);
-    if (a.glow) layers_.animate(Layer::glow, *a.glow, d);
-    queue_draw();
-}
-
-void PadButton::on_size_allocate(Gtk::Allocation& allocation) {
-    Gtk::DrawingArea::on_size_allocate(allocation);
-    layoutContent();
+    layers_.show(padButtonAppearance(colors_, on, bool(alternateImage_)),
+                 on ? onAnimationDuration : offAnimationDuration);
 }
 
 bool PadButton::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
-    ButtonLayers::Content c;
+    ButtonLayers::Content c = layeredContent();
     c.icon = image_ ? &*image_ : nullptr;
-    c.iconFrame = iconFrame_;
     c.iconMask = iconMask_;
     c.iconTinted = true; // the icon always shows its colour through the image
     c.altIcon = alternateImage_ ? &*alternateImage_ : nullptr;
     c.altIconFrame = altFrame_;
-    c.title = &title_;
-    c.font = font_ ? &*font_ : nullptr;
-    c.titleFrame = titleFrame_;
     c.glowRadius = colors_.glowRadius;
     c.glowOpacity = colors_.glowOpacity;
     layers_.paint(cr, c);

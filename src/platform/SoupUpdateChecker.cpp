@@ -1,5 +1,6 @@
 #include "platform/SoupUpdateChecker.hpp"
 
+#include "platform/RequestDeadline.hpp"
 #include "platform/UpdateFeed.hpp"
 
 #include <libsoup/soup.h>
@@ -14,16 +15,13 @@ constexpr gsize kChunk = 16 * 1024;
 struct SoupUpdateChecker::Request {
     SoupUpdateChecker* owner;
     SoupMessage* message;
-    GCancellable* cancellable = g_cancellable_new();
+    RequestDeadline deadline{double(kTimeoutSeconds)};
     GInputStream* stream = nullptr;
-    guint timer = 0;
     std::string data;
 
     ~Request() {
-        if (timer) g_source_remove(timer);
         if (stream) g_object_unref(stream);
         g_object_unref(message);
-        g_object_unref(cancellable);
     }
 
     void finish(UpdateCheckResult result) {
@@ -37,7 +35,7 @@ struct SoupUpdateChecker::Request {
 
     void readNext() {
         g_input_stream_read_bytes_async(
-            stream, kChunk, G_PRIORITY_DEFAULT, cancellable,
+            stream, kChunk, G_PRIORITY_DEFAULT, deadline.cancellable(),
             [](GObject* source, GAsyncResult* result, gpointer self) {
                 auto* request = static_cast<Request*>(self);
                 GError* error = nullptr;
@@ -72,7 +70,7 @@ SoupUpdateChecker::SoupUpdateChecker(std::string feedAddress, std::string runnin
 SoupUpdateChecker::~SoupUpdateChecker() {
     if (running_) {
         running_->owner = nullptr;
-        g_cancellable_cancel(running_->cancellable);
+        running_->deadline.cancel();
     }
     if (invalidAnswer_) g_source_remove(invalidAnswer_);
     soup_session_abort(session_);
@@ -97,18 +95,8 @@ void SoupUpdateChecker::checkNow(Done done) {
         return;
     }
     running_ = new Request{this, message};
-    // libsoup's own timeout is per I/O step; the whole check gets one deadline.
-    running_->timer = g_timeout_add(
-        kTimeoutSeconds * 1000,
-        [](gpointer self) -> gboolean {
-            auto* request = static_cast<Request*>(self);
-            request->timer = 0;
-            g_cancellable_cancel(request->cancellable);
-            return G_SOURCE_REMOVE;
-        },
-        running_);
     soup_session_send_async(
-        session_, message, G_PRIORITY_DEFAULT, running_->cancellable,
+        session_, message, G_PRIORITY_DEFAULT, running_->deadline.cancellable(),
         [](GObject* source, GAsyncResult* result, gpointer self) {
             auto* request = static_cast<Request*>(self);
             GError* error = nullptr;

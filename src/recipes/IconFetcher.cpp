@@ -1,5 +1,6 @@
 #include "recipes/IconFetcher.hpp"
 
+#include "platform/RequestDeadline.hpp"
 #include "recipes/RecipeText.hpp"
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
@@ -117,15 +118,12 @@ IconPicture decodeIconPicture(const std::string& bytes, int maxSide) {
 struct SoupIconFetcher::Request {
     SoupIconFetcher* owner;
     Done done;
-    GCancellable* cancellable = g_cancellable_new();
+    RequestDeadline deadline{double(owner->limits_.timeoutSeconds)};
     GInputStream* stream = nullptr;
-    guint timer = 0;
     std::string data;
 
     ~Request() {
-        if (timer) g_source_remove(timer);
         if (stream) g_object_unref(stream);
-        g_object_unref(cancellable);
     }
 
     // The last step of every request: hand the outcome to the caller and go.
@@ -139,7 +137,7 @@ struct SoupIconFetcher::Request {
 
     void readNext() {
         g_input_stream_read_bytes_async(
-            stream, kChunk, G_PRIORITY_DEFAULT, cancellable,
+            stream, kChunk, G_PRIORITY_DEFAULT, deadline.cancellable(),
             [](GObject* source, GAsyncResult* result, gpointer self) {
                 auto* request = static_cast<Request*>(self);
                 GBytes* bytes = g_input_stream_read_bytes_finish(G_INPUT_STREAM(source), result, nullptr);
@@ -176,19 +174,8 @@ bool SoupIconFetcher::fetch(const std::string& address, Done done) {
     if (!message) return false;
 
     auto* request = new Request{this, std::move(done)};
-    // libsoup's own timeout is per I/O step; the whole download gets one deadline. Not a seconds timeout:
-    // GLib rounds those to a shared second boundary, which can end a download early.
-    request->timer = g_timeout_add(
-        guint(limits_.timeoutSeconds * 1000),
-        [](gpointer self) -> gboolean {
-            auto* request = static_cast<Request*>(self);
-            request->timer = 0;
-            g_cancellable_cancel(request->cancellable);
-            return G_SOURCE_REMOVE;
-        },
-        request);
     soup_session_send_async(
-        session_, message, G_PRIORITY_DEFAULT, request->cancellable,
+        session_, message, G_PRIORITY_DEFAULT, request->deadline.cancellable(),
         [](GObject* source, GAsyncResult* result, gpointer self) {
             auto* request = static_cast<Request*>(self);
             request->stream = soup_session_send_finish(SOUP_SESSION(source), result, nullptr);
