@@ -9,6 +9,8 @@
 //                                         reading a long page in another program
 //   bench_pointer_wander still SECONDS    a window of its own shown and left alone: what the drag's own
 //                                         window costs, mapped, focused and destroyed, without the drag
+//   bench_pointer_wander keyboard         Shift tapped once: at the first key from XTest's keyboard X tells
+//                                         every client of a new keyboard, which the drag's Alt would pay for
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -182,6 +184,10 @@ int main(int argc, char** argv) {
         std::printf("%ld\n", still(display, std::atof(argv[2])));
     } else if (argc == 3 && std::strcmp(argv[1], "drag") == 0) {
         std::printf("%ld\n", drag(display, std::atof(argv[2])));
+    } else if (argc == 2 && std::strcmp(argv[1], "keyboard") == 0) {
+        const KeyCode shift = XKeysymToKeycode(display, XK_Shift_L);
+        XTestFakeKeyEvent(display, shift, True, CurrentTime);
+        XTestFakeKeyEvent(display, shift, False, CurrentTime);
     } else if (argc == 4 && std::strcmp(argv[1], "click") == 0) {
         XTestFakeMotionEvent(display, -1, std::atoi(argv[2]), std::atoi(argv[3]), CurrentTime);
         XSync(display, False);
@@ -191,7 +197,8 @@ int main(int argc, char** argv) {
     } else {
         std::fprintf(
             stderr,
-            "usage: bench_pointer_wander wander SECONDS | still SECONDS | drag SECONDS | wheel SECONDS | click X Y\n");
+            "usage: bench_pointer_wander wander SECONDS | still SECONDS | drag SECONDS | wheel SECONDS | click X Y | "
+            "keyboard\n");
         rc = 2;
     }
     XSync(display, False);

@@ -92,6 +92,7 @@ if [[ "$(state)" != 1 ]]; then
   echo "the pads did not slide out" >&2
   exit 1
 fi
+"$wander" keyboard
 sleep 5 # let the slide and whatever follows it settle
 
 tasks=$(mktemp -d)
