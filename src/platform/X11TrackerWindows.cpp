@@ -254,10 +254,8 @@ void X11TrackerWindows::apply(TrackerStacking::Answer answer, int device) {
 
 int X11TrackerWindows::clientPointer() {
     Display* d = connection_.display();
-    if (!clientPointerAsked_ && d && connection_.xinputOpcode()) {
-        clientPointerAsked_ = true;
-        XIGetClientPointer(d, 0, &clientPointer_);
-    }
+    // None until the server picks one at the connection's first core pointer request: asked again until then.
+    if (!clientPointer_ && d && connection_.xinputOpcode()) XIGetClientPointer(d, 0, &clientPointer_);
     return clientPointer_;
 }
 

@@ -71,7 +71,6 @@ class X11TrackerWindows final : public TrackerWindows {
     int nextId_ = 1;
     int scale_ = 1; // GDK's window scale: root coordinates are device pixels divided by it
     int clientPointer_ = 0;
-    bool clientPointerAsked_ = false;
     bool childrenSelected_ = false;
     bool buttonsSelected_ = false;
     TimerHandle raiseQueued_;
