@@ -5,10 +5,15 @@
 //   bench_pointer_wander drag SECONDS     a window of its own dragged about by its title bar for the first
 //                                         half, resized with Alt+right drag for the second: the window
 //                                         manager moves its frame on every motion, the stacking unchanged
+//   bench_pointer_wander drags SECONDS    the same window dragged by its title bar in short strokes, one every
+//                                         three seconds (a second of motion, then a pause): what each drag's
+//                                         start and end cost
 //   bench_pointer_wander wheel SECONDS    the wheel turned over a window of its own, ten notches a second:
 //                                         reading a long page in another program
 //   bench_pointer_wander still SECONDS    a window of its own shown and left alone: what the drag's own
 //                                         window costs, mapped, focused and destroyed, without the drag
+//   bench_pointer_wander keyboard         Shift tapped once: at the first key from XTest's keyboard X tells
+//                                         every client of a new keyboard, which the drag's Alt would pay for
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -164,6 +169,38 @@ long drag(Display* display, double seconds) {
     return moves;
 }
 
+long drags(Display* display, double seconds) {
+    const int width = DisplayWidth(display, DefaultScreen(display));
+    const int height = DisplayHeight(display, DefaultScreen(display));
+    const Window root = DefaultRootWindow(display);
+    const Window window = ownWindow(display, "bench-drags");
+    using clock = std::chrono::steady_clock;
+    const auto start = clock::now();
+    long strokes = 0;
+    while (std::chrono::duration<double>(clock::now() - start).count() + 3 <= seconds) {
+        const auto began = clock::now();
+        int x = 0, y = 0;
+        Window child = 0;
+        XTranslateCoordinates(display, window, root, 200, 0, &x, &y, &child);
+        // Just above the client area: the title bar; the strokes go back and forth so the window stays put.
+        pressAt(display, x, y - 5, 1);
+        const int dx = strokes % 2 ? -1 : 1;
+        for (int step = 1; step <= 100; ++step) {
+            XTestFakeMotionEvent(display, -1, std::clamp(x + dx * step, 0, width - 1),
+                                 std::clamp(y - 5 + dx * step / 2, 0, height - 1), CurrentTime);
+            XFlush(display);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        XTestFakeButtonEvent(display, 1, False, CurrentTime);
+        XSync(display, False);
+        ++strokes;
+        std::this_thread::sleep_until(began + std::chrono::seconds(3));
+    }
+    XDestroyWindow(display, window);
+    XSync(display, False);
+    return strokes;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -180,8 +217,14 @@ int main(int argc, char** argv) {
         std::printf("%ld\n", wheel(display, std::atof(argv[2])));
     } else if (argc == 3 && std::strcmp(argv[1], "still") == 0) {
         std::printf("%ld\n", still(display, std::atof(argv[2])));
+    } else if (argc == 3 && std::strcmp(argv[1], "drags") == 0) {
+        std::printf("%ld\n", drags(display, std::atof(argv[2])));
     } else if (argc == 3 && std::strcmp(argv[1], "drag") == 0) {
         std::printf("%ld\n", drag(display, std::atof(argv[2])));
+    } else if (argc == 2 && std::strcmp(argv[1], "keyboard") == 0) {
+        const KeyCode shift = XKeysymToKeycode(display, XK_Shift_L);
+        XTestFakeKeyEvent(display, shift, True, CurrentTime);
+        XTestFakeKeyEvent(display, shift, False, CurrentTime);
     } else if (argc == 4 && std::strcmp(argv[1], "click") == 0) {
         XTestFakeMotionEvent(display, -1, std::atoi(argv[2]), std::atoi(argv[3]), CurrentTime);
         XSync(display, False);
@@ -189,9 +232,8 @@ int main(int argc, char** argv) {
         XTestFakeButtonEvent(display, 1, True, CurrentTime);
         XTestFakeButtonEvent(display, 1, False, CurrentTime);
     } else {
-        std::fprintf(
-            stderr,
-            "usage: bench_pointer_wander wander SECONDS | still SECONDS | drag SECONDS | wheel SECONDS | click X Y\n");
+        std::fprintf(stderr, "usage: bench_pointer_wander wander SECONDS | still SECONDS | drag SECONDS |\n"
+                             "  drags SECONDS | wheel SECONDS | click X Y | keyboard\n");
         rc = 2;
     }
     XSync(display, False);

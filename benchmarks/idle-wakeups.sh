@@ -4,8 +4,9 @@
 # stretch with another client's window dragged and resized about (the window manager moves its frame on
 # every motion, the stacking order unchanged), each against a stretch of the same length with the pointer
 # resting. Neither should cost the program anything. A last stretch turns the wheel over another client's
-# window, ten notches a second: what watching the buttons of drags costs. Prints figures per minute and the
-# ratios to resting; the drag is also set against a stretch in which the same window is shown and left
+# window, ten notches a second: what watching the buttons of drags costs. Before it, a stretch of short drags,
+# one every three seconds, shows what each drag's start and end cost. Prints figures per minute and the
+# ratios to resting; the drags are also set against a stretch in which the same window is shown and left
 # alone, so the cost of a window coming and going is not counted as the drag's.
 # Runs in its own Xvfb, window manager and session bus (tests/gui/run-under-x).
 #   benchmarks/idle-wakeups.sh [build-dir] [seconds] [program]
@@ -92,6 +93,7 @@ if [[ "$(state)" != 1 ]]; then
   echo "the pads did not slide out" >&2
   exit 1
 fi
+"$wander" keyboard
 sleep 5 # let the slide and whatever follows it settle
 
 tasks=$(mktemp -d)
@@ -120,6 +122,12 @@ report "window dragged" "$before" "$after" "$(thread_switches "$tasks/before" "$
 dragged=$last
 
 before=$(sample "$pid" "$tasks/before")
+strokes=$("$wander" drags "$seconds")
+after=$(sample "$pid" "$tasks/after")
+report "short drags" "$before" "$after" "$(thread_switches "$tasks/before" "$tasks/after")"
+stroked=$last
+
+before=$(sample "$pid" "$tasks/before")
 notches=$("$wander" wheel "$seconds")
 after=$(sample "$pid" "$tasks/after")
 report "wheel turned" "$before" "$after" "$(thread_switches "$tasks/before" "$tasks/after")"
@@ -129,6 +137,7 @@ rm -rf "$tasks"
 ratio "pointer moving" "$moving" "$resting"
 ratio "window dragged" "$dragged" "$resting"
 ratio "window dragged" "$dragged" "$still" "window still"
+ratio "short drags" "$stroked" "$still" "window still"
 ratio "wheel turned" "$wheeled" "$resting"
-echo "($moves pointer moves, $drags drag motions and $notches wheel notches over ${seconds} s each; load average $(cut -d' ' -f1-3 /proc/loadavg);" \
+echo "($moves pointer moves, $drags drag motions, $strokes short drags and $notches wheel notches over ${seconds} s each; load average $(cut -d' ' -f1-3 /proc/loadavg);" \
   "pads still slid out: $([[ "$(state)" == 1 ]] && echo yes || echo no))"

@@ -1,7 +1,5 @@
 #include "platform/TrackerStacking.hpp"
 
-#include <algorithm>
-
 namespace tav {
 
 void TrackerStacking::add(unsigned long tracker) { trackers_.insert(tracker); }
@@ -32,17 +30,18 @@ bool TrackerStacking::mayCoverTrackers(const Event& event) const {
 }
 
 TrackerStacking::Answer TrackerStacking::answer(const Event& event) {
+    // Events still queued when the last tracker was hidden: nothing to keep above.
+    if (shown_.empty()) return Answer::nothing;
     if (mayCoverTrackers(event)) return Answer::raise;
     if (event.change != Change::configured || isTracker(event.window)) return Answer::nothing;
     switch (state_) {
     case State::resting:
         // The first move may be a drag that began before we listened, so the server is asked once.
         state_ = State::asking;
-        return Answer::listen;
+        return Answer::askButtons;
     case State::listening:
-        if (!held_) return Answer::nothing;
-        state_ = State::dragging;
-        return Answer::stopWatching;
+        if (!down_.empty()) state_ = State::dragging;
+        return Answer::nothing;
     case State::asking:
     case State::dragging:
         return Answer::nothing;
@@ -50,16 +49,17 @@ TrackerStacking::Answer TrackerStacking::answer(const Event& event) {
     return Answer::nothing;
 }
 
-TrackerStacking::Answer TrackerStacking::buttonsDown(bool anyDown) {
+TrackerStacking::Answer TrackerStacking::buttonsDown(const std::set<int>& buttons) {
     switch (state_) {
     case State::asking:
-        held_ = false;
-        state_ = anyDown ? State::dragging : State::listening;
-        return anyDown ? Answer::stopWatching : Answer::nothing;
+        down_ = buttons;
+        state_ = down_.empty() ? State::listening : State::dragging;
+        return Answer::nothing;
     case State::dragging:
-        if (anyDown) return Answer::nothing;
+        down_ = buttons;
+        if (!down_.empty()) return Answer::nothing;
         state_ = State::resting;
-        return Answer::watchAgain;
+        return Answer::raise;
     case State::resting:
     case State::listening:
         return Answer::nothing;
@@ -67,30 +67,31 @@ TrackerStacking::Answer TrackerStacking::buttonsDown(bool anyDown) {
     return Answer::nothing;
 }
 
-void TrackerStacking::pressed() {
-    if (state_ == State::listening) held_ = true;
+void TrackerStacking::pressed(int button) {
+    if (state_ == State::listening || state_ == State::dragging) down_.insert(button);
 }
 
-TrackerStacking::Answer TrackerStacking::released() {
+TrackerStacking::Answer TrackerStacking::released(int button) {
     switch (state_) {
     case State::listening:
         // A second button may still be down; the next move asks the server again.
         state_ = State::resting;
-        held_ = false;
-        return Answer::stopListening;
+        down_.clear();
+        return Answer::nothing;
     case State::dragging:
+        down_.erase(button);
+        if (down_.empty()) {
+            // Raw events reach us through any grab, so the set is right unless a release was lost; a lost
+            // one leaves a button in it, which the question at the next release clears.
+            state_ = State::resting;
+            return Answer::raise;
+        }
         return Answer::askButtons;
     case State::resting: // others' raw events, heard through the shared selection
     case State::asking:
         return Answer::nothing;
     }
     return Answer::nothing;
-}
-
-bool TrackerStacking::covered(const std::vector<unsigned long>& bottomToTop) const {
-    const auto lowest =
-        std::find_if(bottomToTop.begin(), bottomToTop.end(), [this](unsigned long w) { return shown_.contains(w); });
-    return std::any_of(lowest, bottomToTop.end(), [this](unsigned long w) { return !isTracker(w); });
 }
 
 } // namespace tav

@@ -4,12 +4,13 @@
 // gets among or above them only by being created or reparented there (new children start on top), restacked
 // directly above one of them, or circulated to the top. A move or resize keeps its place below them, so a
 // window dragged about raises nothing. A hidden tracker is lowered to the bottom, so a window just above it
-// is below the shown ones.
+// is below the shown ones. With no tracker shown there is nothing to keep on top and nothing is watched.
 // A drag still sends an event per motion, so while a window moves under a held pointer button the root's
-// children go unwatched, and the stacking is compared once when the buttons are up. Buttons are listened to
-// only from a window's move until the next release: clicks and wheel turns elsewhere cost nothing.
+// children go unwatched, and the trackers are raised again once the buttons are up (a no-op for the server
+// when nothing came above them). Buttons are listened to only from a window's move until the next release:
+// clicks and wheel turns elsewhere cost nothing. The held buttons are known from the one question at the
+// drag's first move and the raw events after it, so the last release needs no second question.
 #include <set>
-#include <vector>
 
 namespace tav {
 
@@ -27,15 +28,11 @@ class TrackerStacking {
         unsigned long window = 0;
         unsigned long above = 0;
     };
-    // What the caller does next.
+    // What the caller does next, after bringing its selections in line with watching() and listening().
     enum class Answer {
         nothing,
-        raise,
-        listen,        // select raw button events, then askButtons
-        askButtons,    // ask the server whether any button is down and tell buttonsDown()
-        stopWatching,  // deselect the root's children
-        stopListening, // deselect raw button events
-        watchAgain,    // select the root's children, deselect raw button events, then compare the stacking
+        raise,      // put the shown trackers back on top
+        askButtons, // ask the server which buttons are down and tell buttonsDown()
     };
 
     // A new tracker is hidden.
@@ -45,21 +42,19 @@ class TrackerStacking {
 
     bool mayCoverTrackers(const Event& event) const;
     Answer answer(const Event& event);
-    Answer buttonsDown(bool anyDown);
-    void pressed();
-    Answer released();
-    bool watching() const { return state_ != State::dragging; }
+    Answer buttonsDown(const std::set<int>& buttons);
+    void pressed(int button);
+    Answer released(int button);
+    // Whether the root's children and raw button events are to be selected.
+    bool watching() const { return !shown_.empty() && state_ != State::dragging; }
     bool listening() const { return state_ != State::resting; }
-
-    // Whether, in the root's children bottom to top, another window lies above a shown tracker.
-    bool covered(const std::vector<unsigned long>& bottomToTop) const;
 
   private:
     enum class State { resting, asking, listening, dragging };
     std::set<unsigned long> trackers_;
     std::set<unsigned long> shown_;
     State state_ = State::resting;
-    bool held_ = false;
+    std::set<int> down_;
 };
 
 } // namespace tav

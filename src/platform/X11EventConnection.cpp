@@ -168,4 +168,13 @@ bool X11EventConnection::withErrorsTrapped(const std::function<void()>& calls) {
     return trappedErrors == before;
 }
 
+bool X11EventConnection::withReplyErrorsTrapped(const std::function<void()>& calls) {
+    if (!display_) return false;
+    const int before = trappedErrors;
+    auto* previous = XSetErrorHandler(countError);
+    calls();
+    XSetErrorHandler(previous);
+    return trappedErrors == before;
+}
+
 } // namespace tav

@@ -47,6 +47,9 @@ class X11EventConnection {
     // Runs calls that may fail on windows of other clients without the process-wide error handler
     // seeing their errors. Answers whether they all succeeded.
     bool withErrorsTrapped(const std::function<void()>& calls);
+    // The same for calls that each wait for a reply: an error comes back in the reply's place, so the two
+    // round trips that fence the calls are not needed. Errors of requests sent before may be counted too.
+    bool withReplyErrorsTrapped(const std::function<void()>& calls);
 
     struct Source;
 

@@ -39,14 +39,13 @@ X11TrackerWindows::X11TrackerWindows(X11EventConnection& connection, Scheduler& 
     if (GdkScreen* screen = gdk_screen_get_default())
         scale_ = std::max(1, gdk_window_get_scale_factor(gdk_screen_get_root_window(screen)));
     listener_ = connection_.addListener([this](const XEvent& e) { handle(e); });
-    connection_.retainRootChildren();
 }
 
 X11TrackerWindows::~X11TrackerWindows() {
     raiseQueued_.cancel();
     connection_.removeListener(listener_);
-    if (stacking_.watching()) connection_.releaseRootChildren();
-    if (stacking_.listening()) connection_.releaseRawButtons();
+    if (childrenSelected_) connection_.releaseRootChildren();
+    if (buttonsSelected_) connection_.releaseRawButtons();
     for (auto& [id, t] : trackers_) {
         if (t.inside) connection_.releaseRawMotion();
         if (connection_.isOpen()) XDestroyWindow(connection_.display(), t.xid);
@@ -95,9 +94,11 @@ void X11TrackerWindows::place(int window, const Rect& frame) {
         t.inside = true;
         connection_.retainRawMotion();
     }
+    // Selected before the map, so a change after it still arrives as an event.
+    stacking_.setShown(t.xid, true);
+    select();
     XMoveResizeWindow(d, t.xid, t.frame.x, t.frame.y, unsigned(t.frame.width), unsigned(t.frame.height));
     XMapRaised(d, t.xid);
-    stacking_.setShown(t.xid, true);
     connection_.flush();
 }
 
@@ -114,6 +115,7 @@ void X11TrackerWindows::hide(int window) {
     XMoveResizeWindow(d, t.xid, 0, 0, 1, 1);
     XLowerWindow(d, t.xid);
     stacking_.setShown(t.xid, false);
+    select();
     connection_.flush();
 }
 
@@ -218,33 +220,32 @@ void X11TrackerWindows::buttonEvent(const XEvent& e) {
     const auto* raw = static_cast<const XIRawEvent*>(e.xcookie.data);
     if (!raw) return;
     if (e.xcookie.evtype == XI_RawButtonPress)
-        stacking_.pressed();
+        stacking_.pressed(raw->detail);
     else
-        apply(stacking_.released(), raw->deviceid);
+        apply(stacking_.released(raw->detail), raw->deviceid);
+}
+
+void X11TrackerWindows::select() {
+    // Raw buttons first: selected before the question about them, so a release after its answer arrives; the
+    // root's children before the trackers are raised again, so a change after that arrives too.
+    if (stacking_.listening() != buttonsSelected_) {
+        buttonsSelected_ = !buttonsSelected_;
+        buttonsSelected_ ? connection_.retainRawButtons() : connection_.releaseRawButtons();
+    }
+    if (stacking_.watching() != childrenSelected_) {
+        childrenSelected_ = !childrenSelected_;
+        childrenSelected_ ? connection_.retainRootChildren() : connection_.releaseRootChildren();
+    }
 }
 
 void X11TrackerWindows::apply(TrackerStacking::Answer answer, int device) {
+    select();
     switch (answer) {
     case TrackerStacking::Answer::raise:
         queueRaise();
         return;
-    case TrackerStacking::Answer::listen:
-        // Selected before the question, so a press or release after its answer still arrives.
-        connection_.retainRawButtons();
-        apply(stacking_.buttonsDown(anyButtonDown(device)), device);
-        return;
     case TrackerStacking::Answer::askButtons:
-        apply(stacking_.buttonsDown(anyButtonDown(device)), device);
-        return;
-    case TrackerStacking::Answer::stopWatching:
-        connection_.releaseRootChildren();
-        return;
-    case TrackerStacking::Answer::stopListening:
-        connection_.releaseRawButtons();
-        return;
-    case TrackerStacking::Answer::watchAgain:
-        connection_.releaseRawButtons();
-        watchAgain();
+        apply(stacking_.buttonsDown(heldButtons(device)), device);
         return;
     case TrackerStacking::Answer::nothing:
         return;
@@ -253,46 +254,31 @@ void X11TrackerWindows::apply(TrackerStacking::Answer answer, int device) {
 
 int X11TrackerWindows::clientPointer() {
     Display* d = connection_.display();
-    if (!clientPointerAsked_ && d && connection_.xinputOpcode()) {
-        clientPointerAsked_ = true;
-        XIGetClientPointer(d, 0, &clientPointer_);
-    }
+    // None until the server picks one at the connection's first core pointer request: asked again until then.
+    if (!clientPointer_ && d && connection_.xinputOpcode()) XIGetClientPointer(d, 0, &clientPointer_);
     return clientPointer_;
 }
 
-bool X11TrackerWindows::anyButtonDown(int device) {
+std::set<int> X11TrackerWindows::heldButtons(int device) {
     Display* d = connection_.display();
     if (!device) device = clientPointer();
     // Without XInput no release would be heard: never stop watching.
-    if (!d || !connection_.xinputOpcode() || !device) return false;
+    if (!d || !connection_.xinputOpcode() || !device) return {};
     Window root = 0, child = 0;
     double rootX = 0, rootY = 0, x = 0, y = 0;
     XIButtonState buttons{};
     XIModifierState modifiers{};
     XIGroupState group{};
     bool answered = false;
-    connection_.withErrorsTrapped([&] {
+    connection_.withReplyErrorsTrapped([&] {
         answered = XIQueryPointer(d, device, connection_.rootWindow(), &root, &child, &rootX, &rootY, &x, &y, &buttons,
                                   &modifiers, &group);
     });
-    bool down = false;
+    std::set<int> down;
     for (int bit = 1; answered && bit < buttons.mask_len * 8; ++bit)
-        down |= XIMaskIsSet(buttons.mask, bit) != 0;
+        if (XIMaskIsSet(buttons.mask, bit)) down.insert(bit);
     if (buttons.mask) XFree(buttons.mask);
     return down;
-}
-
-void X11TrackerWindows::watchAgain() {
-    Display* d = connection_.display();
-    if (!d) return;
-    // Selected before the tree is read, so a change after the reading still arrives as an event.
-    connection_.retainRootChildren();
-    Window root = 0, parent = 0, *children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(d, connection_.rootWindow(), &root, &parent, &children, &count)) return;
-    const std::vector<unsigned long> bottomToTop(children, children + count);
-    if (children) XFree(children);
-    if (stacking_.covered(bottomToTop)) queueRaise();
 }
 
 void X11TrackerWindows::queueRaise() {
@@ -300,10 +286,21 @@ void X11TrackerWindows::queueRaise() {
     bool anyShown = std::any_of(trackers_.begin(), trackers_.end(), [](const auto& kv) { return kv.second.shown; });
     if (!anyShown) return;
     // One raise per loop turn: raising on every event, our own included, never settles.
-    raiseQueued_ = scheduler_.post([this] {
-        for (auto& [id, t] : trackers_)
-            raise(id);
-    });
+    raiseQueued_ = scheduler_.post([this] { raiseShown(); });
+}
+
+void X11TrackerWindows::raiseShown() {
+    Display* d = connection_.display();
+    if (!d) return;
+    // Top first, the newest on top as showing them in order leaves them: the server sends nothing for trackers
+    // already in place, so raising them after every drag costs nothing unless another window came above them.
+    std::vector<Window> topFirst;
+    for (auto it = trackers_.rbegin(); it != trackers_.rend(); ++it)
+        if (it->second.shown) topFirst.push_back(it->second.xid);
+    if (topFirst.empty()) return;
+    XRaiseWindow(d, topFirst.front());
+    XRestackWindows(d, topFirst.data(), int(topFirst.size()));
+    connection_.flush();
 }
 
 std::optional<TrackerWindows::WindowList> X11TrackerWindows::windowList() {

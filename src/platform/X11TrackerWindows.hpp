@@ -8,6 +8,7 @@
 #include "platform/TrackerWindows.hpp"
 
 #include <map>
+#include <set>
 #include <vector>
 
 typedef union _XEvent XEvent;
@@ -53,10 +54,12 @@ class X11TrackerWindows final : public TrackerWindows {
     void buttonEvent(const XEvent& event);
     // device: the master pointer a raw event came from; 0 for the client pointer.
     void apply(TrackerStacking::Answer answer, int device);
-    void watchAgain();
+    // Brings the root's selections in line with what the stacking decision needs.
+    void select();
     int clientPointer();
-    bool anyButtonDown(int device);
+    std::set<int> heldButtons(int device);
     void queueRaise();
+    void raiseShown();
     bool pointer(int& x, int& y);
 
     X11EventConnection& connection_;
@@ -68,7 +71,8 @@ class X11TrackerWindows final : public TrackerWindows {
     int nextId_ = 1;
     int scale_ = 1; // GDK's window scale: root coordinates are device pixels divided by it
     int clientPointer_ = 0;
-    bool clientPointerAsked_ = false;
+    bool childrenSelected_ = false;
+    bool buttonsSelected_ = false;
     TimerHandle raiseQueued_;
     std::vector<unsigned long> atoms_;
 };

@@ -12,6 +12,7 @@
 // After gtest: Xlib defines None.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/XInput2.h>
 #include <X11/extensions/Xrandr.h>
 
 #include <algorithm>
@@ -392,6 +393,54 @@ TEST_F(EdgeTrackers, DraggingAWindowUnwatchesTheStackUntilReleaseAndAWindowRaise
     EXPECT_TRUE(runUntil([&] { return !host.calls.empty(); }, 3));
     EXPECT_EQ(host.calls, std::vector<std::string>{"slideIn"});
     XCloseDisplay(other);
+}
+
+bool hearsRawButtons(X11EventConnection& connection) {
+    int count = 0;
+    XIEventMask* masks = XIGetSelectedEvents(connection.display(), connection.rootWindow(), &count);
+    bool heard = false;
+    for (int i = 0; i < count; ++i)
+        heard |= masks[i].mask_len * 8 > XI_RawButtonRelease && XIMaskIsSet(masks[i].mask, XI_RawButtonRelease);
+    if (masks) XFree(masks);
+    return heard;
+}
+
+TEST_F(EdgeTrackers, ADragWithNothingRaisedMeanwhileEndsWithTheTrackersLeftInPlaceAndTheButtonsUnheard) {
+    showTrackers();
+    std::vector<unsigned long> xids;
+    for (const auto& placed : controller->trackers())
+        xids.push_back(windows.xid(placed.tracker->window));
+    ASSERT_EQ(xids.size(), 2u) << "two trackers raised together, whose order the raise must keep";
+    ManagedWindow managed;
+    int x = 0, y = 0;
+    ASSERT_TRUE(runUntil([&] { return managed.titleBar(x, y); }, 5));
+    runFor(0.3);
+    TrackerRestacks restacks(xids);
+
+    driver.moveTo(x, y);
+    runFor(0.1);
+    driver.press(1);
+    runFor(0.1);
+    for (int step = 1; step <= 20; ++step) {
+        driver.moveTo(x + 8 * step, y + 4 * step);
+        runFor(0.02);
+    }
+    ASSERT_TRUE(runUntil([&] { return !watchesTheRootsChildren(connection); }, 3));
+    EXPECT_TRUE(hearsRawButtons(connection));
+    driver.release(1);
+    EXPECT_TRUE(runUntil([&] { return watchesTheRootsChildren(connection) && !hearsRawButtons(connection); }, 3));
+    runFor(0.3);
+    EXPECT_EQ(restacks.count(), 0);
+}
+
+TEST_F(EdgeTrackers, TheRootsChildrenAreWatchedOnlyWhileATrackerIsShown) {
+    ASSERT_FALSE(watchesTheRootsChildren(connection));
+    showTrackers();
+    EXPECT_TRUE(watchesTheRootsChildren(connection));
+    controller->rebuildTrackers();
+    EXPECT_FALSE(watchesTheRootsChildren(connection));
+    controller->showTrackers();
+    EXPECT_TRUE(watchesTheRootsChildren(connection));
 }
 
 TEST_F(EdgeTrackers, AClickOnAnotherWindowKeepsTheStackWatched) {

@@ -1,6 +1,6 @@
-// Which root events raise the edge trackers: tables of single events, of button and event sequences and of
-// stacks compared after a drag, then a simulated root stack driven through random moves, restacks, creations,
-// circulations and drags, delivering events only while they are watched and raising the trackers when asked.
+// Which root events raise the edge trackers: tables of single events and of button, event and show sequences
+// with what is selected after each, then a simulated root stack driven through random moves, restacks,
+// creations, circulations and drags, delivering events only while they are watched and raising when asked.
 #include "platform/TrackerStacking.hpp"
 
 #include <gtest/gtest.h>
@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <functional>
 #include <random>
+#include <set>
+#include <string>
 #include <vector>
 
 using namespace tav;
@@ -51,17 +53,31 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"CirculatedToTheBottom", {Change::circulatedToBottom, 1}, false}),
     [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
 
-// One input to the decision and the answer it must give (the answer's name, "" for nothing).
+// One input to the decision, the answer it must give ("" for nothing) and what is selected after it: W for
+// the root's children, L for raw buttons, - for neither.
 struct Step {
-    enum Kind { press, release, root, buttons } kind;
+    enum Kind { press, release, root, answered, show, hide } kind;
     TrackerStacking::Event event;
-    bool anyDown = false;
+    std::set<int> buttons;
     const char* answer = "";
+    const char* selected = "W";
 };
-Step press() { return {Step::press}; }
-Step release(const char* answer = "") { return {Step::release, {}, false, answer}; }
-Step on(TrackerStacking::Event event, const char* answer = "") { return {Step::root, event, false, answer}; }
-Step down(bool anyDown, const char* answer = "") { return {Step::buttons, {}, anyDown, answer}; }
+Step press(int button, const char* selected) { return {Step::press, {}, {button}, "", selected}; }
+Step release(int button, const char* answer, const char* selected) {
+    return {Step::release, {}, {button}, answer, selected};
+}
+Step on(TrackerStacking::Event event, const char* answer, const char* selected) {
+    return {Step::root, event, {}, answer, selected};
+}
+Step down(std::set<int> buttons, const char* answer, const char* selected) {
+    return {Step::answered, {}, std::move(buttons), answer, selected};
+}
+Step show(unsigned long tracker, const char* selected) {
+    return {Step::show, {Change::configured, tracker}, {}, "", selected};
+}
+Step hide(unsigned long tracker, const char* selected) {
+    return {Step::hide, {Change::configured, tracker}, {}, "", selected};
+}
 
 const TrackerStacking::Event moved{Change::configured, 1, 2}, raisedOverThem{Change::configured, 1, topTracker},
     mapped{Change::mapped, 5}, ownRaise{Change::configured, lowTracker, topTracker};
@@ -72,18 +88,15 @@ std::string name(TrackerStacking::Answer answer) {
         return "";
     case TrackerStacking::Answer::raise:
         return "raise";
-    case TrackerStacking::Answer::listen:
-        return "listen";
     case TrackerStacking::Answer::askButtons:
         return "ask";
-    case TrackerStacking::Answer::stopWatching:
-        return "stop watching";
-    case TrackerStacking::Answer::stopListening:
-        return "stop listening";
-    case TrackerStacking::Answer::watchAgain:
-        return "watch again";
     }
     return "?";
+}
+
+std::string selected(const TrackerStacking& stacking) {
+    std::string s = std::string(stacking.watching() ? "W" : "") + (stacking.listening() ? "L" : "");
+    return s.empty() ? "-" : s;
 }
 
 struct Sequence {
@@ -100,74 +113,73 @@ TEST_P(TrackerDragSequences, Answer) {
         std::string got;
         switch (step.kind) {
         case Step::press:
-            stacking.pressed();
+            stacking.pressed(*step.buttons.begin());
             break;
         case Step::release:
-            got = name(stacking.released());
+            got = name(stacking.released(*step.buttons.begin()));
             break;
         case Step::root:
             got = name(stacking.answer(step.event));
             break;
-        case Step::buttons:
-            got = name(stacking.buttonsDown(step.anyDown));
+        case Step::answered:
+            got = name(stacking.buttonsDown(step.buttons));
+            break;
+        case Step::show:
+        case Step::hide:
+            stacking.setShown(step.event.window, step.kind == Step::show);
             break;
         }
         EXPECT_EQ(got, step.answer) << "step " << index;
+        EXPECT_EQ(selected(stacking), step.selected) << "step " << index;
         ++index;
     }
-    EXPECT_TRUE(stacking.watching()) << "every sequence ends with the buttons up";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Buttons, TrackerDragSequences,
     testing::Values(
-        Sequence{"ClicksWithNothingMovingAreNotHeard", {press(), release(), press(), release()}},
-        Sequence{"ADragStopsTheWatchingAtItsFirstMotionAfterTheRaiseOnPress",
-                 {press(), on(raisedOverThem, "raise"), on(ownRaise), on(moved, "listen"), down(true, "stop watching"),
-                  on(moved), on(moved), release("ask"), down(false, "watch again"), on(moved, "listen"), down(false)}},
+        Sequence{"ClicksWithNothingMovingAreNotHeard",
+                 {press(1, "W"), release(1, "", "W"), press(3, "W"), release(3, "", "W")}},
+        Sequence{"ADragStopsTheWatchingAtItsFirstMotionAndRaisesAtItsRelease",
+                 {press(1, "W"), on(raisedOverThem, "raise", "W"), on(ownRaise, "", "W"), on(moved, "ask", "WL"),
+                  down({1}, "", "L"), on(moved, "", "L"), on(moved, "", "L"), release(1, "raise", "W"),
+                  on(moved, "ask", "WL"), down({}, "", "WL")}},
         Sequence{"AMoveWithoutAButtonListensUntilTheNextRelease",
-                 {on(moved, "listen"), down(false), on(moved), on(moved), press(), on(moved, "stop watching"),
-                  on(moved), release("ask"), down(false, "watch again")}},
+                 {on(moved, "ask", "WL"), down({}, "", "WL"), on(moved, "", "WL"), press(1, "WL"), on(moved, "", "L"),
+                  on(moved, "", "L"), release(1, "raise", "W")}},
         Sequence{"AClickOrWheelTurnWhileListeningStopsTheListening",
-                 {on(moved, "listen"), down(false), press(), release("stop listening"), press(), release()}},
+                 {on(moved, "ask", "WL"), down({}, "", "WL"), press(4, "WL"), release(4, "", "W"), press(4, "W"),
+                  release(4, "", "W")}},
         Sequence{"AMapStillQueuedWhenTheWatchingStopsRaises",
-                 {on(moved, "listen"), down(true, "stop watching"), on(mapped, "raise"), release("ask"),
-                  down(false, "watch again")}},
+                 {on(moved, "ask", "WL"), down({1}, "", "L"), on(mapped, "raise", "L"), release(1, "raise", "W")}},
         Sequence{"TheLastOfTwoButtonsEndsTheDrag",
-                 {on(moved, "listen"), down(true, "stop watching"), release("ask"), down(true), press(), release("ask"),
-                  down(false, "watch again")}},
+                 {on(moved, "ask", "WL"), down({1, 3}, "", "L"), release(3, "ask", "L"), down({1}, "", "L"),
+                  release(1, "raise", "W")}},
+        Sequence{"AButtonPressedDuringTheDragIsCounted",
+                 {on(moved, "ask", "WL"), down({1}, "", "L"), press(4, "L"), release(1, "ask", "L"), down({4}, "", "L"),
+                  release(4, "raise", "W")}},
+        Sequence{"ALostReleaseIsClearedByTheQuestionAtTheNextRelease",
+                 {on(moved, "ask", "WL"), down({1}, "", "L"), press(4, "L"), release(4, "ask", "L"),
+                  down({}, "raise", "W")}},
         Sequence{"OurOwnRaisesAndOtherChangesNeverListen",
-                 {on(ownRaise), on({Change::created, 6}, "raise"), on({Change::circulatedToBottom, 1}),
-                  on({Change::mapped, topTracker}), press(), release()}},
-        Sequence{
-            "AMotionOfADragThatBeganBeforeUsStopsTheWatching",
-            {release(), on(moved, "listen"), down(true, "stop watching"), release("ask"), down(false, "watch again")}},
+                 {on(ownRaise, "", "W"), on({Change::created, 6}, "raise", "W"),
+                  on({Change::circulatedToBottom, 1}, "", "W"), on({Change::mapped, topTracker}, "", "W"),
+                  press(1, "W"), release(1, "", "W")}},
+        Sequence{"AMotionOfADragThatBeganBeforeUsStopsTheWatching",
+                 {release(1, "", "W"), on(moved, "ask", "WL"), down({1}, "", "L"), release(1, "raise", "W")}},
         Sequence{"TwoDragsInARow",
-                 {on(moved, "listen"), down(true, "stop watching"), release("ask"), down(false, "watch again"),
-                  on(moved, "listen"), down(false), press(), on(moved, "stop watching"), release("ask"),
-                  down(false, "watch again")}}),
+                 {on(moved, "ask", "WL"), down({1}, "", "L"), release(1, "raise", "W"), on(moved, "ask", "WL"),
+                  down({}, "", "WL"), press(3, "WL"), on(moved, "", "L"), release(3, "raise", "W")}},
+        Sequence{"WithNoTrackerShownNothingIsWatched",
+                 {hide(lowTracker, "W"), hide(topTracker, "-"), on(moved, "", "-"), on(mapped, "", "-"),
+                  show(lowTracker, "W"), on(mapped, "raise", "W")}},
+        Sequence{"TrackersHiddenDuringADragStayUnwatchedAfterIt",
+                 {on(moved, "ask", "WL"), down({1}, "", "L"), hide(lowTracker, "L"), hide(topTracker, "L"),
+                  release(1, "raise", "-")}},
+        Sequence{"ATrackerShownDuringADragIsWatchedFromTheRelease",
+                 {hide(lowTracker, "W"), hide(topTracker, "-"), press(1, "-"), show(topTracker, "W"),
+                  on(moved, "ask", "WL"), down({1}, "", "L"), show(lowTracker, "L"), release(1, "raise", "W")}}),
     [](const testing::TestParamInfo<Sequence>& info) { return info.param.name; });
-
-struct Stack {
-    const char* name;
-    std::vector<unsigned long> bottomToTop;
-    bool covered;
-};
-
-class TrackerStacksAfterADrag : public testing::TestWithParam<Stack> {};
-
-TEST_P(TrackerStacksAfterADrag, AreCoveredWhenAnotherWindowLiesAboveAShownTracker) {
-    EXPECT_EQ(trackers().covered(GetParam().bottomToTop), GetParam().covered);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Stacks, TrackerStacksAfterADrag,
-    testing::Values(Stack{"OnTop", {hiddenTracker, 1, 2, lowTracker, topTracker}, false},
-                    Stack{"AWindowOnTop", {hiddenTracker, 1, lowTracker, topTracker, 2}, true},
-                    Stack{"AWindowBetweenThem", {hiddenTracker, lowTracker, 1, topTracker}, true},
-                    Stack{"OnlyTheHiddenOneBelowOthers", {1, hiddenTracker, 2, lowTracker, topTracker}, false},
-                    Stack{"TheHiddenOneAmongThem", {1, lowTracker, hiddenTracker, topTracker}, false}),
-    [](const testing::TestParamInfo<Stack>& info) { return info.param.name; });
 
 // The root's children, bottom to top, as the X server keeps them.
 class RootStack {
@@ -185,6 +197,11 @@ class RootStack {
         take(w);
         order.insert(sibling ? order.begin() + long(at(sibling)) + 1 : order.begin(), w);
         return {Change::configured, w, sibling};
+    }
+    TrackerStacking::Event putBelow(unsigned long w, unsigned long sibling) {
+        take(w);
+        order.insert(order.begin() + long(at(sibling)), w);
+        return {Change::configured, w, below(w)};
     }
     // Another client changes the stack as X lets it, and the root reports it: 0 moves or resizes w, 1 restacks
     // it above `sibling`, 2 raises it, 3 maps a new window on top, 4 and 5 circulate w to the top or bottom.
@@ -257,56 +274,46 @@ TEST(TrackerStacking, AfterEveryDragTheTrackersAreOnTopAndDuringItNothingIsWatch
     TrackerStacking stacking = trackers();
     RootStack root;
     std::mt19937 random(11);
-    // The server: how many buttons are down, and whether raw button events reach the decision.
-    int down = 0;
-    bool listening = false;
+    // The server: which of two buttons are down; raw button events reach the decision while it listens.
+    std::set<int> held;
     int drags = 0, unseen = 0;
+    // As the X side raises: the top one, then the other directly below it; the server reports only real moves.
     const auto raiseTrackers = [&] {
-        for (unsigned long t : {lowTracker, topTracker}) {
-            if (root.order.back() == t) continue;
-            const auto own = root.restack(t, root.order.back());
+        std::vector<TrackerStacking::Event> own;
+        if (root.order.back() != topTracker) own.push_back(root.restack(topTracker, root.order.back()));
+        if (root.below(topTracker) != lowTracker) own.push_back(root.putBelow(lowTracker, topTracker));
+        for (const TrackerStacking::Event& event : own)
             if (stacking.watching()) {
-                EXPECT_EQ(stacking.answer(own), TrackerStacking::Answer::nothing);
+                EXPECT_EQ(stacking.answer(event), TrackerStacking::Answer::nothing);
             }
-        }
     };
-    // What the X side does with an answer.
     std::function<void(TrackerStacking::Answer)> apply = [&](TrackerStacking::Answer answer) {
         switch (answer) {
         case TrackerStacking::Answer::raise:
             raiseTrackers();
             break;
-        case TrackerStacking::Answer::listen:
-            listening = true;
-            apply(stacking.buttonsDown(down > 0));
-            break;
         case TrackerStacking::Answer::askButtons:
-            apply(stacking.buttonsDown(down > 0));
+            apply(stacking.buttonsDown(held));
             break;
-        case TrackerStacking::Answer::stopListening:
-            listening = false;
-            break;
-        case TrackerStacking::Answer::watchAgain:
-            listening = false;
-            ++drags;
-            if (stacking.covered(root.order)) raiseTrackers();
-            break;
-        case TrackerStacking::Answer::stopWatching:
         case TrackerStacking::Answer::nothing:
             break;
         }
     };
     for (int step = 0; step < 4000; ++step) {
         const int kind = int(random() % 9);
-        if (kind == 6 && down < 2) {
-            ++down;
-            if (listening) stacking.pressed();
+        const int button = random() % 2 ? 1 : 3;
+        if (kind == 6 && !held.contains(button)) {
+            held.insert(button);
+            if (stacking.listening()) stacking.pressed(button);
         }
-        if (kind == 7 && down > 0) {
-            --down;
-            if (listening) apply(stacking.released());
-            if (down == 0) {
+        if (kind == 7 && held.contains(button)) {
+            held.erase(button);
+            const bool dragging = !stacking.watching();
+            if (stacking.listening()) apply(stacking.released(button));
+            if (held.empty()) {
+                drags += dragging;
                 ASSERT_TRUE(stacking.watching()) << "step " << step;
+                ASSERT_FALSE(stacking.listening()) << "step " << step;
                 ASSERT_TRUE(root.shownTrackersOnTop()) << "step " << step;
             }
         }
@@ -318,7 +325,7 @@ TEST(TrackerStacking, AfterEveryDragTheTrackersAreOnTopAndDuringItNothingIsWatch
             continue;
         }
         apply(stacking.answer(event));
-        ASSERT_TRUE(stacking.watching() || down > 0) << "step " << step;
+        ASSERT_TRUE(stacking.watching() || !held.empty()) << "step " << step;
         if (stacking.watching()) {
             ASSERT_TRUE(root.shownTrackersOnTop()) << "step " << step << " kind " << kind;
         }
