@@ -4,6 +4,7 @@
 #include "pads/GdkScreenSource.hpp"
 #include "pads/GtkPadSurface.hpp"
 #include "pads/PadControllerMain.hpp"
+#include "platform/X11EventConnection.hpp"
 #include "support/MainLoop.hpp"
 #include "support/Screenshot.hpp"
 #include "support/TempDir.hpp"
@@ -83,7 +84,8 @@ struct PadRig {
     std::vector<std::string> log;
     FakeStore store;
     FakeHost host;
-    GdkScreenSource screens;
+    X11EventConnection connection;
+    GdkScreenSource screens{connection};
     PlaceholderContentFactory contents;
     GtkPadSurface* surface = nullptr;
     std::shared_ptr<PadControllerMain> controller;
@@ -275,7 +277,8 @@ class PlainPadController final : public PadController {
 TEST(PadWindow, CtrlWClosesASubPadEvenWhenClosedFromItsOwnKeyHandler) {
     FakeStore store;
     FakeHost host;
-    GdkScreenSource screens;
+    X11EventConnection connection;
+    GdkScreenSource screens{connection};
     PlaceholderContentFactory contents;
     store.recipes["chat.example"] = PadRecipeView{};
     store.workspaces["ws"] = WorkspacePrefsView{};
