@@ -26,9 +26,8 @@ class GdkScreenSource final : public PadScreenSource {
     // The primary monitor's geometry in GDK root coordinates, which ScreenSpace converts against.
     static Rect primaryGeometry();
 
-    void forget() { kept_.reset(); }
-
   private:
+    void forget() { kept_.reset(); }
     bool isWorkAreaProperty(unsigned long atom);
 
     X11EventConnection& connection_;
