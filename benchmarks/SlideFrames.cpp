@@ -29,6 +29,7 @@ using Clock = std::chrono::steady_clock;
 
 struct Geometry {
     int x = 0, y = 0, w = 0, h = 0;
+    double ms = 0; // since the shortcut was sent; not part of the geometry
     auto tie() const { return std::tie(x, y, w, h); }
     bool operator<(const Geometry& o) const { return tie() < o.tie(); }
     bool operator==(const Geometry& o) const { return tie() == o.tie(); }
@@ -147,7 +148,8 @@ int main(int argc, char** argv) {
         for (auto it = keys.rbegin(); it != keys.rend(); ++it)
             XTestFakeKeyEvent(d, *it, False, CurrentTime);
         XFlush(d);
-        const auto end = Clock::now() + std::chrono::milliseconds(1000);
+        const auto sent = Clock::now();
+        const auto end = sent + std::chrono::milliseconds(1000);
         bool mapped = false, unmapped = false;
         for (;;) {
             while (XPending(d)) {
@@ -161,7 +163,8 @@ int main(int argc, char** argv) {
                 } else if (e.type == UnmapNotify && e.xunmap.window == pad) {
                     unmapped = true;
                 } else if (e.type == ConfigureNotify && e.xconfigure.window == frame && frame) {
-                    const Geometry g{e.xconfigure.x, e.xconfigure.y, e.xconfigure.width, e.xconfigure.height};
+                    const Geometry g{e.xconfigure.x, e.xconfigure.y, e.xconfigure.width, e.xconfigure.height,
+                                     std::chrono::duration<double, std::milli>(Clock::now() - sent).count()};
                     if (slide.frames.empty() || !(slide.frames.back() == g)) slide.frames.push_back(g);
                 }
             }
@@ -180,11 +183,15 @@ int main(int argc, char** argv) {
             const bool right = last.x + last.w / 2 > screenW / 2;
             slide.strips = countStrips(slide.frames, right, slide.in);
         }
+        if (std::getenv("TAV_BENCH_VERBOSE"))
+            std::printf(
+                "  sent at %lld us\n",
+                (long long)std::chrono::duration_cast<std::chrono::microseconds>(sent.time_since_epoch()).count());
         std::printf("slide %2d %-3s positions %3d  geometries %3zu  strips %2d  main thread %6.1f ms\n", s,
                     slide.in ? "in" : "out", slide.positions, slide.frames.size(), slide.strips, slide.cpuMs);
         if (std::getenv("TAV_BENCH_VERBOSE"))
             for (const auto& g : slide.frames)
-                std::printf("    %d,%d %dx%d\n", g.x, g.y, g.w, g.h);
+                std::printf("    %7.1f ms  %d,%d %dx%d\n", g.ms, g.x, g.y, g.w, g.h);
         results.push_back(slide);
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }

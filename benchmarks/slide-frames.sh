@@ -3,7 +3,8 @@
 # position, strips of desktop at the edge and the main thread's CPU per slide, quiet and with busy loops.
 # Runs in its own Xvfb, window manager and session bus (tests/gui/run-under-x).
 #   benchmarks/slide-frames.sh [build-dir] [slides] [busy-loops]
-# TAV_TEST_COMPOSITOR=1 runs it with a compositor (no X shape on the pad).
+# TAV_TEST_COMPOSITOR=1 runs it with a compositor (no X shape on the pad). TAV_BENCH_VERBOSE=1 lists each
+# slide's geometries with the milliseconds since its shortcut, to see where missed frames fall.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$here/build}" && pwd)

@@ -100,7 +100,7 @@ class Program {
     X11HotKeyService hotKeys;
     DesktopShell shell;
     LivePads livePads;
-    GdkScreenSource screenSource;
+    GdkScreenSource screenSource{connection};
     GdkMainScreens mainScreens;
     RecipeStorePadRecipes padRecipes;
     std::unique_ptr<Gtk::Menu> padMenu;

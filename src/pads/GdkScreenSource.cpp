@@ -1,8 +1,13 @@
 #include "pads/GdkScreenSource.hpp"
 
 #include "platform/ScreenSpace.hpp"
+#include "platform/X11EventConnection.hpp"
 
 #include <gdk/gdk.h>
+
+#include <X11/Xlib.h>
+
+#include <string_view>
 
 namespace tav {
 
@@ -28,6 +33,46 @@ PadScreen screenOf(GdkMonitor* monitor, const Rect& primary, bool isPrimary) {
 
 } // namespace
 
+GdkScreenSource::GdkScreenSource(X11EventConnection& connection) : connection_(connection) {
+    // Swapped: every handler gets this source first, whatever the signal's own arguments.
+    auto forgetKept = G_CALLBACK(+[](GdkScreenSource* self) { self->forget(); });
+    auto connect = [&](gpointer object, const char* signal) {
+        handlers_.emplace_back(G_OBJECT(object), g_signal_connect_swapped(object, signal, forgetKept, this));
+    };
+    if (GdkScreen* screen = gdk_screen_get_default()) {
+        connect(screen, "monitors-changed");
+        connect(screen, "size-changed");
+    }
+    if (GdkDisplay* display = gdk_display_get_default()) {
+        connect(display, "monitor-added");
+        connect(display, "monitor-removed");
+    }
+    if (!connection_.isOpen()) return;
+    listener_ = connection_.addListener([this](const XEvent& event) {
+        if (event.type == PropertyNotify && event.xproperty.window == connection_.rootWindow() &&
+            isWorkAreaProperty(event.xproperty.atom))
+            forget();
+    });
+}
+
+GdkScreenSource::~GdkScreenSource() {
+    if (listener_) connection_.removeListener(listener_);
+    for (auto [object, id] : handlers_)
+        g_signal_handler_disconnect(object, id);
+}
+
+// The window manager's work area, GTK's own per-desktop work areas, and the desktop that picks one of them.
+bool GdkScreenSource::isWorkAreaProperty(unsigned long atom) {
+    if (auto it = workAreaAtoms_.find(atom); it != workAreaAtoms_.end()) return it->second;
+    bool relevant = false;
+    if (char* name = XGetAtomName(connection_.display(), atom)) {
+        const std::string_view n(name);
+        relevant = n == "_NET_WORKAREA" || n == "_NET_CURRENT_DESKTOP" || n.starts_with("_GTK_WORKAREAS_D");
+        XFree(name);
+    }
+    return workAreaAtoms_[atom] = relevant;
+}
+
 Rect GdkScreenSource::primaryGeometry() {
     GdkDisplay* display = gdk_display_get_default();
     GdkMonitor* primary = display ? primaryMonitor(display) : nullptr;
@@ -38,6 +83,7 @@ Rect GdkScreenSource::primaryGeometry() {
 }
 
 std::vector<PadScreen> GdkScreenSource::screens() const {
+    if (kept_) return *kept_;
     std::vector<PadScreen> result;
     GdkDisplay* display = gdk_display_get_default();
     if (!display) return result;
@@ -48,6 +94,7 @@ std::vector<PadScreen> GdkScreenSource::screens() const {
         GdkMonitor* monitor = gdk_display_get_monitor(display, i);
         if (monitor != primary) result.push_back(screenOf(monitor, p, false));
     }
+    if (listener_) kept_ = result;
     return result;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/ModifierFlags.hpp"
 #include "platform/ScreenSpace.hpp"
 
+#include <X11/Xlib.h>
 #include <gdk/gdkx.h>
 
 #include <cmath>
@@ -19,6 +20,8 @@ GdkRectangle pixels(const Rect& r) {
     const long left = std::lround(r.x), top = std::lround(r.y);
     return {int(left), int(top), int(std::lround(r.maxX()) - left), int(std::lround(r.maxY()) - top)};
 }
+
+Rect rectOf(const GdkRectangle& r) { return {double(r.x), double(r.y), double(r.width), double(r.height)}; }
 } // namespace
 
 GtkPadSurface::GtkPadSurface()
@@ -195,6 +198,7 @@ void GtkPadSurface::apply() {
     const GdkRectangle window = pixels(ScreenSpace::toGdk(visible, primary));
     const GdkRectangle full = pixels(ScreenSpace::toGdk(logical_, primary));
     pad_->placeBackground(full.x - window.x, full.y - window.y, full.width, full.height);
+    keepCorner(padlayout::keptCorner(rectOf(window), rectOf(full)));
     const bool same = placed_ && placed_->x == window.x && placed_->y == window.y && placed_->width == window.width &&
                       placed_->height == window.height;
     placed_ = window;
@@ -210,6 +214,28 @@ void GtkPadSurface::apply() {
         pad_->resize(window.width, window.height);
     }
     if (orderedIn_ && !pad_->get_visible()) pad_->show();
+}
+
+void GtkPadSurface::keepCorner(padlayout::Corner corner) {
+    auto gdkWindow = pad_->get_window();
+    if (keptCorner_ == corner || !gdkWindow || !GDK_IS_X11_WINDOW(gdkWindow->gobj())) return;
+    keptCorner_ = corner;
+    static constexpr int gravity[] = {NorthWestGravity, NorthEastGravity, SouthWestGravity, SouthEastGravity};
+    XSetWindowAttributes attributes{};
+    attributes.bit_gravity = gravity[int(corner)];
+    XChangeWindowAttributes(GDK_WINDOW_XDISPLAY(gdkWindow->gobj()), GDK_WINDOW_XID(gdkWindow->gobj()), CWBitGravity,
+                            &attributes);
+}
+
+void GtkPadSurface::holdPainting(bool hold) {
+    if (hold == bool(heldWindow_)) return;
+    if (hold) {
+        heldWindow_ = pad_->get_window();
+        if (heldWindow_) heldWindow_->freeze_updates();
+    } else {
+        heldWindow_->thaw_updates();
+        heldWindow_.reset();
+    }
 }
 
 void GtkPadSurface::orderFront() {
@@ -255,6 +281,7 @@ void GtkPadSurface::applyAppearance(bool dark) {
 }
 
 void GtkPadSurface::close() {
+    holdPainting(false);
     orderedIn_ = false;
     hide();
 }

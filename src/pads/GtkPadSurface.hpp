@@ -51,6 +51,7 @@ class GtkPadSurface final : public PadSurface {
     void setAlpha(double alpha) override { pad_->set_opacity(alpha); }
     void moveToCurrentDesktop() override;
     void applyAppearance(bool dark) override;
+    void holdPainting(bool hold) override;
     void close() override;
 
     FrameAnimator& animator() override { return animator_; }
@@ -60,6 +61,7 @@ class GtkPadSurface final : public PadSurface {
 
   private:
     void apply();
+    void keepCorner(padlayout::Corner corner);
     void hide();
     void connectDrags();
     void connectChromeStrip();
@@ -72,6 +74,8 @@ class GtkPadSurface final : public PadSurface {
     std::optional<Rect> clip_;
     // What the window was last asked to be, in root pixels.
     std::optional<GdkRectangle> placed_;
+    std::optional<padlayout::Corner> keptCorner_;
+    Glib::RefPtr<Gdk::Window> heldWindow_;
     Size minimum_, maximum_;
     bool orderedIn_ = false;
     bool pendingKey_ = false;

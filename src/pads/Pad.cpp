@@ -52,6 +52,11 @@ Pad::Pad() {
         box->add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::BUTTON_MOTION_MASK);
 
     clip_.place(padBkg_, [this](double, double) { return bkgPlacement_; });
+    // A slide changes only the window's size, which X answers by keeping what is drawn and exposing what
+    // is new; repainting the whole pad per frame is what made frames late. The background still redraws
+    // itself when it moves or changes size.
+    set_redraw_on_allocate(false);
+    clip_.set_redraw_on_allocate(false);
     add(clip_);
     clip_.show();
     padBkg_.show();

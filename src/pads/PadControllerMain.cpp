@@ -31,6 +31,7 @@ void PadControllerMain::setup(const std::string& padID, std::shared_ptr<PadView>
 void PadControllerMain::close() {
     slideHold_.reset();
     if (pad_) {
+        pad_->holdPainting(false);
         pad_->onSideStripDragEnded = nullptr;
         pad_->onTopStripDragEnded = nullptr;
     }
@@ -68,6 +69,8 @@ void PadControllerMain::slide(bool animated) {
     const bool cornerTop =
         prefs.padTriggerPlace == PadTriggerPlace::Corner && hasBit(prefs.mainPosition, PadPosition::top);
 
+    // Sliding out, the window only narrows: what it shows is already drawn.
+    pad_->holdPainting(hidden && animated);
     // While it slides the window shows only what lies inside its screen's visible frame.
     pad_->setClipArea(screen ? std::optional<Rect>(screen->visibleFrame) : std::nullopt);
     if (hidden) {
@@ -113,6 +116,7 @@ void PadControllerMain::slide(bool animated) {
 void PadControllerMain::slideFinished(std::uint64_t uuid, unsigned token) {
     if (uuid != currentAnimationUUID || !pad_) return;
     auto hold = std::move(slideHold_);
+    pad_->holdPainting(false);
     if (isCurrentAnimation(token)) animating = false;
     if (isMinimized())
         finishSlideOut();

@@ -60,4 +60,10 @@ int edgesAt(double x, double y, double width, double height, double zone) {
     return edges;
 }
 
+Corner keptCorner(const Rect& window, const Rect& whole) {
+    const bool cutLeft = whole.x < window.x, cutTop = whole.y < window.y;
+    if (cutTop) return cutLeft ? Corner::bottomRight : Corner::bottomLeft;
+    return cutLeft ? Corner::topRight : Corner::topLeft;
+}
+
 } // namespace tav::padlayout

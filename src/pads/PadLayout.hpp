@@ -26,4 +26,11 @@ Rect resizeFrame(const Rect& start, int edges, double dx, double dy, Size minimu
 // The edge zones a point falls in, for a window of the given size.
 int edgesAt(double x, double y, double width, double height, double zone);
 
+enum class Corner : int { topLeft, topRight, bottomLeft, bottomRight };
+
+// The corner a clipped window's drawing stays with when X resizes it (its bit gravity), in root space
+// (y down): the one where the pad's whole frame is not cut off. A window that only narrows or shortens
+// then shows the right part of the pad without being painted again.
+Corner keptCorner(const Rect& window, const Rect& whole);
+
 } // namespace tav::padlayout

@@ -59,6 +59,10 @@ class PadSurface {
     virtual void moveToCurrentDesktop() = 0;
     // The background, the chrome and the windows the pad holds in front of it redraw light or dark.
     virtual void applyAppearance(bool dark) = 0;
+    // While held, the window keeps what it has drawn and paints nothing: a slide-out shows no new pixels,
+    // and a repaint of the whole pad (a focus change redraws it all) costs frames. Released, it paints
+    // what changed meanwhile.
+    virtual void holdPainting(bool hold) = 0;
     virtual void close() = 0;
 
     virtual FrameAnimator& animator() = 0;

@@ -4,6 +4,7 @@
 #include "pads/GdkScreenSource.hpp"
 #include "pads/GtkPadSurface.hpp"
 #include "pads/PadControllerMain.hpp"
+#include "platform/X11EventConnection.hpp"
 #include "support/MainLoop.hpp"
 #include "support/Screenshot.hpp"
 #include "support/TempDir.hpp"
@@ -83,7 +84,8 @@ struct PadRig {
     std::vector<std::string> log;
     FakeStore store;
     FakeHost host;
-    GdkScreenSource screens;
+    X11EventConnection connection;
+    GdkScreenSource screens{connection};
     PlaceholderContentFactory contents;
     GtkPadSurface* surface = nullptr;
     std::shared_ptr<PadControllerMain> controller;
@@ -201,6 +203,58 @@ INSTANTIATE_TEST_SUITE_P(
                     SlideCase{"cornerRightTop", 6, PadTriggerPlace::Corner, {kScreenW - 415, 15, 400, 600}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct SlideOutCase {
+    const char* name;
+    int position;
+    int bitGravity; // the corner the window's drawing stays with as it narrows
+};
+class PadSlideOut : public testing::TestWithParam<SlideOutCase> {};
+
+// A focus change or a resize would repaint the whole pad; leaving, the window only narrows.
+TEST_P(PadSlideOut, PaintsNothingAndKeepsItsDrawingOnTheSideStillShown) {
+    const auto& c = GetParam();
+    PadRig rig(PadState::Normal, c.position);
+    ASSERT_TRUE(runUntil([&] { return rig.window().get_mapped(); }, 5));
+    runFor(0.3);
+    int draws = 0;
+    rig.window().signal_draw().connect(
+        [&](const Cairo::RefPtr<Cairo::Context>&) {
+            ++draws;
+            return false;
+        },
+        false);
+    rig.window().queue_draw();
+    ASSERT_TRUE(runUntil([&] { return draws > 0; }, 3)) << "the window should paint before the slide";
+
+    draws = 0;
+    int gravity = -1;
+    rig.store.setMainState(PadState::Minimized);
+    rig.controller->slide(true);
+    ASSERT_TRUE(runUntil(
+        [&] {
+            if (rig.window().get_mapped() && gravity < 0) {
+                runFor(0.05);
+                XWindowAttributes attributes{};
+                auto w = rig.window().get_window();
+                if (rig.window().get_mapped() &&
+                    XGetWindowAttributes(GDK_WINDOW_XDISPLAY(w->gobj()), GDK_WINDOW_XID(w->gobj()), &attributes))
+                    gravity = attributes.bit_gravity;
+            }
+            return rig.settled() && !rig.window().get_mapped();
+        },
+        5));
+    EXPECT_EQ(draws, 0);
+    EXPECT_EQ(gravity, c.bitGravity);
+
+    rig.controller->slideIn(true);
+    ASSERT_TRUE(runUntil([&] { return rig.settled() && draws > 0; }, 5)) << "a slide-in paints what it uncovers";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, PadSlideOut,
+                         testing::Values(SlideOutCase{"right", 6, NorthWestGravity},
+                                         SlideOutCase{"left", 5, NorthEastGravity}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(PadWindow, KeyCommandsReachThePadBeforeTheContent) {
     PadRig rig(PadState::Normal);
     ASSERT_TRUE(rig.settlesAt({kScreenW - 415, 100, 400, 600}));
@@ -275,7 +329,8 @@ class PlainPadController final : public PadController {
 TEST(PadWindow, CtrlWClosesASubPadEvenWhenClosedFromItsOwnKeyHandler) {
     FakeStore store;
     FakeHost host;
-    GdkScreenSource screens;
+    X11EventConnection connection;
+    GdkScreenSource screens{connection};
     PlaceholderContentFactory contents;
     store.recipes["chat.example"] = PadRecipeView{};
     store.workspaces["ws"] = WorkspacePrefsView{};

@@ -401,6 +401,43 @@ TEST_F(MainPadTest, ClosingDuringASlideLetsTheWritesGo) {
     EXPECT_EQ(store.holds, 0);
 }
 
+TEST_F(MainPadTest, OnlyASlideOutHoldsThePaintingAndOnlyUntilItEnds) {
+    store.global.mainState = PadState::Normal;
+    auto c = make();
+    auto slideOut = [&](bool animated) {
+        store.setMainState(PadState::Minimized);
+        c->slide(animated);
+    };
+    slideOut(true);
+    lastAnimation()->stepTo(0.5);
+    EXPECT_TRUE(surface->paintingHeld) << "a slide-out needs no new pixels";
+    lastAnimation()->finish();
+    EXPECT_FALSE(surface->paintingHeld);
+
+    c->slideIn(true);
+    lastAnimation()->stepTo(0.5);
+    EXPECT_FALSE(surface->paintingHeld) << "a slide-in uncovers what must be drawn";
+    lastAnimation()->finish();
+
+    slideOut(true);
+    lastAnimation()->stepTo(0.5);
+    c->slideIn(true); // turned back halfway: what it uncovers is drawn at once
+    EXPECT_FALSE(surface->paintingHeld);
+    lastAnimation()->finish();
+
+    slideOut(true);
+    c->close();
+    EXPECT_FALSE(surface->paintingHeld);
+}
+
+TEST_F(MainPadTest, AnUnanimatedSlideOutHoldsNoPainting) {
+    store.global.mainState = PadState::Normal;
+    auto c = make();
+    store.setMainState(PadState::Minimized);
+    c->slide(false);
+    EXPECT_FALSE(surface->paintingHeld);
+}
+
 TEST_F(MainPadTest, AnUnanimatedSlideHoldsNothingAfterwards) {
     auto c = make();
     c->slideIn(false);

@@ -85,6 +85,7 @@ class FakeSurface final : public PadSurface {
     std::optional<Rect> clip;
     Size minimum, maximum;
     bool resizable = false, orderedIn = false, key = false, shadow = false, closedSurface = false;
+    bool paintingHeld = false;
     int windowLevel = kPadLevelPopUp;
     double windowAlpha = 1;
     padlayout::Side enclosureSide = padlayout::Side::fill;
@@ -156,6 +157,7 @@ class FakeSurface final : public PadSurface {
     void setAlpha(double a) override { windowAlpha = a; }
     void moveToCurrentDesktop() override { note("moveToCurrentDesktop"); }
     void applyAppearance(bool dark) override { note(dark ? "appearance dark" : "appearance light"); }
+    void holdPainting(bool hold) override { paintingHeld = hold; }
     void close() override { closedSurface = true; }
     FrameAnimator& animator() override { return fakeAnimator; }
 };

@@ -42,3 +42,22 @@ TEST(PadLayout, ResizeKeepsOppositeEdgesAndLimits) {
     EXPECT_EQ(resizeFrame(start, edgeTop | edgeRight, 10, -20, {400, 300}, {0, 0}), (Rect{100, 80, 510, 420}));
     EXPECT_EQ(resizeFrame(start, edgeBottom, 0, 500, {400, 300}, {800, 600}), (Rect{100, 100, 500, 600}));
 }
+
+// Root space, y down; the window is the part of the whole frame inside the screen.
+TEST(PadLayout, AClippedWindowKeepsTheCornerWhereThePadIsWhole) {
+    const Rect whole{0, 0, 400, 600};
+    struct Case {
+        const char* name;
+        Rect whole;
+        Corner expected;
+    } cases[] = {
+        {"unclipped", whole, Corner::topLeft},
+        {"cutOnTheRight", {1100, 100, 400, 600}, Corner::topLeft},
+        {"cutOnTheLeft", {-300, 100, 400, 600}, Corner::topRight},
+        {"cutAtTheTop", {100, -300, 400, 600}, Corner::bottomLeft},
+        {"cutAtTheTopLeft", {-300, -300, 400, 600}, Corner::bottomRight},
+    };
+    const Rect screen{0, 0, 1280, 800};
+    for (const auto& c : cases)
+        EXPECT_EQ(keptCorner(rects::intersection(c.whole, screen), c.whole), c.expected) << c.name;
+}
