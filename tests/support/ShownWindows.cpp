@@ -9,8 +9,6 @@ namespace tav::test {
 
 namespace {
 
-// One display connection per question: a test asks rarely, and a connection shared with the test's own
-// windows would see their requests still unflushed.
 int withDisplay(const std::function<int(Display*)>& ask) {
     Display* display = XOpenDisplay(nullptr);
     if (!display) return 0;
@@ -80,6 +78,23 @@ bool shownNamed(Display* display, Window window, const std::string& title) {
     return found;
 }
 
+bool shownAt(Display* display, Window window, int x, int y, int width, int height) {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable) return false;
+    int rootX = 0, rootY = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &rootX, &rootY, &child);
+    if (rootX == x && rootY == y && attributes.width == width && attributes.height == height) return true;
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, window, &root, &parent, &children, &count)) return false;
+    bool found = false;
+    for (unsigned i = 0; i < count && !found; ++i)
+        found = shownAt(display, children[i], x, y, width, height);
+    if (children) XFree(children);
+    return found;
+}
+
 } // namespace
 
 int shownMenus() {
@@ -96,6 +111,19 @@ int shownMenus() {
         }
         if (children) XFree(children);
         return menus;
+    });
+}
+
+bool windowShownAt(int x, int y, int width, int height) {
+    return withDisplay([&](Display* display) {
+        Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(display, root, &root, &parent, &children, &count)) return 0;
+        bool found = false;
+        for (unsigned i = 0; i < count && !found; ++i)
+            found = shownAt(display, children[i], x, y, width, height);
+        if (children) XFree(children);
+        return int(found);
     });
 }
 

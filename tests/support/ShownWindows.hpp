@@ -8,6 +8,9 @@ namespace tav::test {
 // Popup menus mapped now (override-redirect windows typed as menus); GTK holds the keyboard from before one
 // maps until it closes, so keys sent once it shows reach it.
 int shownMenus();
+// Whether a viewable window anywhere in the tree covers exactly this root rectangle (y down): a window that
+// slides or is placed by the window manager reaches it at the end.
+bool windowShownAt(int x, int y, int width, int height);
 // Whether a viewable window anywhere in the tree carries this title (the window manager frames top-levels).
 bool windowShown(const std::string& title);
 

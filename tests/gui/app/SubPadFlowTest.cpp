@@ -8,6 +8,7 @@
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoop.hpp"
 #include "support/ProgramUnderTest.hpp"
+#include "support/ShownWindows.hpp"
 #include "support/XTestDriver.hpp"
 
 #include <X11/keysym.h>
@@ -26,13 +27,13 @@ constexpr const char* workspaceID = "CHAT_7";
 // The test screen is 1280 × 800; the main pad sits at its right edge.
 constexpr int screenHeight = 800;
 
-// The opener sets a cookie, then opens the window on the first click in its page.
+// The opener sets a cookie, then opens the window on the first click in its page and says so.
 std::string openerPage(const std::string& open) {
     return R"(<!DOCTYPE html><html><head><meta charset="utf-8"><title>Chat</title>
 <style>html, body { margin: 0; height: 100%; background: #ffffff; }</style><script>
 document.cookie = "session=opener-42; path=/";
 document.addEventListener("click", () => { )" +
-           open + R"( }, {once: true});
+           open + R"( fetch("/clicked"); }, {once: true});
 fetch("/armed");
 </script></head><body><a id="link" href="/child" target="_blank">thread</a></body></html>)";
 }
@@ -96,7 +97,8 @@ class SubPadFlow : public testing::Test {
             seenCookies = query;
             return LoopbackServer::Response{.contentType = "text/plain", .body = "ok"};
         });
-        web.serve("/armed", LoopbackServer::Response{.contentType = "text/plain", .body = "ok"});
+        for (const char* path : {"/armed", "/clicked"})
+            web.serve(path, LoopbackServer::Response{.contentType = "text/plain", .body = "ok"});
         web.serve("/child", LoopbackServer::Response{.body = childPage});
     }
 
@@ -116,17 +118,24 @@ class SubPadFlow : public testing::Test {
         armedBefore = web.hits("/armed");
     }
 
-    // A click in the opener's page, shown in the main pad at the screen's right edge.
+    // A click in the opener's page, shown in the main pad at the screen's right edge once it has slid in. It is
+    // sent again only after a long silence: the new window opens where a second click lands, and that click would
+    // give the keyboard back to the main pad.
     void clickInOpener() {
-        const int childBefore = web.hits("/child");
+        const auto pad = waitForMainPadOnScreen();
+        ASSERT_TRUE(pad);
+        ASSERT_TRUE(runUntil([&] { return windowShownAt(pad->x, pad->y, pad->width, pad->height); }, 30))
+            << "the pad has slid in";
+        const int clickedBefore = web.hits("/clicked"), childBefore = web.hits("/child");
         ASSERT_TRUE(runUntil(
             [&] {
                 input.moveTo(1000, 400);
                 input.click();
-                return runUntil([&] { return web.hits("/child") > childBefore; }, 2);
+                return runUntil([&] { return web.hits("/clicked") > clickedBefore; }, 10);
             },
-            20))
-            << "the new window's page loads";
+            40))
+            << "the opener's page has the click";
+        ASSERT_TRUE(runUntil([&] { return web.hits("/child") > childBefore; }, 30)) << "the new window's page loads";
     }
 
     std::optional<nlohmann::json> theSubPad() {
@@ -256,9 +265,12 @@ TEST_F(SubPadFlow, ASubPadComesBackAfterARestartAndClosingItsWorkspaceRemovesIts
     ASSERT_TRUE(runUntil([&] { return std::filesystem::exists(data); }, 10)) << "the workspace keeps private data";
 
     // Ctrl+Shift+W in the main pad closes its whole workspace; the sub pad covers x 128 to 1152.
+    const auto pad = waitForMainPadOnScreen();
+    ASSERT_TRUE(pad);
     input.moveTo(1220, 400);
     input.click();
-    runFor(0.5);
+    ASSERT_TRUE(runUntil([&] { return input.focusIsIn(pad->x, pad->y, pad->width, pad->height); }, 30))
+        << "the main pad has the keyboard";
     input.key(XK_w, {XK_Control_L, XK_Shift_L});
     EXPECT_TRUE(runUntil([] { return storedPads().size() == 1 && subPads().empty(); }, 10))
         << "only the index page is left\n"
