@@ -15,6 +15,9 @@
 #include <glib.h>
 #include <gtest/gtest.h>
 
+// After gtest, whose names the X headers' macros would take.
+#include <X11/Xlib.h>
+
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -80,6 +83,32 @@ std::string dump() {
     for (const auto& pad : storedPads())
         text += pad.dump() + "\n";
     return text;
+}
+
+// The root rectangles of the window with the X input focus and its ancestors, innermost first.
+std::string focusChain() {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return "no display";
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    const Window rootWindow = DefaultRootWindow(display);
+    std::string chain;
+    for (Window w = focus; w != 0 && w != PointerRoot && w != rootWindow;) {
+        XWindowAttributes attributes{};
+        if (!XGetWindowAttributes(display, w, &attributes)) break;
+        int x = 0, y = 0;
+        Window child = 0, root = 0, parent = 0, *children = nullptr;
+        XTranslateCoordinates(display, w, rootWindow, 0, 0, &x, &y, &child);
+        chain += (chain.empty() ? "" : " in ") + std::to_string(x) + "," + std::to_string(y) + " " +
+                 std::to_string(attributes.width) + "x" + std::to_string(attributes.height);
+        unsigned count = 0;
+        if (!XQueryTree(display, w, &root, &parent, &children, &count)) break;
+        if (children) XFree(children);
+        w = parent;
+    }
+    XCloseDisplay(display);
+    return chain.empty() ? "no window" : chain;
 }
 
 std::vector<nlohmann::json> subPads() {
@@ -215,7 +244,8 @@ TEST_F(SubPadFlow, ATargetBlankLinkInAPrivateWorkspaceSharesItsCookiesAndCtrlWCl
         },
         10));
     // The new pad was presented and gets the keyboard (root y of the frame's top: 800 - 80 - 640).
-    ASSERT_TRUE(runUntil([this] { return input.focusIsIn(128, 80, 1024, 640); }, 20)) << "the sub pad has the keyboard";
+    ASSERT_TRUE(runUntil([this] { return input.focusIsIn(128, 80, 1024, 640); }, 20))
+        << "the sub pad has the keyboard; it is in " << focusChain();
     input.key(XK_w, {XK_Control_L});
     EXPECT_TRUE(runUntil([] { return subPads().empty(); }, 10)) << "Ctrl+W closes the sub pad\n" << dump();
     EXPECT_EQ(storedPads().size(), 1u) << "the main pad stays; the index pad is made only when shown";
