@@ -297,9 +297,9 @@ TEST_F(NotificationFlow, AFloodAgainstASilentServerNeitherFreezesTheProgramNorQu
     go = true;
 
     ASSERT_TRUE(runUntil([this] { return web.hits("/raised") == 1; }, 60)) << "the page finished its flood";
-    EXPECT_TRUE(runUntil([this] { return trayRed(); }, 20)) << "the notes are counted";
-    // The sidebar is drawn once the program has taken in the whole flood, which can take as long as the page
-    // took to send it; the tray turns red at the first note.
+    // The tray turns red at the first note and the sidebar is drawn once the program has taken in the whole flood;
+    // under the sanitizers and load either has come more than 20 s after the page finished.
+    EXPECT_TRUE(runUntil([this] { return trayRed(); }, 60)) << "the notes are counted";
     EXPECT_TRUE(runUntil([this] { return sidebarBadged(); }, 60)) << "the sidebar icon carries the badge";
     // Each call waits out its time-out before the next goes; thousands never reach the bus.
     EXPECT_GE(notifications.callCount(), 1);
