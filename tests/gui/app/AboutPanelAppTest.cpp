@@ -3,6 +3,7 @@
 #include "support/FakeStatusNotifierWatcher.hpp"
 #include "support/MainLoop.hpp"
 #include "support/ProgramUnderTest.hpp"
+#include "support/ShownWindows.hpp"
 #include "support/XTestDriver.hpp"
 
 #include <gtest/gtest.h>
@@ -87,14 +88,14 @@ TEST(AboutPanelApp, TheStatusMenusAboutItemShowsThePanelAboveOtherWindowsOnEvery
     input.moveTo(400, 300);
     runFor(0.1);
     watcher.callItem(watcher.registrations().back(), "ContextMenu");
-    runFor(1.0); // the menu is up
+    ASSERT_TRUE(runUntil([] { return shownMenus() == 1; }, 30)) << "the menu is up";
     // Slide, Add New Space, then Preferences...; into its submenu, and up from its first row to its last.
     for (int i = 0; i < 3; ++i) {
         input.key(XK_Down);
         runFor(0.1);
     }
     input.key(XK_Right);
-    runFor(0.5);
+    ASSERT_TRUE(runUntil([] { return shownMenus() == 2; }, 30)) << "the submenu is up";
     input.key(XK_Up);
     runFor(0.1);
     input.key(XK_Return);

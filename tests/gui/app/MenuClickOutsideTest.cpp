@@ -3,6 +3,7 @@
 #include "gui/app/StoredWorkspaces.hpp"
 #include "support/MainLoop.hpp"
 #include "support/ProgramUnderTest.hpp"
+#include "support/ShownWindows.hpp"
 #include "support/XTestDriver.hpp"
 
 #include <gtest/gtest.h>
@@ -40,7 +41,7 @@ TEST_P(MenuClickOutside, TheClickThatClosesTheMenuLeavesThePadsIn) {
     input.moveTo(opener.x(pad), opener.y(pad));
     runFor(0.2);
     input.click(opener.button);
-    runFor(1.0); // the menu is up
+    ASSERT_TRUE(runUntil([] { return shownMenus() == 1; }, 30)) << "the menu is up";
 
     input.moveTo(40, 400);
     runFor(0.1);

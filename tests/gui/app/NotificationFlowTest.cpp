@@ -25,14 +25,15 @@ namespace {
 
 constexpr const char* workspaceID = "NOTES_4242";
 
-// The page waits for the test's word (so the tray image can be read before anything is unread), then runs
-// `raise`, which raises a notification, keeps it reachable and tells the server.
+// The page waits for the test's word (so the tray image can be read before anything is unread), telling its
+// notification permission as it asks, then runs `raise`, which raises a notification, keeps it reachable and
+// tells the server.
 std::string pageWith(const std::string& raise) {
     return R"(<!DOCTYPE html><html><head><meta charset="utf-8"><title>Notes</title>
 <style>html, body { margin: 0; height: 100%; background: #ffffff; }</style><script>
 async function waitForGo() {
     for (;;) {
-        const answer = await fetch("/go");
+        const answer = await fetch("/go?" + Notification.permission);
         if ((await answer.text()) === "go") return;
         await new Promise(done => setTimeout(done, 200));
     }
@@ -130,7 +131,8 @@ class NotificationFlow : public testing::Test {
     void SetUp() override {
         ASSERT_TRUE(notifications.start());
         ASSERT_TRUE(tray.start());
-        web.serve("/go", [this](const std::string&, const std::string&) {
+        web.serve("/go", [this](const std::string&, const std::string& query) {
+            permission = query;
             return LoopbackServer::Response{.contentType = "text/plain", .body = go ? "go" : "wait"};
         });
         web.serve("/clicked", [this](const std::string&, const std::string& query) {
@@ -177,10 +179,8 @@ class NotificationFlow : public testing::Test {
         ASSERT_TRUE(app->started());
         ASSERT_TRUE(runUntil([this] { return !tray.registrations().empty(); }, 30)) << "the status item registers";
         ASSERT_TRUE(runUntil([this] { return web.hits("/go") > 0; }, 60)) << "the pad loads its page";
-        // The tray image once the start-up's pads are all in.
-        runFor(1.0);
-        before = trayColour();
-        ASSERT_TRUE(before) << "the status item shows an image";
+        ASSERT_TRUE(runUntil([this] { return (before = trayColour()).has_value(); }, 30))
+            << "the status item shows an image";
         ASSERT_FALSE(redish(*before)) << "nothing is unread yet";
         redBefore = redPixels();
     }
@@ -197,6 +197,11 @@ class NotificationFlow : public testing::Test {
 
     bool sidebarBadged() const { return redPixels() >= redBefore + 5; }
 
+    // The program asks for the permission once the page has loaded; a note raised before the answer is lost.
+    bool permissionGranted() {
+        return runUntil([this] { return permission == "granted"; }, 30);
+    }
+
     bool trayRed() {
         auto now = trayColour();
         return now && redish(*now);
@@ -209,29 +214,31 @@ class NotificationFlow : public testing::Test {
     std::optional<ProgramUnderTest> app;
     std::optional<Colour> before;
     std::string clickedQuery;
+    std::string permission;
     int redBefore = 0;
 };
 
 TEST_F(NotificationFlow, APageNotificationReachesTheDesktopAndItsClickReachesThePage) {
     launchWith(engineNotification, false);
     ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(permissionGranted()) << "the page's permission: " << permission;
     go = true;
 
     ASSERT_TRUE(runUntil([this] { return web.hits("/raised") == 1; }, 30)) << "the page raised its notification";
-    ASSERT_TRUE(runUntil([this] { return !notifications.received().empty(); }, 10)) << "no Notify arrived";
+    ASSERT_TRUE(runUntil([this] { return !notifications.received().empty(); }, 30)) << "no Notify arrived";
     runFor(1.0);
     const auto received = notifications.received();
     ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(received[0].summary, "Hello");
     EXPECT_EQ(received[0].body, "World");
-    EXPECT_TRUE(runUntil([this] { return trayRed(); }, 10)) << "the tray image shows the unread note";
-    EXPECT_TRUE(runUntil([this] { return sidebarBadged(); }, 10)) << "the sidebar icon carries the badge";
+    EXPECT_TRUE(runUntil([this] { return trayRed(); }, 30)) << "the tray image shows the unread note";
+    EXPECT_TRUE(runUntil([this] { return sidebarBadged(); }, 30)) << "the sidebar icon carries the badge";
     EXPECT_NE(focusedWorkspace(), workspaceID);
 
     notifications.invokeAction(received[0].id, "default");
-    EXPECT_TRUE(runUntil([this] { return web.hits("/clicked") == 1; }, 10)) << "the page's onclick ran";
-    EXPECT_TRUE(runUntil([] { return focusedWorkspace() == workspaceID; }, 10)) << "the workspace is shown";
-    EXPECT_TRUE(runUntil([this] { return !trayRed(); }, 10)) << "the clicked note is no longer unread";
+    EXPECT_TRUE(runUntil([this] { return web.hits("/clicked") == 1; }, 30)) << "the page's onclick ran";
+    EXPECT_TRUE(runUntil([] { return focusedWorkspace() == workspaceID; }, 30)) << "the workspace is shown";
+    EXPECT_TRUE(runUntil([this] { return !trayRed(); }, 30)) << "the clicked note is no longer unread";
 }
 
 TEST_F(NotificationFlow, ABadgeOnlyWorkspaceOnlyMarksTheTray) {
@@ -286,12 +293,13 @@ TEST_F(NotificationFlow, AFloodAgainstASilentServerNeitherFreezesTheProgramNorQu
     notifications.stopAnswering();
     launchWith(engineFlood, false);
     ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(permissionGranted()) << "the page's permission: " << permission;
     go = true;
 
     ASSERT_TRUE(runUntil([this] { return web.hits("/raised") == 1; }, 60)) << "the page finished its flood";
-    EXPECT_TRUE(runUntil([this] { return trayRed(); }, 20)) << "the notes are counted";
-    // The sidebar is drawn once the program has taken in the whole flood, which can take as long as the page
-    // took to send it; the tray turns red at the first note.
+    // The tray turns red at the first note and the sidebar is drawn once the program has taken in the whole flood;
+    // under the sanitizers and load either has come more than 20 s after the page finished.
+    EXPECT_TRUE(runUntil([this] { return trayRed(); }, 60)) << "the notes are counted";
     EXPECT_TRUE(runUntil([this] { return sidebarBadged(); }, 60)) << "the sidebar icon carries the badge";
     // Each call waits out its time-out before the next goes; thousands never reach the bus.
     EXPECT_GE(notifications.callCount(), 1);

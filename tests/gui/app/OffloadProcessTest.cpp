@@ -34,12 +34,20 @@ TEST_P(OffloadProcess, OffloadingEndsTheWorkspacesWebProcessAndWakingLoadsThePag
     Program program([] {});
     program.controller.start();
     ASSERT_TRUE(runUntil([&] { return web.hits("/page") == 1; }, 60));
-    runFor(1.0);
+    ASSERT_TRUE(runUntil(
+        [&] {
+            const auto pad = program.livePads.find(padID);
+            return pad && pad->content() && pad->content()->padTitle() == std::optional<std::string>("Docs");
+        },
+        60))
+        << "the page is in its web process";
+    // The engine may still be ending a process it started before the page's.
+    ASSERT_TRUE(runUntil([] { return webProcesses().size() == 1; }, 30))
+        << "only the workspace's; the index pad is made when first shown";
     const std::set<int> loaded = webProcesses();
-    ASSERT_EQ(loaded.size(), 1u) << "the workspace's; the index pad is made when first shown";
 
     EXPECT_TRUE(program.padHost.setWorkspaceOffloaded(workspaceID));
-    EXPECT_TRUE(runUntil([&] { return webProcesses().size() == loaded.size() - 1; }, 20)) << "one web process ends";
+    EXPECT_TRUE(runUntil([&] { return webProcesses().size() == loaded.size() - 1; }, 60)) << "one web process ends";
     const std::set<int> offloaded = webProcesses();
     for (int pid : offloaded)
         EXPECT_TRUE(loaded.count(pid)) << "no process takes its place";
@@ -49,8 +57,8 @@ TEST_P(OffloadProcess, OffloadingEndsTheWorkspacesWebProcessAndWakingLoadsThePag
     EXPECT_EQ(program.store.padInfos().at(padID).offloaded, std::optional<bool>(true));
 
     EXPECT_FALSE(program.padHost.setWorkspaceOffloaded(workspaceID));
-    EXPECT_TRUE(runUntil([&] { return web.hits("/page") == 2; }, 30)) << "the page loads again";
-    EXPECT_EQ(webProcesses().size(), loaded.size());
+    EXPECT_TRUE(runUntil([&] { return web.hits("/page") == 2; }, 60)) << "the page loads again";
+    EXPECT_TRUE(runUntil([&] { return webProcesses().size() == loaded.size(); }, 30)) << "in a web process again";
     EXPECT_FALSE(program.livePads.find(padID)->content()->isPlaceholder());
     program.controller.terminate();
     program.sidebar.shutdown();

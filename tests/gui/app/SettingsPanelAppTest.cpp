@@ -166,9 +166,11 @@ class SettingsPanelApp : public testing::Test {
         input.moveTo(box.x + 15, box.y + 15);
         runFor(0.2);
         input.click(3);
-        if (!runUntil([&] { return desktop.viewable(kPanelTitle).has_value(); }, 10)) return std::nullopt;
-        runFor(0.5); // the panel has the focus
-        return desktop.viewable(kPanelTitle);
+        std::optional<WindowBox> panel;
+        if (!runUntil([&] { return (panel = desktop.viewable(kPanelTitle)).has_value(); }, 30)) return std::nullopt;
+        if (!runUntil([&] { return input.focusIsIn(panel->x, panel->y, panel->width, panel->height); }, 30))
+            return std::nullopt;
+        return panel;
     }
 
     // The row of nine buttons above the footer, counted from 0 on the left.

@@ -7,6 +7,7 @@
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoop.hpp"
 #include "support/ProgramUnderTest.hpp"
+#include "support/ShownWindows.hpp"
 #include "support/XTestDriver.hpp"
 
 // Before Xlib, whose None macro breaks GoogleTest's headers.
@@ -155,22 +156,35 @@ class ShortcutsApp : public testing::Test {
         ASSERT_TRUE(runUntil([this] { return !tray.registrations().empty(); }, 30)) << "the status item registers";
         ASSERT_TRUE(runUntil([this] { return web.hits("/page") > 0; }, 60)) << "the pad loads its page";
         ASSERT_TRUE(runUntil([] { return mainState() == 0; }, 30));
-        runFor(1.0);
     }
 
     // Preferences... > Keyboard Shortcut in the status item's menu, by keyboard.
     void openShortcutWindow() {
         input.moveTo(600, 300);
         tray.callItem(tray.registrations().back(), "ContextMenu");
-        runFor(1.5); // the menu maps and takes the keyboard
+        ASSERT_TRUE(runUntil([] { return shownMenus() == 1; }, 30)) << "the status item's menu shows";
         for (int i = 0; i < 3; ++i)
             input.key(XK_Down);
         input.key(XK_Right);
-        runFor(1.0);
+        ASSERT_TRUE(runUntil([] { return shownMenus() == 2; }, 30)) << "the preferences submenu shows";
         input.key(XK_Down);
         input.key(XK_Return);
-        ASSERT_TRUE(runUntil([this] { return desktop.activeTitle() == "Keyboard Shortcut"; }, 10))
+        ASSERT_TRUE(runUntil([this] { return desktop.activeTitle() == "Keyboard Shortcut"; }, 30))
             << "the shortcut window is the active one; active: " << desktop.activeTitle();
+    }
+
+    // Return in the shortcut window; the shortcuts are taken again before the window fades out.
+    void closeShortcutWindow() {
+        input.key(XK_Return);
+        ASSERT_TRUE(runUntil([] { return !windowShown("Keyboard Shortcut"); }, 30)) << "the shortcut window closes";
+    }
+
+    // Shows the workspace by its shortcut and waits until its page has the keyboard.
+    void showWorkspaceByItsShortcut() {
+        const int focuses = web.hits("/focused");
+        pressCtrlAlt(XK_j);
+        ASSERT_TRUE(runUntil([] { return focusedWorkspace() == kWorkspace; }, 30));
+        ASSERT_TRUE(runUntil([&] { return web.hits("/focused") > focuses; }, 30)) << "the page gets the keyboard";
     }
 
     void pressCtrlAlt(KeySym key) { input.key(key, {XK_Control_L, XK_Alt_L}); }
@@ -190,10 +204,11 @@ class ShortcutsApp : public testing::Test {
 
 TEST_F(ShortcutsApp, RecordedGlobalShortcutSlidesThePadsOutAndInOncePerPressWhateverTheLocks) {
     openShortcutWindow();
+    ASSERT_FALSE(HasFatalFailure());
     pressCtrlAlt(XK_k);
-    input.key(XK_Return);
-    ASSERT_TRUE(runUntil([] { return globalPref("shortcutCombo") == kCtrlAltK; }, 10));
-    runFor(0.5);
+    closeShortcutWindow();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(runUntil([] { return globalPref("shortcutCombo") == kCtrlAltK; }, 30));
 
     pressCtrlAlt(XK_k);
     ASSERT_TRUE(runUntil([] { return mainState() == 1; }, 10)) << "slid in: the shortcut slides out";
@@ -234,28 +249,30 @@ TEST_F(ShortcutsApp, WorkspaceShortcutShowsItsWorkspaceAndThenSlidesItOut) {
 
 TEST_F(ShortcutsApp, CombinationAnotherProgramHoldsIsRefusedAndTheEarlierOneKept) {
     openShortcutWindow();
+    ASSERT_FALSE(HasFatalFailure());
     pressCtrlAlt(XK_k);
-    input.key(XK_Return);
-    ASSERT_TRUE(runUntil([] { return globalPref("shortcutCombo") == kCtrlAltK; }, 10));
-    runFor(0.5);
+    closeShortcutWindow();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(runUntil([] { return globalPref("shortcutCombo") == kCtrlAltK; }, 30));
 
     ASSERT_TRUE(desktop.grab(XK_l, ControlMask | Mod1Mask));
     openShortcutWindow();
+    ASSERT_FALSE(HasFatalFailure());
     pressCtrlAlt(XK_l);
     runFor(0.5);
     EXPECT_EQ(desktop.activeTitle(), "Keyboard Shortcut") << "the window stays open with its message";
-    input.key(XK_Return);
-    runFor(1.0);
-    EXPECT_EQ(globalPref("shortcutCombo"), kCtrlAltK);
+    closeShortcutWindow();
+    ASSERT_FALSE(HasFatalFailure());
 
     pressCtrlAlt(XK_k);
-    EXPECT_TRUE(runUntil([] { return mainState() == 1; }, 10)) << "the kept shortcut still works";
+    EXPECT_TRUE(runUntil([] { return mainState() == 1; }, 30)) << "the kept shortcut still works";
+    // Stored with the slide's state, so after whatever the window saved.
+    EXPECT_EQ(globalPref("shortcutCombo"), kCtrlAltK);
 }
 
 TEST_F(ShortcutsApp, UsualPageKeysReloadZoomAndFindInThePad) {
-    pressCtrlAlt(XK_j);
-    ASSERT_TRUE(runUntil([] { return focusedWorkspace() == kWorkspace; }, 10));
-    runFor(1.0);
+    showWorkspaceByItsShortcut();
+    ASSERT_FALSE(HasFatalFailure());
 
     const int loads = web.hits("/page");
     input.key(XK_r, {XK_Control_L});
@@ -285,9 +302,8 @@ TEST_F(ShortcutsApp, UsualPageKeysReloadZoomAndFindInThePad) {
 }
 
 TEST_F(ShortcutsApp, PrintDialogKeepsThePadsInUntilItCloses) {
-    pressCtrlAlt(XK_j);
-    ASSERT_TRUE(runUntil([] { return focusedWorkspace() == kWorkspace; }, 10));
-    runFor(1.0);
+    showWorkspaceByItsShortcut();
+    ASSERT_FALSE(HasFatalFailure());
 
     input.key(XK_p, {XK_Control_L});
     ASSERT_TRUE(runUntil([this] { return desktop.activeTitle() == "Print"; }, 15)) << desktop.activeTitle();
@@ -310,11 +326,10 @@ TEST_F(ShortcutsApp, PrintDialogKeepsThePadsInUntilItCloses) {
 }
 
 TEST_F(ShortcutsApp, PagesOwnPrintOpensThePrintDialog) {
-    pressCtrlAlt(XK_j);
-    ASSERT_TRUE(runUntil([] { return focusedWorkspace() == kWorkspace; }, 10));
-    runFor(1.0);
+    showWorkspaceByItsShortcut();
+    ASSERT_FALSE(HasFatalFailure());
     input.key(XK_x);
-    EXPECT_TRUE(runUntil([this] { return desktop.activeTitle() == "Print"; }, 15)) << desktop.activeTitle();
+    EXPECT_TRUE(runUntil([this] { return desktop.activeTitle() == "Print"; }, 60)) << desktop.activeTitle();
     input.key(XK_Escape);
 }
 

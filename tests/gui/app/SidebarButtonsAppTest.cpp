@@ -5,6 +5,7 @@
 #include "support/MainLoop.hpp"
 #include "support/ProgramUnderTest.hpp"
 #include "support/Screenshot.hpp"
+#include "support/ShownWindows.hpp"
 #include "support/XTestDriver.hpp"
 
 #include <X11/keysym.h>
@@ -77,12 +78,12 @@ TEST(SidebarButtonsApp, KeyboardShortcutsFromTheGearsMenuShowsTheTextUntilAKey) 
     const int greyBefore = countScreenPixels(x, y, 350, 250, panelGrey);
 
     clickAt(input, pad->x + 15, pad->y + kGearY);
-    runFor(1.0); // the menu is up
+    ASSERT_TRUE(runUntil([] { return shownMenus() == 1; }, 30)) << "the menu is up";
     // Preferences..., into its submenu, and up from its first row past About and Release Notes.
     input.key(XK_Down);
     runFor(0.1);
     input.key(XK_Right);
-    runFor(0.5);
+    ASSERT_TRUE(runUntil([] { return shownMenus() == 2; }, 30)) << "the submenu is up";
     for (int i = 0; i < 3; ++i) {
         input.key(XK_Up);
         runFor(0.1);

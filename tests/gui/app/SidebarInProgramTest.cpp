@@ -41,15 +41,27 @@ TEST(SidebarInProgram, SlidingInFromACornerKeepsTheFullColumn) {
     EXPECT_LT(white, 30 * pad.height / 4) << "the side strip shows the sidebar, not the page";
 
     // Out and in again from the corner: the column is still there.
+    // The pads store their state as a slide ends.
     XTestDriver input;
-    input.moveTo(40, 400);
-    runFor(0.1);
-    input.click();
-    ASSERT_TRUE(runUntil([] { return storedMainState() == 1; }, 10));
-    runFor(1.0);
-    input.moveTo(1279, 0);
-    ASSERT_TRUE(runUntil([] { return storedMainState() == 0; }, 10));
-    runFor(2.0); // the slide has ended
+    ASSERT_TRUE(runUntil(
+        [&] {
+            input.moveTo(40, 400);
+            input.click();
+            return runUntil([] { return storedMainState() == 1; }, 2);
+        },
+        30))
+        << "a click on the desktop slides the pad out";
+    // Pushed in the corner until the trigger answers: it may show after the pointer got there.
+    ASSERT_TRUE(runUntil(
+        [&] {
+            input.moveTo(1279, 0);
+            input.moveBy(1, -1);
+            return runUntil([] { return storedMainState() == 0; }, 2);
+        },
+        30))
+        << "the corner slides the pad in";
+    ASSERT_TRUE(runUntil([&] { return pageWhite(screenPixel(pad.x + pad.width / 2, pad.y + pad.height / 2)); }, 30))
+        << "the page is drawn again";
     EXPECT_LT(stripPixels(pad, pageWhite), 30 * pad.height / 4);
 }
 

@@ -41,13 +41,13 @@ TEST(StatusItemApp, OneClickOnTheHostsIconSlidesOutOnceAndTheNextSlidesIn) {
     input.click();
     runFor(0.1);
     watcher.callItem(item, "Activate");
-    ASSERT_TRUE(runUntil([] { return mainState() == 1; }, 10));
+    ASSERT_TRUE(runUntil([] { return mainState() == 1; }, 30));
     runFor(1.0);
     EXPECT_EQ(mainState(), 1) << "the same click must not slide the pads back in";
 
     input.click();
     watcher.callItem(item, "Activate");
-    EXPECT_TRUE(runUntil([] { return mainState() == 0; }, 10));
+    EXPECT_TRUE(runUntil([] { return mainState() == 0; }, 30));
 }
 
 } // namespace

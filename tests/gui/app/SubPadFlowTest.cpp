@@ -8,11 +8,15 @@
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoop.hpp"
 #include "support/ProgramUnderTest.hpp"
+#include "support/ShownWindows.hpp"
 #include "support/XTestDriver.hpp"
 
 #include <X11/keysym.h>
 #include <glib.h>
 #include <gtest/gtest.h>
+
+// After gtest, whose names the X headers' macros would take.
+#include <X11/Xlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -26,13 +30,13 @@ constexpr const char* workspaceID = "CHAT_7";
 // The test screen is 1280 × 800; the main pad sits at its right edge.
 constexpr int screenHeight = 800;
 
-// The opener sets a cookie, then opens the window on the first click in its page.
+// The opener sets a cookie, then opens the window on the first click in its page and says so.
 std::string openerPage(const std::string& open) {
     return R"(<!DOCTYPE html><html><head><meta charset="utf-8"><title>Chat</title>
 <style>html, body { margin: 0; height: 100%; background: #ffffff; }</style><script>
 document.cookie = "session=opener-42; path=/";
 document.addEventListener("click", () => { )" +
-           open + R"( }, {once: true});
+           open + R"( fetch("/clicked"); }, {once: true});
 fetch("/armed");
 </script></head><body><a id="link" href="/child" target="_blank">thread</a></body></html>)";
 }
@@ -81,6 +85,32 @@ std::string dump() {
     return text;
 }
 
+// The root rectangles of the window with the X input focus and its ancestors, innermost first.
+std::string focusChain() {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return "no display";
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    const Window rootWindow = DefaultRootWindow(display);
+    std::string chain;
+    for (Window w = focus; w != 0 && w != PointerRoot && w != rootWindow;) {
+        XWindowAttributes attributes{};
+        if (!XGetWindowAttributes(display, w, &attributes)) break;
+        int x = 0, y = 0;
+        Window child = 0, root = 0, parent = 0, *children = nullptr;
+        XTranslateCoordinates(display, w, rootWindow, 0, 0, &x, &y, &child);
+        chain += (chain.empty() ? "" : " in ") + std::to_string(x) + "," + std::to_string(y) + " " +
+                 std::to_string(attributes.width) + "x" + std::to_string(attributes.height);
+        unsigned count = 0;
+        if (!XQueryTree(display, w, &root, &parent, &children, &count)) break;
+        if (children) XFree(children);
+        w = parent;
+    }
+    XCloseDisplay(display);
+    return chain.empty() ? "no window" : chain;
+}
+
 std::vector<nlohmann::json> subPads() {
     std::vector<nlohmann::json> out;
     for (const auto& pad : storedPads())
@@ -96,7 +126,8 @@ class SubPadFlow : public testing::Test {
             seenCookies = query;
             return LoopbackServer::Response{.contentType = "text/plain", .body = "ok"};
         });
-        web.serve("/armed", LoopbackServer::Response{.contentType = "text/plain", .body = "ok"});
+        for (const char* path : {"/armed", "/clicked"})
+            web.serve(path, LoopbackServer::Response{.contentType = "text/plain", .body = "ok"});
         web.serve("/child", LoopbackServer::Response{.body = childPage});
     }
 
@@ -116,17 +147,24 @@ class SubPadFlow : public testing::Test {
         armedBefore = web.hits("/armed");
     }
 
-    // A click in the opener's page, shown in the main pad at the screen's right edge.
+    // A click in the opener's page, shown in the main pad at the screen's right edge once it has slid in. It is
+    // sent again only after a long silence: the new window opens where a second click lands, and that click would
+    // give the keyboard back to the main pad.
     void clickInOpener() {
-        const int childBefore = web.hits("/child");
+        const auto pad = waitForMainPadOnScreen();
+        ASSERT_TRUE(pad);
+        ASSERT_TRUE(runUntil([&] { return windowShownAt(pad->x, pad->y, pad->width, pad->height); }, 30))
+            << "the pad has slid in";
+        const int clickedBefore = web.hits("/clicked"), childBefore = web.hits("/child");
         ASSERT_TRUE(runUntil(
             [&] {
                 input.moveTo(1000, 400);
                 input.click();
-                return runUntil([&] { return web.hits("/child") > childBefore; }, 2);
+                return runUntil([&] { return web.hits("/clicked") > clickedBefore; }, 10);
             },
-            20))
-            << "the new window's page loads";
+            40))
+            << "the opener's page has the click";
+        ASSERT_TRUE(runUntil([&] { return web.hits("/child") > childBefore; }, 30)) << "the new window's page loads";
     }
 
     std::optional<nlohmann::json> theSubPad() {
@@ -206,7 +244,8 @@ TEST_F(SubPadFlow, ATargetBlankLinkInAPrivateWorkspaceSharesItsCookiesAndCtrlWCl
         },
         10));
     // The new pad was presented and gets the keyboard (root y of the frame's top: 800 - 80 - 640).
-    ASSERT_TRUE(runUntil([this] { return input.focusIsIn(128, 80, 1024, 640); }, 20)) << "the sub pad has the keyboard";
+    ASSERT_TRUE(runUntil([this] { return input.focusIsIn(128, 80, 1024, 640); }, 20))
+        << "the sub pad has the keyboard; it is in " << focusChain();
     input.key(XK_w, {XK_Control_L});
     EXPECT_TRUE(runUntil([] { return subPads().empty(); }, 10)) << "Ctrl+W closes the sub pad\n" << dump();
     EXPECT_EQ(storedPads().size(), 1u) << "the main pad stays; the index pad is made only when shown";
@@ -256,9 +295,12 @@ TEST_F(SubPadFlow, ASubPadComesBackAfterARestartAndClosingItsWorkspaceRemovesIts
     ASSERT_TRUE(runUntil([&] { return std::filesystem::exists(data); }, 10)) << "the workspace keeps private data";
 
     // Ctrl+Shift+W in the main pad closes its whole workspace; the sub pad covers x 128 to 1152.
+    const auto pad = waitForMainPadOnScreen();
+    ASSERT_TRUE(pad);
     input.moveTo(1220, 400);
     input.click();
-    runFor(0.5);
+    ASSERT_TRUE(runUntil([&] { return input.focusIsIn(pad->x, pad->y, pad->width, pad->height); }, 30))
+        << "the main pad has the keyboard";
     input.key(XK_w, {XK_Control_L, XK_Shift_L});
     EXPECT_TRUE(runUntil([] { return storedPads().size() == 1 && subPads().empty(); }, 10))
         << "only the index page is left\n"

@@ -1,0 +1,17 @@
+#pragma once
+// What the X server shows now, asked on a connection of its own: the events a GUI test waits for when the
+// program gives no other sign (a menu up and holding the keyboard, a window mapped or gone).
+#include <string>
+
+namespace tav::test {
+
+// Popup menus mapped now (override-redirect windows typed as menus); GTK holds the keyboard from before one
+// maps until it closes, so keys sent once it shows reach it.
+int shownMenus();
+// Whether a viewable window anywhere in the tree covers exactly this root rectangle (y down): a window that
+// slides or is placed by the window manager reaches it at the end.
+bool windowShownAt(int x, int y, int width, int height);
+// Whether a viewable window anywhere in the tree carries this title (the window manager frames top-levels).
+bool windowShown(const std::string& title);
+
+} // namespace tav::test
