@@ -1,5 +1,7 @@
 #include "support/ManagedWindow.hpp"
 
+#include "support/WindowProperties.hpp"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -25,16 +27,8 @@ bool ManagedWindow::titleBar(int& x, int& y) {
     int wx = 0, wy = 0;
     Window child = 0;
     XTranslateCoordinates(display_, window_, DefaultRootWindow(display_), 0, 0, &wx, &wy, &child);
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    long top = 0;
-    if (XGetWindowProperty(display_, window_, XInternAtom(display_, "_NET_FRAME_EXTENTS", False), 0, 4, False,
-                           XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
-        data && count == 4)
-        top = reinterpret_cast<long*>(data)[2];
-    if (data) XFree(data);
+    const auto extents = longsProperty(display_, window_, "_NET_FRAME_EXTENTS", XA_CARDINAL);
+    const long top = extents.size() == 4 ? long(extents[2]) : 0;
     x = wx + 200;
     y = wy - int(top / 2);
     return top > 0;

@@ -1,5 +1,7 @@
 #include "support/ShownWindows.hpp"
 
+#include "support/WindowProperties.hpp"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -23,41 +25,16 @@ bool viewable(Display* display, Window window) {
 }
 
 bool typedAsMenu(Display* display, Window window) {
-    const Atom type = XInternAtom(display, "_NET_WM_WINDOW_TYPE", False);
     const Atom popup = XInternAtom(display, "_NET_WM_WINDOW_TYPE_POPUP_MENU", False);
     const Atom dropdown = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DROPDOWN_MENU", False);
-    Atom actual = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, window, type, 0, 16, False, XA_ATOM, &actual, &format, &count, &after, &data) !=
-            Success ||
-        !data)
-        return false;
-    bool menu = false;
-    for (unsigned long i = 0; i < count && !menu; ++i) {
-        const Atom atom = reinterpret_cast<Atom*>(data)[i];
-        menu = atom == popup || atom == dropdown;
-    }
-    XFree(data);
-    return menu;
+    for (const unsigned long atom : longsProperty(display, window, "_NET_WM_WINDOW_TYPE", XA_ATOM))
+        if (atom == popup || atom == dropdown) return true;
+    return false;
 }
 
 std::string titleOf(Display* display, Window window) {
-    const Atom name = XInternAtom(display, "_NET_WM_NAME", False);
-    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
-    Atom actual = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    std::string title;
-    if (XGetWindowProperty(display, window, name, 0, 1024, False, utf8, &actual, &format, &count, &after, &data) ==
-            Success &&
-        data) {
-        title.assign(reinterpret_cast<char*>(data), count);
-        XFree(data);
-        return title;
-    }
+    std::string title = textProperty(display, window, "_NET_WM_NAME");
+    if (!title.empty()) return title;
     char* plain = nullptr;
     if (XFetchName(display, window, &plain) && plain) {
         title = plain;

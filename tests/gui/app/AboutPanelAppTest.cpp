@@ -4,6 +4,7 @@
 #include "support/MainLoop.hpp"
 #include "support/ProgramUnderTest.hpp"
 #include "support/ShownWindows.hpp"
+#include "support/WindowProperties.hpp"
 #include "support/XTestDriver.hpp"
 
 #include <gtest/gtest.h>
@@ -19,37 +20,6 @@ using namespace tav::test;
 
 namespace {
 
-std::vector<Atom> atomsOf(Display* display, Window window, const char* property) {
-    std::vector<Atom> result;
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, window, XInternAtom(display, property, False), 0, 1024, False, AnyPropertyType,
-                           &type, &format, &count, &after, &data) == Success &&
-        data && format == 32) {
-        auto* values = reinterpret_cast<unsigned long*>(data);
-        result.assign(values, values + count);
-    }
-    if (data) XFree(data);
-    return result;
-}
-
-std::string nameOf(Display* display, Window window) {
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    std::string name;
-    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_NAME", False), 0, 1024, False,
-                           XInternAtom(display, "UTF8_STRING", False), &type, &format, &count, &after,
-                           &data) == Success &&
-        data)
-        name.assign(reinterpret_cast<char*>(data), count);
-    if (data) XFree(data);
-    return name;
-}
-
 struct ManagedWindow {
     bool found = false;
     bool above = false;
@@ -61,15 +31,15 @@ ManagedWindow managedWindow(const std::string& title) {
     ManagedWindow result;
     Display* display = XOpenDisplay(nullptr);
     if (!display) return result;
-    for (Atom window : atomsOf(display, DefaultRootWindow(display), "_NET_CLIENT_LIST")) {
-        if (nameOf(display, Window(window)) != title) continue;
+    for (Atom window : longsProperty(display, DefaultRootWindow(display), "_NET_CLIENT_LIST")) {
+        if (textProperty(display, Window(window), "_NET_WM_NAME") != title) continue;
         result.found = true;
-        for (Atom state : atomsOf(display, Window(window), "_NET_WM_STATE")) {
+        for (Atom state : longsProperty(display, Window(window), "_NET_WM_STATE")) {
             result.above |= state == XInternAtom(display, "_NET_WM_STATE_ABOVE", False);
             result.sticky |= state == XInternAtom(display, "_NET_WM_STATE_STICKY", False);
         }
         // "On every desktop" is the desktop number with all bits set (Xlib hands it over sign-extended).
-        for (Atom desktop : atomsOf(display, Window(window), "_NET_WM_DESKTOP"))
+        for (Atom desktop : longsProperty(display, Window(window), "_NET_WM_DESKTOP"))
             result.sticky |= (desktop & 0xFFFFFFFFul) == 0xFFFFFFFFul;
     }
     XCloseDisplay(display);

@@ -8,6 +8,7 @@
 #include "support/MainLoop.hpp"
 #include "support/ProgramUnderTest.hpp"
 #include "support/Screenshot.hpp"
+#include "support/WindowProperties.hpp"
 #include "support/XTestDriver.hpp"
 
 #include <gtest/gtest.h>
@@ -66,17 +67,9 @@ class DesktopRoot {
     }
 
     std::optional<long> currentDesktop() {
-        Atom type = None;
-        int format = 0;
-        unsigned long count = 0, after = 0;
-        unsigned char* data = nullptr;
-        std::optional<long> desktop;
-        if (XGetWindowProperty(display_, root_, XInternAtom(display_, "_NET_CURRENT_DESKTOP", False), 0, 1, False,
-                               XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
-            count == 1)
-            desktop = reinterpret_cast<long*>(data)[0];
-        if (data) XFree(data);
-        return desktop;
+        const auto desktop = longsProperty(display_, root_, "_NET_CURRENT_DESKTOP", XA_CARDINAL);
+        if (desktop.size() != 1) return std::nullopt;
+        return long(desktop.front());
     }
 
     // The one output shows a new mode of that size, as a monitor swapped for a smaller one would.

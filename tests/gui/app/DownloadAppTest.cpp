@@ -7,6 +7,7 @@
 #include "support/MainLoop.hpp"
 #include "support/ProgramUnderTest.hpp"
 #include "support/TempDir.hpp"
+#include "support/WindowProperties.hpp"
 #include "support/XTestDriver.hpp"
 
 #include <glib.h>
@@ -32,17 +33,8 @@ std::set<Window> clientWindows() {
     std::set<Window> windows;
     Display* display = XOpenDisplay(nullptr);
     if (!display) return windows;
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, DefaultRootWindow(display), XInternAtom(display, "_NET_CLIENT_LIST", False), 0,
-                           1024, False, XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
-        data) {
-        const auto* ids = reinterpret_cast<const Window*>(data);
-        windows.insert(ids, ids + count);
-        XFree(data);
-    }
+    for (const unsigned long window : longsProperty(display, DefaultRootWindow(display), "_NET_CLIENT_LIST", XA_WINDOW))
+        windows.insert(Window(window));
     XCloseDisplay(display);
     return windows;
 }

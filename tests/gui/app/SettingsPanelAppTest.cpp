@@ -8,6 +8,7 @@
 #include "support/MainLoop.hpp"
 #include "support/ProgramUnderTest.hpp"
 #include "support/WebProcesses.hpp"
+#include "support/WindowProperties.hpp"
 #include "support/XTestDriver.hpp"
 
 // Before Xlib, whose None macro breaks GoogleTest's headers.
@@ -45,48 +46,20 @@ class Desktop {
 
     // The viewable client window with that title, in root coordinates.
     std::optional<WindowBox> viewable(const std::string& title) {
-        const Atom list = XInternAtom(display_, "_NET_CLIENT_LIST", False);
-        Atom type = 0;
-        int format = 0;
-        unsigned long count = 0, after = 0;
-        unsigned char* data = nullptr;
-        if (XGetWindowProperty(display_, DefaultRootWindow(display_), list, 0, 1024, False, XA_WINDOW, &type, &format,
-                               &count, &after, &data) != Success ||
-            !data)
-            return std::nullopt;
-        std::optional<WindowBox> found;
-        const auto* windows = reinterpret_cast<Window*>(data);
-        for (unsigned long i = 0; i < count && !found; ++i) {
+        for (const Window window :
+             longsProperty(display_, DefaultRootWindow(display_), "_NET_CLIENT_LIST", XA_WINDOW)) {
             XWindowAttributes attributes;
-            if (!XGetWindowAttributes(display_, windows[i], &attributes) || attributes.map_state != IsViewable)
-                continue;
-            if (name(windows[i]) != title) continue;
+            if (!XGetWindowAttributes(display_, window, &attributes) || attributes.map_state != IsViewable) continue;
+            if (textProperty(display_, window, "_NET_WM_NAME") != title) continue;
             int x = 0, y = 0;
             Window child = 0;
-            XTranslateCoordinates(display_, windows[i], DefaultRootWindow(display_), 0, 0, &x, &y, &child);
-            found = WindowBox{x, y, attributes.width, attributes.height};
+            XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
+            return WindowBox{x, y, attributes.width, attributes.height};
         }
-        XFree(data);
-        return found;
+        return std::nullopt;
     }
 
   private:
-    std::string name(Window w) {
-        const Atom atom = XInternAtom(display_, "_NET_WM_NAME", False);
-        const Atom utf8 = XInternAtom(display_, "UTF8_STRING", False);
-        Atom type = 0;
-        int format = 0;
-        unsigned long count = 0, after = 0;
-        unsigned char* data = nullptr;
-        if (XGetWindowProperty(display_, w, atom, 0, 256, False, utf8, &type, &format, &count, &after, &data) !=
-                Success ||
-            !data)
-            return {};
-        std::string text(reinterpret_cast<char*>(data), count);
-        XFree(data);
-        return text;
-    }
-
     Display* display_;
 };
 

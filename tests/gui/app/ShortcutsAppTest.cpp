@@ -8,6 +8,7 @@
 #include "support/MainLoop.hpp"
 #include "support/ProgramUnderTest.hpp"
 #include "support/ShownWindows.hpp"
+#include "support/WindowProperties.hpp"
 #include "support/XTestDriver.hpp"
 
 // Before Xlib, whose None macro breaks GoogleTest's headers.
@@ -58,15 +59,15 @@ class Desktop {
     ~Desktop() { XCloseDisplay(display_); }
 
     std::optional<Window> activeWindow() {
-        return property(DefaultRootWindow(display_), XInternAtom(display_, "_NET_ACTIVE_WINDOW", False), XA_WINDOW);
+        const auto active = longsProperty(display_, DefaultRootWindow(display_), "_NET_ACTIVE_WINDOW", XA_WINDOW);
+        if (active.empty()) return std::nullopt;
+        return Window(active.front());
     }
 
     std::string activeTitle() {
-        const Atom name = XInternAtom(display_, "_NET_WM_NAME", False);
-        const Atom utf8 = XInternAtom(display_, "UTF8_STRING", False);
         const auto window = activeWindow();
         if (!window || *window == 0) return {};
-        return text(*window, name, utf8);
+        return textProperty(display_, *window, "_NET_WM_NAME");
     }
 
     // Asks the window manager to make the window active again, as a task bar would.
@@ -106,35 +107,6 @@ class Desktop {
     }
 
   private:
-    std::optional<Window> property(Window w, Atom atom, Atom type) {
-        Atom actual = 0;
-        int format = 0;
-        unsigned long count = 0, after = 0;
-        unsigned char* data = nullptr;
-        if (XGetWindowProperty(display_, w, atom, 0, 1, False, type, &actual, &format, &count, &after, &data) !=
-                Success ||
-            !data || count == 0) {
-            if (data) XFree(data);
-            return std::nullopt;
-        }
-        const Window result = *reinterpret_cast<Window*>(data);
-        XFree(data);
-        return result;
-    }
-    std::string text(Window w, Atom atom, Atom type) {
-        Atom actual = 0;
-        int format = 0;
-        unsigned long count = 0, after = 0;
-        unsigned char* data = nullptr;
-        if (XGetWindowProperty(display_, w, atom, 0, 1024, False, type, &actual, &format, &count, &after, &data) !=
-                Success ||
-            !data)
-            return {};
-        std::string result(reinterpret_cast<char*>(data), count);
-        XFree(data);
-        return result;
-    }
-
     Display* display_;
 };
 

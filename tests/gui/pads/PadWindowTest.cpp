@@ -8,6 +8,7 @@
 #include "support/MainLoop.hpp"
 #include "support/Screenshot.hpp"
 #include "support/TempDir.hpp"
+#include "support/WindowProperties.hpp"
 #include "support/XTestDriver.hpp"
 #include "unit/pads/PadFakes.hpp"
 
@@ -62,21 +63,10 @@ bool hasNetWmState(Gtk::Window& window, const char* stateName) {
     auto gdkWindow = window.get_window();
     if (!gdkWindow) return false;
     Display* display = GDK_WINDOW_XDISPLAY(gdkWindow->gobj());
-    const Atom wmState = XInternAtom(display, "_NET_WM_STATE", False);
     const Atom wanted = XInternAtom(display, stateName, False);
-    Atom type;
-    int format;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
     bool found = false;
-    if (XGetWindowProperty(display, GDK_WINDOW_XID(gdkWindow->gobj()), wmState, 0, 64, False, XA_ATOM, &type, &format,
-                           &count, &after, &data) == Success &&
-        data) {
-        auto* atoms = reinterpret_cast<Atom*>(data);
-        for (unsigned long i = 0; i < count; ++i)
-            found = found || atoms[i] == wanted;
-        XFree(data);
-    }
+    for (const unsigned long atom : longsProperty(display, GDK_WINDOW_XID(gdkWindow->gobj()), "_NET_WM_STATE", XA_ATOM))
+        found = found || atom == wanted;
     return found;
 }
 
