@@ -157,22 +157,18 @@ void X11EventConnection::dispatchPending() {
     }
 }
 
-bool X11EventConnection::withErrorsTrapped(const std::function<void()>& calls) {
-    if (!display_) return false;
-    XSync(display_, False);
-    const int before = trappedErrors;
-    auto* previous = XSetErrorHandler(countError);
-    calls();
-    XSync(display_, False);
-    XSetErrorHandler(previous);
-    return trappedErrors == before;
-}
+bool X11EventConnection::withErrorsTrapped(const std::function<void()>& calls) { return trapErrors(calls, true); }
 
-bool X11EventConnection::withReplyErrorsTrapped(const std::function<void()>& calls) {
+bool X11EventConnection::withReplyErrorsTrapped(const std::function<void()>& calls) { return trapErrors(calls, false); }
+
+bool X11EventConnection::trapErrors(const std::function<void()>& calls, bool fenced) {
     if (!display_) return false;
+    // The fences make every error of the calls, and only theirs, arrive while the handler is ours.
+    if (fenced) XSync(display_, False);
     const int before = trappedErrors;
     auto* previous = XSetErrorHandler(countError);
     calls();
+    if (fenced) XSync(display_, False);
     XSetErrorHandler(previous);
     return trappedErrors == before;
 }

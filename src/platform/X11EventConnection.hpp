@@ -54,6 +54,7 @@ class X11EventConnection {
     struct Source;
 
   private:
+    bool trapErrors(const std::function<void()>& calls, bool fenced);
     void updateRawMask();
     void updateRootMask();
 
