@@ -219,7 +219,7 @@ class NotificationFlow : public testing::Test {
 
     bool sidebarBadged() const { return redPixels() >= redBefore + 5; }
 
-    // The program asks for the permission once the page has loaded; a note raised before the answer is lost.
+    // The permission the page reports each time it waits for the word.
     bool permissionGranted() {
         return runUntil([this] { return permission == "granted"; }, 30);
     }
