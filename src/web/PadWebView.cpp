@@ -262,6 +262,7 @@ void PadWebView::installUserScripts(const WebPadInfo& info, const PadRecipe& rec
     };
     add(notificationShimScript());
     add(notificationPermissionScript());
+    add(serviceWorkerNotificationScript());
     if (!recipe.recipeScript.empty()) add(recipe.recipeScript);
     add(GlobalScript::makeBootstrapScript(TAV_APP_ID, info.isMainPad, padID_,
                                           workspaceIDWithout(info.workspaceID, recipe.id.value_or(""))));

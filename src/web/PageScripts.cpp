@@ -106,6 +106,33 @@ const std::string& notificationPermissionScript() {
     return script;
 }
 
+const std::string& serviceWorkerNotificationScript() {
+    static const std::string script = R"JS((function () {
+    var R = window.ServiceWorkerRegistration, N = window.Notification;
+    if (typeof R !== 'function' || typeof N !== 'function' || typeof R.prototype.showNotification !== 'function')
+        return;
+    // Held until closed, so a note of the page stays clickable.
+    var open = new Set();
+    R.prototype.showNotification = function (title, options) {
+        var registration = this, args = arguments.length;
+        return new Promise(function (resolve) {
+            if (args < 1) throw new TypeError('Not enough arguments');
+            if (!registration.active) throw new TypeError('Registration does not have an active worker');
+            if (N.permission !== 'granted') throw new TypeError('Registration does not have notification permission');
+            // Actions belong to worker notifications alone; a page's notification refuses them.
+            var own = {};
+            if (options) for (var key in options) if (key !== 'actions') own[key] = options[key];
+            var note = new N(String(title), own);
+            open.add(note);
+            note.addEventListener('close', function () { open.delete(note); });
+            note.addEventListener('click', function () { window.focus(); });
+            resolve();
+        });
+    };
+})();)JS";
+    return script;
+}
+
 const std::string& messageBridgeScript() {
     // Runs in the message world: the page cannot replace what it calls here.
     static const std::string script = R"JS((function () {

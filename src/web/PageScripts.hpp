@@ -17,6 +17,11 @@ const std::string& notificationShimScript();
 // The engine answers a request made outside a user gesture with "denied" even where the origin already holds
 // the permission, so pages that ask at start-up would never notify; such an origin is answered "granted".
 const std::string& notificationPermissionScript();
+// The engine posts a service worker's notifications itself, past every view; a page's
+// ServiceWorkerRegistration.showNotification becomes a notification of the page instead, which the view
+// hands on like any other. Its click gives the page the focus: the worker's notificationclick cannot be
+// reached from here.
+const std::string& serviceWorkerNotificationScript();
 
 // Message handlers live only in this script world, which page scripts and frames cannot reach. The bridge
 // script, injected into top-level documents alone, passes on what the document dispatches to it as the

@@ -71,6 +71,22 @@ const std::string engineFlood = R"(
     await fetch("/raised");
 )";
 
+// A worker that takes over its page at once and does nothing else.
+const std::string serviceWorker = R"(
+self.addEventListener("install", () => self.skipWaiting());
+self.addEventListener("activate", event => event.waitUntil(clients.claim()));
+)";
+
+// Chat clients show their notes through the service worker's registration once a worker is registered; the page
+// says when it has the focus.
+const std::string workerNotification = R"(
+    window.addEventListener("focus", () => fetch("/focused"));
+    await navigator.serviceWorker.register("/sw.js");
+    const registration = await navigator.serviceWorker.ready;
+    await registration.showNotification("Hello", {body: "World", tag: "chat"});
+    await fetch("/raised");
+)";
+
 const std::string shimMessage = R"(
     window.__handleNotficationShim = id => fetch("/clicked?id=" + id);
     document.dispatchEvent(new CustomEvent("tavloren-message", {detail: JSON.stringify(
@@ -139,13 +155,24 @@ class NotificationFlow : public testing::Test {
             clickedQuery = query;
             return LoopbackServer::Response{.contentType = "text/plain", .body = "ok"};
         });
-        for (const char* path : {"/raised", "/armed"})
+        web.serve("/sw.js", LoopbackServer::Response{.contentType = "application/javascript", .body = serviceWorker});
+        for (const char* path : {"/raised", "/armed", "/focused"})
             web.serve(path, LoopbackServer::Response{.contentType = "text/plain", .body = "ok"});
     }
 
     // One workspace whose main pad shows the page; unless `focused`, the index page is the one shown.
     void launchWith(const std::string& raise, bool badgeOnly, bool focused = false) {
-        web.serve("/notes", LoopbackServer::Response{.body = pageWith(raise)});
+        launchPage(pageWith(raise), badgeOnly, focused);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(runUntil([this] { return web.hits("/go") > 0; }, 60)) << "the pad loads its page";
+        ASSERT_TRUE(runUntil([this] { return (before = trayColour()).has_value(); }, 30))
+            << "the status item shows an image";
+        ASSERT_FALSE(redish(*before)) << "nothing is unread yet";
+        redBefore = redPixels();
+    }
+
+    void launchPage(const std::string& page, bool badgeOnly, bool focused) {
+        web.serve("/notes", LoopbackServer::Response{.body = page});
 
         PadInfo pad;
         pad.padID = "PAD-NOTES-1";
@@ -178,11 +205,6 @@ class NotificationFlow : public testing::Test {
         app.emplace();
         ASSERT_TRUE(app->started());
         ASSERT_TRUE(runUntil([this] { return !tray.registrations().empty(); }, 30)) << "the status item registers";
-        ASSERT_TRUE(runUntil([this] { return web.hits("/go") > 0; }, 60)) << "the pad loads its page";
-        ASSERT_TRUE(runUntil([this] { return (before = trayColour()).has_value(); }, 30))
-            << "the status item shows an image";
-        ASSERT_FALSE(redish(*before)) << "nothing is unread yet";
-        redBefore = redPixels();
     }
 
     std::optional<Colour> trayColour() {
@@ -197,7 +219,7 @@ class NotificationFlow : public testing::Test {
 
     bool sidebarBadged() const { return redPixels() >= redBefore + 5; }
 
-    // The program asks for the permission once the page has loaded; a note raised before the answer is lost.
+    // The permission the page reports each time it waits for the word.
     bool permissionGranted() {
         return runUntil([this] { return permission == "granted"; }, 30);
     }
@@ -260,6 +282,78 @@ TEST_F(NotificationFlow, ABadgeOnlyWorkspaceOnlyMarksTheTray) {
         << "the page raised its notification";
     EXPECT_TRUE(runUntil([this] { return trayRed(); }, 10)) << "the tray image shows the unread note";
     EXPECT_TRUE(runUntil([this] { return sidebarBadged(); }, 10)) << "the sidebar icon carries the badge";
+    runFor(2.0);
+    EXPECT_TRUE(notifications.received().empty());
+}
+
+// Chat clients raise what arrived while they were away as soon as their first script runs.
+TEST_F(NotificationFlow, ANoteRaisedByThePagesFirstScriptReachesTheDesktop) {
+    web.serve("/first", [this](const std::string&, const std::string& query) {
+        permission = query;
+        return LoopbackServer::Response{.contentType = "text/plain", .body = "ok"};
+    });
+    launchPage(R"(<!DOCTYPE html><html><head><meta charset="utf-8"><title>Notes</title><script>
+fetch("/first?" + Notification.permission);
+if (Notification.permission === "granted") new Notification("Early", {body: "while loading"});
+</script></head><body>notes</body></html>)",
+               false, false);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(runUntil([this] { return web.hits("/first") == 1; }, 60)) << "the page's first script ran";
+    EXPECT_EQ(permission, "granted");
+    EXPECT_TRUE(runUntil(
+        [this] {
+            const auto received = notifications.received();
+            return received.size() == 1 && received[0].summary == "Early";
+        },
+        30))
+        << "the note reaches the desktop";
+}
+
+std::string stringHint(const ReceivedNotification& note, const char* name) {
+    auto value = note.hint(name);
+    return value && g_variant_is_of_type(value.get(), G_VARIANT_TYPE_STRING)
+               ? g_variant_get_string(value.get(), nullptr)
+               : "";
+}
+
+// The engine would post a worker's note itself, bypassing the program; it is the program's own note instead.
+TEST_F(NotificationFlow, AServiceWorkerNoteIsTheProgramsAndItsClickShowsTheWorkspace) {
+    launchWith(workerNotification, false);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(permissionGranted()) << "the page's permission: " << permission;
+    go = true;
+
+    ASSERT_TRUE(runUntil([this] { return web.hits("/raised") == 1; }, 30)) << "the page showed its note";
+    ASSERT_TRUE(runUntil([this] { return !notifications.received().empty(); }, 30)) << "no Notify arrived";
+    runFor(1.0);
+    const auto received = notifications.received();
+    ASSERT_EQ(received.size(), 1u) << "the engine posted one of its own";
+    EXPECT_EQ(received[0].summary, "Hello");
+    EXPECT_EQ(received[0].body, "World");
+    EXPECT_EQ(stringHint(received[0], "desktop-entry"), TAV_APP_ID);
+    EXPECT_TRUE(received[0].hint("image-data")) << "the workspace's icon";
+    const auto quiet = received[0].hint("suppress-sound");
+    EXPECT_TRUE(quiet && g_variant_get_boolean(quiet.get()));
+    EXPECT_TRUE(runUntil([this] { return trayRed(); }, 30)) << "the tray image shows the unread note";
+    EXPECT_TRUE(runUntil([this] { return sidebarBadged(); }, 30)) << "the sidebar icon carries the badge";
+    EXPECT_NE(focusedWorkspace(), workspaceID);
+
+    const int focusedBefore = web.hits("/focused");
+    notifications.invokeAction(received[0].id, "default");
+    EXPECT_TRUE(runUntil([] { return focusedWorkspace() == workspaceID; }, 30)) << "the workspace is shown";
+    EXPECT_TRUE(runUntil([&] { return web.hits("/focused") > focusedBefore; }, 30)) << "the page has the focus";
+    EXPECT_TRUE(runUntil([this] { return !trayRed(); }, 30)) << "the clicked note is no longer unread";
+}
+
+TEST_F(NotificationFlow, ABadgeOnlyWorkspacesServiceWorkerNoteOnlyMarksTheTray) {
+    launchWith(workerNotification, true);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(permissionGranted()) << "the page's permission: " << permission;
+    go = true;
+
+    ASSERT_TRUE(runUntil([this] { return web.hits("/raised") == 1; }, 30)) << "the page showed its note";
+    EXPECT_TRUE(runUntil([this] { return trayRed(); }, 30)) << "the tray image shows the unread note";
+    EXPECT_TRUE(runUntil([this] { return sidebarBadged(); }, 30)) << "the sidebar icon carries the badge";
     runFor(2.0);
     EXPECT_TRUE(notifications.received().empty());
 }

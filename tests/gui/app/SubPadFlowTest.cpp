@@ -50,6 +50,21 @@ fetch("/seen?" + encodeURIComponent(document.cookie)).then(async () => {
 });
 </script></head><body>thread</body></html>)";
 
+// The child shows its note through a service worker registration, as chat clients do once a worker is registered.
+const std::string workerChildPage = R"(<!DOCTYPE html><html><head><meta charset="utf-8"><title>Thread</title>
+<script>
+navigator.serviceWorker.register("/sw.js").then(() => navigator.serviceWorker.ready).then(async registration => {
+    await Notification.requestPermission();
+    await registration.showNotification("From the worker", {body: "hello"});
+    fetch("/raised");
+});
+</script></head><body>thread</body></html>)";
+
+const std::string serviceWorker = R"(
+self.addEventListener("install", () => self.skipWaiting());
+self.addEventListener("activate", event => event.waitUntil(clients.claim()));
+)";
+
 const std::string windowOpen = R"(window.open("/child", "thread", "left=100,top=100,width=420,height=150");)";
 const std::string linkClick = R"(document.getElementById("link").click();)";
 
@@ -126,7 +141,8 @@ class SubPadFlow : public testing::Test {
             seenCookies = query;
             return LoopbackServer::Response{.contentType = "text/plain", .body = "ok"};
         });
-        for (const char* path : {"/armed", "/clicked"})
+        web.serve("/sw.js", LoopbackServer::Response{.contentType = "application/javascript", .body = serviceWorker});
+        for (const char* path : {"/armed", "/clicked", "/raised"})
             web.serve(path, LoopbackServer::Response{.contentType = "text/plain", .body = "ok"});
         web.serve("/child", LoopbackServer::Response{.body = childPage});
     }
@@ -224,6 +240,29 @@ TEST_F(SubPadFlow, WindowOpenGivesAStoredSubPadAtItsFrameWithTheOpenersCookiesAn
     input.click();
     EXPECT_TRUE(runUntil([] { return subPads().empty(); }, 30)) << "the close button closes the sub pad";
     EXPECT_EQ(storedPads().size(), 1u) << "the main pad stays; the index pad is made only when shown";
+}
+
+// The engine would post a worker's note itself; a sub pad's is the program's note of its opener's workspace.
+TEST_F(SubPadFlow, ASubPadsServiceWorkerNoteReachesItsOpenersWorkspace) {
+    web.serve("/child", LoopbackServer::Response{.body = workerChildPage});
+    writeWorkspace(windowOpen, false, false);
+    launch();
+    ASSERT_FALSE(HasFatalFailure());
+    clickInOpener();
+    ASSERT_FALSE(HasFatalFailure());
+
+    ASSERT_TRUE(runUntil([this] { return web.hits("/raised") == 1; }, 30)) << "the sub pad showed its note";
+    ASSERT_TRUE(runUntil([this] { return !notifications.received().empty(); }, 30)) << "no Notify arrived";
+    runFor(1.0);
+    const auto received = notifications.received();
+    ASSERT_EQ(received.size(), 1u) << "the engine posted one of its own";
+    EXPECT_EQ(received[0].summary, "From the worker");
+    const auto entry = received[0].hint("desktop-entry");
+    EXPECT_TRUE(entry && g_variant_get_string(entry.get(), nullptr) == std::string(TAV_APP_ID));
+    EXPECT_TRUE(received[0].hint("image-data")) << "the workspace's icon";
+
+    notifications.invokeAction(received[0].id, "default");
+    EXPECT_TRUE(runUntil([] { return storedFocusedWorkspace() == workspaceID; }, 30)) << "the opener's workspace";
 }
 
 TEST_F(SubPadFlow, ATargetBlankLinkInAPrivateWorkspaceSharesItsCookiesAndCtrlWClosesIt) {

@@ -272,6 +272,55 @@ INSTANTIATE_TEST_SUITE_P(Origins, StartupPermissionAsk,
                                          StartupAsk{"OtherOrigin", false, "denied"}),
                          [](const testing::TestParamInfo<StartupAsk>& info) { return info.param.name; });
 
+// A page showing its note through its service worker registration; the engine would post that note itself.
+struct WorkerNote {
+    const char* name;
+    bool originGranted;
+    const char* outcome; // what the page's promise gave
+};
+
+void PrintTo(const WorkerNote& c, std::ostream* out) { *out << c.name; }
+
+class ServiceWorkerNote : public WebNotificationTest, public testing::WithParamInterface<WorkerNote> {};
+
+TEST_P(ServiceWorkerNote, GoesThroughTheViewOrIsRefusedAsTheEngineWould) {
+    records.workspaces["ws"].badgeOnly = true; // the program itself asks nothing
+    if (GetParam().originGranted) records.addresses = {server.url("/inbox")};
+    server.serve("/sw.js", LoopbackServer::Response{.contentType = "application/javascript", .body = R"(
+        self.addEventListener('install', () => self.skipWaiting());
+        self.addEventListener('activate', event => event.waitUntil(clients.claim()));)"});
+    server.serve("/", LoopbackServer::Response{.body = R"(<script>
+        navigator.serviceWorker.register('/sw.js').then(() => navigator.serviceWorker.ready).then(registration =>
+            registration.showNotification('T', {body: 'B', tag: 'g', actions: [{action: 'reply', title: 'Reply'}]}))
+        .then(() => fetch('/clicked?shown'), e => fetch('/clicked?' + e.name));
+    </script>)"});
+    auto view = makeView();
+    view->load(server.url("/"));
+
+    ASSERT_TRUE(runUntil([&] { return server.hits("/clicked") == 1; }, 20));
+    EXPECT_EQ(clickedQuery, GetParam().outcome);
+    if (!GetParam().originGranted) {
+        runFor(0.5);
+        EXPECT_TRUE(notes.received.empty());
+        return;
+    }
+    ASSERT_TRUE(runUntil([&] { return notes.received.size() == 1; }, 10));
+    const auto note = notes.received.back();
+    EXPECT_EQ(note.workspaceID, "ws");
+    EXPECT_EQ(note.title, "T");
+    EXPECT_EQ(note.body, "B");
+    EXPECT_EQ(note.tag, "g");
+    EXPECT_EQ(note.origin, "http://127.0.0.1:" + std::to_string(server.port()));
+    EXPECT_EQ(note.hash, view->hash());
+    EXPECT_FALSE(note.shim);
+    EXPECT_TRUE(WebNotifier::click(note.id)) << "a click reaches the page's note";
+}
+
+INSTANTIATE_TEST_SUITE_P(Origins, ServiceWorkerNote,
+                         testing::Values(WorkerNote{"GrantedOrigin", true, "shown"},
+                                         WorkerNote{"OtherOrigin", false, "TypeError"}),
+                         [](const testing::TestParamInfo<WorkerNote>& info) { return info.param.name; });
+
 // Only notifications are allowed; the page's other requests are refused without asking anyone.
 TEST_F(WebNotificationTest, OtherPermissionRequestsAreRefused) {
     server.serve("/", LoopbackServer::Response{.body = R"(<script>
