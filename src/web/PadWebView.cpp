@@ -940,13 +940,18 @@ void PadWebView::loadStarted() {
     loadingErrorPage_ = errorPageRequested_;
     errorPageRequested_ = false;
     if (!registered_ || loadingErrorPage_) return;
+    handOverToBrowser();
+}
+
+bool PadWebView::handOverToBrowser() {
+    if (!justRequestOpenInExternalBrowser) return false;
     const auto address = nonEmpty(webkit_web_view_get_uri(view_));
-    // A window opened empty loads "about:blank" first; the address the page sets afterwards is the real one.
-    if (address && addressScheme(*address) != "about" && justRequestOpenInExternalBrowser) {
-        justRequestOpenInExternalBrowser = false;
-        env_.opener.open(*address, false);
-        env_.host.closePad(padID_, true);
-    }
+    // A window opened empty shows "about:blank" first; the address the page sets afterwards is the real one.
+    if (!address || addressScheme(*address) == "about") return false;
+    justRequestOpenInExternalBrowser = false;
+    env_.opener.open(*address, false);
+    env_.host.closePad(padID_, true);
+    return true;
 }
 
 void PadWebView::loadCommitted() {
@@ -1021,6 +1026,8 @@ void PadWebView::faviconChanged() {
 
 void PadWebView::addressChanged() {
     if (closed_) return;
+    // A load another page started here may report its address only after its start; the pad may be gone then.
+    if (registered_ && !loadingErrorPage_ && handOverToBrowser()) return;
     if (auto address = nonEmpty(webkit_web_view_get_uri(view_))) env_.host.padAddressChanged(padID_, *address);
 }
 

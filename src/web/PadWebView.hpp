@@ -138,6 +138,9 @@ class PadWebView : public PadContent {
 
     bool decidePolicy(void* decision, int type);
     void loadStarted();
+    // With the one-shot flag set, the first real address the view shows goes to the browser and the pad closes;
+    // true when it did.
+    bool handOverToBrowser();
     void loadCommitted();
     void loadFinished();
     void loadFailed(int event, const std::string& errorDomain, int code, const std::string& failingURI,

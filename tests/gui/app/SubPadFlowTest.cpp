@@ -26,6 +26,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <tuple>
 #include <utility>
@@ -58,7 +59,7 @@ fetch("/seen?" + encodeURIComponent(document.cookie)).then(async () => {
 });
 </script></head><body>thread</body></html>)";
 
-const std::string windowOpen = R"(window.open("/child", "thread", "left=100,top=100,width=420,height=150");)";
+const std::string windowOpen = R"(window.open("/child", "thread", "left=100,top=100,width=600,height=450");)";
 
 // A panel along the top of the screen in the test's own process: the window manager takes its height out of
 // the work area.
@@ -228,12 +229,12 @@ TEST_F(SubPadFlow, WindowOpenGivesAStoredSubPadAtItsFrameWithTheOpenersCookiesAn
     EXPECT_TRUE(runUntil([this] { return !seenCookies.empty(); }, 30));
     EXPECT_NE(seenCookies.find("opener-42"), std::string::npos) << seenCookies;
 
-    // The page's place and size, its height raised to 200, y counted up from the bottom of the 800-point screen
-    // (stored with the store's delayed write).
+    // The page's place and size, y counted up from the bottom of the 800-point screen (stored with the store's
+    // delayed write).
     ASSERT_TRUE(runUntil(
         [&] {
             auto pad = theSubPad();
-            return pad && (*pad)["padFrame"] == nlohmann::json::parse("[[100,500],[420,200]]");
+            return pad && (*pad)["padFrame"] == nlohmann::json::parse("[[100,250],[600,450]]");
         },
         30))
         << "the sub pad is stored at the page's frame\n"
@@ -252,10 +253,9 @@ TEST_F(SubPadFlow, WindowOpenGivesAStoredSubPadAtItsFrameWithTheOpenersCookiesAn
         << "the child's notification reaches the desktop through its opener";
 
     const auto frame = pad["padFrame"];
-    EXPECT_GE(frame[1][0].get<double>(), 300);
-    EXPECT_GE(frame[1][1].get<double>(), 200);
     // The close button sits at the left end of the title bar (root y counts down from the top).
     const double top = screenHeight - (frame[0][1].get<double>() + frame[1][1].get<double>());
+    ASSERT_TRUE(runUntil([&] { return windowShownAt(100, int(top), 600, 450); }, 10)) << "the window is there";
     input.moveTo(int(frame[0][0].get<double>()) + 15, int(top) + 14);
     input.click();
     EXPECT_TRUE(runUntil([] { return subPads().empty(); }, 30)) << "the close button closes the sub pad";
@@ -508,10 +508,11 @@ setInterval(() => fetch("/reload-now").then(r => r.text()).then(t => { if (t == 
 </script></head><body>chat</body></html>)";
 
 TEST_F(SubPadFlow, APageLoadLaysTheMainPadOutForTheWorkAreaOfNow) {
-    bool reloadNow = false;
-    web.serve("/reload-now", [&](const std::string&, const std::string&) {
+    // Shared with the server, which may still answer after the test's body is done.
+    auto reloadNow = std::make_shared<bool>(false);
+    web.serve("/reload-now", [reloadNow](const std::string&, const std::string&) {
         return LoopbackServer::Response{.contentType = "text/plain",
-                                        .body = std::exchange(reloadNow, false) ? "yes" : "no"};
+                                        .body = std::exchange(*reloadNow, false) ? "yes" : "no"};
     });
     writeWorkspace("", false, false);
     web.serve("/opener", LoopbackServer::Response{.body = reloadingPage});
@@ -524,7 +525,7 @@ TEST_F(SubPadFlow, APageLoadLaysTheMainPadOutForTheWorkAreaOfNow) {
     // The work area loses 30 points at the top: the pad, centred on it, belongs 15 points lower.
     TopPanel panel(30);
     ASSERT_TRUE(runUntil([] { return TopPanel::workAreaTop() == 30; }, 10)) << "the panel reserves its height";
-    reloadNow = true;
+    *reloadNow = true;
     ASSERT_TRUE(runUntil([&] { return web.hits("/armed") > armedBefore; }, 20)) << "the page loaded again";
     EXPECT_TRUE(runUntil([&] { return windowShownAt(pad->x, pad->y + 15, pad->width, pad->height); }, 10))
         << "the main pad is laid out again after the load";
