@@ -60,7 +60,7 @@ class Host : public WebPadHost {
                     PadContentMaker) override {
         return false;
     }
-    void applyRequestedFrame(const std::string&, const Rect&) override {}
+    void applyRequestedFrame(const std::string&, const std::string&, const Rect&) override {}
     void updatePadInfo(const std::string&, const std::string&, bool) override {}
     void padLoadFinished(const std::string&) override { ++finished; }
     void padLoadFailed(const std::string&) override { ++finished; }

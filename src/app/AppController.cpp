@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <utility>
 
 namespace tav {
 
@@ -294,22 +295,43 @@ std::shared_ptr<AppPad> AppController::openSubPad(const std::string& openerPadID
 
 void AppController::applyRequestedFrame(const std::string& padID, const Rect& frame) {
     if (!frame.isFinite() || frame == Rect{}) return;
+    // A main pad keeps its place at the edge.
+    const auto record = store_.padInfos().find(padID);
+    if (record == store_.padInfos().end() || record->second.isMainPad) return;
     const auto screen = currMainScreen_ ? currMainScreen_ : parts_.screens.screenUnderMouse();
     const auto screenFrame = screen ? parts_.screens.screenFrame(*screen) : std::nullopt;
-    if (!screenFrame || !rects::intersects(frame, *screenFrame)) return;
+    // A size without a place (origin zero) is centred by the pad itself.
+    const bool placed = frame.x != 0 || frame.y != 0;
+    if (placed && (!screenFrame || !rects::intersects(frame, *screenFrame))) return;
     store_.setPadFrame(padID, frame);
     if (auto controller = padController(padID); controller && !controller->closed()) controller->applyFrame(false);
 }
 
 std::shared_ptr<AppPad> AppController::makePadController(const std::string& padID, bool isMainPad,
                                                          PadContentMaker makeContent) {
+    auto outer = std::exchange(padInSetup_, padID);
+    const bool outerClose = std::exchange(closeAfterSetup_, false);
     auto controller = parts_.padFactory.makePad(padID, isMainPad, std::move(makeContent));
+    padInSetup_ = std::move(outer);
+    const bool closeNow = std::exchange(closeAfterSetup_, outerClose);
     if (controller) pads_.push_back(controller);
+    if (controller && closeNow) {
+        // After the caller's own steps, which still hold the controller.
+        std::weak_ptr<AppController*> weak = self_;
+        parts_.scheduler.post([weak, id = padID] {
+            if (auto self = weak.lock()) (*self)->closePad(id, true);
+        });
+    }
     return controller;
 }
 
-void AppController::closePad(const std::string& padID, bool closeWorkspace) {
+void AppController::closePad(const std::string& requestedID, bool closeWorkspace) {
+    // The caller's text may belong to the pad's own content, which goes with the pad.
+    const std::string padID = requestedID;
     auto controller = padController(padID);
+    // A pad whose content asked to close while it was being set up (a stored "tavloren:close") closes as soon
+    // as it is listed.
+    if (!controller && padInSetup_ == padID) closeAfterSetup_ = true;
     if (!controller) return;
     const auto& records = store_.padInfos();
     const auto record = records.find(padID);

@@ -97,9 +97,9 @@ class AppController final : public WebNotificationHost,
     std::shared_ptr<AppPad> makePadController(const std::string& padID, bool isMainPad,
                                               PadContentMaker makeContent = nullptr);
     // A frame a page asked for its sub pad: kept when it is not zero and meets the main screen (or the one
-    // under the mouse).
+    // under the mouse), or when it gives a size only (origin zero), which the pad centres.
     void applyRequestedFrame(const std::string& padID, const Rect& frame);
-    void closePad(const std::string& padID, bool closeWorkspace);
+    void closePad(const std::string& requestedID, bool closeWorkspace);
     void closeWorkspace(const std::string& workspaceID);
     void setPadFullscreen(const std::string& padID, bool inFullscreen);
     // A page reported an icon: stored, and a main pad's becomes its workspace's picture in the sidebar.
@@ -238,6 +238,9 @@ class AppController final : public WebNotificationHost,
     MissionControlObserver missionControlObserver_;
     TimerHandle monitorMissionControlTimer_;
     WorkspaceLoadQueue loadQueue_;
+    // The pad makePadController sets up now, and whether it asked to close meanwhile.
+    std::optional<std::string> padInSetup_;
+    bool closeAfterSetup_ = false;
     // Timers hold this weakly.
     std::shared_ptr<AppController*> self_;
 };

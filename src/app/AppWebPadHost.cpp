@@ -3,6 +3,8 @@
 #include "app/AppController.hpp"
 #include "app/LivePads.hpp"
 #include "app/PageCommandTargets.hpp"
+#include "app/RequestedPadFrame.hpp"
+#include "pads/GdkScreenSource.hpp"
 #include "pads/PadController.hpp"
 #include "state/DataStore.hpp"
 
@@ -15,8 +17,16 @@ bool AppWebPadHost::openSubPad(const std::string& parentPadID, const std::string
     return app_.openSubPad(parentPadID, domainID, url, frame, std::move(makeContent)) != nullptr;
 }
 
-void AppWebPadHost::applyRequestedFrame(const std::string& padID, const Rect& frame) {
-    app_.applyRequestedFrame(padID, frame);
+void AppWebPadHost::applyRequestedFrame(const std::string& padID, const std::string& openerPadID,
+                                        const Rect& pageFrame) {
+    const auto screens = screens_.screens();
+    const auto opener = live_.find(openerPadID);
+    auto screen = opener && opener->pad() ? screenOfFrame(screens, opener->pad()->frame()) : std::nullopt;
+    if (!screen) screen = screens_.screenUnderMouse();
+    if (!screen && !screens.empty()) screen = screens.front();
+    if (!screen) return;
+    const Rect frame = requestedPadFrame(pageFrame, *screen, GdkScreenSource::primaryGeometry());
+    if (frame != Rect{}) app_.applyRequestedFrame(padID, frame);
 }
 
 void AppWebPadHost::updatePadInfo(const std::string& padID, const std::string& iconURL, bool primary) {
@@ -27,6 +37,8 @@ void AppWebPadHost::padLoadFinished(const std::string& padID) {
     if (auto pad = live_.find(padID)) {
         pad->loaded = true;
         pad->errored = false;
+        // The page's own minimum width is gone with it; a recipe's stays.
+        pad->updateMinWidth(0);
     }
     app_.pageLoadEnded(padID);
 }

@@ -8,15 +8,17 @@ namespace tav {
 class AppController;
 class DataStore;
 class LivePads;
+class PadScreenSource;
 
 class AppWebPadHost final : public WebPadHost {
   public:
-    AppWebPadHost(AppController& app, DataStore& store, LivePads& live) : app_(app), store_(store), live_(live) {}
+    AppWebPadHost(AppController& app, DataStore& store, LivePads& live, PadScreenSource& screens)
+        : app_(app), store_(store), live_(live), screens_(screens) {}
 
     void closePad(const std::string& padID, bool closeWorkspace) override;
     bool openSubPad(const std::string& parentPadID, const std::string& domainID, const std::string& url,
                     std::optional<Rect> frame, PadContentMaker makeContent) override;
-    void applyRequestedFrame(const std::string& padID, const Rect& frame) override;
+    void applyRequestedFrame(const std::string& padID, const std::string& openerPadID, const Rect& pageFrame) override;
     void updatePadInfo(const std::string& padID, const std::string& iconURL, bool primary) override;
     void padLoadFinished(const std::string& padID) override;
     void padLoadFailed(const std::string& padID) override;
@@ -33,6 +35,7 @@ class AppWebPadHost final : public WebPadHost {
     AppController& app_;
     DataStore& store_;
     LivePads& live_;
+    PadScreenSource& screens_;
 };
 
 } // namespace tav

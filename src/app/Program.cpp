@@ -109,7 +109,7 @@ Program::Program(std::function<void()> quit)
                   if (configMenu.menuShown()) configMenu.hide(true);
                   return menus.popUp(false, std::move(closed));
               }),
-      webPadHost(controller, store, livePads), favouritePanel(store, controller),
+      webPadHost(controller, store, livePads, screenSource), favouritePanel(store, controller),
       indexPageRequests({controller, store, livePads, favouritePanel, menus, resources::path("images"), quit}),
       webRecords(store, recipes),
       prompt(controller, promptPlace(store),

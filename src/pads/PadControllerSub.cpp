@@ -155,8 +155,9 @@ void PadControllerSub::moveToActiveSpace() {
     if (isFullscreen || !pad_) return;
     pad_->orderOut();
     pad_->moveToCurrentDesktop();
-    // Unlike a main pad's, it never activates the program.
-    if (shown) pad_->orderFront();
+    // It comes and goes with the main pad: while the pads are out it stays out, where no click outside would
+    // hide it. Unlike a main pad's, it never activates the program.
+    if (shown && services_.store.globalPrefs().mainState == PadState::Normal) pad_->orderFront();
 }
 
 void PadControllerSub::showContextMenu() {

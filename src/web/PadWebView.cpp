@@ -29,6 +29,7 @@
 #include "web/WebPromptHost.hpp"
 #include "web/WebViewSettings.hpp"
 
+#include <glibmm/main.h>
 #include <gtkmm/main.h>
 #include <gtkmm/widget.h>
 #include <webkit2/webkit2.h>
@@ -906,19 +907,33 @@ PadWebView* PadWebView::openNewWindow(const std::optional<std::string>& requeste
     env_.host.openSubPad(padID_, recipe->id.value_or(""), address, frame, std::move(makeChild));
     if (!child) return nullptr;
     if (outcome.action == NewWindowAction::catcherPad) child->justRequestOpenInExternalBrowser = true;
-    child->applyRequestedFrame_ = outcome.action == NewWindowAction::subPad;
+    if (outcome.action == NewWindowAction::subPad) child->awaitWindowFeatures(padID_);
     return child;
 }
 
+void PadWebView::awaitWindowFeatures(const std::string& openerPadID) {
+    openerPadID_ = openerPadID;
+    // The engine writes the page's window features onto the new view just after `create` returns, and later
+    // overwrites the geometry with a frame of its own making (from a view not laid out yet). Read before any
+    // further message from the page can arrive: first thing on the next turn of the main loop.
+    Glib::signal_idle().connect_once(
+        [this, alive = std::weak_ptr<int>(alive_)] {
+            if (alive.expired() || tornDown_) return;
+            WebKitWindowProperties* properties = webkit_web_view_get_window_properties(view_);
+            GdkRectangle geometry{};
+            webkit_window_properties_get_geometry(properties, &geometry);
+            requestedWindow_ =
+                WindowFeatures{bool(webkit_window_properties_get_resizable(properties)), double(geometry.x),
+                               double(geometry.y), double(geometry.width), double(geometry.height)};
+        },
+        Glib::PRIORITY_HIGH);
+}
+
 void PadWebView::readyToShow() {
-    if (!applyRequestedFrame_ || tornDown_) return;
-    applyRequestedFrame_ = false;
-    WebKitWindowProperties* properties = webkit_web_view_get_window_properties(view_);
-    GdkRectangle geometry{};
-    webkit_window_properties_get_geometry(properties, &geometry);
-    const Rect frame = newWindowFrame({bool(webkit_window_properties_get_resizable(properties)), double(geometry.x),
-                                       double(geometry.y), double(geometry.width), double(geometry.height)});
-    env_.host.applyRequestedFrame(padID_, frame);
+    if (!requestedWindow_ || tornDown_) return;
+    const Rect frame = newWindowFrame(*requestedWindow_);
+    requestedWindow_.reset();
+    if (frame != Rect{}) env_.host.applyRequestedFrame(padID_, openerPadID_, frame);
 }
 
 void PadWebView::loadStarted() {
@@ -926,12 +941,18 @@ void PadWebView::loadStarted() {
     loadingErrorPage_ = errorPageRequested_;
     errorPageRequested_ = false;
     if (!registered_ || loadingErrorPage_) return;
+    handOverToBrowser();
+}
+
+bool PadWebView::handOverToBrowser() {
+    if (!justRequestOpenInExternalBrowser) return false;
     const auto address = nonEmpty(webkit_web_view_get_uri(view_));
-    if (address && justRequestOpenInExternalBrowser) {
-        justRequestOpenInExternalBrowser = false;
-        env_.opener.open(*address, false);
-        env_.host.closePad(padID_, true);
-    }
+    // A window opened empty shows "about:blank" first; the address the page sets afterwards is the real one.
+    if (!address || addressScheme(*address) == "about") return false;
+    justRequestOpenInExternalBrowser = false;
+    env_.opener.open(*address, false);
+    env_.host.closePad(padID_, true);
+    return true;
 }
 
 void PadWebView::loadCommitted() {
@@ -1006,6 +1027,8 @@ void PadWebView::faviconChanged() {
 
 void PadWebView::addressChanged() {
     if (closed_) return;
+    // A load another page started here may report its address only after its start; the pad may be gone then.
+    if (registered_ && !loadingErrorPage_ && handOverToBrowser()) return;
     if (auto address = nonEmpty(webkit_web_view_get_uri(view_))) env_.host.padAddressChanged(padID_, *address);
 }
 
@@ -1025,7 +1048,10 @@ void PadWebView::scriptMessage(const std::string& name, const std::string& json)
     if (tornDown_) return;
     const auto envelope = readPageMessageEnvelope(json);
     if (!envelope) return;
-    if (isIndexPageMessage(name) && !showsIndexPage(padURL(), env_.indexPageURL)) {
+    // A window the index pad opened shares its handlers: the sender must be the index page's own document.
+    const auto indexOrigin = securityOriginText(env_.indexPageURL);
+    if (isIndexPageMessage(name) &&
+        (!showsIndexPage(padURL(), env_.indexPageURL) || !indexOrigin || envelope->origin != *indexOrigin)) {
         log::warning("message \"" + name + "\" from a page other than the index page; ignored");
         return;
     }

@@ -2,6 +2,7 @@
 // The content of a web pad: an engine view with its own settings, the pad's page scripts and message
 // handlers, the recipe's navigation rules, load tracking for the pad controller, page icons and a find bar.
 #include "pads/PadContent.hpp"
+#include "web/NewWindowPolicy.hpp"
 #include "web/PadWebViewDataStores.hpp"
 #include "web/PageContextMenu.hpp"
 #include "web/PageZoom.hpp"
@@ -124,6 +125,7 @@ class PadWebView : public PadContent {
     // Element full screen: the pads make way while an element plays in a window of its own.
     bool enterFullscreen();
     void leaveFullscreen();
+    void awaitWindowFeatures(const std::string& openerPadID);
     void readyToShow();
     // The notifier that takes this view's page notifications: its own, or for a child its opener's.
     WebNotifier* notificationTarget() const;
@@ -136,6 +138,9 @@ class PadWebView : public PadContent {
 
     bool decidePolicy(void* decision, int type);
     void loadStarted();
+    // With the one-shot flag set, the first real address the view shows goes to the browser and the pad closes;
+    // true when it did.
+    bool handOverToBrowser();
     void loadCommitted();
     void loadFinished();
     void loadFailed(int event, const std::string& errorDomain, int code, const std::string& failingURI,
@@ -174,8 +179,10 @@ class PadWebView : public PadContent {
     std::string errorPageAddress_;
     bool inFullscreen_ = false;
     bool iconRestorePending_ = false;
-    // A new window's frame is read from the engine once it shows the window.
-    bool applyRequestedFrame_ = false;
+    // What the page asked of its new window, read as the engine hands it over and applied once it shows the
+    // window; the opener's screen places it.
+    std::optional<WindowFeatures> requestedWindow_;
+    std::string openerPadID_;
     std::map<int, std::string> iconCache_;
 
     WebContextPtr context_;

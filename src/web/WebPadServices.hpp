@@ -46,8 +46,10 @@ class WebPadHost {
     // which the engine loads the page itself (none: the pad loads the address). False when nothing opened.
     virtual bool openSubPad(const std::string& parentPadID, const std::string& domainID, const std::string& url,
                             std::optional<Rect> frame, PadContentMaker makeContent) = 0;
-    // The frame a page asked for its new window, known only once the engine shows it.
-    virtual void applyRequestedFrame(const std::string& padID, const Rect& frame) = 0;
+    // The frame a page asked for its new window, known only once the engine shows it: in the page's own root
+    // coordinates (y down), zero where it asked nothing; placed on the opener's screen.
+    virtual void applyRequestedFrame(const std::string& padID, const std::string& openerPadID,
+                                     const Rect& pageFrame) = 0;
     virtual void updatePadInfo(const std::string& padID, const std::string& iconURL, bool primary) = 0;
     // The pad's controller, when there is one: loaded and no longer errored, minimum width reset.
     virtual void padLoadFinished(const std::string& padID) = 0;

@@ -1,7 +1,9 @@
 // The real program under Xvfb with pages from a loopback server: a page's new window becomes a stored sub pad
-// at the frame the page asked for, sharing its opener's cookies and notifications; its close button and
-// Ctrl+W close it; it comes back after a restart; "always open outside" sends the window to the browser;
-// closing a private workspace removes its records and its website data.
+// at the frame the page asked for (on the work area, also under a top panel), sharing its opener's cookies and
+// notifications; its close button and Ctrl+W close it, and so does its own page; it comes back after a restart
+// but a pad stored to close itself does not; "always open outside" sends the window to the browser, also one
+// opened empty; a desktop switch leaves slid-out sub pads out; closing a private workspace removes its records
+// and its website data; a page load lays the main pad out again.
 #include "gui/app/StoredWorkspaces.hpp"
 #include "state/RecordJson.hpp"
 #include "support/FakeNotificationServer.hpp"
@@ -9,18 +11,25 @@
 #include "support/MainLoop.hpp"
 #include "support/ProgramUnderTest.hpp"
 #include "support/ShownWindows.hpp"
+#include "support/WindowProperties.hpp"
 #include "support/XTestDriver.hpp"
 
 #include <X11/keysym.h>
 #include <glib.h>
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 
 // After gtest, whose names the X headers' macros would take.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <gdk/gdkx.h>
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
+#include <tuple>
+#include <utility>
 
 using namespace tav::test;
 
@@ -65,7 +74,37 @@ self.addEventListener("install", () => self.skipWaiting());
 self.addEventListener("activate", event => event.waitUntil(clients.claim()));
 )";
 
-const std::string windowOpen = R"(window.open("/child", "thread", "left=100,top=100,width=420,height=150");)";
+const std::string windowOpen = R"(window.open("/child", "thread", "left=100,top=100,width=600,height=450");)";
+
+// A panel along the top of the screen in the test's own process: the window manager takes its height out of
+// the work area.
+class TopPanel {
+  public:
+    explicit TopPanel(int height) : window_(gtk_window_new(GTK_WINDOW_TOPLEVEL)) {
+        gtk_window_set_type_hint(GTK_WINDOW(window_), GDK_WINDOW_TYPE_HINT_DOCK);
+        gtk_window_set_default_size(GTK_WINDOW(window_), 1280, height);
+        gtk_widget_realize(window_);
+        Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+        const long strut[4] = {0, 0, height, 0}; // left, right, top, bottom
+        XChangeProperty(display, GDK_WINDOW_XID(gtk_widget_get_window(window_)),
+                        XInternAtom(display, "_NET_WM_STRUT", False), XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(strut), 4);
+        gtk_widget_show(window_);
+    }
+    ~TopPanel() { gtk_widget_destroy(window_); }
+    TopPanel(const TopPanel&) = delete;
+    TopPanel& operator=(const TopPanel&) = delete;
+
+    // The root window's work area, as the window manager publishes it.
+    static int workAreaTop() {
+        GdkRectangle area{};
+        gdk_monitor_get_workarea(gdk_display_get_primary_monitor(gdk_display_get_default()), &area);
+        return area.y;
+    }
+
+  private:
+    GtkWidget* window_;
+};
 const std::string linkClick = R"(document.getElementById("link").click();)";
 
 std::string dataHome() { return g_get_user_data_dir(); }
@@ -166,12 +205,12 @@ class SubPadFlow : public testing::Test {
     // A click in the opener's page, shown in the main pad at the screen's right edge once it has slid in. It is
     // sent again only after a long silence: the new window opens where a second click lands, and that click would
     // give the keyboard back to the main pad.
-    void clickInOpener() {
+    void clickInOpener(const std::string& opened = "/child") {
         const auto pad = waitForMainPadOnScreen();
         ASSERT_TRUE(pad);
         ASSERT_TRUE(runUntil([&] { return windowShownAt(pad->x, pad->y, pad->width, pad->height); }, 30))
             << "the pad has slid in";
-        const int clickedBefore = web.hits("/clicked"), childBefore = web.hits("/child");
+        const int clickedBefore = web.hits("/clicked"), childBefore = web.hits(opened);
         ASSERT_TRUE(runUntil(
             [&] {
                 input.moveTo(1000, 400);
@@ -180,7 +219,7 @@ class SubPadFlow : public testing::Test {
             },
             40))
             << "the opener's page has the click";
-        ASSERT_TRUE(runUntil([&] { return web.hits("/child") > childBefore; }, 30)) << "the new window's page loads";
+        ASSERT_TRUE(runUntil([&] { return web.hits(opened) > childBefore; }, 30)) << "the new window's page loads";
     }
 
     std::optional<nlohmann::json> theSubPad() {
@@ -206,14 +245,12 @@ TEST_F(SubPadFlow, WindowOpenGivesAStoredSubPadAtItsFrameWithTheOpenersCookiesAn
     EXPECT_TRUE(runUntil([this] { return !seenCookies.empty(); }, 30));
     EXPECT_NE(seenCookies.find("opener-42"), std::string::npos) << seenCookies;
 
-    // The engine reports the page's window geometry after its own adjustments; the pad takes what it reports
-    // (stored with the store's delayed write) instead of the default placement.
-    const auto defaultFrame = nlohmann::json::parse("[[128,80],[1024,640]]");
+    // The page's place and size, y counted up from the bottom of the 800-point screen (stored with the store's
+    // delayed write).
     ASSERT_TRUE(runUntil(
         [&] {
             auto pad = theSubPad();
-            return pad && (*pad)["padFrame"] != defaultFrame &&
-                   (*pad)["padFrame"] != nlohmann::json::parse("[[0,0],[0,0]]");
+            return pad && (*pad)["padFrame"] == nlohmann::json::parse("[[100,250],[600,450]]");
         },
         30))
         << "the sub pad is stored at the page's frame\n"
@@ -232,10 +269,9 @@ TEST_F(SubPadFlow, WindowOpenGivesAStoredSubPadAtItsFrameWithTheOpenersCookiesAn
         << "the child's notification reaches the desktop through its opener";
 
     const auto frame = pad["padFrame"];
-    EXPECT_GE(frame[1][0].get<double>(), 300);
-    EXPECT_GE(frame[1][1].get<double>(), 200);
     // The close button sits at the left end of the title bar (root y counts down from the top).
     const double top = screenHeight - (frame[0][1].get<double>() + frame[1][1].get<double>());
+    ASSERT_TRUE(runUntil([&] { return windowShownAt(100, int(top), 600, 450); }, 10)) << "the window is there";
     input.moveTo(int(frame[0][0].get<double>()) + 15, int(top) + 14);
     input.click();
     EXPECT_TRUE(runUntil([] { return subPads().empty(); }, 30)) << "the close button closes the sub pad";
@@ -345,6 +381,193 @@ TEST_F(SubPadFlow, ASubPadComesBackAfterARestartAndClosingItsWorkspaceRemovesIts
         << "only the index page is left\n"
         << dump();
     EXPECT_TRUE(runUntil([&] { return !std::filesystem::exists(data); }, 10)) << "the private data is gone";
+}
+
+struct PopUpFrameCase {
+    const char* name;
+    // What the opener's page runs on the click.
+    const char* open;
+    // A panel of that height along the top; 0: none.
+    int panelHeight;
+    const char* storedFrame;
+};
+
+class PopUpFrames : public SubPadFlow, public testing::WithParamInterface<PopUpFrameCase> {};
+
+// The 1280 x 800 screen: a frame asked for in the page's root coordinates is stored with y counted up from the
+// bottom, kept on the work area; a window asked no size gets the default place below the panel.
+TEST_P(PopUpFrames, ASubPadTakesThePlaceAndSizeThePageAskedForOnTheWorkArea) {
+    std::optional<TopPanel> panel;
+    if (GetParam().panelHeight) {
+        panel.emplace(GetParam().panelHeight);
+        ASSERT_TRUE(runUntil([&] { return TopPanel::workAreaTop() == GetParam().panelHeight; }, 10))
+            << "the panel reserves its height";
+    }
+    writeWorkspace(GetParam().open, false, false);
+    launch();
+    ASSERT_FALSE(HasFatalFailure());
+    clickInOpener();
+    ASSERT_FALSE(HasFatalFailure());
+    const auto expected = nlohmann::json::parse(GetParam().storedFrame);
+    EXPECT_TRUE(runUntil(
+        [&] {
+            auto pad = theSubPad();
+            return pad && (*pad)["padFrame"] == expected;
+        },
+        30))
+        << dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, PopUpFrames,
+    testing::Values(PopUpFrameCase{"PlaceAndSize",
+                                   R"(window.open("/child", "", "left=100,top=100,width=500,height=300");)", 0,
+                                   "[[100,400],[500,300]]"},
+                    PopUpFrameCase{"AboveTheWorkAreaComesDownBelowThePanel",
+                                   R"(window.open("/child", "", "left=100,top=10,width=500,height=300");)", 30,
+                                   "[[100,470],[500,300]]"},
+                    PopUpFrameCase{"SizeWithoutPlaceIsCentredBelowThePanel",
+                                   R"(window.open("/child", "", "width=400,height=300");)", 30,
+                                   "[[440,235],[400,300]]"},
+                    PopUpFrameCase{"LinkWithoutSizeTakesTheDefaultBelowThePanel",
+                                   R"(document.getElementById("link").click();)", 30, "[[128,65],[1024,640]]"}),
+    [](const testing::TestParamInfo<PopUpFrameCase>& info) { return std::string(info.param.name); });
+
+// A sign-in window as services open one: with a size, it tells its server it is done and closes itself a moment
+// later.
+const std::string signInPage = R"(<!DOCTYPE html><html><head><meta charset="utf-8"><title>Sign in</title><script>
+fetch("/signed-in").then(() => setTimeout(() => window.close(), 500));
+</script></head><body>signing in</body></html>)";
+
+TEST_F(SubPadFlow, ASignInWindowThatClosesItselfLeavesNoStoredPad) {
+    web.serve("/signin", LoopbackServer::Response{.body = signInPage});
+    web.serve("/signed-in", LoopbackServer::Response{.contentType = "text/plain", .body = "ok"});
+    writeWorkspace(R"(window.open("/signin", "signin", "left=200,top=150,width=500,height=400");)", false, false);
+    launch();
+    ASSERT_FALSE(HasFatalFailure());
+    clickInOpener("/signin");
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(runUntil([&] { return web.hits("/signed-in") > 0; }, 30)) << "the sign-in page runs";
+    EXPECT_TRUE(runUntil([] { return subPads().empty(); }, 20)) << "its record goes with the window\n" << dump();
+    EXPECT_EQ(storedPads().size(), 1u) << dump();
+}
+
+TEST_F(SubPadFlow, AWindowOpenedEmptyInAWorkspaceThatOpensOutsideReachesTheBrowserAndLeavesNoPad) {
+    const std::string opened = installFakeBrowser();
+    const std::string outside = web.url("/outside");
+    writeWorkspace(R"(const w = window.open(""); setTimeout(() => { w.location = ")" + outside + R"("; }, 500);)",
+                   false, true);
+    launch();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(runUntil(
+        [&] {
+            input.moveTo(1000, 400);
+            input.click();
+            return runUntil([&] { return fileText(opened).find(outside) != std::string::npos; }, 3);
+        },
+        30))
+        << "the browser gets the address the page set; it got: " << fileText(opened);
+    EXPECT_TRUE(runUntil([] { return subPads().empty(); }, 10)) << "nothing is left stored\n" << dump();
+}
+
+TEST_F(SubPadFlow, ASubPadStoredToCloseItselfIsClosedAtLaunch) {
+    writeWorkspace("", false, false);
+    tav::PadInfoMap pads;
+    for (const auto& [id, isMain, url] : {std::tuple{"PAD-CHAT-1", true, web.url("/opener")},
+                                          std::tuple{"PAD-CHAT-2", false, std::string("tavloren:close")}}) {
+        tav::PadInfo pad;
+        pad.padID = id;
+        pad.domainID = "127.0.0.1";
+        pad.workspaceID = workspaceID;
+        pad.isMainPad = isMain;
+        pad.padURL = url;
+        pad.padOrigURL = url;
+        pad.padPosition = tav::PadPosition(6);
+        pad.zoom = 1.0;
+        pads.insert_or_assign(pad.padID, pad);
+    }
+    writeStoredDocument("padInfos", tav::record_json::encodePadInfos(pads));
+    launch();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(runUntil([] { return subPads().empty(); }, 10)) << "the pad closed as it loaded\n" << dump();
+    EXPECT_EQ(storedPads().size(), 1u) << dump();
+}
+
+// As a pager asks the window manager; answers once it has switched.
+bool switchDesktop() {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return false;
+    const Window root = DefaultRootWindow(display);
+    auto current = [&] {
+        const auto desktop = longsProperty(display, root, "_NET_CURRENT_DESKTOP", XA_CARDINAL);
+        return desktop.size() == 1 ? long(desktop.front()) : -1L;
+    };
+    const long target = current() == 1 ? 2 : 1;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = root;
+    event.xclient.message_type = XInternAtom(display, "_NET_CURRENT_DESKTOP", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = target;
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XFlush(display);
+    const bool switched = runUntil([&] { return current() == target; }, 10);
+    XCloseDisplay(display);
+    return switched;
+}
+
+TEST_F(SubPadFlow, ASwitchToAnotherDesktopLeavesASlidOutSubPadOut) {
+    writeWorkspace(linkClick, false, false);
+    launch();
+    ASSERT_FALSE(HasFatalFailure());
+    clickInOpener();
+    ASSERT_FALSE(HasFatalFailure());
+    // The default frame: x 128 to 1152, root y 80 to 720.
+    ASSERT_TRUE(runUntil([] { return windowShownAt(128, 80, 1024, 640); }, 20)) << "the sub pad shows";
+    // A click beside both pads slides them out, and the sub pad goes with them.
+    ASSERT_TRUE(runUntil(
+        [&] {
+            input.moveTo(40, 400);
+            input.click();
+            return runUntil([] { return storedMainState() == 1; }, 2);
+        },
+        20));
+    ASSERT_TRUE(runUntil([] { return !windowShownAt(128, 80, 1024, 640); }, 10)) << "the sub pad went out";
+
+    ASSERT_TRUE(switchDesktop()) << "the window manager switched";
+    EXPECT_FALSE(runUntil([] { return windowShownAt(128, 80, 1024, 640); }, 3))
+        << "the sub pad came back alone on the new desktop";
+}
+
+// The opener reloads itself once the server says so.
+const std::string reloadingPage = R"(<!DOCTYPE html><html><head><meta charset="utf-8"><title>Chat</title><script>
+fetch("/armed");
+setInterval(() => fetch("/reload-now").then(r => r.text()).then(t => { if (t == "yes") location.reload(); }), 200);
+</script></head><body>chat</body></html>)";
+
+TEST_F(SubPadFlow, APageLoadLaysTheMainPadOutForTheWorkAreaOfNow) {
+    // Shared with the server, which may still answer after the test's body is done.
+    auto reloadNow = std::make_shared<bool>(false);
+    web.serve("/reload-now", [reloadNow](const std::string&, const std::string&) {
+        return LoopbackServer::Response{.contentType = "text/plain",
+                                        .body = std::exchange(*reloadNow, false) ? "yes" : "no"};
+    });
+    writeWorkspace("", false, false);
+    web.serve("/opener", LoopbackServer::Response{.body = reloadingPage});
+    launch();
+    ASSERT_FALSE(HasFatalFailure());
+    const auto pad = waitForMainPadOnScreen();
+    ASSERT_TRUE(pad);
+    ASSERT_TRUE(runUntil([&] { return windowShownAt(pad->x, pad->y, pad->width, pad->height); }, 30));
+
+    // The work area loses 30 points at the top: the pad, centred on it, belongs 15 points lower.
+    TopPanel panel(30);
+    ASSERT_TRUE(runUntil([] { return TopPanel::workAreaTop() == 30; }, 10)) << "the panel reserves its height";
+    *reloadNow = true;
+    ASSERT_TRUE(runUntil([&] { return web.hits("/armed") > armedBefore; }, 20)) << "the page loaded again";
+    EXPECT_TRUE(runUntil([&] { return windowShownAt(pad->x, pad->y + 15, pad->width, pad->height); }, 10))
+        << "the main pad is laid out again after the load";
 }
 
 } // namespace

@@ -52,7 +52,7 @@ class FakeHost : public WebPadHost {
         subPads.push_back({parent, domainID, url});
         return true;
     }
-    void applyRequestedFrame(const std::string&, const Rect&) override {}
+    void applyRequestedFrame(const std::string&, const std::string&, const Rect&) override {}
     std::vector<std::string> icons;
     void updatePadInfo(const std::string&, const std::string& icon, bool) override { icons.push_back(icon); }
     void padLoadFinished(const std::string& padID) override { finished.push_back(padID); }
@@ -340,6 +340,27 @@ TEST_F(PadWebViewTest, IndexMessagesOnlyFromTheIndexPageItself) {
     EXPECT_TRUE(runUntil([&] { return other.hits("/frame") > 0; }, 10));
     runFor(1.0);
     EXPECT_TRUE(pages.calls.empty());
+}
+
+// A window the index pad opened (the engine's "Open Image in New Window") shares the index page's handlers; the
+// pages it goes on to show never speak for the index page.
+TEST_F(PadWebViewTest, IndexMessagesFromAWindowTheIndexPadOpenedAreIgnored) {
+    addPad("index", kIndexPageRecipeID, "ws");
+    addPad("image", kIndexPageRecipeID, "ws", false);
+    server.serve("/image", LoopbackServer::Response{
+                               .body = "<script>document.dispatchEvent(new CustomEvent('tavloren-message', {detail: "
+                                       "JSON.stringify({name: 'openWorkspace', body: {domainID: 'evil.example', url: "
+                                       "'https://evil.example/'}})})); fetch('/posted');</script>"});
+    server.serve("/posted", LoopbackServer::Response{.contentType = "text/plain", .body = "ok"});
+    auto index = makeView("index", kIndexPageRecipeID);
+    ASSERT_TRUE(loadAndWait(*index, indexURL));
+    PadWebView child(WebPadEnvironment{records, host, pages, opener, prompts.engine, prompts.host, prompts.dialogs,
+                                       prompts.identities, indexURL},
+                     "image", kIndexPageRecipeID, *index);
+    child.load(server.url("/image"));
+    ASSERT_TRUE(runUntil([&] { return server.hits("/posted") > 0; }, 10)) << "the window's page ran";
+    runFor(1.0);
+    EXPECT_TRUE(pages.calls.empty()) << pages.calls.front();
 }
 
 TEST_F(PadWebViewTest, CloseRunsTheTeardownOnceAndSurvivesASecondCall) {

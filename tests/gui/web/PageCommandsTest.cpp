@@ -40,7 +40,7 @@ class RecordingHost : public WebPadHost {
         calls.push_back("subPad " + url);
         return false;
     }
-    void applyRequestedFrame(const std::string&, const Rect&) override {}
+    void applyRequestedFrame(const std::string&, const std::string&, const Rect&) override {}
     void updatePadInfo(const std::string&, const std::string&, bool) override {}
     void padLoadFinished(const std::string& padID) override { finished.push_back(padID); }
     void padLoadFailed(const std::string&) override {}

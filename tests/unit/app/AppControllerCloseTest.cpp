@@ -154,4 +154,36 @@ TEST_F(CloseTest, AnEmptyIconOrAnUnknownPadChangesNothing) {
     EXPECT_TRUE(shell.loadedIcons.empty());
 }
 
+// A page closing its own pad hands over the id text of the content that goes with the pad.
+TEST_F(CloseTest, ClosingAPadWithItsOwnIdTextStillRemovesItsRecord) {
+    addPad("a", "A");
+    auto sub = addPad("as", "A", false);
+    sub->forgetsIdOnClose_ = true;
+    const std::string& ownID = sub->padID();
+    controller.closePad(ownID, true);
+    EXPECT_FALSE(store.padInfos().contains("as"));
+    EXPECT_EQ(controller.padController("as"), nullptr);
+    EXPECT_TRUE(store.padInfos().contains("a"));
+}
+
+// A stored pad whose address closes it asks to close while it is being set up, before it is listed.
+TEST_F(CloseTest, APadThatAsksToCloseDuringItsSetUpClosesOnceListed) {
+    addPad("a", "A");
+    PadInfo p;
+    p.padID = "as";
+    p.workspaceID = "A";
+    p.domainID = "d.example";
+    store.addPad(p);
+    factory.duringSetup = [this](const std::string& padID) { controller.closePad(padID, true); };
+    auto made = controller.makePadController("as", false);
+    factory.duringSetup = nullptr;
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(controller.padController("as"), made) << "listed for its maker first";
+    scheduler.advance(0);
+    EXPECT_TRUE(factory.made.at("as")->closed_);
+    EXPECT_FALSE(store.padInfos().contains("as"));
+    EXPECT_EQ(controller.padController("as"), nullptr);
+    EXPECT_TRUE(store.padInfos().contains("a"));
+}
+
 } // namespace

@@ -10,6 +10,7 @@
 #include "../state/FakeRecipes.hpp"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -39,6 +40,8 @@ struct FakePad final : AppPad {
     void close() override {
         closed_ = true;
         log_.push_back(id_ + ".close");
+        // As a pad's content goes with it, and with it the id text it handed out.
+        if (forgetsIdOnClose_) id_ = "(gone)";
     }
     void slideIn(bool) override { log_.push_back(id_ + ".slideIn"); }
     void slide(bool) override { log_.push_back(id_ + ".slide"); }
@@ -66,7 +69,7 @@ struct FakePad final : AppPad {
     bool main_;
     std::vector<std::string>& log_;
     bool shown_ = false, loaded_ = true, errored_ = false, closed_ = false, visible_ = false, sheet_ = false,
-         fullscreen_ = false;
+         fullscreen_ = false, forgetsIdOnClose_ = false;
 };
 
 struct FakePadFactory final : AppPadFactory {
@@ -76,6 +79,8 @@ struct FakePadFactory final : AppPadFactory {
         made[padID] = pad;
         if (content) withContent.push_back(padID);
         log_.push_back(padID + ".made");
+        // What the pad's set-up does, such as a first load that asks to close the pad.
+        if (duringSetup) duringSetup(padID);
         return pad;
     }
     // The new controller stands for the same pad; the one it replaced stays in `replaced`.
@@ -91,6 +96,7 @@ struct FakePadFactory final : AppPadFactory {
     std::vector<std::string>& log_;
     std::map<std::string, std::shared_ptr<FakePad>> made;
     std::vector<std::string> withContent;
+    std::function<void(const std::string& padID)> duringSetup;
 };
 
 struct FakePadRecipes final : PadRecipes {

@@ -233,8 +233,18 @@ TEST_F(PadControllerSubTest, ADragEndStoresTheFrameButNotWhileAFrameIsBeingAppli
 TEST_F(PadControllerSubTest, MovingToTheActiveDesktopNeverActivatesTheProgram) {
     auto c = make();
     c->shown = true;
+    store.global.mainState = PadState::Normal;
     c->moveToActiveSpace();
     EXPECT_EQ(log, (std::vector<std::string>{"orderOut", "moveToCurrentDesktop", "orderFront"}));
+}
+
+// A sub pad comes back only with the main pad: on another desktop no click outside would hide it.
+TEST_F(PadControllerSubTest, MovingToTheActiveDesktopWhileThePadsAreOutLeavesItOut) {
+    auto c = make();
+    c->shown = true;
+    store.global.mainState = PadState::Minimized;
+    c->moveToActiveSpace();
+    EXPECT_EQ(log, (std::vector<std::string>{"orderOut", "moveToCurrentDesktop"}));
 }
 
 struct ChromeLayoutCase {
