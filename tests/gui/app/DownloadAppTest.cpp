@@ -68,6 +68,8 @@ class DownloadApp : public testing::Test {
     LoopbackServer web;
     // The server drops the connection after this many bytes of the report.
     std::optional<std::size_t> reportCut;
+    // The file name in the report's Content-Disposition, as the page's server sends it.
+    std::string reportName = "report.txt";
     std::optional<ProgramUnderTest> app;
     std::string mine = std::string(g_get_home_dir()) + "/report.txt";
     std::set<Window> before;
@@ -75,11 +77,11 @@ class DownloadApp : public testing::Test {
     void SetUp() override {
         ASSERT_TRUE(notifications.start());
         writeFile(mine, "the user's own notes\n");
-        web.serve("/report",
-                  LoopbackServer::Response{.contentType = "text/plain",
-                                           .body = reportCut ? std::string(256 * 1024, 'r') : downloaded,
-                                           .headers = {{"Content-Disposition", "attachment; filename=\"report.txt\""}},
-                                           .cutAfter = reportCut});
+        web.serve("/report", LoopbackServer::Response{
+                                 .contentType = "text/plain",
+                                 .body = reportCut ? std::string(256 * 1024, 'r') : downloaded,
+                                 .headers = {{"Content-Disposition", "attachment; filename=\"" + reportName + "\""}},
+                                 .cutAfter = reportCut});
         web.serve("/files", LoopbackServer::Response{.body = R"(<!DOCTYPE html><html><head><title>Files</title>
 <script>window.addEventListener("load", () => setTimeout(() => { location.href = "/report"; }, 500));</script>
 </head><body>files</body></html>)"});
@@ -158,6 +160,22 @@ TEST_F(DroppedDownloadApp, TheReplacedFileSurvivesADroppedConnectionAndTheUserIs
     EXPECT_EQ(notifications.received()[0].summary, "Download failed");
     EXPECT_NE(notifications.received()[0].body.find("report.txt"), std::string::npos)
         << notifications.received()[0].body;
+}
+
+class BadNameDownloadApp : public DownloadApp {
+  protected:
+    // A path out of the folder, a hidden name and a line break, escaped as pages send them.
+    BadNameDownloadApp() { reportName = "..%2F.evil%0Aname.txt"; }
+};
+
+TEST_F(BadNameDownloadApp, PageCannotChooseWhereOrUnderWhatHiddenNameTheFileLands) {
+    ASSERT_TRUE(saveDialog()) << "a save dialog asks where the download goes";
+    XTestDriver input;
+    input.key(XK_Return);
+    const std::string landed = std::string(g_get_home_dir()) + "/evil_name.txt";
+    EXPECT_TRUE(runUntil([&] { return readFile(landed) == downloaded; }, 30));
+    EXPECT_EQ(homeFiles(), (std::set<std::string>{"evil_name.txt", "report.txt"}));
+    EXPECT_EQ(readFile(mine), "the user's own notes\n");
 }
 
 } // namespace
