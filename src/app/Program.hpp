@@ -55,6 +55,7 @@
 #include "ui/SidebarController.hpp"
 #include "ui/UserAgentWindowController.hpp"
 #include "web/ClientIdentities.hpp"
+#include "web/DownloadFailureNotice.hpp"
 #include "web/DownloadManager.hpp"
 #include "web/EngineDownloads.hpp"
 #include "web/EngineGeolocation.hpp"
@@ -135,6 +136,7 @@ class Program {
     AppPromptHost promptHost;
     NativeSavePanel savePanel;
     DownloadManager downloads;
+    DownloadFailureNotice downloadFailures; // through the notifier above
     EngineDownloads engineDownloads;
     GtkPageDialogs pageDialogs;
     PemClientIdentities clientIdentities;   // "<config>/certificates/<host>.pem"

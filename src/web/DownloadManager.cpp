@@ -15,13 +15,46 @@ std::optional<std::string> percentDecoded(const std::string& name) {
     return result;
 }
 
-// A name from a page may carry a path ("../../x", or "%2F.." decoded to slashes) or hide itself behind a
-// leading dot; the panel's folder is the only place a download may land.
+// The longest file name the file systems we write to accept, in bytes.
+constexpr std::size_t maxNameBytes = 255;
+// An ending longer than this is no file type worth keeping whole when a name is cut.
+constexpr std::size_t maxExtensionBytes = 32;
+
+// The longest prefix of at most `bytes` bytes that ends between characters.
+std::string utf8Prefix(const std::string& text, std::size_t bytes) {
+    if (text.size() <= bytes) return text;
+    std::size_t end = bytes;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return text.substr(0, end);
+}
+
+// A name from a page may carry a path ("../../x", or "%2F.." decoded to slashes), hide itself behind a
+// leading dot, break lines or the terminal with control characters, or be too long for any folder; the
+// panel's folder is the only place a download may land, under a name the user can see.
 std::string oneSafeFileName(const std::string& name) {
-    const auto slash = name.find_last_of('/');
-    std::string last = slash == std::string::npos ? name : name.substr(slash + 1);
-    last.erase(0, last.find_first_not_of('.'));
-    return last.empty() ? "download" : last;
+    gchar* valid = g_utf8_make_valid(name.c_str(), static_cast<gssize>(name.size()));
+    const std::string text = valid;
+    g_free(valid);
+    const auto slash = text.find_last_of('/');
+    const std::string last = slash == std::string::npos ? text : text.substr(slash + 1);
+
+    std::string visible;
+    for (const gchar* p = last.c_str(); *p; p = g_utf8_next_char(p)) {
+        if (g_unichar_iscntrl(g_utf8_get_char(p)))
+            visible.push_back('_');
+        else
+            visible.append(p, static_cast<std::size_t>(g_utf8_next_char(p) - p));
+    }
+    visible.erase(0, visible.find_first_not_of('.'));
+    if (visible.empty()) return "download";
+    if (visible.size() <= maxNameBytes) return visible;
+
+    // Too long: the type stays recognisable, the stem gives way.
+    const auto dot = visible.find_last_of('.');
+    const std::size_t extension = dot == std::string::npos ? 0 : visible.size() - dot;
+    if (extension == 0 || extension > maxExtensionBytes) return utf8Prefix(visible, maxNameBytes);
+    return utf8Prefix(visible.substr(0, dot), maxNameBytes - extension) + visible.substr(dot);
 }
 
 } // namespace

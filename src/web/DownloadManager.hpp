@@ -29,7 +29,8 @@ class DownloadManager {
     // such a name (a character above U+00FF, or bytes that are not UTF-8).
     static std::optional<std::string> repairFileName(const std::string& name);
     // The name put in the panel: percent-decoded, repaired, then only the last path component, without
-    // leading dots; "download" when nothing is left.
+    // leading dots, control characters as "_", cut to 255 bytes keeping a short extension; "download" when
+    // nothing is left.
     static std::string proposedFileName(const std::string& name);
 
     // The name a page's link gave for the pad's current response; used by the next panel, once.

@@ -1,7 +1,8 @@
 #pragma once
 // Connects the engine's downloads, in every context a pad loads in, to the download manager: each one asks
-// where to go, and goes there only once the manager has an answer. Replacing a file is allowed only for a
-// path the save panel confirmed.
+// where to go, and goes there only once the manager has an answer. The content is written beside the chosen
+// file and replaces it only when complete; a download that fails is told once.
+#include "web/DownloadFailureNotice.hpp"
 #include "web/DownloadManager.hpp"
 
 #include <glib-object.h>
@@ -10,12 +11,14 @@
 #include <vector>
 
 typedef struct _WebKitWebContext WebKitWebContext;
+typedef struct _WebKitDownload WebKitDownload;
 
 namespace tav {
 
 class EngineDownloads {
   public:
-    explicit EngineDownloads(DownloadManager& manager) : manager_(manager) {}
+    EngineDownloads(DownloadManager& manager, DownloadFailureNotice& failures)
+        : manager_(manager), failures_(failures) {}
     ~EngineDownloads();
     EngineDownloads(const EngineDownloads&) = delete;
     EngineDownloads& operator=(const EngineDownloads&) = delete;
@@ -25,8 +28,14 @@ class EngineDownloads {
 
   private:
     struct Signals;
+    struct Flight;
+
+    void writeBeside(WebKitDownload* download, const std::string& path);
 
     DownloadManager& manager_;
+    DownloadFailureNotice& failures_;
+    // Downloads that end after the program let go of this still clean up, and tell nobody.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     // Contexts outlive the program's parts (the default one is process-wide): each is let go at the end.
     std::vector<std::unique_ptr<GWeakRef>> contexts_;
 };

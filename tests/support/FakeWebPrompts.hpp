@@ -1,7 +1,9 @@
 #pragma once
 // The program's side of save panels and page dialogs, for web tests: a host that records, a save panel
 // that answers from the main loop as a person would, and the download wiring built on them.
+#include "support/RecordingNotifier.hpp"
 #include "web/ClientIdentities.hpp"
+#include "web/DownloadFailureNotice.hpp"
 #include "web/DownloadManager.hpp"
 #include "web/EngineDownloads.hpp"
 #include "web/PageDialogPresenter.hpp"
@@ -82,7 +84,9 @@ struct TestPrompts {
     RecordingPromptHost host;
     ScriptedSavePanel panel;
     DownloadManager manager{host, panel};
-    EngineDownloads engine{manager};
+    RecordingNotifier notifier;
+    DownloadFailureNotice failures{notifier};
+    EngineDownloads engine{manager, failures};
     ScriptedPageDialogs dialogs;
     NoClientIdentities identities;
 };

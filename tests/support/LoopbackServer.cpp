@@ -52,6 +52,10 @@ void LoopbackServer::listen(int port, bool https) {
 }
 
 LoopbackServer::~LoopbackServer() {
+    for (GIOStream* stream : hung_) {
+        g_io_stream_close(stream, nullptr, nullptr);
+        g_object_unref(stream);
+    }
     soup_server_disconnect(server_);
     g_object_unref(server_);
 }
@@ -139,12 +143,37 @@ void LoopbackServer::dispatch(SoupServer*, void* message, const char* path, void
     GUri* uri = soup_server_message_get_uri(msg);
     const char* query = g_uri_get_query(uri);
     Response response = it->second(path, query ? query : "");
+    if (response.cutAfter) {
+        server->sendCut(msg, response);
+        return;
+    }
     soup_server_message_set_status(msg, response.status, nullptr);
     SoupMessageHeaders* headers = soup_server_message_get_response_headers(msg);
     for (const auto& [name, value] : response.headers)
         soup_message_headers_replace(headers, name.c_str(), value.c_str());
     soup_server_message_set_response(msg, response.contentType.c_str(), SOUP_MEMORY_COPY, response.body.data(),
                                      response.body.size());
+}
+
+// Written by hand on the connection taken from the server: libsoup itself always completes a body.
+void LoopbackServer::sendCut(void* message, const Response& response) {
+    GIOStream* stream = soup_server_message_steal_connection(static_cast<SoupServerMessage*>(message));
+    std::string head = "HTTP/1.1 " + std::to_string(response.status) + " " +
+                       soup_status_get_phrase(static_cast<guint>(response.status)) +
+                       "\r\nContent-Type: " + response.contentType +
+                       "\r\nContent-Length: " + std::to_string(response.body.size()) + "\r\n";
+    for (const auto& [name, value] : response.headers)
+        head += name + ": " + value + "\r\n";
+    head += "\r\n" + response.body.substr(0, *response.cutAfter);
+    g_output_stream_write_all(g_io_stream_get_output_stream(stream), head.data(), head.size(), nullptr, nullptr,
+                              nullptr);
+    g_output_stream_flush(g_io_stream_get_output_stream(stream), nullptr, nullptr);
+    if (response.hangAfterCut) {
+        hung_.push_back(stream);
+        return;
+    }
+    g_io_stream_close(stream, nullptr, nullptr);
+    g_object_unref(stream);
 }
 
 int LoopbackServer::unusedPort() {

@@ -2,11 +2,13 @@
 // An HTTP server on 127.0.0.1 at a free port, answering from the default main context.
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 typedef struct _SoupServer SoupServer;
 typedef struct _GTlsCertificate GTlsCertificate;
+typedef struct _GIOStream GIOStream;
 
 namespace tav::test {
 
@@ -17,6 +19,10 @@ class LoopbackServer {
         std::string contentType = "text/html; charset=utf-8";
         std::string body;
         std::map<std::string, std::string> headers;
+        // The headers announce the whole body, but only this many bytes of it are sent; then the connection
+        // closes, or stays open and silent when `hangAfterCut`.
+        std::optional<std::size_t> cutAfter;
+        bool hangAfterCut = false;
     };
     using Handler = std::function<Response(const std::string& path, const std::string& query)>;
 
@@ -51,6 +57,7 @@ class LoopbackServer {
   private:
     struct Route;
     static void dispatch(SoupServer*, void* message, const char* path, void* query, void* self);
+    void sendCut(void* message, const Response& response);
     void listen(int port, bool https);
 
     SoupServer* server_ = nullptr;
@@ -63,6 +70,7 @@ class LoopbackServer {
     std::vector<std::string> offered_;
     bool https_ = false;
     std::vector<std::string> clientCertificates_;
+    std::vector<GIOStream*> hung_;
 };
 
 } // namespace tav::test

@@ -3,6 +3,7 @@
 // survives until the user confirms replacing it.
 #include "gui/app/StoredWorkspaces.hpp"
 #include "state/RecordJson.hpp"
+#include "support/FakeNotificationServer.hpp"
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoop.hpp"
 #include "support/ProgramUnderTest.hpp"
@@ -63,17 +64,24 @@ std::set<std::string> homeFiles() {
 
 class DownloadApp : public testing::Test {
   protected:
+    FakeNotificationServer notifications;
     LoopbackServer web;
+    // The server drops the connection after this many bytes of the report.
+    std::optional<std::size_t> reportCut;
+    // The file name in the report's Content-Disposition, as the page's server sends it.
+    std::string reportName = "report.txt";
     std::optional<ProgramUnderTest> app;
     std::string mine = std::string(g_get_home_dir()) + "/report.txt";
     std::set<Window> before;
 
     void SetUp() override {
+        ASSERT_TRUE(notifications.start());
         writeFile(mine, "the user's own notes\n");
         web.serve("/report", LoopbackServer::Response{
                                  .contentType = "text/plain",
-                                 .body = downloaded,
-                                 .headers = {{"Content-Disposition", "attachment; filename=\"report.txt\""}}});
+                                 .body = reportCut ? std::string(256 * 1024, 'r') : downloaded,
+                                 .headers = {{"Content-Disposition", "attachment; filename=\"" + reportName + "\""}},
+                                 .cutAfter = reportCut});
         web.serve("/files", LoopbackServer::Response{.body = R"(<!DOCTYPE html><html><head><title>Files</title>
 <script>window.addEventListener("load", () => setTimeout(() => { location.href = "/report"; }, 500));</script>
 </head><body>files</body></html>)"});
@@ -128,6 +136,46 @@ TEST_F(DownloadApp, TheUsersFileIsReplacedOnlyAfterTheDialogsReplaceQuestion) {
     input.key(XK_Return);
     EXPECT_TRUE(runUntil([this] { return readFile(mine) == downloaded; }, 30));
     EXPECT_EQ(homeFiles(), std::set<std::string>{"report.txt"});
+}
+
+class DroppedDownloadApp : public DownloadApp {
+  protected:
+    DroppedDownloadApp() { reportCut = 4096; }
+};
+
+TEST_F(DroppedDownloadApp, TheReplacedFileSurvivesADroppedConnectionAndTheUserIsTold) {
+    ASSERT_TRUE(saveDialog()) << "a save dialog asks where the download goes";
+    const std::size_t withDialog = clientWindows().size();
+    XTestDriver input;
+    input.key(XK_Return);
+    ASSERT_TRUE(runUntil([&] { return clientWindows().size() > withDialog; }, 20)) << "the replace question";
+    runFor(0.5);
+    input.key(XK_Return);
+    ASSERT_TRUE(runUntil([this] { return !notifications.received().empty(); }, 30)) << "the failure is told";
+
+    EXPECT_EQ(readFile(mine), "the user's own notes\n");
+    EXPECT_EQ(homeFiles(), std::set<std::string>{"report.txt"}) << "nothing half-written is left beside it";
+    runFor(1.0);
+    ASSERT_EQ(notifications.received().size(), 1u);
+    EXPECT_EQ(notifications.received()[0].summary, "Download failed");
+    EXPECT_NE(notifications.received()[0].body.find("report.txt"), std::string::npos)
+        << notifications.received()[0].body;
+}
+
+class BadNameDownloadApp : public DownloadApp {
+  protected:
+    // A path out of the folder, a hidden name and a line break, escaped as pages send them.
+    BadNameDownloadApp() { reportName = "..%2F.evil%0Aname.txt"; }
+};
+
+TEST_F(BadNameDownloadApp, PageCannotChooseWhereOrUnderWhatHiddenNameTheFileLands) {
+    ASSERT_TRUE(saveDialog()) << "a save dialog asks where the download goes";
+    XTestDriver input;
+    input.key(XK_Return);
+    const std::string landed = std::string(g_get_home_dir()) + "/evil_name.txt";
+    EXPECT_TRUE(runUntil([&] { return readFile(landed) == downloaded; }, 30));
+    EXPECT_EQ(homeFiles(), (std::set<std::string>{"evil_name.txt", "report.txt"}));
+    EXPECT_EQ(readFile(mine), "the user's own notes\n");
 }
 
 } // namespace

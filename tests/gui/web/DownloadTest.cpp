@@ -3,6 +3,8 @@
 #include "support/FakePageMessages.hpp"
 #include "support/FakeWebPrompts.hpp"
 #include "support/FakeWebRecords.hpp"
+#include "support/FolderLimits.hpp"
+#include "support/LogCapture.hpp"
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoop.hpp"
 #include "support/QuietWebPadHost.hpp"
@@ -14,6 +16,8 @@
 #include <webkit2/webkit2.h>
 
 #include <filesystem>
+
+#include <glib/gstdio.h>
 
 using namespace tav;
 using namespace tav::test;
@@ -32,6 +36,8 @@ struct DownloadWatch {
     int started = 0;
     int finished = 0;
     int failed = 0;
+    // Cancels each download when its first bytes were written, as quitting in the middle would.
+    bool cancelOnData = false;
 
     void watch(WebKitWebContext* context) {
         g_signal_connect(
@@ -45,6 +51,11 @@ struct DownloadWatch {
                                  self);
                 g_signal_connect(d, "finished", G_CALLBACK(+[](WebKitDownload*, DownloadWatch* w) { ++w->finished; }),
                                  self);
+                if (self->cancelOnData)
+                    g_signal_connect(d, "received-data", G_CALLBACK(+[](WebKitDownload* running, guint64, gpointer) {
+                                         webkit_download_cancel(running);
+                                     }),
+                                     nullptr);
             }),
             this);
     }
@@ -94,9 +105,22 @@ class DownloadTest : public testing::Test {
                                                     .headers = {{"Content-Disposition", disposition}}});
     }
 
-    std::vector<std::string> folderEntries() const {
+    // A body far longer than what the server sends before it drops the connection.
+    void serveCutAttachment(const std::string& path, const std::string& name, bool hang = false) {
+        server.serve(path, LoopbackServer::Response{
+                               .contentType = "application/octet-stream",
+                               .body = std::string(256 * 1024, 'b'),
+                               .headers = {{"Content-Disposition", "attachment; filename=\"" + name + "\""}},
+                               .cutAfter = 16 * 1024,
+                               .hangAfterCut = hang});
+    }
+
+    const std::vector<DesktopNotification>& notices() const { return prompts.notifier.shown; }
+
+    std::vector<std::string> folderEntries() const { return entriesOf(folder.path()); }
+    static std::vector<std::string> entriesOf(const std::string& path) {
         std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        for (const auto& entry : std::filesystem::directory_iterator(path))
             names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
@@ -166,6 +190,101 @@ TEST_F(DownloadTest, SecondDownloadWhileThePanelIsOpenIsCancelled) {
     prompts.panel.release();
     ASSERT_TRUE(runUntil([&] { return watch.ended() == 2; }, 30));
     EXPECT_EQ(folderEntries(), std::vector<std::string>{"one.bin"});
+}
+
+const std::string theirs = "the user's own text";
+
+TEST_F(DownloadTest, ReplacedFileSurvivesAConnectionDroppedMidBody) {
+    writeFile(folder.file("report.bin"), theirs);
+    serveCutAttachment("/report", "report.bin");
+    view->load(server.url("/report"));
+    ASSERT_TRUE(runUntil([&] { return watch.ended() == 1; }, 30));
+
+    EXPECT_EQ(watch.failed, 1);
+    EXPECT_EQ(readFile(folder.file("report.bin")), theirs);
+    EXPECT_EQ(folderEntries(), std::vector<std::string>{"report.bin"}) << "nothing half-written is left beside it";
+}
+
+TEST_F(DownloadTest, ReplacedFileSurvivesADownloadCancelledMidBody) {
+    writeFile(folder.file("report.bin"), theirs);
+    serveCutAttachment("/report", "report.bin", true);
+    watch.cancelOnData = true;
+    view->load(server.url("/report"));
+    ASSERT_TRUE(runUntil([&] { return watch.ended() == 1; }, 30));
+
+    EXPECT_EQ(watch.failed, 1);
+    EXPECT_EQ(readFile(folder.file("report.bin")), theirs);
+    EXPECT_EQ(folderEntries(), std::vector<std::string>{"report.bin"});
+    EXPECT_TRUE(notices().empty()) << "a cancelled download is no failure to tell";
+}
+
+TEST_F(DownloadTest, DroppedConnectionIsToldOnceNamingTheFileAndLoggedWithoutTheQuery) {
+    LogCapture log;
+    serveCutAttachment("/report", "report.bin");
+    view->load(server.url("/report?token=s3cret"));
+    ASSERT_TRUE(runUntil([&] { return !notices().empty(); }, 30)) << "the failure is told";
+    runUntil([&] { return watch.ended() == 1; }, 30);
+    runFor(0.5);
+
+    ASSERT_EQ(notices().size(), 1u);
+    EXPECT_EQ(notices()[0].title, "Download failed");
+    EXPECT_NE(notices()[0].body.find("report.bin"), std::string::npos) << notices()[0].body;
+    EXPECT_TRUE(folderEntries().empty());
+    EXPECT_TRUE(log.contains("download of " + server.url("/report") + " to " + folder.file("report.bin") + " failed"));
+    EXPECT_FALSE(log.contains("s3cret"));
+}
+
+TEST_F(DownloadTest, FolderWithoutWritePermissionIsToldAndKeepsNothing) {
+    const std::string locked = folder.file("locked");
+    ASSERT_EQ(g_mkdir(locked.c_str(), 0500), 0);
+    if (!obeyFolderPermissions()) GTEST_SKIP() << "this process writes into any folder";
+    prompts.panel.choose = [&](const std::string& name) { return locked + "/" + name; };
+    serveAttachment("/report", "attachment; filename=\"report.bin\"");
+    view->load(server.url("/report"));
+    ASSERT_TRUE(runUntil([&] { return watch.ended() == 1; }, 30));
+    runFor(0.5);
+
+    ASSERT_EQ(notices().size(), 1u);
+    EXPECT_NE(notices()[0].body.find("report.bin"), std::string::npos) << notices()[0].body;
+    EXPECT_NE(notices()[0].body.find(g_strerror(EACCES)), std::string::npos) << notices()[0].body;
+    EXPECT_TRUE(entriesOf(locked).empty());
+    g_chmod(locked.c_str(), 0700);
+}
+
+// The disk is mounted before the engine starts its processes, so the one that writes downloads sees it too.
+class FullDiskDownloadTest : public DownloadTest {
+  protected:
+    std::string small;
+    std::optional<SmallDisk> disk;
+
+    void SetUp() override {
+        small = folder.file("small");
+        ASSERT_EQ(g_mkdir(small.c_str(), 0700), 0);
+        disk.emplace(small, 64 * 1024);
+        if (!disk->mounted()) GTEST_SKIP() << "no file system can be mounted here";
+        DownloadTest::SetUp();
+    }
+    void TearDown() override {
+        if (view) DownloadTest::TearDown();
+    }
+};
+
+TEST_F(FullDiskDownloadTest, FullDiskKeepsTheReplacedFileAndIsTold) {
+    writeFile(small + "/report.bin", theirs);
+    prompts.panel.choose = [&](const std::string& name) { return small + "/" + name; };
+    server.serve("/report",
+                 LoopbackServer::Response{.contentType = "application/octet-stream",
+                                          .body = std::string(1024 * 1024, 'f'),
+                                          .headers = {{"Content-Disposition", "attachment; filename=report.bin"}}});
+    view->load(server.url("/report"));
+    ASSERT_TRUE(runUntil([&] { return watch.ended() == 1; }, 30));
+    runFor(0.5);
+
+    EXPECT_EQ(watch.failed, 1);
+    EXPECT_EQ(readFile(small + "/report.bin"), theirs);
+    EXPECT_EQ(entriesOf(small), std::vector<std::string>{"report.bin"});
+    ASSERT_EQ(notices().size(), 1u);
+    EXPECT_NE(notices()[0].body.find("report.bin"), std::string::npos) << notices()[0].body;
 }
 
 } // namespace

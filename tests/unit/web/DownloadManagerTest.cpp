@@ -18,24 +18,44 @@ struct NameCase {
 
 void PrintTo(const NameCase& c, std::ostream* os) { *os << c.name; }
 
+std::string repeated(const std::string& text, int times) {
+    std::string all;
+    for (int i = 0; i < times; ++i)
+        all += text;
+    return all;
+}
+
 class ProposedFileName : public testing::TestWithParam<NameCase> {};
 
 TEST_P(ProposedFileName, Name) { EXPECT_EQ(DownloadManager::proposedFileName(GetParam().input), GetParam().proposed); }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ProposedFileName,
-    testing::Values(NameCase{"EscapedSpaceDecoded", "a%20b.txt", "a b.txt"},
-                    NameCase{"PercentWithoutEscapeKept", "100%.txt", "100%.txt"},
-                    NameCase{"Utf8ReadAsLatin1Repaired", "r\u00c3\u00a9sum\u00c3\u00a9.pdf", "r\u00e9sum\u00e9.pdf"},
-                    NameCase{"CorrectLatin1LetterKept", "caf\u00e9.pdf", "caf\u00e9.pdf"},
-                    NameCase{"BeyondLatin1Kept", "\u03a9.txt", "\u03a9.txt"},
-                    NameCase{"EscapeOfInvalidUtf8Kept", "%FF.txt", "%FF.txt"},
-                    NameCase{"DecodedPathCutToLastComponent", "%2F..%2Fevil2%20a.txt", "evil2 a.txt"},
-                    NameCase{"PlainPathCutToLastComponent", "/../evil2 a.txt", "evil2 a.txt"},
-                    NameCase{"LeadingDotsRemoved", "..hidden", "hidden"},
-                    NameCase{"DotDotBecomesDownload", "..", "download"},
-                    NameCase{"TrailingSlashBecomesDownload", "dir%2F", "download"},
-                    NameCase{"EmptyBecomesDownload", "", "download"}));
+    testing::Values(
+        NameCase{"EscapedSpaceDecoded", "a%20b.txt", "a b.txt"},
+        NameCase{"PercentWithoutEscapeKept", "100%.txt", "100%.txt"},
+        NameCase{"Utf8ReadAsLatin1Repaired", "r\u00c3\u00a9sum\u00c3\u00a9.pdf", "r\u00e9sum\u00e9.pdf"},
+        NameCase{"CorrectLatin1LetterKept", "caf\u00e9.pdf", "caf\u00e9.pdf"},
+        NameCase{"BeyondLatin1Kept", "\u03a9.txt", "\u03a9.txt"},
+        NameCase{"EscapeOfInvalidUtf8Kept", "%FF.txt", "%FF.txt"},
+        NameCase{"DecodedPathCutToLastComponent", "%2F..%2Fevil2%20a.txt", "evil2 a.txt"},
+        NameCase{"PlainPathCutToLastComponent", "/../evil2 a.txt", "evil2 a.txt"},
+        NameCase{"LeadingDotsRemoved", "..hidden", "hidden"}, NameCase{"DotDotBecomesDownload", "..", "download"},
+        NameCase{"TrailingSlashBecomesDownload", "dir%2F", "download"},
+        NameCase{"EmptyBecomesDownload", "", "download"}, NameCase{"SlashInsideKeepsLastComponent", "a/b.txt", "b.txt"},
+        NameCase{"DotDotAfterPathBecomesDownload", "x%2F..", "download"},
+        NameCase{"DotFileLosesItsDot", ".bashrc", "bashrc"},
+        NameCase{"EscapedNewlineReplaced", "report%0A.txt", "report_.txt"},
+        NameCase{"TabAndEscapeReplaced", "a\tb\x1b[31m.txt", "a_b_[31m.txt"},
+        NameCase{"DeleteAndC1ControlsReplaced", "a\x7f\u0085b.txt", "a__b.txt"},
+        NameCase{"ControlBeforeDotKeepsItVisible", "%01.profile", "_.profile"},
+        NameCase{"InvalidUtf8MadeValid", "a\xff.txt", "a\ufffd.txt"},
+        NameCase{"LongNameCutKeepingExtension", std::string(300, 'x') + ".pdf", std::string(251, 'x') + ".pdf"},
+        NameCase{"LongNameCutBetweenCharacters", std::string(254, 'x') + "\u00e9\u00e9", std::string(254, 'x')},
+        NameCase{"LongStemCutBetweenCharactersBeforeExtension", "y" + repeated("\u00e9", 130) + ".txt",
+                 "y" + repeated("\u00e9", 125) + ".txt"},
+        NameCase{"LongExtensionIsCutLikeAnyText", "a." + std::string(300, 'z'), "a." + std::string(253, 'z')},
+        NameCase{"NameOf255BytesKept", std::string(255, 'n'), std::string(255, 'n')}));
 
 TEST(RepairFileName, AnswersNothingWhereNoRepairApplies) {
     EXPECT_EQ(DownloadManager::repairFileName("plain.txt"), "plain.txt");
