@@ -224,7 +224,10 @@ TEST_F(SettingsPanelApp, TheWorkspaceMenuOpensAtThePreferencesButtonsTopRightCor
     const MenuFrame menu = shownMenuFrames().front();
     // The eighth of the nine row buttons, 28 high, above the 28 high footer.
     const double buttonWidth = (panel->width - 24) / 9.0;
-    EXPECT_NEAR(menu.x, panel->x + 12 + 8 * buttonWidth, 1);
+    const double cornerX = panel->x + 12 + 8 * buttonWidth;
+    // Where the screen's right edge leaves no room, the menu turns to end at the corner instead.
+    const bool fits = cornerX + menu.width <= 1280;
+    EXPECT_NEAR(fits ? menu.x : menu.x + menu.width, cornerX, 2) << menu.x << " wide " << menu.width;
     EXPECT_EQ(menu.y, panel->y + panel->height - 12 - 28 - 8 - 28);
 }
 

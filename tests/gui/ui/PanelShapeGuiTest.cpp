@@ -176,23 +176,24 @@ TEST_P(PanelShapeGui, CornersAreCutRoundWithoutACompositor) {
     const Shown shown = c.show(parts);
     Gtk::Window& panel = *shown.window;
     ASSERT_TRUE(runUntil([&] { return panel.get_mapped(); }, 10));
+    const Window xid = gdk_x11_window_get_xid(panel.get_window()->gobj());
     int x = 0, y = 0, w = 0, h = 0;
-    // Drawn once it sits where it was put: the middle of its top edge is no longer the backdrop.
-    ASSERT_TRUE(runUntil(
-        [&] {
-            panel.get_window()->get_origin(x, y);
-            w = panel.get_allocated_width();
-            h = panel.get_allocated_height();
-            return !red(screenPixel(x + w / 2, y + 1));
-        },
-        10));
-    runFor(0.3);
+    // Where X has the window now; the window manager may still move it after it is first drawn.
+    auto drawnAt = [&] {
+        Display* display = gdk_x11_get_default_xdisplay();
+        Window child = 0;
+        XTranslateCoordinates(display, xid, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+        w = panel.get_allocated_width();
+        h = panel.get_allocated_height();
+        return !red(screenPixel(x + w / 2, y + 1)) && !red(screenPixel(x + w / 2, y + h / 2));
+    };
+    ASSERT_TRUE(runUntil(drawnAt, 10));
+    runFor(0.5);
     ASSERT_TRUE(panel.get_mapped()) << "still shown";
-    panel.get_window()->get_origin(x, y);
+    ASSERT_TRUE(runUntil(drawnAt, 10));
     if (const char* dir = std::getenv("TAV_SCREENSHOT_DIR"))
         saveScreenshot(std::string(dir) + "/PanelShape-" + c.name + ".png");
 
-    const Window xid = gdk_x11_window_get_xid(panel.get_window()->gobj());
     const int in = int(c.radius / 2); // well inside each arc's corner square, outside the arc
     for (auto [cx, cy] : {std::pair{1, 1}, {w - 2, 1}, {1, h - 2}, {w - 2, h - 2}}) {
         EXPECT_FALSE(shapeHolds(xid, cx, cy)) << "corner " << cx << "," << cy << " of " << w << "x" << h;
