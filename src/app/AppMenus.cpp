@@ -12,12 +12,12 @@ AppMenus::AppMenus(AppController& controller, AppShell& shell, DataStore& store,
     : actions_(controller, shell, store, updates, about, std::move(hooks)),
       model_(store, actions_, scheduler, relauncher, launchAtLogin_), monitor_(monitor) {}
 
-bool AppMenus::popUp(bool includeToggle, std::function<void()> closed) {
+bool AppMenus::popUp(bool includeToggle, std::function<void()> closed, MenuPlacement placement) {
     // The click that closes the menu lands outside the pads; it must not slide them out as well. Its raw
     // events come over another X connection and may be read after the menu has gone, so the pause outlasts
     // the menu a little.
     monitor_.pause(-1);
-    return MenuPopup::popUpAtPointer(MainMenu::build(model_, includeToggle), [this, closed = std::move(closed)] {
+    return MenuPopup::popUp(MainMenu::build(model_, includeToggle), placement, [this, closed = std::move(closed)] {
         if (closed) closed();
         monitor_.pause(closingPauseSeconds);
     });

@@ -2,6 +2,7 @@
 // The application menu's owner: its actions, its model and the login item, and the pop-ups of the status
 // item's menu and the side strip's menu. While one is up, clicks outside the pads only close it.
 #include "app/AppMenuActions.hpp"
+#include "controls/MenuPlacement.hpp"
 #include "platform/LaunchAtLoginController.hpp"
 #include "ui/AppMenuModel.hpp"
 
@@ -21,8 +22,9 @@ class AppMenus {
              ClickOutsideMonitor& monitor, AppUpdateController& updates, AboutPanel& about,
              AppMenuActions::Hooks hooks);
 
-    // At the pointer; false when nothing was shown (`closed` has then run).
-    bool popUp(bool includeToggle, std::function<void()> closed = nullptr);
+    // False when nothing was shown (`closed` has then run).
+    bool popUp(bool includeToggle, std::function<void()> closed = nullptr,
+               MenuPlacement placement = MenuPlacement::atPointer());
     AppMenuModel& model() { return model_; }
 
   private:

@@ -43,7 +43,7 @@ void IndexPageRequests::openLocalFile() {
 void IndexPageRequests::popUp(std::shared_ptr<Gtk::Menu> menu) {
     AppController& app = parts_.app;
     app.pauseTransiencyMonitor(-1);
-    MenuPopup::popUpAtPointer(std::move(menu), [&app] { app.resumeTransiencyMonitor(0); });
+    MenuPopup::popUp(std::move(menu), MenuPlacement::belowPointer(), [&app] { app.resumeTransiencyMonitor(0); });
 }
 
 void IndexPageRequests::toggleSearchEngineMenu() {

@@ -107,7 +107,7 @@ Program::Program(std::function<void()> quit)
               [this](std::function<void()> closed) {
                   // The side strip's menu and the settings panel never stand together.
                   if (configMenu.menuShown()) configMenu.hide(true);
-                  return menus.popUp(false, std::move(closed));
+                  return menus.popUp(false, std::move(closed), MenuPlacement::besideSideStrip());
               }),
       webPadHost(controller, store, livePads, screenSource), favouritePanel(store, controller),
       indexPageRequests({controller, store, livePads, favouritePanel, menus, resources::path("images"), quit}),

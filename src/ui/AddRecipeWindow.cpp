@@ -1,9 +1,9 @@
 #include "ui/AddRecipeWindow.hpp"
 
+#include "controls/RoundedWindowShape.hpp"
 #include "controls/ThemeHelper.hpp"
 #include "platform/Localization.hpp"
 
-#include <cairomm/region.h>
 #include <cmath>
 
 namespace tav {
@@ -32,6 +32,7 @@ AddRecipeWindow::AddRecipeWindow() {
     set_app_paintable(true);
     if (auto visual = get_screen()->get_rgba_visual(); visual && get_screen()->is_composited())
         gtk_widget_set_visual(GTK_WIDGET(gobj()), visual->gobj());
+    keepRoundedShape(*this, kCornerRadius);
 }
 
 bool AddRecipeWindow::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
@@ -48,19 +49,6 @@ bool AddRecipeWindow::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
     cr->fill();
     cr->restore();
     return Gtk::Window::on_draw(cr);
-}
-
-void AddRecipeWindow::on_size_allocate(Gtk::Allocation& allocation) {
-    Gtk::Window::on_size_allocate(allocation);
-    if (get_screen()->is_composited() || !get_realized()) return;
-    // No compositor: cut the window to its rounded shape instead.
-    auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_A1, allocation.get_width(), allocation.get_height());
-    auto cr = Cairo::Context::create(surface);
-    roundedPath(cr, allocation.get_width(), allocation.get_height(), kCornerRadius);
-    cr->fill();
-    auto region = gdk_cairo_region_create_from_surface(surface->cobj());
-    gtk_widget_shape_combine_region(GTK_WIDGET(gobj()), region);
-    cairo_region_destroy(region);
 }
 
 } // namespace tav

@@ -13,7 +13,6 @@ class AddRecipeWindow : public Gtk::Window {
 
   protected:
     bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
-    void on_size_allocate(Gtk::Allocation& allocation) override;
 };
 
 } // namespace tav

@@ -264,13 +264,26 @@ void ConfigMenuView::apply(const ConfigMenuEffect& effect) {
     if (effect.privateModeOn) privateModePadBuddon.setOn(*effect.privateModeOn);
 }
 
+Rect ConfigMenuView::preferencesButtonOnScreen() {
+    const Gtk::Allocation a = preferencesButton.get_allocation();
+    Rect button{0, 0, double(a.get_width()), double(a.get_height())};
+    Gtk::Widget* top = preferencesButton.get_toplevel();
+    int x = 0, y = 0;
+    if (!top || !top->get_window() || !preferencesButton.translate_coordinates(*top, 0, 0, x, y)) return button;
+    int rootX = 0, rootY = 0;
+    top->get_window()->get_root_coords(x, y, rootX, rootY);
+    button.x = rootX;
+    button.y = rootY;
+    return button;
+}
+
 void ConfigMenuView::showWorkspacePreferencesMenu() {
     const auto& workspaceID = model_.workspaceID();
     if (!workspaceID) return;
     if (!preferencesButton.isOn()) preferencesButton.setOn(true);
     if (events_) events_->ownMenuShown(true);
     std::weak_ptr<int> alive = alive_;
-    MenuPopup::popUpAtPointer(WorkspacePreferencesMenu::build(*workspaceID, parts_.store, parts_.host), [this, alive] {
+    auto closed = [this, alive] {
         if (alive.expired()) return;
         preferencesButton.setOn(false);
         // The focus the menu took comes back (or goes to a window its item opened) only after it has gone.
@@ -278,7 +291,9 @@ void ConfigMenuView::showWorkspacePreferencesMenu() {
             if (alive.expired() || !events_) return;
             events_->ownMenuShown(false);
         });
-    });
+    };
+    MenuPopup::popUp(WorkspacePreferencesMenu::build(*workspaceID, parts_.store, parts_.host),
+                     MenuPlacement::atButtonCorner(preferencesButtonOnScreen()), std::move(closed));
 }
 
 } // namespace tav

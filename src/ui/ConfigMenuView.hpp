@@ -60,6 +60,8 @@ class ConfigMenuView final : public Gtk::Box {
   private:
     void apply(const ConfigMenuEffect& effect);
     void showWorkspacePreferencesMenu();
+    // In root coordinates (y down).
+    Rect preferencesButtonOnScreen();
 
     Parts parts_;
     ConfigMenuModel model_;

@@ -35,7 +35,7 @@ std::uint32_t heldFlags() {
 
 ConfigMenuWindow::ConfigMenuWindow(ConfigMenuView::Parts parts)
     : Gtk::Window(Gtk::WINDOW_TOPLEVEL), menuView_(std::move(parts)) {
-    setUpPanelWindow(*this, localized("Workspace Settings"));
+    setUpPanelWindow(*this, localized("Workspace Settings"), cornerRadius);
     add(menuView_);
 
     property_is_active().signal_changed().connect([this] {

@@ -18,7 +18,7 @@ namespace tav {
 
 InfoTextWindow::InfoTextWindow(std::string resourceDirectory)
     : Gtk::Window(Gtk::WINDOW_TOPLEVEL), resourceDirectory_(std::move(resourceDirectory)) {
-    setUpPanelWindow(*this, "");
+    setUpPanelWindow(*this, "", cornerRadius);
     add(infoTextView_);
     infoTextView_.show_all();
 

@@ -1,5 +1,7 @@
 #include "ui/MainMenu.hpp"
 
+#include "controls/ThemeHelper.hpp"
+
 #include "ui/GtkMenuBuilder.hpp"
 #include "ui/TriggerPlacementMenuView.hpp"
 
@@ -39,7 +41,7 @@ void PreferencesMenu::build(AppMenuModel& model, const std::vector<MenuEntry>& r
                                                  // Cancelling the top menu closes the open submenu with it.
                                                  if (auto menu = MainMenu::active()) menu->cancel();
                                              }));
-            chooser->setup(m->shownTriggerPlace());
+            chooser->setup(m->shownTriggerPlace(), isDarkTheme());
             return chooser;
         },
         nullptr);

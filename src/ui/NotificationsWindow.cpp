@@ -1,6 +1,7 @@
 #include "ui/NotificationsWindow.hpp"
 
 #include "controls/PanelBackground.hpp"
+#include "controls/RoundedWindowShape.hpp"
 #include "controls/ThemeHelper.hpp"
 #include "controls/TimingFunction.hpp"
 #include "controls/WindowAnimations.hpp"
@@ -28,6 +29,7 @@ NotificationsWindow::NotificationsWindow(NotificationsWindowController& controll
     set_type_hint(Gdk::WINDOW_TYPE_HINT_UTILITY);
     set_app_paintable(true);
     if (auto visual = get_screen()->get_rgba_visual()) gtk_widget_set_visual(GTK_WIDGET(gobj()), visual->gobj());
+    keepRoundedShape(*this, NotificationsPanelLayout::cornerRadius);
 
     notesScrollView.add(notesCollectionView);
     notesScrollView.set_vexpand(true);

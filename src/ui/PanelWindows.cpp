@@ -1,5 +1,6 @@
 #include "ui/PanelWindows.hpp"
 
+#include "controls/RoundedWindowShape.hpp"
 #include "platform/ScreenSpace.hpp"
 
 #include <gdk/gdkx.h>
@@ -9,7 +10,7 @@
 
 namespace tav {
 
-void setUpPanelWindow(Gtk::Window& window, const std::string& title) {
+void setUpPanelWindow(Gtk::Window& window, const std::string& title, double cornerRadius) {
     window.set_decorated(false);
     window.set_resizable(false);
     window.set_keep_above(true);
@@ -20,6 +21,7 @@ void setUpPanelWindow(Gtk::Window& window, const std::string& title) {
     window.set_app_paintable(true);
     if (auto visual = window.get_screen()->get_rgba_visual())
         gtk_widget_set_visual(GTK_WIDGET(window.gobj()), visual->gobj());
+    keepRoundedShape(window, cornerRadius);
 }
 
 void placePanelWindow(Gtk::Window& window, const Rect& frame) {

@@ -10,8 +10,8 @@
 namespace tav {
 
 // Borderless, above other windows, out of the task bar and pager, painted by the panel itself on a
-// translucent visual where the screen has one.
-void setUpPanelWindow(Gtk::Window& window, const std::string& title);
+// translucent visual where the screen has one, and rounded with that corner radius.
+void setUpPanelWindow(Gtk::Window& window, const std::string& title, double cornerRadius);
 
 // Sizes and moves the window to a frame in screen points (y up).
 void placePanelWindow(Gtk::Window& window, const Rect& frame);

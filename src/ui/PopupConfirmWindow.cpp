@@ -2,6 +2,7 @@
 
 #include "controls/Animator.hpp"
 #include "controls/ImageOperations.hpp"
+#include "controls/RoundedWindowShape.hpp"
 #include "controls/ThemeHelper.hpp"
 #include "controls/TimingFunction.hpp"
 #include "controls/WindowFades.hpp"
@@ -71,8 +72,7 @@ PopupConfirmWindow::PopupConfirmWindow(IconStore& icons, Tooltip tooltip)
     if (auto visual = window.get_screen()->get_rgba_visual(); visual && window.get_screen()->is_composited())
         gtk_widget_set_visual(GTK_WIDGET(window.gobj()), visual->gobj());
     window.signal_draw().connect([this](const Cairo::RefPtr<Cairo::Context>& cr) { return drawBackground(cr); }, false);
-    window.signal_size_allocate().connect([this](Gtk::Allocation&) { updateShape(); });
-    window.signal_realize().connect([this] { updateShape(); });
+    keepRoundedShape(window, kCornerRadius);
 
     rows_.set_border_width(16);
     rows_.pack_start(header_, Gtk::PACK_SHRINK);
@@ -133,18 +133,6 @@ bool PopupConfirmWindow::drawBackground(const Cairo::RefPtr<Cairo::Context>& cr)
     const Rect all{0, 0, double(window.get_allocated_width()), double(window.get_allocated_height())};
     paintRoundedMaskedPanel(cr, all, kCornerRadius, isDarkTheme());
     return false;
-}
-
-void PopupConfirmWindow::updateShape() {
-    if (!window.get_realized()) return;
-    if (window.get_screen()->is_composited()) {
-        gtk_widget_shape_combine_region(GTK_WIDGET(window.gobj()), nullptr);
-        return;
-    }
-    cairo_region_t* region =
-        roundedMaskRegion(kCornerRadius, window.get_allocated_width(), window.get_allocated_height());
-    gtk_widget_shape_combine_region(GTK_WIDGET(window.gobj()), region);
-    cairo_region_destroy(region);
 }
 
 void PopupConfirmWindow::presentCentredOn(const Rect& frame) {

@@ -47,8 +47,6 @@ class PopupConfirmWindow final : public PromptWindow {
     void answerOnce(bool yes);
     void styleButtons();
     bool drawBackground(const Cairo::RefPtr<Cairo::Context>& cr);
-    // Without a compositor the window is cut to its rounded shape.
-    void updateShape();
 
     IconStore& icons_;
     Tooltip tooltip_;

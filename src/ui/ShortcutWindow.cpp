@@ -18,7 +18,7 @@
 namespace tav {
 
 ShortcutWindow::ShortcutWindow() : Gtk::Window(Gtk::WINDOW_TOPLEVEL) {
-    setUpPanelWindow(*this, localized("Keyboard Shortcut"));
+    setUpPanelWindow(*this, localized("Keyboard Shortcut"), cornerRadius);
     add(shortcutView_);
     shortcutView_.show_all();
 

@@ -2,6 +2,9 @@
 
 #include "platform/Localization.hpp"
 
+#include <gtkmm/cssprovider.h>
+#include <gtkmm/stylecontext.h>
+
 namespace tav {
 
 TriggerPlacementMenuView::TriggerPlacementMenuView(std::function<bool(PadTriggerPlace)> choose,
@@ -25,7 +28,22 @@ TriggerPlacementMenuView::TriggerPlacementMenuView(std::function<bool(PadTrigger
     show_all();
 }
 
-void TriggerPlacementMenuView::setup(PadTriggerPlace shown) { show(shown); }
+void TriggerPlacementMenuView::setup(PadTriggerPlace shown, bool dark) {
+    // The chosen place's button in gray (dark gray in the dark look), the titles white or black in both states.
+    const std::string text = dark ? "white" : "black";
+    const std::string active = dark ? "rgb(85, 85, 85)" : "rgb(170, 170, 170)";
+    auto css = Gtk::CssProvider::create();
+    css->load_from_data("button { background-image: none; background-color: transparent; border-color: transparent; "
+                        "box-shadow: none; text-shadow: none; color: " +
+                        text + "; } button:checked { background-color: " + active + "; color: " + text +
+                        "; } button label { color: " + text + "; }");
+    for (Gtk::ToggleButton* button : {&edgeModeButton, &cornerModeButton}) {
+        button->get_style_context()->add_provider(css, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+        if (Gtk::Widget* label = button->get_child())
+            label->get_style_context()->add_provider(css, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    }
+    show(shown);
+}
 
 void TriggerPlacementMenuView::show(PadTriggerPlace place) {
     shown_ = place;

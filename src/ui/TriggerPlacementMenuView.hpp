@@ -18,8 +18,8 @@ class TriggerPlacementMenuView : public Gtk::Box {
     // `choose` answers false when the place was already stored.
     TriggerPlacementMenuView(std::function<bool(PadTriggerPlace)> choose, std::function<void()> closeMenu);
 
-    // Shows the stored place selected.
-    void setup(PadTriggerPlace shown);
+    // Colours for the light or dark look, then the stored place selected.
+    void setup(PadTriggerPlace shown, bool dark);
     void chooseEdge() { choose(PadTriggerPlace::Edge); }
     void chooseCorner() { choose(PadTriggerPlace::Corner); }
 

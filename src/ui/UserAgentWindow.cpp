@@ -23,7 +23,7 @@ constexpr double fadeSeconds = 0.25;
 }
 
 UserAgentWindow::UserAgentWindow() : Gtk::Window(Gtk::WINDOW_TOPLEVEL) {
-    setUpPanelWindow(*this, localized("User Agent"));
+    setUpPanelWindow(*this, localized("User Agent"), cornerRadius);
     add(userAgentView_);
 
     // Before the default, so the field never takes Return or Escape for itself.

@@ -1,6 +1,7 @@
 #include "web/PasswordWindow.hpp"
 
 #include "controls/ImageOperations.hpp"
+#include "controls/RoundedWindowShape.hpp"
 #include "controls/ThemeHelper.hpp"
 
 namespace tav {
@@ -14,6 +15,7 @@ PasswordWindow::PasswordWindow() {
     set_app_paintable(true);
     if (auto visual = get_screen()->get_rgba_visual(); visual && get_screen()->is_composited())
         gtk_widget_set_visual(GTK_WIDGET(gobj()), visual->gobj());
+    keepRoundedShape(*this, kCornerRadius);
     add(passwordView);
     set_default_size(PasswordView::kWidth, PasswordView::kHeight);
 }
@@ -27,15 +29,6 @@ bool PasswordWindow::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
 bool PasswordWindow::on_key_press_event(GdkEventKey* event) {
     if (passwordView.performKeyEquivalent(event)) return true;
     return Gtk::Window::on_key_press_event(event);
-}
-
-void PasswordWindow::on_size_allocate(Gtk::Allocation& allocation) {
-    Gtk::Window::on_size_allocate(allocation);
-    if (get_screen()->is_composited() || !get_realized()) return;
-    // No compositor: cut the window to its rounded shape instead.
-    cairo_region_t* region = roundedMaskRegion(kCornerRadius, allocation.get_width(), allocation.get_height());
-    gtk_widget_shape_combine_region(GTK_WIDGET(gobj()), region);
-    cairo_region_destroy(region);
 }
 
 } // namespace tav

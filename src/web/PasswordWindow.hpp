@@ -18,7 +18,6 @@ class PasswordWindow : public Gtk::Window {
   protected:
     bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
     bool on_key_press_event(GdkEventKey* event) override;
-    void on_size_allocate(Gtk::Allocation& allocation) override;
 };
 
 } // namespace tav

@@ -91,6 +91,24 @@ int shownMenus() {
     });
 }
 
+std::vector<MenuFrame> shownMenuFrames() {
+    std::vector<MenuFrame> frames;
+    withDisplay([&](Display* display) {
+        Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(display, root, &root, &parent, &children, &count)) return 0;
+        for (unsigned i = 0; i < count; ++i) {
+            XWindowAttributes attributes;
+            if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable &&
+                attributes.override_redirect && typedAsMenu(display, children[i]))
+                frames.push_back({attributes.x, attributes.y, attributes.width, attributes.height});
+        }
+        if (children) XFree(children);
+        return 0;
+    });
+    return frames;
+}
+
 bool windowShownAt(int x, int y, int width, int height) {
     return withDisplay([&](Display* display) {
         Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;

@@ -2,12 +2,18 @@
 // What the X server shows now, asked on a connection of its own: the events a GUI test waits for when the
 // program gives no other sign (a menu up and holding the keyboard, a window mapped or gone).
 #include <string>
+#include <vector>
 
 namespace tav::test {
 
 // Popup menus mapped now (override-redirect windows typed as menus); GTK holds the keyboard from before one
 // maps until it closes, so keys sent once it shows reach it.
 int shownMenus();
+// Where those menus' windows are, in root coordinates (y down), as X reports them.
+struct MenuFrame {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+std::vector<MenuFrame> shownMenuFrames();
 // Whether a viewable window anywhere in the tree covers exactly this root rectangle (y down): a window that
 // slides or is placed by the window manager reaches it at the end.
 bool windowShownAt(int x, int y, int width, int height);

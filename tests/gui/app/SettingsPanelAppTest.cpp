@@ -7,6 +7,7 @@
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoop.hpp"
 #include "support/ProgramUnderTest.hpp"
+#include "support/ShownWindows.hpp"
 #include "support/WebProcesses.hpp"
 #include "support/WindowProperties.hpp"
 #include "support/XTestDriver.hpp"
@@ -210,6 +211,24 @@ TEST_F(SettingsPanelApp, MobileFromTheWorkspaceMenuReloadsOnlyThatWorkspaceWithT
     EXPECT_EQ(prefs->value("userAgent", ""), "Mobile");
     runFor(1.0);
     EXPECT_EQ(web.hits("/first"), firstLoads) << "the other workspace's pad did not reload";
+}
+
+TEST_F(SettingsPanelApp, TheWorkspaceMenuOpensAtThePreferencesButtonsTopRightCorner) {
+    storeTwoWorkspaces();
+    ProgramUnderTest app;
+    launch(app);
+    const auto panel = openPanelOf(1);
+    ASSERT_TRUE(panel);
+    clickRowButton(*panel, 7); // preferences, clicked in its middle
+    ASSERT_TRUE(runUntil([] { return !shownMenuFrames().empty(); }, 10)) << "the menu opens";
+    const MenuFrame menu = shownMenuFrames().front();
+    // The eighth of the nine row buttons, 28 high, above the 28 high footer.
+    const double buttonWidth = (panel->width - 24) / 9.0;
+    const double cornerX = panel->x + 12 + 8 * buttonWidth;
+    // Where the screen's right edge leaves no room, the menu turns to end at the corner instead.
+    const bool fits = cornerX + menu.width <= 1280;
+    EXPECT_NEAR(fits ? menu.x : menu.x + menu.width, cornerX, 2) << menu.x << " wide " << menu.width;
+    EXPECT_EQ(menu.y, panel->y + panel->height - 12 - 28 - 8 - 28);
 }
 
 TEST_F(SettingsPanelApp, DeleteRemovesTheWorkspaceAndItsRecords) {

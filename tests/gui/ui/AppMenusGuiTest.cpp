@@ -4,6 +4,7 @@
 #include "unit/state/FakeRecipes.hpp"
 
 #include "controls/MenuPopup.hpp"
+#include "controls/ThemeHelper.hpp"
 #include "platform/DesktopStatusItem.hpp"
 #include "platform/LaunchAtLoginController.hpp"
 #include "platform/Relauncher.hpp"
@@ -12,6 +13,7 @@
 #include "support/FakeStatusNotifierWatcher.hpp"
 #include "support/MainLoop.hpp"
 #include "support/MenuFakes.hpp"
+#include "support/Screenshot.hpp"
 #include "support/TempDir.hpp"
 #include "support/XTestDriver.hpp"
 #include "ui/MainMenu.hpp"
@@ -272,6 +274,59 @@ TEST_F(MenusGui, TriggerViewSwitchesThePlaceSavesItAndClosesTheWholeMenu) {
     EXPECT_EQ(store.globalPrefs().padTriggerPlace, PadTriggerPlace::Corner);
     EXPECT_GT(defaults.writeCount(defaults_keys::kGlobalPrefs), writes);
 }
+
+// Dark or light, whatever the GTK theme says.
+class MenusLookGui : public MenusGui, public testing::WithParamInterface<bool> {
+  protected:
+    void TearDown() override {
+        ThemeHelper::shared().portalColorSchemeChanged(0);
+        refreshDarkTheme();
+    }
+};
+
+TEST_P(MenusLookGui, TheMenuAndTheTriggerChooserWearTheDesktopsLook) {
+    const bool dark = GetParam();
+    ThemeHelper::shared().portalColorSchemeChanged(dark ? 1 : 2);
+    refreshDarkTheme();
+    store.setPadTriggerPlace(PadTriggerPlace::Corner);
+    auto weak = popUp(MainMenu::build(model, true));
+    Gtk::Menu* prefs = openPreferences(*weak.lock());
+    ASSERT_NE(prefs, nullptr);
+    auto* holder = dynamic_cast<Gtk::MenuItem*>(prefs->get_children().front());
+    auto* view = holder ? dynamic_cast<TriggerPlacementMenuView*>(holder->get_child()) : nullptr;
+    ASSERT_NE(view, nullptr);
+    runFor(0.3);
+
+    // The chosen place's button is filled in the look's gray.
+    int x = 0, y = 0;
+    rootPoint(view->cornerModeButton, 0, 0, x, y);
+    const Rgb chosen = screenPixel(x + 8, y + 8);
+    const int gray = dark ? 85 : 170;
+    EXPECT_NEAR(chosen.r, gray, 8);
+    EXPECT_NEAR(chosen.g, gray, 8);
+    EXPECT_NEAR(chosen.b, gray, 8);
+    // Its title is drawn in the look's text colour.
+    const Gtk::Allocation a = view->cornerModeButton.get_allocation();
+    const int ink = countScreenPixels(x, y, a.get_width(), a.get_height(), [dark](const Rgb& p) {
+        return dark ? p.r > 200 && p.g > 200 && p.b > 200 : p.r < 50 && p.g < 50 && p.b < 50;
+    });
+    EXPECT_GT(ink, 10);
+
+    // Most of the submenu is its background, dark or light.
+    int mx = 0, my = 0;
+    prefs->get_toplevel()->get_window()->get_origin(mx, my);
+    const int mw = prefs->get_toplevel()->get_allocated_width(), mh = prefs->get_toplevel()->get_allocated_height();
+    const int matching = countScreenPixels(mx, my, mw, mh, [dark](const Rgb& p) {
+        return dark ? p.r < 90 && p.g < 90 && p.b < 90 : p.r > 200 && p.g > 200 && p.b > 200;
+    });
+    EXPECT_GT(matching, mw * mh / 2) << mx << "," << my << " " << mw << "x" << mh;
+    if (const char* dir = std::getenv("TAV_SCREENSHOT_DIR"))
+        saveScreenshot(std::string(dir) + "/MenusLook-" + (dark ? "Dark" : "Light") + ".png");
+    weak.lock()->popdown();
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, MenusLookGui, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Dark" : "Light"; });
 
 TEST_F(MenusGui, StartAtLoginRowMakesAndRemovesTheAutostartFile) {
     ASSERT_FALSE(launchAtLogin.filePath().empty());

@@ -1,0 +1,212 @@
+// Every rounded panel as a real window under Xvfb and openbox with no compositor, over a red backdrop, shown
+// the way the program shows it: its X shape leaves the corners out, and what the screen shows there is the
+// backdrop while the middle of each edge is the panel.
+#include "platform/Resources.hpp"
+#include "platform/ScreenSpace.hpp"
+#include "recipes/FavouriteActions.hpp"
+#include "recipes/IconStore.hpp"
+#include "state/NotificationStore.hpp"
+#include "support/MainLoop.hpp"
+#include "support/Screenshot.hpp"
+#include "support/TempDir.hpp"
+#include "ui/AddRecipeWindowController.hpp"
+#include "ui/ConfigMenuWindow.hpp"
+#include "ui/InfoTextWindow.hpp"
+#include "ui/NotificationsWindow.hpp"
+#include "ui/NotificationsWindowController.hpp"
+#include "ui/PopupConfirmWindow.hpp"
+#include "ui/ShortcutWindow.hpp"
+#include "ui/UserAgentWindow.hpp"
+#include "unit/state/FakeRecipes.hpp"
+#include "unit/ui/FakeConfigMenuHost.hpp"
+#include "web/PasswordWindow.hpp"
+
+#include <gtest/gtest.h>
+
+// After GoogleTest: Xlib's macros break its templates.
+#include <X11/Xlib.h>
+#include <X11/extensions/shape.h>
+#include <gdk/gdkx.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+using namespace tav;
+using namespace tav::test;
+
+namespace {
+
+class NoFavourites final : public FavouriteActions {
+  public:
+    void updateFavoriteRecipe(const std::string&, const std::string&, const std::string&, const std::string&) override {
+    }
+    void removeFavoriteRecipe(const std::string&) override {}
+};
+
+// What every case may build its panel from.
+struct Parts {
+    StoreTestBed bed;
+    FakeConfigMenuHost host;
+    NoFavourites favourites;
+    NotificationStore notes;
+    IconStore icons{resources::path("images"), {}, nullptr};
+    NotificationsWindowController notifications{bed.store, notes};
+};
+
+// Keeps whatever it took to show the panel alive; answers the panel's window.
+struct Shown {
+    std::shared_ptr<void> owner;
+    Gtk::Window* window = nullptr;
+};
+
+template <class T> Shown keep(std::shared_ptr<T> owner, Gtk::Window& window) { return {owner, &window}; }
+
+// A frame in screen points (y up) whose top-left corner is (200, 150) in root coordinates.
+Rect frameAt(double width, double height) { return ScreenSpace::shared().fromGdk(Rect{200, 150, width, height}); }
+
+struct Case {
+    std::string name;
+    double radius;
+    std::function<Shown(Parts&)> show;
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+const Case kCases[] = {
+    {"SettingsPanel", ConfigMenuWindow::cornerRadius,
+     [](Parts& p) {
+         auto window = std::make_shared<ConfigMenuWindow>(
+             ConfigMenuView::Parts{p.bed.store, p.host, p.icons, [](const std::string&) { return std::string("W"); }});
+         window->prepare("W");
+         const Size size = window->size();
+         window->present(frameAt(size.width, size.height), 0, 0);
+         return keep(window, *window);
+     }},
+    {"UserAgentWindow", UserAgentWindow::cornerRadius,
+     [](Parts&) {
+         auto window = std::make_shared<UserAgentWindow>();
+         window->setText("Safari");
+         window->present(frameAt(420, 130));
+         return keep(window, *window);
+     }},
+    {"FavouritePanel", AddRecipeWindow::kCornerRadius,
+     [](Parts& p) {
+         auto controller = std::make_shared<AddRecipeWindowController>(p.bed.store, p.favourites);
+         controller->show("notes.example.org");
+         return keep(controller, controller->window());
+     }},
+    {"ShortcutWindow", ShortcutWindow::cornerRadius,
+     [](Parts&) {
+         auto window = std::make_shared<ShortcutWindow>();
+         window->present(frameAt(400, 260));
+         return keep(window, *window);
+     }},
+    {"InfoTextWindow", InfoTextWindow::cornerRadius,
+     [](Parts&) {
+         auto window = std::make_shared<InfoTextWindow>(resources::directory());
+         window->loadText("Shortcuts");
+         window->present(frameAt(350, 250));
+         return keep(window, *window);
+     }},
+    {"NotificationsWindow", NotificationsPanelLayout::cornerRadius,
+     [](Parts& p) {
+         auto window = std::make_shared<NotificationsWindow>(p.notifications, p.icons);
+         window->showBeside(ScreenSpace::shared().fromGdk(Rect{100, 50, 800, 600}));
+         return keep(window, *window);
+     }},
+    {"PermissionPrompt", PopupConfirmWindow::kCornerRadius,
+     [](Parts& p) {
+         auto prompt =
+             std::make_shared<PopupConfirmWindow>(p.icons, [](const std::string&) { return std::string("W"); });
+         prompt->configure("W", "Use your camera");
+         prompt->presentCentredOn(ScreenSpace::shared().fromGdk(Rect{200, 150, 500, 400}));
+         return keep(prompt, prompt->window);
+     }},
+    {"PasswordPrompt", PasswordWindow::kCornerRadius,
+     [](Parts&) {
+         auto window = std::make_shared<PasswordWindow>();
+         window->move(200, 150);
+         window->show();
+         window->present();
+         return keep(window, *window);
+     }},
+};
+
+// A solid red window over the whole screen, so cut corners show red.
+std::unique_ptr<Gtk::Window> backdrop() {
+    auto window = std::make_unique<Gtk::Window>();
+    window->set_decorated(false);
+    window->move(0, 0);
+    auto screen = window->get_screen();
+    window->set_default_size(screen->get_width(), screen->get_height());
+    window->signal_draw().connect([](const Cairo::RefPtr<Cairo::Context>& cr) {
+        cr->set_source_rgb(1, 0, 0);
+        cr->paint();
+        return true;
+    });
+    window->show();
+    return window;
+}
+
+bool red(const Rgb& p) { return p.r > 200 && p.g < 40 && p.b < 40; }
+
+// Whether the window's bounding shape holds the point (window coordinates).
+bool shapeHolds(Window window, int x, int y) {
+    Display* display = gdk_x11_get_default_xdisplay();
+    int count = 0, ordering = 0;
+    XRectangle* rects = XShapeGetRectangles(display, window, ShapeBounding, &count, &ordering);
+    bool inside = false;
+    for (int i = 0; i < count && !inside; ++i)
+        inside =
+            x >= rects[i].x && x < rects[i].x + rects[i].width && y >= rects[i].y && y < rects[i].y + rects[i].height;
+    if (rects) XFree(rects);
+    return inside;
+}
+
+class PanelShapeGui : public testing::TestWithParam<Case> {};
+
+TEST_P(PanelShapeGui, CornersAreCutRoundWithoutACompositor) {
+    const Case& c = GetParam();
+    auto below = backdrop();
+    ASSERT_TRUE(runUntil([&] { return below->get_mapped(); }, 5));
+    ASSERT_FALSE(below->get_screen()->is_composited());
+    Parts parts;
+    parts.bed.store.load();
+    const Shown shown = c.show(parts);
+    Gtk::Window& panel = *shown.window;
+    ASSERT_TRUE(runUntil([&] { return panel.get_mapped(); }, 10));
+    const Window xid = gdk_x11_window_get_xid(panel.get_window()->gobj());
+    int x = 0, y = 0, w = 0, h = 0;
+    // Where X has the window now; the window manager may still move it after it is first drawn.
+    auto drawnAt = [&] {
+        Display* display = gdk_x11_get_default_xdisplay();
+        Window child = 0;
+        XTranslateCoordinates(display, xid, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+        w = panel.get_allocated_width();
+        h = panel.get_allocated_height();
+        return !red(screenPixel(x + w / 2, y + 1)) && !red(screenPixel(x + w / 2, y + h / 2));
+    };
+    ASSERT_TRUE(runUntil(drawnAt, 10));
+    runFor(0.5);
+    ASSERT_TRUE(panel.get_mapped()) << "still shown";
+    ASSERT_TRUE(runUntil(drawnAt, 10));
+    if (const char* dir = std::getenv("TAV_SCREENSHOT_DIR"))
+        saveScreenshot(std::string(dir) + "/PanelShape-" + c.name + ".png");
+
+    const int in = int(c.radius / 2); // well inside each arc's corner square, outside the arc
+    for (auto [cx, cy] : {std::pair{1, 1}, {w - 2, 1}, {1, h - 2}, {w - 2, h - 2}}) {
+        EXPECT_FALSE(shapeHolds(xid, cx, cy)) << "corner " << cx << "," << cy << " of " << w << "x" << h;
+        EXPECT_TRUE(red(screenPixel(x + cx, y + cy))) << "corner " << cx << "," << cy << " shows the backdrop";
+    }
+    EXPECT_FALSE(shapeHolds(xid, in / 2, in / 2));
+    for (auto [ex, ey] : {std::pair{w / 2, 1}, {w / 2, h - 2}, {1, h / 2}, {w - 2, h / 2}, {w / 2, h / 2}}) {
+        EXPECT_TRUE(shapeHolds(xid, ex, ey)) << "edge point " << ex << "," << ey;
+        EXPECT_FALSE(red(screenPixel(x + ex, y + ey))) << "edge point " << ex << "," << ey << " shows the panel";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, PanelShapeGui, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
+
+} // namespace
