@@ -52,6 +52,9 @@ fetch("/seen?" + encodeURIComponent(document.cookie)).then(async () => {
 
 const std::string windowOpen = R"(window.open("/child", "thread", "left=100,top=100,width=420,height=150");)";
 const std::string linkClick = R"(document.getElementById("link").click();)";
+// One click answered with a loop of window.open, then word that the loop is done.
+const std::string windowOpenLoop =
+    R"(for (let i = 0; i < 20; ++i) window.open("/child", "thread" + i, "width=420,height=150"); fetch("/looped");)";
 
 std::string dataHome() { return g_get_user_data_dir(); }
 std::string configHome() { return g_get_user_config_dir(); }
@@ -126,7 +129,7 @@ class SubPadFlow : public testing::Test {
             seenCookies = query;
             return LoopbackServer::Response{.contentType = "text/plain", .body = "ok"};
         });
-        for (const char* path : {"/armed", "/clicked"})
+        for (const char* path : {"/armed", "/clicked", "/looped"})
             web.serve(path, LoopbackServer::Response{.contentType = "text/plain", .body = "ok"});
         web.serve("/child", LoopbackServer::Response{.body = childPage});
     }
@@ -224,6 +227,18 @@ TEST_F(SubPadFlow, WindowOpenGivesAStoredSubPadAtItsFrameWithTheOpenersCookiesAn
     input.click();
     EXPECT_TRUE(runUntil([] { return subPads().empty(); }, 30)) << "the close button closes the sub pad";
     EXPECT_EQ(storedPads().size(), 1u) << "the main pad stays; the index pad is made only when shown";
+}
+
+TEST_F(SubPadFlow, OneClickOpensOneWindowHoweverManyThePageAsksFor) {
+    writeWorkspace(windowOpenLoop, false, false);
+    launch();
+    ASSERT_FALSE(HasFatalFailure());
+    clickInOpener();
+    ASSERT_FALSE(HasFatalFailure());
+    // Each window.open waits for the program's answer, so the loop's end comes after every decision, and every
+    // sub pad opened is stored at once.
+    ASSERT_TRUE(runUntil([this] { return web.hits("/looped") == 1; }, 30)) << "the page ran its loop";
+    EXPECT_EQ(subPads().size(), 1u) << dump();
 }
 
 TEST_F(SubPadFlow, ATargetBlankLinkInAPrivateWorkspaceSharesItsCookiesAndCtrlWClosesIt) {
