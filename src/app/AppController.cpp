@@ -1,6 +1,7 @@
 #include "app/AppController.hpp"
 
 #include "app/PadShortcut.hpp"
+#include "app/SubPadBound.hpp"
 #include "app/WorkspaceNavigator.hpp"
 
 #include "pads/Rect.hpp"
@@ -141,6 +142,7 @@ void AppController::loadPads() {
     const bool atLogin = parts_.steps.isJustLoggedIn();
     if (atLogin) store_.setMainState(PadState::Minimized);
     store_.removePads(kIndexPageID);
+    trimStoredSubPads();
 
     for (const auto& [id, pad] : store_.padInfos())
         parts_.recipes.prepare(pad.domainID, pad.padOrigURL.value_or(""));
@@ -196,8 +198,52 @@ void AppController::makeWorkspacePads(const std::string& workspaceID) {
             asleep.push_back(pad);
         }
     }
-    for (const auto& pad : asleep)
-        if (pad.isMainPad || !offloaded) makePadController(pad.padID, pad.isMainPad);
+    // The sub pads one per idle turn: a workspace that brings many back must not hold up the start or a show.
+    for (const auto& pad : asleep) {
+        if (pad.isMainPad)
+            makePadController(pad.padID, true);
+        else if (!offloaded)
+            subPadsToMake_.push_back(pad.padID);
+    }
+    scheduleSubPadStep();
+}
+
+void AppController::scheduleSubPadStep() {
+    if (subPadsToMake_.empty() || subPadStep_.isPending()) return;
+    std::weak_ptr<AppController*> weak = self_;
+    subPadStep_ = parts_.scheduler.whenIdle([weak] {
+        if (auto self = weak.lock()) (*self)->makeNextSubPad();
+    });
+}
+
+void AppController::makeNextSubPad() {
+    while (!subPadsToMake_.empty()) {
+        const std::string padID = subPadsToMake_.front();
+        subPadsToMake_.pop_front();
+        // Closed, offloaded or made by another road meanwhile.
+        const auto record = store_.padInfos().find(padID);
+        if (record == store_.padInfos().end() || record->second.isMainPad || padController(padID)) continue;
+        const auto main = store_.mainPad(record->second.workspaceID);
+        if (!main || main->offloaded.value_or(false)) continue;
+        const auto mainController = padController(main->padID);
+        auto pad = makePadController(padID, false);
+        if (pad && mainController && mainController->shown()) pad->show(true);
+        break;
+    }
+    scheduleSubPadStep();
+}
+
+void AppController::trimStoredSubPads() {
+    std::vector<std::string> workspaces;
+    for (const auto& [id, pad] : store_.padInfos())
+        if (std::find(workspaces.begin(), workspaces.end(), pad.workspaceID) == workspaces.end())
+            workspaces.push_back(pad.workspaceID);
+    for (const auto& workspaceID : workspaces)
+        for (const auto& padID : subPadsPastBound(store_.padInfos(), workspaceID)) {
+            log::info("Sub pad " + padID + " not restored: its workspace keeps at most " +
+                      std::to_string(kMaxSubPadsPerWorkspace));
+            store_.removePad(padID);
+        }
 }
 
 void AppController::makeWorkspaceNow(const std::string& workspaceID) {
@@ -218,6 +264,8 @@ void AppController::pageLoadEnded(const std::string& padID) {
 
 void AppController::terminate() {
     loadQueue_.stop();
+    subPadStep_.cancel();
+    subPadsToMake_.clear();
     store_.savePadInfos();
     parts_.steps.removeObservers();
     unregisterAllHotKeys();
@@ -284,6 +332,9 @@ std::shared_ptr<AppPad> AppController::openSubPad(const std::string& openerPadID
         showWorkspace(record.workspaceID);
         return controller;
     }
+    // Past the bound the oldest go; the new one is the newest.
+    for (const auto& padID : subPadsPastBound(store_.padInfos(), record.workspaceID))
+        closePad(padID, false);
     if (frame) applyRequestedFrame(record.padID, *frame);
     if (controller && !controller->shown()) {
         controller->show(true);

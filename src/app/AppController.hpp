@@ -24,6 +24,7 @@
 #include "web/WebNotificationHost.hpp"
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -211,6 +212,10 @@ class AppController final : public WebNotificationHost,
     // The workspace's stored pads that have no controller yet, main pad first; an offloaded workspace's sub
     // pads stay asleep until it wakes.
     void makeWorkspacePads(const std::string& workspaceID);
+    void scheduleSubPadStep();
+    void makeNextSubPad();
+    // Drops the stored sub pads each workspace has past its bound, before any is made.
+    void trimStoredSubPads();
     // A queued workspace, or the index pad not made yet, is made at once.
     void makeWorkspaceNow(const std::string& workspaceID);
     void turnIntoMainPadNow(const std::string& padID);
@@ -241,6 +246,9 @@ class AppController final : public WebNotificationHost,
     // The pad makePadController sets up now, and whether it asked to close meanwhile.
     std::optional<std::string> padInSetup_;
     bool closeAfterSetup_ = false;
+    // Restored sub pads still to make, one per idle turn.
+    std::deque<std::string> subPadsToMake_;
+    TimerHandle subPadStep_;
     // Timers hold this weakly.
     std::shared_ptr<AppController*> self_;
 };

@@ -13,4 +13,15 @@ bool fits(std::string_view text, std::string_view what) {
     return false;
 }
 
+std::string cut(std::string_view text, std::size_t maxCharacters) {
+    // A text of no more bytes than characters allowed needs no count.
+    if (text.size() <= maxCharacters) return std::string(text);
+    std::size_t characters = 0;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const bool continuation = (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80;
+        if (!continuation && characters++ == maxCharacters) return std::string(text.substr(0, at));
+    }
+    return std::string(text);
+}
+
 } // namespace tav::text_bound

@@ -3,6 +3,7 @@
 // fields of the stored documents: past it, a text is refused, not cut, so nothing half-made is kept. A
 // multi-megabyte address otherwise swells every save and every start.
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace tav::text_bound {
@@ -11,5 +12,9 @@ inline constexpr std::size_t kMaxBytes = 64 * 1024;
 
 // True when the text is within the bound; otherwise logs one line naming `what` and the size, never the text.
 bool fits(std::string_view text, std::string_view what);
+
+// At most `maxCharacters` characters of the text, cut before a character's first byte so no UTF-8 sequence
+// is split. For texts shown to the user, where a long one is better cut than lost.
+std::string cut(std::string_view text, std::size_t maxCharacters);
 
 } // namespace tav::text_bound

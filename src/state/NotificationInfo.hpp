@@ -2,12 +2,17 @@
 // One web notification raised by a pad's page, whether it came from the engine's provider or the page shim.
 // A plain value: copied on every hand-over.
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 namespace tav {
 
 struct NotificationInfo {
+    // What a desktop notification can show; a page's longer texts are cut to these (in characters) on arrival.
+    static constexpr std::size_t kMaxTitleCharacters = 256;
+    static constexpr std::size_t kMaxBodyCharacters = 4096;
+
     std::string workspaceID;
     std::string title;
     std::string tag;

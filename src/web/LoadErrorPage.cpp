@@ -34,7 +34,10 @@ bool loadFailureIsShown(const std::string& errorDomain, int code) {
     return true;
 }
 
-std::string loadErrorPage(const std::string& address, const std::string& reason) {
+namespace {
+
+std::string statusPage(const char* heading, const std::string& address, const std::string& reason,
+                       const std::string& note) {
     return R"(<!DOCTYPE html><html><head><meta charset="utf-8">)"
            R"(<meta http-equiv="Content-Security-Policy" content="default-src 'none'; style-src 'unsafe-inline'">)"
            "<title>" +
@@ -42,9 +45,21 @@ std::string loadErrorPage(const std::string& address, const std::string& reason)
            "</title><style>body { font: 14px sans-serif; margin: 40px 24px; color: #555; background: #f4f4f4; }"
            "h1 { font-size: 17px; color: #333; } p { overflow-wrap: anywhere; }</style></head><body>"
            "<h1>" +
-           escaped(localized("This page could not be loaded")) + "</h1><p id=\"address\">" + escaped(address) +
-           "</p><p id=\"reason\">" + escaped(reason) + "</p><p>" +
-           escaped(localized("It is loaded again the next time this pad is shown.")) + "</p></body></html>";
+           escaped(localized(heading)) + "</h1><p id=\"address\">" + escaped(address) + "</p><p id=\"reason\">" +
+           escaped(reason) + "</p><p>" + escaped(note) + "</p></body></html>";
+}
+
+} // namespace
+
+std::string loadErrorPage(const std::string& address, const std::string& reason) {
+    return statusPage("This page could not be loaded", address, reason,
+                      localized("It is loaded again the next time this pad is shown."));
+}
+
+std::string pageStoppedPage(const std::string& address, const std::string& reason, int pauseSeconds) {
+    return statusPage("This page stopped", address, reason,
+                      localized("It is loaded again in") + " " + std::to_string(pauseSeconds) + " " +
+                          localized("seconds, or when this pad is shown."));
 }
 
 } // namespace tav

@@ -26,6 +26,7 @@
 #include "web/UserAgentText.hpp"
 #include "web/WebContexts.hpp"
 #include "web/WebNotifier.hpp"
+#include "web/WebProcessRecovery.hpp"
 #include "web/WebPromptHost.hpp"
 #include "web/WebViewSettings.hpp"
 
@@ -164,6 +165,16 @@ struct PadWebViewSignals {
         // Always handled, or the engine would post its own desktop notification.
         return TRUE;
     }
+    static void webProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, PadWebView* self) {
+        self->webProcessEnded(reason == WEBKIT_WEB_PROCESS_CRASHED                 ? WebProcessEnd::crashed
+                              : reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? WebProcessEnd::memoryLimit
+                                                                                   : WebProcessEnd::ended);
+    }
+    // The user's own click or key press: the page may open one new window again.
+    static gboolean userInput(GtkWidget*, GdkEvent*, PadWebView* self) {
+        self->gestureSpent_ = false;
+        return FALSE;
+    }
     static void scriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result,
                               PadWebView::HandlerBinding* binding) {
         JSCValue* value = webkit_javascript_result_get_js_value(result);
@@ -287,6 +298,9 @@ void PadWebView::setUpRegistered(const WebPadInfo& info, const PadRecipePtr& rec
     g_signal_connect(view_, "context-menu-dismissed", G_CALLBACK(PadWebViewSignals::contextMenuDismissed), this);
     g_signal_connect(view_, "enter-fullscreen", G_CALLBACK(PadWebViewSignals::enterFullscreen), this);
     g_signal_connect(view_, "leave-fullscreen", G_CALLBACK(PadWebViewSignals::leaveFullscreen), this);
+    g_signal_connect(view_, "web-process-terminated", G_CALLBACK(PadWebViewSignals::webProcessTerminated), this);
+    g_signal_connect(view_, "button-press-event", G_CALLBACK(PadWebViewSignals::userInput), this);
+    g_signal_connect(view_, "key-press-event", G_CALLBACK(PadWebViewSignals::userInput), this);
     if (isIndexPad_)
         dragWatch_ = std::make_unique<IndexPadDragWatch>(
             GTK_WIDGET(view_), IndexPadDragWatch::Actions{[this](const std::string& script) { evaluate(script); },
@@ -356,8 +370,9 @@ std::optional<std::string> PadWebView::padTitle() const {
 }
 
 bool PadWebView::padIsResponsive() const {
-    // The engine does not expose its web process's thread count.
-    return tav::padIsResponsive(!tornDown_ && webkit_web_view_get_is_web_process_responsive(view_), std::nullopt);
+    // The engine does not expose its web process's thread count. A dead process reports nothing at all.
+    return tav::padIsResponsive(!tornDown_ && !processEnded_ && webkit_web_view_get_is_web_process_responsive(view_),
+                                std::nullopt);
 }
 
 bool PadWebView::padCanGoBack() const { return !tornDown_ && webkit_web_view_can_go_back(view_); }
@@ -564,6 +579,8 @@ void PadWebView::closeContent() {
 void PadWebView::teardown() {
     if (tornDown_) return;
     tornDown_ = true;
+    if (bringBackSource_) g_source_remove(bringBackSource_);
+    bringBackSource_ = 0;
     if (registered_ && PadWebProcessMap::remove(ucm_, this)) {
         const auto info = env_.records.padInfo(padID_);
         PadRecipePtr recipe = info ? env_.records.cachedRecipe(info->domainID) : nullptr;
@@ -847,6 +864,14 @@ WebNotifier* PadWebView::notificationTarget() const {
 GtkWidget* PadWebView::createPadForNewWindow(void* rawAction) {
     if (tornDown_) return nullptr;
     auto* action = static_cast<WebKitNavigationAction*>(rawAction);
+    // As browsers do: a page that answers one click with a loop of window.open gets a single window.
+    if (webkit_navigation_action_is_user_gesture(action)) {
+        if (gestureSpent_) {
+            log::info("page asked for another new window on the same click in pad " + padID_ + "; refused");
+            return nullptr;
+        }
+        gestureSpent_ = true;
+    }
     WebKitURIRequest* uriRequest = webkit_navigation_action_get_request(action);
     const char* uri = uriRequest ? webkit_uri_request_get_uri(uriRequest) : nullptr;
     PadWebView* child = openNewWindow(uri ? std::optional<std::string>(uri) : std::nullopt,
@@ -940,6 +965,8 @@ void PadWebView::loadStarted() {
     loadFailed_ = false;
     loadingErrorPage_ = errorPageRequested_;
     errorPageRequested_ = false;
+    // Only the page itself in a new process answers again; the page that tells why does not count.
+    if (!loadingErrorPage_) processEnded_ = false;
     if (!registered_ || loadingErrorPage_) return;
     handOverToBrowser();
 }
@@ -987,11 +1014,47 @@ void PadWebView::loadFailed(int event, const std::string& errorDomain, int code,
 }
 
 void PadWebView::showLoadError(const std::string& address, const std::string& reason) {
+    showStatusPage(address, loadErrorPage(address, reason));
+}
+
+void PadWebView::showStatusPage(const std::string& address, const std::string& html) {
     errorPageAddress_ = address;
     errorPageRequested_ = true;
     // Shown under the failed address, so the view's address (and with it the pad's stored one) stays what
     // the user asked for.
-    webkit_web_view_load_alternate_html(view_, loadErrorPage(address, reason).c_str(), address.c_str(), nullptr);
+    webkit_web_view_load_alternate_html(view_, html.c_str(), address.c_str(), nullptr);
+}
+
+void PadWebView::webProcessEnded(WebProcessEnd end) {
+    if (tornDown_) return;
+    processEnded_ = true;
+    const double pause = recovery_.died(static_cast<double>(g_get_monotonic_time()) / G_USEC_PER_SEC);
+    const std::string reason = webProcessEndReason(end);
+    log::warning("web process of pad " + padID_ + " ended: " + reason + " Loading it again in " +
+                 std::to_string(static_cast<int>(pause)) + " s");
+    if (bringBackSource_) g_source_remove(bringBackSource_);
+    bringBackSource_ = 0;
+    const std::string address = pageShown_ || errorPageAddress_.empty()
+                                    ? nonEmpty(webkit_web_view_get_uri(view_)).value_or("")
+                                    : errorPageAddress_;
+    if (address.empty()) return;
+    // The page that died is the one brought back, even when it is not the pad's stored address.
+    if (pause <= 0) return load(address);
+    showStatusPage(address, pageStoppedPage(address, reason, static_cast<int>(pause)));
+    bringBackSource_ = g_timeout_add_seconds(
+        static_cast<guint>(pause),
+        [](gpointer data) {
+            auto* self = static_cast<PadWebView*>(data);
+            self->bringBackSource_ = 0;
+            self->bringBack();
+            return G_SOURCE_REMOVE;
+        },
+        this);
+}
+
+void PadWebView::bringBack() {
+    if (tornDown_ || errorPageAddress_.empty()) return;
+    load(errorPageAddress_);
 }
 
 int PadWebView::backListLength() const {

@@ -7,6 +7,7 @@
 #include "web/PageContextMenu.hpp"
 #include "web/PageZoom.hpp"
 #include "web/WebPadServices.hpp"
+#include "web/WebProcessRecovery.hpp"
 
 #include <cstdint>
 #include <map>
@@ -146,9 +147,13 @@ class PadWebView : public PadContent {
     void loadFailed(int event, const std::string& errorDomain, int code, const std::string& failingURI,
                     const std::string& reason);
     void showLoadError(const std::string& address, const std::string& reason);
+    void showStatusPage(const std::string& address, const std::string& html);
     void faviconChanged();
     void addressChanged();
     void pageAskedToClose();
+    // The page's web process died: it counts as unresponsive and is brought back, at once or after a pause.
+    void webProcessEnded(WebProcessEnd end);
+    void bringBack();
     // Modal questions: the page's boxes and leave-page question, and the engine's authentication requests.
     void showScriptDialog(WebKitScriptDialog* dialog);
     void handleAuthenticationChallenge(WebKitAuthenticationRequest* request);
@@ -183,6 +188,12 @@ class PadWebView : public PadContent {
     // window; the opener's screen places it.
     std::optional<WindowFeatures> requestedWindow_;
     std::string openerPadID_;
+    // A window has opened since the user last clicked or typed in the view: one gesture, one window.
+    bool gestureSpent_ = false;
+    // The web process died and the page has not been loaded again since.
+    bool processEnded_ = false;
+    WebProcessRecovery recovery_;
+    unsigned bringBackSource_ = 0;
     std::map<int, std::string> iconCache_;
 
     WebContextPtr context_;

@@ -2,6 +2,7 @@
 
 #include "web/ShimNotification.hpp"
 
+#include "platform/Log.hpp"
 #include "platform/TextBound.hpp"
 
 #include <nlohmann/json.hpp>
@@ -10,9 +11,44 @@
 
 namespace tav {
 
+bool jsonNestingWithin(std::string_view json, int maxDepth) {
+    int depth = 0;
+    bool inString = false, escaped = false;
+    for (const char c : json) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            if (++depth > maxDepth) return false;
+        } else if (c == '}' || c == ']') {
+            --depth;
+        }
+    }
+    return true;
+}
+
 std::optional<PageMessageEnvelope> readPageMessageEnvelope(const std::string& json) {
+    if (json.size() > kMaxPageMessageBytes) {
+        log::warning("Refused a page message of " + std::to_string(json.size()) + " bytes");
+        return std::nullopt;
+    }
+    if (!jsonNestingWithin(json, kMaxPageMessageDepth)) {
+        log::warning("Refused a page message nested more than " + std::to_string(kMaxPageMessageDepth) + " levels");
+        return std::nullopt;
+    }
     const auto value = nlohmann::json::parse(json, nullptr, false);
     if (!value.is_object()) return std::nullopt;
+    if (const auto refused = value.find("refused"); refused != value.end() && refused->is_number_unsigned()) {
+        log::warning("Refused a page message of " + std::to_string(refused->get<std::uint64_t>()) +
+                     " characters unread");
+        return std::nullopt;
+    }
     const auto origin = value.find("origin");
     const auto body = value.find("body");
     if (origin == value.end() || !origin->is_string() || body == value.end()) return std::nullopt;

@@ -5,9 +5,11 @@
 #include "web/WebNotificationHost.hpp"
 #include "web/WebPadRecords.hpp"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace tav {
 
@@ -19,13 +21,25 @@ struct PageMessageSender {
     std::int64_t viewHash = 0;
 };
 
+// Far above what the index page or the shim sends (a few texts within the outside text bound, a note of a
+// few KiB). The bridge refuses a longer message in the page's process, before anything is parsed.
+inline constexpr std::size_t kMaxPageMessageCharacters = 256 * 1024;
+// The same bound on the message as JSON text: an escaped control character takes six bytes.
+inline constexpr std::size_t kMaxPageMessageBytes = 6 * kMaxPageMessageCharacters;
+// The bridge's messages nest a few levels; deeper ones are refused before parsing, as the JSON writer recurses.
+inline constexpr int kMaxPageMessageDepth = 32;
+
 // What the message bridge posts: the sending document's origin and the message body as JSON text. Nothing
-// for any other shape.
+// for any other shape, for a message over the size or depth bound, and for the bridge's word that it
+// refused one (each of these three logged).
 struct PageMessageEnvelope {
     std::string origin;
     std::string body;
 };
 std::optional<PageMessageEnvelope> readPageMessageEnvelope(const std::string& json);
+
+// False when arrays and objects nest deeper than `maxDepth` outside strings; the text need not be valid JSON.
+bool jsonNestingWithin(std::string_view json, int maxDepth);
 
 // Only text values count; anything else reads as missing. Unknown names and unreadable notifications do
 // nothing. `notifications` may be absent: the shim's notifications are then swallowed.

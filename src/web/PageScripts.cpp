@@ -3,6 +3,7 @@
 #include "platform/JsString.hpp"
 #include "recipes/BuiltinRecipes.hpp"
 #include "web/NavigationPolicy.hpp"
+#include "web/PageMessages.hpp"
 
 #include <glib.h>
 
@@ -135,12 +136,22 @@ const std::string& serviceWorkerNotificationScript() {
 
 const std::string& messageBridgeScript() {
     // Runs in the message world: the page cannot replace what it calls here.
+    // An oversized message is refused unread here, in the page's own process; the program only learns its
+    // size, for its log.
     static const std::string script = R"JS((function () {
     var handlers = window.webkit && window.webkit.messageHandlers;
     if (!handlers) return;
+    var limit = )JS" + std::to_string(kMaxPageMessageCharacters) +
+                                      R"JS(;
     document.addEventListener('tavloren-message', function (event) {
-        var message;
-        try { message = JSON.parse(event.detail); } catch (e) { return; }
+        var detail = event.detail, message;
+        if (typeof detail !== 'string') return;
+        if (detail.length > limit) {
+            var told = handlers.pushNotification || handlers.openWorkspace;
+            if (told) told.postMessage({origin: window.location.origin, refused: detail.length});
+            return;
+        }
+        try { message = JSON.parse(detail); } catch (e) { return; }
         if (!message || typeof message.name !== 'string') return;
         var handler = handlers[message.name];
         if (!handler || typeof handler.postMessage !== 'function') return;

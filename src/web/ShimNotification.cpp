@@ -73,9 +73,9 @@ std::optional<NotificationInfo> notificationFromShimMessage(const std::string& b
 
     NotificationInfo note;
     note.workspaceID = pad.workspaceID;
-    note.title = text("title").value_or(pad.padTitle);
-    note.tag = text("tag").value_or("");
-    note.body = text("body").value_or("");
+    note.title = text_bound::cut(text("title").value_or(pad.padTitle), NotificationInfo::kMaxTitleCharacters);
+    note.tag = text_bound::cut(text("tag").value_or(""), NotificationInfo::kMaxTitleCharacters);
+    note.body = text_bound::cut(text("body").value_or(""), NotificationInfo::kMaxBodyCharacters);
     note.iconurl = text("iconurl").value_or("");
     note.id = *id;
     const auto typeText = text("type");

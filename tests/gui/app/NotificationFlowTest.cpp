@@ -1,6 +1,7 @@
 // The real program under Xvfb with a notification server and a tray watcher written here: a page in a pad
 // raises a web notification, the desktop receives it, the tray image turns to its unread look, and a click on
 // the notification reaches the page and shows its workspace.
+#include "state/NotificationInfo.hpp"
 #include "state/RecordJson.hpp"
 #include "support/FakeNotificationServer.hpp"
 #include "support/FakeStatusNotifierWatcher.hpp"
@@ -10,9 +11,15 @@
 #include "support/Screenshot.hpp"
 #include "support/XTestDriver.hpp"
 
+#include <gio/gio.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iostream>
+#include <memory>
 #include <optional>
+#include <string>
 
 using namespace tav::test;
 using tav::PadInfo;
@@ -93,6 +100,129 @@ const std::string shimMessage = R"(
         {name: "pushNotification", body: {id: "7", title: "Hi", body: "there"}})}));
     await fetch("/raised");
 )";
+
+// Large notes as fast as the page can make them, each title and body ten million characters: from the engine,
+// or through the message bridge.
+const std::string largeEngineNotes = R"(
+    await Notification.requestPermission();
+    const big = "x".repeat(10 * 1024 * 1024);
+    for (let i = 0; i < 30; ++i) {
+        new Notification(big + i, {body: big});
+        await new Promise(done => setTimeout(done, 20));
+    }
+    await fetch("/raised");
+)";
+const std::string largeBridgeNotes = R"(
+    const big = "x".repeat(10 * 1024 * 1024);
+    const detail = JSON.stringify({name: "pushNotification", body: {id: "1000", title: big, body: big}});
+    for (let i = 0; i < 60; ++i) {
+        document.dispatchEvent(new CustomEvent("tavloren-message", {detail: detail}));
+        await new Promise(done => setTimeout(done, 20));
+    }
+    new Notification("Done", {body: "flood over"});
+    await fetch("/raised");
+)";
+
+// More engine notes than a workspace keeps, then the count of those the program closed, over and over.
+const std::string pastTheCap = R"(
+    await Notification.requestPermission();
+    let closed = 0;
+    window.notes = [];
+    for (let i = 0; i < 510; ++i) {
+        const note = new Notification("Note " + i);
+        note.onclose = () => ++closed;
+        window.notes.push(note);
+    }
+    await fetch("/raised");
+    for (;;) {
+        await fetch("/closed?" + closed);
+        await new Promise(done => setTimeout(done, 200));
+    }
+)";
+
+// Calls the program's own D-Bus method, answered from its main loop, one call after another, and keeps the
+// slowest answer: a main loop that stalls shows as a slow one.
+class MainLoopProbe {
+  public:
+    MainLoopProbe() : state_(std::make_shared<State>()) {
+        state_->bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    }
+    ~MainLoopProbe() {
+        state_->stopped = true;
+        runUntil([this] { return !state_->inFlight; }, 10);
+        g_clear_object(&state_->bus);
+    }
+
+    // Until the program answers at all (its start-up over).
+    bool waitForAnswer(double seconds) {
+        ask();
+        return runUntil([this] { return state_->answers > 0; }, seconds);
+    }
+    void start() {
+        state_->slowest = 0;
+        state_->answers = 0;
+        state_->probing = true;
+        if (!state_->inFlight) ask();
+    }
+    double slowest() const { return state_->slowest; }
+    int answers() const { return state_->answers; }
+
+  private:
+    struct State {
+        GDBusConnection* bus = nullptr;
+        bool inFlight = false, stopped = false, probing = false;
+        double slowest = 0;
+        int answers = 0;
+    };
+
+    void ask() { send(state_); }
+
+    static void send(const std::shared_ptr<State>& state) {
+        state->inFlight = true;
+        struct Call {
+            std::shared_ptr<State> state;
+            gint64 sent;
+        };
+        auto* call = new Call{state, g_get_monotonic_time()};
+        g_dbus_connection_call(
+            state->bus, "app.tavloren.Tavloren", "/app/tavloren/Tavloren", "app.tavloren.Tavloren.TimingSupport",
+            "FocusedWorkspaceTooltip", nullptr, nullptr, G_DBUS_CALL_FLAGS_NO_AUTO_START, 5000, nullptr,
+            [](GObject* source, GAsyncResult* result, gpointer data) {
+                std::unique_ptr<Call> call(static_cast<Call*>(data));
+                auto& state = *call->state;
+                GVariant* value = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, nullptr);
+                const double seconds = double(g_get_monotonic_time() - call->sent) / G_USEC_PER_SEC;
+                state.inFlight = false;
+                if (value) {
+                    g_variant_unref(value);
+                    ++state.answers;
+                }
+                // An unanswered call counts as the time it waited.
+                if (state.probing) state.slowest = std::max(state.slowest, seconds);
+                if (state.stopped || (!state.probing && value)) return;
+                g_timeout_add(
+                    20,
+                    [](gpointer data) {
+                        std::unique_ptr<std::shared_ptr<State>> state(static_cast<std::shared_ptr<State>*>(data));
+                        if (!(*state)->stopped) send(*state);
+                        return G_SOURCE_REMOVE;
+                    },
+                    new std::shared_ptr<State>(call->state));
+            },
+            call);
+    }
+
+    std::shared_ptr<State> state_;
+};
+
+// The program's resident memory in MiB, from /proc.
+long residentMiB(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6)) / 1024;
+    return -1;
+}
 
 struct Colour {
     double r = 0, g = 0, b = 0;
@@ -399,6 +529,67 @@ TEST_F(NotificationFlow, AFloodAgainstASilentServerNeitherFreezesTheProgramNorQu
     EXPECT_GE(notifications.callCount(), 1);
     EXPECT_LT(notifications.callCount(), 10);
     EXPECT_TRUE(app->terminate()) << "a blocked main loop would sit on SIGTERM";
+}
+
+} // namespace
+
+namespace {
+
+// Ten-megabyte messages through the bridge are refused in the page's own process: the program's main loop
+// answers throughout.
+TEST_F(NotificationFlow, LargeBridgeMessagesDoNotStallTheMainLoop) {
+    launchWith(largeBridgeNotes, false);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(permissionGranted()) << "the page's permission: " << permission;
+    MainLoopProbe probe;
+    ASSERT_TRUE(probe.waitForAnswer(30)) << "the program answers on the bus";
+    probe.start();
+    go = true;
+
+    ASSERT_TRUE(runUntil([this] { return web.hits("/raised") == 1; }, 120)) << "the page finished its flood";
+    ASSERT_TRUE(runUntil([this] { return !notifications.received().empty(); }, 30)) << "the page's last note";
+    EXPECT_GT(probe.answers(), 10);
+    // A frozen loop stalls for seconds; the bound leaves a loaded machine room for a slow turn or two.
+    EXPECT_LT(probe.slowest(), 0.25) << "the slowest of " << probe.answers() << " answers";
+    EXPECT_EQ(notifications.received().size(), 1u) << "none of the refused ones";
+    std::cout << "slowest answer " << probe.slowest() * 1000 << " ms of " << probe.answers() << ", resident "
+              << residentMiB(app->pid()) << " MiB\n";
+}
+
+// Ten-megabyte engine notes reach the desktop cut to what a notification shows.
+TEST_F(NotificationFlow, LargeEngineNotesReachTheDesktopCut) {
+    launchWith(largeEngineNotes, false);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(permissionGranted()) << "the page's permission: " << permission;
+    go = true;
+
+    ASSERT_TRUE(runUntil([this] { return web.hits("/raised") == 1; }, 120)) << "the page finished its flood";
+    ASSERT_TRUE(runUntil([this] { return !notifications.received().empty(); }, 30)) << "no Notify arrived";
+    for (const auto& note : notifications.received()) {
+        EXPECT_EQ(note.summary.size(), tav::NotificationInfo::kMaxTitleCharacters);
+        EXPECT_EQ(note.body.size(), tav::NotificationInfo::kMaxBodyCharacters);
+    }
+    std::cout << "resident " << residentMiB(app->pid()) << " MiB\n";
+}
+
+} // namespace
+
+namespace {
+
+// The engine's notes share the notes' cap per workspace: past it the oldest are closed, and the page is told.
+TEST_F(NotificationFlow, EngineNotesPastTheWorkspacesCapAreClosedOldestFirst) {
+    int closed = -1;
+    web.serve("/closed", [&](const std::string&, const std::string& query) {
+        closed = std::stoi(query);
+        return LoopbackServer::Response{.contentType = "text/plain", .body = "ok"};
+    });
+    launchWith(pastTheCap, false);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(permissionGranted()) << "the page's permission: " << permission;
+    go = true;
+    ASSERT_TRUE(runUntil([this] { return web.hits("/raised") == 1; }, 60)) << "the page raised its notes";
+    EXPECT_TRUE(runUntil([&] { return closed >= 10; }, 30)) << "closed: " << closed;
+    EXPECT_EQ(closed, 10);
 }
 
 } // namespace

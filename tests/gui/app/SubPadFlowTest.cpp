@@ -106,6 +106,9 @@ class TopPanel {
     GtkWidget* window_;
 };
 const std::string linkClick = R"(document.getElementById("link").click();)";
+// One click answered with a loop of window.open, then word that the loop is done.
+const std::string windowOpenLoop =
+    R"(for (let i = 0; i < 20; ++i) window.open("/child", "thread" + i, "width=420,height=150"); fetch("/looped");)";
 
 std::string dataHome() { return g_get_user_data_dir(); }
 std::string configHome() { return g_get_user_config_dir(); }
@@ -181,7 +184,7 @@ class SubPadFlow : public testing::Test {
             return LoopbackServer::Response{.contentType = "text/plain", .body = "ok"};
         });
         web.serve("/sw.js", LoopbackServer::Response{.contentType = "application/javascript", .body = serviceWorker});
-        for (const char* path : {"/armed", "/clicked", "/raised"})
+        for (const char* path : {"/armed", "/clicked", "/raised", "/looped"})
             web.serve(path, LoopbackServer::Response{.contentType = "text/plain", .body = "ok"});
         web.serve("/child", LoopbackServer::Response{.body = childPage});
     }
@@ -299,6 +302,18 @@ TEST_F(SubPadFlow, ASubPadsServiceWorkerNoteReachesItsOpenersWorkspace) {
 
     notifications.invokeAction(received[0].id, "default");
     EXPECT_TRUE(runUntil([] { return storedFocusedWorkspace() == workspaceID; }, 30)) << "the opener's workspace";
+}
+
+TEST_F(SubPadFlow, OneClickOpensOneWindowHoweverManyThePageAsksFor) {
+    writeWorkspace(windowOpenLoop, false, false);
+    launch();
+    ASSERT_FALSE(HasFatalFailure());
+    clickInOpener();
+    ASSERT_FALSE(HasFatalFailure());
+    // Each window.open waits for the program's answer, so the loop's end comes after every decision, and every
+    // sub pad opened is stored at once.
+    ASSERT_TRUE(runUntil([this] { return web.hits("/looped") == 1; }, 30)) << "the page ran its loop";
+    EXPECT_EQ(subPads().size(), 1u) << dump();
 }
 
 TEST_F(SubPadFlow, ATargetBlankLinkInAPrivateWorkspaceSharesItsCookiesAndCtrlWClosesIt) {

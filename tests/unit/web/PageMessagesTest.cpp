@@ -4,6 +4,7 @@
 #include "platform/TextBound.hpp"
 
 #include "support/FakePageMessages.hpp"
+#include "support/LogCapture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -174,6 +175,39 @@ TEST(PageMessageEnvelope, KeepsTheOriginAndTheBodyAsJsonText) {
     ASSERT_TRUE(envelope);
     EXPECT_EQ(envelope->origin, "https://a.example");
     EXPECT_EQ(envelope->body, R"({"id":"1"})");
+}
+
+} // namespace
+
+namespace {
+
+std::string nested(int depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+
+std::string envelopeWithBody(const std::string& body) {
+    return R"({"origin":"https://a.example","body":)" + body + "}";
+}
+
+// Refused before parsing, so a hostile page's message never reaches the recursive JSON writer.
+TEST(PageMessageEnvelope, AMessageTwentyThousandLevelsDeepIsRefused) {
+    EXPECT_FALSE(readPageMessageEnvelope(envelopeWithBody(nested(20000))));
+    EXPECT_FALSE(readPageMessageEnvelope(envelopeWithBody(nested(kMaxPageMessageDepth))));
+    EXPECT_TRUE(readPageMessageEnvelope(envelopeWithBody(nested(kMaxPageMessageDepth - 1))));
+}
+
+TEST(PageMessageEnvelope, BracketsInsideTextsDoNotCountAsDepth) {
+    const std::string text = "\"" + std::string(1000, '[') + "\\\"" + std::string(1000, '{') + "\"";
+    EXPECT_TRUE(readPageMessageEnvelope(envelopeWithBody(R"({"title":)" + text + "}")));
+}
+
+TEST(PageMessageEnvelope, AMessageOverTheSizeBoundIsRefusedUnread) {
+    const std::string big = "\"" + std::string(kMaxPageMessageBytes, 'x') + "\"";
+    EXPECT_FALSE(readPageMessageEnvelope(envelopeWithBody(R"({"id":"1","title":)" + big + "}")));
+}
+
+TEST(PageMessageEnvelope, TheBridgesWordOfARefusedMessageIsLoggedAndGoesNoFurther) {
+    LogCapture log;
+    EXPECT_FALSE(readPageMessageEnvelope(R"({"origin":"https://a.example","refused":10485760})"));
+    EXPECT_TRUE(log.contains("Refused a page message of 10485760 characters"));
 }
 
 } // namespace

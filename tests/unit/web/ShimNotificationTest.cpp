@@ -114,3 +114,13 @@ TEST(ShimMessage, BodyThatIsNoObjectIsDropped) {
 }
 
 } // namespace
+
+TEST(ShimMessage, TitleTagAndBodyAreCutToWhatADesktopNotificationShows) {
+    const std::string title(10000, 't'), body(10000, 'b');
+    const auto note = notificationFromShimMessage(
+        R"({"id":"5","title":")" + title + R"(","tag":")" + title + R"(","body":")" + body + "\"}", kPad, 1);
+    ASSERT_TRUE(note);
+    EXPECT_EQ(note->title, title.substr(0, NotificationInfo::kMaxTitleCharacters));
+    EXPECT_EQ(note->tag, title.substr(0, NotificationInfo::kMaxTitleCharacters));
+    EXPECT_EQ(note->body, body.substr(0, NotificationInfo::kMaxBodyCharacters));
+}

@@ -91,3 +91,22 @@ TEST_F(WebNotifierTest, EachPadsNotesCarryItsOwnViewHash) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WebNotifierTest, LongTextsAreCutToWhatADesktopNotificationShows) {
+    WebNotifier notifier(records, host, "main", 1);
+    // Two-byte characters, so the cut counts characters, not bytes.
+    std::string title, body;
+    for (int i = 0; i < 5000; ++i)
+        title += "é";
+    for (int i = 0; i < 10000; ++i)
+        body += "é";
+    notifier.showNotification(EngineNotification{5, title, body, title, "http://127.0.0.1:8080"});
+    ASSERT_EQ(host.received.size(), 1u);
+    EXPECT_EQ(host.received[0].title.size(), 2 * NotificationInfo::kMaxTitleCharacters);
+    EXPECT_EQ(host.received[0].tag.size(), 2 * NotificationInfo::kMaxTitleCharacters);
+    EXPECT_EQ(host.received[0].body.size(), 2 * NotificationInfo::kMaxBodyCharacters);
+}
+
+} // namespace
