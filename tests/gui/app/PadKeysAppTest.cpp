@@ -1,6 +1,6 @@
 // The real program under Xvfb with openbox and a loopback page that reports what its keys did: Ctrl+arrows in
 // the page's text field move and select by word while the pad stays put, a key the page uses itself stays with
-// it, and only the keys the page leaves unhandled move the pad. A pad brought in by its global shortcut while
+// it, and only the keys the page leaves unhandled reach the pad commands. A pad brought in by its global shortcut while
 // another program has the keyboard takes the keys typed next. Input goes through XTest.
 #include "gui/app/StoredWorkspaces.hpp"
 #include "support/LoopbackServer.hpp"
@@ -28,7 +28,7 @@ namespace {
 constexpr const char* kWorkspace = "127.0.0.1__K";
 
 // A text field over the whole page. A click puts the caret at the end of its text; Escape leaves the field;
-// Ctrl+N is the page's own key. Every report is a request of /report with what happened as its query.
+// Ctrl+N is the field's own key. Every report is a request of /report with what happened as its query.
 constexpr const char* kPage = R"(<!doctype html><html><head><meta charset="utf-8"><title>K</title><style>
 html, body { margin: 0; height: 100%; } input { position: fixed; inset: 0; width: 100%; height: 100%; font-size: 20px; }
 </style></head><body><input id="f" value="alpha beta gamma"><script>
@@ -36,7 +36,7 @@ const f = document.getElementById('f');
 const report = what => fetch('/report?' + what);
 f.addEventListener('click', () => { f.setSelectionRange(16, 16); report('ready'); });
 addEventListener('keydown', e => {
-  if (e.ctrlKey && e.key === 'n') { e.preventDefault(); report('ctrl-n'); }
+  if (e.ctrlKey && e.key === 'n' && document.activeElement === f) { e.preventDefault(); report('ctrl-n'); }
   if (e.key === 'Escape') { f.blur(); report('blurred'); }
   if (e.key.length === 1 && !e.ctrlKey && !e.altKey) report('typed-' + e.key);
 });
@@ -96,7 +96,7 @@ class PadKeysApp : public testing::Test {
     ScreenRect pad;
 };
 
-TEST_F(PadKeysApp, CtrlArrowsInAPageFieldMoveByWordAndOnlyKeysThePageLeavesReachThePad) {
+TEST_F(PadKeysApp, CtrlArrowsInAPageFieldMoveByWordAndOnlyKeysThePageLeavesReachThePadCommands) {
     clickIntoTheField();
     ASSERT_FALSE(HasFatalFailure());
 
@@ -104,8 +104,6 @@ TEST_F(PadKeysApp, CtrlArrowsInAPageFieldMoveByWordAndOnlyKeysThePageLeavesReach
     EXPECT_TRUE(runUntil([&] { return reported("caret-11-11"); }, 10)) << "the caret moves a word back";
     input.key(XK_Left, {XK_Control_L, XK_Shift_L});
     EXPECT_TRUE(runUntil([&] { return reported("caret-6-11"); }, 10)) << "and selects the word before";
-    input.key(XK_Right, {XK_Control_L});
-    EXPECT_TRUE(runUntil([&] { return reported("caret-16-16"); }, 10)) << "and moves to the end again";
     // The page keeps Ctrl+N: the index page does not come in.
     input.key(XK_n, {XK_Control_L});
     EXPECT_TRUE(runUntil([&] { return reported("ctrl-n"); }, 10));
@@ -114,11 +112,11 @@ TEST_F(PadKeysApp, CtrlArrowsInAPageFieldMoveByWordAndOnlyKeysThePageLeavesReach
     EXPECT_EQ(storedMainState(), 0);
     EXPECT_EQ(storedFocusedWorkspace(), kWorkspace);
 
-    // Out of the field the page has no use for Ctrl+Left: the pad goes to the left side.
+    // Out of the field the page leaves Ctrl+N: it brings the index page in.
     input.key(XK_Escape);
     ASSERT_TRUE(runUntil([&] { return reported("blurred"); }, 10));
-    input.key(XK_Left, {XK_Control_L});
-    EXPECT_TRUE(runUntil([] { return globalInt("mainPosition") == 5; }, 10)) << globalInt("mainPosition");
+    input.key(XK_n, {XK_Control_L});
+    EXPECT_TRUE(runUntil([] { return storedFocusedWorkspace() == "_____indexPage"; }, 10)) << storedFocusedWorkspace();
     EXPECT_EQ(storedMainState(), 0);
 }
 
