@@ -108,6 +108,7 @@ bool PadController::handleKeyBefore(const PadKeyEvent& event) {
     case PadKeyAction::closeWithWorkspace:
     case PadKeyAction::closeSubPad: {
         const std::string id = padID_; // closing may drop this controller
+        padCommandOffered_ = true;     // nothing more for this press
         services_.host.closePad(id, true);
         return true;
     }
@@ -118,6 +119,7 @@ bool PadController::handleKeyBefore(const PadKeyEvent& event) {
     auto* c = content();
     if (c && c->performKeyEquivalent(event)) {
         if (controlTab(event)) offerPadCommand(event);
+        padCommandOffered_ = true;
         return true;
     }
     // Control+Tab belongs to the pad commands whatever the page does; other keys wait for the page's answer.
