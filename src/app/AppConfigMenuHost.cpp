@@ -1,6 +1,7 @@
 #include "app/AppConfigMenuHost.hpp"
 
 #include "app/AppController.hpp"
+#include "app/AppMenus.hpp"
 #include "app/LivePads.hpp"
 #include "pads/PadController.hpp"
 #include "pads/PadHost.hpp"
@@ -88,6 +89,11 @@ void AppConfigMenuHost::showShortcutWindow(const std::string& workspaceID) { sho
 
 void AppConfigMenuHost::showUserAgentWindow(const std::string& workspaceID, const std::string& userAgent) {
     userAgentWindow_.show(workspaceID, userAgent);
+}
+
+void AppConfigMenuHost::panelMenuShown(bool shown) {
+    // As around the application menu: the click that closes it may be read after it has gone.
+    controller_.pauseTransiencyMonitor(shown ? -1 : AppMenus::closingPauseSeconds);
 }
 
 } // namespace tav

@@ -29,6 +29,7 @@ class AppConfigMenuHost final : public ConfigMenuHost {
     void refreshMainPad(const std::string& workspaceID) override;
     void showShortcutWindow(const std::string& workspaceID) override;
     void showUserAgentWindow(const std::string& workspaceID, const std::string& userAgent) override;
+    void panelMenuShown(bool shown) override;
 
   private:
     AppController& controller_;

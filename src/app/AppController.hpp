@@ -163,6 +163,8 @@ class AppController final : public WebNotificationHost,
     void handleHotKey(const std::string& workspaceID);
     // The pad key commands; true when the key was used.
     bool handlePadShortcut(const PadKeyEvent& event);
+    // X time of the last global shortcut press (0 before any), for the pad it brings forward.
+    std::uint32_t hotKeyTime() const { return parts_.hotKeys.lastEventTime(); }
     // The combination each id holds, also while they are released for recording.
     const std::map<std::string, HotKeyCombination>& workspaceHotKeys() const { return workspaceHotKeys_; }
     // Whether the combination could be the shortcut of the id: not another of ours, not another program's.

@@ -55,4 +55,8 @@ void AppMenuActions::installUpdate() { updates_.installUpdate(); }
 void AppMenuActions::showReleaseNotes() { updates_.showReleaseNotes(); }
 void AppMenuActions::showAboutPanel() { about_.show(); }
 
+void AppMenuActions::loginItemNotChanged(const std::string& path, const std::string& reason) {
+    if (hooks_.loginItemNotChanged) hooks_.loginItemNotChanged(path, reason);
+}
+
 } // namespace tav

@@ -25,6 +25,8 @@ class AppMenuActions final : public MenuActions {
         std::function<void(const std::string&)> showShortcutWindow;
         // The keyboard-shortcut overview.
         std::function<void()> showShortcutsText;
+        // The login entry's path and why it could not be changed.
+        std::function<void(const std::string&, const std::string&)> loginItemNotChanged;
     };
 
     AppMenuActions(AppController& controller, AppShell& shell, DataStore& store, AppUpdateController& updates,
@@ -49,6 +51,7 @@ class AppMenuActions final : public MenuActions {
     void installUpdate() override;
     void showReleaseNotes() override;
     void showAboutPanel() override;
+    void loginItemNotChanged(const std::string& path, const std::string& reason) override;
 
   private:
     static void run(const std::function<void()>& hook) {

@@ -137,6 +137,7 @@ bool AppPadHost::isAppActive() const { return activation_.isActive(); }
 void AppPadHost::activateApp() { activation_.activate(); }
 void AppPadHost::deactivateApp() { activation_.deactivate(); }
 void AppPadHost::hideApp() { activation_.hide(); }
+std::uint32_t AppPadHost::userEventTime() const { return AppActivation::latestUserTime(app_.hotKeyTime()); }
 
 void AppPadHost::openInBrowser(const std::string& url) {
     if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) return;

@@ -53,6 +53,7 @@ class AppPadHost final : public PadHost {
     void activateApp() override;
     void deactivateApp() override;
     void hideApp() override;
+    std::uint32_t userEventTime() const override;
     void openInBrowser(const std::string& url) override;
 
   private:

@@ -15,6 +15,7 @@ bool PadAdapter::loaded() const { return pad_->loaded; }
 bool PadAdapter::errored() const { return pad_->errored; }
 bool PadAdapter::closed() const { return pad_->closed; }
 bool PadAdapter::windowVisible() const { return pad_->pad() && pad_->pad()->isOrderedIn(); }
+bool PadAdapter::hasAttachedSheet() const { return pad_->hasAttachedSheet(); }
 
 void PadAdapter::show(bool on) {
     if (!pad_->closed) pad_->show(on);

@@ -24,7 +24,7 @@ class PadAdapter final : public AppPad {
     bool errored() const override;
     bool closed() const override;
     bool windowVisible() const override;
-    bool hasAttachedSheet() const override { return false; }
+    bool hasAttachedSheet() const override;
     void show(bool on) override;
     void reload() override;
     void updateMute() override;

@@ -128,7 +128,10 @@ Program::Program(std::function<void()> quit)
             {[] { CookieHelper::clearAllCookies(); }, [] { PadWebViewDataStores::shared().removeAll(); },
              [] { WebCacheCleaner::clean(); }, std::move(quit),
              [this](const std::string& workspaceID) { shortcutWindow.show(workspaceID); },
-             [this] { infoText.show("Shortcuts", 350, 250); }}),
+             [this] { infoText.show("Shortcuts", 350, 250); },
+             [this](const std::string& path, const std::string& reason) {
+                 saveWarning.loginItemNotChanged(path, reason);
+             }}),
       sidebarActions(
           controller, store, [this](const std::string& padID) { return livePads.window(padID); },
           [this](Gtk::Widget&, std::function<void()> closed) { return menus.popUp(false, std::move(closed)); },

@@ -12,6 +12,7 @@ SettingsSaveWarning::SettingsSaveWarning(Notifier& notifier, Scheduler& schedule
 SettingsSaveWarning::~SettingsSaveWarning() {
     pending_.cancel();
     readPending_.cancel();
+    loginPending_.cancel();
 }
 
 void SettingsSaveWarning::defaultsNotSaved(const std::string& directory, const std::string& reason) {
@@ -38,6 +39,19 @@ void SettingsSaveWarning::documentNotRead(const std::string& path, const std::st
                             "and start Tavloren again:") +
                   "\n" + path + "\n(" + reason + ")";
     readPending_ = scheduler_.post([this, notice, path] { tell(notice, path); });
+}
+
+void SettingsSaveWarning::loginItemNotChanged(const std::string& path, const std::string& reason) {
+    // Trying again fails the same way until the user mends the folder.
+    if (loginReported_) return;
+    loginReported_ = true;
+    DesktopNotification notice;
+    notice.identifier = "loginItemNotChanged";
+    notice.title = localized("Start at Login cannot be changed");
+    notice.body = localized("Tavloren cannot change the file that starts it at login, so the setting stays as it "
+                            "was. Make this file and its folder writable:") +
+                  "\n" + path + "\n(" + reason + ")";
+    loginPending_ = scheduler_.post([this, notice, path] { tell(notice, path); });
 }
 
 void SettingsSaveWarning::tell(DesktopNotification notice, const std::string& place) {

@@ -1,7 +1,8 @@
 #pragma once
 // Tells the user, once per run, that settings cannot be saved and where, when the defaults folder refuses a
 // write (read-only, full, a folder where a document belongs); and, once, that a stored document cannot be
-// read and is left alone. The program goes on with what it holds.
+// read and is left alone; and, once, that starting at login cannot be switched. The program goes on with
+// what it holds.
 #include "platform/DefaultsFailures.hpp"
 #include "platform/Notifier.hpp"
 #include "platform/Scheduler.hpp"
@@ -21,6 +22,8 @@ class SettingsSaveWarning final : public DefaultsFailures {
 
     void defaultsNotSaved(const std::string& directory, const std::string& reason) override;
     void documentNotRead(const std::string& path, const std::string& reason) override;
+    // The entry that starts the program at login could not be written or removed.
+    void loginItemNotChanged(const std::string& path, const std::string& reason);
     Notifier& notifier() const { return notifier_; }
 
   private:
@@ -30,8 +33,10 @@ class SettingsSaveWarning final : public DefaultsFailures {
     Scheduler& scheduler_;
     bool reported_ = false;
     bool readReported_ = false;
+    bool loginReported_ = false;
     TimerHandle pending_;
     TimerHandle readPending_;
+    TimerHandle loginPending_;
 };
 
 } // namespace tav

@@ -40,9 +40,12 @@ GtkPadSurface::GtkPadSurface()
         return !e->is_modifier && onKeyAfter && onKeyAfter(padKeyEventFrom(*e));
     };
     pad_->signal_map().connect([this] {
+        for (GtkWindow* sheet : liveHiddenSheets())
+            gtk_widget_show(GTK_WIDGET(sheet));
+        hiddenSheets_.clear();
         if (pendingKey_) {
             pendingKey_ = false;
-            pad_->present();
+            presentWithSheets();
         }
     });
     pad_->add_events(Gdk::BUTTON_RELEASE_MASK);
@@ -248,6 +251,11 @@ void GtkPadSurface::orderFront() {
 void GtkPadSurface::orderOut() {
     orderedIn_ = false;
     pendingKey_ = false;
+    // The pad's dialogs go with it, as sheets do, and wait for it to come back.
+    for (GtkWindow* sheet : shownSheets()) {
+        gtk_widget_hide(GTK_WIDGET(sheet));
+        hiddenSheets_.push_back(sheet);
+    }
     hide();
 }
 
@@ -257,13 +265,47 @@ void GtkPadSurface::hide() {
     if (pad_->get_visible()) pad_->hide();
 }
 
-void GtkPadSurface::makeKey() {
+void GtkPadSurface::makeKey(std::uint32_t time) {
+    keyTime_ = time;
     if (!pad_->get_mapped()) {
         pendingKey_ = true;
         return;
     }
-    pad_->present();
+    presentWithSheets();
 }
+
+void GtkPadSurface::presentWithSheets() {
+    // Without the time of the input that asked, the window manager may keep the focus where the user was.
+    gtk_window_present_with_time(pad_->gobj(), keyTime_);
+    // A dialog in front of the pad takes the keyboard in its place.
+    for (GtkWindow* sheet : shownSheets())
+        gtk_window_present_with_time(sheet, keyTime_);
+}
+
+std::vector<GtkWindow*> GtkPadSurface::shownSheets() const {
+    std::vector<GtkWindow*> sheets;
+    GList* list = gtk_window_list_toplevels();
+    for (GList* item = list; item; item = item->next) {
+        GtkWindow* window = GTK_WINDOW(item->data);
+        if (gtk_window_get_transient_for(window) == pad_->gobj() && gtk_widget_get_visible(GTK_WIDGET(window)))
+            sheets.push_back(window);
+    }
+    g_list_free(list);
+    return sheets;
+}
+
+std::vector<GtkWindow*> GtkPadSurface::liveHiddenSheets() const {
+    std::vector<GtkWindow*> live;
+    if (hiddenSheets_.empty()) return live;
+    // A dialog answered or destroyed meanwhile is no longer among the toplevels, or no longer the pad's.
+    GList* list = gtk_window_list_toplevels();
+    for (GtkWindow* sheet : hiddenSheets_)
+        if (g_list_find(list, sheet) && gtk_window_get_transient_for(sheet) == pad_->gobj()) live.push_back(sheet);
+    g_list_free(list);
+    return live;
+}
+
+bool GtkPadSurface::hasAttachedSheet() const { return !shownSheets().empty() || !liveHiddenSheets().empty(); }
 
 void GtkPadSurface::resignKey() { pendingKey_ = false; }
 

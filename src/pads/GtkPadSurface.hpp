@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace tav {
 
@@ -41,7 +42,7 @@ class GtkPadSurface final : public PadSurface {
     bool isOrderedIn() const override { return orderedIn_; }
     void orderFront() override;
     void orderOut() override;
-    void makeKey() override;
+    void makeKey(std::uint32_t time) override;
     void resignKey() override;
     int level() const override { return pad_->level; }
     void setLevel(int level) override { pad_->level = level; }
@@ -52,6 +53,7 @@ class GtkPadSurface final : public PadSurface {
     void moveToCurrentDesktop() override;
     void applyAppearance(bool dark) override;
     void holdPainting(bool hold) override;
+    bool hasAttachedSheet() const override;
     void close() override;
 
     FrameAnimator& animator() override { return animator_; }
@@ -63,6 +65,11 @@ class GtkPadSurface final : public PadSurface {
     void apply();
     void keepCorner(padlayout::Corner corner);
     void hide();
+    // The shown windows transient for the pad: its page's dialogs, file choosers and print dialog.
+    std::vector<GtkWindow*> shownSheets() const;
+    // Sheets hidden with the pad that still exist.
+    std::vector<GtkWindow*> liveHiddenSheets() const;
+    void presentWithSheets();
     void connectDrags();
     void connectChromeStrip();
 
@@ -79,6 +86,9 @@ class GtkPadSurface final : public PadSurface {
     Size minimum_, maximum_;
     bool orderedIn_ = false;
     bool pendingKey_ = false;
+    std::uint32_t keyTime_ = 0;
+    // Hidden when the pad went out, shown again when it maps.
+    std::vector<GtkWindow*> hiddenSheets_;
     bool shadow_ = false;
 
     // A press on a strip or an edge zone, in root coordinates.

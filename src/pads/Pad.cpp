@@ -64,7 +64,8 @@ Pad::Pad() {
     sideView_.show();
     padViewBox_.show();
 
-    // Before the default handler: pad commands must be matched before a web view takes the key.
+    // Before the default handler, which gives the key to the focused widget: a web view takes every key at once
+    // and hands back later, as a second press, those its page left unhandled.
     signal_key_press_event().connect([this](GdkEventKey* e) { return keyBefore && keyBefore(e); }, false);
     signal_key_press_event().connect([this](GdkEventKey* e) { return keyAfter && keyAfter(e); }, true);
     signal_size_allocate().connect([this](Gtk::Allocation&) { updateShape(); });

@@ -49,6 +49,8 @@ class PadContent {
     // The content's own key commands (print, find, reload, zoom), offered before the application's;
     // true when the key was used.
     virtual bool performKeyEquivalent(const PadKeyEvent& event) = 0;
+    // Keys go to a page first, which hands back those it leaves unhandled; the pad commands wait for that.
+    virtual bool pageSeesKeysFirst() const = 0;
     // The workspace's notifications were switched back on: the page is asked for permission again.
     virtual void requestNotificationPermission() = 0;
 };

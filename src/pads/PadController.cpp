@@ -81,7 +81,10 @@ void PadController::connectSurface() {
         auto self = weak.lock();
         return self && self->handleKeyBefore(event);
     };
-    pad_->onKeyAfter = [](const PadKeyEvent& event) { return padKeyAfter(event); };
+    pad_->onKeyAfter = [weak](const PadKeyEvent& event) {
+        auto self = weak.lock();
+        return self ? self->handleKeyAfter(event) : padKeyAfter(event);
+    };
     pad_->onShowMainMenu = [weak](bool fromRightClick) {
         if (auto self = weak.lock()) self->services_.host.showPadMainMenu(fromRightClick);
     };
@@ -96,14 +99,16 @@ void PadController::surfaceMoved() {
 }
 
 bool PadController::handleKeyBefore(const PadKeyEvent& event) {
-    // The page hands keys it did not use back to the window: that copy goes straight on.
-    if (!repeatFilter_.firstSight(event)) return false;
+    // A page hands the keys it did not use back to the window: only those reach the pad commands.
+    if (!repeatFilter_.firstSight(event)) return offerPadCommand(event);
+    padCommandOffered_ = false;
     const auto info = padInfo();
     const PadKeyContext context{info.has_value(), info && info->domainID == kIndexPageID, !isMainPad()};
     switch (padKeyBefore(event, context)) {
     case PadKeyAction::closeWithWorkspace:
     case PadKeyAction::closeSubPad: {
         const std::string id = padID_; // closing may drop this controller
+        padCommandOffered_ = true;     // nothing more for this press
         services_.host.closePad(id, true);
         return true;
     }
@@ -111,10 +116,25 @@ bool PadController::handleKeyBefore(const PadKeyEvent& event) {
         break;
     }
     // The content's own commands come first, as a platform's key equivalents do; Control+Tab still goes on.
-    if (auto* c = content(); c && c->performKeyEquivalent(event)) {
-        if (controlTab(event)) services_.host.handlePadShortcut(event);
+    auto* c = content();
+    if (c && c->performKeyEquivalent(event)) {
+        if (controlTab(event)) offerPadCommand(event);
+        padCommandOffered_ = true;
         return true;
     }
+    // Control+Tab belongs to the pad commands whatever the page does; other keys wait for the page's answer.
+    if (controlTab(event) || !c || !c->pageSeesKeysFirst()) return offerPadCommand(event);
+    return false;
+}
+
+bool PadController::handleKeyAfter(const PadKeyEvent& event) {
+    // Nothing in the window used the key, a field beside the page for one.
+    return offerPadCommand(event) || padKeyAfter(event);
+}
+
+bool PadController::offerPadCommand(const PadKeyEvent& event) {
+    if (padCommandOffered_) return false;
+    padCommandOffered_ = true;
     return services_.host.handlePadShortcut(event);
 }
 
@@ -197,7 +217,7 @@ void PadController::show(bool show) {
     }
     if (auto* c = content(); c && !c->padIsResponsive()) reload();
     if (!pad_) return;
-    pad_->makeKey();
+    pad_->makeKey(services_.host.userEventTime());
     pad_->orderFront();
     if (!services_.host.isAppActive()) services_.host.activateApp();
     pad_->setLevel(kPadLevelFloating);

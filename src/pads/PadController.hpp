@@ -40,6 +40,7 @@ class PadController : public std::enable_shared_from_this<PadController> {
     const std::string& padID() const { return padID_; }
     PadSurface* pad() const { return pad_.get(); }
     PadContent* content() const;
+    bool hasAttachedSheet() const { return pad_ && pad_->hasAttachedSheet(); }
 
     bool shown = false;
     bool closed = false;
@@ -104,11 +105,15 @@ class PadController : public std::enable_shared_from_this<PadController> {
 
   private:
     bool handleKeyBefore(const PadKeyEvent& event);
+    bool handleKeyAfter(const PadKeyEvent& event);
+    // Asks the pad commands at most once per press.
+    bool offerPadCommand(const PadKeyEvent& event);
 
     std::string padID_;
     std::shared_ptr<FrameAnimation> animation_;
     unsigned animationToken_ = 0;
     KeyPressRepeatFilter repeatFilter_;
+    bool padCommandOffered_ = false;
 };
 
 } // namespace tav

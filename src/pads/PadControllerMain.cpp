@@ -79,7 +79,7 @@ void PadControllerMain::slide(bool animated) {
         if (!isFullscreen) services_.host.deactivateApp();
     } else {
         services_.host.activateApp();
-        pad_->makeKey();
+        pad_->makeKey(services_.host.userEventTime());
         pad_->orderFront();
         pad_->setHasShadow(true);
     }

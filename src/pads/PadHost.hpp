@@ -3,6 +3,7 @@
 #include "pads/PadKeyCommand.hpp"
 #include "pads/PadScreen.hpp"
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -59,6 +60,9 @@ class PadHost {
     virtual void activateApp() = 0;
     virtual void deactivateApp() = 0;
     virtual void hideApp() = 0;
+    // The X time of the user's latest input the program saw, its global shortcuts included: a pad brought
+    // forward for it takes the keyboard.
+    virtual std::uint32_t userEventTime() const = 0;
 
     // The shared opener (the user's own click).
     virtual void openInBrowser(const std::string& url) = 0;

@@ -8,6 +8,7 @@
 #include "pads/PadView.hpp"
 #include "pads/Rect.hpp"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -48,7 +49,8 @@ class PadSurface {
     virtual bool isOrderedIn() const = 0;
     virtual void orderFront() = 0;
     virtual void orderOut() = 0;
-    virtual void makeKey() = 0;
+    // Takes the keyboard, with the X time of the input that asked for it (0: the latest the window saw).
+    virtual void makeKey(std::uint32_t time) = 0;
     virtual void resignKey() = 0;
     virtual int level() const = 0;
     virtual void setLevel(int level) = 0;
@@ -63,6 +65,8 @@ class PadSurface {
     // and a repaint of the whole pad (a focus change redraws it all) costs frames. Released, it paints
     // what changed meanwhile.
     virtual void holdPainting(bool hold) = 0;
+    // A dialog of the pad's page stands attached to the window: it goes out and comes back with it.
+    virtual bool hasAttachedSheet() const = 0;
     virtual void close() = 0;
 
     virtual FrameAnimator& animator() = 0;

@@ -31,6 +31,8 @@ class PagelessContent : public PadContent {
     void notificationClicked(std::uint64_t, bool) override {}
     // Reload, zoom, find and print belong to web pages.
     bool performKeyEquivalent(const PadKeyEvent&) override { return false; }
+    // The pad commands come before the content's own keys.
+    bool pageSeesKeysFirst() const override { return false; }
     // Without a page nothing asks to notify.
     void requestNotificationPermission() override {}
 };

@@ -22,6 +22,12 @@ std::vector<GtkWindow*> ourToplevels() {
 
 bool hiddenWithApp(GtkWindow* window) { return g_object_get_data(G_OBJECT(window), AppActivation::kHiddenWithAppKey); }
 
+// The dialogs in front of such a window go and come with it.
+bool goesWithApp(GtkWindow* window) {
+    GtkWindow* parent = gtk_window_get_transient_for(window);
+    return hiddenWithApp(window) || (parent && hiddenWithApp(parent));
+}
+
 // The managed windows from bottom to top, as the window manager lists them (empty without one).
 std::vector<Window> clientStacking(Display* display, Window root) {
     Atom type = None;
@@ -46,6 +52,18 @@ void AppActivation::markHiddenWithApp(GtkWindow* window) {
     g_object_set_data(G_OBJECT(window), kHiddenWithAppKey, GINT_TO_POINTER(1));
 }
 
+std::uint32_t AppActivation::newerTime(std::uint32_t a, std::uint32_t b) {
+    if (a == 0) return b;
+    if (b == 0) return a;
+    return std::int32_t(b - a) > 0 ? b : a;
+}
+
+std::uint32_t AppActivation::latestUserTime(std::uint32_t other) {
+    GdkDisplay* display = gdk_display_get_default();
+    const std::uint32_t own = display && GDK_IS_X11_DISPLAY(display) ? gdk_x11_display_get_user_time(display) : 0;
+    return newerTime(own, other);
+}
+
 bool AppActivation::isActive() const {
     for (GtkWindow* window : ourToplevels())
         if (gtk_widget_get_visible(GTK_WIDGET(window)) && gtk_window_is_active(window)) return true;
@@ -61,7 +79,7 @@ void AppActivation::activate() {
 
 void AppActivation::hide() {
     for (GtkWindow* window : ourToplevels()) {
-        if (!hiddenWithApp(window) || !gtk_widget_get_visible(GTK_WIDGET(window))) continue;
+        if (!goesWithApp(window) || !gtk_widget_get_visible(GTK_WIDGET(window))) continue;
         gtk_widget_hide(GTK_WIDGET(window));
         hidden_.insert(window);
     }

@@ -6,6 +6,8 @@
 
 #include <glib/gstdio.h>
 
+#include <cerrno>
+
 namespace tav {
 
 namespace {
@@ -66,17 +68,20 @@ bool LaunchAtLoginController::willLaunchAtLogin(const std::string& programPath) 
     return yes;
 }
 
-void LaunchAtLoginController::setLaunchAtLogin(bool on, const std::string& programPath) {
-    if (programPath.empty()) return;
+std::optional<std::string> LaunchAtLoginController::setLaunchAtLogin(bool on, const std::string& programPath) {
+    if (programPath.empty()) return std::nullopt;
     bool present = willLaunchAtLogin(programPath);
-    if (on == present) return;
+    if (on == present) return std::nullopt;
     if (!on) {
-        if (g_remove(filePath_.c_str()) != 0) log::warning("Start at login: cannot remove " + filePath_);
-        return;
+        if (g_remove(filePath_.c_str()) == 0) return std::nullopt;
+        const std::string reason = g_strerror(errno);
+        log::warning("Start at login: cannot remove " + filePath_ + ": " + reason);
+        return reason;
     }
     if (g_mkdir_with_parents(directory_.c_str(), 0700) != 0) {
-        log::warning("Start at login: cannot create " + directory_);
-        return;
+        const std::string reason = g_strerror(errno);
+        log::warning("Start at login: cannot create " + directory_ + ": " + reason);
+        return reason;
     }
     GKeyFile* file = g_key_file_new();
     g_key_file_set_string(file, kGroup, "Type", "Application");
@@ -84,11 +89,14 @@ void LaunchAtLoginController::setLaunchAtLogin(bool on, const std::string& progr
     g_key_file_set_string(file, kGroup, "Exec", quoteExecArgument(programPath).c_str());
     g_key_file_set_string(file, kGroup, "X-GNOME-Autostart-enabled", "true");
     GError* error = nullptr;
+    std::optional<std::string> failure;
     if (!g_key_file_save_to_file(file, filePath_.c_str(), &error)) {
-        log::warning(std::string("Start at login: cannot write the entry: ") + (error ? error->message : ""));
+        failure = error ? error->message : "";
+        log::warning("Start at login: cannot write the entry: " + *failure);
         g_clear_error(&error);
     }
     g_key_file_free(file);
+    return failure;
 }
 
 void LaunchAtLoginController::watch(std::function<void()> changed) {

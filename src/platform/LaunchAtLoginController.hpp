@@ -23,9 +23,10 @@ class LaunchAtLoginController {
     // The entry exists, is not hidden and starts exactly this program.
     bool willLaunchAtLogin(const std::string& programPath) const;
     // On writes the entry when none starts the program; off removes it only when it starts the program.
-    void setLaunchAtLogin(bool on, const std::string& programPath);
+    // Answers why the entry could not be written or removed; none when nothing failed.
+    std::optional<std::string> setLaunchAtLogin(bool on, const std::string& programPath);
     bool launchAtLogin() const { return willLaunchAtLogin(programPath_); }
-    void setLaunchAtLogin(bool on) { setLaunchAtLogin(on, programPath_); }
+    std::optional<std::string> setLaunchAtLogin(bool on) { return setLaunchAtLogin(on, programPath_); }
 
     // Called on the main loop whenever the entry's file changes, whoever changed it. Replaces any earlier one.
     void watch(std::function<void()> changed);

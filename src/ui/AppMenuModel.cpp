@@ -144,9 +144,10 @@ void AppMenuModel::toggleHideStatusIcon() {
 }
 
 void AppMenuModel::toggleLaunchAtLogin() {
-    bool on = !store_.globalPrefs().launchAtLogin;
-    store_.setLaunchAtLogin(on);
-    launchAtLogin_.setLaunchAtLogin(on);
+    const auto failure = launchAtLogin_.setLaunchAtLogin(!store_.globalPrefs().launchAtLogin);
+    // The check mark shows what the login entry does now, which is not what was asked when it failed.
+    store_.setLaunchAtLogin(launchAtLogin_.launchAtLogin());
+    if (failure) actions_.loginItemNotChanged(launchAtLogin_.filePath(), *failure);
 }
 
 void AppMenuModel::toggleAutoMute() {

@@ -54,6 +54,13 @@ void ConfigMenuController::closed() {
     if (onHide) onHide();
 }
 
+void ConfigMenuController::ownMenuShown(bool shown) {
+    ownMenuShown_ = shown;
+    // A window the menu's item opened may have taken the keyboard while the menu still held the panel's
+    // focus changes back; the panel has lost it all the same.
+    if (!shown && menuShown_ && !fading_ && window_->otherWindowHasKeyboard()) hide(true);
+}
+
 void ConfigMenuController::resignedKey(std::uint32_t flags) {
     if (!menuShown_ || fading_ || ownMenuShown_ || keepsOpenOnResign(flags)) return;
     hide(true);

@@ -41,7 +41,7 @@ class ConfigMenuController final : public ConfigMenuWindowEvents {
     void resignedKey(std::uint32_t flags) override;
     void closeFromPanel() override { hide(true); }
     // Set while the panel's own menu is up, so the focus it takes does not close the panel.
-    void ownMenuShown(bool shown) override { ownMenuShown_ = shown; }
+    void ownMenuShown(bool shown) override;
 
   private:
     void closed();

@@ -32,6 +32,8 @@ class ConfigMenuHost {
 
     virtual void showShortcutWindow(const std::string& workspaceID) = 0;
     virtual void showUserAgentWindow(const std::string& workspaceID, const std::string& userAgent) = 0;
+    // The panel's menu opened or closed: while it is up, a click outside the pads only closes it.
+    virtual void panelMenuShown(bool shown) = 0;
 };
 
 } // namespace tav

@@ -282,9 +282,11 @@ void ConfigMenuView::showWorkspacePreferencesMenu() {
     if (!workspaceID) return;
     if (!preferencesButton.isOn()) preferencesButton.setOn(true);
     if (events_) events_->ownMenuShown(true);
+    parts_.host.panelMenuShown(true);
     std::weak_ptr<int> alive = alive_;
     auto closed = [this, alive] {
         if (alive.expired()) return;
+        parts_.host.panelMenuShown(false);
         preferencesButton.setOn(false);
         // The focus the menu took comes back (or goes to a window its item opened) only after it has gone.
         Glib::signal_idle().connect_once([this, alive] {

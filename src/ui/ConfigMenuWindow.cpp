@@ -108,6 +108,12 @@ void ConfigMenuWindow::orderOut() {
     hide();
 }
 
+bool ConfigMenuWindow::otherWindowHasKeyboard() const {
+    for (const Gtk::Window* window : Gtk::Window::list_toplevels())
+        if (window != this && window->get_visible() && window->is_active()) return true;
+    return false;
+}
+
 bool ConfigMenuWindow::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
     paintPanelBackground(cr, get_allocated_width(), get_allocated_height(), cornerRadius, get_screen()->is_composited(),
                          isDarkTheme());

@@ -30,6 +30,7 @@ class ConfigMenuWindow final : public Gtk::Window, public ConfigMenuWindowView {
     void present(const Rect& frame, double marginX, double marginY) override;
     void fadeOut(std::function<void()> done) override;
     void orderOut() override;
+    bool otherWindowHasKeyboard() const override;
 
   protected:
     bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;

@@ -35,6 +35,8 @@ class ConfigMenuWindowView {
     virtual void fadeOut(std::function<void()> done) = 0;
     // Hidden at once; a running fade-out is dropped without its completion.
     virtual void orderOut() = 0;
+    // Another window of the program has the keyboard (one the panel's menu opened, for instance).
+    virtual bool otherWindowHasKeyboard() const = 0;
 };
 
 } // namespace tav

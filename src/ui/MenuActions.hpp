@@ -39,6 +39,8 @@ class MenuActions {
     virtual void installUpdate() = 0;
     virtual void showReleaseNotes() = 0;
     virtual void showAboutPanel() = 0;
+    // The login entry at `path` could not be written or removed, for `reason`: the user hears of it.
+    virtual void loginItemNotChanged(const std::string& path, const std::string& reason) = 0;
 };
 
 } // namespace tav

@@ -89,6 +89,7 @@ class PadWebView : public PadContent {
     void goToOldestHistoryItem() override;
     void notificationClicked(std::uint64_t id, bool isShim) override;
     bool performKeyEquivalent(const PadKeyEvent& event) override;
+    bool pageSeesKeysFirst() const override { return true; }
 
     void requestNotificationPermission() override;
     void reloadFromOrigin();

@@ -36,6 +36,8 @@ class FakeConfigMenuWindow final : public ConfigMenuWindowView {
         visible = false;
         calls.push_back("orderOut");
     }
+    bool otherActive = false;
+    bool otherWindowHasKeyboard() const override { return otherActive; }
     // The fade's end, when one is running.
     void finishFade() {
         if (!fadeDone) return;

@@ -40,6 +40,9 @@ class FakeMenuActions final : public MenuActions {
     void installUpdate() override { log_.push_back("installUpdate"); }
     void showReleaseNotes() override { log_.push_back("showReleaseNotes"); }
     void showAboutPanel() override { log_.push_back("showAboutPanel"); }
+    void loginItemNotChanged(const std::string& path, const std::string&) override {
+        log_.push_back("loginItemNotChanged " + path);
+    }
 
     bool updateKnown = false;
     std::function<void(PadTriggerPlace)> onTriggerPlace;

@@ -28,6 +28,7 @@
 #include <optional>
 #include <set>
 #include <sstream>
+#include <vector>
 
 using namespace tav::test;
 
@@ -153,6 +154,12 @@ class SettingsPanelApp : public testing::Test {
         input.moveTo(panel.x + 12 + int((index + 0.5) * buttonWidth), panel.y + panel.height - 12 - 28 - 8 - 14);
         runFor(0.2);
         input.click();
+    }
+
+    // The preferences button, the row's eighth; its menu holds the keyboard once it shows.
+    void openPanelMenu(const WindowBox& panel) {
+        clickRowButton(panel, 7);
+        ASSERT_TRUE(runUntil([] { return shownMenus() == 1; }, 10)) << "the panel's menu shows";
     }
 
     void clickDelete(const WindowBox& panel) {
@@ -334,6 +341,58 @@ TEST_F(SettingsPanelApp, HibernateOffloadsTheWorkspaceEndingItsWebProcessAndRetu
         << "Return on the placeholder brings the page back";
     EXPECT_TRUE(
         runUntil([] { return storedPad("PAD-SECOND") && (*storedPad("PAD-SECOND"))["offloaded"] == false; }, 10));
+}
+
+TEST_F(SettingsPanelApp, AClickOnTheDesktopClosesOnlyThePanelsMenu) {
+    storeTwoWorkspaces();
+    ProgramUnderTest app;
+    launch(app);
+
+    const auto panel = openPanelOf(1);
+    ASSERT_TRUE(panel);
+    openPanelMenu(*panel);
+    ASSERT_FALSE(HasFatalFailure());
+    input.moveTo(20, 400);
+    input.click();
+    ASSERT_TRUE(runUntil([] { return shownMenus() == 0; }, 10)) << "the menu closes";
+    runFor(1.0);
+    EXPECT_EQ(storedMainState(), 0) << "the pads stay in";
+}
+
+// Both open a window of their own from the panel's menu; the panel goes once that window has the keyboard.
+TEST_F(SettingsPanelApp, KeyboardShortcutOrCustomFromThePanelsMenuClosesThePanel) {
+    storeTwoWorkspaces();
+    ProgramUnderTest app;
+    launch(app);
+
+    struct Choice {
+        std::vector<KeySym> keys;
+        const char* window;
+        KeySym closeKey;
+    };
+    // Keyboard Shortcut; User Agent > Safari, Chrome, Mobile, Edge, Custom.
+    for (const Choice& choice :
+         {Choice{{XK_Down, XK_Return}, "Keyboard Shortcut", XK_Return},
+          Choice{
+              {XK_Down, XK_Down, XK_Right, XK_Down, XK_Down, XK_Down, XK_Down, XK_Return}, "User Agent", XK_Escape}}) {
+        const auto panel = openPanelOf(1);
+        ASSERT_TRUE(panel);
+        openPanelMenu(*panel);
+        ASSERT_FALSE(HasFatalFailure());
+        for (KeySym key : choice.keys) {
+            input.key(key);
+            runFor(0.3);
+        }
+        std::optional<WindowBox> opened;
+        ASSERT_TRUE(runUntil([&] { return (opened = desktop.viewable(choice.window)).has_value(); }, 10))
+            << choice.window;
+        ASSERT_TRUE(runUntil([&] { return input.focusIsIn(opened->x, opened->y, opened->width, opened->height); }, 10))
+            << choice.window << " has the keyboard";
+        EXPECT_TRUE(runUntil([&] { return !desktop.viewable(kPanelTitle); }, 5)) << "the panel closes";
+        input.key(choice.closeKey);
+        ASSERT_TRUE(runUntil([&] { return !desktop.viewable(choice.window); }, 10));
+        runFor(0.5);
+    }
 }
 
 } // namespace

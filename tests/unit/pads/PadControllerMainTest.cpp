@@ -77,6 +77,16 @@ TEST_F(MainPadTest, SetupStoredAsSlidOutIsOffScreenOrderedOutWithoutShadow) {
     EXPECT_EQ(surface->topStrip, 15);
 }
 
+// A global shortcut's press reaches the program on another X connection, so only its time lets the
+// window manager give the pad the keyboard.
+TEST_F(MainPadTest, SlideInTakesTheKeyboardWithTheTimeOfTheInputThatAskedForIt) {
+    auto c = make();
+    host.eventTime = 4242;
+    c->slideIn(true);
+    EXPECT_TRUE(surface->key);
+    EXPECT_EQ(surface->keyTime, 4242u);
+}
+
 TEST_F(MainPadTest, SlideInAnimatesFromHiddenToShownAndFinishesAtFloatingLevel) {
     auto c = make();
     c->slideIn(true);

@@ -375,6 +375,42 @@ TEST_F(PadControllerTest, ContentKeyCommandsComeBeforeTheHostsAndControlTabReach
     EXPECT_EQ(host.shortcuts.size(), 2u) << "a key the content leaves goes to the host";
 }
 
+// A page keeps the keys it uses (Ctrl+Left in a text field moves by word); the pad commands see a key only
+// once the page has handed it back, and Control+Tab at once whatever the page does.
+TEST_F(PadControllerTest, PadCommandsWaitUntilThePageHandsTheKeyBack) {
+    auto c = makeSetUp();
+    content(*c)->pageFirst = true;
+    host.shortcutAnswer = true;
+    const std::uint32_t arrows = keyflag::command | keyflag::numericPad | keyflag::function;
+
+    const PadKeyEvent kept{arrows, "leftArrow", 30, 113, 4};
+    EXPECT_FALSE(surface->onKeyBefore(kept)) << "the page gets it first";
+    EXPECT_TRUE(host.shortcuts.empty()) << "and uses it: it never comes back";
+
+    const PadKeyEvent left{arrows, "leftArrow", 31, 113, 4};
+    EXPECT_FALSE(surface->onKeyBefore(left));
+    EXPECT_TRUE(surface->onKeyBefore(left)) << "handed back, it moves the pad";
+    ASSERT_EQ(host.shortcuts.size(), 1u);
+    EXPECT_EQ(host.shortcuts[0].keyName, "leftArrow");
+
+    host.shortcutAnswer = false;
+    const PadKeyEvent digit{keyflag::command, "one", 32, 10, 4};
+    EXPECT_FALSE(surface->onKeyBefore(digit));
+    EXPECT_FALSE(surface->onKeyBefore(digit));
+    EXPECT_FALSE(surface->onKeyAfter(digit)) << "no command: the key goes on unhandled";
+    EXPECT_EQ(host.shortcuts.size(), 2u) << "asked once per press";
+
+    host.shortcutAnswer = true;
+    EXPECT_TRUE(surface->onKeyBefore(PadKeyEvent{keyflag::control, "tab", 33, 23, 0x4000040}));
+    EXPECT_EQ(host.shortcuts.size(), 3u) << "Control+Tab before the page";
+
+    // A field outside the page (the find bar) leaves the key: it reaches the commands after all.
+    const PadKeyEvent index{keyflag::command, "n", 34, 57, 4};
+    EXPECT_FALSE(surface->onKeyBefore(index));
+    EXPECT_TRUE(surface->onKeyAfter(index));
+    EXPECT_EQ(host.shortcuts.size(), 4u);
+}
+
 TEST_F(PadControllerTest, LiveResizeStoresTheFrameAndMovesWaitForMouseUp) {
     auto c = makeSetUp();
     surface->onMouseUp(); // the first placement counted as a move

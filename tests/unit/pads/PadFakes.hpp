@@ -138,8 +138,10 @@ class FakeSurface final : public PadSurface {
         orderedIn = false;
         note("orderOut");
     }
-    void makeKey() override {
+    std::uint32_t keyTime = 0;
+    void makeKey(std::uint32_t time) override {
         key = true;
+        keyTime = time;
         note("makeKey");
     }
     void resignKey() override {
@@ -158,6 +160,8 @@ class FakeSurface final : public PadSurface {
     void moveToCurrentDesktop() override { note("moveToCurrentDesktop"); }
     void applyAppearance(bool dark) override { note(dark ? "appearance dark" : "appearance light"); }
     void holdPainting(bool hold) override { paintingHeld = hold; }
+    bool sheet = false;
+    bool hasAttachedSheet() const override { return sheet; }
     void close() override { closedSurface = true; }
     FrameAnimator& animator() override { return fakeAnimator; }
 };
@@ -198,6 +202,8 @@ class FakeContent final : public PadContent {
         return keysUsed.count(event.keyName) > 0;
     }
     std::set<std::string> keysUsed;
+    bool pageFirst = false;
+    bool pageSeesKeysFirst() const override { return pageFirst; }
     void requestNotificationPermission() override { note("askNotifications"); }
 
   private:
@@ -344,6 +350,8 @@ class FakeHost final : public PadHost {
         note("deactivate");
     }
     void hideApp() override { note("hideApp"); }
+    std::uint32_t eventTime = 0;
+    std::uint32_t userEventTime() const override { return eventTime; }
     void openInBrowser(const std::string& url) override { opened.push_back(url); }
 };
 

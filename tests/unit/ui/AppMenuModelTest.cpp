@@ -17,6 +17,7 @@
 #include <glib.h>
 
 using namespace tav;
+using testing::Contains;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
@@ -323,6 +324,16 @@ TEST_F(MenuFixture, StartAtLoginWritesAndRemovesTheAutostartEntry) {
     choose("Start at Login");
     EXPECT_FALSE(store.globalPrefs().launchAtLogin);
     EXPECT_FALSE(g_file_test(launchAtLogin.filePath().c_str(), G_FILE_TEST_EXISTS));
+}
+
+// A folder where the entry belongs refuses the write, even to root.
+TEST_F(MenuFixture, StartAtLoginThatCannotBeWrittenStaysOffAndSaysWhy) {
+    ASSERT_EQ(g_mkdir_with_parents(launchAtLogin.filePath().c_str(), 0700), 0);
+    choose("Start at Login");
+    EXPECT_FALSE(store.globalPrefs().launchAtLogin) << "the check mark shows what the entry does";
+    EXPECT_THAT(log, Contains("loginItemNotChanged " + launchAtLogin.filePath()));
+    choose("Start at Login");
+    EXPECT_FALSE(store.globalPrefs().launchAtLogin);
 }
 
 TEST_F(MenuFixture, RelaunchWaitsHalfASecondThenSpawnsAndQuits) {

@@ -109,6 +109,18 @@ TEST_F(ConfigMenuControllerTest, ItsOwnMenuTakingTheFocusKeepsItOpen) {
     EXPECT_TRUE(panel.fading()) << "once the menu has gone, losing the focus closes it again";
 }
 
+// "Keyboard Shortcut" or "Custom" opens a window that takes the keyboard before the menu's mark is cleared.
+TEST_F(ConfigMenuControllerTest, AWindowItsMenuOpenedTakingTheKeyboardClosesIt) {
+    open();
+    window->events->ownMenuShown(true);
+    window->events->resignedKey(0);
+    window->otherActive = true;
+    window->events->ownMenuShown(false);
+    EXPECT_TRUE(panel.fading());
+    window->finishFade();
+    EXPECT_EQ(closed, 1);
+}
+
 TEST_F(ConfigMenuControllerTest, ItsOwnActionsCloseItWithTheFade) {
     open();
     window->events->closeFromPanel();

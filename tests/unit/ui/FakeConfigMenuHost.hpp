@@ -39,6 +39,7 @@ struct FakeConfigMenuHost : ConfigMenuHost {
     void showUserAgentWindow(const std::string& ws, const std::string& agent) override {
         calls.push_back("agentWindow " + ws + " " + agent);
     }
+    void panelMenuShown(bool shown) override { calls.push_back(std::string("menu") + flag(shown)); }
 };
 
 // A loaded store with workspaces added one main pad each.

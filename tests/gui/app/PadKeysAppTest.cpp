@@ -1,0 +1,162 @@
+// The real program under Xvfb with openbox and a loopback page that reports what its keys did: Ctrl+arrows in
+// the page's text field move and select by word while the pad stays put, a key the page uses itself stays with
+// it, and only the keys the page leaves unhandled reach the pad commands. A pad brought in by its global shortcut while
+// another program has the keyboard takes the keys typed next. Input goes through XTest.
+#include "gui/app/StoredWorkspaces.hpp"
+#include "support/LoopbackServer.hpp"
+#include "support/MainLoop.hpp"
+#include "support/ProgramUnderTest.hpp"
+#include "support/XTestDriver.hpp"
+
+// Before Xlib, whose None macro breaks GoogleTest's headers.
+#include <gtest/gtest.h>
+
+#include <gtkmm/entry.h>
+#include <gtkmm/window.h>
+
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+using namespace tav::test;
+
+namespace {
+
+constexpr const char* kWorkspace = "127.0.0.1__K";
+
+// A text field over the whole page. A click puts the caret at the end of its text; Escape leaves the field;
+// Ctrl+N is the field's own key. Every report is a request of /report with what happened as its query.
+constexpr const char* kPage = R"(<!doctype html><html><head><meta charset="utf-8"><title>K</title><style>
+html, body { margin: 0; height: 100%; } input { position: fixed; inset: 0; width: 100%; height: 100%; font-size: 20px; }
+</style></head><body><input id="f" value="alpha beta gamma"><script>
+const f = document.getElementById('f');
+const report = what => fetch('/report?' + what);
+f.addEventListener('click', () => { f.setSelectionRange(16, 16); report('ready'); });
+addEventListener('keydown', e => {
+  if (e.ctrlKey && e.key === 'n' && document.activeElement === f) { e.preventDefault(); report('ctrl-n'); }
+  if (e.key === 'Escape') { f.blur(); report('blurred'); }
+  if (e.key.length === 1 && !e.ctrlKey && !e.altKey) report('typed-' + e.key);
+});
+addEventListener('keyup', e => {
+  if (e.key === 'ArrowLeft' || e.key === 'ArrowRight') report('caret-' + f.selectionStart + '-' + f.selectionEnd);
+});
+</script></body></html>)";
+
+int globalInt(const char* key) {
+    const auto prefs = storedDocument("globalPrefs");
+    return prefs && prefs->contains(key) && (*prefs)[key].is_number_integer() ? (*prefs)[key].get<int>() : -1;
+}
+
+class PadKeysApp : public testing::Test {
+  protected:
+    void SetUp() override {
+        web.serve("/page", LoopbackServer::Response{.body = kPage});
+        web.serve("/report", [this](const std::string&, const std::string& query) {
+            reports.push_back(query);
+            return LoopbackServer::Response{.contentType = "text/plain", .body = "ok"};
+        });
+        // The workspace in front and slid in, on the right; Ctrl+Alt+J is its shortcut.
+        writeWorkspaces({{kWorkspace, "PAD-K", web.url("/page")}}, kWorkspace, [](tav::WorkspacePrefs& prefs) {
+            prefs.shortcutCombo = {38, 0x900};
+        });
+        app.emplace();
+        ASSERT_TRUE(app->started());
+        ASSERT_TRUE(runUntil([] { return storedMainState() == 0; }, 30));
+        const auto placed = waitForMainPadOnScreen();
+        ASSERT_TRUE(placed);
+        pad = *placed;
+        ASSERT_TRUE(runUntil([this] { return web.hits("/page") > 0; }, 60));
+        ASSERT_EQ(globalInt("mainPosition"), 6);
+    }
+
+    bool reported(const std::string& what) const { return std::count(reports.begin(), reports.end(), what) > 0; }
+
+    // A click into the page's field, repeated until the page has the keyboard with the caret at the end.
+    void clickIntoTheField() {
+        const int x = pad.x + pad.width - 80, y = pad.y + pad.height / 2;
+        ASSERT_TRUE(runUntil(
+            [&] {
+                reports.clear();
+                input.moveTo(x, y);
+                input.click();
+                return runUntil([&] { return reported("ready"); }, 3) &&
+                       input.focusIsIn(pad.x, pad.y, pad.width, pad.height);
+            },
+            30))
+            << "the page's field has the keyboard";
+    }
+
+    LoopbackServer web;
+    std::vector<std::string> reports;
+    std::optional<ProgramUnderTest> app;
+    XTestDriver input;
+    ScreenRect pad;
+};
+
+TEST_F(PadKeysApp, CtrlArrowsInAPageFieldMoveByWordAndOnlyKeysThePageLeavesReachThePadCommands) {
+    clickIntoTheField();
+    ASSERT_FALSE(HasFatalFailure());
+
+    input.key(XK_Left, {XK_Control_L});
+    EXPECT_TRUE(runUntil([&] { return reported("caret-11-11"); }, 10)) << "the caret moves a word back";
+    input.key(XK_Left, {XK_Control_L, XK_Shift_L});
+    EXPECT_TRUE(runUntil([&] { return reported("caret-6-11"); }, 10)) << "and selects the word before";
+    // The page keeps Ctrl+N: the index page does not come in.
+    input.key(XK_n, {XK_Control_L});
+    EXPECT_TRUE(runUntil([&] { return reported("ctrl-n"); }, 10));
+    runFor(0.5);
+    EXPECT_EQ(globalInt("mainPosition"), 6) << "the pad stays on the right";
+    EXPECT_EQ(storedMainState(), 0);
+    EXPECT_EQ(storedFocusedWorkspace(), kWorkspace);
+
+    // Out of the field the page leaves Ctrl+N: it brings the index page in.
+    input.key(XK_Escape);
+    ASSERT_TRUE(runUntil([&] { return reported("blurred"); }, 10));
+    input.key(XK_n, {XK_Control_L});
+    EXPECT_TRUE(runUntil([] { return storedFocusedWorkspace() == "_____indexPage"; }, 10)) << storedFocusedWorkspace();
+    EXPECT_EQ(storedMainState(), 0);
+}
+
+TEST_F(PadKeysApp, PadBroughtInByItsShortcutTakesTheKeysTypedNextFromAnotherProgram) {
+    clickIntoTheField();
+    ASSERT_FALSE(HasFatalFailure());
+    input.key(XK_j, {XK_Control_L, XK_Alt_L});
+    ASSERT_TRUE(runUntil([] { return storedMainState() == 1; }, 10));
+
+    // Another program's window, where the user types for a while.
+    Gtk::Window other;
+    other.set_title("Other");
+    other.set_default_size(400, 200);
+    other.move(100, 100);
+    Gtk::Entry entry;
+    other.add(entry);
+    other.show_all();
+    ASSERT_TRUE(runUntil(
+        [&] {
+            input.moveTo(300, 150);
+            input.click();
+            input.key(XK_x);
+            return runUntil([&] { return !entry.get_text().empty(); }, 2);
+        },
+        30))
+        << "the other window has the keyboard";
+    runFor(1.0);
+
+    reports.clear();
+    input.key(XK_j, {XK_Control_L, XK_Alt_L});
+    ASSERT_TRUE(runUntil([] { return storedMainState() == 0; }, 10));
+    const auto typed = entry.get_text();
+    EXPECT_TRUE(runUntil(
+        [&] {
+            input.key(XK_q);
+            return runUntil([&] { return reported("typed-q"); }, 1);
+        },
+        10))
+        << "the page gets the keys";
+    EXPECT_EQ(entry.get_text(), typed) << "the other window got none of them";
+}
+
+} // namespace
