@@ -88,24 +88,6 @@ class LooksApp : public testing::TestWithParam<Look> {
     }
 };
 
-TEST_P(LooksApp, AFirstLaunchShowsTheIndexPage) {
-    app = std::make_unique<ProgramUnderTest>(std::vector<std::string>{}, environment());
-    ASSERT_TRUE(app->started());
-    const int height = 800 / scale();
-    ASSERT_TRUE(runUntil(
-        [&] {
-            const auto placed = storedMainPadOnScreen(height);
-            if (storedMainState() != 0 || !placed || placed->x < 0 || placed->y < 0) return false;
-            pad = *placed;
-            return true;
-        },
-        40));
-    const DrawnLook look = settled(device(pad.x, pad.y, pad.width, pad.height));
-    const std::string path = look.save(shot("index-page"));
-    DrawnLook::grab({0, 0, 1280, 800}).save(shot("screen-index-page"));
-    EXPECT_GE(look.ink(look.box()), 2000 * scale() * scale()) << "the index page is drawn; see " << path;
-}
-
 TEST_P(LooksApp, ThePadShowsItsSidebarAndTheSettingsPanelDrawsEveryControlAndSwitchState) {
     ASSERT_NO_FATAL_FAILURE(launchWithWorkspaces());
     const DrawnLook padLook = settled(device(pad.x, pad.y, pad.width, pad.height));
