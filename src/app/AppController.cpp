@@ -984,11 +984,13 @@ void AppController::removeFavoriteRecipe(const std::string& domainID) {
     tellIndexPage("e.needDelete = true; e.domainID = ", domainID);
 }
 
-void AppController::updateFavoriteRecipe(const std::string& domainID, const std::string& title, const std::string& url,
+bool AppController::updateFavoriteRecipe(const std::string& domainID, const std::string& title, const std::string& url,
                                          const std::string& icon) {
-    if (!store_.updateFavRecipe(domainID, title, url, icon)) return;
+    const auto update = store_.updateFavRecipe(domainID, title, url, icon);
+    if (update != DataStore::FavUpdate::changed) return update != DataStore::FavUpdate::refused;
     if (!title.empty()) parts_.recipes.setCachedTitle(domainID, title);
     tellIndexPage("e.needUpdate = true; e.domainID = ", domainID);
+    return true;
 }
 
 void AppController::tellIndexPage(const std::string& what, const std::string& domainID) {

@@ -187,7 +187,7 @@ class AppController final : public WebNotificationHost,
     // ---- favourites on the index page
     void addFavoriteRecipe(const std::string& domainID, const std::string& url);
     void removeFavoriteRecipe(const std::string& domainID) override;
-    void updateFavoriteRecipe(const std::string& domainID, const std::string& title, const std::string& url,
+    bool updateFavoriteRecipe(const std::string& domainID, const std::string& title, const std::string& url,
                               const std::string& icon) override;
     // On the index pad, when there is one.
     void injectIndexPagePrefs(const std::string& extraScript) override;

@@ -4,6 +4,7 @@
 
 #include <pangomm/layout.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tav {
@@ -19,10 +20,11 @@ void setSource(const Cairo::RefPtr<Cairo::Context>& cr, const Rgba& c) {
 }
 
 // Paints the image into `box`: in its own colours, or as `tint` seen through its alpha.
+// The pixels fit the screen's scale factor, so an image stays sharp on a doubled screen.
 void paintImage(const Cairo::RefPtr<Cairo::Context>& cr, const Image& image, const Rect& box,
-                const std::optional<Rgba>& tint) {
+                const std::optional<Rgba>& tint, int scale) {
     if (!image.hasPixels() || box.width <= 0 || box.height <= 0) return;
-    const auto& surface = image.surface();
+    const auto surface = image.surfaceForScale(scale);
     cr->save();
     cr->rectangle(box.x, box.y, box.width, box.height);
     cr->clip();
@@ -97,6 +99,7 @@ void ButtonLayers::show(const FlatButtonAppearance& a, double duration) {
 
 void ButtonLayers::paint(const Cairo::RefPtr<Cairo::Context>& cr, const Content& c) {
     const double W = widget_.get_allocated_width(), H = widget_.get_allocated_height();
+    const int scale = std::max(1, widget_.get_scale_factor());
     cr->save();
     if (c.cornerRadii) {
         const double r1 = c.cornerRadii->x, r2 = c.cornerRadii->y, r3 = c.cornerRadii->width,
@@ -131,24 +134,24 @@ void ButtonLayers::paint(const Cairo::RefPtr<Cairo::Context>& cr, const Content&
             Rect shifted = icon;
             shifted.x += std::cos(a) * c.glowRadius / 2;
             shifted.y += std::sin(a) * c.glowRadius / 2;
-            paintImage(cr, *c.icon, shifted, glow);
+            paintImage(cr, *c.icon, shifted, glow, scale);
         }
     }
     if (c.icon) {
         const Rect mask{icon.x + c.iconMask.x, icon.y + c.iconMask.y, c.iconMask.width, c.iconMask.height};
         if (!c.iconTinted)
-            paintImage(cr, *c.icon, mask, std::nullopt);
+            paintImage(cr, *c.icon, mask, std::nullopt, scale);
         else if (shown.icon)
-            paintImage(cr, *c.icon, mask, shown.icon);
+            paintImage(cr, *c.icon, mask, shown.icon, scale);
     }
     if (c.altIcon && shown.altIcon) {
         const Rect alt{icon.x + c.altIconFrame.x, icon.y + c.altIconFrame.y, c.altIconFrame.width,
                        c.altIconFrame.height};
-        paintImage(cr, *c.altIcon, alt, shown.altIcon);
+        paintImage(cr, *c.altIcon, alt, shown.altIcon, scale);
     }
-    if (c.font && c.title && !c.title->empty()) {
+    if (c.title && !c.title->empty()) {
         auto layout = widget_.create_pango_layout(*c.title);
-        layout->set_font_description(*c.font);
+        layout->set_font_description(c.font);
         setSource(cr, text);
         cr->move_to(c.titleFrame.x, c.titleFrame.y);
         layout->show_in_cairo_context(cr);

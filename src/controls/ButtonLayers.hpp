@@ -38,7 +38,7 @@ class ButtonLayers {
         const Image* altIcon = nullptr;
         Rect altIconFrame; // inside iconFrame
         const std::string* title = nullptr;
-        const Pango::FontDescription* font = nullptr;
+        Pango::FontDescription font;
         Rect titleFrame;
         double borderWidth = 0;
         double glowRadius = 0;

@@ -3,6 +3,9 @@
 #include <cairomm/context.h>
 #include <gdk/gdk.h>
 
+#include <glib.h>
+
+#include <algorithm>
 #include <cmath>
 
 namespace tav {
@@ -38,7 +41,54 @@ std::optional<Image> Image::fromFile(const std::string& path) {
     if (!pixbuf) return std::nullopt;
     auto image = fromPixbuf(pixbuf);
     g_object_unref(pixbuf);
+    if (!image) return image;
+    gchar* folder = g_path_get_dirname(path.c_str());
+    gchar* name = g_path_get_basename(path.c_str());
+    std::string stem = name;
+    if (const auto dot = stem.rfind('.'); dot != std::string::npos) stem.erase(dot);
+    gchar* twin = g_build_filename(folder, "src", (stem + ".svg").c_str(), nullptr);
+    const std::string svg = twin;
+    g_free(twin);
+    g_free(name);
+    g_free(folder);
+    if (!g_file_test(svg.c_str(), G_FILE_TEST_IS_REGULAR)) return image;
+    const Size size = image->size();
+    image->source_ = std::make_shared<Source>();
+    image->source_->render = [svg, size](int scale) -> Cairo::RefPtr<Cairo::ImageSurface> {
+        GdkPixbuf* sharp = gdk_pixbuf_new_from_file_at_scale(svg.c_str(), int(std::ceil(size.width * scale)),
+                                                             int(std::ceil(size.height * scale)), FALSE, nullptr);
+        if (!sharp) return {};
+        auto drawn = fromPixbuf(sharp);
+        g_object_unref(sharp);
+        return drawn ? drawn->surface() : Cairo::RefPtr<Cairo::ImageSurface>();
+    };
     return image;
+}
+
+std::optional<Image> Image::drawn(Size size, Drawing drawing) {
+    if (!isAllowedSize(size)) return std::nullopt;
+    auto render = [size, drawing](int scale) -> Cairo::RefPtr<Cairo::ImageSurface> {
+        auto pixels = blank({size.width * scale, size.height * scale});
+        if (!pixels) return {};
+        auto cr = Cairo::Context::create(pixels->surface());
+        cr->scale(scale, scale);
+        drawing(cr);
+        pixels->surface()->flush();
+        return pixels->surface();
+    };
+    auto surface = render(1);
+    if (!surface) return std::nullopt;
+    Image image(surface, size);
+    image.source_ = std::make_shared<Source>();
+    image.source_->render = std::move(render);
+    return image;
+}
+
+Cairo::RefPtr<Cairo::ImageSurface> Image::surfaceForScale(int scale) const {
+    if (scale <= 1 || !source_ || !surface_) return surface_;
+    auto& rendered = source_->rendered[scale];
+    if (!rendered) rendered = source_->render(scale);
+    return rendered ? rendered : surface_;
 }
 
 GdkPixbuf* Image::toPixbuf() const {

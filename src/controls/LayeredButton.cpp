@@ -16,12 +16,19 @@ LayeredButton::LayeredButton(Rect frame, Gdk::EventMask events) : frame_(frame) 
 
 void LayeredButton::setTitle(const std::string& title) {
     title_ = title;
-    if (font_) layoutContent();
+    layoutContent();
 }
 
 void LayeredButton::setFont(std::optional<Pango::FontDescription> font) {
     font_ = std::move(font);
-    if (font_) layoutContent();
+    layoutContent();
+}
+
+Pango::FontDescription LayeredButton::titleFont() const {
+    if (font_) return *font_;
+    Pango::FontDescription font = get_style_context()->get_font();
+    font.set_absolute_size(kTitleSize * PANGO_SCALE);
+    return font;
 }
 
 void LayeredButton::setImage(std::optional<Image> image) {
@@ -57,9 +64,9 @@ void LayeredButton::on_realize() {
 
 void LayeredButton::layoutContent() {
     Size title;
-    if (font_ && !title_.empty()) {
+    if (!title_.empty()) {
         auto layout = create_pango_layout(title_);
-        layout->set_font_description(*font_);
+        layout->set_font_description(titleFont());
         PangoRectangle ink, logical;
         pango_layout_get_extents(layout->gobj(), &ink, &logical);
         title = {double(logical.width) / PANGO_SCALE, double(logical.height) / PANGO_SCALE};
@@ -74,14 +81,24 @@ void LayeredButton::layoutContent() {
 
 void LayeredButton::on_size_allocate(Gtk::Allocation& allocation) {
     Gtk::DrawingArea::on_size_allocate(allocation);
+    const Size size{double(allocation.get_width()), double(allocation.get_height())};
+    if (size == allocated_) return layoutContent();
+    allocated_ = size;
+    // An image sized to fit the button was sized before the button had a size of its own.
+    updateIcon();
     layoutContent();
+}
+
+void LayeredButton::on_style_updated() {
+    Gtk::DrawingArea::on_style_updated();
+    if (!font_) layoutContent();
 }
 
 ButtonLayers::Content LayeredButton::layeredContent() const {
     ButtonLayers::Content c;
     c.iconFrame = iconFrame_;
     c.title = &title_;
-    c.font = font_ ? &*font_ : nullptr;
+    c.font = titleFont();
     c.titleFrame = titleFrame_;
     return c;
 }

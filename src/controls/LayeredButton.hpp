@@ -21,7 +21,10 @@ class LayeredButton : public Gtk::DrawingArea {
 
     void setTitle(const std::string& title);
     const std::string& title() const { return title_; }
+    // Without a font of its own the title takes the interface font at kTitleSize.
     void setFont(std::optional<Pango::FontDescription> font);
+    Pango::FontDescription titleFont() const;
+    static constexpr double kTitleSize = 13;
     void setImage(std::optional<Image> image);
     const std::optional<Image>& image() const { return image_; }
     void setAlternateImage(std::optional<Image> image);
@@ -48,6 +51,7 @@ class LayeredButton : public Gtk::DrawingArea {
 
     void on_size_allocate(Gtk::Allocation& allocation) override;
     void on_realize() override;
+    void on_style_updated() override;
 
     ButtonLayers layers_{*this};
     std::string title_;
@@ -62,6 +66,7 @@ class LayeredButton : public Gtk::DrawingArea {
     void applyPassThrough();
 
     Rect iconFrame_, titleFrame_;
+    Size allocated_;
 };
 
 } // namespace tav

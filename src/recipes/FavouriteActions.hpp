@@ -7,8 +7,9 @@ namespace tav {
 class FavouriteActions {
   public:
     virtual ~FavouriteActions() = default;
-    // Empty texts keep the stored values; the index page is told when anything changed.
-    virtual void updateFavoriteRecipe(const std::string& domainID, const std::string& title, const std::string& url,
+    // Empty texts keep the stored values; the index page is told when anything changed. False when the store
+    // refused a text (over its bound): nothing changed then.
+    virtual bool updateFavoriteRecipe(const std::string& domainID, const std::string& title, const std::string& url,
                                       const std::string& icon) = 0;
     virtual void removeFavoriteRecipe(const std::string& domainID) = 0;
 };

@@ -413,13 +413,13 @@ bool DataStore::addFavRecipe(const std::string& domainID, const std::string& url
     return true;
 }
 
-bool DataStore::updateFavRecipe(const std::string& domainID, const std::string& title, const std::string& url,
-                                const std::string& icon) {
+DataStore::FavUpdate DataStore::updateFavRecipe(const std::string& domainID, const std::string& title,
+                                                const std::string& url, const std::string& icon) {
     if (!storable(title, "favourite title") || !storable(url, "favourite address") || !storable(icon, "favourite icon"))
-        return false;
+        return FavUpdate::refused;
     auto& favs = indexPagePrefs_.favRecipes;
     auto it = std::find_if(favs.begin(), favs.end(), [&](const UserRecipeInfo& f) { return f.domainID == domainID; });
-    if (it == favs.end()) return false;
+    if (it == favs.end()) return FavUpdate::unchanged;
     bool changed = false;
     if (!title.empty() && title != it->title) {
         it->title = title;
@@ -433,8 +433,9 @@ bool DataStore::updateFavRecipe(const std::string& domainID, const std::string& 
         it->icon = icon;
         changed = true;
     }
-    if (changed) saveIndexPagePrefs();
-    return changed;
+    if (!changed) return FavUpdate::unchanged;
+    saveIndexPagePrefs();
+    return FavUpdate::changed;
 }
 
 bool DataStore::removeFavRecipe(const std::string& domainID) {

@@ -98,8 +98,10 @@ class DataStore {
     // ---- index page
     std::string indexPagePrefsJSON() const;
     bool addFavRecipe(const std::string& domainID, const std::string& url);
-    bool updateFavRecipe(const std::string& domainID, const std::string& title, const std::string& url,
-                         const std::string& icon);
+    // A text over the stored bound refuses the whole update.
+    enum class FavUpdate { changed, unchanged, refused };
+    FavUpdate updateFavRecipe(const std::string& domainID, const std::string& title, const std::string& url,
+                              const std::string& icon);
     // False when the domain is no favourite.
     bool removeFavRecipe(const std::string& domainID);
     std::optional<UserRecipeInfo> favRecipe(const std::string& domainID) const;

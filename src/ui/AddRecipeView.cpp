@@ -15,13 +15,18 @@ AddRecipeView::AddRecipeView(const DataStore& store, FavouriteActions& actions, 
     addRecipeButton.setTitle(localized("Save"));
     addRecipeButton.set_size_request(-1, 28);
     addRecipeButton.onLeftClick = [this](FlatButton&, GdkEvent*) { confirm(); };
+    refusal.set_line_wrap(true);
+    refusal.set_xalign(0);
+    refusal.set_no_show_all(true);
     pack_start(titleField, Gtk::PACK_SHRINK);
     pack_start(addressField, Gtk::PACK_SHRINK);
+    pack_start(refusal, Gtk::PACK_SHRINK);
     pack_end(addRecipeButton, Gtk::PACK_SHRINK);
 }
 
 void AddRecipeView::configure(const std::string& domainID) {
     domainID_ = domainID;
+    refusal.hide();
     titleField.set_text("");
     addressField.set_text("");
     if (!domainID.empty()) {
@@ -38,8 +43,12 @@ void AddRecipeView::configure(const std::string& domainID) {
 }
 
 void AddRecipeView::confirm() {
-    if (!domainID_.empty())
-        actions_.updateFavoriteRecipe(domainID_, titleField.get_text(), addressField.get_text(), "");
+    if (!domainID_.empty() &&
+        !actions_.updateFavoriteRecipe(domainID_, titleField.get_text(), addressField.get_text(), "")) {
+        refusal.set_text(localized("Not saved: a field holds more than 64 KiB of text."));
+        refusal.show();
+        return;
+    }
     if (done_) done_();
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 // The favourite panel's content: the favourite's title and address and a confirm button. Confirming hands the
-// texts exactly as typed to the controller, which keeps a stored value wherever a field was left empty.
+// texts exactly as typed to the controller, which keeps a stored value wherever a field was left empty; a text
+// the store refuses keeps the panel open with the reason.
 #include "controls/FlatButton.hpp"
 #include "ui/FocusingTextField.hpp"
 
 #include <gtkmm/box.h>
+#include <gtkmm/label.h>
 
 #include <functional>
 #include <string>
@@ -27,6 +29,8 @@ class AddRecipeView : public Gtk::Box {
     FocusingTextField titleField;
     FocusingTextField addressField;
     FlatButton addRecipeButton;
+    // Why the panel stayed open after a confirm; hidden until then.
+    Gtk::Label refusal;
 
   private:
     const DataStore& store_;

@@ -8,8 +8,10 @@
 #include "recipes/WorkspaceIconImage.hpp"
 #include "ui/WorkspacePreferencesMenu.hpp"
 
+#include <gdk/gdk.h>
 #include <glibmm/main.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tav {
@@ -18,36 +20,30 @@ namespace {
 
 constexpr int iconSide = 40;
 constexpr int buttonHeight = 28;
+constexpr int switchWidth = 72;
+constexpr int switchHeight = 50;
 
 // The hibernate switch: a pill with its knob right while awake. Drawn in its own colours, never tinted.
 std::optional<Image> switchImage(bool on, bool dark) {
-    auto image = Image::blank({36, 20});
-    if (!image) return std::nullopt;
-    auto cr = Cairo::Context::create(image->surface());
-    cr->begin_new_sub_path();
-    cr->arc(10, 10, 9, M_PI / 2, 3 * M_PI / 2);
-    cr->arc(26, 10, 9, -M_PI / 2, M_PI / 2);
-    cr->close_path();
-    if (on)
-        cr->set_source_rgba(0.30, 0.85, 0.39, 1);
-    else if (dark)
-        cr->set_source_rgba(0.35, 0.35, 0.35, 1);
-    else
-        cr->set_source_rgba(0.75, 0.75, 0.75, 1);
-    cr->fill();
-    cr->arc(on ? 26 : 10, 10, 7.5, 0, 2 * M_PI);
-    cr->set_source_rgba(1, 1, 1, 1);
-    cr->fill();
-    image->surface()->flush();
-    return image;
+    return Image::drawn({36, 20}, [on, dark](const Cairo::RefPtr<Cairo::Context>& cr) {
+        cr->begin_new_sub_path();
+        cr->arc(10, 10, 9, M_PI / 2, 3 * M_PI / 2);
+        cr->arc(26, 10, 9, -M_PI / 2, M_PI / 2);
+        cr->close_path();
+        if (on)
+            cr->set_source_rgba(0.30, 0.85, 0.39, 1);
+        else if (dark)
+            cr->set_source_rgba(0.35, 0.35, 0.35, 1);
+        else
+            cr->set_source_rgba(0.75, 0.75, 0.75, 1);
+        cr->fill();
+        cr->arc(on ? 26 : 10, 10, 7.5, 0, 2 * M_PI);
+        cr->set_source_rgba(1, 1, 1, 1);
+        cr->fill();
+    });
 }
 
-// A bell, struck through while only badges show. Black on clear: the button tints it.
-std::optional<Image> bellImage(bool on) {
-    auto image = Image::blank({32, 32});
-    if (!image) return std::nullopt;
-    auto cr = Cairo::Context::create(image->surface());
-    cr->set_source_rgba(0, 0, 0, 1);
+void bell(const Cairo::RefPtr<Cairo::Context>& cr) {
     cr->move_to(8, 22);
     cr->curve_to(10, 19, 9, 8, 16, 8);
     cr->curve_to(23, 8, 22, 19, 24, 22);
@@ -55,15 +51,73 @@ std::optional<Image> bellImage(bool on) {
     cr->fill();
     cr->arc(16, 24.5, 2.5, 0, 2 * M_PI);
     cr->fill();
-    if (!on) {
+}
+
+// A bell, struck through while only badges show. Black on clear: the button tints it.
+std::optional<Image> bellImage(bool on) {
+    return Image::drawn({32, 32}, [on](const Cairo::RefPtr<Cairo::Context>& cr) {
+        cr->set_source_rgba(0, 0, 0, 1);
+        bell(cr);
+        if (!on) {
+            cr->set_line_width(2.5);
+            cr->set_line_cap(Cairo::LINE_CAP_ROUND);
+            cr->move_to(7, 7);
+            cr->line_to(25, 27);
+            cr->stroke();
+        }
+    });
+}
+
+// The glyphs of the four switches, black on clear in a 32-point square: the button tints them, so a switch
+// that is on shows its glyph and title in the accent colour.
+enum class SwitchGlyph { sound, notifications, mobile, autoRefresh };
+
+std::optional<Image> switchGlyph(SwitchGlyph glyph) {
+    return Image::drawn({18, 18}, [glyph](const Cairo::RefPtr<Cairo::Context>& cr) {
+        cr->scale(18.0 / 32, 18.0 / 32);
+        cr->set_source_rgba(0, 0, 0, 1);
         cr->set_line_width(2.5);
         cr->set_line_cap(Cairo::LINE_CAP_ROUND);
-        cr->move_to(7, 7);
-        cr->line_to(25, 27);
-        cr->stroke();
-    }
-    image->surface()->flush();
-    return image;
+        switch (glyph) {
+        case SwitchGlyph::sound:
+            cr->move_to(4, 12);
+            cr->line_to(10, 12);
+            cr->line_to(17, 5);
+            cr->line_to(17, 27);
+            cr->line_to(10, 20);
+            cr->line_to(4, 20);
+            cr->close_path();
+            cr->fill();
+            cr->arc(17, 16, 6, -M_PI / 4, M_PI / 4);
+            cr->stroke();
+            cr->arc(17, 16, 11, -M_PI / 4, M_PI / 4);
+            cr->stroke();
+            break;
+        case SwitchGlyph::notifications:
+            bell(cr);
+            break;
+        case SwitchGlyph::mobile:
+            cr->begin_new_sub_path();
+            cr->arc(12, 6, 3, M_PI, 3 * M_PI / 2);
+            cr->arc(20, 6, 3, -M_PI / 2, 0);
+            cr->arc(20, 26, 3, 0, M_PI / 2);
+            cr->arc(12, 26, 3, M_PI / 2, M_PI);
+            cr->close_path();
+            cr->stroke();
+            cr->arc(16, 25, 1.5, 0, 2 * M_PI);
+            cr->fill();
+            break;
+        case SwitchGlyph::autoRefresh:
+            cr->arc(16, 16, 10, -M_PI / 3, 3 * M_PI / 2);
+            cr->stroke();
+            cr->move_to(16, 1);
+            cr->line_to(22, 6);
+            cr->line_to(16, 11);
+            cr->close_path();
+            cr->fill();
+            break;
+        }
+    });
 }
 
 Rgba accentColor(Gtk::Widget& widget) {
@@ -71,6 +125,20 @@ Rgba accentColor(Gtk::Widget& widget) {
     if (widget.get_style_context()->lookup_color("theme_selected_bg_color", colour))
         return {colour.get_red(), colour.get_green(), colour.get_blue(), colour.get_alpha()};
     return {0.2, 0.45, 0.9, 1};
+}
+
+// A switch: its glyph above its title, the title smaller than a button's so four fit in a row.
+void setUpSwitch(FlatButton& button, const std::string& title, SwitchGlyph glyph) {
+    button.set_size_request(switchWidth, switchHeight);
+    button.set_can_focus(false);
+    button.setTitle(title);
+    Pango::FontDescription font = button.get_style_context()->get_font();
+    font.set_absolute_size(11 * PANGO_SCALE);
+    button.setFont(font);
+    button.setImage(switchGlyph(glyph));
+    button.setImagePosition(ImagePosition::imageAbove);
+    button.setCornerRadius2({6, 6, 6, 6});
+    button.setMomentary(false);
 }
 
 void setUpButton(FlatButton& button, int width, const std::string& title, std::optional<Image> image = {}) {
@@ -111,15 +179,13 @@ ConfigMenuView::ConfigMenuView(Parts parts)
     padTitleButton.add(header_);
     padTitleButton.signal_clicked().connect([this] { apply(model_.padTitleClicked()); });
 
-    setUpButton(playSoundSwitch, 60, localized("Sound"));
-    setUpButton(liveNotificationSwitch, 60, localized("Notifications"));
-    setUpButton(mobileModeSwitch, 60, localized("Mobile"));
-    setUpButton(autoRefreshSwitch, 60, localized("Auto Refresh"));
     // Toggles: a click flips them before their action reads the new state.
-    for (FlatButton* toggle : {&playSoundSwitch, &liveNotificationSwitch, &mobileModeSwitch, &autoRefreshSwitch}) {
-        toggle->setMomentary(false);
+    setUpSwitch(playSoundSwitch, localized("Sound"), SwitchGlyph::sound);
+    setUpSwitch(liveNotificationSwitch, localized("Notifications"), SwitchGlyph::notifications);
+    setUpSwitch(mobileModeSwitch, localized("Mobile"), SwitchGlyph::mobile);
+    setUpSwitch(autoRefreshSwitch, localized("Auto Refresh"), SwitchGlyph::autoRefresh);
+    for (FlatButton* toggle : {&playSoundSwitch, &liveNotificationSwitch, &mobileModeSwitch, &autoRefreshSwitch})
         switches_.pack_start(*toggle, Gtk::PACK_EXPAND_WIDGET);
-    }
     switches_.set_homogeneous(true);
 
     setUpButton(goRootButton, 28, "\u2302");
@@ -172,7 +238,15 @@ void ConfigMenuView::setup(const std::string& workspaceID) {
         if (auto icon = parts_.icons.workspaceIcon(workspaceID, role)) picture = icon->image;
     }
     if (!picture) picture = parts_.icons.genericIcon();
-    padIcon.set(picture ? picture->scale_simple(iconSide, iconSide, Gdk::INTERP_BILINEAR) : picture);
+    if (picture) {
+        // As many pixels as the screen shows in the icon's points, so it stays sharp on a doubled screen.
+        const int scale = std::max(1, get_scale_factor());
+        auto pixels = picture->scale_simple(iconSide * scale, iconSide * scale, Gdk::INTERP_BILINEAR);
+        cairo_surface_t* surface = gdk_cairo_surface_create_from_pixbuf(pixels->gobj(), scale, nullptr);
+        padIcon.set(Cairo::RefPtr<Cairo::Surface>(new Cairo::Surface(surface, true)));
+    } else {
+        padIcon.clear();
+    }
 
     const bool dark = isDarkTheme();
     const Rgba theme = dark ? Rgba::white() : Rgba::black();
@@ -237,6 +311,9 @@ void ConfigMenuView::setup(const std::string& workspaceID) {
     wire(
         setupKeyboardShortcutButton, "", [m] { return m->editShortcut(); }, true, theme, accent);
 
+    // A switch that is on sits on a wash of the accent colour.
+    for (FlatButton* toggle : {&playSoundSwitch, &liveNotificationSwitch, &mobileModeSwitch, &autoRefreshSwitch})
+        toggle->setButtonActiveColor({accent.red, accent.green, accent.blue, 0.22});
     offloadPadButton.setIconOnImage(switchImage(true, dark));
     offloadPadButton.setIconOffImage(switchImage(false, dark));
     offloadPadButton.setOn(state.awake);

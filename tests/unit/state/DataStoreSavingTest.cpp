@@ -265,13 +265,15 @@ TEST_F(Favourites, UpdateFillsOnlyAnEmptyIconAndReportsChanges) {
     store.addFavRecipe("d", "u");
     store.addFavRecipe("e", "u"); // no recipe, so no icon
     defaults.forgetWrites();
-    EXPECT_FALSE(store.updateFavRecipe("d", "", "", "new.png"));
-    EXPECT_FALSE(store.updateFavRecipe("d", "Title", "u", ""));
-    EXPECT_FALSE(store.updateFavRecipe("missing", "T", "u2", "i"));
+    using FavUpdate = DataStore::FavUpdate;
+    EXPECT_EQ(store.updateFavRecipe("d", "", "", "new.png"), FavUpdate::unchanged);
+    EXPECT_EQ(store.updateFavRecipe("d", "Title", "u", ""), FavUpdate::unchanged);
+    EXPECT_EQ(store.updateFavRecipe("missing", "T", "u2", "i"), FavUpdate::unchanged);
+    EXPECT_EQ(store.updateFavRecipe("d", "New", std::string(64 * 1024 + 1, 'u'), ""), FavUpdate::refused);
     EXPECT_EQ(defaults.totalWrites(), 0);
-    EXPECT_TRUE(store.updateFavRecipe("d", "New", "", "new.png"));
+    EXPECT_EQ(store.updateFavRecipe("d", "New", "", "new.png"), FavUpdate::changed);
     EXPECT_EQ(*store.favRecipe("d"), (UserRecipeInfo{"d", "New", "old.png", "u"}));
-    EXPECT_TRUE(store.updateFavRecipe("e", "", "", "new.png"));
+    EXPECT_EQ(store.updateFavRecipe("e", "", "", "new.png"), FavUpdate::changed);
     EXPECT_EQ(store.favRecipe("e")->icon, "new.png");
     EXPECT_EQ(defaults.writeCount("indexPagePrefs"), 2);
 }

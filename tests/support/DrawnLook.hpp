@@ -1,0 +1,53 @@
+#pragma once
+// A window as the user sees it, for GUI tests that look rather than ask: the screen's pixels read back from
+// the X server (device pixels, so a doubled screen is seen at its full resolution), written as PNG files
+// under the build folder so a failure can be looked at, and the questions a person answers by looking.
+#include "support/Screenshot.hpp"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tav::test {
+
+// A rectangle of the screen in device pixels, root coordinates.
+struct PixelBox {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+class DrawnLook {
+  public:
+    // The screen's pixels inside `box`; empty when they could not be read.
+    static DrawnLook grab(const PixelBox& box);
+
+    bool empty() const { return pixels_.empty(); }
+    const PixelBox& box() const { return box_; }
+    Rgb at(int rootX, int rootY) const;
+
+    // Writes the pixels to "<screenshotFolder>/<name>.png"; the path, or "" when it failed.
+    std::string save(const std::string& name) const;
+
+    // Pixels of `part` that stand out from the part's most common colour: a title or an image drawn there.
+    int ink(const PixelBox& part, int tolerance = 80) const;
+    // Pixels of `part` that differ between this look and another grab of the same box.
+    int differing(const DrawnLook& other, const PixelBox& part, int tolerance = 80) const;
+    // Pixels of `part` that are not `colour`.
+    int notColour(const PixelBox& part, Rgb colour, int tolerance = 24) const;
+    // Pixels of `part` halfway between its two most common colours: the blur of an image scaled up.
+    int midtones(const PixelBox& part, int tolerance = 60) const;
+
+  private:
+    PixelBox box_;
+    std::vector<Rgb> pixels_;
+};
+
+// The box of the viewable top-level window with that title (_NET_WM_NAME), inside the window manager's frame;
+// none while there is none.
+std::optional<PixelBox> windowBox(const std::string& title);
+
+// "screenshots" in the folder of the test executable (the build folder), made on first use.
+std::string screenshotFolder();
+// Paints the root window one colour, so whatever a window draws outside its shape stands out.
+void paintDesktop(Rgb colour);
+
+} // namespace tav::test
