@@ -7,6 +7,7 @@
 #include "platform/Scheduler.hpp"
 
 #include <string>
+#include <vector>
 
 namespace tav {
 
@@ -21,6 +22,8 @@ class SettingsSaveWarning final : public DefaultsFailures {
 
     void defaultsNotSaved(const std::string& directory, const std::string& reason) override;
     void documentNotRead(const std::string& path, const std::string& reason) override;
+    // The workspaces whose settings were lost but whose private website data was found: they stay private.
+    void workspacesKeptPrivate(const std::vector<std::string>& workspaceIDs);
     Notifier& notifier() const { return notifier_; }
 
   private:
@@ -30,8 +33,10 @@ class SettingsSaveWarning final : public DefaultsFailures {
     Scheduler& scheduler_;
     bool reported_ = false;
     bool readReported_ = false;
+    bool privateReported_ = false;
     TimerHandle pending_;
     TimerHandle readPending_;
+    TimerHandle privatePending_;
 };
 
 } // namespace tav
