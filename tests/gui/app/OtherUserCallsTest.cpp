@@ -38,6 +38,7 @@ class OpenBus {
   <policy context="default">
     <allow user="*"/>
     <allow send_destination="*" eavesdrop="true"/>
+    <allow receive_sender="*"/>
     <allow own="*"/>
   </policy>
 </busconfig>)");

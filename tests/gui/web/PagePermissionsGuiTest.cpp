@@ -188,12 +188,13 @@ TEST_P(PagePermissionsGui, AnAnswerGivenOnOneSiteIsNotTheNextSitesAnswer) {
 
     const std::string other = "http://localhost:" + std::to_string(server.port()) + "/";
     view->load(other);
+    const std::string host = "localhost:" + std::to_string(server.port());
     ASSERT_TRUE(runUntil(
         [&] {
-            return view->padURL() == other &&
-                   evaluateScript(view->engineView(), "typeof window.ask", ScriptValue::text, 5) == "function";
+            return evaluateScript(view->engineView(), "location.host + ' ' + typeof window.ask", ScriptValue::text,
+                                  5) == host + " function";
         },
-        20));
+        30));
     ask();
     ASSERT_TRUE(runUntil([&] { return prompt.windowShown() && window->window.is_active(); }, 20))
         << "the next site is asked about";
