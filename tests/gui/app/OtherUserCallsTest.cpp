@@ -8,6 +8,7 @@
 #include <gio/gio.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <string>
 #include <vector>
@@ -95,7 +96,12 @@ struct CallResult {
 CallResult callAs(uid_t uid, const std::string& address, const std::string& method, const std::string& args) {
     std::vector<std::string> words = {"gdbus",         "call", "--address", address, "--dest",    kName,
                                       "--object-path", kPath,  "--method",  method,  "--timeout", "10"};
-    if (!args.empty()) words.push_back(args);
+    // One argument per word (no argument here holds a space).
+    for (std::size_t start = 0; start < args.size();) {
+        const std::size_t end = std::min(args.find(' ', start), args.size());
+        if (end > start) words.push_back(args.substr(start, end - start));
+        start = end + 1;
+    }
     std::vector<char*> argv;
     for (auto& w : words)
         argv.push_back(w.data());
