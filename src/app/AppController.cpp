@@ -1074,21 +1074,25 @@ void AppController::setPrivateMode(const std::string& workspaceID, bool privateM
     });
 }
 
-bool AppController::answerPermission(bool allowed, const std::string& padID, std::optional<bool> WorkspacePrefs::*field,
-                                     const PermissionReply& reply) {
+bool AppController::answerPermission(bool allowed, const std::string& padID, const std::string& origin,
+                                     std::map<std::string, bool> WorkspacePrefs::*field, const PermissionReply& reply) {
     const auto record = store_.padInfos().find(padID);
     if (record == store_.padInfos().end()) return false;
-    changeWorkspacePrefs(record->second.workspaceID, [&](WorkspacePrefs& p) { p.*field = allowed; });
+    // Kept for the asking origin only: another site the pad shows later is asked again.
+    if (!origin.empty())
+        changeWorkspacePrefs(record->second.workspaceID, [&](WorkspacePrefs& p) { (p.*field)[origin] = allowed; });
     if (reply) reply(allowed);
     return true;
 }
 
-void AppController::answerLocationPermission(bool allowed, const std::string& padID, PermissionReply reply) {
-    answerPermission(allowed, padID, &WorkspacePrefs::locationEnabled, reply);
+void AppController::answerLocationPermission(bool allowed, const std::string& padID, const std::string& origin,
+                                             PermissionReply reply) {
+    answerPermission(allowed, padID, origin, &WorkspacePrefs::locationOrigins, reply);
 }
 
-void AppController::answerMediaPermission(bool allowed, const std::string& padID, PermissionReply reply) {
-    if (answerPermission(allowed, padID, &WorkspacePrefs::mediaEnabled, reply)) resumeTransiencyMonitor(0);
+void AppController::answerMediaPermission(bool allowed, const std::string& padID, const std::string& origin,
+                                          PermissionReply reply) {
+    if (answerPermission(allowed, padID, origin, &WorkspacePrefs::mediaOrigins, reply)) resumeTransiencyMonitor(0);
 }
 
 // ---------------------------------------------------------------- desktops, screens, sleep and theme

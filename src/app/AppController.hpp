@@ -181,8 +181,10 @@ class AppController final : public WebNotificationHost,
     // A page's request answered in the prompt: stored for the pad's whole workspace, then passed on. A pad
     // without a record drops the reply uncalled.
     using PermissionReply = PermissionAnswers::Reply;
-    void answerLocationPermission(bool allowed, const std::string& padID, PermissionReply reply) override;
-    void answerMediaPermission(bool allowed, const std::string& padID, PermissionReply reply) override;
+    void answerLocationPermission(bool allowed, const std::string& padID, const std::string& origin,
+                                  PermissionReply reply) override;
+    void answerMediaPermission(bool allowed, const std::string& padID, const std::string& origin,
+                               PermissionReply reply) override;
 
     // ---- favourites on the index page
     void addFavoriteRecipe(const std::string& domainID, const std::string& url);
@@ -231,8 +233,8 @@ class AppController final : public WebNotificationHost,
     // The live, unclosed controllers whose record belongs to the workspace, in list order.
     std::vector<std::shared_ptr<AppPad>> padsOfWorkspace(const std::string& workspaceID) const;
     void scheduleMissionControlPoll();
-    bool answerPermission(bool allowed, const std::string& padID, std::optional<bool> WorkspacePrefs::*field,
-                          const PermissionReply& reply);
+    bool answerPermission(bool allowed, const std::string& padID, const std::string& origin,
+                          std::map<std::string, bool> WorkspacePrefs::*field, const PermissionReply& reply);
 
     AppControllerParts parts_;
     DataStore& store_;

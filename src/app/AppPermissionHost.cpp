@@ -17,12 +17,14 @@ void AppPermissionHost::slideInCurrentWorkspace() { controller_.slideInCurrentWo
 void AppPermissionHost::pauseTransiencyMonitor(double seconds) { controller_.pauseTransiencyMonitor(seconds); }
 void AppPermissionHost::resumeTransiencyMonitor(double seconds) { controller_.resumeTransiencyMonitor(seconds); }
 
-void AppPermissionHost::askLocationPermission(const std::string& padID, const std::string& message, Reply reply) {
-    prompt_.askLocationPermission(padID, message, std::move(reply));
+void AppPermissionHost::askLocationPermission(const std::string& padID, const std::string& origin,
+                                              const std::string& message, Reply reply) {
+    prompt_.askLocationPermission(padID, origin, message, std::move(reply));
 }
 
-void AppPermissionHost::askMediaPermission(const std::string& padID, const std::string& message, Reply reply) {
-    prompt_.askMediaPermission(padID, message, std::move(reply));
+void AppPermissionHost::askMediaPermission(const std::string& padID, const std::string& origin,
+                                           const std::string& message, Reply reply) {
+    prompt_.askMediaPermission(padID, origin, message, std::move(reply));
 }
 
 } // namespace tav

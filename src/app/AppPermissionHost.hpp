@@ -19,8 +19,10 @@ class AppPermissionHost final : public PagePermissionHost {
     void slideInCurrentWorkspace() override;
     void pauseTransiencyMonitor(double seconds) override;
     void resumeTransiencyMonitor(double seconds) override;
-    void askLocationPermission(const std::string& padID, const std::string& message, Reply reply) override;
-    void askMediaPermission(const std::string& padID, const std::string& message, Reply reply) override;
+    void askLocationPermission(const std::string& padID, const std::string& origin, const std::string& message,
+                               Reply reply) override;
+    void askMediaPermission(const std::string& padID, const std::string& origin, const std::string& message,
+                            Reply reply) override;
 
   private:
     AppController& controller_;

@@ -19,6 +19,8 @@
 
 #include <gtkmm/menuitem.h>
 
+#include <sys/stat.h>
+
 namespace tav {
 
 namespace {
@@ -148,6 +150,14 @@ Program::Program(std::function<void()> quit)
           ConfigMenuView::Parts{store, configMenuHost, icons, workspaceTooltip(recipes, store)})) {
     // Every write of ours runs to its end on this thread, so any temporary file there now was left by a kill.
     defaults.removeStaleTemporaries();
+    store.setPrivateDataGuard(
+        {[](const std::string& workspaceID) {
+             if (!paths::isSafePathComponent(workspaceID)) return false;
+             struct stat st {};
+             const std::string folder = paths::join(PadWebViewDataStores::shared().webkitDataStorePath(), workspaceID);
+             return lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+         },
+         [this](const std::vector<std::string>& workspaceIDs) { saveWarning.workspacesKeptPrivate(workspaceIDs); }});
     shell.connect(controller, mainScreens, monitor);
     shell.setStatusMenu([this](std::function<void()> closed) { return menus.popUp(true, std::move(closed)); });
     sidebar.setActions(&sidebarActions);

@@ -1,6 +1,7 @@
 #include "app/SchemeURL.hpp"
 
 #include "platform/Log.hpp"
+#include "platform/PrintableText.hpp"
 #include "platform/TextBound.hpp"
 
 #include <glib.h>
@@ -55,9 +56,22 @@ std::optional<SchemeRequest> parse(const std::string& text) {
 
 std::optional<SchemeRequest> parseSchemeURL(const std::vector<std::string>& uris) {
     if (uris.empty() || !text_bound::fits(uris.front(), "tavloren address")) return std::nullopt;
-    auto request = parse(uris.front());
+    auto request = printable::hasControlOrSpace(uris.front()) ? std::nullopt : parse(uris.front());
     if (!request) log::warning("Ignored address: " + log::address(uris.front()));
     return request;
+}
+
+std::vector<char*> argumentsFitForForwarding(int argc, char* argv[]) {
+    std::vector<char*> kept;
+    for (int i = 0; i < argc; ++i) {
+        if (i > 0 && !g_utf8_validate(argv[i], -1, nullptr)) {
+            log::warning("Ignored address: " + log::address(argv[i]));
+            continue;
+        }
+        kept.push_back(argv[i]);
+    }
+    kept.push_back(nullptr);
+    return kept;
 }
 
 } // namespace tav

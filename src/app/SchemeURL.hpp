@@ -16,4 +16,9 @@ struct SchemeRequest {
 // anything but a tavloren address whose host is a plain host name that does not begin with "_".
 std::optional<SchemeRequest> parseSchemeURL(const std::vector<std::string>& uris);
 
+// The command line as GLib may take it: arguments that are not UTF-8 can name no address and would make the
+// forwarding to a running instance fail on its D-Bus strings; they are left out with an "Ignored address"
+// line. The program's own name stays first.
+std::vector<char*> argumentsFitForForwarding(int argc, char* argv[]);
+
 } // namespace tav

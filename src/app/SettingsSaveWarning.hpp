@@ -8,6 +8,7 @@
 #include "platform/Scheduler.hpp"
 
 #include <string>
+#include <vector>
 
 namespace tav {
 
@@ -24,6 +25,8 @@ class SettingsSaveWarning final : public DefaultsFailures {
     void documentNotRead(const std::string& path, const std::string& reason) override;
     // The entry that starts the program at login could not be written or removed.
     void loginItemNotChanged(const std::string& path, const std::string& reason);
+    // The workspaces whose settings were lost but whose private website data was found: they stay private.
+    void workspacesKeptPrivate(const std::vector<std::string>& workspaceIDs);
     Notifier& notifier() const { return notifier_; }
 
   private:
@@ -34,9 +37,11 @@ class SettingsSaveWarning final : public DefaultsFailures {
     bool reported_ = false;
     bool readReported_ = false;
     bool loginReported_ = false;
+    bool privateReported_ = false;
     TimerHandle pending_;
     TimerHandle readPending_;
     TimerHandle loginPending_;
+    TimerHandle privatePending_;
 };
 
 } // namespace tav

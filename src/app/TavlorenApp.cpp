@@ -1,22 +1,67 @@
 #include "app/TavlorenApp.hpp"
 
 #include "app/Program.hpp"
+#include "app/SchemeURL.hpp"
+#include "platform/BusCallerGate.hpp"
 #include "platform/Log.hpp"
 
 #include <gdk/gdk.h>
 #include <glib-unix.h>
 #include <glibmm/main.h>
+#include <gtk/gtk.h>
 #include <gtkmm/application.h>
 
 #include <csignal>
 #include <memory>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace tav {
+
+namespace {
+
+// GTK's own questions over the save panel ("Replace?", a name too long) and the print dialog run a main loop
+// of their own. Only a dialog no other stands over is answered: the one under it is still inside the call
+// that opened the loop.
+void closeInnermostDialogs() {
+    GList* windows = gtk_window_list_toplevels();
+    g_list_foreach(windows, reinterpret_cast<GFunc>(g_object_ref), nullptr);
+    std::set<GtkWindow*> covered;
+    for (GList* w = windows; w; w = w->next)
+        if (gtk_widget_get_visible(GTK_WIDGET(w->data)))
+            if (GtkWindow* below = gtk_window_get_transient_for(GTK_WINDOW(w->data))) covered.insert(below);
+    for (GList* w = windows; w; w = w->next) {
+        GtkWindow* window = GTK_WINDOW(w->data);
+        if (GTK_IS_DIALOG(window) && gtk_widget_get_visible(GTK_WIDGET(window)) && !covered.count(window)) {
+            log::info("Quitting: a dialog is closed unanswered");
+            gtk_dialog_response(GTK_DIALOG(window), GTK_RESPONSE_DELETE_EVENT);
+        }
+    }
+    g_list_free_full(windows, g_object_unref);
+}
+
+// The object path GApplication derives from its id.
+std::string applicationObjectPath(std::string id) {
+    for (char& c : id) {
+        if (c == '.') c = '/';
+        if (c == '-') c = '_';
+    }
+    return "/" + id;
+}
+
+} // namespace
 
 int runTavloren(int argc, char* argv[]) {
     gdk_set_allowed_backends("x11");
     g_set_prgname("tavloren");
 
+    // On the bus the application will use, before it takes its name there.
+    std::unique_ptr<BusCallerGate> gate;
+    if (GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr)) {
+        gate = std::make_unique<BusCallerGate>(bus, applicationObjectPath(TAV_APP_ID));
+        g_object_unref(bus);
+    }
     auto app = Gtk::Application::create(TAV_APP_ID, Gio::APPLICATION_HANDLES_OPEN);
     std::unique_ptr<Program> program;
     bool launched = false;
@@ -48,9 +93,20 @@ int runTavloren(int argc, char* argv[]) {
         });
     });
 
-    // SIGTERM and SIGINT take the ordinary quit path, so the pads are saved.
+    // SIGTERM and SIGINT take the ordinary quit path, so the pads are saved. A dialog in a loop of its own
+    // holds that path until the loop ends: such dialogs are answered as closed until it has.
     auto onSignal = +[](gpointer data) -> gboolean {
         static_cast<Gtk::Application*>(data)->quit();
+        if (g_main_depth() > 1) {
+            closeInnermostDialogs();
+            g_timeout_add(
+                100,
+                +[](gpointer) -> gboolean {
+                    if (g_main_depth() > 1) closeInnermostDialogs();
+                    return G_SOURCE_CONTINUE;
+                },
+                nullptr);
+        }
         return G_SOURCE_CONTINUE;
     };
     g_unix_signal_add(SIGTERM, onSignal, app.get());
@@ -62,7 +118,8 @@ int runTavloren(int argc, char* argv[]) {
         if (program) program->sidebar.shutdown();
         log::info("Tavloren quits");
     });
-    const int status = app->run(argc, argv);
+    std::vector<char*> args = argumentsFitForForwarding(argc, argv);
+    const int status = app->run(static_cast<int>(args.size()) - 1, args.data());
     program.reset();
     return status;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/Localization.hpp"
 #include "platform/Log.hpp"
+#include "platform/PrintableText.hpp"
 
 #include <algorithm>
 #include <memory>
@@ -12,14 +13,6 @@ namespace {
 constexpr const char* serverName = "org.freedesktop.Notifications";
 constexpr const char* serverPath = "/org/freedesktop/Notifications";
 constexpr const char* serverInterface = "org.freedesktop.Notifications";
-
-// Page text may carry broken UTF-8, which D-Bus strings refuse outright.
-std::string validUtf8(const std::string& text) {
-    gchar* valid = g_utf8_make_valid(text.c_str(), static_cast<gssize>(text.size()));
-    std::string result(valid);
-    g_free(valid);
-    return result;
-}
 
 GVariant* imageData(const Glib::RefPtr<Gdk::Pixbuf>& image) {
     const int width = image->get_width(), height = image->get_height(), stride = image->get_rowstride();
@@ -167,8 +160,10 @@ void FreedesktopNotifier::sendWithCapabilities(const std::string& key) {
     const DesktopNotification& note = found->second.notification;
 
     // Page text is never markup: a server that reads markup in bodies gets it escaped; summaries are plain.
-    const std::string title = validUtf8(note.title);
-    std::string body = validUtf8(note.body);
+    // Page text may carry broken UTF-8, which D-Bus strings refuse outright, and control characters, which
+    // servers show raw; a title is one line.
+    const std::string title = printable::text(note.title);
+    std::string body = printable::text(note.body, true);
     if (bodyMarkup_.value_or(false)) {
         gchar* escaped = g_markup_escape_text(body.c_str(), -1);
         body = escaped;

@@ -1,5 +1,7 @@
 #include "platform/Log.hpp"
 
+#include "platform/PrintableText.hpp"
+
 #include <glib.h>
 
 #include <string>
@@ -26,15 +28,18 @@ void critical(std::string_view message) { emit(G_LOG_LEVEL_CRITICAL, message); }
 
 std::string address(std::string_view address) {
     const std::string text(address);
+    std::string shown;
     if (GUri* uri = g_uri_parse(text.c_str(), G_URI_FLAGS_ENCODED, nullptr)) {
         gchar* joined = g_uri_join(G_URI_FLAGS_ENCODED, g_uri_get_scheme(uri), nullptr, g_uri_get_host(uri),
                                    g_uri_get_port(uri), g_uri_get_path(uri), nullptr, nullptr);
-        std::string shown = joined ? joined : "";
+        shown = joined ? joined : "";
         g_free(joined);
         g_uri_unref(uri);
-        return shown;
+    } else {
+        shown = text.substr(0, text.find_first_of("?#"));
     }
-    return text.substr(0, text.find_first_of("?#"));
+    // The host comes back decoded: a line break there would start a line of the sender's choosing.
+    return printable::escaped(shown);
 }
 
 } // namespace tav::log

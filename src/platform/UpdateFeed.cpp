@@ -1,9 +1,12 @@
 #include "platform/UpdateFeed.hpp"
 
+#include "platform/PrintableText.hpp"
+
 #include <nlohmann/json.hpp>
 
 #include <glib.h>
 
+#include <algorithm>
 #include <charconv>
 #include <vector>
 
@@ -28,6 +31,10 @@ std::optional<std::vector<unsigned long>> versionParts(std::string_view text) {
 }
 
 bool isHttpAddress(const std::string& text) {
+    // It reaches the browser's command line: nothing there may end the argument or hide in it.
+    if (printable::hasControlOrSpace(text) ||
+        std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+        return false;
     GUri* uri = g_uri_parse(text.c_str(), G_URI_FLAGS_ENCODED, nullptr);
     if (!uri) return false;
     const std::string scheme = g_uri_get_scheme(uri);

@@ -173,10 +173,9 @@ StoredData FileUserDefaults::read(std::string_view key) const {
         if (code == ENOENT || code == ENOTDIR) return {};
         return unreadable(std::strerror(code));
     }
-    if (!S_ISREG(st.st_mode)) {
-        log::warning("user defaults: " + path + " is not a regular file");
-        return {};
-    }
+    // Something else in the document's place is no document, but not an absence either: taking it for one
+    // would let the defaults, and what follows from them, replace what the other documents hold.
+    if (!S_ISREG(st.st_mode)) return unreadable(S_ISDIR(st.st_mode) ? kFolderInPlace : kNotAFileInPlace);
     gchar* contents = nullptr;
     gsize length = 0;
     GError* error = nullptr;

@@ -33,8 +33,12 @@ struct StoredData {
     enum class Status { absent, present, unreadable };
     Status status = Status::absent;
     std::string bytes;  // when present
-    std::string reason; // when unreadable: the system's reason
+    std::string reason; // when unreadable: the system's reason, or one of the two below
 };
+
+// The reasons given when something other than a file stands where a document belongs.
+inline constexpr const char* kFolderInPlace = "a folder stands where the file belongs";
+inline constexpr const char* kNotAFileInPlace = "something that is not a file stands where the file belongs";
 
 class UserDefaults {
   public:

@@ -167,7 +167,10 @@ bool DataStore::load() {
             }
         } else {
             undecodable(keys::kWorkspaceInfos, workspaceData.bytes);
+            keepPrivateWorkspaces();
         }
+    } else if (workspaceData.status == Status::unreadable) {
+        keepPrivateWorkspaces();
     }
     bool migrated = false;
     auto& groups = workspaceInfos_.workspaceGroups;
@@ -229,6 +232,30 @@ bool DataStore::load() {
     // An unreadable document is there all the same: this is no first launch.
     const auto absent = [](const StoredData& d) { return d.status == Status::absent; };
     return absent(padData) || absent(workspaceData) || absent(globalData);
+}
+
+void DataStore::keepPrivateWorkspaces() {
+    // Fresh preferences would make such a workspace public, and its pages would write into the shared jar.
+    if (!privateDataGuard_.hasPrivateData) return;
+    std::vector<std::string> kept;
+    for (const auto& [id, pad] : padInfos_) {
+        const std::string& wid = pad.workspaceID;
+        if (wid == kIndexPageID || std::find(kept.begin(), kept.end(), wid) != kept.end()) continue;
+        if (workspaceInfos_.workspacePrefs.find(wid) != workspaceInfos_.workspacePrefs.end()) continue;
+        if (!privateDataGuard_.hasPrivateData(wid)) continue;
+        auto& groups = workspaceInfos_.workspaceGroups;
+        if (std::none_of(groups.begin(), groups.end(), [&](const WorkspaceGroup& g) { return g.workspaceID == wid; }))
+            groups.push_back(WorkspaceGroup{.workspaceID = wid});
+        WorkspacePrefs prefs = newWorkspacePrefs(wid);
+        if (auto recipe = recipes_.recipeForDomain(pad.domainID, "")) prefs.userAgent = recipe->prefUserAgent;
+        prefs.privateMode = true;
+        workspaceInfos_.workspacePrefs.insert_or_assign(wid, std::move(prefs));
+        kept.push_back(wid);
+    }
+    if (kept.empty()) return;
+    log::warning("The stored workspaces could not be used; " + std::to_string(kept.size()) +
+                 " workspace(s) with private website data stay private");
+    if (privateDataGuard_.keptPrivate) privateDataGuard_.keptPrivate(kept);
 }
 
 void DataStore::seedFavourites() {

@@ -13,6 +13,7 @@
 #include "platform/UserDefaults.hpp"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -51,6 +52,14 @@ class DataStore {
     // memory and never writes that key.
     bool load();
     bool leftUntouched(const std::string& key) const { return held_.count(key) != 0; }
+    // When the stored workspaces cannot be used, a workspace of the stored pads whose private website data
+    // exists keeps private mode until the user changes it: the load asks `hasPrivateData` and names those
+    // it kept to `keptPrivate`, once.
+    struct PrivateDataGuard {
+        std::function<bool(const std::string& workspaceID)> hasPrivateData;
+        std::function<void(const std::vector<std::string>& workspaceIDs)> keptPrivate;
+    };
+    void setPrivateDataGuard(PrivateDataGuard guard) { privateDataGuard_ = std::move(guard); }
 
     // ---- writers
     void saveGlobalPrefs();
@@ -162,6 +171,7 @@ class DataStore {
     bool keepCopy(const char* key, const std::string& series, const std::string& bytes);
     void leaveUntouched(const char* key, const std::string& why);
     void seedFavourites();
+    void keepPrivateWorkspaces();
     static WorkspacePrefs newWorkspacePrefs(const std::string& id);
 
     UserDefaults& defaults_;
@@ -179,6 +189,7 @@ class DataStore {
     bool delayedSaving_ = false;
     bool blockUntilRelaunch_ = false;
     std::set<std::string> held_;
+    PrivateDataGuard privateDataGuard_;
     int saveHolds_ = 0;
     std::vector<std::pair<std::string, std::string>> heldWrites_; // key, bytes; one entry per key
     std::shared_ptr<DataStore*> self_ = std::make_shared<DataStore*>(this);

@@ -141,6 +141,17 @@ std::optional<bool> optBool(const json& o, std::string_view k) {
     return v ? std::optional<bool>(asBool(*v, k)) : std::nullopt;
 }
 
+// An object of origins to answers; absent or null is none.
+std::map<std::string, bool> optAnswers(const json& o, std::string_view k) {
+    std::map<std::string, bool> out;
+    const json* v = optionalValue(o, k);
+    if (!v) return out;
+    if (!v->is_object()) fail(k, "expected an object");
+    for (const auto& [origin, answer] : v->items())
+        out[origin] = asBool(answer, k);
+    return out;
+}
+
 PadInfo padInfoFrom(const json& o) {
     expectObject(o, "PadInfo");
     PadInfo p;
@@ -221,6 +232,8 @@ WorkspacePrefs workspacePrefsFrom(const json& o) {
     p.mediaEnabled = optBool(o, "mediaEnabled");
     p.alwaysOpenExternal = optBool(o, "alwaysOpenExternal");
     p.userAgent = optText(o, "userAgent");
+    p.locationOrigins = optAnswers(o, "locationOrigins");
+    p.mediaOrigins = optAnswers(o, "mediaOrigins");
     return p;
 }
 
@@ -361,6 +374,14 @@ ordered_json toJson(const WorkspacePrefs& p) {
     if (p.mediaEnabled) o["mediaEnabled"] = *p.mediaEnabled;
     if (p.alwaysOpenExternal) o["alwaysOpenExternal"] = *p.alwaysOpenExternal;
     if (p.userAgent) o["userAgent"] = *p.userAgent;
+    for (const auto& [key, answers] :
+         {std::pair{"locationOrigins", &p.locationOrigins}, {"mediaOrigins", &p.mediaOrigins}}) {
+        if (answers->empty()) continue;
+        ordered_json byOrigin = ordered_json::object();
+        for (const auto& [origin, allowed] : *answers)
+            byOrigin[origin] = allowed;
+        o[key] = byOrigin;
+    }
     return o;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Where the prompt's answers go: the application controller stores each for the asking pad's workspace and
-// then passes it on to the page.
+// Where the prompt's answers go: the application controller stores each for the asking origin in the pad's
+// workspace and then passes it on to the page.
 #include <functional>
 #include <string>
 
@@ -11,8 +11,10 @@ class PermissionAnswers {
     using Reply = std::function<void(bool allowed)>;
 
     virtual ~PermissionAnswers() = default;
-    virtual void answerLocationPermission(bool allowed, const std::string& padID, Reply reply) = 0;
-    virtual void answerMediaPermission(bool allowed, const std::string& padID, Reply reply) = 0;
+    virtual void answerLocationPermission(bool allowed, const std::string& padID, const std::string& origin,
+                                          Reply reply) = 0;
+    virtual void answerMediaPermission(bool allowed, const std::string& padID, const std::string& origin,
+                                       Reply reply) = 0;
 };
 
 } // namespace tav

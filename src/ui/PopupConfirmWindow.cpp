@@ -7,6 +7,7 @@
 #include "controls/TimingFunction.hpp"
 #include "controls/WindowFades.hpp"
 #include "platform/Localization.hpp"
+#include "platform/PrintableText.hpp"
 #include "platform/ScreenSpace.hpp"
 #include "recipes/WorkspaceIconImage.hpp"
 
@@ -49,6 +50,8 @@ PopupConfirmWindow::PopupConfirmWindow(IconStore& icons, Tooltip tooltip)
         label->set_line_wrap(true);
         label->set_max_width_chars(32);
     }
+    // An origin is one long word.
+    padTitle.set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
     texts_.pack_start(padTitle, Gtk::PACK_SHRINK);
     texts_.pack_start(popupDescript, Gtk::PACK_SHRINK);
     header_.pack_start(padIcon, Gtk::PACK_SHRINK);
@@ -93,17 +96,15 @@ PopupConfirmWindow::PopupConfirmWindow(IconStore& icons, Tooltip tooltip)
 
 PopupConfirmWindow::~PopupConfirmWindow() = default;
 
-std::string PopupConfirmWindow::titleLine(const std::string& tooltip) {
-    const auto cut = tooltip.find('\n');
-    const std::string first = tooltip.substr(0, cut);
-    const std::string rest = cut == std::string::npos ? std::string() : tooltip.substr(cut + 1);
-    const std::string& piece = !first.empty() ? first : rest;
-    if (piece.empty()) return tooltip;
-    return piece + localized(" wants to:");
+std::string PopupConfirmWindow::titleLine(const std::string& origin) {
+    return printable::text(origin) + localized(" wants to:");
 }
 
-void PopupConfirmWindow::configure(const std::string& workspaceID, const std::string& message) {
-    padTitle.set_text(titleLine(tooltip_ ? tooltip_(workspaceID) : std::string()));
+void PopupConfirmWindow::configure(const std::string& workspaceID, const std::string& origin,
+                                   const std::string& message) {
+    // The page that asks, not the workspace's service: the answer is kept for that origin only.
+    padTitle.set_text(titleLine(origin));
+    padTitle.set_tooltip_text(tooltip_ ? tooltip_(workspaceID) : std::string());
     popupDescript.set_text(localized(message.c_str()));
     IconPicture picture;
     for (IconRole role : {IconRole::Secondary, IconRole::Primary}) {

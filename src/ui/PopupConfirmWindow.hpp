@@ -26,10 +26,11 @@ class PopupConfirmWindow final : public PromptWindow {
     PopupConfirmWindow(IconStore& icons, Tooltip tooltip);
     ~PopupConfirmWindow() override;
 
-    // The first non-empty line of the tooltip and " wants to:"; the tooltip itself when it has no such line.
-    static std::string titleLine(const std::string& tooltip);
+    // The asking origin and " wants to:", as plain text on one line.
+    static std::string titleLine(const std::string& origin);
 
-    void configure(const std::string& workspaceID, const std::string& message) override;
+    // The workspace's tooltip (its service and account) shows over the title.
+    void configure(const std::string& workspaceID, const std::string& origin, const std::string& message) override;
     void presentCentredOn(const Rect& frame) override;
     void fadeOut(std::function<void()> done) override;
 

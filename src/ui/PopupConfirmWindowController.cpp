@@ -17,28 +17,30 @@ PromptWindow& PopupConfirmWindowController::window() {
     return *window_;
 }
 
-void PopupConfirmWindowController::askLocationPermission(const std::string& padID, const std::string& message,
-                                                         PermissionAnswers::Reply reply) {
-    ask(&PermissionAnswers::answerLocationPermission, padID, message, std::move(reply));
+void PopupConfirmWindowController::askLocationPermission(const std::string& padID, const std::string& origin,
+                                                         const std::string& message, PermissionAnswers::Reply reply) {
+    ask(&PermissionAnswers::answerLocationPermission, padID, origin, message, std::move(reply));
 }
 
-void PopupConfirmWindowController::askMediaPermission(const std::string& padID, const std::string& message,
-                                                      PermissionAnswers::Reply reply) {
-    ask(&PermissionAnswers::answerMediaPermission, padID, message, std::move(reply));
+void PopupConfirmWindowController::askMediaPermission(const std::string& padID, const std::string& origin,
+                                                      const std::string& message, PermissionAnswers::Reply reply) {
+    ask(&PermissionAnswers::answerMediaPermission, padID, origin, message, std::move(reply));
 }
 
-void PopupConfirmWindowController::ask(Route route, const std::string& padID, const std::string& message,
-                                       PermissionAnswers::Reply reply) {
-    // One prompt at a time: the refusal is routed like any answer, so it is stored for the workspace.
+void PopupConfirmWindowController::ask(Route route, const std::string& padID, const std::string& origin,
+                                       const std::string& message, PermissionAnswers::Reply reply) {
+    // One prompt at a time: the refusal is routed like any answer, so it is stored for the origin.
     const auto place = windowShown_ || fading_ ? std::nullopt : placeOf_(padID);
     if (!place) {
-        (answers_.*route)(false, padID, std::move(reply));
+        (answers_.*route)(false, padID, origin, std::move(reply));
         return;
     }
-    callback_ = [this, route, padID, reply = std::move(reply)](bool yes) { (answers_.*route)(yes, padID, reply); };
+    callback_ = [this, route, padID, origin, reply = std::move(reply)](bool yes) {
+        (answers_.*route)(yes, padID, origin, reply);
+    };
     windowShown_ = true;
     PromptWindow& w = window();
-    w.configure(place->workspaceID, message);
+    w.configure(place->workspaceID, origin, message);
     w.presentCentredOn(place->frame);
 }
 

@@ -25,8 +25,10 @@ class PopupConfirmWindowController {
 
     PopupConfirmWindowController(PermissionAnswers& answers, PlaceOf placeOf, WindowMaker makeWindow);
 
-    void askLocationPermission(const std::string& padID, const std::string& message, PermissionAnswers::Reply reply);
-    void askMediaPermission(const std::string& padID, const std::string& message, PermissionAnswers::Reply reply);
+    void askLocationPermission(const std::string& padID, const std::string& origin, const std::string& message,
+                               PermissionAnswers::Reply reply);
+    void askMediaPermission(const std::string& padID, const std::string& origin, const std::string& message,
+                            PermissionAnswers::Reply reply);
     void answer(bool yes);
     void hide();
 
@@ -35,8 +37,9 @@ class PopupConfirmWindowController {
     bool fading() const { return fading_; }
 
   private:
-    using Route = void (PermissionAnswers::*)(bool, const std::string&, PermissionAnswers::Reply);
-    void ask(Route route, const std::string& padID, const std::string& message, PermissionAnswers::Reply reply);
+    using Route = void (PermissionAnswers::*)(bool, const std::string&, const std::string&, PermissionAnswers::Reply);
+    void ask(Route route, const std::string& padID, const std::string& origin, const std::string& message,
+             PermissionAnswers::Reply reply);
     PromptWindow& window();
 
     PermissionAnswers& answers_;

@@ -1,6 +1,7 @@
 #include "web/GioExternalOpener.hpp"
 
 #include "platform/Log.hpp"
+#include "platform/PrintableText.hpp"
 #include "web/NavigationPolicy.hpp"
 
 #include <gio/gio.h>
@@ -8,6 +9,11 @@
 namespace tav {
 
 void GioExternalOpener::open(const std::string& uri, bool byUserClick) {
+    // The address becomes an argument of another program: nothing in it may split or end that argument.
+    if (printable::hasControlOrSpace(uri) || !g_utf8_validate(uri.c_str(), static_cast<gssize>(uri.size()), nullptr)) {
+        log::warning("not opened, not a plain address: " + log::address(uri));
+        return;
+    }
     const auto scheme = addressScheme(uri);
     const bool web = scheme == "http" || scheme == "https";
     // A file address from the user's click goes to the browser too, never to the file type's handler.

@@ -475,8 +475,11 @@ bool PadWebView::routePermission(WebKitPermissionRequest* request) {
     // The answer owns the request; released unanswered, the engine refuses it.
     std::shared_ptr<WebKitPermissionRequest> held(WEBKIT_PERMISSION_REQUEST(g_object_ref(request)), g_object_unref);
     const bool location = *kind == Kind::location;
+    // The engine names no requesting frame: the answer belongs to the page's own origin, which a frame
+    // gets only by the page's delegation.
+    const char* uri = webkit_web_view_get_uri(view_);
     env_.permissions->decide(
-        *kind, padID_,
+        *kind, padID_, securityOriginText(uri ? uri : "").value_or(""),
         [this, held, location, alive = std::weak_ptr<int>(alive_)](bool allowed) {
             // Without the bridge the engine would run a location provider of its own.
             if (allowed && location) allowed = !alive.expired() && env_.geolocation;

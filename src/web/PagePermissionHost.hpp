@@ -17,9 +17,12 @@ class PagePermissionHost {
     // Negative: paused until resumed.
     virtual void pauseTransiencyMonitor(double seconds) = 0;
     virtual void resumeTransiencyMonitor(double seconds) = 0;
-    // The prompt; its answer is stored for the pad's workspace before `reply` runs.
-    virtual void askLocationPermission(const std::string& padID, const std::string& message, Reply reply) = 0;
-    virtual void askMediaPermission(const std::string& padID, const std::string& message, Reply reply) = 0;
+    // The prompt naming the asking origin; its answer is stored for that origin in the pad's workspace before
+    // `reply` runs.
+    virtual void askLocationPermission(const std::string& padID, const std::string& origin, const std::string& message,
+                                       Reply reply) = 0;
+    virtual void askMediaPermission(const std::string& padID, const std::string& origin, const std::string& message,
+                                    Reply reply) = 0;
 };
 
 } // namespace tav

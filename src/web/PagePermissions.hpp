@@ -1,7 +1,8 @@
 #pragma once
 // Decides a page's request for the location, the camera and microphone, or screen and device access: from
-// the workspace's stored answer, else through the prompt, which runs from the main loop after the engine's
-// call has returned. Screen capture and device lists are never prompted for: only a workspace that allowed
+// the answer the workspace stored for the asking origin, else through the prompt, which names that origin
+// and runs from the main loop after the engine's call has returned. A grant never covers another site the
+// pad shows later. Screen capture and device lists are never prompted for: only an origin that was allowed
 // the camera gets them.
 #include "platform/Scheduler.hpp"
 #include "web/PagePermissionHost.hpp"
@@ -9,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace tav {
@@ -24,8 +26,12 @@ class PagePermissions {
 
     PagePermissions(WebRecords& records, PagePermissionHost& host, Scheduler& scheduler);
 
-    // `alive` expires with the asking view; a later answer is then dropped.
-    void decide(Kind kind, const std::string& padID, Answer answer, std::weak_ptr<void> alive);
+    // `alive` expires with the asking view; a later answer is then dropped. `origin` is the asking page's
+    // ("scheme://host[:port]"); without one the request is refused.
+    void decide(Kind kind, const std::string& padID, const std::string& origin, Answer answer,
+                std::weak_ptr<void> alive);
+    // The origin's own answer, else a block the workspace gave before answers were kept per origin.
+    static std::optional<bool> storedAnswer(const WebWorkspacePrefs& prefs, Kind kind, const std::string& origin);
     const PagePermissionHost& host() const { return host_; }
     // A page's file panel holds the click-outside watch while it is open.
     void filePanelOpened() { host_.pauseTransiencyMonitor(-1); }
@@ -33,7 +39,8 @@ class PagePermissions {
     static constexpr double filePanelResumeSeconds = 0.5;
 
   private:
-    void prompt(Kind kind, const std::string& padID, const WebPadInfo& info, Answer answer, std::weak_ptr<void> alive);
+    void prompt(Kind kind, const std::string& padID, const std::string& origin, const WebPadInfo& info, Answer answer,
+                std::weak_ptr<void> alive);
 
     WebRecords& records_;
     PagePermissionHost& host_;

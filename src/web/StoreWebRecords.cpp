@@ -16,7 +16,8 @@ std::optional<WebPadInfo> StoreWebRecords::padInfo(const std::string& padID) con
 std::optional<WebWorkspacePrefs> StoreWebRecords::workspacePrefs(const std::string& workspaceID) const {
     const auto prefs = store_.workspacePrefs(workspaceID);
     if (!prefs) return std::nullopt;
-    return WebWorkspacePrefs{prefs->privateMode, prefs->badgeOnly, prefs->alwaysOpenExternal, prefs->locationEnabled,
+    return WebWorkspacePrefs{prefs->privateMode,     prefs->badgeOnly,    prefs->alwaysOpenExternal,
+                             prefs->locationOrigins, prefs->mediaOrigins, prefs->locationEnabled,
                              prefs->mediaEnabled};
 }
 

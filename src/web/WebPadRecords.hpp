@@ -1,6 +1,7 @@
 #pragma once
 // The stored values a pad web view reads (kept apart from the recipe headers, whose geometry types the
 // state's own would clash with).
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,7 +20,10 @@ struct WebWorkspacePrefs {
     std::optional<bool> privateMode;
     bool badgeOnly = false;
     std::optional<bool> alwaysOpenExternal;
-    // The workspace's stored answers to pages' requests; none until the prompt was answered.
+    // The workspace's answers to pages' requests, by asking origin; an origin not there was never asked.
+    std::map<std::string, bool> locationOrigins;
+    std::map<std::string, bool> mediaOrigins;
+    // Answers from before they were kept per origin: a block still refuses every origin.
     std::optional<bool> locationEnabled;
     std::optional<bool> mediaEnabled;
 };

@@ -17,13 +17,16 @@ bool runUntil(const std::function<bool()>& condition, double timeoutSeconds) {
     // Conditions may depend on other processes, which send this one no event: wake up now and then.
     guint tick = g_timeout_add(
         20, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
-    while (!condition()) {
+    // The answer is the one the loop stopped on: asked again, a condition on another process's state (a
+    // window manager placing a window) may read otherwise a moment later.
+    bool met = false;
+    while (!(met = condition())) {
         if (timedOut || g_get_monotonic_time() >= deadline) break;
         g_main_context_iteration(nullptr, TRUE);
     }
     g_source_remove(tick);
     if (!timedOut) g_source_remove(timer);
-    return condition();
+    return met;
 }
 
 void runFor(double seconds) {

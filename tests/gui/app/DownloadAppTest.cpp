@@ -14,6 +14,7 @@
 #include <glib.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <set>
 
@@ -53,6 +54,15 @@ void activate(Window window) {
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
     XCloseDisplay(display);
+}
+
+// The window the window manager reports as having the focus.
+Window activeWindow() {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return 0;
+    const auto active = longsProperty(display, DefaultRootWindow(display), "_NET_ACTIVE_WINDOW", XA_WINDOW);
+    XCloseDisplay(display);
+    return active.empty() ? 0 : Window(active[0]);
 }
 
 std::set<std::string> homeFiles() {
@@ -108,7 +118,7 @@ class DownloadApp : public testing::Test {
             30);
         if (dialog) {
             activate(*dialog);
-            runFor(1.0);
+            runUntil([&] { return activeWindow() == *dialog; }, 20);
         }
         return dialog;
     }
@@ -128,10 +138,19 @@ TEST_F(DownloadApp, ClosingTheSaveDialogKeepsTheUsersFileAndSavesNothing) {
 
 TEST_F(DownloadApp, TheUsersFileIsReplacedOnlyAfterTheDialogsReplaceQuestion) {
     ASSERT_TRUE(saveDialog()) << "a save dialog asks where the download goes";
+    const std::set<Window> withDialog = clientWindows();
     XTestDriver input;
     // Save under the proposed name: the dialog asks whether to replace the existing file.
     input.key(XK_Return);
-    runFor(2.0);
+    std::optional<Window> question;
+    ASSERT_TRUE(runUntil(
+        [&] {
+            for (Window w : clientWindows())
+                if (!withDialog.count(w)) question = w;
+            return question && activeWindow() == *question;
+        },
+        30))
+        << "the question comes up with the focus";
     EXPECT_EQ(readFile(mine), "the user's own notes\n") << "nothing is replaced before the answer";
     input.key(XK_Return);
     EXPECT_TRUE(runUntil([this] { return readFile(mine) == downloaded; }, 30));
@@ -177,5 +196,45 @@ TEST_F(BadNameDownloadApp, PageCannotChooseWhereOrUnderWhatHiddenNameTheFileLand
     EXPECT_EQ(homeFiles(), (std::set<std::string>{"evil_name.txt", "report.txt"}));
     EXPECT_EQ(readFile(mine), "the user's own notes\n");
 }
+
+// GTK asks its own questions over the save dialog in a loop of their own; a SIGTERM still ends the program,
+// which saves its pads on the way out and replaces nothing.
+struct QuestionCase {
+    const char* name;
+    bool longName; // a name too long for the file system instead of the existing file's
+};
+
+void PrintTo(const QuestionCase& c, std::ostream* out) { *out << c.name; }
+
+class QuestionOverTheSaveDialog : public DownloadApp, public testing::WithParamInterface<QuestionCase> {};
+
+TEST_P(QuestionOverTheSaveDialog, SigtermStillQuitsAndSavesThePads) {
+    ASSERT_TRUE(saveDialog()) << "a save dialog asks where the download goes";
+    const std::set<Window> withDialog = clientWindows();
+    XTestDriver input;
+    if (GetParam().longName) {
+        input.key(XK_a, {XK_Control_L});
+        for (int i = 0; i < 300; ++i)
+            input.key(XK_x);
+    }
+    input.key(XK_Return);
+    ASSERT_TRUE(runUntil(
+        [&] {
+            for (Window w : clientWindows())
+                if (!withDialog.count(w)) return true;
+            return false;
+        },
+        30))
+        << "GTK's question is up";
+
+    ASSERT_EQ(std::remove(storedDocumentPath("padInfos").c_str()), 0);
+    EXPECT_TRUE(app->terminate(20)) << "the program quits with the question open";
+    EXPECT_EQ(storedPads().size(), 1u) << "and saves what it holds";
+    EXPECT_EQ(readFile(mine), "the user's own notes\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Questions, QuestionOverTheSaveDialog,
+                         testing::Values(QuestionCase{"ReplaceTheFile", false}, QuestionCase{"NameTooLong", true}),
+                         [](const testing::TestParamInfo<QuestionCase>& info) { return std::string(info.param.name); });
 
 } // namespace

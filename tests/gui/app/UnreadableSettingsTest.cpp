@@ -1,6 +1,6 @@
 // The real program under Xvfb with a notification server written here, started on stored workspaces whose
-// pads cannot be read (the document is a link to itself, which refuses even root): it runs, says so once,
-// and leaves the pads and the workspaces that belong to them as they were.
+// pads cannot be read (the document is a link to itself, which refuses even root, or a folder stands in its
+// place): it runs, says so once, and leaves the pads and the workspaces that belong to them as they were.
 #include "gui/app/StoredWorkspaces.hpp"
 #include "support/FakeNotificationServer.hpp"
 #include "support/FakeStatusNotifierWatcher.hpp"
@@ -17,7 +17,17 @@ using namespace tav::test;
 
 namespace {
 
-TEST(UnreadableSettings, PadsThatCannotBeReadAreLeftWithTheirWorkspacesAndTheUserIsToldOnce) {
+struct InPlace {
+    const char* name;
+    bool (*place)(const std::string& path);
+    const char* said; // in the notice's body
+};
+
+void PrintTo(const InPlace& c, std::ostream* out) { *out << c.name; }
+
+class UnreadableSettings : public testing::TestWithParam<InPlace> {};
+
+TEST_P(UnreadableSettings, PadsThatCannotBeReadAreLeftWithTheirWorkspacesAndTheUserIsToldOnce) {
     FakeNotificationServer notifications;
     ASSERT_TRUE(notifications.start());
     FakeStatusNotifierWatcher tray;
@@ -26,7 +36,7 @@ TEST(UnreadableSettings, PadsThatCannotBeReadAreLeftWithTheirWorkspacesAndTheUse
                     [](tav::WorkspacePrefs& prefs) { prefs.privateMode = prefs.id == "w2"; });
     const std::string pads = storedDocumentPath("padInfos");
     ASSERT_EQ(unlink(pads.c_str()), 0);
-    ASSERT_EQ(symlink("padInfos", pads.c_str()), 0);
+    ASSERT_TRUE(GetParam().place(pads));
     const std::string workspaces = readFile(storedDocumentPath("workspaceInfos"));
 
     ProgramUnderTest app;
@@ -36,6 +46,7 @@ TEST(UnreadableSettings, PadsThatCannotBeReadAreLeftWithTheirWorkspacesAndTheUse
     const auto notice = notifications.received().front();
     EXPECT_EQ(notice.summary, "Settings cannot be read");
     EXPECT_NE(notice.body.find(pads), std::string::npos) << notice.body;
+    EXPECT_NE(notice.body.find(GetParam().said), std::string::npos) << notice.body;
 
     // The index page opens over the defaults and the pads are saved at quit: neither reaches the documents.
     const std::string item = tray.registrations().back();
@@ -46,9 +57,17 @@ TEST(UnreadableSettings, PadsThatCannotBeReadAreLeftWithTheirWorkspacesAndTheUse
 
     struct stat st {};
     ASSERT_EQ(lstat(pads.c_str(), &st), 0);
-    EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the pads' document is left as it was";
+    EXPECT_TRUE(S_ISLNK(st.st_mode) || S_ISDIR(st.st_mode)) << "the pads' document is left as it was";
     EXPECT_EQ(readFile(storedDocumentPath("workspaceInfos")), workspaces) << "with the workspaces of its pads";
     EXPECT_TRUE(storedDocument("globalPrefs")) << "the rest is still saved";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, UnreadableSettings,
+    testing::Values(InPlace{"LinkToItself", [](const std::string& p) { return symlink("padInfos", p.c_str()) == 0; },
+                            "Make the file readable"},
+                    InPlace{"FolderNamedPadInfos", [](const std::string& p) { return mkdir(p.c_str(), 0700) == 0; },
+                            "a folder stands where the file belongs"}),
+    [](const testing::TestParamInfo<InPlace>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,6 +1,7 @@
-// The real program under Xvfb with a notification server written here, started on a settings folder that
-// refuses one of its documents, or with an autostart folder that refuses the login entry (a folder stands
-// where the file belongs, which refuses even root).
+// The real program under Xvfb with a notification server written here, started on a settings folder the user
+// made read-only (which the program respects even as root), or with an autostart folder that refuses the login
+// entry (a folder stands where the file belongs, which refuses even root). A folder where a settings document
+// belongs is no way to refuse one write: it makes that document unreadable (UnreadableSettingsTest).
 #include "support/FakeNotificationServer.hpp"
 #include "support/FakeStatusNotifierWatcher.hpp"
 #include "support/MainLoop.hpp"
@@ -9,6 +10,7 @@
 #include "support/XTestDriver.hpp"
 
 #include <glib.h>
+#include <glib/gstdio.h>
 #include <gtest/gtest.h>
 
 #include <X11/keysym.h>
@@ -19,13 +21,14 @@ using namespace tav::test;
 
 namespace {
 
-TEST(UnwritableSettings, OneNoticeSaysWhereSettingsCannotBeSavedAndTheRestIsStillSaved) {
+TEST(UnwritableSettings, OneNoticeSaysWhereSettingsCannotBeSaved) {
     FakeNotificationServer notifications;
     ASSERT_TRUE(notifications.start());
     FakeStatusNotifierWatcher tray;
     ASSERT_TRUE(tray.start());
     const std::string folder = std::filesystem::path(storedDocumentPath("globalPrefs")).parent_path().string();
-    ASSERT_EQ(g_mkdir_with_parents(storedDocumentPath("globalPrefs").c_str(), 0700), 0);
+    ASSERT_EQ(g_mkdir_with_parents(folder.c_str(), 0500), 0);
+    ASSERT_EQ(g_chmod(folder.c_str(), 0500), 0);
 
     ProgramUnderTest app;
     ASSERT_TRUE(app.started());
@@ -35,7 +38,7 @@ TEST(UnwritableSettings, OneNoticeSaysWhereSettingsCannotBeSavedAndTheRestIsStil
     EXPECT_EQ(notice.summary, "Settings cannot be saved");
     EXPECT_NE(notice.body.find(folder), std::string::npos) << notice.body;
 
-    // More changes fail the same way and say nothing more; the other documents are still written.
+    // More changes fail the same way and say nothing more.
     const std::string item = tray.registrations().back();
     for (int i = 0; i < 3; ++i) {
         tray.callItem(item, "Activate");
@@ -44,7 +47,7 @@ TEST(UnwritableSettings, OneNoticeSaysWhereSettingsCannotBeSavedAndTheRestIsStil
     runFor(1.0);
     EXPECT_EQ(notifications.received().size(), 1u);
     EXPECT_TRUE(app.terminate()) << "the program runs on and quits cleanly";
-    EXPECT_TRUE(storedDocument("padInfos")) << "the pads are saved";
+    EXPECT_FALSE(storedDocument("padInfos")) << "the folder stays as the user made it";
 }
 
 TEST(UnwritableSettings, StartAtLoginThatCannotBeWrittenStaysOffAndIsToldOnce) {

@@ -97,7 +97,14 @@ INSTANTIATE_TEST_SUITE_P(
                    "caf\xc3 <ok>",
                    "caf\xef\xbf\xbd &lt;ok&gt;",
                    "Inbox \xff",
-                   "Inbox \xef\xbf\xbd"}),
+                   "Inbox \xef\xbf\xbd"},
+        MarkupCase{"ControlCharactersNeverReachTheServerRaw",
+                   {"actions", "body"},
+                   "line one\r\nline two\x1b[2J\x07",
+                   "line one\nline two [2J ",
+                   "New\nmessage\tfrom \x1b]0;x\x07"
+                   "Bob\xc2\x85!",
+                   "New message from  ]0;x Bob !"}),
     [](const testing::TestParamInfo<MarkupCase>& info) { return info.param.name; });
 
 TEST(FreedesktopNotifier, ClickReachesTheHandlerWithTheClickedNotificationsUserInfo) {

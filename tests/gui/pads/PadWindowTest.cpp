@@ -53,6 +53,15 @@ XRect xGeometry(Gtk::Window& window) {
     return {x, y, gdkWindow->get_width(), gdkWindow->get_height()};
 }
 
+// The window manager has taken the window in (reparented and placed it) once it sets WM_STATE to normal.
+bool managed(Gtk::Window& window) {
+    auto gdkWindow = window.get_window();
+    if (!gdkWindow || !window.get_mapped()) return false;
+    const auto state =
+        longsProperty(GDK_WINDOW_XDISPLAY(gdkWindow->gobj()), GDK_WINDOW_XID(gdkWindow->gobj()), "WM_STATE");
+    return !state.empty() && state[0] == 1;
+}
+
 XRect frameExtents(Gtk::Window& window) {
     GdkRectangle r{};
     if (auto w = window.get_window()) gdk_window_get_frame_extents(w->gobj(), &r);
@@ -334,21 +343,17 @@ TEST(PadWindow, CtrlWClosesASubPadEvenWhenClosedFromItsOwnKeyHandler) {
     host.onClosePad = [&](const std::string&) { controller->close(); };
     controller->setup("s", nullptr);
     controller->show(true);
-    ASSERT_TRUE(runUntil(
-        [&] {
-            return window->get_mapped() && xGeometry(*window) == XRect{100, 300, 500, 400};
-        },
-        10))
-        << xGeometry(*window);
+    // What the key needs: the window taken in by the window manager, placed, and given the focus.
+    ASSERT_TRUE(runUntil([&] { return managed(*window); }, 20));
+    ASSERT_TRUE(runUntil([&] { return xGeometry(*window) == XRect{100, 300, 500, 400}; }, 20)) << xGeometry(*window);
     controller->content()->widget()->grab_focus();
-    ASSERT_TRUE(runUntil([&] { return window->is_active(); }, 10));
+    ASSERT_TRUE(runUntil([&] { return window->is_active() && window->has_toplevel_focus(); }, 20));
 
     XTestDriver input;
     input.key(XK_w, {XK_Control_L});
-    ASSERT_TRUE(runUntil([&] { return controller->closed; }, 10));
-    runFor(0.3);
+    ASSERT_TRUE(runUntil([&] { return controller->closed; }, 20));
+    EXPECT_TRUE(runUntil([&] { return controller->pad() == nullptr; }, 20)) << "the window goes";
     EXPECT_EQ(host.closed, (std::vector<std::pair<std::string, bool>>{{"s", true}}));
-    EXPECT_EQ(controller->pad(), nullptr);
 }
 
 // A solid window under the pad, so the corners and the translucency have something to show.

@@ -30,8 +30,12 @@ struct RecordingHost final : PagePermissionHost {
     void slideInCurrentWorkspace() override {}
     void pauseTransiencyMonitor(double s) override { calls.push_back("pause " + std::to_string(s)); }
     void resumeTransiencyMonitor(double s) override { calls.push_back("resume " + std::to_string(s)); }
-    void askLocationPermission(const std::string&, const std::string&, Reply reply) override { reply(false); }
-    void askMediaPermission(const std::string&, const std::string&, Reply reply) override { reply(false); }
+    void askLocationPermission(const std::string&, const std::string&, const std::string&, Reply reply) override {
+        reply(false);
+    }
+    void askMediaPermission(const std::string&, const std::string&, const std::string&, Reply reply) override {
+        reply(false);
+    }
 };
 
 struct NoOpener final : ExternalOpener {

@@ -13,6 +13,7 @@
 #include "web/Geolocator.hpp"
 #include "web/PadWebView.hpp"
 #include "web/PagePermissions.hpp"
+#include "web/SecurityOrigin.hpp"
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
@@ -106,8 +107,12 @@ struct AllowingHost final : PagePermissionHost {
     void slideInCurrentWorkspace() override {}
     void pauseTransiencyMonitor(double) override {}
     void resumeTransiencyMonitor(double) override {}
-    void askLocationPermission(const std::string&, const std::string&, Reply reply) override { reply(false); }
-    void askMediaPermission(const std::string&, const std::string&, Reply reply) override { reply(false); }
+    void askLocationPermission(const std::string&, const std::string&, const std::string&, Reply reply) override {
+        reply(false);
+    }
+    void askMediaPermission(const std::string&, const std::string&, const std::string&, Reply reply) override {
+        reply(false);
+    }
 };
 
 struct CountingGeolocatorHost final : GeolocatorHost {
@@ -171,7 +176,7 @@ class Geolocation : public testing::TestWithParam<Case> {
         bridge = std::make_unique<EngineGeolocation>(*geolocator, MainLoopScheduler::shared());
 
         records.pads["p"] = WebPadInfo{"svc.example", "W", false};
-        records.workspaces["W"].locationEnabled = true;
+        records.workspaces["W"].locationOrigins[securityOriginText(server.url("/")).value_or("")] = true;
         records.addRecipe("svc.example");
         server.serve("/", LoopbackServer::Response{.body = page});
         window = gtk_window_new(GTK_WINDOW_TOPLEVEL);

@@ -15,6 +15,7 @@
 #include "ui/PopupConfirmWindowController.hpp"
 #include "web/PadWebView.hpp"
 #include "web/PagePermissions.hpp"
+#include "web/SecurityOrigin.hpp"
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
@@ -31,18 +32,19 @@ struct NoOpener final : ExternalOpener {
     void open(const std::string&, bool) override {}
 };
 
-// Stores the answer for the pad's workspace before the page hears it, as the application controller does.
+// Stores the answer for the asking origin in the pad's workspace before the page hears it, as the application
+// controller does.
 struct StoringAnswers final : PermissionAnswers {
     FakeWebRecords& records;
     int asked = 0;
     explicit StoringAnswers(FakeWebRecords& r) : records(r) {}
-    void answerLocationPermission(bool yes, const std::string& padID, Reply reply) override {
-        records.workspaces[records.pads.at(padID).workspaceID].locationEnabled = yes;
+    void answerLocationPermission(bool yes, const std::string& padID, const std::string& origin, Reply reply) override {
+        records.workspaces[records.pads.at(padID).workspaceID].locationOrigins[origin] = yes;
         reply(yes);
     }
-    void answerMediaPermission(bool yes, const std::string& padID, Reply reply) override {
+    void answerMediaPermission(bool yes, const std::string& padID, const std::string& origin, Reply reply) override {
         ++asked;
-        records.workspaces[records.pads.at(padID).workspaceID].mediaEnabled = yes;
+        records.workspaces[records.pads.at(padID).workspaceID].mediaOrigins[origin] = yes;
         reply(yes);
     }
 };
@@ -55,11 +57,13 @@ struct PromptHost final : PagePermissionHost {
     void slideInCurrentWorkspace() override {}
     void pauseTransiencyMonitor(double) override {}
     void resumeTransiencyMonitor(double) override {}
-    void askLocationPermission(const std::string& padID, const std::string& message, Reply reply) override {
-        prompt.askLocationPermission(padID, message, std::move(reply));
+    void askLocationPermission(const std::string& padID, const std::string& origin, const std::string& message,
+                               Reply reply) override {
+        prompt.askLocationPermission(padID, origin, message, std::move(reply));
     }
-    void askMediaPermission(const std::string& padID, const std::string& message, Reply reply) override {
-        prompt.askMediaPermission(padID, message, std::move(reply));
+    void askMediaPermission(const std::string& padID, const std::string& origin, const std::string& message,
+                            Reply reply) override {
+        prompt.askMediaPermission(padID, origin, message, std::move(reply));
     }
 };
 
@@ -153,7 +157,8 @@ class PagePermissionsGui : public testing::TestWithParam<Case> {
 TEST_P(PagePermissionsGui, TheAnswerReachesThePageIsStoredAndIsNotAskedAgain) {
     ask();
     ASSERT_TRUE(runUntil([&] { return prompt.windowShown() && window && window->window.is_active(); }, 20));
-    EXPECT_EQ(window->padTitle.get_text(), "Svc wants to:");
+    const std::string origin = securityOriginText(server.url("/")).value_or("?");
+    EXPECT_EQ(window->padTitle.get_text(), origin + " wants to:") << "the prompt names the page that asks";
     EXPECT_EQ(window->popupDescript.get_text(), "use your camera 📷") << "a microphone request names the camera";
 
     XTestDriver input;
@@ -164,13 +169,40 @@ TEST_P(PagePermissionsGui, TheAnswerReachesThePageIsStoredAndIsNotAskedAgain) {
     runFor(0.1);
     input.click();
     ASSERT_TRUE(pageGot(GetParam().pageGets)) << "the page has " << result() << " asked " << answers.asked;
-    EXPECT_EQ(records.workspaces["W"].mediaEnabled, std::optional(GetParam().stored));
+    EXPECT_EQ(records.workspaces["W"].mediaOrigins, (std::map<std::string, bool>{{origin, GetParam().stored}}));
     ASSERT_TRUE(runUntil([&] { return !prompt.windowShown(); }, 5)) << "the prompt fades away";
 
     ask();
     ASSERT_TRUE(pageGot(GetParam().pageGets));
     EXPECT_EQ(answers.asked, 1) << "the stored answer decides the next request";
     EXPECT_FALSE(prompt.windowShown());
+}
+
+// The same server under another name is another origin, as another site the pad shows later would be.
+TEST_P(PagePermissionsGui, AnAnswerGivenOnOneSiteIsNotTheNextSitesAnswer) {
+    ask();
+    ASSERT_TRUE(runUntil([&] { return prompt.windowShown() && window && window->window.is_active(); }, 20));
+    window->onAnswer(GetParam().reply == Reply::allow);
+    ASSERT_TRUE(pageGot(GetParam().pageGets));
+    ASSERT_TRUE(runUntil([&] { return !prompt.windowShown(); }, 5));
+
+    const std::string other = "http://localhost:" + std::to_string(server.port()) + "/";
+    view->load(other);
+    const std::string host = "localhost:" + std::to_string(server.port());
+    ASSERT_TRUE(runUntil(
+        [&] {
+            return evaluateScript(view->engineView(), "location.host + ' ' + typeof window.ask", ScriptValue::text,
+                                  5) == host + " function";
+        },
+        30));
+    ask();
+    ASSERT_TRUE(runUntil([&] { return prompt.windowShown() && window->window.is_active(); }, 20))
+        << "the next site is asked about";
+    EXPECT_EQ(window->padTitle.get_text(), "http://localhost:" + std::to_string(server.port()) + " wants to:");
+    window->onAnswer(false);
+    ASSERT_TRUE(pageGot("error NotAllowedError"));
+    EXPECT_EQ(answers.asked, 2);
+    EXPECT_EQ(records.workspaces["W"].mediaOrigins.size(), 2u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, PagePermissionsGui,

@@ -122,31 +122,36 @@ TEST_F(SettingsTest, PrivateModeBackOnWithinTheDelayKeepsThePrivateData) {
 
 struct Answer {
     const char* name;
-    void (AppController::*answer)(bool, const std::string&, AppController::PermissionReply);
-    std::optional<bool> WorkspacePrefs::*field;
+    void (AppController::*answer)(bool, const std::string&, const std::string&, AppController::PermissionReply);
+    std::map<std::string, bool> WorkspacePrefs::*field;
     bool resumesMonitor;
 };
 
 class PermissionAnswers : public SettingsTest, public testing::WithParamInterface<Answer> {};
 
-TEST_P(PermissionAnswers, StoredForTheWholeWorkspaceThenPassedOn) {
+TEST_P(PermissionAnswers, StoredForTheAskingOriginInItsWorkspaceThenPassedOn) {
     monitor.pause(0);
     std::vector<std::string> replies;
     for (bool allowed : {false, true}) {
-        (controller.*GetParam().answer)(allowed, "as", [&](bool given) {
-            replies.push_back((prefsOf("A").*GetParam().field == given ? "stored " : "unstored ") +
+        (controller.*GetParam().answer)(allowed, "as", "https://maps.example", [&](bool given) {
+            const auto stored = prefsOf("A").*GetParam().field;
+            const auto found = stored.find("https://maps.example");
+            replies.push_back((found != stored.end() && found->second == given ? "stored " : "unstored ") +
                               std::string(given ? "yes" : "no"));
         });
     }
     EXPECT_THAT(replies, ElementsAre("stored no", "stored yes"));
-    EXPECT_FALSE((prefsOf("B").*GetParam().field).has_value());
+    EXPECT_EQ((prefsOf("A").*GetParam().field).size(), 1u) << "no other origin gets it";
+    EXPECT_TRUE((prefsOf("B").*GetParam().field).empty());
+    EXPECT_FALSE(prefsOf("A").locationEnabled.has_value()) << "nothing workspace-wide";
+    EXPECT_FALSE(prefsOf("A").mediaEnabled.has_value());
     EXPECT_EQ(monitor.isPaused(), !GetParam().resumesMonitor);
 }
 
 TEST_P(PermissionAnswers, APadWithoutARecordDropsTheReplyAndStoresNothing) {
     monitor.pause(0);
     bool replied = false;
-    (controller.*GetParam().answer)(true, "nowhere", [&](bool) { replied = true; });
+    (controller.*GetParam().answer)(true, "nowhere", "https://maps.example", [&](bool) { replied = true; });
     EXPECT_FALSE(replied);
     EXPECT_EQ(defaults.writeCount("workspaceInfos"), 0);
     EXPECT_TRUE(monitor.isPaused());
@@ -154,9 +159,9 @@ TEST_P(PermissionAnswers, APadWithoutARecordDropsTheReplyAndStoresNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Prompt, PermissionAnswers,
                          testing::Values(Answer{"location", &AppController::answerLocationPermission,
-                                                &WorkspacePrefs::locationEnabled, false},
+                                                &WorkspacePrefs::locationOrigins, false},
                                          Answer{"media", &AppController::answerMediaPermission,
-                                                &WorkspacePrefs::mediaEnabled, true}),
+                                                &WorkspacePrefs::mediaOrigins, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

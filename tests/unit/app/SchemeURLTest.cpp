@@ -2,8 +2,11 @@
 #include "app/SchemeURL.hpp"
 
 #include "platform/TextBound.hpp"
+#include "support/LogCapture.hpp"
 
 #include <gtest/gtest.h>
+
+#include <glib.h>
 
 using namespace tav;
 
@@ -43,5 +46,43 @@ INSTANTIATE_TEST_SUITE_P(
         SchemeCase{{"tavloren://example.test/" + longPath(0)},
                    SchemeRequest{"example.test", "https://example.test/" + longPath(0)}},
         SchemeCase{{"tavloren://example.test/" + longPath(1)}, std::nullopt}));
+
+// An address from outside reaches the log on one line, whatever it holds.
+class IgnoredAddressLogLine : public testing::TestWithParam<std::string> {};
+
+TEST_P(IgnoredAddressLogLine, HoldsNoRawControlCharacter) {
+    test::LogCapture log;
+    EXPECT_FALSE(parseSchemeURL({GetParam()}));
+    bool found = false;
+    for (const auto& line : log.lines()) {
+        if (line.rfind("Ignored address: ", 0) != 0) continue;
+        found = true;
+        for (char c : line)
+            EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 || c == 0x7f) << "in " << line;
+        EXPECT_TRUE(g_utf8_validate(line.c_str(), -1, nullptr));
+    }
+    EXPECT_TRUE(found);
+}
+
+INSTANTIATE_TEST_SUITE_P(Addresses, IgnoredAddressLogLine,
+                         testing::Values("tavloren://example.test/a\nFAKE: entry", "tavloren://a%0Ab.test/",
+                                         "tavloren://exa mple.test/", "tavloren://ex\tample.test/\r",
+                                         "https://example.test/\x1b[31m", "tavloren://\xff\xfe/",
+                                         "tavloren://example.test/\x7f"));
+
+TEST(SchemeURLs, AnAddressWithAControlCharacterOpensNothing) {
+    EXPECT_FALSE(parseSchemeURL({"tavloren://example.test/a\nb"}));
+    EXPECT_FALSE(parseSchemeURL({"tavloren://example.test/a\x01"}));
+}
+
+TEST(CommandLine, ArgumentsThatAreNotUtf8AreLeftOutWithALogLine) {
+    test::LogCapture log;
+    char name[] = "tavloren", good[] = "tavloren://example.test/", bad[] = "tavloren://\xff.test/",
+         opt[] = "--display=:0";
+    char* argv[] = {name, good, bad, opt};
+    const auto kept = argumentsFitForForwarding(4, argv);
+    EXPECT_EQ(kept, (std::vector<char*>{name, good, opt, nullptr}));
+    EXPECT_TRUE(log.contains("Ignored address: tavloren://%FF.test/"));
+}
 
 } // namespace

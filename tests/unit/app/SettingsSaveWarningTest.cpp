@@ -2,6 +2,7 @@
 // that records what it is asked to show.
 #include "app/SettingsSaveWarning.hpp"
 #include "platform/Notifier.hpp"
+#include "platform/UserDefaults.hpp"
 #include "support/FakeScheduler.hpp"
 
 #include <gtest/gtest.h>
@@ -75,6 +76,38 @@ TEST(SettingsSaveWarning, GoneBeforeTheLoopTurnsShowsNothing) {
     }
     scheduler.advance(0);
     EXPECT_TRUE(notifier.shown.empty());
+}
+
+TEST(SettingsSaveWarning, AFolderInTheDocumentsPlaceIsNamedAsSuch) {
+    RecordingNotifier notifier;
+    test::FakeScheduler scheduler;
+    SettingsSaveWarning warning(notifier, scheduler);
+
+    warning.documentNotRead("/c/defaults/padInfos", kFolderInPlace);
+    scheduler.advance(0);
+
+    ASSERT_EQ(notifier.shown.size(), 1u);
+    const std::string& body = notifier.shown[0].body;
+    EXPECT_NE(body.find("not a file"), std::string::npos) << body;
+    EXPECT_NE(body.find("a folder stands where the file belongs"), std::string::npos) << body;
+    EXPECT_EQ(body.find("readable"), std::string::npos) << "no remedy that cannot help: " << body;
+    EXPECT_EQ(body.find("writable"), std::string::npos) << body;
+}
+
+TEST(SettingsSaveWarning, SaysOnceThatWorkspacesWithPrivateDataStayPrivate) {
+    RecordingNotifier notifier;
+    test::FakeScheduler scheduler;
+    SettingsSaveWarning warning(notifier, scheduler);
+
+    warning.workspacesKeptPrivate({});
+    warning.workspacesKeptPrivate({"w1", "w2"});
+    warning.workspacesKeptPrivate({"w3"});
+    scheduler.advance(0);
+
+    ASSERT_EQ(notifier.shown.size(), 1u);
+    EXPECT_EQ(notifier.shown[0].title, "Private workspaces stay private");
+    EXPECT_NE(notifier.shown[0].body.find("private mode"), std::string::npos);
+    EXPECT_NE(notifier.shown[0].body.find("(2)"), std::string::npos);
 }
 
 } // namespace

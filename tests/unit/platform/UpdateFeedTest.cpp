@@ -49,15 +49,21 @@ TEST_P(FeedDocument, NamesANewerReleaseOrAnError) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FeedDocument,
-    testing::Values(FeedCase{"Newer", R"({"version":"1.5","url":"https://x.example/r/1.5"})", true, false},
-                    FeedCase{"NewerPatch", R"({"version":"1.4.10","url":"http://x.example/r"})", true, false},
-                    FeedCase{"Same", R"({"version":"1.4.2.0","url":"https://x.example/r"})", false, false},
-                    FeedCase{"Older", R"({"version":"1.3.99","url":"https://x.example/r"})", false, false},
-                    FeedCase{"PageNotHttp", R"({"version":"2.0","url":"javascript:void 0"})", false, true},
-                    FeedCase{"PageMissing", R"({"version":"2.0"})", false, true},
-                    FeedCase{"VersionNotText", R"({"version":2,"url":"https://x.example/r"})", false, true},
-                    FeedCase{"VersionNotNumbers", R"({"version":"2.0-beta","url":"https://x.example/r"})", false, true},
-                    FeedCase{"NotJson", "<html>", false, true}, FeedCase{"Array", "[]", false, true}),
+    testing::Values(
+        FeedCase{"Newer", R"({"version":"1.5","url":"https://x.example/r/1.5"})", true, false},
+        FeedCase{"NewerPatch", R"({"version":"1.4.10","url":"http://x.example/r"})", true, false},
+        FeedCase{"Same", R"({"version":"1.4.2.0","url":"https://x.example/r"})", false, false},
+        FeedCase{"Older", R"({"version":"1.3.99","url":"https://x.example/r"})", false, false},
+        FeedCase{"PageNotHttp", R"({"version":"2.0","url":"javascript:void 0"})", false, true},
+        FeedCase{"PageMissing", R"({"version":"2.0"})", false, true},
+        FeedCase{"VersionNotText", R"({"version":2,"url":"https://x.example/r"})", false, true},
+        FeedCase{"VersionNotNumbers", R"({"version":"2.0-beta","url":"https://x.example/r"})", false, true},
+        // The page's address becomes an argument of the browser's command line.
+        FeedCase{"PageWithALineBreak", R"({"version":"2.0","url":"https://x.example/r\n--new-window"})", false, true},
+        FeedCase{"PageWithASpace", R"({"version":"2.0","url":"https://x.example/r --flag"})", false, true},
+        FeedCase{"PageWithAnEscape", R"({"version":"2.0","url":"https://x.example/\u001b[0m"})", false, true},
+        FeedCase{"PageWithANul", R"({"version":"2.0","url":"https://x.example/\u0000x"})", false, true},
+        FeedCase{"NotJson", "<html>", false, true}, FeedCase{"Array", "[]", false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(UpdateFeedTest, ReleasePageOfANewerVersionIsKept) {

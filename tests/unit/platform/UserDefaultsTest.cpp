@@ -102,7 +102,7 @@ TEST(FileUserDefaults, RemoveDeletesTheFileAndMissingKeysAreAbsent) {
     EXPECT_NE(stat(tmp.file("defaults/padInfos").c_str(), &st), 0);
 }
 
-TEST(FileUserDefaults, AFolderInPlaceOfAKeyIsAbsent) {
+TEST(FileUserDefaults, AFolderInPlaceOfAKeyHoldsNoData) {
     TempDir tmp;
     FileUserDefaults defaults(tmp.file("defaults"));
     defaults.setData("x", "1");
@@ -230,6 +230,13 @@ INSTANTIATE_TEST_SUITE_P(
                     ReadCase{"LinkToNothing",
                              [](TempDir& tmp) { symlink("gone", tmp.file("defaults/padInfos").c_str()); },
                              StoredData::Status::absent},
+                    // Not absent: the defaults would replace the pads, and the workspaces would follow them.
+                    ReadCase{"AFolderNamedAfterTheDocumentIsNoAbsentDocument",
+                             [](TempDir& tmp) { mkdir(tmp.file("defaults/padInfos").c_str(), 0700); },
+                             StoredData::Status::unreadable},
+                    ReadCase{"AFifoNamedAfterTheDocumentIsNoAbsentDocument",
+                             [](TempDir& tmp) { mkfifo(tmp.file("defaults/padInfos").c_str(), 0600); },
+                             StoredData::Status::unreadable},
                     // A link loop cannot be read even by root.
                     ReadCase{"LinkLoop",
                              [](TempDir& tmp) { symlink("padInfos", tmp.file("defaults/padInfos").c_str()); },

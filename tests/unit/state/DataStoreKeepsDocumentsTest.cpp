@@ -5,6 +5,7 @@
 #include "state/DataStore.hpp"
 #include "state/RecordJson.hpp"
 #include "support/LogCapture.hpp"
+#include "support/TempDir.hpp"
 
 #include "platform/TextBound.hpp"
 
@@ -14,6 +15,8 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 using namespace tav;
 using nlohmann::json;
@@ -281,6 +284,82 @@ TEST_F(Keeping, StoredPadTextsOverTheBoundAreClearedAtLoad) {
     EXPECT_EQ(loaded.padTitle, "Mail");
     store.savePadInfos();
     EXPECT_LT(defaults.data("padInfos")->size(), kBound);
+}
+
+// ---- the workspaces' own document lost: private data found on disk keeps a workspace private
+
+struct WorkspacesLostCase {
+    const char* name;
+    std::function<void(MemoryUserDefaults&)> fault;
+};
+
+void PrintTo(const WorkspacesLostCase& c, std::ostream* out) { *out << c.name; }
+
+class WorkspacesLost : public Keeping, public testing::WithParamInterface<WorkspacesLostCase> {};
+
+TEST_P(WorkspacesLost, AWorkspaceWithPrivateDataStaysPrivateAndTheUserIsTold) {
+    StoredSet stored;
+    stored.storeIn(defaults);
+    GetParam().fault(defaults);
+    std::vector<std::vector<std::string>> told;
+    store.setPrivateDataGuard({[](const std::string& id) { return id == "w2"; },
+                               [&](const std::vector<std::string>& ids) { told.push_back(ids); }});
+
+    store.load();
+    runAfterLoad();
+
+    const auto w2 = store.workspacePrefs("w2");
+    ASSERT_TRUE(w2);
+    EXPECT_EQ(w2->privateMode, true) << "its pages keep to its own data, not the shared jar";
+    const auto w1 = store.workspacePrefs("w1");
+    ASSERT_TRUE(w1);
+    EXPECT_NE(w1->privateMode, true) << "a workspace without private data is not made private";
+    EXPECT_EQ(told, (std::vector<std::vector<std::string>>{{"w2"}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, WorkspacesLost,
+    testing::Values(WorkspacesLostCase{"Unreadable",
+                                       [](MemoryUserDefaults& d) { d.makeUnreadable("workspaceInfos", "I/O error"); }},
+                    WorkspacesLostCase{"DoesNotDecode",
+                                       [](MemoryUserDefaults& d) { d.setData("workspaceInfos", "{broken"); }}),
+    [](const testing::TestParamInfo<WorkspacesLostCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Keeping, ReadableWorkspacesAreNotAskedAboutPrivateData) {
+    StoredSet stored;
+    stored.storeIn(defaults);
+    int asked = 0;
+    store.setPrivateDataGuard({[&](const std::string&) { return ++asked, true; }, [](const auto&) {}});
+    store.load();
+    runAfterLoad();
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(store.workspacePrefs("w1")->privateMode, false) << "the user's choice stands";
+}
+
+// ---- a folder named after the pads' document, on real files
+
+TEST(FolderInPlaceOfPads, LeavesTheWorkspacesAsTheyWere) {
+    test::TempDir tmp;
+    FileUserDefaults defaults(tmp.file("defaults"));
+    StoredSet stored;
+    for (const char* key : {"workspaceInfos", "globalPrefs", "indexPagePrefs"})
+        defaults.setData(key, stored.bytes(key));
+    ASSERT_EQ(mkdir(tmp.file("defaults/padInfos").c_str(), 0700), 0);
+    test::FakeRecipes recipes;
+    test::FakeScheduler scheduler;
+    test::CountingFetcher fetcher;
+    DataStore store(defaults, recipes, scheduler, fetcher);
+
+    EXPECT_FALSE(store.load()) << "no first launch";
+    EXPECT_TRUE(store.leftUntouched("padInfos"));
+    store.addPad(pad("index", kIndexPageID, kIndexPageID));
+    store.saveWorkspaceInfos();
+    store.savePadInfos();
+
+    EXPECT_EQ(defaults.data("workspaceInfos"), stored.workspaces) << "nothing dropped";
+    struct stat st {};
+    ASSERT_EQ(stat(tmp.file("defaults/padInfos").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode)) << "left as it is";
 }
 
 } // namespace

@@ -14,7 +14,9 @@ struct RecordingWindow final : PromptWindow {
     std::vector<std::string>& log;
     std::function<void()> fadeDone;
     explicit RecordingWindow(std::vector<std::string>& l) : log(l) {}
-    void configure(const std::string& w, const std::string& m) override { log.push_back("configure " + w + " " + m); }
+    void configure(const std::string& w, const std::string& o, const std::string& m) override {
+        log.push_back("configure " + w + " " + o + " " + m);
+    }
     void presentCentredOn(const Rect& f) override {
         log.push_back("present " + std::to_string(int(f.x)) + "," + std::to_string(int(f.y)));
     }
@@ -27,12 +29,12 @@ struct RecordingWindow final : PromptWindow {
 struct RecordingAnswers final : PermissionAnswers {
     std::vector<std::string>& log;
     explicit RecordingAnswers(std::vector<std::string>& l) : log(l) {}
-    void answerLocationPermission(bool yes, const std::string& padID, Reply reply) override {
-        log.push_back(std::string("location ") + (yes ? "yes " : "no ") + padID);
+    void answerLocationPermission(bool yes, const std::string& padID, const std::string& origin, Reply reply) override {
+        log.push_back(std::string("location ") + (yes ? "yes " : "no ") + padID + " " + origin);
         if (reply) reply(yes);
     }
-    void answerMediaPermission(bool yes, const std::string& padID, Reply reply) override {
-        log.push_back(std::string("media ") + (yes ? "yes " : "no ") + padID);
+    void answerMediaPermission(bool yes, const std::string& padID, const std::string& origin, Reply reply) override {
+        log.push_back(std::string("media ") + (yes ? "yes " : "no ") + padID + " " + origin);
         if (reply) reply(yes);
     }
 };
@@ -60,54 +62,55 @@ struct PromptTest : testing::Test {
 };
 
 TEST_F(PromptTest, AButtonAnswersOnceAndTheFocusLossAfterItOnlyHides) {
-    prompt.askMediaPermission("p", "use your camera", page("page"));
+    prompt.askMediaPermission("p", "https://o.example", "use your camera", page("page"));
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(prompt.windowShown());
     window->onAnswer(true);
     window->onAnswer(false); // the focus leaves the fading window
-    EXPECT_THAT(log,
-                ElementsAre("configure W-p use your camera", "present 10,20", "media yes p", "page got yes", "fade"));
+    EXPECT_THAT(log, ElementsAre("configure W-p https://o.example use your camera", "present 10,20",
+                                 "media yes p https://o.example", "page got yes", "fade"));
     window->fadeDone();
     EXPECT_FALSE(prompt.windowShown());
 
     // Shown again with the same window.
     log.clear();
-    prompt.askLocationPermission("q", "use your location", page("next"));
+    prompt.askLocationPermission("q", "https://q.example:8443", "use your location", page("next"));
     window->onAnswer(false);
-    EXPECT_THAT(
-        log, ElementsAre("configure W-q use your location", "present 10,20", "location no q", "next got no", "fade"));
+    EXPECT_THAT(log, ElementsAre("configure W-q https://q.example:8443 use your location", "present 10,20",
+                                 "location no q https://q.example:8443", "next got no", "fade"));
     EXPECT_EQ(windowsMade, 1);
 }
 
 TEST_F(PromptTest, RequestsWhileShownOrFadingAreRefusedThroughTheRouterAndTheFirstStays) {
-    prompt.askMediaPermission("p", "m", page("first"));
-    prompt.askLocationPermission("q", "l", page("second"));
-    EXPECT_THAT(log, ElementsAre("configure W-p m", "present 10,20", "location no q", "second got no"));
+    prompt.askMediaPermission("p", "o1", "m", page("first"));
+    prompt.askLocationPermission("q", "o2", "l", page("second"));
+    EXPECT_THAT(log, ElementsAre("configure W-p o1 m", "present 10,20", "location no q o2", "second got no"));
     window->onAnswer(true);
     log.clear();
-    prompt.askMediaPermission("r", "m", page("third"));
-    EXPECT_THAT(log, ElementsAre("media no r", "third got no")) << "while fading";
+    prompt.askMediaPermission("r", "o3", "m", page("third"));
+    EXPECT_THAT(log, ElementsAre("media no r o3", "third got no")) << "while fading";
 }
 
 TEST_F(PromptTest, APadWithoutARecordIsRefusedAndNothingShows) {
-    prompt.askLocationPermission("nowhere", "l", page("page"));
-    EXPECT_THAT(log, ElementsAre("location no nowhere", "page got no"));
+    prompt.askLocationPermission("nowhere", "o", "l", page("page"));
+    EXPECT_THAT(log, ElementsAre("location no nowhere o", "page got no"));
     EXPECT_FALSE(prompt.windowShown());
     EXPECT_EQ(windowsMade, 0);
 }
 
 struct TitleCase {
-    const char* tooltip;
+    const char* origin;
     const char* title;
 };
 class TitleLines : public testing::TestWithParam<TitleCase> {};
 
-TEST_P(TitleLines, FirstNonEmptyLineNamesTheService) {
-    EXPECT_EQ(PopupConfirmWindow::titleLine(GetParam().tooltip), GetParam().title);
+TEST_P(TitleLines, NameTheAskingOriginOnOneLine) {
+    EXPECT_EQ(PopupConfirmWindow::titleLine(GetParam().origin), GetParam().title);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tooltips, TitleLines,
-                         testing::Values(TitleCase{"Svc\nacct", "Svc wants to:"}, TitleCase{"\nacct", "acct wants to:"},
-                                         TitleCase{"Svc", "Svc wants to:"}, TitleCase{"", ""}, TitleCase{"\n", "\n"}));
+INSTANTIATE_TEST_SUITE_P(Origins, TitleLines,
+                         testing::Values(TitleCase{"https://maps.example", "https://maps.example wants to:"},
+                                         TitleCase{"http://127.0.0.1:8080", "http://127.0.0.1:8080 wants to:"},
+                                         TitleCase{"https://a\nb.example", "https://a b.example wants to:"}));
 
 } // namespace

@@ -14,6 +14,9 @@ using Kind = PagePermissions::Kind;
 
 namespace {
 
+// The origin most requests come from; the prompt's log names any other.
+const std::string kOrigin = "https://svc.example";
+
 struct RecordingHost final : PagePermissionHost {
     std::vector<std::string>& log;
     std::string focused = "A";
@@ -25,12 +28,14 @@ struct RecordingHost final : PagePermissionHost {
     void slideInCurrentWorkspace() override { log.push_back("slideIn"); }
     void pauseTransiencyMonitor(double s) override { log.push_back("pause " + std::to_string(int(s))); }
     void resumeTransiencyMonitor(double s) override { log.push_back("resume " + std::to_string(s)); }
-    void askLocationPermission(const std::string& padID, const std::string& message, Reply reply) override {
-        log.push_back("ask " + padID + " " + message);
+    void askLocationPermission(const std::string& padID, const std::string& origin, const std::string& message,
+                               Reply reply) override {
+        log.push_back("ask " + padID + " " + message + (origin == kOrigin ? "" : " for " + origin));
         pending = std::move(reply);
     }
-    void askMediaPermission(const std::string& padID, const std::string& message, Reply reply) override {
-        log.push_back("ask " + padID + " " + message);
+    void askMediaPermission(const std::string& padID, const std::string& origin, const std::string& message,
+                            Reply reply) override {
+        log.push_back("ask " + padID + " " + message + (origin == kOrigin ? "" : " for " + origin));
         pending = std::move(reply);
     }
 };
@@ -51,9 +56,9 @@ struct PermissionsTest : testing::Test {
         records.workspaces["A"] = {};
         records.workspaces["B"] = {};
     }
-    void decide(Kind kind, const std::string& padID) {
+    void decide(Kind kind, const std::string& padID, const std::string& origin = kOrigin) {
         permissions.decide(
-            kind, padID, [this](bool yes) { log.push_back(yes ? "allow" : "deny"); }, view);
+            kind, padID, origin, [this](bool yes) { log.push_back(yes ? "allow" : "deny"); }, view);
     }
     void runLoop() { scheduler.advance(0); }
 };
@@ -68,8 +73,8 @@ struct Stored {
 class StoredAnswers : public PermissionsTest, public testing::WithParamInterface<Stored> {};
 
 TEST_P(StoredAnswers, DecideWithoutAPrompt) {
-    records.workspaces["A"].locationEnabled = GetParam().location;
-    records.workspaces["A"].mediaEnabled = GetParam().media;
+    if (GetParam().location) records.workspaces["A"].locationOrigins[kOrigin] = *GetParam().location;
+    if (GetParam().media) records.workspaces["A"].mediaOrigins[kOrigin] = *GetParam().media;
     decide(GetParam().kind, "sub");
     runLoop();
     EXPECT_THAT(log, ElementsAre(GetParam().answer));
@@ -115,7 +120,7 @@ TEST_F(PermissionsTest, MediaPromptSlidesInAndHoldsTheClickOutsideWatch) {
 
 TEST_F(PermissionsTest, MediaAnsweredMeanwhileIsNotAskedAgain) {
     decide(Kind::media, "sub");
-    records.workspaces["A"].mediaEnabled = true;
+    records.workspaces["A"].mediaOrigins[kOrigin] = true;
     runLoop();
     EXPECT_THAT(log, ElementsAre("allow"));
 }
@@ -138,5 +143,89 @@ TEST_F(PermissionsTest, AnAnswerAfterTheViewWentIsDropped) {
     runLoop();
     EXPECT_EQ(log.size(), 1u) << "a view gone before the prompt asks nothing";
 }
+
+// ---- answers belong to the origin that asked
+
+struct OriginCase {
+    const char* name;
+    Kind kind;
+};
+
+void PrintTo(const OriginCase& c, std::ostream* out) { *out << c.name; }
+
+class AnswersByOrigin : public PermissionsTest, public testing::WithParamInterface<OriginCase> {};
+
+TEST_P(AnswersByOrigin, AGrantCoversOnlyTheOriginThatWasAskedAbout) {
+    const Kind kind = GetParam().kind;
+    auto& answers =
+        kind == Kind::location ? records.workspaces["A"].locationOrigins : records.workspaces["A"].mediaOrigins;
+    answers[kOrigin] = true;
+
+    decide(kind, "sub");
+    runLoop();
+    EXPECT_THAT(log, ElementsAre("allow"));
+
+    // The same pad, later showing another site: that site is asked about, by its own name.
+    log.clear();
+    decide(kind, "sub", "https://tracker.example");
+    runLoop();
+    runLoop();
+    const std::string message =
+        kind == Kind::location ? PagePermissions::locationMessage : PagePermissions::mediaMessage;
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), "ask sub " + message + " for https://tracker.example");
+    host.pending(false);
+    EXPECT_EQ(log.back(), "deny");
+
+    // Nor does a port or scheme of the same host share it.
+    log.clear();
+    decide(kind, "sub", "http://svc.example");
+    runLoop();
+    runLoop();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), "ask sub " + message + " for http://svc.example");
+}
+
+TEST_P(AnswersByOrigin, APageWithoutAnOriginIsRefused) {
+    decide(GetParam().kind, "sub", "");
+    runLoop();
+    runLoop();
+    EXPECT_THAT(log, ElementsAre("deny"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, AnswersByOrigin,
+                         testing::Values(OriginCase{"Location", Kind::location}, OriginCase{"Media", Kind::media}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PermissionsTest, ScreenAndDevicesGoOnlyToTheOriginAllowedTheCamera) {
+    records.workspaces["A"].mediaOrigins[kOrigin] = true;
+    decide(Kind::screenOrDevices, "sub");
+    decide(Kind::screenOrDevices, "sub", "https://other.example");
+    EXPECT_THAT(log, ElementsAre("allow", "deny"));
+}
+
+struct BeforeCase {
+    const char* name;
+    std::optional<bool> stored;
+    const char* answer; // without a prompt, or "ask"
+};
+
+void PrintTo(const BeforeCase& c, std::ostream* out) { *out << c.name; }
+
+class AnswersFromBeforeOrigins : public PermissionsTest, public testing::WithParamInterface<BeforeCase> {};
+
+// A workspace-wide answer named no origin: a block keeps refusing every origin, a grant is asked again.
+TEST_P(AnswersFromBeforeOrigins, OnlyABlockStillCounts) {
+    records.workspaces["A"].locationEnabled = GetParam().stored;
+    decide(Kind::location, "sub", "https://any.example");
+    runLoop();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].rfind(GetParam().answer, 0), 0u) << log[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(Stored, AnswersFromBeforeOrigins,
+                         testing::Values(BeforeCase{"Block", false, "deny"}, BeforeCase{"Grant", true, "ask"},
+                                         BeforeCase{"None", std::nullopt, "ask"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

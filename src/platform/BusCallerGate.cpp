@@ -1,0 +1,229 @@
+#include "platform/BusCallerGate.hpp"
+
+#include "platform/Log.hpp"
+
+#include <gio/gio.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <vector>
+
+namespace tav {
+
+namespace {
+
+constexpr const char* kAccessDenied = "org.freedesktop.DBus.Error.AccessDenied";
+
+bool underPath(const char* path, const std::string& root) {
+    const std::size_t n = root.size();
+    return std::strncmp(path, root.c_str(), n) == 0 && (path[n] == '\0' || path[n] == '/');
+}
+
+// Harmless everywhere, and asked by tools before anything else.
+bool ungated(const char* interface) {
+    return interface && (std::strcmp(interface, "org.freedesktop.DBus.Peer") == 0 ||
+                         std::strcmp(interface, "org.freedesktop.DBus.Introspectable") == 0);
+}
+
+std::string callName(GDBusMessage* call) {
+    const char* interface = g_dbus_message_get_interface(call);
+    const char* member = g_dbus_message_get_member(call);
+    return std::string(interface ? interface : "") + "." + (member ? member : "");
+}
+
+bool expectsReply(GDBusMessage* call) {
+    return (g_dbus_message_get_flags(call) & G_DBUS_MESSAGE_FLAGS_NO_REPLY_EXPECTED) == 0;
+}
+
+} // namespace
+
+struct BusCallerGate::State : std::enable_shared_from_this<BusCallerGate::State> {
+    GDBusConnection* connection = nullptr;
+    std::string objectPath;
+    std::string ownName;
+    guint filter = 0;
+    // The filter runs on the bus's worker thread; the rest on the main thread.
+    std::mutex mutex;
+    std::map<std::string, bool> verdicts;                      // sender → allowed; unique names are never reused
+    std::map<std::string, std::vector<GDBusMessage*>> waiting; // sender → held calls, in arrival order
+
+    static GDBusMessage* filterCall(GDBusConnection*, GDBusMessage* message, gboolean incoming, gpointer data);
+    void ask(const std::string& sender);
+    void decide(const std::string& sender, bool allowed);
+    void forward(GDBusMessage* call);
+    void refuse(GDBusMessage* call);
+};
+
+namespace {
+
+// What each asynchronous step holds: the gate may go meanwhile.
+struct Step {
+    std::weak_ptr<BusCallerGate::State> state;
+    std::string sender;
+    GDBusMessage* call = nullptr; // owned
+};
+
+} // namespace
+
+GDBusMessage* BusCallerGate::State::filterCall(GDBusConnection*, GDBusMessage* message, gboolean incoming,
+                                               gpointer data) {
+    const auto self = static_cast<std::weak_ptr<State>*>(data)->lock();
+    if (!self || !incoming || g_dbus_message_get_message_type(message) != G_DBUS_MESSAGE_TYPE_METHOD_CALL)
+        return message;
+    const char* path = g_dbus_message_get_path(message);
+    if (!path || !underPath(path, self->objectPath) || ungated(g_dbus_message_get_interface(message))) return message;
+    const char* senderText = g_dbus_message_get_sender(message);
+    const std::string sender = senderText ? senderText : "";
+    std::lock_guard lock(self->mutex);
+    // Our own copies of calls already let through.
+    if (!sender.empty() && sender == self->ownName) return message;
+    const auto verdict = self->verdicts.find(sender);
+    const bool queued = self->waiting.count(sender) != 0;
+    if (verdict != self->verdicts.end() && verdict->second && !queued) return message;
+    // Held, the filter's reference with it; answered from the main thread.
+    self->waiting[sender].push_back(message);
+    if (!queued) {
+        g_main_context_invoke(
+            nullptr,
+            +[](gpointer data) -> gboolean {
+                auto* step = static_cast<Step*>(data);
+                if (const auto state = step->state.lock()) state->ask(step->sender);
+                delete step;
+                return G_SOURCE_REMOVE;
+            },
+            new Step{self->weak_from_this(), sender, nullptr});
+    }
+    return nullptr;
+}
+
+void BusCallerGate::State::ask(const std::string& sender) {
+    std::optional<bool> known;
+    {
+        std::lock_guard lock(mutex);
+        if (const auto verdict = verdicts.find(sender); verdict != verdicts.end()) known = verdict->second;
+    }
+    // Calls held after a verdict follow it.
+    if (known) return decide(sender, *known);
+    if (sender.empty()) return decide(sender, false);
+    g_dbus_connection_call(
+        connection, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "GetConnectionUnixUser",
+        g_variant_new("(s)", sender.c_str()), G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr,
+        +[](GObject* source, GAsyncResult* result, gpointer data) {
+            auto* step = static_cast<Step*>(data);
+            GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, nullptr);
+            std::optional<std::uint32_t> uid;
+            if (reply) {
+                guint32 value = 0;
+                g_variant_get(reply, "(u)", &value);
+                uid = value;
+                g_variant_unref(reply);
+            }
+            if (const auto state = step->state.lock()) state->decide(step->sender, callerAllowed(uid, getuid()));
+            delete step;
+        },
+        new Step{weak_from_this(), sender, nullptr});
+}
+
+void BusCallerGate::State::decide(const std::string& sender, bool allowed) {
+    std::vector<GDBusMessage*> calls;
+    {
+        std::lock_guard lock(mutex);
+        verdicts[sender] = allowed;
+        if (auto held = waiting.find(sender); held != waiting.end()) {
+            calls = std::move(held->second);
+            waiting.erase(held);
+        }
+    }
+    for (GDBusMessage* call : calls) {
+        if (allowed) {
+            forward(call);
+        } else {
+            log::warning("A D-Bus call from another user was refused: " + callName(call));
+            refuse(call);
+        }
+        g_object_unref(call);
+    }
+}
+
+void BusCallerGate::State::refuse(GDBusMessage* call) {
+    if (!expectsReply(call)) return;
+    GDBusMessage* error = g_dbus_message_new_method_error_literal(call, kAccessDenied, "Not this user's caller");
+    g_dbus_connection_send_message(connection, error, G_DBUS_SEND_MESSAGE_FLAGS_NONE, nullptr, nullptr);
+    g_object_unref(error);
+}
+
+// The call goes to its object as ours, through the bus; the object's answer goes back to the caller.
+void BusCallerGate::State::forward(GDBusMessage* call) {
+    GError* error = nullptr;
+    GDBusMessage* copy = g_dbus_message_copy(call, &error);
+    if (!copy) {
+        log::warning(std::string("A D-Bus call could not be passed on: ") + (error ? error->message : ""));
+        g_clear_error(&error);
+        return;
+    }
+    g_dbus_message_set_destination(copy, ownName.c_str());
+    g_dbus_message_set_sender(copy, nullptr);
+    g_dbus_message_set_flags(
+        copy, GDBusMessageFlags(g_dbus_message_get_flags(copy) & ~G_DBUS_MESSAGE_FLAGS_NO_REPLY_EXPECTED));
+    g_dbus_connection_send_message_with_reply(
+        connection, copy, G_DBUS_SEND_MESSAGE_FLAGS_NONE, -1, nullptr, nullptr,
+        +[](GObject* source, GAsyncResult* result, gpointer data) {
+            auto* step = static_cast<Step*>(data);
+            GError* error = nullptr;
+            GDBusMessage* reply =
+                g_dbus_connection_send_message_with_reply_finish(G_DBUS_CONNECTION(source), result, &error);
+            const auto state = step->state.lock();
+            if (state && expectsReply(step->call)) {
+                GDBusMessage* answer = nullptr;
+                if (!reply) {
+                    answer = g_dbus_message_new_method_error_literal(step->call, "org.freedesktop.DBus.Error.Failed",
+                                                                     error ? error->message : "no answer");
+                } else if (g_dbus_message_get_message_type(reply) == G_DBUS_MESSAGE_TYPE_ERROR) {
+                    const char* name = g_dbus_message_get_error_name(reply);
+                    answer = g_dbus_message_new_method_error_literal(
+                        step->call, name ? name : "org.freedesktop.DBus.Error.Failed", "");
+                    g_dbus_message_set_body(answer, g_dbus_message_get_body(reply));
+                } else {
+                    answer = g_dbus_message_new_method_reply(step->call);
+                    g_dbus_message_set_body(answer, g_dbus_message_get_body(reply));
+                }
+                g_dbus_connection_send_message(state->connection, answer, G_DBUS_SEND_MESSAGE_FLAGS_NONE, nullptr,
+                                               nullptr);
+                g_object_unref(answer);
+            }
+            g_clear_error(&error);
+            if (reply) g_object_unref(reply);
+            g_object_unref(step->call);
+            delete step;
+        },
+        new Step{weak_from_this(), {}, G_DBUS_MESSAGE(g_object_ref(call))});
+    g_object_unref(copy);
+}
+
+BusCallerGate::BusCallerGate(GDBusConnection* connection, std::string objectPath) : state_(std::make_shared<State>()) {
+    state_->connection = G_DBUS_CONNECTION(g_object_ref(connection));
+    state_->objectPath = std::move(objectPath);
+    const char* own = g_dbus_connection_get_unique_name(connection);
+    state_->ownName = own ? own : "";
+    state_->filter = g_dbus_connection_add_filter(
+        connection, &State::filterCall, new std::weak_ptr<State>(state_),
+        +[](gpointer data) { delete static_cast<std::weak_ptr<State>*>(data); });
+}
+
+BusCallerGate::~BusCallerGate() {
+    g_dbus_connection_remove_filter(state_->connection, state_->filter);
+    std::lock_guard lock(state_->mutex);
+    for (auto& [sender, calls] : state_->waiting)
+        for (GDBusMessage* call : calls)
+            g_object_unref(call);
+    state_->waiting.clear();
+    g_object_unref(state_->connection);
+}
+
+bool BusCallerGate::callerAllowed(std::optional<std::uint32_t> callerUid, std::uint32_t ownUid) {
+    return callerUid && *callerUid == ownUid;
+}
+
+} // namespace tav

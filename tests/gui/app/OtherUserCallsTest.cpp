@@ -1,0 +1,166 @@
+// The real program on a session bus that admits every user (as a shared or system-wide bus may): calls to its
+// objects from a process of another user ("nobody") are refused, whatever the method, while the program's
+// own user is still served, second launches included.
+#include "support/MainLoop.hpp"
+#include "support/ProgramUnderTest.hpp"
+#include "support/TempDir.hpp"
+
+#include <gio/gio.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace tav::test;
+
+namespace {
+
+constexpr const char* kName = "app.tavloren.Tavloren";
+constexpr const char* kPath = "/app/tavloren/Tavloren";
+constexpr uid_t kNobody = 65534;
+
+// A dbus-daemon of the test's own whose policy lets any user connect.
+class OpenBus {
+  public:
+    OpenBus() {
+        writeFile(dir_.file("bus.conf"),
+                  R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:tmpdir=/tmp</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow user="*"/>
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow receive_sender="*"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>)");
+        const std::string config = "--config-file=" + dir_.file("bus.conf");
+        const char* argv[] = {"dbus-daemon", config.c_str(), "--nofork", "--print-address=1", nullptr};
+        gint out = -1;
+        if (!g_spawn_async_with_pipes(nullptr, const_cast<char**>(argv), nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr,
+                                      &pid_, nullptr, &out, nullptr, nullptr))
+            return;
+        std::string line;
+        char c = 0;
+        while (read(out, &c, 1) == 1 && c != '\n')
+            line += c;
+        close(out);
+        address_ = line;
+    }
+    ~OpenBus() {
+        if (pid_ > 0) kill(pid_, SIGTERM);
+    }
+    const std::string& address() const { return address_; }
+
+  private:
+    TempDir dir_;
+    GPid pid_ = -1;
+    std::string address_;
+};
+
+GDBusConnection* connect(const std::string& address) {
+    return g_dbus_connection_new_for_address_sync(address.c_str(),
+                                                  GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                                                       G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+                                                  nullptr, nullptr, nullptr);
+}
+
+// The program owns its name on the bus: its objects are there.
+bool nameOwned(GDBusConnection* bus) {
+    GVariant* reply = g_dbus_connection_call_sync(
+        bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
+        g_variant_new("(s)", kName), G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr);
+    gboolean owned = FALSE;
+    if (reply) {
+        g_variant_get(reply, "(b)", &owned);
+        g_variant_unref(reply);
+    }
+    return owned;
+}
+
+struct CallResult {
+    int exitStatus = -1;
+    std::string output;
+};
+
+// `gdbus call` run as `uid`, as another user's process would call.
+CallResult callAs(uid_t uid, const std::string& address, const std::string& method, const std::string& args) {
+    std::vector<std::string> words = {"gdbus",         "call", "--address", address, "--dest",    kName,
+                                      "--object-path", kPath,  "--method",  method,  "--timeout", "10"};
+    // One argument per word (no argument here holds a space).
+    for (std::size_t start = 0; start < args.size();) {
+        const std::size_t end = std::min(args.find(' ', start), args.size());
+        if (end > start) words.push_back(args.substr(start, end - start));
+        start = end + 1;
+    }
+    std::vector<char*> argv;
+    for (auto& w : words)
+        argv.push_back(w.data());
+    argv.push_back(nullptr);
+    gchar* out = nullptr;
+    gchar* err = nullptr;
+    gint status = 0;
+    const auto becomeUser = +[](gpointer data) {
+        const auto id = static_cast<uid_t>(GPOINTER_TO_UINT(data));
+        if (id != getuid() && (setgroups(0, nullptr) != 0 || setgid(id) != 0 || setuid(id) != 0)) _exit(99);
+    };
+    CallResult result;
+    if (g_spawn_sync(nullptr, argv.data(), nullptr, G_SPAWN_SEARCH_PATH, becomeUser, GUINT_TO_POINTER(uid), &out, &err,
+                     &status, nullptr)) {
+        result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        result.output = std::string(out ? out : "") + (err ? err : "");
+    }
+    g_free(out);
+    g_free(err);
+    return result;
+}
+
+struct MethodCase {
+    const char* name;
+    const char* method;
+    const char* args;
+};
+
+void PrintTo(const MethodCase& c, std::ostream* out) { *out << c.name; }
+
+class OtherUserCalls : public testing::TestWithParam<MethodCase> {};
+
+TEST_P(OtherUserCalls, AreRefusedAndTheOwnUserIsStillServed) {
+    ASSERT_EQ(getuid(), 0u) << "the test becomes another user, which takes root";
+    OpenBus bus;
+    ASSERT_FALSE(bus.address().empty()) << "the test's bus runs";
+    GDBusConnection* mine = connect(bus.address());
+    ASSERT_TRUE(mine);
+    ProgramUnderTest app({}, {{"DBUS_SESSION_BUS_ADDRESS", bus.address()}});
+    ASSERT_TRUE(app.started());
+    ASSERT_TRUE(runUntil([&] { return nameOwned(mine); }, 40)) << "the program takes its name";
+
+    const CallResult other = callAs(kNobody, bus.address(), GetParam().method, GetParam().args);
+    EXPECT_NE(other.exitStatus, 0) << other.output;
+    EXPECT_NE(other.output.find("AccessDenied"), std::string::npos) << other.output;
+
+    const CallResult own = callAs(getuid(), bus.address(), GetParam().method, GetParam().args);
+    EXPECT_EQ(own.output.find("AccessDenied"), std::string::npos) << own.output;
+    EXPECT_TRUE(app.running()) << "the refusals left the program running";
+    g_object_unref(mine);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Methods, OtherUserCalls,
+    testing::Values(MethodCase{"Activate", "org.gtk.Application.Activate", "{}"},
+                    MethodCase{"Open", "org.gtk.Application.Open", "['tavloren://example.test/'] '' {}"},
+                    MethodCase{"DescribeActions", "org.gtk.Actions.DescribeAll", ""},
+                    MethodCase{"FreedesktopActivate", "org.freedesktop.Application.Activate", "{}"},
+                    MethodCase{"WorkspaceQuery", "app.tavloren.Tavloren.TimingSupport.FocusedWorkspaceTooltip", ""}),
+    [](const testing::TestParamInfo<MethodCase>& info) { return std::string(info.param.name); });
+
+} // namespace
