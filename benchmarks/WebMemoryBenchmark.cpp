@@ -5,6 +5,7 @@
 // tests/gui/run-under-x build/bin/bench_web_memory
 #include "ProcessTreeMemory.hpp"
 #include "web/ClientIdentities.hpp"
+#include "web/DownloadFailureNotice.hpp"
 #include "web/DownloadManager.hpp"
 #include "web/EngineDownloads.hpp"
 #include "web/GtkPageDialogs.hpp"
@@ -93,6 +94,14 @@ class Opener : public ExternalOpener {
     void open(const std::string&, bool) override {}
 };
 
+// The pages here download nothing, so no failure is ever told.
+class Notes : public Notifier {
+  public:
+    void setActivationHandler(ActivationHandler) override {}
+    std::string deliver(const DesktopNotification&) override { return {}; }
+    void remove(const std::string&) override {}
+};
+
 // The pages here neither download nor ask anything.
 class Prompts : public WebPromptHost {
   public:
@@ -130,7 +139,9 @@ int runOne(int views, bool privateStores, bool compositing) {
     Prompts prompts;
     NativeSavePanel savePanel;
     DownloadManager downloads(prompts, savePanel);
-    EngineDownloads engineDownloads(downloads);
+    Notes notes;
+    DownloadFailureNotice downloadFailures(notes);
+    EngineDownloads engineDownloads(downloads, downloadFailures);
     GtkPageDialogs dialogs;
     PemClientIdentities identities("");
     std::vector<std::unique_ptr<PadWebView>> pads;

@@ -66,6 +66,7 @@ class QuietHost final : public ConfigMenuHost {
     void refreshMainPad(const std::string&) override {}
     void showShortcutWindow(const std::string&) override {}
     void showUserAgentWindow(const std::string&, const std::string&) override {}
+    void panelMenuShown(bool) override {}
 };
 
 // The store answers as the application controller passes it on: refused or taken.
@@ -103,8 +104,8 @@ class NoHotKeys final : public ShortcutHotKeys {
 
 class NoAnswers final : public PermissionAnswers {
   public:
-    void answerLocationPermission(bool, const std::string&, Reply) override {}
-    void answerMediaPermission(bool, const std::string&, Reply) override {}
+    void answerLocationPermission(bool, const std::string&, const std::string&, Reply) override {}
+    void answerMediaPermission(bool, const std::string&, const std::string&, Reply) override {}
 };
 
 void collectButtons(Gtk::Widget& widget, std::vector<LayeredButton*>& buttons) {
@@ -300,7 +301,7 @@ TEST_P(PanelLooks, ThePermissionPromptDrawsAllowAndBlock) {
             prompt = made.get();
             return made;
         });
-    controller.askLocationPermission("main", "Use your location", [](bool) {});
+    controller.askLocationPermission("main", "https://mail.example", "Use your location", [](bool) {});
     ASSERT_NE(prompt, nullptr);
     expectEveryButtonDrawn(prompt->window, "permission-prompt");
 }

@@ -39,7 +39,8 @@ namespace {
 
 class NoFavourites final : public FavouriteActions {
   public:
-    void updateFavoriteRecipe(const std::string&, const std::string&, const std::string&, const std::string&) override {
+    bool updateFavoriteRecipe(const std::string&, const std::string&, const std::string&, const std::string&) override {
+        return true;
     }
     void removeFavoriteRecipe(const std::string&) override {}
 };
@@ -119,7 +120,7 @@ const Case kCases[] = {
      [](Parts& p) {
          auto prompt =
              std::make_shared<PopupConfirmWindow>(p.icons, [](const std::string&) { return std::string("W"); });
-         prompt->configure("W", "Use your camera");
+         prompt->configure("W", "https://mail.example", "Use your camera");
          prompt->presentCentredOn(ScreenSpace::shared().fromGdk(Rect{200, 150, 500, 400}));
          return keep(prompt, prompt->window);
      }},
