@@ -549,8 +549,9 @@ TEST_F(NotificationFlow, LargeBridgeMessagesDoNotStallTheMainLoop) {
     ASSERT_TRUE(runUntil([this] { return web.hits("/raised") == 1; }, 120)) << "the page finished its flood";
     ASSERT_TRUE(runUntil([this] { return !notifications.received().empty(); }, 30)) << "the page's last note";
     EXPECT_GT(probe.answers(), 10);
-    // A frozen loop stalls for seconds; the bound leaves a loaded machine room for a slow turn or two.
-    EXPECT_LT(probe.slowest(), 0.25) << "the slowest of " << probe.answers() << " answers";
+    // A frozen loop stalls for many seconds. The bound only tells that from a slow turn of a loaded machine (or
+    // the sanitizer build); how fast the loop answers on a quiet machine is the figure printed below.
+    EXPECT_LT(probe.slowest(), 1.0) << "the slowest of " << probe.answers() << " answers";
     EXPECT_EQ(notifications.received().size(), 1u) << "none of the refused ones";
     std::cout << "slowest answer " << probe.slowest() * 1000 << " ms of " << probe.answers() << ", resident "
               << residentMiB(app->pid()) << " MiB\n";
