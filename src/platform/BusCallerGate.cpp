@@ -1,5 +1,7 @@
 #include "platform/BusCallerGate.hpp"
 
+#include "platform/BusCallerUid.hpp"
+
 #include "platform/Log.hpp"
 
 #include <gio/gio.h>
@@ -107,23 +109,9 @@ void BusCallerGate::State::ask(const std::string& sender) {
     // Calls held after a verdict follow it.
     if (known) return decide(sender, *known);
     if (sender.empty()) return decide(sender, false);
-    g_dbus_connection_call(
-        connection, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "GetConnectionUnixUser",
-        g_variant_new("(s)", sender.c_str()), G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr,
-        +[](GObject* source, GAsyncResult* result, gpointer data) {
-            auto* step = static_cast<Step*>(data);
-            GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, nullptr);
-            std::optional<std::uint32_t> uid;
-            if (reply) {
-                guint32 value = 0;
-                g_variant_get(reply, "(u)", &value);
-                uid = value;
-                g_variant_unref(reply);
-            }
-            if (const auto state = step->state.lock()) state->decide(step->sender, callerAllowed(uid, getuid()));
-            delete step;
-        },
-        new Step{weak_from_this(), sender, nullptr});
+    askCallerUid(connection, sender, [weak = weak_from_this(), sender](std::optional<std::uint32_t> uid) {
+        if (const auto state = weak.lock()) state->decide(sender, callerAllowed(uid, getuid()));
+    });
 }
 
 void BusCallerGate::State::decide(const std::string& sender, bool allowed) {
@@ -220,10 +208,6 @@ BusCallerGate::~BusCallerGate() {
             g_object_unref(call);
     state_->waiting.clear();
     g_object_unref(state_->connection);
-}
-
-bool BusCallerGate::callerAllowed(std::optional<std::uint32_t> callerUid, std::uint32_t ownUid) {
-    return callerUid && *callerUid == ownUid;
 }
 
 } // namespace tav

@@ -21,9 +21,6 @@ class BusCallerGate {
     BusCallerGate(const BusCallerGate&) = delete;
     BusCallerGate& operator=(const BusCallerGate&) = delete;
 
-    // Only a caller whose uid the bus reports, and reports as ours, may call.
-    static bool callerAllowed(std::optional<std::uint32_t> callerUid, std::uint32_t ownUid);
-
     struct State;
 
   private:

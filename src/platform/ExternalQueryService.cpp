@@ -1,5 +1,6 @@
 #include "platform/ExternalQueryService.hpp"
 
+#include "platform/BusCallerUid.hpp"
 #include "platform/Log.hpp"
 
 #include <gio/gio.h>
@@ -19,19 +20,10 @@ const char* kIntrospection = R"(<node>
 
 } // namespace
 
-struct ExternalQueryService::Call {
-    std::weak_ptr<ExternalQueryService*> service;
-    GDBusMethodInvocation* invocation;
-};
-
 ExternalQueryService::ExternalQueryService(Answer answer)
     : answer_(std::move(answer)), self_(std::make_shared<ExternalQueryService*>(this)) {}
 
 ExternalQueryService::~ExternalQueryService() { unexport(); }
-
-bool ExternalQueryService::callerAllowed(std::optional<std::uint32_t> callerUid, std::uint32_t ownUid) {
-    return callerUid && *callerUid == ownUid;
-}
 
 bool ExternalQueryService::exportOnApplication() {
     GApplication* app = g_application_get_default();
@@ -57,39 +49,24 @@ bool ExternalQueryService::exportOn(GDBusConnection* connection, const std::stri
                 return;
             }
             // Asked of the bus without waiting: the main loop goes on meanwhile.
-            auto* call = new Call{service->self_, invocation};
-            g_dbus_connection_call(
-                connection, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                "GetConnectionUnixUser", g_variant_new("(s)", sender), G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE,
-                -1, nullptr,
-                [](GObject* source, GAsyncResult* result, gpointer data) {
-                    auto* call = static_cast<Call*>(data);
-                    GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, nullptr);
-                    std::optional<std::uint32_t> uid;
-                    if (reply) {
-                        guint32 value = 0;
-                        g_variant_get(reply, "(u)", &value);
-                        uid = value;
-                        g_variant_unref(reply);
-                    }
-                    auto service = call->service.lock();
-                    if (!service || !callerAllowed(uid, getuid())) {
-                        g_dbus_method_invocation_return_dbus_error(
-                            call->invocation, "org.freedesktop.DBus.Error.AccessDenied", "Not this user's caller");
-                    } else {
-                        const auto answer = (*service)->answer_();
-                        GVariant* value = nullptr;
-                        if (answer) {
-                            const char* texts[] = {answer->first.c_str(), answer->second.c_str()};
-                            value = g_variant_new_strv(texts, 2);
-                        } else {
-                            value = g_variant_new_string("");
-                        }
-                        g_dbus_method_invocation_return_value(call->invocation, g_variant_new("(v)", value));
-                    }
-                    delete call;
-                },
-                call);
+            askCallerUid(connection, sender,
+                         [weak = std::weak_ptr(service->self_), invocation](std::optional<std::uint32_t> uid) {
+                             const auto service = weak.lock();
+                             if (!service || !callerAllowed(uid, getuid())) {
+                                 g_dbus_method_invocation_return_dbus_error(
+                                     invocation, "org.freedesktop.DBus.Error.AccessDenied", "Not this user's caller");
+                                 return;
+                             }
+                             const auto answer = (*service)->answer_();
+                             GVariant* value = nullptr;
+                             if (answer) {
+                                 const char* texts[] = {answer->first.c_str(), answer->second.c_str()};
+                                 value = g_variant_new_strv(texts, 2);
+                             } else {
+                                 value = g_variant_new_string("");
+                             }
+                             g_dbus_method_invocation_return_value(invocation, g_variant_new("(v)", value));
+                         });
         },
         nullptr,
         nullptr,

@@ -30,12 +30,7 @@ class ExternalQueryService {
     bool exportOn(GDBusConnection* connection, const std::string& objectPath);
     void unexport();
 
-    // Only a caller whose uid the bus reports, and reports as ours, may ask.
-    static bool callerAllowed(std::optional<std::uint32_t> callerUid, std::uint32_t ownUid);
-
   private:
-    struct Call;
-
     Answer answer_;
     GDBusConnection* connection_ = nullptr;
     unsigned registration_ = 0;

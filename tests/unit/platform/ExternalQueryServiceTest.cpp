@@ -1,5 +1,5 @@
 // Who may ask the workspace query, decided from the uid the bus reports for the caller.
-#include "platform/ExternalQueryService.hpp"
+#include "platform/BusCallerUid.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +8,10 @@ using namespace tav;
 namespace {
 
 TEST(ExternalQueryServiceTest, OnlyACallerOfOurOwnUidMayAsk) {
-    EXPECT_TRUE(ExternalQueryService::callerAllowed(1000u, 1000u));
-    EXPECT_FALSE(ExternalQueryService::callerAllowed(0u, 1000u)) << "not even root";
-    EXPECT_FALSE(ExternalQueryService::callerAllowed(1001u, 1000u));
-    EXPECT_FALSE(ExternalQueryService::callerAllowed(std::nullopt, 1000u)) << "an unknown caller";
+    EXPECT_TRUE(callerAllowed(1000u, 1000u));
+    EXPECT_FALSE(callerAllowed(0u, 1000u)) << "not even root";
+    EXPECT_FALSE(callerAllowed(1001u, 1000u));
+    EXPECT_FALSE(callerAllowed(std::nullopt, 1000u)) << "an unknown caller";
 }
 
 } // namespace

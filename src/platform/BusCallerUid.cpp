@@ -1,0 +1,34 @@
+#include "platform/BusCallerUid.hpp"
+
+#include <gio/gio.h>
+
+#include <memory>
+
+namespace tav {
+
+bool callerAllowed(std::optional<std::uint32_t> callerUid, std::uint32_t ownUid) {
+    return callerUid && *callerUid == ownUid;
+}
+
+void askCallerUid(GDBusConnection* connection, const std::string& sender,
+                  std::function<void(std::optional<std::uint32_t>)> answered) {
+    using Answered = std::function<void(std::optional<std::uint32_t>)>;
+    g_dbus_connection_call(
+        connection, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "GetConnectionUnixUser",
+        g_variant_new("(s)", sender.c_str()), G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr,
+        +[](GObject* source, GAsyncResult* result, gpointer data) {
+            const std::unique_ptr<Answered> answered(static_cast<Answered*>(data));
+            GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, nullptr);
+            std::optional<std::uint32_t> uid;
+            if (reply) {
+                guint32 value = 0;
+                g_variant_get(reply, "(u)", &value);
+                uid = value;
+                g_variant_unref(reply);
+            }
+            (*answered)(uid);
+        },
+        new Answered(std::move(answered)));
+}
+
+} // namespace tav
