@@ -30,18 +30,21 @@ class SettingsSaveWarning final : public DefaultsFailures {
     Notifier& notifier() const { return notifier_; }
 
   private:
+    // Each failure is told once a run, from the main loop.
+    struct Once {
+        bool reported = false;
+        TimerHandle pending;
+    };
+    void tellOnce(Once& once, const std::string& identifier, const std::string& title, const std::string& body,
+                  const std::string& place);
     void tell(DesktopNotification notice, const std::string& place);
 
     Notifier& notifier_;
     Scheduler& scheduler_;
-    bool reported_ = false;
-    bool readReported_ = false;
-    bool loginReported_ = false;
-    bool privateReported_ = false;
-    TimerHandle pending_;
-    TimerHandle readPending_;
-    TimerHandle loginPending_;
-    TimerHandle privatePending_;
+    Once notSaved_;
+    Once notRead_;
+    Once loginItem_;
+    Once keptPrivate_;
 };
 
 } // namespace tav
