@@ -4,11 +4,33 @@
 // under the build folder so a failure can be looked at, and the questions a person answers by looking.
 #include "support/Screenshot.hpp"
 
+#include <gtest/gtest.h>
+
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace tav::test {
+
+// What every window is checked in: the light and the dark look, at scale 1 and 2.
+struct Look {
+    const char* name;
+    bool dark;
+    int scale;
+};
+
+inline void PrintTo(const Look& look, std::ostream* out) { *out << look.name; }
+
+inline auto everyLook() {
+    return testing::Values(Look{"light-1x", false, 1}, Look{"dark-1x", true, 1}, Look{"light-2x", false, 2},
+                           Look{"dark-2x", true, 2});
+}
+
+inline std::string lookCaseName(const testing::TestParamInfo<Look>& info) {
+    std::string name = info.param.name;
+    std::erase(name, '-');
+    return name;
+}
 
 // A rectangle of the screen in device pixels, root coordinates.
 struct PixelBox {

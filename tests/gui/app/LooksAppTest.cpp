@@ -18,12 +18,6 @@ using namespace tav::test;
 
 namespace {
 
-struct Look {
-    const char* name;
-    bool dark;
-    int scale;
-};
-
 std::string page(const char* colour, const char* title) {
     return std::string(R"(<!DOCTYPE html><html><head><meta charset="utf-8"><title>)") + title +
            R"(</title><style>html, body { margin: 0; height: 100%; font: 15px sans-serif; background: )" + colour +
@@ -136,13 +130,6 @@ TEST_P(LooksApp, ThePadShowsItsSidebarAndTheSettingsPanelDrawsEveryControlAndSwi
     EXPECT_TRUE(windowBox("Workspace Settings").has_value()) << "the switches leave the panel open";
 }
 
-INSTANTIATE_TEST_SUITE_P(Looks, LooksApp,
-                         testing::Values(Look{"light-1x", false, 1}, Look{"dark-1x", true, 1},
-                                         Look{"light-2x", false, 2}, Look{"dark-2x", true, 2}),
-                         [](const testing::TestParamInfo<Look>& info) {
-                             std::string name = info.param.name;
-                             std::erase(name, '-');
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Looks, LooksApp, everyLook(), lookCaseName);
 
 } // namespace

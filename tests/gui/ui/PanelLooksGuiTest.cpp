@@ -38,12 +38,6 @@ using namespace tav::test;
 
 namespace {
 
-struct Look {
-    const char* name;
-    bool dark;
-    int scale;
-};
-
 const Rgb kDesktop{200, 40, 160};
 
 class NoIcons final : public IconFetcher {
@@ -306,13 +300,6 @@ TEST_P(PanelLooks, ThePermissionPromptDrawsAllowAndBlock) {
     expectEveryButtonDrawn(prompt->window, "permission-prompt");
 }
 
-INSTANTIATE_TEST_SUITE_P(Looks, PanelLooks,
-                         testing::Values(Look{"light-1x", false, 1}, Look{"dark-1x", true, 1},
-                                         Look{"light-2x", false, 2}, Look{"dark-2x", true, 2}),
-                         [](const testing::TestParamInfo<Look>& info) {
-                             std::string name = info.param.name;
-                             std::erase(name, '-');
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Looks, PanelLooks, everyLook(), lookCaseName);
 
 } // namespace
