@@ -51,6 +51,8 @@ class PadContent {
     virtual bool performKeyEquivalent(const PadKeyEvent& event) = 0;
     // Keys go to a page first, which hands back those it leaves unhandled; the pad commands wait for that.
     virtual bool pageSeesKeysFirst() const = 0;
+    // The page's keyboard focus is in something the user edits (a text field, editable content).
+    virtual bool focusInEditableContent() const = 0;
     // The workspace's notifications were switched back on: the page is asked for permission again.
     virtual void requestNotificationPermission() = 0;
 };

@@ -123,7 +123,9 @@ bool PadController::handleKeyBefore(const PadKeyEvent& event) {
         return true;
     }
     // Control+Tab belongs to the pad commands whatever the page does; other keys wait for the page's answer.
+    // The engine never hands Control+arrows back, so outside editable content they go to the commands first.
     if (controlTab(event) || !c || !c->pageSeesKeysFirst()) return offerPadCommand(event);
+    if (controlArrow(event) && !c->focusInEditableContent()) return offerPadCommand(event);
     return false;
 }
 

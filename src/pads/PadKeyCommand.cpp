@@ -20,6 +20,12 @@ bool controlTab(const PadKeyEvent& event) {
            (exactly(event, keyflag::control) || exactly(event, keyflag::control | keyflag::shift));
 }
 
+bool controlArrow(const PadKeyEvent& event) {
+    if (event.keyName != "leftArrow" && event.keyName != "rightArrow") return false;
+    const std::uint32_t rest = event.modifiers & keyflag::counted & ~(keyflag::numericPad | keyflag::function);
+    return rest == keyflag::command || rest == (keyflag::command | keyflag::shift);
+}
+
 bool padKeyAfter(const PadKeyEvent& event) { return (event.modifiers & keyflag::counted & ~keyflag::shift) == 0; }
 
 bool KeyPressRepeatFilter::firstSight(const PadKeyEvent& event) {

@@ -44,6 +44,8 @@ PadKeyAction padKeyBefore(const PadKeyEvent& event, const PadKeyContext& context
 
 // Super+Tab or Super+Shift+Tab, which the application's commands see even when the content used them.
 bool controlTab(const PadKeyEvent& event);
+// Control+Left or Control+Right, with or without Shift.
+bool controlArrow(const PadKeyEvent& event);
 
 // Nothing handled the key: a plain or shifted key is swallowed, anything with another modifier is not.
 bool padKeyAfter(const PadKeyEvent& event);

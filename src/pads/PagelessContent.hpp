@@ -33,6 +33,7 @@ class PagelessContent : public PadContent {
     bool performKeyEquivalent(const PadKeyEvent&) override { return false; }
     // The pad commands come before the content's own keys.
     bool pageSeesKeysFirst() const override { return false; }
+    bool focusInEditableContent() const override { return false; }
     // Without a page nothing asks to notify.
     void requestNotificationPermission() override {}
 };

@@ -206,6 +206,7 @@ void PadWebView::init(PadWebView* opener) {
     const bool recordsPresent = info && cached && prefs;
     // A child's store comes with its related view; its scripts and handlers come with the opener's manager.
     if (opener) context_ = opener->context_;
+    if (opener) editableFocus_ = opener->editableFocus_;
     const WebStoreChoice store =
         chooseWebStore(recordsPresent, cached && cached->privateCookie, prefs ? prefs->privateMode : std::nullopt);
     if (!opener && store == WebStoreChoice::defaultStore) context_ = WebContexts::defaultContext();
@@ -325,7 +326,14 @@ void PadWebView::registerHandlers(const std::optional<std::string>& recipeID) {
                                          WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kMessageWorld, nullptr, nullptr);
     webkit_user_content_manager_add_script(ucm_, bridge);
     webkit_user_script_unref(bridge);
-    for (const std::string& name : scriptHandlerNames(recipeID)) {
+    WebKitUserScript* focus =
+        webkit_user_script_new_for_world(editableFocusScript().c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                         WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kMessageWorld, nullptr, nullptr);
+    webkit_user_content_manager_add_script(ucm_, focus);
+    webkit_user_script_unref(focus);
+    auto names = scriptHandlerNames(recipeID);
+    names.push_back(kEditableFocusHandler);
+    for (const std::string& name : names) {
         auto binding = std::make_unique<HandlerBinding>(HandlerBinding{this, name});
         // Connected before registering, so no message can arrive unheard.
         binding->handlerID = g_signal_connect(ucm_, ("script-message-received::" + name).c_str(),
@@ -1112,6 +1120,11 @@ void PadWebView::pageAskedToClose() {
 
 void PadWebView::scriptMessage(const std::string& name, const std::string& json) {
     if (tornDown_) return;
+    // Page content is outside input: only a plain boolean counts.
+    if (name == kEditableFocusHandler) {
+        if (json == "true" || json == "false") *editableFocus_ = json == "true";
+        return;
+    }
     const auto envelope = readPageMessageEnvelope(json);
     if (!envelope) return;
     // A window the index pad opened shares its handlers: the sender must be the index page's own document.

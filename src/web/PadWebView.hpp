@@ -90,6 +90,7 @@ class PadWebView : public PadContent {
     void notificationClicked(std::uint64_t id, bool isShim) override;
     bool performKeyEquivalent(const PadKeyEvent& event) override;
     bool pageSeesKeysFirst() const override { return true; }
+    bool focusInEditableContent() const override { return *editableFocus_; }
 
     void requestNotificationPermission() override;
     void reloadFromOrigin();
@@ -213,6 +214,9 @@ class PadWebView : public PadContent {
     std::vector<std::unique_ptr<HandlerBinding>> handlers_;
     // Shared with the dialog's answer, which may come after the view is gone.
     std::shared_ptr<bool> printing_ = std::make_shared<bool>(false);
+    // Told by the page; shared with the windows it opened, whose pages speak through its handlers, and only the
+    // page with the keyboard speaks last.
+    std::shared_ptr<bool> editableFocus_ = std::make_shared<bool>(false);
     // Expires with the view: a permission answered later is dropped.
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

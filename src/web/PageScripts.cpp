@@ -161,6 +161,42 @@ const std::string& messageBridgeScript() {
     return script;
 }
 
+const std::string& editableFocusScript() {
+    static const std::string script = R"JS((function () {
+    var handler = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.)JS" +
+                                      std::string(kEditableFocusHandler) + R"JS(;
+    if (!handler) return;
+    var textTypes = ['text', 'search', 'url', 'tel', 'email', 'password', 'number'];
+    function editable(element) {
+        if (document.designMode === 'on') return true;
+        if (!element) return false;
+        var tag = element.localName;
+        if (tag === 'textarea') return !element.readOnly && !element.disabled;
+        if (tag === 'input') return textTypes.indexOf(element.type) >= 0 && !element.readOnly && !element.disabled;
+        if (tag === 'iframe' || tag === 'frame' || tag === 'embed' || tag === 'object') return true;
+        return element.isContentEditable === true;
+    }
+    var last = null;
+    function post(now) {
+        if (now === last) return;
+        last = now;
+        handler.postMessage(now);
+    }
+    function tell() { post(document.hasFocus() && editable(document.activeElement)); }
+    document.addEventListener('focusin', tell, true);
+    // Told at once: a key typed next must not find the old answer.
+    document.addEventListener('focusout', function (event) { post(editable(event.relatedTarget)); }, true);
+    window.addEventListener('focus', tell, true);
+    window.addEventListener('blur', function (event) {
+        if (event.target !== window) return;
+        last = null;
+        post(false);
+    }, true);
+    tell();
+})();)JS";
+    return script;
+}
+
 std::vector<std::string> scriptHandlerNames(const std::optional<std::string>& recipeID) {
     if (recipeID == kIndexPageRecipeID)
         return {"openWorkspace",       "openLocalFile", "toggleSearchEngineMenu", "popAddCustomRecipe",

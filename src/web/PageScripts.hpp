@@ -29,6 +29,11 @@ const std::string& serviceWorkerNotificationScript();
 inline constexpr const char* kMessageWorld = "tavloren";
 inline constexpr const char* kPageMessageEvent = "tavloren-message";
 const std::string& messageBridgeScript();
+// Also in the message world, in top-level documents: posts to kEditableFocusHandler true or false as the
+// document's focus enters or leaves something the user edits. A focused frame counts as editable, as what it
+// holds cannot be seen from here.
+inline constexpr const char* kEditableFocusHandler = "editableFocus";
+const std::string& editableFocusScript();
 
 // Message handlers of a top-level view, in registration order.
 std::vector<std::string> scriptHandlerNames(const std::optional<std::string>& recipeID);

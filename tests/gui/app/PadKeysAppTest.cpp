@@ -1,7 +1,8 @@
 // The real program under Xvfb with openbox and a loopback page that reports what its keys did: Ctrl+arrows in
 // the page's text field move and select by word while the pad stays put, a key the page uses itself stays with
-// it, and only the keys the page leaves unhandled reach the pad commands. A pad brought in by its global shortcut while
-// another program has the keyboard takes the keys typed next. Input goes through XTest.
+// it, and only the keys the page leaves unhandled reach the pad commands; outside the field Ctrl+arrows move the
+// pad. A pad brought in by its global shortcut while another program has the keyboard takes the keys typed next.
+// Input goes through XTest.
 #include "gui/app/StoredWorkspaces.hpp"
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoop.hpp"
@@ -117,6 +118,27 @@ TEST_F(PadKeysApp, CtrlArrowsInAPageFieldMoveByWordAndOnlyKeysThePageLeavesReach
     ASSERT_TRUE(runUntil([&] { return reported("blurred"); }, 10));
     input.key(XK_n, {XK_Control_L});
     EXPECT_TRUE(runUntil([] { return storedFocusedWorkspace() == "_____indexPage"; }, 10)) << storedFocusedWorkspace();
+    EXPECT_EQ(storedMainState(), 0);
+}
+
+// The engine never hands Control+arrows back, not even with nothing editable focused.
+TEST_F(PadKeysApp, CtrlArrowsOnAPageWithoutEditableFocusMoveThePad) {
+    clickIntoTheField();
+    ASSERT_FALSE(HasFatalFailure());
+    input.key(XK_Escape);
+    ASSERT_TRUE(runUntil([&] { return reported("blurred"); }, 10));
+
+    // The page's word that its focus left the field may come after the first key: pressed until the pad goes.
+    const auto pressUntil = [&](unsigned long key, int bit) {
+        return runUntil(
+            [&] {
+                input.key(key, {XK_Control_L});
+                return runUntil([&] { return (globalInt("mainPosition") & bit) != 0; }, 1);
+            },
+            15);
+    };
+    EXPECT_TRUE(pressUntil(XK_Left, 1)) << "the pad moves to the left";
+    EXPECT_TRUE(pressUntil(XK_Right, 2)) << "and back to the right";
     EXPECT_EQ(storedMainState(), 0);
 }
 

@@ -380,6 +380,7 @@ TEST_F(PadControllerTest, ContentKeyCommandsComeBeforeTheHostsAndControlTabReach
 TEST_F(PadControllerTest, PadCommandsWaitUntilThePageHandsTheKeyBack) {
     auto c = makeSetUp();
     content(*c)->pageFirst = true;
+    content(*c)->editableFocus = true;
     host.shortcutAnswer = true;
     const std::uint32_t arrows = keyflag::command | keyflag::numericPad | keyflag::function;
 
@@ -409,6 +410,27 @@ TEST_F(PadControllerTest, PadCommandsWaitUntilThePageHandsTheKeyBack) {
     EXPECT_FALSE(surface->onKeyBefore(index));
     EXPECT_TRUE(surface->onKeyAfter(index));
     EXPECT_EQ(host.shortcuts.size(), 4u);
+}
+
+// The engine never hands Control+arrows back, even with nothing editable focused; there they move the pad at once.
+TEST_F(PadControllerTest, ControlArrowsOutsideEditableContentReachThePadCommandsFirst) {
+    auto c = makeSetUp();
+    content(*c)->pageFirst = true;
+    host.shortcutAnswer = true;
+    const std::uint32_t arrows = keyflag::command | keyflag::numericPad | keyflag::function;
+
+    EXPECT_TRUE(surface->onKeyBefore(PadKeyEvent{arrows, "rightArrow", 40, 114, 4}));
+    EXPECT_TRUE(surface->onKeyBefore(PadKeyEvent{arrows | keyflag::shift, "leftArrow", 41, 113, 5}));
+    ASSERT_EQ(host.shortcuts.size(), 2u);
+
+    // Other keys still wait for the page, and so do arrows with other modifiers.
+    EXPECT_FALSE(surface->onKeyBefore(PadKeyEvent{keyflag::command, "n", 42, 57, 4}));
+    EXPECT_FALSE(surface->onKeyBefore(PadKeyEvent{arrows | keyflag::option, "rightArrow", 43, 114, 12}));
+    EXPECT_EQ(host.shortcuts.size(), 2u);
+
+    content(*c)->editableFocus = true;
+    EXPECT_FALSE(surface->onKeyBefore(PadKeyEvent{arrows, "rightArrow", 44, 114, 4})) << "a field keeps them";
+    EXPECT_EQ(host.shortcuts.size(), 2u);
 }
 
 TEST_F(PadControllerTest, LiveResizeStoresTheFrameAndMovesWaitForMouseUp) {

@@ -204,6 +204,8 @@ class FakeContent final : public PadContent {
     std::set<std::string> keysUsed;
     bool pageFirst = false;
     bool pageSeesKeysFirst() const override { return pageFirst; }
+    bool editableFocus = false;
+    bool focusInEditableContent() const override { return editableFocus; }
     void requestNotificationPermission() override { note("askNotifications"); }
 
   private:
