@@ -230,11 +230,12 @@ class SubPadFlow : public testing::Test {
         return pads.size() == 1 ? std::optional(pads[0]) : std::nullopt;
     }
 
+    // Written by the server's handlers, which still answer while the program quits: it outlives them.
+    std::string seenCookies;
     FakeNotificationServer notifications;
     LoopbackServer web;
     XTestDriver input;
     std::optional<ProgramUnderTest> app;
-    std::string seenCookies;
     int armedBefore = 0;
 };
 
