@@ -1,0 +1,53 @@
+#include "platform/GOwned.hpp"
+
+#include <gio/gio.h>
+#include <gtest/gtest.h>
+
+namespace tav {
+namespace {
+
+struct Watched {
+    GObject* object = G_OBJECT(g_object_new(G_TYPE_OBJECT, nullptr));
+    bool gone = false;
+    Watched() {
+        g_object_weak_ref(
+            object, [](gpointer data, GObject*) { *static_cast<bool*>(data) = true; }, &gone);
+    }
+};
+
+TEST(GRef, AdoptedObjectIsReleasedOnceWhenTheLastHolderGoes) {
+    Watched w;
+    {
+        auto first = GRef<GObject>::adopt(w.object);
+        GRef<GObject> copy = first;
+        GRef<GObject> moved = std::move(first);
+        EXPECT_FALSE(first);
+        EXPECT_EQ(copy, moved);
+        copy.reset();
+        EXPECT_FALSE(w.gone);
+    }
+    EXPECT_TRUE(w.gone);
+}
+
+TEST(GRef, RetainKeepsTheOwnersReferenceAndReleaseHandsOurOneOver) {
+    Watched w;
+    { auto held = GRef<GObject>::retain(w.object); }
+    EXPECT_FALSE(w.gone) << "retain must not take the owner's reference";
+    auto again = GRef<GObject>::adopt(w.object);
+    GObject* raw = again.release();
+    EXPECT_FALSE(again);
+    EXPECT_FALSE(w.gone);
+    g_object_unref(raw);
+    EXPECT_TRUE(w.gone);
+}
+
+TEST(GBox, FreesWithItsOwnFunctionAndSkipsNull) {
+    GChars text(g_strdup("kept until the holder goes"));
+    EXPECT_STREQ(text.get(), "kept until the holder goes");
+    GErrorBox none;
+    GErrorBox error(g_error_new_literal(G_IO_ERROR, G_IO_ERROR_FAILED, "failed"));
+    EXPECT_EQ(error->code, G_IO_ERROR_FAILED);
+}
+
+} // namespace
+} // namespace tav
