@@ -3,6 +3,8 @@
 #include "app/Program.hpp"
 #include "app/SchemeURL.hpp"
 #include "platform/BusCallerGate.hpp"
+#include "platform/BusCallerUid.hpp"
+#include "platform/GOwned.hpp"
 #include "platform/Log.hpp"
 
 #include <gdk/gdk.h>
@@ -16,6 +18,8 @@
 #include <set>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace tav {
 
@@ -58,9 +62,13 @@ int runTavloren(int argc, char* argv[]) {
 
     // On the bus the application will use, before it takes its name there.
     std::unique_ptr<BusCallerGate> gate;
-    if (GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr)) {
-        gate = std::make_unique<BusCallerGate>(bus, applicationObjectPath(TAV_APP_ID));
-        g_object_unref(bus);
+    if (const auto bus = GRef<GDBusConnection>::adopt(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr))) {
+        // A running instance of another user would be handed this launch's addresses.
+        if (!mayHandOver(askNameHolder(bus.get(), TAV_APP_ID), getuid())) {
+            log::warning("Not started: the program's name on the session bus is held by another user's process");
+            return 1;
+        }
+        gate = std::make_unique<BusCallerGate>(bus.get(), applicationObjectPath(TAV_APP_ID));
     }
     auto app = Gtk::Application::create(TAV_APP_ID, Gio::APPLICATION_HANDLES_OPEN);
     std::unique_ptr<Program> program;

@@ -1,8 +1,11 @@
 #include "platform/BusCallerUid.hpp"
 
+#include "platform/GOwned.hpp"
+
 #include <gio/gio.h>
 
 #include <memory>
+#include <string_view>
 
 namespace tav {
 
@@ -29,6 +32,26 @@ void askCallerUid(GDBusConnection* connection, const std::string& sender,
             (*answered)(uid);
         },
         new Answered(std::move(answered)));
+}
+
+NameHolder askNameHolder(GDBusConnection* connection, const std::string& name) {
+    GError* raw = nullptr;
+    const GBox<GVariant, g_variant_unref> reply(g_dbus_connection_call_sync(
+        connection, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "GetConnectionUnixUser",
+        g_variant_new("(s)", name.c_str()), G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, &raw));
+    const GErrorBox error(raw);
+    if (reply) {
+        guint32 uid = 0;
+        g_variant_get(reply.get(), "(u)", &uid);
+        return {true, uid};
+    }
+    const GChars remote(error ? g_dbus_error_get_remote_error(error.get()) : nullptr);
+    if (remote && std::string_view(remote.get()) == "org.freedesktop.DBus.Error.NameHasNoOwner") return {false, {}};
+    return {true, std::nullopt};
+}
+
+bool mayHandOver(const NameHolder& holder, std::uint32_t ownUid) {
+    return !holder.held || callerAllowed(holder.uid, ownUid);
 }
 
 } // namespace tav

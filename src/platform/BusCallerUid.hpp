@@ -18,4 +18,17 @@ bool callerAllowed(std::optional<std::uint32_t> callerUid, std::uint32_t ownUid)
 void askCallerUid(GDBusConnection* connection, const std::string& sender,
                   std::function<void(std::optional<std::uint32_t>)> answered);
 
+// Who holds a well-known name: nobody, or a connection whose uid the bus names (or doesn't).
+struct NameHolder {
+    bool held = false;
+    std::optional<std::uint32_t> uid;
+};
+
+// Asks the bus and waits for its answer: for start-up, before a main loop runs. A bus that does not answer
+// counts as a holder of unknown uid.
+NameHolder askNameHolder(GDBusConnection* connection, const std::string& name);
+
+// A second launch hands its arguments (addresses among them) to the name's holder: only to this user's own.
+bool mayHandOver(const NameHolder& holder, std::uint32_t ownUid);
+
 } // namespace tav

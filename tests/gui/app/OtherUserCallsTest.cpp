@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -162,5 +164,58 @@ INSTANTIATE_TEST_SUITE_P(
                     MethodCase{"FreedesktopActivate", "org.freedesktop.Application.Activate", "{}"},
                     MethodCase{"WorkspaceQuery", "app.tavloren.Tavloren.TimingSupport.FocusedWorkspaceTooltip", ""}),
     [](const testing::TestParamInfo<MethodCase>& info) { return std::string(info.param.name); });
+
+// A connection of another user made inside the test: the bus takes the uid of the socket's peer at connect
+// time, so only the connect runs as that user.
+GDBusConnection* connectAs(uid_t uid, const std::string& address) {
+    if (setresuid(uid, uid, 0) != 0) return nullptr;
+    GDBusConnection* connection = connect(address);
+    if (setresuid(0, 0, 0) != 0) std::abort();
+    return connection;
+}
+
+// Every method call that reaches the connection (its filter runs on GDBus's own thread).
+struct SeenCalls {
+    std::mutex mutex;
+    std::vector<std::string> members;
+};
+
+TEST(OtherUsersInstance, IsNotHandedASecondLaunchsAddress) {
+    ASSERT_EQ(getuid(), 0u) << "the test becomes another user, which takes root";
+    OpenBus bus;
+    ASSERT_FALSE(bus.address().empty()) << "the test's bus runs";
+    GDBusConnection* other = connectAs(kNobody, bus.address());
+    ASSERT_TRUE(other);
+    SeenCalls seen;
+    g_dbus_connection_add_filter(
+        other,
+        +[](GDBusConnection*, GDBusMessage* message, gboolean incoming, gpointer data) -> GDBusMessage* {
+            if (incoming && g_dbus_message_get_message_type(message) == G_DBUS_MESSAGE_TYPE_METHOD_CALL) {
+                auto* calls = static_cast<SeenCalls*>(data);
+                const std::lock_guard lock(calls->mutex);
+                calls->members.push_back(g_dbus_message_get_member(message));
+            }
+            return message;
+        },
+        &seen, nullptr);
+    GVariant* reply = g_dbus_connection_call_sync(
+        other, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
+        g_variant_new("(su)", kName, 0u), G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr);
+    ASSERT_TRUE(reply) << "the other user's process takes the program's name";
+    g_variant_unref(reply);
+
+    ProgramUnderTest app({"tavloren://private.example.test/"}, {{"DBUS_SESSION_BUS_ADDRESS", bus.address()}});
+    ASSERT_TRUE(app.started());
+    ASSERT_TRUE(app.waitExit(40)) << "the launch ends: it can neither hand over nor take the name";
+    EXPECT_FALSE(app.exitedCleanly()) << "a launch that did nothing says so in its exit status";
+    // A round trip on the other connection: whatever the launch sent it has arrived by now.
+    GVariant* ping =
+        g_dbus_connection_call_sync(other, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus.Peer",
+                                    "Ping", nullptr, nullptr, G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr);
+    if (ping) g_variant_unref(ping);
+    const std::lock_guard lock(seen.mutex);
+    EXPECT_TRUE(seen.members.empty()) << "the other user's process was called: " << seen.members.front();
+    g_object_unref(other);
+}
 
 } // namespace
