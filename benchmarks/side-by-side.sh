@@ -91,6 +91,22 @@ stop_tree() {
   started=("${kept[@]}")
 }
 
+# Removes a folder once no process names it on its command line: the browser's helpers outlive its root by a
+# moment and still write their profile, and a removal that races them fails.
+remove_when_unused() {
+  local folder=$1
+  for _ in $(seq 100); do
+    pgrep -f -- "$folder" >/dev/null || break
+    pkill -KILL -f -- "$folder" 2>/dev/null || true
+    sleep 0.1
+  done
+  for _ in $(seq 50); do
+    rm -rf "$folder" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  log "cannot remove $folder; it is left behind"
+}
+
 # --- the site --------------------------------------------------------------------------------------------
 site="$work/site"
 mkdir -p "$site/images"
@@ -195,7 +211,7 @@ run_program() {
   stop_tree "$pid"
   record program "$size" "$run" "$window" "$page" $memory
   log "program $size #$run: window $window s, page $page s, memory $memory (window $shown)"
-  rm -rf "$home"
+  remove_when_unused "$home"
 }
 
 run_browser() {
@@ -239,7 +255,7 @@ run_browser() {
   stop_tree "$pid"
   record browser "$size" "$run" "$window" "$page" $memory
   log "browser $size #$run: window $window s, page $page s, memory $memory (window $shown)"
-  rm -rf "$profile"
+  remove_when_unused "$profile"
 }
 
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
