@@ -9,8 +9,10 @@
 #include <glib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 
 namespace tav::test {
@@ -148,6 +150,54 @@ int DrawnLook::midtones(const PixelBox& part, int tolerance) const {
         for (int x = p.x; x < p.x + p.width; ++x)
             if (distance(at(x, y), first) > tolerance && distance(at(x, y), second) > tolerance) ++midtones;
     return midtones;
+}
+
+double DrawnLook::inkContrast(const PixelBox& part, int atLeast) const {
+    const PixelBox p = clip(part, box_);
+    std::map<std::uint32_t, int> counts;
+    for (int y = p.y; y < p.y + p.height; ++y)
+        for (int x = p.x; x < p.x + p.width; ++x)
+            ++counts[packed(at(x, y))];
+    if (counts.empty()) return 1;
+    const Rgb ground = unpacked(std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+                                    return a.second < b.second;
+                                })->first);
+    auto luminance = [](const Rgb& c) {
+        auto linear = [](std::uint8_t v) {
+            const double s = v / 255.0;
+            return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
+    };
+    const double groundLuminance = luminance(ground);
+    std::vector<double> ratios;
+    for (int y = p.y; y < p.y + p.height; ++y)
+        for (int x = p.x; x < p.x + p.width; ++x) {
+            const double l = luminance(at(x, y));
+            ratios.push_back((std::max(l, groundLuminance) + 0.05) / (std::min(l, groundLuminance) + 0.05));
+        }
+    if (atLeast < 1 || std::size_t(atLeast) > ratios.size()) return 1;
+    std::nth_element(ratios.begin(), ratios.begin() + (atLeast - 1), ratios.end(), std::greater<>());
+    return ratios[std::size_t(atLeast - 1)];
+}
+
+int DrawnLook::outsideRoundedCorners(const PixelBox& window, int radius, Rgb desktop) const {
+    int count = 0;
+    // Pixel centres more than a pixel and a half beyond the arc are outside the shape.
+    const double beyond = radius + 1.5;
+    for (int dy = 0; dy < radius; ++dy)
+        for (int dx = 0; dx < radius; ++dx) {
+            const double fx = radius - (dx + 0.5), fy = radius - (dy + 0.5);
+            if (fx * fx + fy * fy <= beyond * beyond) continue;
+            for (auto [x, y] : {std::pair{window.x + dx, window.y + dy},
+                                {window.x + window.width - 1 - dx, window.y + dy},
+                                {window.x + dx, window.y + window.height - 1 - dy},
+                                {window.x + window.width - 1 - dx, window.y + window.height - 1 - dy}}) {
+                if (x < box_.x || y < box_.y || x >= box_.x + box_.width || y >= box_.y + box_.height) continue;
+                if (distance(at(x, y), desktop) > 24) ++count;
+            }
+        }
+    return count;
 }
 
 std::optional<PixelBox> windowBox(const std::string& title) {

@@ -57,6 +57,13 @@ class DrawnLook {
     int notColour(const PixelBox& part, Rgb colour, int tolerance = 24) const;
     // Pixels of `part` halfway between its two most common colours: the blur of an image scaled up.
     int midtones(const PixelBox& part, int tolerance = 60) const;
+    // How legible the ink of `part` is on its most common colour: the contrast ratio (1 to 21, as the web's
+    // accessibility rules reckon it) that at least `atLeast` of its ink pixels reach.
+    double inkContrast(const PixelBox& part, int atLeast) const;
+    // Pixels of the window's box that lie outside its corners rounded by `radius` (device pixels) and are not
+    // the desktop's colour: whatever is drawn outside the window's shape. The arc's own anti-aliased edge is
+    // left to the window.
+    int outsideRoundedCorners(const PixelBox& window, int radius, Rgb desktop) const;
 
   private:
     PixelBox box_;
