@@ -146,7 +146,7 @@ class LooksApp : public testing::TestWithParam<Look> {
         EXPECT_GE(look.inkContrast(inside, 40 * s * s), 4.5) << what << "'s titles are legible; see " << path;
     }
 
-    // The pad's box on the screen once it has stopped changing.
+    // The box on the screen once it has stopped changing.
     DrawnLook settled(const PixelBox& box) {
         DrawnLook last;
         for (int i = 0; i < 60; ++i) {
