@@ -10,7 +10,8 @@
 #   TAV_BENCH_ONLY=startup benchmarks/side-by-side.sh      start-up only: 1 and the largest size, no memory
 #   TAV_BENCH_ONLY=program benchmarks/side-by-side.sh      the program alone (A/B of two builds, no browser)
 #   TAV_BENCH_MAPPINGS=N benchmarks/side-by-side.sh        also the N largest private dirty mappings of the
-#                                                          program's newest web process, at each memory count
+#                                                          program's newest web process and of the program,
+#                                                          and each process's private memory, at each count
 #
 # The pages are benchmarks/webapp, a chat client served on loopback, each workspace or app window from a
 # host of its own (127.0.0.1, 127.0.0.2, ...). The program starts from stored workspaces, the first one
@@ -203,6 +204,13 @@ run_program() {
         local web
         web=$(descendants "$pid" | while read -r p; do [[ "$(cat /proc/"$p"/comm 2>/dev/null)" == WebKitWebProces ]] && echo "$p"; done | tail -1)
         [[ -z "$web" ]] || { log "web process $web, private dirty by mapping:"; mappings "$web" "$TAV_BENCH_MAPPINGS" >&2; }
+        log "program process $pid, private dirty by mapping:"
+        mappings "$pid" "$TAV_BENCH_MAPPINGS" >&2
+        # Which process a further workspace costs: each one's private pages.
+        for p in $pid $(descendants "$pid"); do
+          awk -v name="$(cat /proc/"$p"/comm 2>/dev/null)" -v pid="$p" '/^Private_(Clean|Dirty):/ {kb += $2}
+            END {printf "  %-16s %7d  private %.1f MB\n", name, pid, kb / 1024}' /proc/"$p"/smaps_rollup >&2 || true
+        done
       fi
     else
       log "program, $size workspaces: only $(loaded_count "$from") pages drew within ${load_bound} s"
