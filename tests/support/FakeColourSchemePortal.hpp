@@ -22,6 +22,12 @@ class FakeColourSchemePortal final : public BusPeer {
           </interface></node>)");
         return ownName("org.freedesktop.portal.Desktop");
     }
+    // The desktop switching its look while the program runs.
+    void announce(std::uint32_t scheme) {
+        scheme_ = scheme;
+        emitSignal("", "/org/freedesktop/portal/desktop", "org.freedesktop.portal.Settings", "SettingChanged",
+                   g_variant_new("(ssv)", "org.freedesktop.appearance", "color-scheme", g_variant_new_uint32(scheme)));
+    }
 
   protected:
     GVariant* onCall(const std::string&, const std::string&, const std::string& method, GVariant*) override {
