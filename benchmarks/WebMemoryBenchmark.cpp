@@ -4,13 +4,13 @@
 // configuration runs in a fresh child process. Run as root to see physical pages, under an X server:
 // tests/gui/run-under-x build/bin/bench_web_memory
 #include "ProcessTreeMemory.hpp"
-#include "web/ClientIdentities.hpp"
-#include "web/DownloadFailureNotice.hpp"
-#include "web/DownloadManager.hpp"
-#include "web/EngineDownloads.hpp"
-#include "web/GtkPageDialogs.hpp"
-#include "web/NativeSavePanel.hpp"
-#include "web/PadWebView.hpp"
+#include "web/dialogs/ClientIdentities.hpp"
+#include "web/dialogs/GtkPageDialogs.hpp"
+#include "web/downloads/DownloadFailureNotice.hpp"
+#include "web/downloads/DownloadManager.hpp"
+#include "web/downloads/EngineDownloads.hpp"
+#include "web/downloads/NativeSavePanel.hpp"
+#include "web/engine/PadWebView.hpp"
 
 #include <gtk/gtk.h>
 #include <gtkmm/widget.h>
@@ -141,7 +141,7 @@ int runOne(int views, bool privateStores, bool compositing) {
     DownloadManager downloads(prompts, savePanel);
     Notes notes;
     DownloadFailureNotice downloadFailures(notes);
-    EngineDownloads engineDownloads(downloads, downloadFailures);
+    EngineDownloads engineDownloads(downloads, downloadFailures, PadViewRegistry::shared());
     GtkPageDialogs dialogs;
     PemClientIdentities identities("");
     std::vector<std::unique_ptr<PadWebView>> pads;

@@ -21,7 +21,7 @@
 #include "state/WorkspacePrefs.hpp"
 #include "ui/PermissionAnswers.hpp"
 #include "ui/ShortcutHotKeys.hpp"
-#include "web/WebNotificationHost.hpp"
+#include "web/notifications/WebNotificationHost.hpp"
 
 #include <cstdint>
 #include <deque>

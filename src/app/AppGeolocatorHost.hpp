@@ -1,6 +1,6 @@
 #pragma once
 // The geolocation bridge's hold on the click-outside watch, through the application controller.
-#include "web/GeolocatorHost.hpp"
+#include "web/permissions/GeolocatorHost.hpp"
 
 namespace tav {
 

@@ -1,7 +1,7 @@
 #pragma once
 // A page's permission request as it reaches the program: the focused workspace and slid-out state from the
 // stored state, the sliding and the click-outside pause from the application controller, and the prompt.
-#include "web/PagePermissionHost.hpp"
+#include "web/permissions/PagePermissionHost.hpp"
 
 namespace tav {
 

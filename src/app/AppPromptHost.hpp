@@ -1,7 +1,7 @@
 #pragma once
 // What save panels and page dialogs ask of the program: the pad's workspace in front, the click-outside
 // monitor held around them, and the workspace's icon.
-#include "web/WebPromptHost.hpp"
+#include "web/dialogs/WebPromptHost.hpp"
 
 namespace tav {
 

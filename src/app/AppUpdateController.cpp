@@ -4,7 +4,7 @@
 #include "platform/Log.hpp"
 #include "platform/UpdateFeed.hpp"
 #include "ui/AlertPresenter.hpp"
-#include "web/WebPadServices.hpp"
+#include "web/engine/WebPadServices.hpp"
 
 namespace tav {
 

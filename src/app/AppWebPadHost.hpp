@@ -1,7 +1,7 @@
 #pragma once
 // What the web pads ask of the program: opening and closing pads, load state for their controllers, their
 // icon and address kept in the stored record, and the page commands that reach other pads.
-#include "web/WebPadServices.hpp"
+#include "web/engine/WebPadServices.hpp"
 
 namespace tav {
 

@@ -13,7 +13,7 @@
 #include "ui/SidebarController.hpp"
 #include "ui/SidebarIconGroupsView.hpp"
 #include "ui/SidebarIconView.hpp"
-#include "web/PadWebViewDataStores.hpp"
+#include "web/stores/PadWebViewDataStores.hpp"
 
 #include <malloc.h>
 

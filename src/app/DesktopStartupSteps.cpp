@@ -13,7 +13,7 @@
 #include "recipes/RecipeStore.hpp"
 #include "state/DataStore.hpp"
 #include "ui/SliderMenuItem.hpp"
-#include "web/PadWebViewDataStores.hpp"
+#include "web/stores/PadWebViewDataStores.hpp"
 
 #include <gtkmm/menu.h>
 #include <gtkmm/menuitem.h>

@@ -2,7 +2,7 @@
 // The index page's requests: favourites through the controller, and the pop-ups and the open panel it asks
 // for at the pointer. Each pop-up holds the click-outside monitor while it is open, so dismissing it by a
 // click elsewhere does not also slide the pads out.
-#include "web/PageMessageHandler.hpp"
+#include "web/engine/PageMessageHandler.hpp"
 
 #include <functional>
 #include <memory>

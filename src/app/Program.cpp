@@ -13,9 +13,9 @@
 #include "ui/PopupConfirmWindow.hpp"
 #include "ui/ShortcutWindow.hpp"
 #include "ui/UserAgentWindow.hpp"
-#include "web/CookieHelper.hpp"
-#include "web/PadWebViewDataStores.hpp"
-#include "web/WebCacheCleaner.hpp"
+#include "web/stores/CookieHelper.hpp"
+#include "web/stores/PadWebViewDataStores.hpp"
+#include "web/stores/WebCacheCleaner.hpp"
 
 #include <gtkmm/menuitem.h>
 
@@ -118,7 +118,7 @@ Program::Program(std::function<void()> quit)
              [this] { return std::make_unique<PopupConfirmWindow>(icons, workspaceTooltip(recipes, store)); }),
       permissionHost(controller, store, prompt), pagePermissions(webRecords, permissionHost, scheduler),
       promptHost(controller, store, icons), downloads(promptHost, savePanel), downloadFailures(notifier),
-      engineDownloads(downloads, downloadFailures),
+      engineDownloads(downloads, downloadFailures, PadViewRegistry::shared()),
       clientIdentities(paths::join(paths::appConfigDir(), "certificates")), offloadedViews(padStore, padHost),
       contents(WebPadEnvironment{webRecords, webPadHost, indexPageRequests, opener, engineDownloads, promptHost,
                                  pageDialogs, clientIdentities, indexPageURLIn(resources::directory()).value_or(""),

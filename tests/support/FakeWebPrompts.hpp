@@ -2,12 +2,12 @@
 // The program's side of save panels and page dialogs, for web tests: a host that records, a save panel
 // that answers from the main loop as a person would, and the download wiring built on them.
 #include "support/RecordingNotifier.hpp"
-#include "web/ClientIdentities.hpp"
-#include "web/DownloadFailureNotice.hpp"
-#include "web/DownloadManager.hpp"
-#include "web/EngineDownloads.hpp"
-#include "web/PageDialogPresenter.hpp"
-#include "web/WebPromptHost.hpp"
+#include "web/dialogs/ClientIdentities.hpp"
+#include "web/dialogs/PageDialogPresenter.hpp"
+#include "web/dialogs/WebPromptHost.hpp"
+#include "web/downloads/DownloadFailureNotice.hpp"
+#include "web/downloads/DownloadManager.hpp"
+#include "web/downloads/EngineDownloads.hpp"
 
 #include <glibmm/main.h>
 
@@ -86,7 +86,7 @@ struct TestPrompts {
     DownloadManager manager{host, panel};
     RecordingNotifier notifier;
     DownloadFailureNotice failures{notifier};
-    EngineDownloads engine{manager, failures};
+    EngineDownloads engine{manager, failures, PadViewRegistry::shared()};
     ScriptedPageDialogs dialogs;
     NoClientIdentities identities;
 };

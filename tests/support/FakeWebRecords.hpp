@@ -1,6 +1,6 @@
 #pragma once
 // Stored records for web views under test, kept in plain maps.
-#include "web/WebPadServices.hpp"
+#include "web/engine/WebPadServices.hpp"
 
 #include <map>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 // A web pad host for tests of one view: it only counts the pads whose page finished loading.
-#include "web/WebPadServices.hpp"
+#include "web/engine/WebPadServices.hpp"
 
 #include <string>
 #include <vector>

@@ -4,8 +4,8 @@
 #include "gui/app/StoredWorkspaces.hpp"
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoop.hpp"
-#include "web/PadWebView.hpp"
-#include "web/WebViewSettings.hpp"
+#include "web/engine/PadWebView.hpp"
+#include "web/engine/WebViewSettings.hpp"
 
 #include <gtest/gtest.h>
 #include <webkit2/webkit2.h>

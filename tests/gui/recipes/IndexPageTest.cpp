@@ -7,7 +7,7 @@
 #include "support/MainLoop.hpp"
 #include "support/Screenshot.hpp"
 #include "support/TempDir.hpp"
-#include "web/PageScripts.hpp"
+#include "web/engine/PageScripts.hpp"
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>

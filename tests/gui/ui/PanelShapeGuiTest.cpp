@@ -17,9 +17,9 @@
 #include "ui/PopupConfirmWindow.hpp"
 #include "ui/ShortcutWindow.hpp"
 #include "ui/UserAgentWindow.hpp"
+#include "ui/password/PasswordWindow.hpp"
 #include "unit/state/FakeRecipes.hpp"
 #include "unit/ui/FakeConfigMenuHost.hpp"
-#include "web/PasswordWindow.hpp"
 
 #include <gtest/gtest.h>
 

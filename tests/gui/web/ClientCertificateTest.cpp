@@ -9,8 +9,8 @@
 #include "support/QuietWebPadHost.hpp"
 #include "support/TempDir.hpp"
 #include "support/TestCertificate.hpp"
-#include "web/ClientIdentities.hpp"
-#include "web/PadWebView.hpp"
+#include "web/dialogs/ClientIdentities.hpp"
+#include "web/engine/PadWebView.hpp"
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>

@@ -9,8 +9,8 @@
 #include "support/QuietWebPadHost.hpp"
 #include "support/TempDir.hpp"
 #include "support/XTestDriver.hpp"
-#include "web/PadWebView.hpp"
-#include "web/PagePermissions.hpp"
+#include "web/engine/PadWebView.hpp"
+#include "web/permissions/PagePermissions.hpp"
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>

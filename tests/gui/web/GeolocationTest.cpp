@@ -9,11 +9,11 @@
 #include "support/MainLoop.hpp"
 #include "support/PageScript.hpp"
 #include "support/QuietWebPadHost.hpp"
-#include "web/EngineGeolocation.hpp"
-#include "web/Geolocator.hpp"
-#include "web/PadWebView.hpp"
-#include "web/PagePermissions.hpp"
-#include "web/SecurityOrigin.hpp"
+#include "web/engine/PadWebView.hpp"
+#include "web/engine/SecurityOrigin.hpp"
+#include "web/permissions/EngineGeolocation.hpp"
+#include "web/permissions/Geolocator.hpp"
+#include "web/permissions/PagePermissions.hpp"
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>

@@ -1,13 +1,13 @@
 // PDF pads with a document written by cairo at test time: opening once per address, a file that is not a
 // PDF, the title from the file name, and the first page drawn to the pad's width in a real window.
-#include "web/PadPDFView.hpp"
+#include "web/pdf/PadPDFView.hpp"
 #include "support/FakePageMessages.hpp"
 #include "support/FakeWebPrompts.hpp"
 #include "support/FakeWebRecords.hpp"
 #include "support/MainLoop.hpp"
 #include "support/QuietWebPadHost.hpp"
 #include "support/TempDir.hpp"
-#include "web/WebContentFactory.hpp"
+#include "web/engine/WebContentFactory.hpp"
 
 #include <cairo-pdf.h>
 #include <gtest/gtest.h>

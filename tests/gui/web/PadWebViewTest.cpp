@@ -1,6 +1,6 @@
 // Pad web views in real WebKit under Xvfb, on pages from a loopback server: identity scripts, the
 // navigation rules, failed loads, private workspace stores, TLS and the index page's messages.
-#include "web/PadWebView.hpp"
+#include "web/engine/PadWebView.hpp"
 #include "platform/Paths.hpp"
 #include "platform/Resources.hpp"
 #include "recipes/BuiltinRecipes.hpp"
@@ -12,10 +12,11 @@
 #include "support/PageScript.hpp"
 #include "support/TempDir.hpp"
 #include "support/XTestDriver.hpp"
-#include "web/CookieHelper.hpp"
-#include "web/WebCacheCleaner.hpp"
-#include "web/WebContentFactory.hpp"
-#include "web/WebContexts.hpp"
+#include "web/engine/WebContentFactory.hpp"
+#include "web/engine/WebContexts.hpp"
+#include "web/stores/CookieHelper.hpp"
+#include "web/stores/PadWebViewDataStores.hpp"
+#include "web/stores/WebCacheCleaner.hpp"
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>

@@ -11,8 +11,8 @@
 #include "support/PageScript.hpp"
 #include "support/TempDir.hpp"
 #include "support/XTestDriver.hpp"
-#include "web/PadWebView.hpp"
-#include "web/PageContextMenu.hpp"
+#include "web/engine/PadWebView.hpp"
+#include "web/menu/PageContextMenu.hpp"
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
@@ -189,7 +189,7 @@ TEST_F(PageCommandsTest, LinkMenuGetsThePadItemsAndThePageBlock) {
 
     EngineMenu menu(view->engineView(), "https://elsewhere.example/thread/7");
     EXPECT_FALSE(menu.cancelled);
-    EXPECT_TRUE(view->linkContextMenuOpen);
+    EXPECT_TRUE(view->linkContextMenuOpen());
     const std::vector<std::string> expected{"Open Link in New _Pad",
                                             "Open Link in External Browser",
                                             "Copy Link Loc_ation",
@@ -219,7 +219,7 @@ TEST_F(PageCommandsTest, LinkMenuGetsThePadItemsAndThePageBlock) {
     g_free(copied);
 
     g_signal_emit_by_name(view->engineView(), "context-menu-dismissed");
-    EXPECT_FALSE(view->linkContextMenuOpen);
+    EXPECT_FALSE(view->linkContextMenuOpen());
 }
 
 TEST_F(PageCommandsTest, IgnoredLinkOpensNothingAnywhere) {

@@ -9,7 +9,7 @@
 #include "support/PageScript.hpp"
 #include "support/QuietWebPadHost.hpp"
 #include "support/XTestDriver.hpp"
-#include "web/PadWebView.hpp"
+#include "web/engine/PadWebView.hpp"
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>

@@ -13,9 +13,9 @@
 #include "support/XTestDriver.hpp"
 #include "ui/PopupConfirmWindow.hpp"
 #include "ui/PopupConfirmWindowController.hpp"
-#include "web/PadWebView.hpp"
-#include "web/PagePermissions.hpp"
-#include "web/SecurityOrigin.hpp"
+#include "web/engine/PadWebView.hpp"
+#include "web/engine/SecurityOrigin.hpp"
+#include "web/permissions/PagePermissions.hpp"
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>

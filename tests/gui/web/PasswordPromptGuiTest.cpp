@@ -3,8 +3,8 @@
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoop.hpp"
 #include "support/XTestDriver.hpp"
-#include "web/PadPrinter.hpp"
-#include "web/PasswordWindowController.hpp"
+#include "ui/password/PasswordWindowController.hpp"
+#include "web/print/PadPrinter.hpp"
 
 #include <gtest/gtest.h>
 #include <gtkmm/entry.h>

@@ -8,9 +8,9 @@
 #include "support/MainLoop.hpp"
 #include "support/PageScript.hpp"
 #include "support/QuietWebPadHost.hpp"
-#include "web/PadWebView.hpp"
-#include "web/PageScripts.hpp"
-#include "web/WebNotifier.hpp"
+#include "web/engine/PadWebView.hpp"
+#include "web/engine/PageScripts.hpp"
+#include "web/notifications/WebNotifier.hpp"
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>

@@ -8,7 +8,7 @@
 #include "ui/AboutPanel.hpp"
 #include "ui/AlertPresenter.hpp"
 #include "ui/ConfigMenuController.hpp"
-#include "web/WebPadServices.hpp"
+#include "web/engine/WebPadServices.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoop.hpp"
 #include "ui/AlertPresenter.hpp"
-#include "web/WebPadServices.hpp"
+#include "web/engine/WebPadServices.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // What a failed download tells, with a notifier that records: the notice's words and the address as logged.
-#include "web/DownloadFailureNotice.hpp"
+#include "web/downloads/DownloadFailureNotice.hpp"
 #include "support/LogCapture.hpp"
 #include "support/RecordingNotifier.hpp"
 

@@ -1,6 +1,6 @@
 // Where a download is written before it is complete, in real temporary folders: the name beside the target,
 // the move over it, and what a refusing folder says.
-#include "web/DownloadLanding.hpp"
+#include "web/downloads/DownloadLanding.hpp"
 #include "support/TempDir.hpp"
 
 #include <glib.h>

@@ -1,6 +1,6 @@
 // Download destinations without a display: the proposed-name table, then the decision with a recording
 // host and a save panel the test answers by hand.
-#include "web/DownloadManager.hpp"
+#include "web/downloads/DownloadManager.hpp"
 
 #include <gtest/gtest.h>
 

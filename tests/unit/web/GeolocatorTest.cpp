@@ -1,5 +1,5 @@
 // The geolocation bridge over a scripted location service, recording managers and a recording host.
-#include "web/Geolocator.hpp"
+#include "web/permissions/Geolocator.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

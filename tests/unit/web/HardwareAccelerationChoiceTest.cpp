@@ -1,6 +1,6 @@
 // The compositing decision over a table of machines: render nodes present or not, and Mesa's switches that
 // force its software rasteriser.
-#include "web/HardwareAccelerationChoice.hpp"
+#include "web/engine/HardwareAccelerationChoice.hpp"
 
 #include <gtest/gtest.h>
 

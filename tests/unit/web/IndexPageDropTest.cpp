@@ -1,6 +1,6 @@
 // Files dragged onto the index page: which first file is supported (a table of dragged address lists), and
 // the drop bounds inside the pad window.
-#include "web/IndexPageDrop.hpp"
+#include "web/index/IndexPageDrop.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The navigation and response decisions as tables: rule actions, schemes, modifiers, flags and site pairs.
-#include "web/NavigationPolicy.hpp"
+#include "web/policy/NavigationPolicy.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // A page's new-window requests decided without the engine: the requested frame, the address rewrites and the
 // rules table over action, empty or not, and the "open outside" choices.
-#include "web/NewWindowPolicy.hpp"
+#include "web/policy/NewWindowPolicy.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The origins granted notification permission up front, from the pads' addresses: a table of single
 // addresses, then duplicates and order across a list.
-#include "web/NotificationPermissions.hpp"
+#include "web/notifications/NotificationPermissions.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Per-workspace website data folders: the store cache, removal, pruning against the stored pads, and ids
 // that must never become paths.
-#include "web/PadWebViewDataStores.hpp"
+#include "web/stores/PadWebViewDataStores.hpp"
 #include "support/TempDir.hpp"
-#include "web/PadWebProcessMap.hpp"
+#include "web/engine/PadWebProcessMap.hpp"
 
 #include <glib-object.h>
 #include <gtest/gtest.h>
@@ -110,12 +110,12 @@ TEST_F(DataStores, RemoveAllEmptiesTheFolderButKeepsCachedStores) {
 
 TEST(WebProcessMap, ListsEachViewOnceAndDropsEmptyPools) {
     int poolA = 0, poolB = 0;
-    auto* v1 = reinterpret_cast<const PadWebView*>(0x10);
-    auto* v2 = reinterpret_cast<const PadWebView*>(0x20);
+    auto* v1 = reinterpret_cast<const RegisteredPad*>(0x10);
+    auto* v2 = reinterpret_cast<const RegisteredPad*>(0x20);
     PadWebProcessMap::add(&poolA, v1);
     PadWebProcessMap::add(&poolA, v1);
     PadWebProcessMap::add(&poolA, v2);
-    EXPECT_EQ(PadWebProcessMap::webViewsByPool().at(&poolA), (std::vector<const PadWebView*>{v1, v2}));
+    EXPECT_EQ(PadWebProcessMap::webViewsByPool().at(&poolA), (std::vector<const RegisteredPad*>{v1, v2}));
 
     EXPECT_FALSE(PadWebProcessMap::remove(&poolA, v1));
     EXPECT_TRUE(PadWebProcessMap::remove(&poolA, v2));

@@ -1,6 +1,6 @@
 // The context menu's layout over plain lists of engine items (link or not, separators or not), the link
 // item's new title, and the text "Copy URL" puts on the clipboard.
-#include "web/PageContextMenu.hpp"
+#include "web/menu/PageContextMenu.hpp"
 
 #include <gtest/gtest.h>
 

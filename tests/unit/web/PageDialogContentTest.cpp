@@ -1,6 +1,6 @@
 // What the page's questions show and how the engine is answered, without a display: a table per dialog
 // kind and per authentication scheme, and the client identity choice over encoded certificates.
-#include "web/PageDialogContent.hpp"
+#include "web/dialogs/PageDialogContent.hpp"
 
 #include <gtest/gtest.h>
 

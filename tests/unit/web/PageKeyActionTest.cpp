@@ -1,6 +1,6 @@
 // The page commands of a pad's keys as a table, and the zoom steps with their exact stored sums.
-#include "web/PageKeyAction.hpp"
-#include "web/PageZoom.hpp"
+#include "web/engine/PageKeyAction.hpp"
+#include "web/zoom/PageZoom.hpp"
 
 #include <gtest/gtest.h>
 

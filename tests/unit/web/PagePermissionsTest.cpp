@@ -1,5 +1,5 @@
 // Page permission decisions over in-memory records, a recording host and a hand-driven main loop.
-#include "web/PagePermissions.hpp"
+#include "web/permissions/PagePermissions.hpp"
 #include "support/FakeScheduler.hpp"
 #include "support/FakeWebRecords.hpp"
 

@@ -1,5 +1,5 @@
 // The texts put into pages and the set-up choices of a web view.
-#include "web/PageScripts.hpp"
+#include "web/engine/PageScripts.hpp"
 
 #include <gtest/gtest.h>
 

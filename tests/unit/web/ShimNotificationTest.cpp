@@ -1,5 +1,5 @@
 // The page shim's notification message read into a note: the field mapping and the strict number rules.
-#include "web/ShimNotification.hpp"
+#include "web/notifications/ShimNotification.hpp"
 
 #include <gtest/gtest.h>
 

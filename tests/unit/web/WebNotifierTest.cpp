@@ -1,6 +1,6 @@
 // What the engine notification provider makes of each notification: the record it builds and hands to the
 // intake, against a recording intake.
-#include "web/WebNotifier.hpp"
+#include "web/notifications/WebNotifier.hpp"
 
 #include "support/FakeWebRecords.hpp"
 

@@ -1,5 +1,5 @@
 // When a page whose web process died is loaded again: a table of death times against the pauses.
-#include "web/WebProcessRecovery.hpp"
+#include "web/loading/WebProcessRecovery.hpp"
 
 #include <gtest/gtest.h>
 

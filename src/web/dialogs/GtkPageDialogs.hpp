@@ -1,0 +1,22 @@
+#pragma once
+// Page questions as modal GTK message dialogs over the pad's window, answered from their response signal.
+// Page text is always plain text, never markup.
+#include "web/dialogs/PageDialogPresenter.hpp"
+
+#include <gtkmm/messagedialog.h>
+
+#include <memory>
+#include <vector>
+
+namespace tav {
+
+class GtkPageDialogs final : public PageDialogPresenter {
+  public:
+    void present(const PageDialogContent& content, const Glib::RefPtr<Gdk::Pixbuf>& icon, GtkWindow* parent,
+                 Answer answer) override;
+
+  private:
+    std::vector<std::unique_ptr<Gtk::MessageDialog>> open_;
+};
+
+} // namespace tav

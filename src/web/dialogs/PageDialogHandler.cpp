@@ -1,0 +1,173 @@
+#include "web/dialogs/PageDialogHandler.hpp"
+
+#include "platform/GOwned.hpp"
+#include "web/dialogs/ClientIdentities.hpp"
+#include "web/dialogs/PageDialogContent.hpp"
+#include "web/dialogs/PageDialogPresenter.hpp"
+#include "web/dialogs/WebPromptHost.hpp"
+#include "web/engine/EngineValues.hpp"
+
+#include <webkit2/webkit2.h>
+
+#include <memory>
+#include <vector>
+
+namespace tav {
+
+namespace {
+
+using HeldDialog = GBox<WebKitScriptDialog, webkit_script_dialog_unref>;
+using HeldCredential = GBox<WebKitCredential, webkit_credential_free>;
+
+std::optional<std::string> titleOf(WebKitWebView* view) { return nonEmpty(webkit_web_view_get_title(view)); }
+
+} // namespace
+
+struct PageDialogHandler::Signals {
+    static gboolean pageDialog(WebKitWebView*, WebKitScriptDialog* dialog, PageDialogHandler* self) {
+        self->showScriptDialog(dialog);
+        return TRUE;
+    }
+    static gboolean pageAuthentication(WebKitWebView*, WebKitAuthenticationRequest* request, PageDialogHandler* self) {
+        // Always ours: declining runs the engine's own dialog.
+        self->handleAuthenticationChallenge(request);
+        return TRUE;
+    }
+    static gboolean unanswered(WebKitWebView*, WebKitScriptDialog* dialog, PageDialogHandler*) {
+        // Answered with nothing: a confirm counts as cancelled, a prompt as dismissed.
+        if (webkit_script_dialog_get_dialog_type(dialog) == WEBKIT_SCRIPT_DIALOG_CONFIRM ||
+            webkit_script_dialog_get_dialog_type(dialog) == WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM)
+            webkit_script_dialog_confirm_set_confirmed(dialog, FALSE);
+        return TRUE;
+    }
+    static gboolean withoutCredential(WebKitWebView*, WebKitAuthenticationRequest* request, PageDialogHandler*) {
+        webkit_authentication_request_authenticate(request, nullptr);
+        return TRUE;
+    }
+};
+
+PageDialogHandler::PageDialogHandler(WebKitWebView* view, const WebPadEnvironment& env, const std::string& padID,
+                                     bool registered)
+    : view_(view), env_(env), padID_(padID) {
+    if (registered) {
+        g_signal_connect(view_, "script-dialog", G_CALLBACK(Signals::pageDialog), this);
+        g_signal_connect(view_, "authenticate", G_CALLBACK(Signals::pageAuthentication), this);
+    } else {
+        g_signal_connect(view_, "script-dialog", G_CALLBACK(Signals::unanswered), this);
+        g_signal_connect(view_, "authenticate", G_CALLBACK(Signals::withoutCredential), this);
+    }
+}
+
+PageDialogHandler::~PageDialogHandler() { disconnect(); }
+
+void PageDialogHandler::disconnect() { g_signal_handlers_disconnect_by_data(view_, this); }
+
+void PageDialogHandler::showScriptDialog(WebKitScriptDialog* dialog) {
+    PageDialogKind kind = PageDialogKind::alert;
+    switch (webkit_script_dialog_get_dialog_type(dialog)) {
+    case WEBKIT_SCRIPT_DIALOG_ALERT:
+        kind = PageDialogKind::alert;
+        break;
+    case WEBKIT_SCRIPT_DIALOG_CONFIRM:
+        kind = PageDialogKind::confirm;
+        break;
+    case WEBKIT_SCRIPT_DIALOG_PROMPT:
+        kind = PageDialogKind::prompt;
+        break;
+    case WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM:
+        kind = PageDialogKind::beforeUnload;
+        break;
+    }
+    const char* message = webkit_script_dialog_get_message(dialog);
+    std::optional<std::string> defaultText;
+    if (kind == PageDialogKind::prompt) defaultText = nonEmpty(webkit_script_dialog_prompt_get_default_text(dialog));
+    const PageDialogContent content = scriptDialogContent(kind, titleOf(view_), message ? message : "", defaultText);
+    const Glib::RefPtr<Gdk::Pixbuf> icon =
+        content.workspaceIcon ? env_.prompts.workspaceIcon(padID_) : Glib::RefPtr<Gdk::Pixbuf>();
+
+    // The engine waits for the answer; the dialog is held until it comes, whatever happens to the view.
+    auto held = std::make_shared<HeldDialog>(webkit_script_dialog_ref(dialog));
+    env_.dialogs.present(content, icon, windowOf(GTK_WIDGET(view_)),
+                         [held, kind](const PageDialogPresenter::Reply& reply) {
+                             WebKitScriptDialog* dialog = held->get();
+                             if (kind == PageDialogKind::confirm || kind == PageDialogKind::beforeUnload)
+                                 webkit_script_dialog_confirm_set_confirmed(dialog, reply.accepted);
+                             // A cancelled prompt answers the empty text; left unset the page would read null.
+                             if (kind == PageDialogKind::prompt)
+                                 webkit_script_dialog_prompt_set_text(dialog, reply.accepted ? reply.text.c_str() : "");
+                             webkit_script_dialog_close(dialog);
+                             held->reset();
+                         });
+}
+
+void PageDialogHandler::handleAuthenticationChallenge(WebKitAuthenticationRequest* request) {
+    AuthenticationScheme scheme = AuthenticationScheme::other;
+    switch (webkit_authentication_request_get_scheme(request)) {
+    case WEBKIT_AUTHENTICATION_SCHEME_HTTP_BASIC:
+        scheme = AuthenticationScheme::basic;
+        break;
+    case WEBKIT_AUTHENTICATION_SCHEME_HTTP_DIGEST:
+        scheme = AuthenticationScheme::digest;
+        break;
+    case WEBKIT_AUTHENTICATION_SCHEME_CLIENT_CERTIFICATE_REQUESTED:
+        scheme = AuthenticationScheme::clientCertificate;
+        break;
+    case WEBKIT_AUTHENTICATION_SCHEME_CLIENT_CERTIFICATE_PIN_REQUESTED:
+        scheme = AuthenticationScheme::clientCertificatePin;
+        break;
+    case WEBKIT_AUTHENTICATION_SCHEME_SERVER_TRUST_EVALUATION_REQUESTED:
+        scheme = AuthenticationScheme::serverTrust;
+        break;
+    default:
+        break;
+    }
+    const char* host = webkit_authentication_request_get_host(request);
+    switch (authenticationAnswerFor(scheme)) {
+    case AuthenticationAnswer::cancel:
+        webkit_authentication_request_cancel(request);
+        return;
+    case AuthenticationAnswer::continueWithout:
+        webkit_authentication_request_authenticate(request, nullptr);
+        return;
+    case AuthenticationAnswer::clientCertificate: {
+        // The engine gives no list of acceptable names.
+        const auto identities = env_.identities.identitiesFor(host ? host : "");
+        std::vector<std::optional<std::string>> certificates;
+        for (const auto& identity : identities)
+            certificates.push_back(encodedCertificate(identity.get()));
+        const auto found = findClientIdentity(certificates, std::nullopt);
+        const HeldCredential credential(found ? webkit_credential_new_for_certificate(
+                                                    identities[*found].get(), WEBKIT_CREDENTIAL_PERSISTENCE_FOR_SESSION)
+                                              : nullptr);
+        webkit_authentication_request_authenticate(request, credential.get());
+        return;
+    }
+    case AuthenticationAnswer::askCredentials:
+        break;
+    }
+
+    std::optional<std::string> user, password;
+    if (const HeldCredential proposed{webkit_authentication_request_get_proposed_credential(request)}) {
+        user = nonEmpty(webkit_credential_get_username(proposed.get()));
+        if (webkit_credential_has_password(proposed.get()))
+            password = nonEmpty(webkit_credential_get_password(proposed.get()));
+    }
+    const PageDialogContent content = credentialDialogContent(
+        titleOf(view_), host ? host : "", webkit_authentication_request_is_for_proxy(request), user, password);
+    env_.dialogs.present(content, {}, windowOf(GTK_WIDGET(view_)),
+                         [held = GRef<WebKitAuthenticationRequest>::retain(request),
+                          view = GRef<WebKitWebView>::retain(view_)](const PageDialogPresenter::Reply& reply) {
+                             if (reply.accepted) {
+                                 // Kept until the program quits, never written anywhere.
+                                 const HeldCredential credential(
+                                     webkit_credential_new(reply.text.c_str(), reply.password.c_str(),
+                                                           WEBKIT_CREDENTIAL_PERSISTENCE_FOR_SESSION));
+                                 webkit_authentication_request_authenticate(held.get(), credential.get());
+                             } else {
+                                 webkit_authentication_request_cancel(held.get());
+                                 webkit_web_view_stop_loading(view.get());
+                             }
+                         });
+}
+
+} // namespace tav

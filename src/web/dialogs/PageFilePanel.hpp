@@ -1,0 +1,38 @@
+#pragma once
+// The file panel a page opens for its file input: one at a time, not modal, and the pads stay in while it
+// is open. A request made while one is open is dropped, which the engine takes as cancelled.
+#include <functional>
+#include <memory>
+
+typedef struct _WebKitWebView WebKitWebView;
+typedef struct _WebKitFileChooserRequest WebKitFileChooserRequest;
+
+namespace tav {
+
+class PagePermissions;
+
+class PageFilePanel {
+  public:
+    // Without the permissions (which keep the pads in) no panel opens. `viewClosed`: an answer that comes
+    // once the pad closed is dropped.
+    PageFilePanel(WebKitWebView* view, PagePermissions* permissions, std::function<bool()> viewClosed);
+    ~PageFilePanel();
+    PageFilePanel(const PageFilePanel&) = delete;
+    PageFilePanel& operator=(const PageFilePanel&) = delete;
+
+    void disconnect();
+
+  private:
+    struct Pending;
+    static int runFileChooser(WebKitWebView*, WebKitFileChooserRequest* request, PageFilePanel* self);
+    void open(WebKitFileChooserRequest* request);
+
+    WebKitWebView* view_;
+    PagePermissions* permissions_;
+    std::function<bool()> viewClosed_;
+    bool shown_ = false;
+    // Expires with this handler: a panel answered later leaves the request to be cancelled.
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
+} // namespace tav

@@ -1,0 +1,15 @@
+#include "web/engine/PadViewRegistry.hpp"
+
+namespace tav {
+
+PadViewRegistry& PadViewRegistry::shared() {
+    static PadViewRegistry registry;
+    return registry;
+}
+
+const RegisteredPad* PadViewRegistry::padOf(WebKitWebView* view) const {
+    const auto found = pads_.find(view);
+    return found == pads_.end() ? nullptr : found->second;
+}
+
+} // namespace tav

@@ -1,0 +1,49 @@
+#pragma once
+// Reads a page's script message (its body as JSON text) into one typed call: the index page's requests to
+// the page message handler, the page shim's notifications to the notification intake.
+#include "web/engine/PageMessageHandler.hpp"
+#include "web/engine/WebPadRecords.hpp"
+#include "web/notifications/WebNotificationHost.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tav {
+
+// The view a message arrived in.
+struct PageMessageSender {
+    bool isIndexPad = false;
+    // Its stored record; a view without one raises no notifications.
+    std::optional<WebPadInfo> pad;
+    std::int64_t viewHash = 0;
+};
+
+// Far above what the index page or the shim sends (a few texts within the outside text bound, a note of a
+// few KiB). The bridge refuses a longer message in the page's process, before anything is parsed.
+inline constexpr std::size_t kMaxPageMessageCharacters = 256 * 1024;
+// The same bound on the message as JSON text: an escaped control character takes six bytes.
+inline constexpr std::size_t kMaxPageMessageBytes = 6 * kMaxPageMessageCharacters;
+// The bridge's messages nest a few levels; deeper ones are refused before parsing, as the JSON writer recurses.
+inline constexpr int kMaxPageMessageDepth = 32;
+
+// What the message bridge posts: the sending document's origin and the message body as JSON text. Nothing
+// for any other shape, for a message over the size or depth bound, and for the bridge's word that it
+// refused one (each of these three logged).
+struct PageMessageEnvelope {
+    std::string origin;
+    std::string body;
+};
+std::optional<PageMessageEnvelope> readPageMessageEnvelope(const std::string& json);
+
+// False when arrays and objects nest deeper than `maxDepth` outside strings; the text need not be valid JSON.
+bool jsonNestingWithin(std::string_view json, int maxDepth);
+
+// Only text values count; anything else reads as missing. Unknown names and unreadable notifications do
+// nothing. `notifications` may be absent: the shim's notifications are then swallowed.
+void dispatchPageMessage(const std::string& name, const std::string& body, const PageMessageSender& from,
+                         PageMessageHandler& pages, WebNotificationHost* notifications);
+
+} // namespace tav

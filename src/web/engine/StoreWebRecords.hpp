@@ -1,0 +1,27 @@
+#pragma once
+#include "web/engine/WebPadServices.hpp"
+
+namespace tav {
+
+class DataStore;
+class RecipeStore;
+
+// The records as the stored state and the recipe catalogue hold them.
+class StoreWebRecords : public WebRecords {
+  public:
+    StoreWebRecords(const DataStore& store, RecipeStore& recipes) : store_(store), recipes_(recipes) {}
+
+    std::optional<WebPadInfo> padInfo(const std::string& padID) const override;
+    std::optional<WebWorkspacePrefs> workspacePrefs(const std::string& workspaceID) const override;
+    PadRecipePtr cachedRecipe(const std::string& domainID) const override;
+    PadRecipePtr recipeForDomain(const std::string& domainID) override;
+    bool enableFullScreen() const override;
+    std::string indexPagePrefsJSON() const override;
+    std::vector<std::string> padAddresses() const override;
+
+  private:
+    const DataStore& store_;
+    RecipeStore& recipes_;
+};
+
+} // namespace tav

@@ -1,0 +1,32 @@
+#include "web/engine/WebViewSettings.hpp"
+
+#include "platform/Log.hpp"
+#include "web/engine/HardwareAccelerationChoice.hpp"
+
+#include <webkit2/webkit2.h>
+
+namespace tav {
+
+bool WebViewSettings::compositing() {
+    static const bool composite = [] {
+        const bool softwareOnly = HardwareAccelerationChoice::softwareOnly(HardwareAccelerationChoice::currentFacts());
+        if (softwareOnly) log::info("no GPU for the pages: they paint without compositing");
+        return !softwareOnly;
+    }();
+    return composite;
+}
+
+WebKitSettings* WebViewSettings::make() {
+    WebKitSettings* settings = webkit_settings_new();
+    // Media stream and WebRTC cost nothing until a page uses them: the GL driver (with LLVM) and the speech
+    // libraries in every web process come with the engine itself, whatever these say.
+    g_object_set(settings, "enable-media-stream", TRUE, "enable-webrtc", TRUE, "media-playback-allows-inline", TRUE,
+                 "enable-back-forward-navigation-gestures", TRUE, "allow-file-access-from-file-urls", FALSE,
+                 "allow-universal-access-from-file-urls", FALSE, "enable-fullscreen", FALSE, "enable-developer-extras",
+                 FALSE, nullptr);
+    if (!compositing())
+        webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+    return settings;
+}
+
+} // namespace tav

@@ -1,0 +1,126 @@
+#include "web/loading/PageLoadState.hpp"
+
+#include "platform/Log.hpp"
+#include "web/engine/EngineValues.hpp"
+#include "web/engine/WebPadServices.hpp"
+#include "web/loading/LoadErrorPage.hpp"
+#include "web/policy/NavigationPolicy.hpp"
+
+#include <webkit2/webkit2.h>
+
+namespace tav {
+
+struct PageLoadState::Signals {
+    static void loadChanged(WebKitWebView*, WebKitLoadEvent event, PageLoadState* self) {
+        if (event == WEBKIT_LOAD_STARTED) {
+            self->loadStarted();
+        } else if (event == WEBKIT_LOAD_COMMITTED) {
+            self->pageShown_ = !self->loadingErrorPage_;
+            self->events_.committed();
+        } else if (event == WEBKIT_LOAD_FINISHED) {
+            // A failed load reports "finished" as well; only a load that did not fail counts, and the status
+            // page never counts as the pad's page having loaded.
+            if (!self->loadFailed_ && self->registered_ && !self->loadingErrorPage_) self->events_.finished();
+        }
+    }
+    static gboolean loadFailed(WebKitWebView*, WebKitLoadEvent event, gchar* uri, GError* error, PageLoadState* self) {
+        const char* domain = error ? g_quark_to_string(error->domain) : nullptr;
+        self->loadFailed(event, domain ? domain : "", error ? error->code : 0, uri ? uri : "",
+                         error && error->message ? error->message : "");
+        // Handled: the engine would otherwise replace the pad's page with its own error page.
+        return TRUE;
+    }
+    static gboolean loadFailedWithTLSErrors(WebKitWebView*, gchar* uri, GTlsCertificate*, GTlsCertificateFlags flags,
+                                            PageLoadState*) {
+        log::warning("refused certificate of " + log::address(uri ? uri : "") + " (flags " +
+                     std::to_string(static_cast<int>(flags)) + ")");
+        // Not handled: the load fails like any other and the pad is marked errored.
+        return FALSE;
+    }
+    static void webProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, PageLoadState* self) {
+        self->webProcessEnded(reason == WEBKIT_WEB_PROCESS_CRASHED                 ? WebProcessEnd::crashed
+                              : reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? WebProcessEnd::memoryLimit
+                                                                                   : WebProcessEnd::ended);
+    }
+};
+
+PageLoadState::PageLoadState(WebKitWebView* view, WebPadHost& host, const std::string& padID, bool registered,
+                             Events events)
+    : view_(view), host_(host), padID_(padID), registered_(registered), events_(std::move(events)) {
+    g_signal_connect(view_, "load-failed", G_CALLBACK(Signals::loadFailed), this);
+    g_signal_connect(view_, "load-failed-with-tls-errors", G_CALLBACK(Signals::loadFailedWithTLSErrors), this);
+    g_signal_connect(view_, "load-changed", G_CALLBACK(Signals::loadChanged), this);
+    if (registered_) g_signal_connect(view_, "web-process-terminated", G_CALLBACK(Signals::webProcessTerminated), this);
+}
+
+PageLoadState::~PageLoadState() { stop(); }
+
+void PageLoadState::stop() {
+    if (bringBackSource_) g_source_remove(bringBackSource_);
+    bringBackSource_ = 0;
+    g_signal_handlers_disconnect_by_data(view_, this);
+}
+
+std::optional<std::string> PageLoadState::addressToRetry() const {
+    // Reloading the status page would only load the status page again; the address it stands for is tried.
+    if (!pageShown_ && !errorPageAddress_.empty()) return errorPageAddress_;
+    return std::nullopt;
+}
+
+void PageLoadState::loadStarted() {
+    loadFailed_ = false;
+    loadingErrorPage_ = errorPageRequested_;
+    errorPageRequested_ = false;
+    // Only the page itself in a new process answers again; the page that tells why does not count.
+    if (!loadingErrorPage_) processEnded_ = false;
+    if (!registered_ || loadingErrorPage_) return;
+    events_.started();
+}
+
+void PageLoadState::loadFailed(int event, const std::string& errorDomain, int code, const std::string& failingURI,
+                               const std::string& reason) {
+    loadFailed_ = true;
+    // The status page itself failing is left at that: showing it again could go round for ever.
+    if (!registered_ || loadingErrorPage_) return;
+    const bool provisional = event == WEBKIT_LOAD_STARTED || event == WEBKIT_LOAD_REDIRECTED;
+    if (provisional && loadFailureMarksErrored(code)) host_.padLoadFailed(padID_);
+    // A page already shown stays; a pad with nothing to show tells why.
+    if (provisional && !pageShown_ && !failingURI.empty() && loadFailureIsShown(errorDomain, code))
+        showStatusPage(failingURI, loadErrorPage(failingURI, reason));
+}
+
+void PageLoadState::showStatusPage(const std::string& address, const std::string& html) {
+    errorPageAddress_ = address;
+    errorPageRequested_ = true;
+    // Shown under the failed address, so the view's address (and with it the pad's stored one) stays what
+    // the user asked for.
+    webkit_web_view_load_alternate_html(view_, html.c_str(), address.c_str(), nullptr);
+}
+
+void PageLoadState::webProcessEnded(WebProcessEnd end) {
+    processEnded_ = true;
+    const double pause = recovery_.died(static_cast<double>(g_get_monotonic_time()) / G_USEC_PER_SEC);
+    const std::string reason = webProcessEndReason(end);
+    log::warning("web process of pad " + padID_ + " ended: " + reason + " Loading it again in " +
+                 std::to_string(static_cast<int>(pause)) + " s");
+    if (bringBackSource_) g_source_remove(bringBackSource_);
+    bringBackSource_ = 0;
+    const std::string address = pageShown_ || errorPageAddress_.empty()
+                                    ? nonEmpty(webkit_web_view_get_uri(view_)).value_or("")
+                                    : errorPageAddress_;
+    if (address.empty()) return;
+    // The page that died is the one brought back, even when it is not the pad's stored address.
+    if (pause <= 0) return events_.load(address);
+    showStatusPage(address, pageStoppedPage(address, reason, static_cast<int>(pause)));
+    bringBackSource_ = g_timeout_add_seconds(
+        static_cast<guint>(pause),
+        [](gpointer data) {
+            auto* self = static_cast<PageLoadState*>(data);
+            self->bringBackSource_ = 0;
+            if (!self->errorPageAddress_.empty()) self->events_.load(self->errorPageAddress_);
+            return G_SOURCE_REMOVE;
+        },
+        this);
+}
+
+} // namespace tav

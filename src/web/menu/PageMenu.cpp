@@ -1,0 +1,66 @@
+#include "web/menu/PageMenu.hpp"
+
+#include "recipes/BuiltinRecipes.hpp"
+#include "web/engine/EngineValues.hpp"
+#include "web/engine/WebPadServices.hpp"
+#include "web/menu/EngineContextMenu.hpp"
+
+#include <webkit2/webkit2.h>
+
+namespace tav {
+
+struct PageMenu::Signals {
+    static gboolean contextMenu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult* hit,
+                                PageMenu* self) {
+        const char* link =
+            webkit_hit_test_result_context_is_link(hit) ? webkit_hit_test_result_get_link_uri(hit) : nullptr;
+        self->extend(menu, nonEmpty(link));
+        return FALSE;
+    }
+    static void dismissed(WebKitWebView*, PageMenu* self) { self->linkMenuOpen_ = false; }
+};
+
+PageMenu::PageMenu(WebKitWebView* view, const WebRecords& records, const std::string& padID, Commands commands)
+    : view_(view), records_(records), padID_(padID), commands_(std::move(commands)) {
+    g_signal_connect(view_, "context-menu", G_CALLBACK(Signals::contextMenu), this);
+    g_signal_connect(view_, "context-menu-dismissed", G_CALLBACK(Signals::dismissed), this);
+}
+
+PageMenu::~PageMenu() { disconnect(); }
+
+void PageMenu::disconnect() { g_signal_handlers_disconnect_by_data(view_, this); }
+
+void PageMenu::copyAddress(const std::string& address) {
+    gtk_clipboard_set_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), PageContextMenu::copiedText(address).c_str(),
+                           -1);
+}
+
+void PageMenu::extend(WebKitContextMenu* menu, const std::optional<std::string>& link) {
+    link_ = link;
+    const auto info = records_.padInfo(padID_);
+    // The index page keeps the engine's menu.
+    if (!info || info->domainID == kIndexPageRecipeID) return;
+    linkMenuOpen_ =
+        EngineContextMenu::extend(menu, [this, alive = std::weak_ptr<int>(alive_)](PageMenuCommand command) {
+            if (!alive.expired()) run(command);
+        });
+}
+
+void PageMenu::run(PageMenuCommand command) {
+    switch (command) {
+    case PageMenuCommand::openLinkInExternalBrowser:
+        return commands_.openLinkInExternalBrowser();
+    case PageMenuCommand::zoomIn:
+        return commands_.zoom(ZoomStep::in);
+    case PageMenuCommand::zoomOut:
+        return commands_.zoom(ZoomStep::out);
+    case PageMenuCommand::resetZoom:
+        return commands_.zoom(ZoomStep::reset);
+    case PageMenuCommand::openPageInExternalBrowser:
+        return commands_.openPageInExternalBrowser();
+    case PageMenuCommand::copyURL:
+        return commands_.copyURL();
+    }
+}
+
+} // namespace tav

@@ -1,0 +1,22 @@
+#pragma once
+// The page shim's "pushNotification" message read into a note, for pages without the engine's notifications.
+#include "state/NotificationInfo.hpp"
+#include "web/engine/WebPadRecords.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace tav {
+
+// Whole text only: an optional sign, then one or more decimal digits, within the type's range. A minus
+// sign before zeros reads as 0 for the unsigned form.
+std::optional<std::uint64_t> readUnsigned64(const std::string& text);
+std::optional<std::int64_t> readSigned64(const std::string& text);
+
+// body: the message as JSON text. Nothing when it is not an object, has no usable text "id" or an address
+// over the outside text bound. Only text values count; numbers, booleans and nulls are treated as missing.
+std::optional<NotificationInfo> notificationFromShimMessage(const std::string& body, const WebPadInfo& pad,
+                                                            std::int64_t viewHash);
+
+} // namespace tav

@@ -1,0 +1,157 @@
+#include "web/notifications/WebNotifier.hpp"
+
+#include "platform/GOwned.hpp"
+
+#include "platform/TextBound.hpp"
+#include "state/NotificationStore.hpp"
+#include "web/engine/SecurityOrigin.hpp"
+
+#include <webkit2/webkit2.h>
+
+#include <cstring>
+#include <map>
+
+namespace tav {
+
+namespace {
+
+struct KeptNotification {
+    GRef<WebKitNotification> notification;
+    gulong closedHandler;
+    const WebNotifier* owner;
+    std::string workspaceID;
+    // Arrival order, oldest lowest.
+    std::uint64_t order;
+    // The page's texts the engine holds for it.
+    std::size_t textBytes;
+};
+
+// A workspace keeps no more engine notifications than it keeps notes; the engine holds each one's texts
+// until it is closed, so their size is bounded as well.
+constexpr std::size_t kMaxKeptTextBytes = 16 * 1024 * 1024;
+
+// Engine notifications by id, for clicks. Each entry holds a reference until the engine closes it, its
+// notifier goes, or newer ones of its workspace push it out.
+std::map<std::uint64_t, KeptNotification>& kept() {
+    static std::map<std::uint64_t, KeptNotification> map;
+    return map;
+}
+
+// The entry's reference goes with it.
+void release(const KeptNotification& entry) {
+    g_signal_handler_disconnect(entry.notification.get(), entry.closedHandler);
+}
+
+void forget(std::uint64_t id) {
+    auto& map = kept();
+    auto it = map.find(id);
+    if (it == map.end()) return;
+    const KeptNotification entry = std::move(it->second);
+    map.erase(it);
+    release(entry);
+}
+
+void closed(WebKitNotification* notification, gpointer) { forget(webkit_notification_get_id(notification)); }
+
+std::size_t length(const gchar* text) { return text ? std::strlen(text) : 0; }
+
+// Closes the oldest of the workspace's notifications past the bounds: the page is told, the engine lets go
+// of the texts, and a click on one could no longer find its note anyway.
+void trim(const std::string& workspaceID) {
+    for (;;) {
+        auto& map = kept();
+        std::size_t count = 0, bytes = 0;
+        auto oldest = map.end();
+        for (auto it = map.begin(); it != map.end(); ++it) {
+            if (it->second.workspaceID != workspaceID) continue;
+            ++count;
+            bytes += it->second.textBytes;
+            if (oldest == map.end() || it->second.order < oldest->second.order) oldest = it;
+        }
+        if (count <= 1 || (count <= NotificationStore::kMaxNotesPerWorkspace && bytes <= kMaxKeptTextBytes)) return;
+        const KeptNotification entry = std::move(oldest->second);
+        map.erase(oldest);
+        release(entry);
+        webkit_notification_close(entry.notification.get());
+    }
+}
+
+void keep(WebKitNotification* notification, const WebNotifier* owner, const std::string& workspaceID) {
+    static std::uint64_t arrivals = 0;
+    const std::uint64_t id = webkit_notification_get_id(notification);
+    forget(id);
+    const gulong handler = g_signal_connect(notification, "closed", G_CALLBACK(closed), nullptr);
+    const std::size_t bytes = length(webkit_notification_get_title(notification)) +
+                              length(webkit_notification_get_body(notification)) +
+                              length(webkit_notification_get_tag(notification));
+    kept()[id] = KeptNotification{
+        GRef<WebKitNotification>::retain(notification), handler, owner, workspaceID, ++arrivals, bytes};
+    trim(workspaceID);
+}
+
+std::string text(const gchar* value) { return value ? value : ""; }
+
+std::string cutText(const gchar* value, std::size_t maxCharacters) {
+    return value ? text_bound::cut(value, maxCharacters) : "";
+}
+
+} // namespace
+
+WebNotifier::WebNotifier(WebRecords& records, WebNotificationHost& host, std::string padID, std::int64_t hash)
+    : records_(records), host_(host), padID_(std::move(padID)), hash_(hash) {}
+
+WebNotifier::~WebNotifier() {
+    auto& map = kept();
+    for (auto it = map.begin(); it != map.end();) {
+        if (it->second.owner == this) {
+            const KeptNotification entry = std::move(it->second);
+            it = map.erase(it);
+            release(entry);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void WebNotifier::showNotification(const EngineNotification& notification) {
+    const auto info = records_.padInfo(padID_);
+    if (!info) return;
+
+    NotificationInfo note;
+    note.workspaceID = info->workspaceID;
+    note.title = text_bound::cut(notification.title.empty() ? info->padTitle : notification.title,
+                                 NotificationInfo::kMaxTitleCharacters);
+    note.tag = text_bound::cut(notification.tag, NotificationInfo::kMaxTitleCharacters);
+    note.body = text_bound::cut(notification.body, NotificationInfo::kMaxBodyCharacters);
+    note.origin = notification.origin;
+    note.id = notification.id;
+    note.type = kEngineNotificationType;
+    note.hash = hash_;
+    note.time = std::chrono::system_clock::now();
+    note.read = false;
+    note.shim = false;
+    host_.receiveWebNotification(note);
+}
+
+void WebNotifier::engineShow(WebKitWebView* view, WebKitNotification* notification) {
+    const auto info = records_.padInfo(padID_);
+    keep(notification, this, info ? info->workspaceID : std::string());
+    EngineNotification read;
+    read.id = webkit_notification_get_id(notification);
+    // Cut while read, so a page's multi-megabyte texts are never copied.
+    read.title = cutText(webkit_notification_get_title(notification), NotificationInfo::kMaxTitleCharacters);
+    read.body = cutText(webkit_notification_get_body(notification), NotificationInfo::kMaxBodyCharacters);
+    read.tag = cutText(webkit_notification_get_tag(notification), NotificationInfo::kMaxTitleCharacters);
+    // The origin of the page the view shows now.
+    read.origin = securityOriginText(text(webkit_web_view_get_uri(view))).value_or("");
+    showNotification(read);
+}
+
+bool WebNotifier::click(std::uint64_t id) {
+    auto it = kept().find(id);
+    if (it == kept().end()) return false;
+    webkit_notification_clicked(it->second.notification.get());
+    return true;
+}
+
+} // namespace tav

@@ -1,0 +1,119 @@
+#include "web/policy/PageNewWindows.hpp"
+
+#include "platform/Log.hpp"
+#include "web/engine/EngineValues.hpp"
+
+#include <glibmm/main.h>
+#include <webkit2/webkit2.h>
+
+namespace tav {
+
+struct PageNewWindows::Signals {
+    static GtkWidget* create(WebKitWebView*, WebKitNavigationAction* action, PageNewWindows* self) {
+        // As browsers do: a page that answers one click with a loop of window.open gets a single window.
+        if (webkit_navigation_action_is_user_gesture(action)) {
+            if (self->gestureSpent_) {
+                log::info("page asked for another new window on the same click in pad " + self->padID_ + "; refused");
+                return nullptr;
+            }
+            self->gestureSpent_ = true;
+        }
+        WebKitURIRequest* uriRequest = webkit_navigation_action_get_request(action);
+        const char* uri = uriRequest ? webkit_uri_request_get_uri(uriRequest) : nullptr;
+        WebKitWebView* child = self->openWindow_(uri ? std::optional<std::string>(uri) : std::nullopt,
+                                                 webkit_navigation_action_is_user_gesture(action));
+        return child ? GTK_WIDGET(child) : nullptr;
+    }
+    static void readyToShow(WebKitWebView*, PageNewWindows* self) {
+        if (!self->requestedWindow_) return;
+        const Rect frame = newWindowFrame(*self->requestedWindow_);
+        self->requestedWindow_.reset();
+        if (frame != Rect{}) self->env_.host.applyRequestedFrame(self->padID_, self->openerPadID_, frame);
+    }
+    // The user's own click or key press: the page may open one new window again.
+    static gboolean userInput(GtkWidget*, GdkEvent*, PageNewWindows* self) {
+        self->gestureSpent_ = false;
+        return FALSE;
+    }
+};
+
+PageNewWindows::PageNewWindows(WebKitWebView* view, const WebPadEnvironment& env, const std::string& padID,
+                               bool& openInBrowserFlag, OpenWindow openWindow)
+    : view_(view), env_(env), padID_(padID), openInBrowserFlag_(openInBrowserFlag), openWindow_(std::move(openWindow)) {
+    g_signal_connect(view_, "create", G_CALLBACK(Signals::create), this);
+    g_signal_connect(view_, "ready-to-show", G_CALLBACK(Signals::readyToShow), this);
+    g_signal_connect(view_, "button-press-event", G_CALLBACK(Signals::userInput), this);
+    g_signal_connect(view_, "key-press-event", G_CALLBACK(Signals::userInput), this);
+}
+
+PageNewWindows::~PageNewWindows() { disconnect(); }
+
+void PageNewWindows::disconnect() {
+    g_signal_handlers_disconnect_by_data(view_, this);
+    alive_.reset();
+}
+
+std::optional<PageNewWindows::NewPad> PageNewWindows::decide(const std::optional<std::string>& requested,
+                                                             bool byUserClick) {
+    const auto info = env_.records.padInfo(padID_);
+    PadRecipePtr recipe = info ? env_.records.cachedRecipe(info->domainID) : nullptr;
+    const auto prefs = info ? env_.records.workspacePrefs(info->workspaceID) : std::nullopt;
+
+    NewWindowContext context;
+    context.recordsPresent = info && recipe && prefs;
+    if (context.recordsPresent) {
+        context.alwaysOpenExternal = prefs->alwaysOpenExternal;
+        context.urlMods = recipe->urlMods;
+        context.rules = recipe->urlRules;
+    }
+    context.openInBrowserFlag = openInBrowserFlag_;
+    NewWindowRequest request;
+    request.address = requested;
+    request.currentPageURL = nonEmpty(webkit_web_view_get_uri(view_));
+
+    const NewWindowOutcome outcome = decideNewWindow(request, context);
+    if (outcome.consumeFlag) openInBrowserFlag_ = false;
+
+    NewPad pad{outcome.action, recipe ? recipe->id.value_or("") : "", outcome.address, Rect{}};
+    switch (outcome.action) {
+    case NewWindowAction::nothing:
+        return std::nullopt;
+    case NewWindowAction::openExternal:
+        env_.opener.open(pad.address, byUserClick);
+        return std::nullopt;
+    case NewWindowAction::loadInOpener:
+        webkit_web_view_load_uri(view_, pad.address.c_str());
+        return std::nullopt;
+    case NewWindowAction::openExternalAndPad:
+        env_.opener.open(pad.address, byUserClick);
+        pad.address = kClosePadAddress;
+        pad.frame.reset();
+        break;
+    case NewWindowAction::catcherPad:
+        pad.frame = kCatcherPadFrame;
+        break;
+    case NewWindowAction::subPad:
+        break;
+    }
+    return pad;
+}
+
+void PageNewWindows::awaitWindowFeatures(const std::string& openerPadID) {
+    openerPadID_ = openerPadID;
+    // The engine writes the page's window features onto the new view just after `create` returns, and later
+    // overwrites the geometry with a frame of its own making (from a view not laid out yet). Read before any
+    // further message from the page can arrive: first thing on the next turn of the main loop.
+    Glib::signal_idle().connect_once(
+        [this, alive = std::weak_ptr<int>(alive_)] {
+            if (alive.expired()) return;
+            WebKitWindowProperties* properties = webkit_web_view_get_window_properties(view_);
+            GdkRectangle geometry{};
+            webkit_window_properties_get_geometry(properties, &geometry);
+            requestedWindow_ =
+                WindowFeatures{bool(webkit_window_properties_get_resizable(properties)), double(geometry.x),
+                               double(geometry.y), double(geometry.width), double(geometry.height)};
+        },
+        Glib::PRIORITY_HIGH);
+}
+
+} // namespace tav
