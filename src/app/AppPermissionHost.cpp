@@ -12,10 +12,10 @@ bool AppPermissionHost::isFocusedWorkspace(const std::string& workspaceID) const
 
 bool AppPermissionHost::padsSlidOut() const { return store_.globalPrefs().mainState == PadState::Minimized; }
 
-void AppPermissionHost::slideInCurrentWorkspace() { controller_.slideInCurrentWorkspace(); }
+void AppPermissionHost::slideInCurrentWorkspace() { controller_.slides.slideInCurrentWorkspace(); }
 
-void AppPermissionHost::pauseTransiencyMonitor(double seconds) { controller_.pauseTransiencyMonitor(seconds); }
-void AppPermissionHost::resumeTransiencyMonitor(double seconds) { controller_.resumeTransiencyMonitor(seconds); }
+void AppPermissionHost::pauseTransiencyMonitor(double seconds) { controller_.slides.monitor().pause(seconds); }
+void AppPermissionHost::resumeTransiencyMonitor(double seconds) { controller_.slides.monitor().resume(seconds); }
 
 void AppPermissionHost::askLocationPermission(const std::string& padID, const std::string& origin,
                                               const std::string& message, Reply reply) {

@@ -130,16 +130,16 @@ bool DesktopShell::isSlidIn() const { return store_.globalPrefs().mainState == P
 int DesktopShell::mainPosition() const { return int(store_.globalPrefs().mainPosition.rawValue); }
 void DesktopShell::setMainPosition(int position) { store_.setMainPosition(PadPosition(position)); }
 std::optional<std::uint32_t> DesktopShell::currMainScreen() const {
-    return controller_ ? controller_->currMainScreen() : std::nullopt;
+    return controller_ ? controller_->slides.currMainScreen() : std::nullopt;
 }
 std::optional<std::string> DesktopShell::dockOrientation() const {
     return screens_ ? screens_->dockOrientation() : std::nullopt;
 }
 void DesktopShell::slideInCurrentWorkspace() {
-    if (controller_) controller_->slideInCurrentWorkspace();
+    if (controller_) controller_->slides.slideInCurrentWorkspace();
 }
 void DesktopShell::slideOut() {
-    if (controller_) controller_->slideOut();
+    if (controller_) controller_->slides.slideOut();
 }
 
 } // namespace tav

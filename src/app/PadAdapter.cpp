@@ -6,8 +6,11 @@
 
 namespace tav {
 
-PadAdapter::PadAdapter(std::shared_ptr<PadControllerMain> main) : pad_(main), main_(main), id_(pad_->padID()) {}
-PadAdapter::PadAdapter(std::shared_ptr<PadControllerSub> sub) : pad_(sub), sub_(sub), id_(pad_->padID()) {}
+PadAdapter::PadAdapter(std::shared_ptr<PadControllerMain> main, Pad& window)
+    : pad_(main), main_(main), window_(&window) {}
+PadAdapter::PadAdapter(std::shared_ptr<PadControllerSub> sub, Pad& window) : pad_(sub), sub_(sub), window_(&window) {}
+
+const std::string& PadAdapter::padID() const { return pad_->padID(); }
 
 bool PadAdapter::isMainPad() const { return pad_->isMainPad(); }
 bool PadAdapter::shown() const { return pad_->shown; }
@@ -62,7 +65,7 @@ void PadAdapter::notificationClicked(std::uint64_t id, bool isShim) {
 
 void PadAdapter::setUpContent(bool keepPadView) {
     if (pad_->closed || !pad_->pad()) return;
-    pad_->setup(id_, keepPadView ? pad_->pad()->padView() : nullptr);
+    pad_->setup(pad_->padID(), keepPadView ? pad_->pad()->padView() : nullptr);
 }
 
 void PadAdapter::setLoadState(bool loaded, bool errored) {

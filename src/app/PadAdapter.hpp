@@ -14,10 +14,11 @@ class PadControllerSub;
 
 class PadAdapter final : public AppPad {
   public:
-    explicit PadAdapter(std::shared_ptr<PadControllerMain> main);
-    explicit PadAdapter(std::shared_ptr<PadControllerSub> sub);
+    PadAdapter(std::shared_ptr<PadControllerMain> main, Pad& window);
+    PadAdapter(std::shared_ptr<PadControllerSub> sub, Pad& window);
 
-    const std::string& padID() const override { return id_; }
+    // The controller's own, set by its set-up.
+    const std::string& padID() const override;
     bool isMainPad() const override;
     bool shown() const override;
     bool loaded() const override;
@@ -45,12 +46,14 @@ class PadAdapter final : public AppPad {
     bool isFullscreen() const override;
     void scheduleReload() override;
     void applyAppearance() override;
+    std::shared_ptr<PadController> controller() const override { return pad_; }
+    Pad* window() const override { return window_; }
 
   private:
     std::shared_ptr<PadController> pad_;
     std::shared_ptr<PadControllerMain> main_;
     std::shared_ptr<PadControllerSub> sub_;
-    std::string id_;
+    Pad* window_;
 };
 
 } // namespace tav

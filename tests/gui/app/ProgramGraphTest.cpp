@@ -55,7 +55,7 @@ TEST(ProgramGraph, EverySeamIsHeldByTheProgramsOwnPart) {
     EXPECT_FALSE(web.indexPageURL.empty()) << "the index page's messages would count from no page";
     ASSERT_EQ(web.permissions, &program.pagePermissions);
     EXPECT_TRUE(heldBy(program.pagePermissions.host(), program.permissionHost));
-    EXPECT_EQ(&program.prompt.answers(), static_cast<const PermissionAnswers*>(&program.controller));
+    EXPECT_EQ(&program.prompt.answers(), static_cast<const PermissionAnswers*>(&program.controller.settings));
     ASSERT_EQ(web.geolocation, &program.engineGeolocation);
     EXPECT_EQ(&program.engineGeolocation.geolocator(), &program.geolocator);
     EXPECT_TRUE(heldBy(program.geolocator.source(), program.locationSource));
@@ -95,7 +95,7 @@ TEST(ProgramGraph, PageAddressAndIconReportsReachTheStoredPad) {
     program.store.addPad(pad);
     // Addresses are followed for pads with a live controller; this one has no address to load yet.
     program.recipes.recipeForDomain(pad.domainID, "");
-    program.controller.makePadController("p1", true);
+    program.controller.workspaces.makePadController("p1", true);
 
     WebPadHost& host = program.webPadHost;
     host.padAddressChanged("p1", "https://mail.example.co.uk/inbox/7");
