@@ -14,18 +14,12 @@ std::shared_ptr<AppPad> makeController(const PadServices& services, LivePads& li
                                        const std::function<void(PadController&)>& setUp) {
     auto surface = std::make_unique<GtkPadSurface>();
     Pad& window = surface->window();
-    // The main pad is kept as what it is.
-    std::shared_ptr<AppPad> adapter;
     std::shared_ptr<PadController> controller;
-    if (isMainPad) {
-        auto main = std::make_shared<PadControllerMain>(services, std::move(surface));
-        controller = main;
-        adapter = std::make_shared<PadAdapter>(main, window);
-    } else {
-        auto sub = std::make_shared<PadControllerSub>(services, std::move(surface));
-        controller = sub;
-        adapter = std::make_shared<PadAdapter>(sub, window);
-    }
+    if (isMainPad)
+        controller = std::make_shared<PadControllerMain>(services, std::move(surface));
+    else
+        controller = std::make_shared<PadControllerSub>(services, std::move(surface));
+    auto adapter = std::make_shared<PadAdapter>(controller, window);
     // Listed before the set-up, which already asks for the window (the sidebar moves into it).
     live.add(adapter);
     setUp(*controller);

@@ -1,8 +1,8 @@
 #include "app/DesktopShell.hpp"
 
 #include "app/AppController.hpp"
-#include "app/MouseScreenTrackerController.hpp"
-#include "app/StatusItemHelper.hpp"
+#include "app/status/StatusItemHelper.hpp"
+#include "app/trackers/MouseScreenTrackerController.hpp"
 #include "platform/DesktopStatusItem.hpp"
 #include "platform/ScreenSpace.hpp"
 #include "platform/X11EventConnection.hpp"

@@ -2,7 +2,7 @@
 // The parts around the pads on the desktop: the edge trackers (with the preferences they obey) and the
 // status item, the sidebar and the notifications list.
 #include "app/AppShell.hpp"
-#include "app/MouseScreenTrackerHost.hpp"
+#include "app/trackers/MouseScreenTrackerHost.hpp"
 #include "platform/Scheduler.hpp"
 
 #include <functional>

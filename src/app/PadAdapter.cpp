@@ -1,14 +1,11 @@
 #include "app/PadAdapter.hpp"
 
 #include "controls/ThemeHelper.hpp"
-#include "pads/PadControllerMain.hpp"
-#include "pads/PadControllerSub.hpp"
+#include "pads/PadController.hpp"
 
 namespace tav {
 
-PadAdapter::PadAdapter(std::shared_ptr<PadControllerMain> main, Pad& window)
-    : pad_(main), main_(main), window_(&window) {}
-PadAdapter::PadAdapter(std::shared_ptr<PadControllerSub> sub, Pad& window) : pad_(sub), sub_(sub), window_(&window) {}
+PadAdapter::PadAdapter(std::shared_ptr<PadController> pad, Pad& window) : pad_(std::move(pad)), window_(&window) {}
 
 const std::string& PadAdapter::padID() const { return pad_->padID(); }
 
@@ -44,17 +41,18 @@ void PadAdapter::injectIndexPagePrefs(const std::string& script) {
 }
 
 void PadAdapter::slideIn(bool animated) {
-    if (main_ && !main_->closed) main_->slideIn(animated);
+    if (!pad_->closed) pad_->slideIn(animated);
 }
 void PadAdapter::slide(bool animated) {
-    if (main_ && !main_->closed) main_->slide(animated);
+    if (!pad_->closed) pad_->slide(animated);
 }
+// A sub pad lays itself out from its own frame; only the main pad follows the edge.
 void PadAdapter::layoutPad(bool animated) {
-    if (main_ && !main_->closed) main_->layoutPad(animated);
+    if (pad_->isMainPad() && !pad_->closed) pad_->layoutPad(animated);
 }
 
 void PadAdapter::applyFrame(bool animated) {
-    if (sub_ && !sub_->closed) sub_->applyFrame(animated);
+    if (!pad_->closed) pad_->applyFrame(animated);
 }
 
 void PadAdapter::setFullscreen(bool on) { pad_->isFullscreen = on; }

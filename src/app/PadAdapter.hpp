@@ -1,6 +1,5 @@
 #pragma once
-// A real pad controller behind the application controller's pad interface. Made knowing the controller's
-// kind, so sliding and sub pad frames reach the kind's own calls without asking its type.
+// A real pad controller behind the application controller's pad interface.
 #include "app/AppPad.hpp"
 
 #include <memory>
@@ -9,13 +8,10 @@
 namespace tav {
 
 class PadController;
-class PadControllerMain;
-class PadControllerSub;
 
 class PadAdapter final : public AppPad {
   public:
-    PadAdapter(std::shared_ptr<PadControllerMain> main, Pad& window);
-    PadAdapter(std::shared_ptr<PadControllerSub> sub, Pad& window);
+    PadAdapter(std::shared_ptr<PadController> pad, Pad& window);
 
     // The controller's own, set by its set-up.
     const std::string& padID() const override;
@@ -51,8 +47,6 @@ class PadAdapter final : public AppPad {
 
   private:
     std::shared_ptr<PadController> pad_;
-    std::shared_ptr<PadControllerMain> main_;
-    std::shared_ptr<PadControllerSub> sub_;
     Pad* window_;
 };
 

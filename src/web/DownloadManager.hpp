@@ -2,6 +2,7 @@
 // Where a pad's download is saved: the pad's workspace comes to the front and one save panel at a time
 // proposes the page's name, decoded, repaired and cut down to one safe file name. A download no pad
 // started, or one that arrives while a panel is open, is cancelled.
+#include "platform/OutsideClickPause.hpp"
 #include "web/SavePanel.hpp"
 #include "web/WebPromptHost.hpp"
 
@@ -19,7 +20,9 @@ class DownloadManager {
 
     static constexpr double resumeDelaySeconds = 0.5;
 
-    DownloadManager(WebPromptHost& host, SavePanel& panel) : host_(host), panel_(panel) {}
+    // `pause` holds the click-outside watch while a panel is open.
+    DownloadManager(WebPromptHost& host, OutsideClickPause& pause, SavePanel& panel)
+        : host_(host), pause_(pause), panel_(panel) {}
 
     // padID: the pad whose view started the download, none when no pad did.
     void decideDestination(const std::optional<std::string>& padID, const std::string& suggestedName, GtkWindow* parent,
@@ -39,6 +42,7 @@ class DownloadManager {
 
   private:
     WebPromptHost& host_;
+    OutsideClickPause& pause_;
     SavePanel& panel_;
     bool savePanelShown_ = false;
 };

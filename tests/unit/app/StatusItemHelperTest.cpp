@@ -2,7 +2,7 @@
 // click-outside watch where a tray host's click meets them.
 #include "AppFakes.hpp"
 
-#include "app/StatusItemHelper.hpp"
+#include "app/status/StatusItemHelper.hpp"
 
 #include <gtest/gtest.h>
 
