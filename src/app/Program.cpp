@@ -92,8 +92,9 @@ Program::Program(std::function<void()> quit)
       icons(resources::path("images"), iconSources(store, recipes, notes), &iconFetcher),
       sidebar({store, notes, icons, workspaceTooltip(recipes, store)}), notificationsWindow(store, notes),
       relauncher(spawner), hotKeys(connection),
-      shell(store, scheduler, sidebar, icons, notificationsWindow, connection), mainScreens(screenSource),
-      padRecipes(recipes, store), padMenu(makePadMenu()),
+      shell({store, scheduler, sidebar, icons, notificationsWindow, connection, controller, mainScreens, monitor,
+             [this](std::function<void()> closed) { return menus.popUp(true, std::move(closed)); }}),
+      mainScreens(screenSource), padRecipes(recipes, store), padMenu(makePadMenu()),
       updates({scheduler, alerts, opener,
                [](const std::string& feed) { return std::make_unique<SoupUpdateChecker>(feed, TAV_VERSION); }},
               defaults.stringOrEmpty(defaults_keys::kServiceBaseURL), TAV_VERSION),
@@ -158,8 +159,6 @@ Program::Program(std::function<void()> quit)
              return lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
          },
          [this](const std::vector<std::string>& workspaceIDs) { saveWarning.workspacesKeptPrivate(workspaceIDs); }});
-    shell.connect(controller, mainScreens, monitor);
-    shell.setStatusMenu([this](std::function<void()> closed) { return menus.popUp(true, std::move(closed)); });
     sidebar.setActions(&sidebarActions);
     controller.intake.setNotifier(
         &notifier, [this](const std::string& workspaceID) { return notificationImage(icons, workspaceID); });

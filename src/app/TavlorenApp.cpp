@@ -34,7 +34,8 @@ void closeInnermostDialogs() {
     // Each window held until the walk is over: answering one may destroy another.
     const GBox<GList, freeWindowList> held(gtk_window_list_toplevels());
     GList* windows = held.get();
-    g_list_foreach(windows, reinterpret_cast<GFunc>(g_object_ref), nullptr);
+    for (GList* w = windows; w; w = w->next)
+        g_object_ref(w->data);
     std::set<GtkWindow*> covered;
     for (GList* w = windows; w; w = w->next)
         if (gtk_widget_get_visible(GTK_WIDGET(w->data)))
