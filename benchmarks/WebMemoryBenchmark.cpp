@@ -103,11 +103,12 @@ class Notes : public Notifier {
 };
 
 // The pages here neither download nor ask anything.
-class Prompts : public WebPromptHost {
+class Prompts : public WebPromptHost, public OutsideClickPause {
   public:
     void showWorkspaceOfPad(const std::string&) override {}
-    void pauseTransiencyMonitor() override {}
-    void resumeTransiencyMonitor(double) override {}
+    void pause(double) override {}
+    void resume(double) override {}
+    void restart() override {}
     Glib::RefPtr<Gdk::Pixbuf> workspaceIcon(const std::string&) override { return {}; }
 };
 
@@ -138,7 +139,7 @@ int runOne(int views, bool privateStores, bool compositing) {
     Pages pages;
     Prompts prompts;
     NativeSavePanel savePanel;
-    DownloadManager downloads(prompts, savePanel);
+    DownloadManager downloads(prompts, prompts, savePanel);
     Notes notes;
     DownloadFailureNotice downloadFailures(notes);
     EngineDownloads engineDownloads(downloads, downloadFailures, PadViewRegistry::shared());

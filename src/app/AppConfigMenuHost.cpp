@@ -17,35 +17,37 @@ AppConfigMenuHost::AppConfigMenuHost(AppController& controller, DataStore& store
     : controller_(controller), store_(store), pads_(pads), padHost_(padHost), shortcutWindow_(shortcutWindow),
       userAgentWindow_(userAgentWindow) {}
 
-void AppConfigMenuHost::showWorkspace(const std::string& workspaceID) { controller_.showWorkspace(workspaceID); }
+void AppConfigMenuHost::showWorkspace(const std::string& workspaceID) { controller_.slides.showWorkspace(workspaceID); }
 
 bool AppConfigMenuHost::isMainPadShown(const std::string& workspaceID) {
     const auto main = store_.mainPad(workspaceID);
     if (!main) return false;
-    const auto pad = controller_.padController(main->padID);
+    const auto pad = controller_.parts().live.pad(main->padID);
     return pad && !pad->closed() && pad->isMainPad() && pad->shown();
 }
 
-void AppConfigMenuHost::closeWorkspace(const std::string& workspaceID) { controller_.closeWorkspace(workspaceID); }
+void AppConfigMenuHost::closeWorkspace(const std::string& workspaceID) {
+    controller_.workspaces.closeWorkspace(workspaceID);
+}
 
 bool AppConfigMenuHost::setWorkspaceOffloaded(const std::string& workspaceID) {
     return padHost_.setWorkspaceOffloaded(workspaceID);
 }
 
 void AppConfigMenuHost::setPlaySound(const std::string& workspaceID, bool playSound) {
-    controller_.setPlaySound(workspaceID, playSound);
+    controller_.settings.setPlaySound(workspaceID, playSound);
 }
 
 void AppConfigMenuHost::setBadgeOnly(const std::string& workspaceID, bool badgeOnly) {
-    controller_.setBadgeOnly(workspaceID, badgeOnly);
+    controller_.settings.setBadgeOnly(workspaceID, badgeOnly);
 }
 
 void AppConfigMenuHost::setPrivateMode(const std::string& workspaceID, bool privateMode) {
-    controller_.setPrivateMode(workspaceID, privateMode);
+    controller_.settings.setPrivateMode(workspaceID, privateMode);
 }
 
 void AppConfigMenuHost::setUserAgent(const std::string& workspaceID, const std::string& userAgent) {
-    controller_.setUserAgent(workspaceID, userAgent);
+    controller_.settings.setUserAgent(workspaceID, userAgent);
 }
 
 void AppConfigMenuHost::runMainPadAction(const std::string& workspaceID, PadAction action) {
@@ -79,7 +81,7 @@ void AppConfigMenuHost::refreshMainPad(const std::string& workspaceID) {
         store_.setOffloaded(main->padID, false);
         pad->setup(main->padID, nullptr);
         // The icon stops showing the workspace asleep.
-        controller_.refreshSidebarIcon(workspaceID);
+        controller_.parts().shell.refreshSidebarIcon(workspaceID);
     } else {
         pad->reload();
     }
@@ -93,7 +95,7 @@ void AppConfigMenuHost::showUserAgentWindow(const std::string& workspaceID, cons
 
 void AppConfigMenuHost::panelMenuShown(bool shown) {
     // As around the application menu: the click that closes it may be read after it has gone.
-    controller_.pauseTransiencyMonitor(shown ? -1 : AppMenus::closingPauseSeconds);
+    controller_.slides.monitor().pause(shown ? -1 : AppMenus::closingPauseSeconds);
 }
 
 } // namespace tav

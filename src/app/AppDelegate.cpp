@@ -7,7 +7,7 @@
 namespace tav {
 
 void AppDelegate::openSchemeURL(const std::vector<std::string>& uris) {
-    if (auto request = parseSchemeURL(uris)) controller_.openPad(request->domainID, request->address, true);
+    if (auto request = parseSchemeURL(uris)) controller_.workspaces.openPad(request->domainID, request->address, true);
 }
 
 void AppDelegate::handleReopen() {
@@ -15,7 +15,7 @@ void AppDelegate::handleReopen() {
         store_.setHideStatusIcon(false);
         shell_.updateStatusItem();
     }
-    controller_.slideInCurrentWorkspace();
+    controller_.slides.slideInCurrentWorkspace();
 }
 
 } // namespace tav

@@ -12,13 +12,13 @@ AppMenuActions::AppMenuActions(AppController& controller, AppShell& shell, DataS
     : controller_(controller), shell_(shell), store_(store), updates_(updates), about_(about),
       hooks_(std::move(hooks)) {}
 
-void AppMenuActions::slideInCurrentWorkspace() { controller_.slideInCurrentWorkspace(); }
-void AppMenuActions::slideOut() { controller_.slideOut(); }
-void AppMenuActions::showWorkspace(const std::string& workspaceID) { controller_.showWorkspace(workspaceID); }
+void AppMenuActions::slideInCurrentWorkspace() { controller_.slides.slideInCurrentWorkspace(); }
+void AppMenuActions::slideOut() { controller_.slides.slideOut(); }
+void AppMenuActions::showWorkspace(const std::string& workspaceID) { controller_.slides.showWorkspace(workspaceID); }
 // The program's quit runs the controller's own termination on the way out.
 void AppMenuActions::terminate() { run(hooks_.quit); }
 
-void AppMenuActions::setPadTriggerPlace(PadTriggerPlace place) { controller_.setPadTriggerPlace(place); }
+void AppMenuActions::setPadTriggerPlace(PadTriggerPlace place) { controller_.settings.setPadTriggerPlace(place); }
 
 void AppMenuActions::rebuildAndShowTrackers() {
     shell_.rebuildTrackers();
@@ -30,13 +30,13 @@ void AppMenuActions::removeStatusItem() { shell_.updateStatusItem(); }
 void AppMenuActions::ensureStatusItem() { shell_.updateStatusItem(); }
 
 void AppMenuActions::updateMuteOfAllPads() {
-    const auto pads = controller_.pads();
+    const auto pads = controller_.parts().live.all();
     for (const auto& pad : pads)
         pad->updateMute();
 }
 
 void AppMenuActions::reloadAllPads() {
-    const auto pads = controller_.pads();
+    const auto pads = controller_.parts().live.all();
     for (const auto& pad : pads)
         pad->reload();
 }

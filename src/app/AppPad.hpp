@@ -10,6 +10,9 @@
 
 namespace tav {
 
+class Pad;
+class PadController;
+
 class AppPad {
   public:
     virtual ~AppPad() = default;
@@ -58,16 +61,21 @@ class AppPad {
     virtual void scheduleReload() = 0;
     // Redraws in the light or dark form of the current system appearance.
     virtual void applyAppearance() = 0;
+    // The real controller and its window, for the parts that work on them; none without a display.
+    virtual std::shared_ptr<PadController> controller() const = 0;
+    virtual Pad* window() const = 0;
 };
 
-// Makes the controller for a stored record and sets it up (window, content, first load).
+// Makes the controller for a stored record, lists it in the live pads and sets it up (window, content, first
+// load); its set-up already finds it there.
 class AppPadFactory {
   public:
     virtual ~AppPadFactory() = default;
     // `makeContent`: the content of a pad opened for a page's new window, which the engine loads itself.
     virtual std::shared_ptr<AppPad> makePad(const std::string& padID, bool isMainPad, PadContentMaker makeContent) = 0;
     // A controller of the given kind that takes over the old one's window content, running page and all,
-    // without reloading it. The old controller is left to its caller to close; null when it has no content.
+    // without reloading it; listed last. The old controller is left to its caller to replace and close; null
+    // when it has no content.
     virtual std::shared_ptr<AppPad> adoptPad(const AppPad& old, bool isMainPad) = 0;
 };
 

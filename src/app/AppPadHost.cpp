@@ -40,7 +40,7 @@ AppPadHost::AppPadHost(AppController& app, AppShell& shell, SidebarController& s
     }
     // GTK closes the menu before the chosen item runs, so the binding is dropped one turn later.
     padMenu_.signal_deactivate().connect([this] {
-        app_.pauseTransiencyMonitor(AppMenus::closingPauseSeconds);
+        app_.slides.monitor().pause(AppMenus::closingPauseSeconds);
         unbindLater_.disconnect();
         unbindLater_ = Glib::signal_idle().connect([this, closing = bound_] {
             if (bound_ == closing) unbindPadMenu();
@@ -79,13 +79,13 @@ void AppPadHost::popUpPadMenu(PadMenuBinding binding) {
         };
     }
     // A click on the menu is a click outside the pads: keep it from sliding them out.
-    app_.pauseTransiencyMonitor(-1);
+    app_.slides.monitor().pause(-1);
     MenuPopup::applyLook(padMenu_, isDarkTheme());
     padMenu_.popup_at_pointer(nullptr);
     // A menu that could not show (no pointer grab) never closes either.
     if (!padMenu_.get_visible()) {
         unbindPadMenu();
-        app_.resumeTransiencyMonitor(0);
+        app_.slides.monitor().resume(0);
     }
 }
 
@@ -97,23 +97,25 @@ void AppPadHost::unbindPadMenu() {
 bool AppPadHost::anyPadInFullscreen() const { return live_.anyInFullscreen(); }
 
 std::optional<PadScreen> AppPadHost::currMainScreen() const {
-    if (!app_.currMainScreen()) return std::nullopt;
+    if (!app_.slides.currMainScreen()) return std::nullopt;
     for (const auto& screen : screens_.screens())
-        if (screen.number == *app_.currMainScreen()) return screen;
+        if (screen.number == *app_.slides.currMainScreen()) return screen;
     return std::nullopt;
 }
 
-void AppPadHost::setCurrMainScreen(const PadScreen& screen) { app_.setCurrMainScreen(screen.number); }
-void AppPadHost::closePad(const std::string& padID, bool closeWorkspace) { app_.closePad(padID, closeWorkspace); }
-bool AppPadHost::handlePadShortcut(const PadKeyEvent& event) { return app_.handlePadShortcut(event); }
-bool AppPadHost::setWorkspaceOffloaded(const std::string& workspaceID) {
-    return app_.setWorkspaceOffloaded(workspaceID);
+void AppPadHost::setCurrMainScreen(const PadScreen& screen) { app_.slides.setCurrMainScreen(screen.number); }
+void AppPadHost::closePad(const std::string& padID, bool closeWorkspace) {
+    app_.workspaces.closePad(padID, closeWorkspace);
 }
-void AppPadHost::turnIntoMainPad(const std::string& padID) { app_.turnIntoMainPad(padID); }
+bool AppPadHost::handlePadShortcut(const PadKeyEvent& event) { return app_.hotKeys.handlePadShortcut(event); }
+bool AppPadHost::setWorkspaceOffloaded(const std::string& workspaceID) {
+    return app_.workspaces.setWorkspaceOffloaded(workspaceID);
+}
+void AppPadHost::turnIntoMainPad(const std::string& padID) { app_.workspaces.turnIntoMainPad(padID); }
 
 void AppPadHost::armClickOutsideMonitor() {
-    app_.cancelLoseFocusAction();
-    app_.startFocusMonitor();
+    app_.slides.monitor().cancelLoseFocusAction();
+    app_.slides.monitor().start();
 }
 
 void AppPadHost::showTrackers() { shell_.showTrackers(); }
@@ -140,7 +142,7 @@ bool AppPadHost::isAppActive() const { return activation_.isActive(); }
 void AppPadHost::activateApp() { activation_.activate(); }
 void AppPadHost::deactivateApp() { activation_.deactivate(); }
 void AppPadHost::hideApp() { activation_.hide(); }
-std::uint32_t AppPadHost::userEventTime() const { return AppActivation::latestUserTime(app_.hotKeyTime()); }
+std::uint32_t AppPadHost::userEventTime() const { return AppActivation::latestUserTime(app_.hotKeys.hotKeyTime()); }
 
 void AppPadHost::openInBrowser(const std::string& url) {
     if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) return;

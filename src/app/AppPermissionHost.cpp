@@ -1,6 +1,6 @@
 #include "app/AppPermissionHost.hpp"
 
-#include "app/AppController.hpp"
+#include "app/Slides.hpp"
 #include "state/DataStore.hpp"
 #include "ui/PopupConfirmWindowController.hpp"
 
@@ -12,10 +12,7 @@ bool AppPermissionHost::isFocusedWorkspace(const std::string& workspaceID) const
 
 bool AppPermissionHost::padsSlidOut() const { return store_.globalPrefs().mainState == PadState::Minimized; }
 
-void AppPermissionHost::slideInCurrentWorkspace() { controller_.slideInCurrentWorkspace(); }
-
-void AppPermissionHost::pauseTransiencyMonitor(double seconds) { controller_.pauseTransiencyMonitor(seconds); }
-void AppPermissionHost::resumeTransiencyMonitor(double seconds) { controller_.resumeTransiencyMonitor(seconds); }
+void AppPermissionHost::slideInCurrentWorkspace() { slides_.slideInCurrentWorkspace(); }
 
 void AppPermissionHost::askLocationPermission(const std::string& padID, const std::string& origin,
                                               const std::string& message, Reply reply) {

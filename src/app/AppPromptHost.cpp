@@ -1,6 +1,6 @@
 #include "app/AppPromptHost.hpp"
 
-#include "app/AppController.hpp"
+#include "app/Slides.hpp"
 #include "recipes/IconStore.hpp"
 #include "recipes/WorkspaceIconImage.hpp"
 #include "state/DataStore.hpp"
@@ -9,12 +9,8 @@ namespace tav {
 
 void AppPromptHost::showWorkspaceOfPad(const std::string& padID) {
     auto pad = store_.padInfos().find(padID);
-    if (pad != store_.padInfos().end()) app_.showWorkspace(pad->second.workspaceID);
+    if (pad != store_.padInfos().end()) slides_.showWorkspace(pad->second.workspaceID);
 }
-
-void AppPromptHost::pauseTransiencyMonitor() { app_.pauseTransiencyMonitor(-1); }
-
-void AppPromptHost::resumeTransiencyMonitor(double seconds) { app_.resumeTransiencyMonitor(seconds); }
 
 Glib::RefPtr<Gdk::Pixbuf> AppPromptHost::workspaceIcon(const std::string& padID) {
     auto pad = store_.padInfos().find(padID);

@@ -1,26 +1,24 @@
 #pragma once
-// What save panels and page dialogs ask of the program: the pad's workspace in front, the click-outside
-// monitor held around them, and the workspace's icon.
+// What save panels and page dialogs ask of the program: the pad's workspace in front and the workspace's
+// icon.
 #include "web/dialogs/WebPromptHost.hpp"
 
 namespace tav {
 
-class AppController;
+class Slides;
 class DataStore;
 class IconStore;
 
 class AppPromptHost final : public WebPromptHost {
   public:
-    AppPromptHost(AppController& app, const DataStore& store, IconStore& icons)
-        : app_(app), store_(store), icons_(icons) {}
+    AppPromptHost(Slides& slides, const DataStore& store, IconStore& icons)
+        : slides_(slides), store_(store), icons_(icons) {}
 
     void showWorkspaceOfPad(const std::string& padID) override;
-    void pauseTransiencyMonitor() override;
-    void resumeTransiencyMonitor(double seconds) override;
     Glib::RefPtr<Gdk::Pixbuf> workspaceIcon(const std::string& padID) override;
 
   private:
-    AppController& app_;
+    Slides& slides_;
     const DataStore& store_;
     IconStore& icons_;
 };

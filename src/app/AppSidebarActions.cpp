@@ -11,12 +11,12 @@ AppSidebarActions::AppSidebarActions(AppController& controller, DataStore& store
     : controller_(controller), store_(store), windows_(std::move(windows)), menu_(std::move(menu)),
       settingsPanel_(settingsPanel) {}
 
-void AppSidebarActions::showWorkspace(const std::string& workspaceID) { controller_.showWorkspace(workspaceID); }
+void AppSidebarActions::showWorkspace(const std::string& workspaceID) { controller_.slides.showWorkspace(workspaceID); }
 
 bool AppSidebarActions::isMainPadShown(const std::string& workspaceID) {
     const auto main = store_.mainPad(workspaceID);
     if (!main) return false;
-    const auto pad = controller_.padController(main->padID);
+    const auto pad = controller_.parts().live.pad(main->padID);
     return pad && !pad->closed() && pad->isMainPad() && pad->shown();
 }
 
@@ -40,7 +40,7 @@ bool AppSidebarActions::showMainMenu(Gtk::Widget& anchor, std::function<void()> 
     return menu_ && menu_(anchor, std::move(onClosed));
 }
 
-void AppSidebarActions::slideOut() { controller_.slideOut(); }
+void AppSidebarActions::slideOut() { controller_.slides.slideOut(); }
 
 bool AppSidebarActions::settingsPanelShown() { return settingsPanel_.menuShown(); }
 

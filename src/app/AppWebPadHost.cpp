@@ -10,11 +10,13 @@
 
 namespace tav {
 
-void AppWebPadHost::closePad(const std::string& padID, bool closeWorkspace) { app_.closePad(padID, closeWorkspace); }
+void AppWebPadHost::closePad(const std::string& padID, bool closeWorkspace) {
+    app_.workspaces.closePad(padID, closeWorkspace);
+}
 
 bool AppWebPadHost::openSubPad(const std::string& parentPadID, const std::string& domainID, const std::string& url,
                                std::optional<Rect> frame, PadContentMaker makeContent) {
-    return app_.openSubPad(parentPadID, domainID, url, frame, std::move(makeContent)) != nullptr;
+    return app_.workspaces.openSubPad(parentPadID, domainID, url, frame, std::move(makeContent)) != nullptr;
 }
 
 void AppWebPadHost::applyRequestedFrame(const std::string& padID, const std::string& openerPadID,
@@ -26,11 +28,11 @@ void AppWebPadHost::applyRequestedFrame(const std::string& padID, const std::str
     if (!screen && !screens.empty()) screen = screens.front();
     if (!screen) return;
     const Rect frame = requestedPadFrame(pageFrame, *screen, GdkScreenSource::primaryGeometry());
-    if (frame != Rect{}) app_.applyRequestedFrame(padID, frame);
+    if (frame != Rect{}) app_.workspaces.applyRequestedFrame(padID, frame);
 }
 
 void AppWebPadHost::updatePadInfo(const std::string& padID, const std::string& iconURL, bool primary) {
-    app_.updatePadInfo(padID, iconURL, primary);
+    app_.workspaces.updatePadInfo(padID, iconURL, primary);
 }
 
 void AppWebPadHost::padLoadFinished(const std::string& padID) {
@@ -40,16 +42,16 @@ void AppWebPadHost::padLoadFinished(const std::string& padID) {
         // The page's own minimum width is gone with it; a recipe's stays.
         pad->updateMinWidth(0);
     }
-    app_.pageLoadEnded(padID);
+    app_.workspaces.pageLoadEnded(padID);
 }
 
 void AppWebPadHost::padLoadFailed(const std::string& padID) {
     if (auto pad = live_.find(padID)) pad->errored = true;
-    app_.pageLoadEnded(padID);
+    app_.workspaces.pageLoadEnded(padID);
 }
 
 void AppWebPadHost::padAddressChanged(const std::string& padID, const std::string& url) {
-    app_.padURLChanged(padID, url);
+    app_.workspaces.padURLChanged(padID, url);
 }
 
 void AppWebPadHost::setPadZoom(const std::string& padID, double zoom) {
@@ -59,7 +61,7 @@ void AppWebPadHost::setPadZoom(const std::string& padID, double zoom) {
     pad->applyZoom();
 }
 
-void AppWebPadHost::setFreeze(bool freeze) { app_.freeze = freeze; }
+void AppWebPadHost::setFreeze(bool freeze) { app_.slides.freeze = freeze; }
 
 void AppWebPadHost::goHome(const std::string& padID) {
     const auto asking = live_.find(padID);
@@ -73,11 +75,13 @@ void AppWebPadHost::openCurrPageInExternalBrowser(const std::string& padID) {
 }
 
 void AppWebPadHost::setPadFullscreen(const std::string& padID, bool inFullscreen) {
-    app_.setPadFullscreen(padID, inFullscreen);
+    app_.workspaces.setPadFullscreen(padID, inFullscreen);
 }
 
-void AppWebPadHost::scheduleLoseFocusAction() { app_.scheduleLoseFocusAction(); }
+void AppWebPadHost::scheduleLoseFocusAction() { app_.slides.monitor().scheduleLoseFocusAction(); }
 
-void AppWebPadHost::openPad(const std::string& domainID, const std::string& url) { app_.openPad(domainID, url, true); }
+void AppWebPadHost::openPad(const std::string& domainID, const std::string& url) {
+    app_.workspaces.openPad(domainID, url, true);
+}
 
 } // namespace tav

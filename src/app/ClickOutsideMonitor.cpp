@@ -76,6 +76,11 @@ void ClickOutsideMonitor::resume(double seconds) {
     paused_ = false;
 }
 
+void ClickOutsideMonitor::restart() {
+    cancelLoseFocusAction();
+    start();
+}
+
 void ClickOutsideMonitor::handleOutsideClick(const GlobalPointerMonitor::Event& event) {
     if (paused_) return;
     if (ignoreEvents && ignoreEvents()) return;

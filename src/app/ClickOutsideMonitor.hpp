@@ -4,6 +4,7 @@
 // apart from the installed monitor: installing clears it, and a delayed resume ends whatever pause holds.
 #include "app/OutsideClickClassifier.hpp"
 #include "platform/GlobalPointerMonitor.hpp"
+#include "platform/OutsideClickPause.hpp"
 #include "platform/Scheduler.hpp"
 
 #include <functional>
@@ -12,12 +13,12 @@
 
 namespace tav {
 
-class ClickOutsideMonitor {
+class ClickOutsideMonitor final : public OutsideClickPause {
   public:
     static constexpr double loseFocusDelaySeconds = 0.02;
 
     ClickOutsideMonitor(GlobalPointerMonitor& monitor, Scheduler& scheduler);
-    ~ClickOutsideMonitor();
+    ~ClickOutsideMonitor() override;
     ClickOutsideMonitor(const ClickOutsideMonitor&) = delete;
     ClickOutsideMonitor& operator=(const ClickOutsideMonitor&) = delete;
 
@@ -38,8 +39,9 @@ class ClickOutsideMonitor {
     // When a fired lose-focus action last acted (it clears the timer exactly when it slid the pads out).
     std::optional<double> lastLoseFocusSlideOut() const { return lastLoseFocusSlideOut_; }
 
-    void pause(double seconds);
-    void resume(double seconds);
+    void pause(double seconds) override;
+    void resume(double seconds) override;
+    void restart() override;
     bool isPaused() const { return paused_; }
 
     void handleOutsideClick(const GlobalPointerMonitor::Event& event);

@@ -14,19 +14,16 @@ std::shared_ptr<AppPad> makeController(const PadServices& services, LivePads& li
                                        const std::function<void(PadController&)>& setUp) {
     auto surface = std::make_unique<GtkPadSurface>();
     Pad& window = surface->window();
-    // The adapter reads the id, so it is made after the set-up; the main pad is kept as what it is.
-    std::shared_ptr<PadControllerMain> main;
-    std::shared_ptr<PadControllerSub> sub;
     std::shared_ptr<PadController> controller;
     if (isMainPad)
-        controller = main = std::make_shared<PadControllerMain>(services, std::move(surface));
+        controller = std::make_shared<PadControllerMain>(services, std::move(surface));
     else
-        controller = sub = std::make_shared<PadControllerSub>(services, std::move(surface));
-    // Known before the set-up, which already asks for the window (the sidebar moves into it).
-    live.add(controller, window);
+        controller = std::make_shared<PadControllerSub>(services, std::move(surface));
+    auto adapter = std::make_shared<PadAdapter>(controller, window);
+    // Listed before the set-up, which already asks for the window (the sidebar moves into it).
+    live.add(adapter);
     setUp(*controller);
-    if (isMainPad) return std::make_shared<PadAdapter>(main);
-    return std::make_shared<PadAdapter>(sub);
+    return adapter;
 }
 } // namespace
 
@@ -37,9 +34,8 @@ std::shared_ptr<AppPad> DesktopPadFactory::makePad(const std::string& padID, boo
 }
 
 std::shared_ptr<AppPad> DesktopPadFactory::adoptPad(const AppPad& old, bool isMainPad) {
-    // Looked up before the new one joins the live pads under the same id.
-    const auto previous = live_.find(old.padID());
-    if (!previous || !previous->content()) return nullptr;
+    const auto previous = old.controller();
+    if (!previous || previous->closed || !previous->content()) return nullptr;
     return makeController(services_, live_, isMainPad,
                           [&](PadController& controller) { controller.adoptContent(*previous); });
 }

@@ -1,8 +1,8 @@
 #include "app/DesktopShell.hpp"
 
 #include "app/AppController.hpp"
-#include "app/MouseScreenTrackerController.hpp"
-#include "app/StatusItemHelper.hpp"
+#include "app/status/StatusItemHelper.hpp"
+#include "app/trackers/MouseScreenTrackerController.hpp"
 #include "platform/DesktopStatusItem.hpp"
 #include "platform/ScreenSpace.hpp"
 #include "platform/X11EventConnection.hpp"
@@ -26,35 +26,21 @@ struct DesktopShell::Impl {
     X11TrackerWindows windows;
     MouseScreenTrackerController trackers;
     StatusItemHelper status;
-    std::function<bool(std::function<void()>)> statusMenu;
 };
 
-DesktopShell::DesktopShell(DataStore& store, Scheduler& scheduler, SidebarController& sidebar, IconStore& icons,
-                           NotificationsWindowController& notificationsWindow, X11EventConnection& connection)
-    : impl_(std::make_unique<Impl>(*this, store, scheduler, connection)), store_(store), sidebar_(sidebar),
-      icons_(icons), notificationsWindow_(notificationsWindow), scheduler_(scheduler) {}
-
-DesktopShell::~DesktopShell() = default;
-
-void DesktopShell::connect(AppController& controller, MainScreens& screens, ClickOutsideMonitor& monitor) {
-    controller_ = &controller;
-    screens_ = &screens;
-    impl_->status.setClickOutsideMonitor(&monitor);
+DesktopShell::DesktopShell(Parts parts)
+    : impl_(std::make_unique<Impl>(*this, parts.store, parts.scheduler, parts.connection)), store_(parts.store),
+      sidebar_(parts.sidebar), icons_(parts.icons), notificationsWindow_(parts.notificationsWindow),
+      controller_(parts.controller), screens_(parts.screens), scheduler_(parts.scheduler) {
+    impl_->status.setClickOutsideMonitor(&parts.monitor);
     impl_->status.setHooks({
         .slideInCurrentWorkspace = [this] { slideInCurrentWorkspace(); },
         .slideOut = [this] { slideOut(); },
-        .popUpMenu =
-            [this](std::function<void()> closed) {
-                if (impl_->statusMenu) return impl_->statusMenu(std::move(closed));
-                if (closed) closed();
-                return false;
-            },
+        .popUpMenu = std::move(parts.statusMenu),
     });
 }
 
-void DesktopShell::setStatusMenu(std::function<bool(std::function<void()>)> popUp) {
-    impl_->statusMenu = std::move(popUp);
-}
+DesktopShell::~DesktopShell() = default;
 
 void DesktopShell::updateStatusItem() { impl_->status.updateStatusItem(); }
 
@@ -129,17 +115,9 @@ bool DesktopShell::followsScreen() const {
 bool DesktopShell::isSlidIn() const { return store_.globalPrefs().mainState == PadState::Normal; }
 int DesktopShell::mainPosition() const { return int(store_.globalPrefs().mainPosition.rawValue); }
 void DesktopShell::setMainPosition(int position) { store_.setMainPosition(PadPosition(position)); }
-std::optional<std::uint32_t> DesktopShell::currMainScreen() const {
-    return controller_ ? controller_->currMainScreen() : std::nullopt;
-}
-std::optional<std::string> DesktopShell::dockOrientation() const {
-    return screens_ ? screens_->dockOrientation() : std::nullopt;
-}
-void DesktopShell::slideInCurrentWorkspace() {
-    if (controller_) controller_->slideInCurrentWorkspace();
-}
-void DesktopShell::slideOut() {
-    if (controller_) controller_->slideOut();
-}
+std::optional<std::uint32_t> DesktopShell::currMainScreen() const { return controller_.slides.currMainScreen(); }
+std::optional<std::string> DesktopShell::dockOrientation() const { return screens_.dockOrientation(); }
+void DesktopShell::slideInCurrentWorkspace() { controller_.slides.slideInCurrentWorkspace(); }
+void DesktopShell::slideOut() { controller_.slides.slideOut(); }
 
 } // namespace tav

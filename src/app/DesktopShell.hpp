@@ -2,7 +2,7 @@
 // The parts around the pads on the desktop: the edge trackers (with the preferences they obey) and the
 // status item, the sidebar and the notifications list.
 #include "app/AppShell.hpp"
-#include "app/MouseScreenTrackerHost.hpp"
+#include "app/trackers/MouseScreenTrackerHost.hpp"
 #include "platform/Scheduler.hpp"
 
 #include <functional>
@@ -22,13 +22,24 @@ class X11EventConnection;
 
 class DesktopShell final : public AppShell, public MouseScreenTrackerHost {
   public:
-    DesktopShell(DataStore& store, Scheduler& scheduler, SidebarController& sidebar, IconStore& icons,
-                 NotificationsWindowController& notificationsWindow, X11EventConnection& connection);
-    ~DesktopShell() override;
-
-    void connect(AppController& controller, MainScreens& screens, ClickOutsideMonitor& monitor);
     // Pops the status item's menu; `closed` runs once it is gone. False when nothing showed.
-    void setStatusMenu(std::function<bool(std::function<void()> closed)> popUp);
+    using StatusMenu = std::function<bool(std::function<void()> closed)>;
+
+    struct Parts {
+        DataStore& store;
+        Scheduler& scheduler;
+        SidebarController& sidebar;
+        IconStore& icons;
+        NotificationsWindowController& notificationsWindow;
+        X11EventConnection& connection;
+        // Used once the program runs: the slides the trackers and the status item ask for.
+        AppController& controller;
+        MainScreens& screens;
+        ClickOutsideMonitor& monitor;
+        StatusMenu statusMenu;
+    };
+    explicit DesktopShell(Parts parts);
+    ~DesktopShell() override;
     const NotificationsWindowController& notificationsWindow() const { return notificationsWindow_; }
 
     // AppShell
@@ -74,8 +85,8 @@ class DesktopShell final : public AppShell, public MouseScreenTrackerHost {
     SidebarController& sidebar_;
     IconStore& icons_;
     NotificationsWindowController& notificationsWindow_;
-    AppController* controller_ = nullptr;
-    MainScreens* screens_ = nullptr;
+    AppController& controller_;
+    MainScreens& screens_;
     Scheduler& scheduler_;
     TimerHandle trim_;
 };

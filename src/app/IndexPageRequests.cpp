@@ -15,39 +15,41 @@
 namespace tav {
 
 void IndexPageRequests::openWorkspace(const std::string& domainID, const std::string& url) {
-    parts_.app.openPad(domainID, url, true);
+    parts_.app.workspaces.openPad(domainID, url, true);
 }
 void IndexPageRequests::addFavorite(const std::string& domainID, const std::string& url) {
-    parts_.app.addFavoriteRecipe(domainID, url);
+    parts_.app.favourites.addFavoriteRecipe(domainID, url);
 }
-void IndexPageRequests::removeFavorite(const std::string& domainID) { parts_.app.removeFavoriteRecipe(domainID); }
+void IndexPageRequests::removeFavorite(const std::string& domainID) {
+    parts_.app.favourites.removeFavoriteRecipe(domainID);
+}
 void IndexPageRequests::updateFavorite(const std::string& domainID, const std::string& title, const std::string& url,
                                        const std::string& icon) {
-    parts_.app.updateFavoriteRecipe(domainID, title, url, icon);
+    parts_.app.favourites.updateFavoriteRecipe(domainID, title, url, icon);
 }
 
 void IndexPageRequests::openLocalFile() {
     AppController& app = parts_.app;
-    app.pauseTransiencyMonitor(-1);
+    app.slides.monitor().pause(-1);
     const std::string indexPadID = parts_.store.indexPagePadID();
     Pad* window = parts_.livePads.window(indexPadID);
     if (window) window->set_urgency_hint(true);
     LocalFileChooser::open(window, Consts::supportedFileExtensions(),
                            [&app, &livePads = parts_.livePads, indexPadID](std::optional<std::string> uri) {
                                if (Pad* shown = livePads.window(indexPadID)) shown->set_urgency_hint(false);
-                               app.resumeTransiencyMonitor(0);
-                               if (uri) app.openPad(LocalFileChooser::domainIDForFile(*uri), *uri, true);
+                               app.slides.monitor().resume(0);
+                               if (uri) app.workspaces.openPad(LocalFileChooser::domainIDForFile(*uri), *uri, true);
                            });
 }
 
 void IndexPageRequests::popUp(std::shared_ptr<Gtk::Menu> menu) {
     AppController& app = parts_.app;
-    app.pauseTransiencyMonitor(-1);
-    MenuPopup::popUp(std::move(menu), MenuPlacement::belowPointer(), [&app] { app.resumeTransiencyMonitor(0); });
+    app.slides.monitor().pause(-1);
+    MenuPopup::popUp(std::move(menu), MenuPlacement::belowPointer(), [&app] { app.slides.monitor().resume(0); });
 }
 
 void IndexPageRequests::toggleSearchEngineMenu() {
-    auto menu = std::make_shared<SearchEngineMenu>(parts_.store, parts_.app, parts_.imageDir);
+    auto menu = std::make_shared<SearchEngineMenu>(parts_.store, parts_.app.favourites, parts_.imageDir);
     menu->rebuild(availableSearchEngines());
     popUp(std::move(menu));
 }
@@ -56,7 +58,7 @@ void IndexPageRequests::toggleSearchEngineMenu() {
 void IndexPageRequests::popAddCustomRecipe() {}
 
 void IndexPageRequests::popupEditRecipeMenu(const std::string& domainID) {
-    popUp(std::make_shared<EditRecipeMenu>(domainID, parts_.favouritePanel, parts_.app));
+    popUp(std::make_shared<EditRecipeMenu>(domainID, parts_.favouritePanel, parts_.app.favourites));
 }
 
 void IndexPageRequests::quit() {
@@ -65,8 +67,8 @@ void IndexPageRequests::quit() {
 
 void IndexPageRequests::showPreferencesMenu() {
     AppController& app = parts_.app;
-    app.pauseTransiencyMonitor(-1);
-    parts_.menus.popUp(false, [&app] { app.resumeTransiencyMonitor(0); });
+    app.slides.monitor().pause(-1);
+    parts_.menus.popUp(false, [&app] { app.slides.monitor().resume(0); });
 }
 
 } // namespace tav

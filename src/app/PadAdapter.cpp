@@ -1,13 +1,13 @@
 #include "app/PadAdapter.hpp"
 
 #include "controls/ThemeHelper.hpp"
-#include "pads/PadControllerMain.hpp"
-#include "pads/PadControllerSub.hpp"
+#include "pads/PadController.hpp"
 
 namespace tav {
 
-PadAdapter::PadAdapter(std::shared_ptr<PadControllerMain> main) : pad_(main), main_(main), id_(pad_->padID()) {}
-PadAdapter::PadAdapter(std::shared_ptr<PadControllerSub> sub) : pad_(sub), sub_(sub), id_(pad_->padID()) {}
+PadAdapter::PadAdapter(std::shared_ptr<PadController> pad, Pad& window) : pad_(std::move(pad)), window_(&window) {}
+
+const std::string& PadAdapter::padID() const { return pad_->padID(); }
 
 bool PadAdapter::isMainPad() const { return pad_->isMainPad(); }
 bool PadAdapter::shown() const { return pad_->shown; }
@@ -41,17 +41,18 @@ void PadAdapter::injectIndexPagePrefs(const std::string& script) {
 }
 
 void PadAdapter::slideIn(bool animated) {
-    if (main_ && !main_->closed) main_->slideIn(animated);
+    if (!pad_->closed) pad_->slideIn(animated);
 }
 void PadAdapter::slide(bool animated) {
-    if (main_ && !main_->closed) main_->slide(animated);
+    if (!pad_->closed) pad_->slide(animated);
 }
+// A sub pad lays itself out from its own frame; only the main pad follows the edge.
 void PadAdapter::layoutPad(bool animated) {
-    if (main_ && !main_->closed) main_->layoutPad(animated);
+    if (pad_->isMainPad() && !pad_->closed) pad_->layoutPad(animated);
 }
 
 void PadAdapter::applyFrame(bool animated) {
-    if (sub_ && !sub_->closed) sub_->applyFrame(animated);
+    if (!pad_->closed) pad_->applyFrame(animated);
 }
 
 void PadAdapter::setFullscreen(bool on) { pad_->isFullscreen = on; }
@@ -62,7 +63,7 @@ void PadAdapter::notificationClicked(std::uint64_t id, bool isShim) {
 
 void PadAdapter::setUpContent(bool keepPadView) {
     if (pad_->closed || !pad_->pad()) return;
-    pad_->setup(id_, keepPadView ? pad_->pad()->padView() : nullptr);
+    pad_->setup(pad_->padID(), keepPadView ? pad_->pad()->padView() : nullptr);
 }
 
 void PadAdapter::setLoadState(bool loaded, bool errored) {

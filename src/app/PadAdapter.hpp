@@ -1,6 +1,5 @@
 #pragma once
-// A real pad controller behind the application controller's pad interface. Made knowing the controller's
-// kind, so sliding and sub pad frames reach the kind's own calls without asking its type.
+// A real pad controller behind the application controller's pad interface.
 #include "app/AppPad.hpp"
 
 #include <memory>
@@ -9,15 +8,13 @@
 namespace tav {
 
 class PadController;
-class PadControllerMain;
-class PadControllerSub;
 
 class PadAdapter final : public AppPad {
   public:
-    explicit PadAdapter(std::shared_ptr<PadControllerMain> main);
-    explicit PadAdapter(std::shared_ptr<PadControllerSub> sub);
+    PadAdapter(std::shared_ptr<PadController> pad, Pad& window);
 
-    const std::string& padID() const override { return id_; }
+    // The controller's own, set by its set-up.
+    const std::string& padID() const override;
     bool isMainPad() const override;
     bool shown() const override;
     bool loaded() const override;
@@ -45,12 +42,12 @@ class PadAdapter final : public AppPad {
     bool isFullscreen() const override;
     void scheduleReload() override;
     void applyAppearance() override;
+    std::shared_ptr<PadController> controller() const override { return pad_; }
+    Pad* window() const override { return window_; }
 
   private:
     std::shared_ptr<PadController> pad_;
-    std::shared_ptr<PadControllerMain> main_;
-    std::shared_ptr<PadControllerSub> sub_;
-    std::string id_;
+    Pad* window_;
 };
 
 } // namespace tav

@@ -92,18 +92,19 @@ Program::Program(std::function<void()> quit)
       icons(resources::path("images"), iconSources(store, recipes, notes), &iconFetcher),
       sidebar({store, notes, icons, workspaceTooltip(recipes, store)}), notificationsWindow(store, notes),
       relauncher(spawner), hotKeys(connection),
-      shell(store, scheduler, sidebar, icons, notificationsWindow, connection), mainScreens(screenSource),
-      padRecipes(recipes, store), padMenu(makePadMenu()),
+      shell({store, scheduler, sidebar, icons, notificationsWindow, connection, controller, mainScreens, monitor,
+             [this](std::function<void()> closed) { return menus.popUp(true, std::move(closed)); }}),
+      mainScreens(screenSource), padRecipes(recipes, store), padMenu(makePadMenu()),
       updates({scheduler, alerts, opener,
                [](const std::string& feed) { return std::make_unique<SoupUpdateChecker>(feed, TAV_VERSION); }},
               defaults.stringOrEmpty(defaults_keys::kServiceBaseURL), TAV_VERSION),
       about(scheduler), usage(store, defaults.stringOrEmpty(defaults_keys::kAnalyticsAppID)),
       timing(store, workspaceTooltip(recipes, store)), externalQuery([this] { return timing.answer(); }),
       steps(recipes, store, *padMenu, updates, usage, externalQuery, observers), pointer(connection),
-      monitor(pointer, scheduler), missionControl(connection), geolocatorHost(controller),
-      geolocator(locationSource, geolocatorHost), engineGeolocation(geolocator, scheduler),
+      monitor(pointer, scheduler), missionControl(connection), geolocator(locationSource, monitor),
+      engineGeolocation(geolocator, scheduler),
       controller({store, scheduler, padFactory, padRecipes, shell, notes, monitor, mainScreens, steps, hotKeys,
-                  missionControl}),
+                  missionControl, livePads}),
       observers(controller, connection),
       padHost(controller, shell, sidebar, livePads, screenSource, activation, *padMenu,
               [this](std::function<void()> closed) {
@@ -111,18 +112,18 @@ Program::Program(std::function<void()> quit)
                   if (configMenu.menuShown()) configMenu.hide(true);
                   return menus.popUp(false, std::move(closed), MenuPlacement::besideSideStrip());
               }),
-      webPadHost(controller, store, livePads, screenSource), favouritePanel(store, controller),
+      webPadHost(controller, store, livePads, screenSource), favouritePanel(store, controller.favourites),
       indexPageRequests({controller, store, livePads, favouritePanel, menus, resources::path("images"), quit}),
       webRecords(store, recipes),
-      prompt(controller, promptPlace(store),
+      prompt(controller.settings, promptPlace(store),
              [this] { return std::make_unique<PopupConfirmWindow>(icons, workspaceTooltip(recipes, store)); }),
-      permissionHost(controller, store, prompt), pagePermissions(webRecords, permissionHost, scheduler),
-      promptHost(controller, store, icons), downloads(promptHost, savePanel), downloadFailures(notifier),
-      engineDownloads(downloads, downloadFailures, PadViewRegistry::shared()),
+      permissionHost(controller.slides, store, prompt), pagePermissions(webRecords, permissionHost, monitor, scheduler),
+      promptHost(controller.slides, store, icons), downloads(promptHost, monitor, savePanel),
+      downloadFailures(notifier), engineDownloads(downloads, downloadFailures, PadViewRegistry::shared()),
       clientIdentities(paths::join(paths::appConfigDir(), "certificates")), offloadedViews(padStore, padHost),
       contents(WebPadEnvironment{webRecords, webPadHost, indexPageRequests, opener, engineDownloads, promptHost,
                                  pageDialogs, clientIdentities, indexPageURLIn(resources::directory()).value_or(""),
-                                 &controller, &pagePermissions, &engineGeolocation},
+                                 &controller.intake, &pagePermissions, &engineGeolocation},
                &offloadedViews),
       padStore(store, recipeSource(recipes)), padFactory({padStore, padHost, screenSource, contents}, livePads),
       delegate(controller, store, shell),
@@ -138,12 +139,12 @@ Program::Program(std::function<void()> quit)
           controller, store, [this](const std::string& padID) { return livePads.window(padID); },
           [this](Gtk::Widget&, std::function<void()> closed) { return menus.popUp(false, std::move(closed)); },
           configMenu),
-      shortcutWindow(store, controller, std::make_unique<ShortcutWindow>()),
+      shortcutWindow(store, controller.hotKeys, std::make_unique<ShortcutWindow>()),
       infoText(std::make_unique<InfoTextWindow>(resources::directory())),
       userAgentWindow(
           std::make_unique<UserAgentWindow>(), [this] { return store.globalPrefs().mainFrame; },
           [this](const std::string& workspaceID, const std::string& agent) {
-              controller.setUserAgent(workspaceID, agent);
+              controller.settings.setUserAgent(workspaceID, agent);
           }),
       configMenuHost(controller, store, livePads, padHost, shortcutWindow, userAgentWindow),
       configMenu(std::make_unique<ConfigMenuWindow>(
@@ -158,17 +159,15 @@ Program::Program(std::function<void()> quit)
              return lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
          },
          [this](const std::vector<std::string>& workspaceIDs) { saveWarning.workspacesKeptPrivate(workspaceIDs); }});
-    shell.connect(controller, mainScreens, monitor);
-    shell.setStatusMenu([this](std::function<void()> closed) { return menus.popUp(true, std::move(closed)); });
     sidebar.setActions(&sidebarActions);
-    controller.setNotifier(&notifier,
-                           [this](const std::string& workspaceID) { return notificationImage(icons, workspaceID); });
+    controller.intake.setNotifier(
+        &notifier, [this](const std::string& workspaceID) { return notificationImage(icons, workspaceID); });
 }
 
 Program::~Program() {
     // A pad's web view calls into the records, permissions and factories declared after the controller as it
     // goes: drop the pads while those still live.
-    controller.releasePads();
+    controller.workspaces.releasePads();
 }
 
 } // namespace tav

@@ -4,7 +4,6 @@
 #include "app/AppConfigMenuHost.hpp"
 #include "app/AppController.hpp"
 #include "app/AppDelegate.hpp"
-#include "app/AppGeolocatorHost.hpp"
 #include "app/AppMenus.hpp"
 #include "app/AppPadHost.hpp"
 #include "app/AppPermissionHost.hpp"
@@ -118,7 +117,6 @@ class Program {
     AppActivation activation;
     FreedesktopNotifier notifier{MainLoopScheduler::shared()}; // outlives the controller, which takes its clicks
     // Outlive the controller: its pads' views unsubscribe as they go.
-    AppGeolocatorHost geolocatorHost;
     GeoClueLocationSource locationSource;
     Geolocator geolocator;
     EngineGeolocation engineGeolocation;

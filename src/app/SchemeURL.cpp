@@ -1,5 +1,6 @@
 #include "app/SchemeURL.hpp"
 
+#include "platform/GOwned.hpp"
 #include "platform/Log.hpp"
 #include "platform/PrintableText.hpp"
 #include "platform/TextBound.hpp"
@@ -29,11 +30,10 @@ bool isHostName(const std::string& host) {
 
 std::optional<SchemeRequest> parse(const std::string& text) {
     GError* error = nullptr;
-    GUri* uri = g_uri_parse(text.c_str(), G_URI_FLAGS_ENCODED, &error);
-    if (!uri) {
-        g_clear_error(&error);
-        return std::nullopt;
-    }
+    const GBox<GUri, g_uri_unref> held(g_uri_parse(text.c_str(), G_URI_FLAGS_ENCODED, &error));
+    const GErrorBox failure(error);
+    GUri* uri = held.get();
+    if (!uri) return std::nullopt;
     std::optional<SchemeRequest> result;
     const char* scheme = g_uri_get_scheme(uri);
     const char* hostText = g_uri_get_host(uri);
@@ -42,13 +42,11 @@ std::optional<SchemeRequest> parse(const std::string& text) {
         std::string domainID = host.rfind("www.", 0) == 0 ? host.substr(4) : host;
         if (!domainID.empty()) {
             // No user information, and the port only when one was given.
-            gchar* rebuilt = g_uri_join(G_URI_FLAGS_ENCODED, "https", nullptr, host.c_str(), g_uri_get_port(uri),
-                                        g_uri_get_path(uri), g_uri_get_query(uri), g_uri_get_fragment(uri));
-            result = SchemeRequest{domainID, rebuilt};
-            g_free(rebuilt);
+            const GChars rebuilt(g_uri_join(G_URI_FLAGS_ENCODED, "https", nullptr, host.c_str(), g_uri_get_port(uri),
+                                            g_uri_get_path(uri), g_uri_get_query(uri), g_uri_get_fragment(uri)));
+            result = SchemeRequest{domainID, rebuilt.get()};
         }
     }
-    g_uri_unref(uri);
     return result;
 }
 

@@ -28,9 +28,14 @@ namespace {
 // GTK's own questions over the save panel ("Replace?", a name too long) and the print dialog run a main loop
 // of their own. Only a dialog no other stands over is answered: the one under it is still inside the call
 // that opened the loop.
+void freeWindowList(GList* windows) { g_list_free_full(windows, g_object_unref); }
+
 void closeInnermostDialogs() {
-    GList* windows = gtk_window_list_toplevels();
-    g_list_foreach(windows, reinterpret_cast<GFunc>(g_object_ref), nullptr);
+    // Each window held until the walk is over: answering one may destroy another.
+    const GBox<GList, freeWindowList> held(gtk_window_list_toplevels());
+    GList* windows = held.get();
+    for (GList* w = windows; w; w = w->next)
+        g_object_ref(w->data);
     std::set<GtkWindow*> covered;
     for (GList* w = windows; w; w = w->next)
         if (gtk_widget_get_visible(GTK_WIDGET(w->data)))
@@ -42,7 +47,6 @@ void closeInnermostDialogs() {
             gtk_dialog_response(GTK_DIALOG(window), GTK_RESPONSE_DELETE_EVENT);
         }
     }
-    g_list_free_full(windows, g_object_unref);
 }
 
 // The object path GApplication derives from its id.

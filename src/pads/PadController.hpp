@@ -67,6 +67,11 @@ class PadController : public std::enable_shared_from_this<PadController> {
     void reload();
     void applyZoom();
     virtual void layoutPad(bool animated);
+    // A main pad slides in or out at the screen edge; a sub pad has no edge and stays.
+    virtual void slideIn(bool animated) = 0;
+    virtual void slide(bool animated) = 0;
+    // A sub pad goes to the frame its record asks for; a main pad keeps its place at the edge.
+    virtual void applyFrame(bool animated) = 0;
     virtual void liveResizeStarted();
     virtual void windowMoved() {}
     virtual void moveEnded() { moving = false; }

@@ -20,8 +20,9 @@ class PadControllerMain : public PadController {
                PadContentMaker makeContent = nullptr) override;
     void close() override;
     void show(bool shown) override;
-    void slideIn(bool animated);
-    void slide(bool animated);
+    void slideIn(bool animated) override;
+    void slide(bool animated) override;
+    void applyFrame(bool) override {}
     void layoutPad(bool animated) override;
     void snapToEdge(bool animated);
     void fitMinWidth();

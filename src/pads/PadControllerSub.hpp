@@ -29,7 +29,9 @@ class PadControllerSub : public PadController {
                PadContentMaker makeContent = nullptr) override;
     void layoutChrome();
     void layoutPad(bool animated) override;
-    void applyFrame(bool animated);
+    void applyFrame(bool animated) override;
+    void slideIn(bool) override {}
+    void slide(bool) override {}
     // May store a default frame; the clamped result is not stored.
     Rect targetFrame();
     void saveFrame() override;

@@ -18,7 +18,7 @@
 
 namespace tav::test {
 
-class RecordingPromptHost : public WebPromptHost {
+class RecordingPromptHost : public WebPromptHost, public OutsideClickPause {
   public:
     std::vector<std::string> shown;
     int pauses = 0;
@@ -26,8 +26,9 @@ class RecordingPromptHost : public WebPromptHost {
     Glib::RefPtr<Gdk::Pixbuf> icon;
 
     void showWorkspaceOfPad(const std::string& padID) override { shown.push_back(padID); }
-    void pauseTransiencyMonitor() override { ++pauses; }
-    void resumeTransiencyMonitor(double) override { ++resumes; }
+    void pause(double) override { ++pauses; }
+    void resume(double) override { ++resumes; }
+    void restart() override {}
     Glib::RefPtr<Gdk::Pixbuf> workspaceIcon(const std::string&) override { return icon; }
 };
 
@@ -83,7 +84,7 @@ class NoClientIdentities : public ClientIdentities {
 struct TestPrompts {
     RecordingPromptHost host;
     ScriptedSavePanel panel;
-    DownloadManager manager{host, panel};
+    DownloadManager manager{host, host, panel};
     RecordingNotifier notifier;
     DownloadFailureNotice failures{notifier};
     EngineDownloads engine{manager, failures, PadViewRegistry::shared()};

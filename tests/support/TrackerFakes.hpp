@@ -1,7 +1,7 @@
 #pragma once
 // Fakes for the edge trackers' seams: preferences and slides that record, side-by-side screens, and
 // tracker windows whose pointer events the test sends.
-#include "app/MouseScreenTrackerHost.hpp"
+#include "app/trackers/MouseScreenTrackerHost.hpp"
 #include "platform/MonitorSource.hpp"
 #include "platform/ScreenSpace.hpp"
 #include "platform/TrackerWindows.hpp"

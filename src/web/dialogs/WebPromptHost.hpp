@@ -1,6 +1,6 @@
 #pragma once
-// What downloads and page dialogs ask of the program: the pad's workspace brought to the front, the
-// click-outside handling held while a panel is open, and the workspace's icon for a page's alert.
+// What downloads and page dialogs ask of the program: the pad's workspace brought to the front and the
+// workspace's icon for a page's alert.
 #include <gdkmm/pixbuf.h>
 
 #include <string>
@@ -12,9 +12,6 @@ class WebPromptHost {
     virtual ~WebPromptHost() = default;
     // Shows the pad's workspace; nothing for a pad the store does not hold.
     virtual void showWorkspaceOfPad(const std::string& padID) = 0;
-    // Until resumed.
-    virtual void pauseTransiencyMonitor() = 0;
-    virtual void resumeTransiencyMonitor(double seconds) = 0;
     // The image of the primary icon of the pad's workspace; null without a record or an image yet.
     virtual Glib::RefPtr<Gdk::Pixbuf> workspaceIcon(const std::string& padID) = 0;
 };

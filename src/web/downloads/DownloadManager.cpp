@@ -89,7 +89,7 @@ void DownloadManager::decideDestination(const std::optional<std::string>& padID,
     host_.showWorkspaceOfPad(*padID);
     // Held before the single-panel check: a refused second download leaves it held until the open panel
     // closes and resumes it.
-    host_.pauseTransiencyMonitor();
+    pause_.pause(-1);
     if (savePanelShown_) {
         decided(std::nullopt);
         return;
@@ -103,7 +103,7 @@ void DownloadManager::decideDestination(const std::optional<std::string>& padID,
         attribute->second.clear();
     }
     panel_.run(proposedFileName(name), parent, [this, decided](std::optional<std::string> path) {
-        host_.resumeTransiencyMonitor(resumeDelaySeconds);
+        pause_.resume(resumeDelaySeconds);
         savePanelShown_ = false;
         decided(path);
     });

@@ -3,6 +3,7 @@
 // proposes the page's name, decoded, repaired and cut down to one safe file name. A download no pad
 // started, or one that arrives while a panel is open, is cancelled. The folder holds the engine's side of
 // downloads (EngineDownloads), the save panel, where the bytes land and how a failure is told.
+#include "platform/OutsideClickPause.hpp"
 #include "web/dialogs/WebPromptHost.hpp"
 #include "web/downloads/SavePanel.hpp"
 
@@ -20,7 +21,9 @@ class DownloadManager {
 
     static constexpr double resumeDelaySeconds = 0.5;
 
-    DownloadManager(WebPromptHost& host, SavePanel& panel) : host_(host), panel_(panel) {}
+    // `pause` holds the click-outside watch while a panel is open.
+    DownloadManager(WebPromptHost& host, OutsideClickPause& pause, SavePanel& panel)
+        : host_(host), pause_(pause), panel_(panel) {}
 
     // padID: the pad whose view started the download, none when no pad did.
     void decideDestination(const std::optional<std::string>& padID, const std::string& suggestedName, GtkWindow* parent,
@@ -40,6 +43,7 @@ class DownloadManager {
 
   private:
     WebPromptHost& host_;
+    OutsideClickPause& pause_;
     SavePanel& panel_;
     bool savePanelShown_ = false;
 };

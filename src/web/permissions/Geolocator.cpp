@@ -12,7 +12,7 @@ using Authorization = LocationSource::Authorization;
 bool allows(Authorization status) { return int(status) > int(Authorization::denied); }
 } // namespace
 
-Geolocator::Geolocator(LocationSource& source, GeolocatorHost& host) : source_(source), host_(host) {
+Geolocator::Geolocator(LocationSource& source, OutsideClickPause& pause) : source_(source), pause_(pause) {
     source_.setDelegate(this);
 }
 
@@ -24,7 +24,7 @@ void Geolocator::subscribe(std::int64_t viewID, const std::string& description, 
 
     const Authorization status = source_.authorizationStatus();
     if (status == Authorization::notDetermined) {
-        host_.pauseTransiencyMonitor(kAuthorizationPauseSeconds);
+        pause_.pause(kAuthorizationPauseSeconds);
         source_.startUpdatingLocation();
     } else if (!active_) {
         source_.startUpdatingLocation();
@@ -71,9 +71,8 @@ void Geolocator::locationFailed(int code) {
 }
 
 void Geolocator::authorizationChanged(Authorization status) {
-    host_.resumeTransiencyMonitor(0);
-    host_.cancelLoseFocusAction();
-    host_.startFocusMonitor();
+    pause_.resume(0);
+    pause_.restart();
     if (allows(status))
         source_.startUpdatingLocation();
     else

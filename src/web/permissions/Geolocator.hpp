@@ -3,8 +3,8 @@
 // the subscribed views, runs the service while any is subscribed and hands each position, or the failure to
 // get one, to the engine's manager of every subscriber's page context. Positions are never logged.
 #include "platform/LocationSource.hpp"
+#include "platform/OutsideClickPause.hpp"
 #include "web/permissions/GeolocationManager.hpp"
-#include "web/permissions/GeolocatorHost.hpp"
 
 #include <cstdint>
 #include <functional>
@@ -21,7 +21,7 @@ class Geolocator final : public LocationSource::Delegate {
     // While the system asks the user for location access.
     static constexpr double kAuthorizationPauseSeconds = 10;
 
-    Geolocator(LocationSource& source, GeolocatorHost& host);
+    Geolocator(LocationSource& source, OutsideClickPause& pause);
     ~Geolocator() override;
     Geolocator(const Geolocator&) = delete;
     Geolocator& operator=(const Geolocator&) = delete;
@@ -39,7 +39,7 @@ class Geolocator final : public LocationSource::Delegate {
 
     bool active() const { return active_; }
     const LocationSource& source() const { return source_; }
-    const GeolocatorHost& host() const { return host_; }
+    const OutsideClickPause& pause() const { return pause_; }
 
     // LocationSource::Delegate
     void locationUpdated(const Location& location) override;
@@ -54,7 +54,8 @@ class Geolocator final : public LocationSource::Delegate {
     static void tell(GeolocationManager& manager, const std::optional<Location>& location);
 
     LocationSource& source_;
-    GeolocatorHost& host_;
+    // Held while the system asks the user for location access.
+    OutsideClickPause& pause_;
     bool active_ = false;
     std::vector<Subscriber> subscribers_;
 };

@@ -1,6 +1,6 @@
 #pragma once
-// What a page's permission request needs of the program around it: the pads' state, the click-outside
-// pause and the prompt. The application side implements it.
+// What a page's permission request needs of the program around it: the pads' state and the prompt. The application side
+// implements it.
 #include <functional>
 #include <string>
 
@@ -14,9 +14,6 @@ class PagePermissionHost {
     virtual bool isFocusedWorkspace(const std::string& workspaceID) const = 0;
     virtual bool padsSlidOut() const = 0;
     virtual void slideInCurrentWorkspace() = 0;
-    // Negative: paused until resumed.
-    virtual void pauseTransiencyMonitor(double seconds) = 0;
-    virtual void resumeTransiencyMonitor(double seconds) = 0;
     // The prompt naming the asking origin; its answer is stored for that origin in the pad's workspace before
     // `reply` runs.
     virtual void askLocationPermission(const std::string& padID, const std::string& origin, const std::string& message,

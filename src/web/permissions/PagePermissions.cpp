@@ -2,8 +2,9 @@
 
 namespace tav {
 
-PagePermissions::PagePermissions(WebRecords& records, PagePermissionHost& host, Scheduler& scheduler)
-    : records_(records), host_(host), scheduler_(scheduler) {}
+PagePermissions::PagePermissions(WebRecords& records, PagePermissionHost& host, OutsideClickPause& pause,
+                                 Scheduler& scheduler)
+    : records_(records), host_(host), pause_(pause), scheduler_(scheduler) {}
 
 std::optional<bool> PagePermissions::storedAnswer(const WebWorkspacePrefs& prefs, Kind kind,
                                                   const std::string& origin) {
@@ -76,7 +77,7 @@ void PagePermissions::prompt(Kind kind, const std::string& padID, const std::str
     if (kind == Kind::location) {
         host_.askLocationPermission(padID, origin, locationMessage, std::move(reply));
     } else {
-        host_.pauseTransiencyMonitor(-1);
+        pause_.pause(-1);
         host_.askMediaPermission(padID, origin, mediaMessage, std::move(reply));
     }
 }

@@ -4,6 +4,7 @@
 // and runs from the main loop after the engine's call has returned. A grant never covers another site the
 // pad shows later. Screen capture and device lists are never prompted for: only an origin that was allowed
 // the camera gets them.
+#include "platform/OutsideClickPause.hpp"
 #include "platform/Scheduler.hpp"
 #include "web/engine/WebPadServices.hpp"
 #include "web/permissions/PagePermissionHost.hpp"
@@ -24,7 +25,7 @@ class PagePermissions {
     static constexpr const char* locationMessage = "use your location 📍";
     static constexpr const char* mediaMessage = "use your camera 📷";
 
-    PagePermissions(WebRecords& records, PagePermissionHost& host, Scheduler& scheduler);
+    PagePermissions(WebRecords& records, PagePermissionHost& host, OutsideClickPause& pause, Scheduler& scheduler);
 
     // `alive` expires with the asking view; a later answer is then dropped. `origin` is the asking page's
     // ("scheme://host[:port]"); without one the request is refused.
@@ -34,8 +35,8 @@ class PagePermissions {
     static std::optional<bool> storedAnswer(const WebWorkspacePrefs& prefs, Kind kind, const std::string& origin);
     const PagePermissionHost& host() const { return host_; }
     // A page's file panel holds the click-outside watch while it is open.
-    void filePanelOpened() { host_.pauseTransiencyMonitor(-1); }
-    void filePanelClosed() { host_.resumeTransiencyMonitor(filePanelResumeSeconds); }
+    void filePanelOpened() { pause_.pause(-1); }
+    void filePanelClosed() { pause_.resume(filePanelResumeSeconds); }
     static constexpr double filePanelResumeSeconds = 0.5;
 
   private:
@@ -44,6 +45,7 @@ class PagePermissions {
 
     WebRecords& records_;
     PagePermissionHost& host_;
+    OutsideClickPause& pause_;
     Scheduler& scheduler_;
 };
 

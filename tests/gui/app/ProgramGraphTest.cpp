@@ -32,6 +32,7 @@ TEST(ProgramGraph, EverySeamIsHeldByTheProgramsOwnPart) {
     EXPECT_TRUE(heldBy(app.hotKeys, program.hotKeys));
     EXPECT_EQ(&program.shell.notificationsWindow(), &program.notificationsWindow);
     EXPECT_TRUE(heldBy(app.missionControl, program.missionControl));
+    EXPECT_EQ(&app.live, &program.livePads);
 
     const PadServices& pads = program.padFactory.services();
     EXPECT_TRUE(heldBy(pads.store, program.padStore));
@@ -51,15 +52,15 @@ TEST(ProgramGraph, EverySeamIsHeldByTheProgramsOwnPart) {
     EXPECT_TRUE(heldBy(web.dialogs, program.pageDialogs));
     EXPECT_TRUE(heldBy(web.identities, program.clientIdentities));
     ASSERT_NE(web.notifications, nullptr);
-    EXPECT_TRUE(heldBy(*web.notifications, program.controller));
+    EXPECT_TRUE(heldBy(*web.notifications, program.controller.intake));
     EXPECT_FALSE(web.indexPageURL.empty()) << "the index page's messages would count from no page";
     ASSERT_EQ(web.permissions, &program.pagePermissions);
     EXPECT_TRUE(heldBy(program.pagePermissions.host(), program.permissionHost));
-    EXPECT_EQ(&program.prompt.answers(), static_cast<const PermissionAnswers*>(&program.controller));
+    EXPECT_EQ(&program.prompt.answers(), static_cast<const PermissionAnswers*>(&program.controller.settings));
     ASSERT_EQ(web.geolocation, &program.engineGeolocation);
     EXPECT_EQ(&program.engineGeolocation.geolocator(), &program.geolocator);
     EXPECT_TRUE(heldBy(program.geolocator.source(), program.locationSource));
-    EXPECT_TRUE(heldBy(program.geolocator.host(), program.geolocatorHost));
+    EXPECT_TRUE(heldBy(program.geolocator.pause(), program.monitor));
 
     EXPECT_EQ(&program.store.defaults(), &program.defaults);
     ASSERT_NE(program.defaults.failures(), nullptr);
@@ -95,7 +96,7 @@ TEST(ProgramGraph, PageAddressAndIconReportsReachTheStoredPad) {
     program.store.addPad(pad);
     // Addresses are followed for pads with a live controller; this one has no address to load yet.
     program.recipes.recipeForDomain(pad.domainID, "");
-    program.controller.makePadController("p1", true);
+    program.controller.workspaces.makePadController("p1", true);
 
     WebPadHost& host = program.webPadHost;
     host.padAddressChanged("p1", "https://mail.example.co.uk/inbox/7");

@@ -25,7 +25,7 @@ struct NotificationClick : testing::Test, NotifierParts, ControllerFixture {
 
     void SetUp() override {
         ASSERT_TRUE(serverStarted);
-        controller.setNotifier(&notifier, [](const std::string&) {
+        controller.intake.setNotifier(&notifier, [](const std::string&) {
             GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, 80, 80);
             gdk_pixbuf_fill(pixbuf, 0);
             return wrapPicture(pixbuf);
@@ -39,11 +39,11 @@ NotificationInfo note(std::uint64_t id, bool shim, const std::string& title) {
 }
 
 TEST_F(NotificationClick, ClickingOneOfTwoNotesForwardsItsIdShowsTheWorkspaceAndClosesOnlyIt) {
-    controller.takeWebNotification(note(7, true, "first"));
+    controller.intake.takeWebNotification(note(7, true, "first"));
     ASSERT_TRUE(runUntil([&] { return notifier.deliveredCount() == 1; }, 5));
     // Past the burst interval, so the second gets a bubble of its own.
     runFor(0.3);
-    controller.takeWebNotification(note(8, false, "second"));
+    controller.intake.takeWebNotification(note(8, false, "second"));
     ASSERT_TRUE(runUntil([&] { return notifier.deliveredCount() == 2; }, 5));
     const auto received = server.received();
     ASSERT_EQ(received.size(), 2u);

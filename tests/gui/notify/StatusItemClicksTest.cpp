@@ -1,7 +1,7 @@
 // The status item's clicks end to end in one process: a StatusNotifierWatcher written here calls the item the
 // way a tray host does, or, with no watcher, a fake XEmbed tray docks the icon and XTest presses it. The slide
 // toggle is a stand-in that flips the stored state; the menu is a real pop-up.
-#include "app/StatusItemHelper.hpp"
+#include "app/status/StatusItemHelper.hpp"
 #include "controls/MenuPopup.hpp"
 #include "platform/DesktopStatusItem.hpp"
 #include "state/DataStore.hpp"

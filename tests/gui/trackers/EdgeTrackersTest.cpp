@@ -1,6 +1,6 @@
 // The edge trackers on a real X server: XTest moves the pointer as a mouse would, the trackers are real
 // input windows, and a recording host shows which slide was asked for.
-#include "app/MouseScreenTrackerController.hpp"
+#include "app/trackers/MouseScreenTrackerController.hpp"
 #include "platform/X11EventConnection.hpp"
 #include "platform/X11TrackerWindows.hpp"
 #include "support/MainLoop.hpp"

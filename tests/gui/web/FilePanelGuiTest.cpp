@@ -23,13 +23,14 @@ using namespace tav::test;
 
 namespace {
 
-struct RecordingHost final : PagePermissionHost {
+struct RecordingHost final : PagePermissionHost, OutsideClickPause {
     std::vector<std::string> calls;
     bool isFocusedWorkspace(const std::string&) const override { return true; }
     bool padsSlidOut() const override { return false; }
     void slideInCurrentWorkspace() override {}
-    void pauseTransiencyMonitor(double s) override { calls.push_back("pause " + std::to_string(s)); }
-    void resumeTransiencyMonitor(double s) override { calls.push_back("resume " + std::to_string(s)); }
+    void pause(double s) override { calls.push_back("pause " + std::to_string(s)); }
+    void resume(double s) override { calls.push_back("resume " + std::to_string(s)); }
+    void restart() override { calls.push_back("restart"); }
     void askLocationPermission(const std::string&, const std::string&, const std::string&, Reply reply) override {
         reply(false);
     }
@@ -71,7 +72,7 @@ class FilePanel : public testing::Test {
     TestPrompts prompts;
     LoopbackServer server;
     RecordingHost permissionHost;
-    PagePermissions permissions{records, permissionHost, MainLoopScheduler::shared()};
+    PagePermissions permissions{records, permissionHost, permissionHost, MainLoopScheduler::shared()};
     TempDir dir;
     GtkWidget* window = nullptr;
     std::unique_ptr<PadWebView> view;

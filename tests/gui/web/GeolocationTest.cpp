@@ -105,8 +105,6 @@ struct AllowingHost final : PagePermissionHost {
     bool isFocusedWorkspace(const std::string&) const override { return true; }
     bool padsSlidOut() const override { return false; }
     void slideInCurrentWorkspace() override {}
-    void pauseTransiencyMonitor(double) override {}
-    void resumeTransiencyMonitor(double) override {}
     void askLocationPermission(const std::string&, const std::string&, const std::string&, Reply reply) override {
         reply(false);
     }
@@ -115,12 +113,11 @@ struct AllowingHost final : PagePermissionHost {
     }
 };
 
-struct CountingGeolocatorHost final : GeolocatorHost {
+struct CountingPause final : OutsideClickPause {
     std::vector<std::string> calls;
-    void pauseTransiencyMonitor(double s) override { calls.push_back("pause " + std::to_string(int(s))); }
-    void resumeTransiencyMonitor(double s) override { calls.push_back("resume " + std::to_string(int(s))); }
-    void cancelLoseFocusAction() override {}
-    void startFocusMonitor() override {}
+    void pause(double s) override { calls.push_back("pause " + std::to_string(int(s))); }
+    void resume(double s) override { calls.push_back("resume " + std::to_string(int(s))); }
+    void restart() override {}
 };
 
 struct NoOpener final : ExternalOpener {
@@ -152,8 +149,8 @@ class Geolocation : public testing::TestWithParam<Case> {
     TestPrompts prompts;
     LoopbackServer server;
     AllowingHost permissionHost;
-    CountingGeolocatorHost geolocatorHost;
-    PagePermissions permissions{records, permissionHost, MainLoopScheduler::shared()};
+    CountingPause geolocatorHost;
+    PagePermissions permissions{records, permissionHost, geolocatorHost, MainLoopScheduler::shared()};
     std::unique_ptr<FakeGeoClue> geoclue;
     std::unique_ptr<GeoClueLocationSource> source;
     std::unique_ptr<Geolocator> geolocator;

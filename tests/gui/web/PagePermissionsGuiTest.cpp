@@ -49,14 +49,15 @@ struct StoringAnswers final : PermissionAnswers {
     }
 };
 
-struct PromptHost final : PagePermissionHost {
+struct PromptHost final : PagePermissionHost, OutsideClickPause {
     PopupConfirmWindowController& prompt;
     explicit PromptHost(PopupConfirmWindowController& p) : prompt(p) {}
     bool isFocusedWorkspace(const std::string&) const override { return true; }
     bool padsSlidOut() const override { return false; }
     void slideInCurrentWorkspace() override {}
-    void pauseTransiencyMonitor(double) override {}
-    void resumeTransiencyMonitor(double) override {}
+    void pause(double) override {}
+    void resume(double) override {}
+    void restart() override {}
     void askLocationPermission(const std::string& padID, const std::string& origin, const std::string& message,
                                Reply reply) override {
         prompt.askLocationPermission(padID, origin, message, std::move(reply));
@@ -116,7 +117,7 @@ class PagePermissionsGui : public testing::TestWithParam<Case> {
             return made;
         }};
     PromptHost promptHost{prompt};
-    PagePermissions permissions{records, promptHost, MainLoopScheduler::shared()};
+    PagePermissions permissions{records, promptHost, promptHost, MainLoopScheduler::shared()};
     GtkWidget* padWindow = nullptr;
     std::unique_ptr<PadWebView> view;
 

@@ -30,18 +30,18 @@ TEST_P(FocusAfterClosing, TheFocusedWorkspaceGivesWayToItsPreviousThenItsNextThe
     addPad("index", kIndexPageID, true, kIndexPageID);
     for (const auto& w : c.workspaces)
         addPad(std::string(1, char(std::tolower(w[0]))), w);
-    controller.showWorkspace(c.focused);
+    controller.slides.showWorkspace(c.focused);
     ASSERT_EQ(store.globalPrefs().currFocusedWorkspace, c.focused);
 
     const std::string mainPad(1, char(std::tolower(c.closed[0])));
-    controller.closePad(mainPad, true);
+    controller.workspaces.closePad(mainPad, true);
 
     EXPECT_EQ(store.globalPrefs().currFocusedWorkspace, c.shownAfter);
     const std::string shownPad =
         c.shownAfter == kIndexPageID ? "index" : std::string(1, char(std::tolower(c.shownAfter[0])));
     EXPECT_TRUE(has(shownPad + ".slideIn"));
     EXPECT_FALSE(inSidebar(c.closed));
-    EXPECT_EQ(controller.padController(mainPad), nullptr);
+    EXPECT_EQ(controller.parts().live.pad(mainPad), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FocusAfterClosing,
@@ -58,16 +58,16 @@ TEST_F(CloseTest, ClosingAWorkspaceClosesItsSubPadsAndDropsItsRecordsNotesAndBad
     auto a = addPad("a", "A");
     auto aSub = addPad("as", "A", false);
     auto b = addPad("b", "B");
-    controller.showWorkspace("A");
+    controller.slides.showWorkspace("A");
     store.setBadge("A", 4);
     notes.add(NotificationInfo{.workspaceID = "A", .id = 1});
 
-    controller.closePad("a", true);
+    controller.workspaces.closePad("a", true);
 
     EXPECT_TRUE(a->closed_);
     EXPECT_TRUE(aSub->closed_);
     EXPECT_FALSE(b->closed_);
-    EXPECT_EQ(controller.pads().size(), 2u);
+    EXPECT_EQ(controller.parts().live.all().size(), 2u);
     EXPECT_FALSE(store.padInfos().contains("a"));
     EXPECT_FALSE(store.padInfos().contains("as"));
     EXPECT_EQ(notes.totalUnreadCount(), 0);
@@ -81,9 +81,9 @@ TEST_F(CloseTest, TheClosedWorkspacesPadsAreNeitherHiddenNorSlidByTheShowThatRep
     addPad("index", kIndexPageID, true, kIndexPageID);
     addPad("a", "A");
     addPad("b", "B");
-    controller.showWorkspace("B");
+    controller.slides.showWorkspace("B");
     log.clear();
-    controller.closePad("b", true);
+    controller.workspaces.closePad("b", true);
     EXPECT_FALSE(has("b.hide"));
     EXPECT_FALSE(has("b.slideIn"));
     EXPECT_TRUE(has("b.close"));
@@ -94,14 +94,14 @@ TEST_F(CloseTest, WithoutTheWorkspaceOnlyThePadGoes) {
     addPad("index", kIndexPageID, true, kIndexPageID);
     auto a = addPad("a", "A");
     auto aSub = addPad("as", "A", false);
-    controller.showWorkspace("A");
+    controller.slides.showWorkspace("A");
 
-    controller.closePad("as", true); // a sub pad never takes its workspace
+    controller.workspaces.closePad("as", true); // a sub pad never takes its workspace
     EXPECT_TRUE(aSub->closed_);
     EXPECT_FALSE(a->closed_);
     EXPECT_TRUE(inSidebar("A"));
 
-    controller.closePad("a", false);
+    controller.workspaces.closePad("a", false);
     EXPECT_TRUE(a->closed_);
     EXPECT_EQ(store.globalPrefs().currFocusedWorkspace, "A") << "nothing else is shown";
 }
@@ -127,7 +127,7 @@ TEST_P(PageIcons, AMainPadsIconReachesItsWorkspacePictureAndAnEmptyFavourite) {
     store.addFavRecipe("mail.example", "https://mail.example/");
     const std::string padID = c.mainPad ? "m" : "s";
 
-    controller.updatePadInfo(padID, c.icon, true);
+    controller.workspaces.updatePadInfo(padID, c.icon, true);
 
     EXPECT_EQ(store.padInfos().at(padID).padPrimaryIcon, c.icon);
     EXPECT_EQ(shell.loadedIcons.size(), c.loadsWorkspaceIcon ? 1u : 0u);
@@ -148,8 +148,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(CloseTest, AnEmptyIconOrAnUnknownPadChangesNothing) {
     addPad("m", "M", true, "mail.example");
-    controller.updatePadInfo("m", "", true);
-    controller.updatePadInfo("nobody", "https://x.example/i.png", true);
+    controller.workspaces.updatePadInfo("m", "", true);
+    controller.workspaces.updatePadInfo("nobody", "https://x.example/i.png", true);
     EXPECT_TRUE(store.padInfos().at("m").padPrimaryIcon.empty());
     EXPECT_TRUE(shell.loadedIcons.empty());
 }
@@ -160,9 +160,9 @@ TEST_F(CloseTest, ClosingAPadWithItsOwnIdTextStillRemovesItsRecord) {
     auto sub = addPad("as", "A", false);
     sub->forgetsIdOnClose_ = true;
     const std::string& ownID = sub->padID();
-    controller.closePad(ownID, true);
+    controller.workspaces.closePad(ownID, true);
     EXPECT_FALSE(store.padInfos().contains("as"));
-    EXPECT_EQ(controller.padController("as"), nullptr);
+    EXPECT_EQ(controller.parts().live.pad("as"), nullptr);
     EXPECT_TRUE(store.padInfos().contains("a"));
 }
 
@@ -174,15 +174,15 @@ TEST_F(CloseTest, APadThatAsksToCloseDuringItsSetUpClosesOnceListed) {
     p.workspaceID = "A";
     p.domainID = "d.example";
     store.addPad(p);
-    factory.duringSetup = [this](const std::string& padID) { controller.closePad(padID, true); };
-    auto made = controller.makePadController("as", false);
+    factory.duringSetup = [this](const std::string& padID) { controller.workspaces.closePad(padID, true); };
+    auto made = controller.workspaces.makePadController("as", false);
     factory.duringSetup = nullptr;
     ASSERT_NE(made, nullptr);
-    EXPECT_EQ(controller.padController("as"), made) << "listed for its maker first";
+    EXPECT_EQ(controller.parts().live.pad("as"), made) << "listed for its maker first";
     scheduler.advance(0);
     EXPECT_TRUE(factory.made.at("as")->closed_);
     EXPECT_FALSE(store.padInfos().contains("as"));
-    EXPECT_EQ(controller.padController("as"), nullptr);
+    EXPECT_EQ(controller.parts().live.pad("as"), nullptr);
     EXPECT_TRUE(store.padInfos().contains("a"));
 }
 

@@ -21,7 +21,7 @@ struct OffloadTest : testing::Test, ControllerFixture {
     const PadInfo& record(const std::string& id) const { return store.padInfos().at(id); }
     std::vector<std::string> padOrder() const {
         std::vector<std::string> ids;
-        for (const auto& pad : controller.pads())
+        for (const auto& pad : controller.parts().live.all())
             ids.push_back(pad->padID());
         return ids;
     }
@@ -45,7 +45,7 @@ TEST_F(OffloadTest, AMainPadWithoutTheFlagOffloadsAndTheSameCallWakesTheWholeWor
     store.setBadge("A", 3);
     log.clear();
 
-    EXPECT_TRUE(controller.setWorkspaceOffloaded("A"));
+    EXPECT_TRUE(controller.workspaces.setWorkspaceOffloaded("A"));
     EXPECT_EQ(record("m").offloaded, std::optional<bool>(true));
     EXPECT_TRUE(has("m.setup kept")) << "the page gives way to the placeholder";
     EXPECT_TRUE(has("s.close"));
@@ -57,45 +57,45 @@ TEST_F(OffloadTest, AMainPadWithoutTheFlagOffloadsAndTheSameCallWakesTheWholeWor
     EXPECT_THAT(log, Not(Contains("other.setup kept")));
 
     log.clear();
-    EXPECT_FALSE(controller.setWorkspaceOffloaded("A"));
+    EXPECT_FALSE(controller.workspaces.setWorkspaceOffloaded("A"));
     EXPECT_EQ(record("m").offloaded, std::optional<bool>(false));
     EXPECT_TRUE(has("m.setup"));
     EXPECT_TRUE(has("s.made")) << "the sub pad comes back with its workspace";
     EXPECT_THAT(padOrder(), ElementsAre("m", "other", "s"));
-    EXPECT_TRUE(controller.setWorkspaceOffloaded("A")) << "a third call offloads again";
+    EXPECT_TRUE(controller.workspaces.setWorkspaceOffloaded("A")) << "a third call offloads again";
 }
 
 TEST_F(OffloadTest, AWorkspaceThatIsNotShownIsOrderedOutAfterItsContentIsSetUp) {
     auto shown = addPad("a", "A");
     addPad("b", "B");
-    controller.showWorkspace("A");
+    controller.slides.showWorkspace("A");
     log.clear();
 
-    controller.setWorkspaceOffloaded("B");
+    controller.workspaces.setWorkspaceOffloaded("B");
     ASSERT_TRUE(has("b.setup kept"));
     EXPECT_LT(at("b.setup kept"), at("b.hide"));
-    controller.setWorkspaceOffloaded("A");
+    controller.workspaces.setWorkspaceOffloaded("A");
     EXPECT_TRUE(has("a.setup kept"));
     EXPECT_FALSE(has("a.hide")) << "the shown pad stays in";
 
     log.clear();
-    controller.setWorkspaceOffloaded("B");
+    controller.workspaces.setWorkspaceOffloaded("B");
     EXPECT_LT(at("b.setup"), at("b.hide")) << "woken, the hidden pad starts loading out of sight";
 }
 
 TEST_F(OffloadTest, SubPadsOfAShownWorkspaceShowAgainWhenItWakes) {
     addPad("m", "A");
     addPad("s", "A", false);
-    controller.showWorkspace("A");
-    controller.setWorkspaceOffloaded("A");
+    controller.slides.showWorkspace("A");
+    controller.workspaces.setWorkspaceOffloaded("A");
     log.clear();
-    controller.setWorkspaceOffloaded("A");
+    controller.workspaces.setWorkspaceOffloaded("A");
     EXPECT_TRUE(factory.made.at("s")->shown());
 }
 
 TEST_F(OffloadTest, TheEmptyIdAnswersFalseAndChangesNothing) {
     addPad("m", "A");
-    EXPECT_FALSE(controller.setWorkspaceOffloaded(""));
+    EXPECT_FALSE(controller.workspaces.setWorkspaceOffloaded(""));
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(record("m").offloaded, std::optional<bool>(false));
 }
@@ -116,7 +116,7 @@ struct TurnIntoMainTest : OffloadTest {
 };
 
 TEST_F(TurnIntoMainTest, TheSubPadBecomesTheMainPadOfANewWorkspaceRightUnderItsFormerOne) {
-    controller.turnIntoMainPad("s");
+    controller.workspaces.turnIntoMainPad("s");
     EXPECT_TRUE(log.empty()) << "nothing happens before the main loop turns";
     EXPECT_FALSE(record("s").isMainPad);
     scheduler.advance(0);
@@ -143,9 +143,9 @@ TEST_F(TurnIntoMainTest, TheSubPadBecomesTheMainPadOfANewWorkspaceRightUnderItsF
 }
 
 TEST_F(TurnIntoMainTest, APrivateWorkspacesSubPadOpensAPrivateWorkspace) {
-    controller.setPrivateMode("B", true);
+    controller.settings.setPrivateMode("B", true);
     log.clear();
-    controller.turnIntoMainPad("s");
+    controller.workspaces.turnIntoMainPad("s");
     scheduler.advance(0);
     const auto prefs = store.workspacePrefs(record("s").workspaceID);
     ASSERT_TRUE(prefs);
@@ -153,9 +153,9 @@ TEST_F(TurnIntoMainTest, APrivateWorkspacesSubPadOpensAPrivateWorkspace) {
 }
 
 TEST_F(TurnIntoMainTest, AMainPadOrAPadGoneMeanwhileIsLeftAlone) {
-    controller.turnIntoMainPad("m");
-    controller.turnIntoMainPad("s");
-    controller.closePad("s", false);
+    controller.workspaces.turnIntoMainPad("m");
+    controller.workspaces.turnIntoMainPad("s");
+    controller.workspaces.closePad("s", false);
     scheduler.advance(0);
     EXPECT_EQ(record("m").workspaceID, "B");
     EXPECT_TRUE(factory.replaced.empty());
@@ -180,11 +180,11 @@ TEST_P(MoveTest, APadFollowsItsPageAsTheRecipeSays) {
     addPad("a", "A");
     if (c.mover == "sub") addPad("s", "A", false);
     const std::string mover = c.mover == "sub" ? "s" : "a";
-    controller.setPlaySound("A", false);
+    controller.settings.setPlaySound("A", false);
     padRecipes.workspaceForAddress["https://d.example/next"] = c.mapped;
     log.clear();
 
-    controller.padURLChanged(mover, "https://d.example/next");
+    controller.workspaces.padURLChanged(mover, "https://d.example/next");
 
     if (c.closed) {
         EXPECT_FALSE(store.padInfos().count(mover));
@@ -226,7 +226,7 @@ TEST_F(OffloadTest, AnAddressOfAPadWithoutAControllerIsNotStored) {
     p.isMainPad = true;
     p.padURL = "https://d.example/";
     store.addPad(p);
-    controller.padURLChanged("loose", "https://d.example/elsewhere");
+    controller.workspaces.padURLChanged("loose", "https://d.example/elsewhere");
     EXPECT_EQ(record("loose").padURL, "https://d.example/");
 }
 

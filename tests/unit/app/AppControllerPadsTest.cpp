@@ -27,7 +27,7 @@ TEST_F(PadsTest, ASubPadJoinsItsOpenersWorkspaceWithTheOpenersZoomAndShows) {
     store.setZoom("a", 1.25);
     store.setBadge("A", 4);
     PadContentMaker content = [](const std::string&, const std::string&) { return nullptr; };
-    auto pad = controller.openSubPad("a", "d.example", "https://d.example/thread", std::nullopt, content);
+    auto pad = controller.workspaces.openSubPad("a", "d.example", "https://d.example/thread", std::nullopt, content);
     ASSERT_TRUE(pad);
     const PadInfo& record = newest();
     EXPECT_EQ(record.workspaceID, "A");
@@ -46,7 +46,8 @@ TEST_F(PadsTest, ASubPadJoinsItsOpenersWorkspaceWithTheOpenersZoomAndShows) {
 TEST_F(PadsTest, ANewWindowMappedToAWorkspaceWithoutPadsBecomesItsShownMainPad) {
     addPad("a", "A");
     padRecipes.workspaceForAddress["https://d.example/other"] = "B";
-    auto pad = controller.openSubPad("a", "d.example", "https://d.example/other", Rect{10, 10, 500, 400}, nullptr);
+    auto pad =
+        controller.workspaces.openSubPad("a", "d.example", "https://d.example/other", Rect{10, 10, 500, 400}, nullptr);
     ASSERT_TRUE(pad);
     EXPECT_TRUE(newest().isMainPad);
     EXPECT_EQ(newest().workspaceID, "B");
@@ -56,7 +57,7 @@ TEST_F(PadsTest, ANewWindowMappedToAWorkspaceWithoutPadsBecomesItsShownMainPad) 
 }
 
 TEST_F(PadsTest, AnOpenerWithoutARecordOpensNothing) {
-    EXPECT_FALSE(controller.openSubPad("gone", "d.example", "https://d.example/", std::nullopt, nullptr));
+    EXPECT_FALSE(controller.workspaces.openSubPad("gone", "d.example", "https://d.example/", std::nullopt, nullptr));
     EXPECT_TRUE(store.padInfos().empty());
     EXPECT_TRUE(factory.made.empty());
 }
@@ -69,8 +70,8 @@ struct FrameCase {
 struct RequestedFrameTest : testing::TestWithParam<FrameCase>, ControllerFixture {};
 TEST_P(RequestedFrameTest, IsKeptOnlyWhenNotZeroAndOnTheMainScreen) {
     addPad("a", "A");
-    controller.setCurrMainScreen(11);
-    auto pad = controller.openSubPad("a", "d.example", "https://d.example/", GetParam().frame, nullptr);
+    controller.slides.setCurrMainScreen(11);
+    auto pad = controller.workspaces.openSubPad("a", "d.example", "https://d.example/", GetParam().frame, nullptr);
     ASSERT_TRUE(pad);
     const PadInfo& record = std::prev(store.padInfos().end())->second;
     const bool applied = std::find(log.begin(), log.end(), record.padID + ".applyFrame") != log.end();
@@ -91,7 +92,7 @@ TEST_F(PadsTest, ClosingAMainPadWithItsWorkspaceClosesEveryPadOfIt) {
     auto a = addPad("a", "A");
     auto sub = addPad("as", "A", false);
     auto b = addPad("b", "B");
-    controller.closePad("a", true);
+    controller.workspaces.closePad("a", true);
     EXPECT_TRUE(a->closed_);
     EXPECT_TRUE(sub->closed_);
     EXPECT_FALSE(b->closed_);
@@ -100,24 +101,24 @@ TEST_F(PadsTest, ClosingAMainPadWithItsWorkspaceClosesEveryPadOfIt) {
     EXPECT_EQ(store.padInfos().size(), 2u);
     EXPECT_NE(store.indexPagePadID(), "");
     EXPECT_FALSE(store.workspaceGroup("A"));
-    EXPECT_EQ(controller.pads().size(), 2u);
+    EXPECT_EQ(controller.parts().live.all().size(), 2u);
 }
 
 TEST_F(PadsTest, ClosingASubPadClosesOnlyThatPadEvenWhenTheWorkspaceIsAsked) {
     auto a = addPad("a", "A");
     auto sub = addPad("as", "A", false);
-    controller.closePad("as", true);
+    controller.workspaces.closePad("as", true);
     EXPECT_TRUE(sub->closed_);
     EXPECT_FALSE(a->closed_);
     EXPECT_EQ(store.padInfos().count("as"), 0u);
-    EXPECT_EQ(controller.padController("as"), nullptr);
+    EXPECT_EQ(controller.parts().live.pad("as"), nullptr);
     EXPECT_TRUE(store.workspaceGroup("A"));
 }
 
 TEST_F(PadsTest, ClosingAMainPadAloneLeavesItsWorkspacesOtherPads) {
     auto a = addPad("a", "A");
     auto sub = addPad("as", "A", false);
-    controller.closePad("a", false);
+    controller.workspaces.closePad("a", false);
     EXPECT_TRUE(a->closed_);
     EXPECT_FALSE(sub->closed_);
     EXPECT_EQ(store.padInfos().count("as"), 1u);
@@ -131,7 +132,7 @@ TEST_F(PadsTest, ClosingAWorkspaceShowsTheNextOneFirstThenRemovesEverythingItLef
     notes.add(NotificationInfo{.workspaceID = "A", .id = 1});
     store.setBadge("A", 2);
     log.clear();
-    controller.closeWorkspace("A");
+    controller.workspaces.closeWorkspace("A");
     // The index page is shown while the workspace's pads are still open, then they close.
     EXPECT_LT(at("i.slideIn"), at("a.close"));
     EXPECT_LT(at("a.close"), at("as.close"));
@@ -155,7 +156,7 @@ TEST_P(CloseFocusTest, ShowsThePreviousElseTheNextElseTheIndexPage) {
     for (const char* id : {"A", "B", "C"})
         addPad(std::string("m") + id, id);
     store.setCurrFocusedWorkspace(GetParam().focused);
-    controller.closeWorkspace(GetParam().closed);
+    controller.workspaces.closeWorkspace(GetParam().closed);
     EXPECT_EQ(store.globalPrefs().currFocusedWorkspace, GetParam().shown);
 }
 INSTANTIATE_TEST_SUITE_P(Choices, CloseFocusTest,
@@ -167,14 +168,14 @@ INSTANTIATE_TEST_SUITE_P(Choices, CloseFocusTest,
 TEST_F(PadsTest, FullScreenShowsTheIndexPageAndSlidesOutThenLeavingShowsThePadsWorkspace) {
     addPad("i", kIndexPageID);
     auto a = addPad("a", "A");
-    controller.showWorkspace("A");
-    controller.setPadFullscreen("a", true);
+    controller.slides.showWorkspace("A");
+    controller.workspaces.setPadFullscreen("a", true);
     EXPECT_TRUE(a->fullscreen_);
     EXPECT_TRUE(store.workspaceRuntimeInfos().at("A").inFullscreen);
     EXPECT_EQ(store.globalPrefs().currFocusedWorkspace, kIndexPageID);
     EXPECT_EQ(store.globalPrefs().mainState, PadState::Minimized);
 
-    controller.setPadFullscreen("a", false);
+    controller.workspaces.setPadFullscreen("a", false);
     EXPECT_FALSE(a->fullscreen_);
     EXPECT_EQ(store.globalPrefs().currFocusedWorkspace, "A");
 }
@@ -182,7 +183,7 @@ TEST_F(PadsTest, FullScreenShowsTheIndexPageAndSlidesOutThenLeavingShowsThePadsW
 TEST_F(PadsTest, APageIconOfASubPadIsOnlyStored) {
     addPad("a", "A");
     addPad("as", "A", false);
-    controller.updatePadInfo("as", "https://d.example/icon.png", true);
+    controller.workspaces.updatePadInfo("as", "https://d.example/icon.png", true);
     EXPECT_EQ(store.padInfos().at("as").padPrimaryIcon, "https://d.example/icon.png");
     EXPECT_TRUE(log.empty());
 }
@@ -197,9 +198,9 @@ struct MainPadIconTest : testing::TestWithParam<IconCase>, ControllerFixture {};
 TEST_P(MainPadIconTest, LoadsTheWorkspaceIconAndFillsTheFavouriteOnlyFromTheWeb) {
     store.addFavRecipe("d.example", "https://d.example/");
     addPad("a", "A");
-    controller.setPrivateMode("A", GetParam().privateWorkspace);
+    controller.settings.setPrivateMode("A", GetParam().privateWorkspace);
     log.clear();
-    controller.updatePadInfo("a", GetParam().icon, true);
+    controller.workspaces.updatePadInfo("a", GetParam().icon, true);
     EXPECT_EQ(store.padInfos().at("a").padPrimaryIcon, GetParam().icon);
     EXPECT_NE(std::find(log.begin(), log.end(), std::string("icons.load A ") + GetParam().icon), log.end());
     const auto favourite = store.favRecipe("d.example");
@@ -215,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(Icons, MainPadIconTest,
 
 TEST_F(PadsTest, AnEmptyIconAddressChangesNothing) {
     addPad("a", "A");
-    controller.updatePadInfo("a", "", true);
+    controller.workspaces.updatePadInfo("a", "", true);
     EXPECT_EQ(store.padInfos().at("a").padPrimaryIcon, "");
     EXPECT_TRUE(log.empty());
 }

@@ -19,7 +19,7 @@ struct ShowTest : testing::Test, ControllerFixture {
 TEST_F(ShowTest, ShowingSlidesTheMainPadInRecordsFocusAndClearsItsBadge) {
     auto a = addPad("a", "A");
     store.setBadge("A", 3);
-    controller.showWorkspace("A");
+    controller.slides.showWorkspace("A");
     EXPECT_THAT(log, ElementsAre("a.show", "a.slideIn", "sidebar.refresh"));
     EXPECT_EQ(store.globalPrefs().currFocusedWorkspace, "A");
     EXPECT_FALSE(store.workspaceRuntimeInfos().at("A").badge);
@@ -34,7 +34,7 @@ TEST_F(ShowTest, OtherMainPadsAreHiddenWithBadgeZeroAndTheirNotesDroppedLater) {
     b->shown_ = bSub->shown_ = true;
     notes.add(NotificationInfo{.workspaceID = "B", .id = 1});
     notes.add(NotificationInfo{.workspaceID = "A", .id = 2});
-    controller.showWorkspace("A");
+    controller.slides.showWorkspace("A");
     EXPECT_TRUE(has("b.hide"));
     EXPECT_FALSE(has("bs.hide")) << "sub pads of other workspaces stay";
     EXPECT_EQ(store.workspaceRuntimeInfos().at("B").badge, 0);
@@ -46,9 +46,9 @@ TEST_F(ShowTest, OtherMainPadsAreHiddenWithBadgeZeroAndTheirNotesDroppedLater) {
 
 TEST_F(ShowTest, ReshowingTheFrontWorkspaceSlidesInAgainAndClearsAgain) {
     addPad("a", "A");
-    controller.showWorkspace("A");
+    controller.slides.showWorkspace("A");
     log.clear();
-    controller.showWorkspace("A");
+    controller.slides.showWorkspace("A");
     EXPECT_THAT(log, ElementsAre("a.slideIn", "sidebar.refresh"));
     EXPECT_EQ(scheduler.pendingCount(), 3) << "two clearings and the pause";
 }
@@ -69,7 +69,7 @@ TEST_P(ReloadRule, FailedOrAutoRefreshingPadsReloadWhenShown) {
     auto prefs = *store.workspacePrefs("A");
     prefs.autoRefresh = c.autoRefresh;
     store.setWorkspacePrefs(prefs);
-    controller.showWorkspace("A");
+    controller.slides.showWorkspace("A");
     EXPECT_EQ(has("a.reload"), c.reloads);
 }
 
@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ReloadRule,
 
 TEST_F(ShowTest, EmptyIdShowsTheIndexPage) {
     addPad("i", kIndexPageID, true, kIndexPageID);
-    controller.showWorkspace("");
+    controller.slides.showWorkspace("");
     EXPECT_THAT(log, ElementsAre("i.show", "i.slideIn", "sidebar.refresh"));
     EXPECT_EQ(store.globalPrefs().currFocusedWorkspace, kIndexPageID);
 }
@@ -91,17 +91,17 @@ TEST_F(ShowTest, AWorkspaceWithoutMainPadLosesItsRecordsAndControllersAndTheInde
     addPad("i", kIndexPageID, true, kIndexPageID);
     auto orphan = addPad("o", "O", false);
     orphan->shown_ = true;
-    controller.showWorkspace("O");
+    controller.slides.showWorkspace("O");
     EXPECT_FALSE(store.padInfos().contains("o"));
     EXPECT_TRUE(orphan->closed_);
-    EXPECT_EQ(controller.padController("o"), nullptr);
+    EXPECT_EQ(controller.parts().live.pad("o"), nullptr);
     EXPECT_TRUE(has("i.slideIn"));
 }
 
 TEST_F(ShowTest, AFullScreenWorkspaceIsRefusedAndOnlyThePauseStays) {
     addPad("a", "A");
     store.setInFullscreen("A", true);
-    controller.showWorkspace("A");
+    controller.slides.showWorkspace("A");
     EXPECT_TRUE(log.empty());
     EXPECT_FALSE(monitor.isInstalled());
     EXPECT_TRUE(monitor.isPaused());
@@ -112,30 +112,30 @@ TEST_F(ShowTest, ClosedControllersAndPadsWithoutPreferencesAreLeftAlone) {
     auto a = addPad("a", "A");
     auto gone = addPad("g", "A", false);
     gone->closed_ = true;
-    controller.showWorkspace("A");
+    controller.slides.showWorkspace("A");
     EXPECT_FALSE(has("g.show"));
 }
 
 TEST_F(ShowTest, SlidingOutTwiceSlidesOnceAndRemovesTheMonitor) {
     addPad("a", "A");
-    controller.showWorkspace("A");
+    controller.slides.showWorkspace("A");
     log.clear();
-    controller.slideOut();
+    controller.slides.slideOut();
     EXPECT_THAT(log, ElementsAre("a.slide", "sidebar.off", "trackers.show", "a.mute"));
     EXPECT_EQ(store.globalPrefs().mainState, PadState::Minimized);
     EXPECT_FALSE(monitor.isInstalled());
     log.clear();
-    controller.slideOut();
+    controller.slides.slideOut();
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(pointer.removals, 1);
 }
 
 TEST_F(ShowTest, FreezeStopsSlidingOut) {
     addPad("a", "A");
-    controller.showWorkspace("A");
+    controller.slides.showWorkspace("A");
     log.clear();
-    controller.freeze = true;
-    controller.slideOut();
+    controller.slides.freeze = true;
+    controller.slides.slideOut();
     EXPECT_TRUE(log.empty());
     EXPECT_TRUE(monitor.isInstalled());
 }
@@ -158,8 +158,8 @@ TEST_P(Navigation, SkipsFullScreenAndIndexAndWrapsOnlyForward) {
     if (!c.fullscreen.empty())
         for (char id : c.fullscreen)
             store.setInFullscreen(std::string(1, id), true);
-    EXPECT_EQ(controller.previousWorkspace(c.from), c.previous);
-    EXPECT_EQ(controller.nextWorkspace(c.from), c.next);
+    EXPECT_EQ(controller.slides.previousWorkspace(c.from), c.previous);
+    EXPECT_EQ(controller.slides.nextWorkspace(c.from), c.next);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Navigation,
@@ -174,7 +174,7 @@ TEST_F(ShowTest, SlideInCurrentWorkspaceTakesTheNextWhenTheFocusedOneIsInFullScr
         addPad(std::string("p") + id, id);
     store.setCurrFocusedWorkspace("B");
     store.setInFullscreen("B", true);
-    controller.slideInCurrentWorkspace();
+    controller.slides.slideInCurrentWorkspace();
     EXPECT_EQ(store.globalPrefs().currFocusedWorkspace, "C");
 }
 
@@ -188,23 +188,23 @@ TEST_F(ShowTest, WorkspaceNumbersSkipIndexGroupsButCountGroupsWithoutDomain) {
     stored.workspaceGroups[1].domainID.reset();
     defaults.setData(defaults_keys::kWorkspaceInfos, record_json::encodeWorkspaceInfos(stored));
     store.load();
-    controller.showWorkspaceNumber(1);
+    controller.slides.showWorkspaceNumber(1);
     EXPECT_EQ(store.globalPrefs().currFocusedWorkspace, "A");
-    controller.showWorkspaceNumber(2);
+    controller.slides.showWorkspaceNumber(2);
     EXPECT_EQ(store.globalPrefs().currFocusedWorkspace, "B");
     log.clear();
-    controller.showWorkspaceNumber(3);
+    controller.slides.showWorkspaceNumber(3);
     EXPECT_TRUE(log.empty());
 }
 
 TEST_F(ShowTest, ClearingNotificationsEmptiesTheListShowingThatMainPad) {
     addPad("a", "A");
     shell.listPadID = "a";
-    controller.clearWorkspaceNotifications("A");
+    controller.slides.clearWorkspaceNotifications("A");
     EXPECT_TRUE(has("list.clear"));
     log.clear();
     shell.listPadID = "other";
-    controller.clearWorkspaceNotifications("A");
+    controller.slides.clearWorkspaceNotifications("A");
     EXPECT_FALSE(has("list.clear"));
 }
 

@@ -64,6 +64,8 @@ struct FakePad final : AppPad {
     bool isFullscreen() const override { return fullscreen_; }
     void scheduleReload() override { log_.push_back(id_ + ".scheduleReload"); }
     void applyAppearance() override { log_.push_back(id_ + ".appearance"); }
+    std::shared_ptr<PadController> controller() const override { return nullptr; }
+    Pad* window() const override { return nullptr; }
 
     std::string id_;
     bool main_;
@@ -73,10 +75,11 @@ struct FakePad final : AppPad {
 };
 
 struct FakePadFactory final : AppPadFactory {
-    explicit FakePadFactory(std::vector<std::string>& log) : log_(log) {}
+    FakePadFactory(std::vector<std::string>& log, LivePads& live) : log_(log), live_(live) {}
     std::shared_ptr<AppPad> makePad(const std::string& padID, bool main, PadContentMaker content) override {
         auto pad = std::make_shared<FakePad>(padID, main, log_);
         made[padID] = pad;
+        live_.add(pad);
         if (content) withContent.push_back(padID);
         log_.push_back(padID + ".made");
         // What the pad's set-up does, such as a first load that asks to close the pad.
@@ -89,11 +92,13 @@ struct FakePadFactory final : AppPadFactory {
         pad->loaded_ = pad->errored_ = false;
         if (auto it = made.find(old.padID()); it != made.end()) replaced.push_back(it->second);
         made[old.padID()] = pad;
+        live_.add(pad);
         log_.push_back(old.padID() + (main ? ".adopted by main" : ".adopted by sub"));
         return pad;
     }
     std::vector<std::shared_ptr<FakePad>> replaced;
     std::vector<std::string>& log_;
+    LivePads& live_;
     std::map<std::string, std::shared_ptr<FakePad>> made;
     std::vector<std::string> withContent;
     std::function<void(const std::string& padID)> duringSetup;
@@ -284,7 +289,8 @@ struct ControllerFakes {
     FakeRecipes recipes;
     FakeScheduler scheduler;
     CountingFetcher fetcher;
-    FakePadFactory factory{log};
+    LivePads live;
+    FakePadFactory factory{log, live};
     FakePadRecipes padRecipes;
     FakeShell shell{log};
     NotificationStore notes;
@@ -300,7 +306,7 @@ struct ControllerFixture : ControllerFakes {
     DataStore store{defaults, recipes, scheduler, fetcher};
     FakeHotKeys hotKeys;
     AppController controller{
-        {store, scheduler, factory, padRecipes, shell, notes, monitor, screens, steps, hotKeys, missionControl}};
+        {store, scheduler, factory, padRecipes, shell, notes, monitor, screens, steps, hotKeys, missionControl, live}};
 
     // Adds a record through the store (which reconciles the workspaces) and its controller.
     std::shared_ptr<FakePad> addPad(const std::string& id, const std::string& workspace, bool main = true,
@@ -311,7 +317,7 @@ struct ControllerFixture : ControllerFakes {
         p.domainID = domain;
         p.isMainPad = main;
         store.addPad(p);
-        controller.makePadController(id, main);
+        controller.workspaces.makePadController(id, main);
         log.clear();
         return factory.made.at(id);
     }
@@ -325,9 +331,11 @@ struct RestartingControllerFixture : ControllerFakes {
 
     AppController& run() {
         controller.reset();
+        live.releaseAll();
         store = std::make_unique<DataStore>(defaults, recipes, scheduler, fetcher);
-        controller = std::make_unique<AppController>(AppControllerParts{
-            *store, scheduler, factory, padRecipes, shell, notes, monitor, screens, steps, hotKeys, missionControl});
+        controller =
+            std::make_unique<AppController>(AppControllerParts{*store, scheduler, factory, padRecipes, shell, notes,
+                                                               monitor, screens, steps, hotKeys, missionControl, live});
         log.clear();
         factory.made.clear();
         controller->start();

@@ -25,14 +25,14 @@ struct SettingsTest : testing::Test, ControllerFixture {
 
 TEST_F(SettingsTest, CornerTriggerReLaysTheShownMainPadThenRebuildsAndShowsTheTrackers) {
     as->shown_ = b->shown_ = true;
-    controller.setPadTriggerPlace(PadTriggerPlace::Corner);
+    controller.settings.setPadTriggerPlace(PadTriggerPlace::Corner);
     EXPECT_EQ(store.globalPrefs().padTriggerPlace, PadTriggerPlace::Corner);
     EXPECT_THAT(log, ElementsAre("b.layout", "sidebar.refresh", "trackers.rebuild", "trackers.show"));
     EXPECT_EQ(shell.statusRefreshes, 1);
 }
 
 TEST_F(SettingsTest, TriggerPlaceWhileSlidOutStillMovesTheTrackers) {
-    controller.setPadTriggerPlace(PadTriggerPlace::Corner);
+    controller.settings.setPadTriggerPlace(PadTriggerPlace::Corner);
     EXPECT_THAT(log, ElementsAre("sidebar.refresh", "trackers.rebuild", "trackers.show"));
 }
 
@@ -59,23 +59,24 @@ TEST_P(WorkspaceSettings, StoredAndFollowedByThatWorkspacesLivePadsOnly) {
 INSTANTIATE_TEST_SUITE_P(
     Setters, WorkspaceSettings,
     testing::Values(WorkspaceSetting{"soundOff",
-                                     [](AppController& c, const std::string& w) { c.setPlaySound(w, false); },
+                                     [](AppController& c, const std::string& w) { c.settings.setPlaySound(w, false); },
                                      [](const WorkspacePrefs& p) { return !p.playSound; },
                                      {"a.mute", "as.mute"}},
                     WorkspaceSetting{"notificationsOn",
-                                     [](AppController& c, const std::string& w) { c.setBadgeOnly(w, false); },
+                                     [](AppController& c, const std::string& w) { c.settings.setBadgeOnly(w, false); },
                                      [](const WorkspacePrefs& p) { return !p.badgeOnly; },
                                      {"a.askNotifications", "as.askNotifications"}},
                     WorkspaceSetting{"badgesOnly",
-                                     [](AppController& c, const std::string& w) { c.setBadgeOnly(w, true); },
+                                     [](AppController& c, const std::string& w) { c.settings.setBadgeOnly(w, true); },
                                      [](const WorkspacePrefs& p) { return p.badgeOnly; },
                                      {}},
-                    WorkspaceSetting{"userAgent",
-                                     [](AppController& c, const std::string& w) { c.setUserAgent(w, "Custom/1"); },
-                                     [](const WorkspacePrefs& p) { return p.userAgent == "Custom/1"; },
-                                     {"a.reload", "as.reload"}},
+                    WorkspaceSetting{
+                        "userAgent",
+                        [](AppController& c, const std::string& w) { c.settings.setUserAgent(w, "Custom/1"); },
+                        [](const WorkspacePrefs& p) { return p.userAgent == "Custom/1"; },
+                        {"a.reload", "as.reload"}},
                     WorkspaceSetting{"privateOn",
-                                     [](AppController& c, const std::string& w) { c.setPrivateMode(w, true); },
+                                     [](AppController& c, const std::string& w) { c.settings.setPrivateMode(w, true); },
                                      [](const WorkspacePrefs& p) { return p.privateMode == true; },
                                      {"a.restart", "as.restart"}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -85,7 +86,7 @@ TEST_F(SettingsTest, AWorkspaceWithoutPrefsChangesNothingYetSavesAndReachesItsPa
     addPad("i", kIndexPageID);
     const auto before = prefsOf(kIndexPageID);
     defaults.forgetWrites();
-    controller.setUserAgent(kIndexPageID, "Custom/1");
+    controller.settings.setUserAgent(kIndexPageID, "Custom/1");
     EXPECT_EQ(prefsOf(kIndexPageID), before);
     EXPECT_EQ(defaults.writeCount("workspaceInfos"), 1);
     EXPECT_THAT(log, ElementsAre("i.reload"));
@@ -93,28 +94,28 @@ TEST_F(SettingsTest, AWorkspaceWithoutPrefsChangesNothingYetSavesAndReachesItsPa
 
 TEST_F(SettingsTest, PrivateModeRestartsOnlyPadsThatAreNotOffloaded) {
     store.setOffloaded("as", true);
-    controller.setPrivateMode("A", true);
+    controller.settings.setPrivateMode("A", true);
     EXPECT_THAT(log, ElementsAre("a.restart"));
 }
 
 TEST_F(SettingsTest, SwitchingPrivateModeOffRemovesThePrivateDataASecondLater) {
-    controller.setPrivateMode("A", true);
-    controller.setPrivateMode("A", false);
+    controller.settings.setPrivateMode("A", true);
+    controller.settings.setPrivateMode("A", false);
     log.clear();
-    scheduler.advance(AppController::privateDataRemovalDelaySeconds - 0.1);
+    scheduler.advance(tav::WorkspaceSettings::privateDataRemovalDelaySeconds - 0.1);
     EXPECT_THAT(log, IsEmpty());
     scheduler.advance(0.1);
     EXPECT_THAT(log, ElementsAre("privateData.remove A"));
 }
 
 TEST_F(SettingsTest, PrivateModeBackOnWithinTheDelayKeepsThePrivateData) {
-    controller.setPrivateMode("A", false);
-    controller.setPrivateMode("A", true);
+    controller.settings.setPrivateMode("A", false);
+    controller.settings.setPrivateMode("A", true);
     log.clear();
     scheduler.advance(5);
     EXPECT_THAT(log, IsEmpty());
 
-    controller.setPrivateMode("A", false);
+    controller.settings.setPrivateMode("A", false);
     log.clear();
     scheduler.advance(5);
     EXPECT_THAT(log, ElementsAre("privateData.remove A")) << "off, on, off ends with the data removed";
@@ -122,7 +123,8 @@ TEST_F(SettingsTest, PrivateModeBackOnWithinTheDelayKeepsThePrivateData) {
 
 struct Answer {
     const char* name;
-    void (AppController::*answer)(bool, const std::string&, const std::string&, AppController::PermissionReply);
+    void (tav::WorkspaceSettings::*answer)(bool, const std::string&, const std::string&,
+                                           tav::WorkspaceSettings::PermissionReply);
     std::map<std::string, bool> WorkspacePrefs::*field;
     bool resumesMonitor;
 };
@@ -133,7 +135,7 @@ TEST_P(PermissionAnswers, StoredForTheAskingOriginInItsWorkspaceThenPassedOn) {
     monitor.pause(0);
     std::vector<std::string> replies;
     for (bool allowed : {false, true}) {
-        (controller.*GetParam().answer)(allowed, "as", "https://maps.example", [&](bool given) {
+        (controller.settings.*GetParam().answer)(allowed, "as", "https://maps.example", [&](bool given) {
             const auto stored = prefsOf("A").*GetParam().field;
             const auto found = stored.find("https://maps.example");
             replies.push_back((found != stored.end() && found->second == given ? "stored " : "unstored ") +
@@ -151,16 +153,16 @@ TEST_P(PermissionAnswers, StoredForTheAskingOriginInItsWorkspaceThenPassedOn) {
 TEST_P(PermissionAnswers, APadWithoutARecordDropsTheReplyAndStoresNothing) {
     monitor.pause(0);
     bool replied = false;
-    (controller.*GetParam().answer)(true, "nowhere", "https://maps.example", [&](bool) { replied = true; });
+    (controller.settings.*GetParam().answer)(true, "nowhere", "https://maps.example", [&](bool) { replied = true; });
     EXPECT_FALSE(replied);
     EXPECT_EQ(defaults.writeCount("workspaceInfos"), 0);
     EXPECT_TRUE(monitor.isPaused());
 }
 
 INSTANTIATE_TEST_SUITE_P(Prompt, PermissionAnswers,
-                         testing::Values(Answer{"location", &AppController::answerLocationPermission,
+                         testing::Values(Answer{"location", &tav::WorkspaceSettings::answerLocationPermission,
                                                 &WorkspacePrefs::locationOrigins, false},
-                                         Answer{"media", &AppController::answerMediaPermission,
+                                         Answer{"media", &tav::WorkspaceSettings::answerMediaPermission,
                                                 &WorkspacePrefs::mediaOrigins, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -16,10 +16,10 @@ struct StartTest : testing::Test, RestartingControllerFixture {
 
 TEST_F(StartTest, FirstLaunchMakesTheIndexPadFirstAndShowsIt) {
     auto& c = run();
-    ASSERT_EQ(c.pads().size(), 1u);
+    ASSERT_EQ(c.parts().live.all().size(), 1u);
     EXPECT_EQ(store->padInfos().begin()->second.domainID, kIndexPageID);
     EXPECT_EQ(store->globalPrefs().currFocusedWorkspace, kIndexPageID);
-    const auto index = c.pads().front()->padID();
+    const auto index = c.parts().live.all().front()->padID();
     EXPECT_TRUE(has(index + ".slideIn"));
     EXPECT_TRUE(c.initialized());
     EXPECT_EQ(defaults.data("NSInitialToolTipDelay"), "50");
@@ -41,25 +41,25 @@ TEST_F(StartTest, StepsRunInOrderAndUpdateChecksOnlyAfterStartReturns) {
 
 TEST_F(StartTest, ASecondRunRestoresTheFocusedWorkspaceAndMakesTheIndexPadAfreshOnlyWhenShown) {
     auto& first = run();
-    auto mail = first.openPad("mail.example", "", true);
+    auto mail = first.workspaces.openPad("mail.example", "", true);
     const std::string mailID = mail->padID();
-    const std::string oldIndex = first.pads().front()->padID();
+    const std::string oldIndex = first.parts().live.all().front()->padID();
     auto& second = run();
-    ASSERT_EQ(second.pads().size(), 1u);
-    EXPECT_EQ(second.pads()[0]->padID(), mailID);
+    ASSERT_EQ(second.parts().live.all().size(), 1u);
+    EXPECT_EQ(second.parts().live.all()[0]->padID(), mailID);
     EXPECT_TRUE(has(mailID + ".slideIn"));
     EXPECT_EQ(store->globalPrefs().currFocusedWorkspace, store->padInfos().at(mailID).workspaceID);
     EXPECT_EQ(store->indexPagePadID(), "") << "the last run's index pad is not kept";
 
-    second.showWorkspace(kIndexPageID);
+    second.slides.showWorkspace(kIndexPageID);
     const std::string index = store->indexPagePadID();
     ASSERT_NE(index, "");
     EXPECT_NE(index, oldIndex);
     EXPECT_TRUE(has(index + ".slideIn"));
-    second.showWorkspace(store->padInfos().at(mailID).workspaceID);
-    second.showWorkspace("");
+    second.slides.showWorkspace(store->padInfos().at(mailID).workspaceID);
+    second.slides.showWorkspace("");
     EXPECT_EQ(std::count(log.begin(), log.end(), index + ".made"), 1);
-    EXPECT_EQ(second.pads().size(), 2u);
+    EXPECT_EQ(second.parts().live.all().size(), 2u);
 }
 
 TEST_F(StartTest, ALoginStartStaysOutAndOnlyBuildsTheTrackers) {
@@ -67,7 +67,7 @@ TEST_F(StartTest, ALoginStartStaysOutAndOnlyBuildsTheTrackers) {
     steps.atLogin = true;
     auto& c = run();
     EXPECT_EQ(store->globalPrefs().mainState, PadState::Minimized);
-    for (const auto& pad : c.pads())
+    for (const auto& pad : c.parts().live.all())
         EXPECT_FALSE(has(pad->padID() + ".slideIn"));
     EXPECT_TRUE(has("trackers.rebuild"));
 }
@@ -111,7 +111,7 @@ TEST_P(RestoreScreen, StoredNumberElseTheScreenUnderTheMouse) {
     screens.numbers = c.attached;
     screens.underMouse = c.underMouse;
     auto& r = run();
-    EXPECT_EQ(r.currMainScreen(), c.chosen);
+    EXPECT_EQ(r.slides.currMainScreen(), c.chosen);
     if (c.chosen) {
         EXPECT_EQ(store->globalPrefs().currScreenNumber, std::int64_t(*c.chosen));
     }
@@ -124,10 +124,10 @@ INSTANTIATE_TEST_SUITE_P(Table, RestoreScreen,
 
 TEST_F(StartTest, SettingTheSameScreenWritesNothing) {
     auto& c = run();
-    c.setCurrMainScreen(11);
+    c.slides.setCurrMainScreen(11);
     const int writes = defaults.totalWrites();
-    c.setCurrMainScreen(11);
-    c.setCurrMainScreen(std::nullopt);
+    c.slides.setCurrMainScreen(11);
+    c.slides.setCurrMainScreen(std::nullopt);
     EXPECT_EQ(defaults.totalWrites(), writes);
 }
 
@@ -142,7 +142,7 @@ TEST_F(StartTest, ReopenBringsTheHiddenStatusIconBackThenSlidesIn) {
     auto& c = run();
     AppDelegate delegate(c, *store, shell);
     store->setHideStatusIcon(true);
-    c.slideOut();
+    c.slides.slideOut();
     delegate.handleReopen();
     EXPECT_FALSE(store->globalPrefs().hideStatusIcon);
     EXPECT_TRUE(monitor.isInstalled());
@@ -152,8 +152,8 @@ TEST_F(StartTest, AnAddressFromOutsideOpensThePadOnceAndThenShowsIt) {
     auto& c = run();
     AppDelegate delegate(c, *store, shell);
     delegate.openSchemeURL({"tavloren://www.example.test/x?a=%26b"});
-    ASSERT_EQ(c.pads().size(), 2u);
-    const auto& record = store->padInfos().at(c.pads()[1]->padID());
+    ASSERT_EQ(c.parts().live.all().size(), 2u);
+    const auto& record = store->padInfos().at(c.parts().live.all()[1]->padID());
     EXPECT_EQ(record.domainID, "example.test");
     EXPECT_EQ(record.padURL, "https://www.example.test/x?a=%26b");
     EXPECT_EQ(store->globalPrefs().currFocusedWorkspace, record.workspaceID);
@@ -169,8 +169,8 @@ TEST_P(FavouriteScripts, RemovalTellsTheIndexPageWithALiteral) {
     const auto c = GetParam();
     auto& app = run();
     log.clear();
-    app.removeFavoriteRecipe(c.domainID);
-    const auto index = app.pads().front()->padID();
+    app.favourites.removeFavoriteRecipe(c.domainID);
+    const auto index = app.parts().live.all().front()->padID();
     ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(log[0], index + ".inject e.needDelete = true; e.domainID = " + c.script + ";");
 }

@@ -14,7 +14,7 @@ struct ClickOutside : testing::Test, ControllerFixture {
     std::shared_ptr<FakePad> pad;
     void SetUp() override {
         pad = addPad("a", "A");
-        controller.showWorkspace("A");
+        controller.slides.showWorkspace("A");
         scheduler.advance(1); // notes cleared, pause over
         log.clear();
     }
@@ -41,7 +41,7 @@ TEST_F(ClickOutside, WithAutoSlideOutOffTheTimerFiresAndNothingHappens) {
     scheduler.advance(0.1);
     EXPECT_FALSE(slidOut());
     EXPECT_TRUE(monitor.hasLoseFocusTimer()) << "the fired timer stays in its field";
-    controller.cancelLoseFocusAction();
+    controller.slides.monitor().cancelLoseFocusAction();
     EXPECT_FALSE(monitor.hasLoseFocusTimer());
 }
 
@@ -109,40 +109,41 @@ TEST_P(PauseWindows, ClicksCountOnlyOutsidePauses) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PauseWindows,
-    testing::Values(
-        PauseCase{"switching while in pauses 0.5 s", [](AppController& c) { c.showWorkspace("A"); }, 0.49, false},
-        PauseCase{"and then listens", [](AppController& c) { c.showWorkspace("A"); }, 0.51, true},
-        PauseCase{"paused until resumed", [](AppController& c) { c.pauseTransiencyMonitor(-1); }, 100, false},
-        PauseCase{"pause 0 also holds", [](AppController& c) { c.pauseTransiencyMonitor(0); }, 100, false},
-        PauseCase{"timed pause ends", [](AppController& c) { c.pauseTransiencyMonitor(10); }, 10.01, true},
-        PauseCase{"resume now",
-                  [](AppController& c) {
-                      c.pauseTransiencyMonitor(-1);
-                      c.resumeTransiencyMonitor(0);
-                  },
-                  0, true},
-        PauseCase{"delayed resume ends a later pause",
-                  [](AppController& c) {
-                      c.resumeTransiencyMonitor(0.5);
-                      c.pauseTransiencyMonitor(-1);
-                  },
-                  0.51, true},
-        PauseCase{"delayed resume not yet due",
-                  [](AppController& c) {
-                      c.resumeTransiencyMonitor(0.5);
-                      c.pauseTransiencyMonitor(-1);
-                  },
-                  0.49, false}));
+    testing::Values(PauseCase{"switching while in pauses 0.5 s", [](AppController& c) { c.slides.showWorkspace("A"); },
+                              0.49, false},
+                    PauseCase{"and then listens", [](AppController& c) { c.slides.showWorkspace("A"); }, 0.51, true},
+                    PauseCase{"paused until resumed", [](AppController& c) { c.slides.monitor().pause(-1); }, 100,
+                              false},
+                    PauseCase{"pause 0 also holds", [](AppController& c) { c.slides.monitor().pause(0); }, 100, false},
+                    PauseCase{"timed pause ends", [](AppController& c) { c.slides.monitor().pause(10); }, 10.01, true},
+                    PauseCase{"resume now",
+                              [](AppController& c) {
+                                  c.slides.monitor().pause(-1);
+                                  c.slides.monitor().resume(0);
+                              },
+                              0, true},
+                    PauseCase{"delayed resume ends a later pause",
+                              [](AppController& c) {
+                                  c.slides.monitor().resume(0.5);
+                                  c.slides.monitor().pause(-1);
+                              },
+                              0.51, true},
+                    PauseCase{"delayed resume not yet due",
+                              [](AppController& c) {
+                                  c.slides.monitor().resume(0.5);
+                                  c.slides.monitor().pause(-1);
+                              },
+                              0.49, false}));
 
 TEST_F(ClickOutside, InstallingClearsAPauseAndSlideOutClearsIt) {
-    controller.pauseTransiencyMonitor(-1);
-    controller.slideOut();
+    controller.slides.monitor().pause(-1);
+    controller.slides.slideOut();
     EXPECT_FALSE(monitor.isPaused());
-    controller.pauseTransiencyMonitor(-1);
-    controller.startFocusMonitor();
+    controller.slides.monitor().pause(-1);
+    controller.slides.monitor().start();
     EXPECT_FALSE(monitor.isPaused());
-    controller.pauseTransiencyMonitor(-1);
-    controller.startFocusMonitor(); // already installed: the pause holds
+    controller.slides.monitor().pause(-1);
+    controller.slides.monitor().start(); // already installed: the pause holds
     EXPECT_TRUE(monitor.isPaused());
 }
 

@@ -22,7 +22,7 @@ struct DesktopChanges : testing::Test, ControllerFixture {
         a = addPad("a", "A", true, "mail.example");
         as = addPad("as", "A", false, "mail.example");
         b = addPad("b", "B", true, "chat.example");
-        controller.makePadController("orphan", true);
+        controller.workspaces.makePadController("orphan", true);
         store.setCurrFocusedWorkspace("A");
         store.setMainState(PadState::Normal);
         log.clear();
@@ -84,8 +84,8 @@ TEST_P(SpaceChange, MovesFollowingPadsRaisesTheTrackersAndRechecksSeveralScreens
     store.setMainState(c.mainState);
     b->fullscreen_ = c.bInFullscreen;
     screens.numbers = c.screens;
-    controller.freeze = c.frozen;
-    controller.scheduleLoseFocusAction();
+    controller.slides.freeze = c.frozen;
+    controller.slides.monitor().scheduleLoseFocusAction();
     log.clear();
 
     controller.handleSpaceChange();
@@ -146,14 +146,14 @@ class ScreensChange : public DesktopChanges, public testing::WithParamInterface<
 TEST_P(ScreensChange, KeepsTheMainScreenByNumberElseTakesTheOneUnderTheMouse) {
     const ScreenCase& c = GetParam();
     screens.numbers = {11, 12, 13};
-    controller.setCurrMainScreen(c.mainBefore);
+    controller.slides.setCurrMainScreen(c.mainBefore);
     screens.numbers = c.screens;
     screens.underMouse = c.underMouse;
     b->shown_ = true;
     log.clear();
 
     controller.screensChanged();
-    EXPECT_EQ(controller.currMainScreen(), c.mainAfter);
+    EXPECT_EQ(controller.slides.currMainScreen(), c.mainAfter);
     if (c.mainAfter) {
         EXPECT_EQ(store.globalPrefs().currScreenNumber, std::optional<std::int64_t>(*c.mainAfter));
     }

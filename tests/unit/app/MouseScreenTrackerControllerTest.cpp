@@ -1,6 +1,6 @@
 // The tracker controller over fake windows, screens and preferences: pointer events are sent as root
 // positions, as the window system reports them, and the test reads which slide the host was asked for.
-#include "app/MouseScreenTrackerController.hpp"
+#include "app/trackers/MouseScreenTrackerController.hpp"
 #include "support/FakeScheduler.hpp"
 #include "support/TrackerFakes.hpp"
 

@@ -1,5 +1,5 @@
 // The tracker view's state machine, driven by scripted pointer events on a hand-driven clock.
-#include "app/MouseScreenTrackerView.hpp"
+#include "app/trackers/MouseScreenTrackerView.hpp"
 #include "support/FakeScheduler.hpp"
 #include "support/TrackerFakes.hpp"
 

@@ -20,7 +20,7 @@ struct StartQueueTest : testing::Test, RestartingControllerFixture {
     AppController& runWith(int count, int focused, const std::function<void(AppController&)>& adjust = nullptr) {
         auto& first = run();
         for (int i = 0; i < count; ++i) {
-            const auto pad = first.openPad(std::string(1, char('a' + i)) + ".example", "", false);
+            const auto pad = first.workspaces.openPad(std::string(1, char('a' + i)) + ".example", "", false);
             ids.push_back(store->padInfos().at(pad->padID()).workspaceID);
             mainOf[ids.back()] = pad->padID();
         }
@@ -30,7 +30,7 @@ struct StartQueueTest : testing::Test, RestartingControllerFixture {
     }
     std::vector<std::string> madeIDs() const {
         std::vector<std::string> made;
-        for (const auto& pad : controller->pads())
+        for (const auto& pad : controller->parts().live.all())
             made.push_back(pad->padID());
         return made;
     }
@@ -50,13 +50,13 @@ TEST_F(StartQueueTest, TheFocusedWorkspaceIsMadeFirstThenOnePerIdleTurnInSidebar
     EXPECT_EQ(store->indexPagePadID(), "") << "the index pad waits until it is shown";
     EXPECT_EQ(scheduler.idleCount(), 0) << "the others wait for the focused page";
 
-    c.pageLoadEnded(mainOf[ids[2]]);
+    c.workspaces.pageLoadEnded(mainOf[ids[2]]);
     ASSERT_TRUE(scheduler.runIdle());
     ASSERT_TRUE(scheduler.runIdle());
     EXPECT_EQ(madeIDs(), (std::vector<std::string>{mainOf[ids[2]], mainOf[ids[0]], mainOf[ids[1]]}));
     EXPECT_EQ(scheduler.idleCount(), 0) << "two pages loading: the next waits";
 
-    c.pageLoadEnded(mainOf[ids[0]]);
+    c.workspaces.pageLoadEnded(mainOf[ids[0]]);
     ASSERT_TRUE(scheduler.runIdle());
     EXPECT_EQ(madeIDs().back(), mainOf[ids[3]]);
     EXPECT_EQ(scheduler.idleCount(), 0);
@@ -71,20 +71,20 @@ TEST_F(StartQueueTest, TheFocusedWorkspaceIsMadeFirstThenOnePerIdleTurnInSidebar
 
 TEST_F(StartQueueTest, OffloadedWorkspacesLoadNoPageSoTakeNoPlace) {
     auto& c = runWith(4, 0, [this](AppController& first) {
-        ASSERT_TRUE(first.setWorkspaceOffloaded(ids[1]));
-        ASSERT_TRUE(first.setWorkspaceOffloaded(ids[2]));
+        ASSERT_TRUE(first.workspaces.setWorkspaceOffloaded(ids[1]));
+        ASSERT_TRUE(first.workspaces.setWorkspaceOffloaded(ids[2]));
     });
-    c.pageLoadEnded(mainOf[ids[0]]);
+    c.workspaces.pageLoadEnded(mainOf[ids[0]]);
     while (scheduler.runIdle()) {
     }
-    EXPECT_EQ(c.pads().size(), 4u);
+    EXPECT_EQ(c.parts().live.all().size(), 4u);
 }
 
 TEST_F(StartQueueTest, AnotherWorkspacesLoadDoesNotReleaseTheQueueButTheHoldRunsOut) {
     auto& c = runWith(3, 0);
-    c.showWorkspace(ids[1]);
-    c.showWorkspace(ids[0]);
-    c.pageLoadEnded(mainOf[ids[1]]);
+    c.slides.showWorkspace(ids[1]);
+    c.slides.showWorkspace(ids[0]);
+    c.workspaces.pageLoadEnded(mainOf[ids[1]]);
     scheduler.advance(WorkspaceLoadQueue::holdSeconds - 0.1);
     EXPECT_EQ(scheduler.idleCount(), 0);
     scheduler.advance(0.2);
@@ -112,34 +112,34 @@ TEST_P(AQueuedWorkspace, IsMadeAtOnceAndOnlyOnce) {
     EXPECT_EQ(store->padCount(target), 1u);
     drain();
     EXPECT_EQ(times(mainOf[target] + ".made"), 1) << "the queue does not make it again";
-    EXPECT_EQ(c.pads().size(), 3u);
+    EXPECT_EQ(c.parts().live.all().size(), 3u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, AQueuedWorkspace,
-                         testing::Values(Asking{"Shown", [](auto&, auto& c, const auto& id) { c.showWorkspace(id); }},
-                                         Asking{"ByNumber",
-                                                [](auto&, auto& c, const auto&) { c.showWorkspaceNumber(2); }},
-                                         Asking{"ByItsShortcut",
-                                                [](auto& t, auto& c, const auto& id) {
-                                                    c.slideOut();
-                                                    t.hotKeys.press(std::string(AppController::hotKeyPrefix) + id);
-                                                }},
-                                         Asking{"OpenedAgain",
-                                                [](auto& t, auto& c, const auto& id) {
-                                                    t.padRecipes.oneWorkspace["b.example"] = id;
-                                                    EXPECT_EQ(c.openPad("b.example", "", true)->padID(), t.mainOf[id]);
-                                                }},
-                                         Asking{"ClickedInANotification",
-                                                [](auto& t, auto& c, const auto& id) {
-                                                    c.didActivateNotification("k", {{"workspaceID", id}, {"id", "7"}});
-                                                    EXPECT_EQ(t.store->globalPrefs().currFocusedWorkspace, id);
-                                                }}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Paths, AQueuedWorkspace,
+    testing::Values(Asking{"Shown", [](auto&, auto& c, const auto& id) { c.slides.showWorkspace(id); }},
+                    Asking{"ByNumber", [](auto&, auto& c, const auto&) { c.slides.showWorkspaceNumber(2); }},
+                    Asking{"ByItsShortcut",
+                           [](auto& t, auto& c, const auto& id) {
+                               c.slides.slideOut();
+                               t.hotKeys.press(std::string(HotKeys::hotKeyPrefix) + id);
+                           }},
+                    Asking{"OpenedAgain",
+                           [](auto& t, auto& c, const auto& id) {
+                               t.padRecipes.oneWorkspace["b.example"] = id;
+                               EXPECT_EQ(c.workspaces.openPad("b.example", "", true)->padID(), t.mainOf[id]);
+                           }},
+                    Asking{"ClickedInANotification",
+                           [](auto& t, auto& c, const auto& id) {
+                               c.intake.didActivateNotification("k", {{"workspaceID", id}, {"id", "7"}});
+                               EXPECT_EQ(t.store->globalPrefs().currFocusedWorkspace, id);
+                           }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StartQueueTest, APageOpeningIntoAQueuedWorkspaceMakesItsMainPadBeforeTheNewPad) {
     auto& c = runWith(2, 0);
     padRecipes.workspaceForAddress["https://b.example/x"] = ids[1];
-    const auto sub = c.openSubPad(mainOf[ids[0]], "b.example", "https://b.example/x");
+    const auto sub = c.workspaces.openSubPad(mainOf[ids[0]], "b.example", "https://b.example/x");
     ASSERT_TRUE(sub);
     EXPECT_LT(std::find(log.begin(), log.end(), mainOf[ids[1]] + ".made"),
               std::find(log.begin(), log.end(), sub->padID() + ".made"));
@@ -151,30 +151,30 @@ TEST_F(StartQueueTest, APageOpeningIntoAQueuedWorkspaceMakesItsMainPadBeforeTheN
 TEST_F(StartQueueTest, AnOffloadedWorkspaceComesUpAsleepItsSubPadsWaitingForTheWake) {
     std::string subID;
     auto& c = runWith(2, 0, [&](AppController& first) {
-        subID = first.openSubPad(mainOf[ids[1]], "b.example", "https://b.example/window")->padID();
-        ASSERT_TRUE(first.setWorkspaceOffloaded(ids[1]));
+        subID = first.workspaces.openSubPad(mainOf[ids[1]], "b.example", "https://b.example/window")->padID();
+        ASSERT_TRUE(first.workspaces.setWorkspaceOffloaded(ids[1]));
     });
     drain();
     EXPECT_EQ(times(mainOf[ids[1]] + ".made"), 1);
     EXPECT_EQ(times(subID + ".made"), 0) << "an offloaded workspace loads no page at start";
     EXPECT_TRUE(store->padInfos().at(mainOf[ids[1]]).offloaded.value_or(false));
 
-    EXPECT_FALSE(c.setWorkspaceOffloaded(ids[1]));
+    EXPECT_FALSE(c.workspaces.setWorkspaceOffloaded(ids[1]));
     EXPECT_EQ(times(subID + ".made"), 1);
 }
 
 TEST_F(StartQueueTest, OffloadingAQueuedWorkspaceOffloadsItOnce) {
     auto& c = runWith(3, 0);
-    EXPECT_TRUE(c.setWorkspaceOffloaded(ids[1]));
+    EXPECT_TRUE(c.workspaces.setWorkspaceOffloaded(ids[1]));
     EXPECT_TRUE(store->padInfos().at(mainOf[ids[1]]).offloaded.value_or(false));
     drain();
     EXPECT_EQ(times(mainOf[ids[1]] + ".made"), 1);
-    EXPECT_FALSE(c.setWorkspaceOffloaded(ids[1])) << "the toggle wakes it";
+    EXPECT_FALSE(c.workspaces.setWorkspaceOffloaded(ids[1])) << "the toggle wakes it";
 }
 
 TEST_F(StartQueueTest, AClosedQueuedWorkspaceIsNotMadeLater) {
     auto& c = runWith(3, 0);
-    c.closeWorkspace(ids[1]);
+    c.workspaces.closeWorkspace(ids[1]);
     drain();
     EXPECT_EQ(times(mainOf[ids[1]] + ".made"), 0);
     EXPECT_EQ(times(mainOf[ids[2]] + ".made"), 1);
@@ -182,16 +182,16 @@ TEST_F(StartQueueTest, AClosedQueuedWorkspaceIsNotMadeLater) {
 
 TEST_F(StartQueueTest, QuittingStopsTheQueue) {
     auto& c = runWith(4, 0);
-    c.pageLoadEnded(mainOf[ids[0]]);
+    c.workspaces.pageLoadEnded(mainOf[ids[0]]);
     ASSERT_TRUE(scheduler.runIdle());
     c.terminate();
     EXPECT_FALSE(scheduler.runIdle());
-    EXPECT_EQ(c.pads().size(), 2u);
+    EXPECT_EQ(c.parts().live.all().size(), 2u);
 }
 
 TEST_F(StartQueueTest, AControllerGoneWithStepsPendingLeavesNothingToRun) {
     runWith(3, 0);
-    controller->pageLoadEnded(mainOf[ids[0]]);
+    controller->workspaces.pageLoadEnded(mainOf[ids[0]]);
     controller.reset();
     EXPECT_FALSE(scheduler.runIdle());
     scheduler.advance(WorkspaceLoadQueue::holdSeconds);
@@ -206,7 +206,7 @@ TEST_F(StartQueueTest, AtLoginTheFocusedWorkspaceIsMadeFirstAndNothingSlidesIn) 
     drain();
     EXPECT_EQ(madeIDs(), (std::vector<std::string>{mainOf[ids[1]], mainOf[ids[0]], mainOf[ids[2]]}));
     EXPECT_EQ(store->indexPagePadID(), "");
-    c.slideInCurrentWorkspace();
+    c.slides.slideInCurrentWorkspace();
     EXPECT_EQ(times(mainOf[ids[1]] + ".slideIn"), 1);
 }
 
@@ -215,10 +215,10 @@ TEST_F(StartQueueTest, AFocusedIndexPageAtLoginIsMadeOnlyWhenTheUserBringsThePad
         store->setCurrFocusedWorkspace(kIndexPageID);
         steps.atLogin = true;
     });
-    EXPECT_TRUE(c.pads().empty());
+    EXPECT_TRUE(c.parts().live.all().empty());
     drain();
-    EXPECT_EQ(c.pads().size(), 2u);
-    c.slideInCurrentWorkspace();
+    EXPECT_EQ(c.parts().live.all().size(), 2u);
+    c.slides.slideInCurrentWorkspace();
     const std::string index = store->indexPagePadID();
     ASSERT_NE(index, "");
     EXPECT_TRUE(times(index + ".slideIn"));

@@ -2,7 +2,7 @@
 // click-outside watch where a tray host's click meets them.
 #include "AppFakes.hpp"
 
-#include "app/StatusItemHelper.hpp"
+#include "app/status/StatusItemHelper.hpp"
 
 #include <gtest/gtest.h>
 
@@ -229,12 +229,12 @@ struct HostClick : testing::Test, StatusItemFixture {
         helper.setHooks({
             .slideInCurrentWorkspace =
                 [this] {
-                    controller.slideInCurrentWorkspace();
+                    controller.slides.slideInCurrentWorkspace();
                     // The fake pad does not store its slide-in as the real one does.
                     if (std::find(log.begin(), log.end(), "a.slideIn") != log.end())
                         store.setMainState(PadState::Normal);
                 },
-            .slideOut = [this] { controller.slideOut(); },
+            .slideOut = [this] { controller.slides.slideOut(); },
             .popUpMenu =
                 [this](std::function<void()> closed) {
                     closeMenu = std::move(closed);
@@ -243,7 +243,7 @@ struct HostClick : testing::Test, StatusItemFixture {
         });
         helper.updateStatusItem();
         addPad("a", "A");
-        controller.showWorkspace("A");
+        controller.slides.showWorkspace("A");
         scheduler.advance(1);
         log.clear();
         ASSERT_FALSE(slidOut());

@@ -37,7 +37,8 @@ TEST_F(SubPadBoundTest, APageOpeningWindowsWithoutEndKeepsTheNewestAndClosesTheO
     std::vector<std::string> opened;
     for (std::size_t i = 0; i < kMaxSubPadsPerWorkspace + 5; ++i)
         opened.push_back(
-            controller.openSubPad("a", "d.example", "https://d.example/" + std::to_string(i), std::nullopt, nullptr)
+            controller.workspaces
+                .openSubPad("a", "d.example", "https://d.example/" + std::to_string(i), std::nullopt, nullptr)
                 ->padID());
     EXPECT_EQ(store.padCount("A"), kMaxSubPadsPerWorkspace + 1);
     for (std::size_t i = 0; i < opened.size(); ++i) {
@@ -45,14 +46,14 @@ TEST_F(SubPadBoundTest, APageOpeningWindowsWithoutEndKeepsTheNewestAndClosesTheO
         EXPECT_EQ(store.padInfos().count(opened[i]) == 1, kept) << i;
         EXPECT_EQ(std::count(log.begin(), log.end(), opened[i] + ".close") == 1, !kept) << i;
     }
-    EXPECT_EQ(controller.pads().size(), kMaxSubPadsPerWorkspace + 1);
+    EXPECT_EQ(controller.parts().live.all().size(), kMaxSubPadsPerWorkspace + 1);
 }
 
 struct RestoredSubPadsTest : testing::Test, RestartingControllerFixture {};
 
 TEST_F(RestoredSubPadsTest, AtStartTheBoundHoldsAndTheSubPadsComeOnePerIdleTurnAfterTheMainPad) {
     auto& first = run();
-    const std::string mainID = first.openPad("a.example", "", false)->padID();
+    const std::string mainID = first.workspaces.openPad("a.example", "", false)->padID();
     const std::string workspace = store->padInfos().at(mainID).workspaceID;
     store->setCurrFocusedWorkspace(workspace);
     // Stored as a page that opened 200 windows left them before the bound.
@@ -63,15 +64,15 @@ TEST_F(RestoredSubPadsTest, AtStartTheBoundHoldsAndTheSubPadsComeOnePerIdleTurnA
     EXPECT_EQ(store->padCount(workspace), kMaxSubPadsPerWorkspace + 1) << "the oldest are not restored";
     EXPECT_EQ(store->padInfos().count("sub179"), 0u);
     EXPECT_EQ(store->padInfos().count("sub180"), 1u);
-    ASSERT_EQ(c.pads().size(), 1u) << "the start makes only the main pad";
-    EXPECT_EQ(c.pads()[0]->padID(), mainID);
+    ASSERT_EQ(c.parts().live.all().size(), 1u) << "the start makes only the main pad";
+    EXPECT_EQ(c.parts().live.all()[0]->padID(), mainID);
 
     std::size_t turns = 0;
     while (scheduler.runIdle())
         ++turns;
-    EXPECT_EQ(c.pads().size(), kMaxSubPadsPerWorkspace + 1);
+    EXPECT_EQ(c.parts().live.all().size(), kMaxSubPadsPerWorkspace + 1);
     EXPECT_GE(turns, kMaxSubPadsPerWorkspace);
-    for (const auto& made : c.pads())
+    for (const auto& made : c.parts().live.all())
         if (made->padID() != mainID) EXPECT_TRUE(made->shown()) << "its workspace is shown";
 }
 

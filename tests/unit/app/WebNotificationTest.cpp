@@ -67,7 +67,7 @@ struct WebNotifications : testing::Test, NotifierHolder, ControllerFixture {
     std::shared_ptr<FakePad> pad;
 
     void SetUp() override {
-        controller.setNotifier(&notifier, [this](const std::string& workspaceID) {
+        controller.intake.setNotifier(&notifier, [this](const std::string& workspaceID) {
             imagesAskedFor.push_back(workspaceID);
             return picture;
         });
@@ -97,20 +97,20 @@ std::optional<double> timeOf(const std::string& identifier, const std::string& w
 TEST(WebNotificationIntake, NotesRaisedBeforeStartUpHasFinishedAreDropped) {
     NotifierHolder holder;
     ControllerFixture fixture;
-    fixture.controller.setNotifier(&holder.notifier, [&](const std::string&) { return holder.picture; });
+    fixture.controller.intake.setNotifier(&holder.notifier, [&](const std::string&) { return holder.picture; });
     fixture.addPad("a", "A");
-    fixture.controller.receiveWebNotification(note("A", 7));
+    fixture.controller.intake.receiveWebNotification(note("A", 7));
     EXPECT_EQ(fixture.notes.totalUnreadCount(), 0);
     EXPECT_TRUE(holder.notifier.delivered.empty());
 
     fixture.controller.start();
-    fixture.controller.receiveWebNotification(note("A", 7));
+    fixture.controller.intake.receiveWebNotification(note("A", 7));
     EXPECT_EQ(fixture.notes.totalUnreadCount(), 1);
 }
 
 TEST_F(WebNotifications, ANewNoteIsCountedAndPostedWithEverythingThatLeadsBackToItsPage) {
     const double before = secondsNow();
-    controller.takeWebNotification(note("A", 7, true));
+    controller.intake.takeWebNotification(note("A", 7, true));
     const double after = secondsNow();
 
     EXPECT_EQ(notes.unreadCount("A"), 1);
@@ -136,8 +136,8 @@ TEST_F(WebNotifications, ANewNoteIsCountedAndPostedWithEverythingThatLeadsBackTo
 }
 
 TEST_F(WebNotifications, ASecondNoteWithTheSameIdIsIgnoredEntirely) {
-    controller.takeWebNotification(note("A", 7, false, "first"));
-    controller.takeWebNotification(note("A", 7, false, "second"));
+    controller.intake.takeWebNotification(note("A", 7, false, "first"));
+    controller.intake.takeWebNotification(note("A", 7, false, "second"));
     EXPECT_EQ(notifier.delivered.size(), 1u);
     EXPECT_EQ(notes.unreadCount("A"), 1);
     EXPECT_EQ(notes.note("A", 7, false)->title, "first");
@@ -149,7 +149,7 @@ TEST_F(WebNotifications, ABadgeOnlyWorkspaceCountsItsNotesButPostsNothing) {
     auto prefs = *store.workspacePrefs("A");
     prefs.badgeOnly = true;
     store.setWorkspacePrefs(prefs);
-    controller.takeWebNotification(note("A", 7));
+    controller.intake.takeWebNotification(note("A", 7));
     EXPECT_TRUE(notifier.delivered.empty());
     EXPECT_EQ(notes.unreadCount("A"), 1);
     EXPECT_TRUE(has("sidebar.refresh"));
@@ -157,7 +157,7 @@ TEST_F(WebNotifications, ABadgeOnlyWorkspaceCountsItsNotesButPostsNothing) {
 }
 
 TEST_F(WebNotifications, ANoteForAWorkspaceWithoutMainPadIsOnlyStored) {
-    controller.takeWebNotification(note("Z", 7));
+    controller.intake.takeWebNotification(note("Z", 7));
     EXPECT_EQ(notes.unreadCount("Z"), 1);
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(shell.statusRefreshes, 0);
@@ -166,24 +166,24 @@ TEST_F(WebNotifications, ANoteForAWorkspaceWithoutMainPadIsOnlyStored) {
 
 TEST_F(WebNotifications, WithTheListOpenForThePadTheListReloadsAndNothingIsPosted) {
     shell.listPadID = "a";
-    controller.takeWebNotification(note("A", 7));
+    controller.intake.takeWebNotification(note("A", 7));
     EXPECT_TRUE(has("list.reload"));
     EXPECT_TRUE(notifier.delivered.empty());
     EXPECT_EQ(shell.statusRefreshes, 1);
 
     shell.listPadID = "another";
-    controller.takeWebNotification(note("A", 8));
+    controller.intake.takeWebNotification(note("A", 8));
     EXPECT_EQ(count("list.reload"), 1);
     EXPECT_EQ(notifier.delivered.size(), 1u);
 }
 
 TEST_F(WebNotifications, DeliveryLooksTheNoteUpByIdNotTheNewest) {
     shell.listPadID = "a"; // keeps the notes from being posted on arrival
-    controller.takeWebNotification(note("A", 7, false, "older"));
-    controller.takeWebNotification(note("A", 8, false, "newer"));
-    controller.deliverUserNotification("A", 7);
-    controller.deliverUserNotification("A", 9);
-    controller.deliverUserNotification("B", 7);
+    controller.intake.takeWebNotification(note("A", 7, false, "older"));
+    controller.intake.takeWebNotification(note("A", 8, false, "newer"));
+    controller.intake.deliverUserNotification("A", 7);
+    controller.intake.deliverUserNotification("A", 9);
+    controller.intake.deliverUserNotification("B", 7);
     ASSERT_EQ(notifier.delivered.size(), 1u);
     EXPECT_EQ(notifier.delivered[0].title, "older");
     EXPECT_EQ(notifier.delivered[0].userInfo.at("id"), "7");
@@ -191,9 +191,9 @@ TEST_F(WebNotifications, DeliveryLooksTheNoteUpByIdNotTheNewest) {
 }
 
 TEST_F(WebNotifications, TwoDeliveriesForOneWorkspaceCarryDifferentIdentifiers) {
-    controller.takeWebNotification(note("A", 7));
+    controller.intake.takeWebNotification(note("A", 7));
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    controller.takeWebNotification(note("A", 8));
+    controller.intake.takeWebNotification(note("A", 8));
     ASSERT_EQ(notifier.delivered.size(), 2u);
     const auto first = timeOf(notifier.delivered[0].identifier, "A");
     const auto second = timeOf(notifier.delivered[1].identifier, "A");
@@ -215,8 +215,8 @@ struct NotificationClicks : WebNotifications, testing::WithParamInterface<Notifi
 
 TEST_P(NotificationClicks, AClickForwardsToThePageRemovesTheNoteAndShowsTheWorkspace) {
     const auto c = GetParam();
-    controller.takeWebNotification(note("A", 1));
-    controller.takeWebNotification(note("A", c.id, c.shim));
+    controller.intake.takeWebNotification(note("A", 1));
+    controller.intake.takeWebNotification(note("A", c.id, c.shim));
     log.clear();
     const int statusBefore = shell.statusRefreshes;
     UserInfo changes;
@@ -243,10 +243,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<NotificationClickCase>& info) { return info.param.name; });
 
 TEST_F(WebNotifications, WithTheListOpenAClickedNoteLeavesTheListAtItsPosition) {
-    controller.takeWebNotification(note("A", 7));
+    controller.intake.takeWebNotification(note("A", 7));
     shell.listPadID = "a";
-    controller.takeWebNotification(note("A", 8));
-    controller.takeWebNotification(note("A", 9));
+    controller.intake.takeWebNotification(note("A", 8));
+    controller.intake.takeWebNotification(note("A", 9));
     log.clear();
     notifier.click(0);
     EXPECT_TRUE(has("list.remove 2"));
@@ -254,7 +254,7 @@ TEST_F(WebNotifications, WithTheListOpenAClickedNoteLeavesTheListAtItsPosition) 
 }
 
 TEST_F(WebNotifications, AClickOnANoteAlreadyClearedStillShowsTheWorkspaceButForwardsNothing) {
-    controller.takeWebNotification(note("A", 7));
+    controller.intake.takeWebNotification(note("A", 7));
     notes.removeAll("A");
     log.clear();
     notifier.click(0);
@@ -264,8 +264,8 @@ TEST_F(WebNotifications, AClickOnANoteAlreadyClearedStillShowsTheWorkspaceButFor
 }
 
 TEST_F(WebNotifications, AClickForAWorkspaceClosedSinceOnlyRemovesTheNotification) {
-    controller.takeWebNotification(note("A", 7));
-    controller.closePad("a", false);
+    controller.intake.takeWebNotification(note("A", 7));
+    controller.workspaces.closePad("a", false);
     log.clear();
     notifier.click(0);
     EXPECT_TRUE(log.empty());
@@ -274,7 +274,7 @@ TEST_F(WebNotifications, AClickForAWorkspaceClosedSinceOnlyRemovesTheNotificatio
 }
 
 TEST_F(WebNotifications, AClickWithoutWorkspaceOnlyRemovesTheNotification) {
-    controller.takeWebNotification(note("A", 7));
+    controller.intake.takeWebNotification(note("A", 7));
     log.clear();
     notifier.click(0, {}, {"workspaceID"});
     EXPECT_TRUE(log.empty());
@@ -284,7 +284,7 @@ TEST_F(WebNotifications, AClickWithoutWorkspaceOnlyRemovesTheNotification) {
 }
 
 TEST_F(WebNotifications, AClickForAFullScreenWorkspaceRemovesTheNoteButDoesNotShowIt) {
-    controller.takeWebNotification(note("A", 7));
+    controller.intake.takeWebNotification(note("A", 7));
     store.setInFullscreen("A", true);
     log.clear();
     notifier.click(0);
@@ -306,7 +306,7 @@ void PrintTo(const BadIdCase& c, std::ostream* out) { *out << c.name; }
 struct BadIds : WebNotifications, testing::WithParamInterface<BadIdCase> {};
 
 TEST_P(BadIds, ABadIdOnlyRemovesTheNotificationAfterTheClickOutsideStateIsReset) {
-    controller.takeWebNotification(note("A", 1));
+    controller.intake.takeWebNotification(note("A", 1));
     monitor.scheduleLoseFocusAction();
     log.clear();
     if (GetParam().id)
@@ -330,9 +330,9 @@ INSTANTIATE_TEST_SUITE_P(Table, BadIds,
                          [](const testing::TestParamInfo<BadIdCase>& info) { return info.param.name; });
 
 TEST_F(WebNotifications, WithoutNotifierNotesAreCountedButNothingIsPosted) {
-    controller.setNotifier(nullptr, {});
+    controller.intake.setNotifier(nullptr, {});
     EXPECT_FALSE(notifier.handler) << "the old notifier no longer leads into the controller";
-    controller.takeWebNotification(note("A", 7));
+    controller.intake.takeWebNotification(note("A", 7));
     EXPECT_EQ(notes.unreadCount("A"), 1);
     EXPECT_TRUE(notifier.delivered.empty());
 }

@@ -12,6 +12,9 @@ class PlainPadController final : public PadController {
   public:
     using PadController::PadController;
     bool isMainPad() const override { return false; }
+    void slideIn(bool) override {}
+    void slide(bool) override {}
+    void applyFrame(bool) override {}
 };
 
 class PadControllerTest : public testing::Test {

@@ -67,12 +67,13 @@ TEST(RepairFileName, AnswersNothingWhereNoRepairApplies) {
     EXPECT_EQ(DownloadManager::repairFileName("cafe\u0301.pdf"), std::nullopt);
 }
 
-class RecordingHost : public WebPromptHost {
+class RecordingHost : public WebPromptHost, public OutsideClickPause {
   public:
     std::vector<std::string> calls;
     void showWorkspaceOfPad(const std::string& padID) override { calls.push_back("show " + padID); }
-    void pauseTransiencyMonitor() override { calls.push_back("pause"); }
-    void resumeTransiencyMonitor(double seconds) override { calls.push_back("resume " + std::to_string(seconds)); }
+    void pause(double seconds) override { calls.push_back(seconds < 0 ? "pause" : "pause " + std::to_string(seconds)); }
+    void resume(double seconds) override { calls.push_back("resume " + std::to_string(seconds)); }
+    void restart() override { calls.push_back("restart"); }
     Glib::RefPtr<Gdk::Pixbuf> workspaceIcon(const std::string&) override { return {}; }
 };
 
@@ -90,7 +91,7 @@ class DownloadDecision : public testing::Test {
   protected:
     RecordingHost host;
     HeldPanel panel;
-    DownloadManager manager{host, panel};
+    DownloadManager manager{host, host, panel};
     std::vector<std::optional<std::string>> decided;
 
     void start(const std::optional<std::string>& padID, const std::string& suggested) {

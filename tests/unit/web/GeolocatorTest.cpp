@@ -25,13 +25,12 @@ struct ScriptedSource final : LocationSource {
     void setBestForNavigation() override { log.push_back("best for navigation"); }
 };
 
-struct RecordingHost final : GeolocatorHost {
+struct RecordingHost final : OutsideClickPause {
     std::vector<std::string>& log;
     explicit RecordingHost(std::vector<std::string>& l) : log(l) {}
-    void pauseTransiencyMonitor(double s) override { log.push_back("pause " + std::to_string(int(s))); }
-    void resumeTransiencyMonitor(double s) override { log.push_back("resume " + std::to_string(int(s))); }
-    void cancelLoseFocusAction() override { log.push_back("cancelLoseFocus"); }
-    void startFocusMonitor() override { log.push_back("startFocusMonitor"); }
+    void pause(double s) override { log.push_back("pause " + std::to_string(int(s))); }
+    void resume(double s) override { log.push_back("resume " + std::to_string(int(s))); }
+    void restart() override { log.push_back("restart"); }
 };
 
 struct RecordingManager final : GeolocationManager {
@@ -66,7 +65,7 @@ TEST_F(GeolocatorTest, TheFirstSubscriptionAsksTheServiceAndHoldsTheClickWatchUn
 
     log.clear();
     source.delegate->authorizationChanged(Authorization::authorized);
-    EXPECT_THAT(log, ElementsAre("resume 0", "cancelLoseFocus", "startFocusMonitor", "start"));
+    EXPECT_THAT(log, ElementsAre("resume 0", "restart", "start"));
     EXPECT_TRUE(geolocator.active());
 
     source.delegate->locationUpdated({52, 13, 10, 1e9});

@@ -17,7 +17,7 @@ namespace {
 // The origin most requests come from; the prompt's log names any other.
 const std::string kOrigin = "https://svc.example";
 
-struct RecordingHost final : PagePermissionHost {
+struct RecordingHost final : PagePermissionHost, OutsideClickPause {
     std::vector<std::string>& log;
     std::string focused = "A";
     bool slidOut = false;
@@ -26,8 +26,9 @@ struct RecordingHost final : PagePermissionHost {
     bool isFocusedWorkspace(const std::string& w) const override { return w == focused; }
     bool padsSlidOut() const override { return slidOut; }
     void slideInCurrentWorkspace() override { log.push_back("slideIn"); }
-    void pauseTransiencyMonitor(double s) override { log.push_back("pause " + std::to_string(int(s))); }
-    void resumeTransiencyMonitor(double s) override { log.push_back("resume " + std::to_string(s)); }
+    void pause(double s) override { log.push_back("pause " + std::to_string(int(s))); }
+    void resume(double s) override { log.push_back("resume " + std::to_string(s)); }
+    void restart() override { log.push_back("restart"); }
     void askLocationPermission(const std::string& padID, const std::string& origin, const std::string& message,
                                Reply reply) override {
         log.push_back("ask " + padID + " " + message + (origin == kOrigin ? "" : " for " + origin));
@@ -45,7 +46,7 @@ struct PermissionsTest : testing::Test {
     FakeWebRecords records;
     RecordingHost host{log};
     FakeScheduler scheduler;
-    PagePermissions permissions{records, host, scheduler};
+    PagePermissions permissions{records, host, host, scheduler};
     std::shared_ptr<int> view = std::make_shared<int>(0);
 
     void SetUp() override {

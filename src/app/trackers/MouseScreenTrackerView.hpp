@@ -1,7 +1,7 @@
 #pragma once
 // One edge tracker's reading of the mouse: armed on entry, triggered once per visit, and deaf for a short
 // while after every trigger and every exit so that a mouse resting on the seam cannot retrigger.
-#include "app/MouseScreenTrackerState.hpp"
+#include "app/trackers/MouseScreenTrackerState.hpp"
 #include "platform/Geometry.hpp"
 #include "platform/Scheduler.hpp"
 

@@ -1,4 +1,4 @@
-#include "app/StatusItemHelper.hpp"
+#include "app/status/StatusItemHelper.hpp"
 
 #include "app/ClickOutsideMonitor.hpp"
 #include "platform/ModifierFlags.hpp"

@@ -1,7 +1,7 @@
-#include "app/MouseScreenTrackerController.hpp"
+#include "app/trackers/MouseScreenTrackerController.hpp"
 
 #include "app/FullscreenAppPresence.hpp"
-#include "app/MouseScreenTrackerHost.hpp"
+#include "app/trackers/MouseScreenTrackerHost.hpp"
 
 #include <algorithm>
 

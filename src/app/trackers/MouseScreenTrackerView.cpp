@@ -1,6 +1,6 @@
-#include "app/MouseScreenTrackerView.hpp"
+#include "app/trackers/MouseScreenTrackerView.hpp"
 
-#include "app/MouseScreenTrackerHost.hpp"
+#include "app/trackers/MouseScreenTrackerHost.hpp"
 
 #include <cmath>
 

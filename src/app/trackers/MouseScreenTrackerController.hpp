@@ -1,7 +1,7 @@
 #pragma once
 // Places two edge trackers per screen, applies the dwell, push, panel-side and multi-screen rules and asks
 // the application controller to slide the current workspace in or out.
-#include "app/MouseScreenTrackerView.hpp"
+#include "app/trackers/MouseScreenTrackerView.hpp"
 #include "platform/Scheduler.hpp"
 #include "platform/ScreenSpace.hpp"
 #include "platform/TrackerWindows.hpp"

@@ -1,0 +1,184 @@
+#include "app/Slides.hpp"
+
+#include "app/AppShell.hpp"
+#include "app/LivePads.hpp"
+#include "app/WorkspaceNavigator.hpp"
+#include "app/Workspaces.hpp"
+#include "state/DataStore.hpp"
+#include "state/NotificationStore.hpp"
+
+namespace tav {
+
+Slides::Slides(Parts parts) : parts_(parts), store_(parts.store), self_(std::make_shared<Slides*>(this)) {
+    parts_.monitor.ignoreEvents = [this] { return ignoreOutsideEvents(); };
+    parts_.monitor.loseFocusAction = [this] { loseFocusAction(); };
+}
+
+Slides::~Slides() {
+    parts_.monitor.ignoreEvents = nullptr;
+    parts_.monitor.loseFocusAction = nullptr;
+}
+
+void Slides::setCurrMainScreen(std::optional<std::uint32_t> screenNumber) {
+    currMainScreen_ = screenNumber;
+    if (!screenNumber || *screenNumber == 0) return;
+    const auto& stored = store_.globalPrefs().currScreenNumber;
+    if (!stored || *stored != std::int64_t(*screenNumber)) store_.setCurrScreenNumber(*screenNumber);
+}
+
+void Slides::restoreMainScreen() {
+    if (currMainScreen_) return;
+    const auto& stored = store_.globalPrefs().currScreenNumber;
+    if (stored && *stored != 0) {
+        for (auto number : parts_.screens.screenNumbers()) {
+            if (std::int64_t(number) == *stored) {
+                setCurrMainScreen(number);
+                return;
+            }
+        }
+    }
+    setCurrMainScreen(parts_.screens.screenUnderMouse());
+}
+
+void Slides::showWorkspace(const std::string& requestedID) {
+    parts_.monitor.pause(showPauseSeconds);
+    std::string workspaceID = requestedID.empty() ? std::string(kIndexPageID) : requestedID;
+
+    if (!store_.mainPad(workspaceID)) {
+        // The records go, and so do their controllers, or their windows would stay with nothing to close them.
+        std::vector<std::string> orphans;
+        for (const auto& [id, pad] : store_.padInfos())
+            if (pad.workspaceID == workspaceID) orphans.push_back(id);
+        store_.removePads(workspaceID);
+        parts_.workspaces.dropControllersOf(orphans);
+        workspaceID = kIndexPageID;
+    }
+    parts_.workspaces.makeWorkspaceNow(workspaceID);
+
+    const auto& runtime = store_.workspaceRuntimeInfos();
+    if (auto it = runtime.find(workspaceID); it != runtime.end() && it->second.inFullscreen) return;
+
+    // Controllers may be dropped by the calls below; walk a copy.
+    const auto controllers = parts_.live.all();
+    for (const auto& controller : controllers) {
+        if (controller->closed()) continue;
+        const auto& records = store_.padInfos();
+        auto record = records.find(controller->padID());
+        if (record == records.end()) continue;
+        const PadInfo info = record->second;
+        const auto prefs = store_.workspacePrefs(info.workspaceID);
+        if (!prefs) continue;
+
+        if (info.workspaceID == workspaceID) {
+            if (!controller->shown()) controller->show(true);
+            if ((!controller->loaded() && controller->errored()) || prefs->autoRefresh.value_or(false))
+                controller->reload();
+            if (controller->isMainPad()) {
+                scheduleNotesClearing(workspaceID);
+                store_.runtimeInfo(workspaceID).badge.reset();
+                parts_.shell.refreshSidebarIcon(workspaceID);
+                parts_.shell.refreshStatusImage();
+                controller->slideIn(true);
+                store_.setCurrFocusedWorkspace(workspaceID);
+            }
+        } else if ((controller->shown() || controller->windowVisible()) && controller->isMainPad()) {
+            scheduleNotesClearing(info.workspaceID);
+            store_.setBadge(info.workspaceID, 0);
+            parts_.shell.refreshSidebarIcon(info.workspaceID);
+            parts_.shell.refreshStatusImage();
+            controller->show(false);
+        }
+    }
+    parts_.monitor.start();
+    parts_.shell.refreshSidebarIcons();
+}
+
+void Slides::scheduleNotesClearing(const std::string& workspaceID) {
+    std::weak_ptr<Slides*> weak = self_;
+    parts_.scheduler.schedule(clearNotesDelaySeconds, [weak, workspaceID] {
+        if (auto self = weak.lock()) (*self)->clearWorkspaceNotifications(workspaceID);
+    });
+}
+
+void Slides::slideInCurrentWorkspace() {
+    std::string workspaceID = store_.globalPrefs().currFocusedWorkspace;
+    const auto& runtime = store_.workspaceRuntimeInfos();
+    if (auto it = runtime.find(workspaceID); it != runtime.end() && it->second.inFullscreen)
+        workspaceID = nextWorkspace(workspaceID);
+    showWorkspace(workspaceID);
+}
+
+void Slides::showWorkspaceNumber(int number) {
+    const std::string id = workspaces::workspaceNumber(store_.workspaceInfos().workspaceGroups, number);
+    if (!id.empty()) showWorkspace(id);
+}
+
+void Slides::slideOut() {
+    if (freeze) return;
+    for (const auto& controller : parts_.live.all()) {
+        if (controller->closed() || !controller->isMainPad() || !controller->shown()) continue;
+        if (store_.globalPrefs().mainState != PadState::Minimized) {
+            auto keep = controller;
+            // Written when the slide ends, not before its first frame.
+            auto hold = store_.holdSaves();
+            store_.setMainState(PadState::Minimized);
+            keep->slide(true);
+            parts_.shell.setSidebarShown(false);
+            parts_.shell.showTrackers();
+            keep->updateMute();
+        }
+        break;
+    }
+    if (store_.globalPrefs().mainState == PadState::Minimized) parts_.monitor.remove();
+}
+
+std::string Slides::previousWorkspace(const std::string& workspaceID) const {
+    return workspaces::previousWorkspace(store_.workspaceInfos().workspaceGroups, store_.workspaceRuntimeInfos(),
+                                         workspaceID);
+}
+
+std::string Slides::nextWorkspace(const std::string& workspaceID) const {
+    return workspaces::nextWorkspace(store_.workspaceInfos().workspaceGroups, store_.workspaceRuntimeInfos(),
+                                     workspaceID);
+}
+
+std::string Slides::workspaceAfterClosing(const std::string& workspaceID) const {
+    if (workspaceID != store_.globalPrefs().currFocusedWorkspace) return {};
+    if (auto previous = previousWorkspace(workspaceID); previous != workspaceID) return previous;
+    if (auto next = nextWorkspace(workspaceID); next != workspaceID) return next;
+    return {};
+}
+
+void Slides::clearWorkspaceNotifications(const std::string& workspaceID) {
+    parts_.notes.removeAll(workspaceID);
+    if (auto main = store_.mainPad(workspaceID)) {
+        if (parts_.shell.notificationsListPadID() == main->padID) parts_.shell.clearNotificationsList();
+    }
+    parts_.shell.refreshSidebarIcon(workspaceID);
+    parts_.shell.refreshStatusImage();
+}
+
+void Slides::clearWorkspaceBadge(const std::string& workspaceID) {
+    store_.runtimeInfo(workspaceID).badge.reset();
+    parts_.shell.refreshSidebarIcon(workspaceID);
+    parts_.shell.refreshStatusImage();
+}
+
+void Slides::loseFocusAction() {
+    // With the preference off the fired timer stays in its field.
+    if (!store_.globalPrefs().autoSlideOut) return;
+    slideOut();
+    parts_.monitor.clearLoseFocusTimer();
+}
+
+bool Slides::ignoreOutsideEvents() const {
+    std::string workspaceID = store_.globalPrefs().currFocusedWorkspace;
+    if (workspaceID.empty()) workspaceID = kIndexPageID;
+    const auto main = store_.mainPad(workspaceID);
+    if (!main) return true;
+    const auto controller = parts_.live.pad(main->padID);
+    if (!controller || !controller->isMainPad() || controller->closed()) return true;
+    return controller->hasAttachedSheet();
+}
+
+} // namespace tav

@@ -1,0 +1,159 @@
+// Offloading a workspace and waking it, and a pad that moves: a sub pad turned into a main pad, a page
+// that follows its address into another workspace.
+#include "app/AppShell.hpp"
+#include "app/HotKeys.hpp"
+#include "app/LivePads.hpp"
+#include "app/Slides.hpp"
+#include "app/WorkspaceSettings.hpp"
+#include "app/Workspaces.hpp"
+#include "state/DataStore.hpp"
+
+#include <algorithm>
+
+namespace tav {
+
+// ---------------------------------------------------------------- offloading and moving pads
+
+bool Workspaces::setWorkspaceOffloaded(const std::string& requestedID) {
+    if (requestedID.empty()) return false;
+    const std::string workspaceID = requestedID; // a caller's text may live in a record changed below
+    makeWorkspaceNow(workspaceID);
+    std::vector<std::shared_ptr<AppPad>> collected;
+    bool wasOffloaded = false;
+    for (const auto& pad : parts_.live.all()) {
+        const auto record = store_.padInfos().find(pad->padID());
+        if (record == store_.padInfos().end() || record->second.workspaceID != workspaceID) continue;
+        collected.push_back(pad);
+        if (record->second.isMainPad) wasOffloaded = record->second.offloaded.value_or(false);
+    }
+
+    if (wasOffloaded) {
+        bool mainShown = false;
+        for (const auto& pad : collected) {
+            if (pad->closed()) continue;
+            store_.setOffloaded(pad->padID(), false);
+            pad->setUpContent(false);
+            if (!pad->shown()) pad->show(false);
+            mainShown = mainShown || (pad->isMainPad() && pad->shown());
+        }
+        // The sub pads closed by offloading kept their records: they come back with their workspace.
+        std::vector<PadInfo> asleep;
+        for (const auto& [id, record] : store_.padInfos())
+            if (record.workspaceID == workspaceID && !parts_.live.pad(id)) asleep.push_back(record);
+        for (const auto& record : asleep) {
+            if (record.offloaded.value_or(false)) store_.setOffloaded(record.padID, false);
+            auto pad = makePadController(record.padID, record.isMainPad);
+            if (pad && mainShown) pad->show(true);
+        }
+    } else {
+        std::vector<std::string> subPads;
+        for (const auto& pad : collected) {
+            if (pad->closed()) continue;
+            if (!pad->isMainPad()) {
+                subPads.push_back(pad->padID());
+                continue;
+            }
+            store_.setOffloaded(pad->padID(), true);
+            pad->setUpContent(true);
+            if (!pad->shown()) pad->show(false);
+        }
+        // Closed, and out of the list so that nothing shows or sets them up again; their records stay.
+        dropControllersOf(subPads);
+        parts_.shell.releaseWorkspaceMemory(workspaceID);
+    }
+    parts_.slides.clearWorkspaceNotifications(workspaceID);
+    parts_.slides.clearWorkspaceBadge(workspaceID);
+    parts_.shell.refreshSidebarIcons();
+    return !wasOffloaded;
+}
+
+void Workspaces::turnIntoMainPad(const std::string& padID) {
+    std::weak_ptr<Workspaces*> weak = self_;
+    parts_.scheduler.post([weak, padID] {
+        if (auto self = weak.lock()) (*self)->turnIntoMainPadNow(padID);
+    });
+}
+
+void Workspaces::turnIntoMainPadNow(const std::string& padID) {
+    const auto found = parts_.live.pad(padID);
+    if (!found || found->closed()) return;
+    const auto recordIt = store_.padInfos().find(padID);
+    if (recordIt == store_.padInfos().end()) return;
+    const PadInfo record = recordIt->second;
+    const auto formerPrefs = store_.workspacePrefs(record.workspaceID);
+    if (!formerPrefs || record.isMainPad) return;
+
+    const OwnWorkspaceFacts facts = parts_.recipes.ownWorkspace(record.domainID, record.padURL);
+    store_.setIsMainPad(padID, true);
+    store_.setHideOnBlur(padID, true);
+    store_.setDomainID(padID, facts.domainID);
+    store_.setWorkspaceID(padID, facts.workspaceID);
+    store_.reconcileWorkspaces();
+
+    // The new workspace's icon stands right under the one the pad came from.
+    const auto& groups = store_.workspaceInfos().workspaceGroups;
+    auto position = [&](const std::string& id) {
+        return std::find_if(groups.begin(), groups.end(), [&](const WorkspaceGroup& g) { return g.workspaceID == id; });
+    };
+    const auto former = position(record.workspaceID), fresh = position(facts.workspaceID);
+    if (former != groups.end() && fresh != groups.end()) {
+        const std::size_t formerIndex = std::size_t(former - groups.begin());
+        const std::size_t freshIndex = std::size_t(fresh - groups.begin());
+        store_.moveWorkspaceGroup(facts.workspaceID, freshIndex > formerIndex ? formerIndex + 1 : formerIndex);
+    }
+
+    if (auto controller = replaceController(found, true, true)) controller->injectPadIdentity();
+    parts_.shell.loadWorkspaceIcon(facts.workspaceID, record.padPrimaryIcon, true, 1);
+    parts_.shell.loadWorkspaceIcon(facts.workspaceID, record.padSecondaryIcon, false, 0);
+    store_.reconcileWorkspaces();
+    if (formerPrefs->privateMode.value_or(false)) parts_.settings.setPrivateMode(facts.workspaceID, true);
+    parts_.slides.showWorkspace(facts.workspaceID);
+}
+
+std::shared_ptr<AppPad> Workspaces::replaceController(const std::shared_ptr<AppPad>& old, bool isMainPad,
+                                                      bool keepErrored) {
+    auto fresh = parts_.padFactory.adoptPad(*old, isMainPad);
+    if (!fresh) return nullptr;
+    fresh->setLoadState(old->loaded(), keepErrored ? old->errored() : fresh->errored());
+    parts_.live.replace(old, fresh);
+    // Its window no longer holds the page, so closing it leaves the page running.
+    old->close();
+    return fresh;
+}
+
+void Workspaces::padURLChanged(const std::string& padID, const std::string& url) {
+    const auto controller = parts_.live.pad(padID);
+    if (!controller) return;
+    store_.setPadURL(padID, url);
+    const auto recordIt = store_.padInfos().find(padID);
+    if (recordIt == store_.padInfos().end()) return;
+    const PadInfo record = recordIt->second;
+    const std::string target = parts_.recipes.workspaceOfAddress(record.domainID, record.workspaceID, url);
+    if (target.empty() || target == record.workspaceID) return;
+
+    store_.setWorkspaceID(padID, target);
+    store_.setPadIcon(padID, "", false);
+    if (store_.padCount(target) >= 2) {
+        closePad(padID, false);
+    } else {
+        if (!record.isMainPad) {
+            store_.setIsMainPad(padID, true);
+            store_.setHideOnBlur(padID, true);
+            if (auto fresh = replaceController(controller, true, false)) fresh->show(true);
+        }
+        if (store_.padCount(record.workspaceID) == 0) {
+            store_.renameWorkspace(record.workspaceID, target);
+            parts_.shell.renameWorkspace(record.workspaceID, target);
+            // The shortcut follows its settings to the new id.
+            parts_.hotKeys.registerHotKey(record.workspaceID);
+            parts_.hotKeys.registerHotKey(target);
+        }
+    }
+    // A new workspace needs its preferences before it can be shown.
+    store_.reconcileWorkspaces();
+    parts_.slides.showWorkspace(target);
+    store_.reconcileWorkspaces();
+    parts_.shell.refreshSidebarIcons();
+}
+
+} // namespace tav

@@ -1,0 +1,115 @@
+#pragma once
+// The workspaces and their pads: opening and closing pads and workspaces, offloading a workspace and waking
+// it, a sub pad turned into the main pad of its own workspace, a pad following its page to another
+// workspace, and making the stored pads at start-up, the shown workspace first and the others queued.
+#include "app/AppPad.hpp"
+#include "app/PadRecipes.hpp"
+#include "app/StartupSteps.hpp"
+#include "app/WorkspaceLoadQueue.hpp"
+#include "platform/Scheduler.hpp"
+
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tav {
+
+class AppShell;
+class DataStore;
+class Favourites;
+class HotKeys;
+class LivePads;
+class Slides;
+class WorkspaceSettings;
+
+class Workspaces final {
+  public:
+    struct Parts {
+        DataStore& store;
+        Scheduler& scheduler;
+        AppPadFactory& padFactory;
+        PadRecipes& recipes;
+        AppShell& shell;
+        LivePads& live;
+        MainScreens& screens;
+        Slides& slides;
+        HotKeys& hotKeys;
+        Favourites& favourites;
+        WorkspaceSettings& settings;
+    };
+    explicit Workspaces(Parts parts);
+    Workspaces(const Workspaces&) = delete;
+    Workspaces& operator=(const Workspaces&) = delete;
+
+    // ---- making the stored pads
+    // The shown workspace's pads (the index pad only when it is the one shown) now, the others queued.
+    void loadPads(bool atLogin);
+    // A pad's page finished or failed its load; the focused workspace's lets the queued ones follow.
+    void pageLoadEnded(const std::string& padID);
+    bool workspaceQueued(const std::string& workspaceID) const { return loadQueue_.queued(workspaceID); }
+    // A queued workspace, or the index pad not made yet, is made at once.
+    void makeWorkspaceNow(const std::string& workspaceID);
+    // Nothing more is made: the queue and the sub pads waiting for an idle turn stop.
+    void stop();
+    // Drops every pad controller, newest first; for the owner's teardown.
+    void releasePads();
+
+    // ---- opening and closing
+    std::shared_ptr<AppPad> openPad(const std::string& domainID, const std::string& address, bool show);
+    // A page's new window. Without the opener's record nothing opens. `frame`: the one the page asked for;
+    // `makeContent`: content sharing the opener's engine set-up (the engine then loads the page itself).
+    std::shared_ptr<AppPad> openSubPad(const std::string& openerPadID, const std::string& domainID,
+                                       const std::string& address, std::optional<Rect> frame = std::nullopt,
+                                       PadContentMaker makeContent = nullptr);
+    std::shared_ptr<AppPad> makePadController(const std::string& padID, bool isMainPad,
+                                              PadContentMaker makeContent = nullptr);
+    // A frame a page asked for its sub pad: kept when it is not zero and meets the main screen (or the one
+    // under the mouse), or when it gives a size only (origin zero), which the pad centres.
+    void applyRequestedFrame(const std::string& padID, const Rect& frame);
+    void closePad(const std::string& requestedID, bool closeWorkspace);
+    void closeWorkspace(const std::string& workspaceID);
+    void setPadFullscreen(const std::string& padID, bool inFullscreen);
+    // A page reported an icon: stored, and a main pad's becomes its workspace's picture in the sidebar.
+    void updatePadInfo(const std::string& padID, const std::string& iconURL, bool primary);
+    // Closed and out of the list; their records are the caller's.
+    void dropControllersOf(const std::vector<std::string>& padIDs);
+
+    // ---- offloading and moving pads
+    // Offloads the workspace (its pages close, its main pad shows the placeholder, its sub pads close but stay
+    // stored) or, when it is offloaded, wakes all of it again. True when it is now offloaded.
+    bool setWorkspaceOffloaded(const std::string& workspaceID);
+    // Later on the main loop: the sub pad becomes the main pad of a new workspace, keeping its running page.
+    void turnIntoMainPad(const std::string& padID);
+    // A pad's page moved: the address is kept, and the pad follows it when the recipe puts it in another
+    // workspace.
+    void padURLChanged(const std::string& padID, const std::string& url);
+
+  private:
+    // The workspace's stored pads that have no controller yet, main pad first; an offloaded workspace's sub
+    // pads stay asleep until it wakes.
+    void makeWorkspacePads(const std::string& workspaceID);
+    void scheduleSubPadStep();
+    void makeNextSubPad();
+    // Drops the stored sub pads each workspace has past its bound, before any is made.
+    void trimStoredSubPads();
+    void turnIntoMainPadNow(const std::string& padID);
+    // A controller of the other kind takes over the pad's window content at the same place in the list; the
+    // old one is closed. Null (nothing changed) when the old one has no content to hand over.
+    std::shared_ptr<AppPad> replaceController(const std::shared_ptr<AppPad>& old, bool isMainPad, bool keepErrored);
+
+    Parts parts_;
+    DataStore& store_;
+    WorkspaceLoadQueue loadQueue_;
+    // The pad makePadController sets up now, and whether it asked to close meanwhile.
+    std::optional<std::string> padInSetup_;
+    bool closeAfterSetup_ = false;
+    // Restored sub pads still to make, one per idle turn.
+    std::deque<std::string> subPadsToMake_;
+    TimerHandle subPadStep_;
+    // Timers hold this weakly.
+    std::shared_ptr<Workspaces*> self_;
+};
+
+} // namespace tav
