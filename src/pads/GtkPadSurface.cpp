@@ -2,6 +2,7 @@
 
 #include "pads/GdkScreenSource.hpp"
 #include "pads/PadKeyEvents.hpp"
+#include "platform/GOwned.hpp"
 #include "platform/ModifierFlags.hpp"
 #include "platform/ScreenSpace.hpp"
 
@@ -284,13 +285,12 @@ void GtkPadSurface::presentWithSheets() {
 
 std::vector<GtkWindow*> GtkPadSurface::shownSheets() const {
     std::vector<GtkWindow*> sheets;
-    GList* list = gtk_window_list_toplevels();
-    for (GList* item = list; item; item = item->next) {
+    const GListBox list(gtk_window_list_toplevels());
+    for (GList* item = list.get(); item; item = item->next) {
         GtkWindow* window = GTK_WINDOW(item->data);
         if (gtk_window_get_transient_for(window) == pad_->gobj() && gtk_widget_get_visible(GTK_WIDGET(window)))
             sheets.push_back(window);
     }
-    g_list_free(list);
     return sheets;
 }
 
@@ -298,10 +298,10 @@ std::vector<GtkWindow*> GtkPadSurface::liveHiddenSheets() const {
     std::vector<GtkWindow*> live;
     if (hiddenSheets_.empty()) return live;
     // A dialog answered or destroyed meanwhile is no longer among the toplevels, or no longer the pad's.
-    GList* list = gtk_window_list_toplevels();
+    const GListBox list(gtk_window_list_toplevels());
     for (GtkWindow* sheet : hiddenSheets_)
-        if (g_list_find(list, sheet) && gtk_window_get_transient_for(sheet) == pad_->gobj()) live.push_back(sheet);
-    g_list_free(list);
+        if (g_list_find(list.get(), sheet) && gtk_window_get_transient_for(sheet) == pad_->gobj())
+            live.push_back(sheet);
     return live;
 }
 

@@ -7,6 +7,7 @@
 #include "pads/PadView.hpp"
 #include "pads/RectLayout.hpp"
 #include "pads/RoundedBkg.hpp"
+#include "platform/GOwned.hpp"
 
 #include <gtkmm/eventbox.h>
 #include <gtkmm/window.h>
@@ -82,10 +83,7 @@ class Pad : public Gtk::Window {
     Rect bkgPlacement_;
     sigc::signal<void()> frameResized_;
     bool composited_ = false;
-    struct RegionFree {
-        void operator()(cairo_region_t* r) const { cairo_region_destroy(r); }
-    };
-    using Region = std::unique_ptr<cairo_region_t, RegionFree>;
+    using Region = GBox<cairo_region_t, cairo_region_destroy>;
     Region rounded_; // the background's rounded shape at this size and radius
     Size roundedSize_;
     double roundedRadius_ = 0;

@@ -1,30 +1,28 @@
 #include "pads/PadController.hpp"
 
+#include "platform/GOwned.hpp"
+
 #include <glib.h>
 
 namespace tav {
 
 bool isParsableAddress(const std::string& url) {
     if (url.empty()) return false;
-    GUri* uri = g_uri_parse(url.c_str(), G_URI_FLAGS_NONE, nullptr);
-    if (!uri) return false;
-    g_uri_unref(uri);
-    return true;
+    return GUriBox(g_uri_parse(url.c_str(), G_URI_FLAGS_NONE, nullptr)) != nullptr;
 }
 
 PadContentKind contentKindFor(bool offloaded, const std::string& padURL) {
     if (offloaded) return PadContentKind::offloaded;
-    GUri* uri = padURL.empty() ? nullptr : g_uri_parse(padURL.c_str(), G_URI_FLAGS_NONE, nullptr);
+    const GUriBox uri(padURL.empty() ? nullptr : g_uri_parse(padURL.c_str(), G_URI_FLAGS_NONE, nullptr));
     if (!uri) return PadContentKind::web;
     bool pdf = false;
-    if (g_strcmp0(g_uri_get_scheme(uri), "file") == 0) {
-        const std::string path = g_uri_get_path(uri);
+    if (g_strcmp0(g_uri_get_scheme(uri.get()), "file") == 0) {
+        const std::string path = g_uri_get_path(uri.get());
         const auto slash = path.rfind('/');
         const std::string last = slash == std::string::npos ? path : path.substr(slash + 1);
         const auto dot = last.rfind('.');
         pdf = dot != std::string::npos && dot > 0 && last.substr(dot + 1) == "pdf";
     }
-    g_uri_unref(uri);
     return pdf ? PadContentKind::pdf : PadContentKind::web;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/AppActivation.hpp"
 
+#include "platform/GOwned.hpp"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <gdk/gdkx.h>
@@ -13,10 +15,9 @@ namespace {
 
 std::vector<GtkWindow*> ourToplevels() {
     std::vector<GtkWindow*> windows;
-    GList* list = gtk_window_list_toplevels();
-    for (GList* item = list; item; item = item->next)
+    const GListBox list(gtk_window_list_toplevels());
+    for (GList* item = list.get(); item; item = item->next)
         windows.push_back(GTK_WINDOW(item->data));
-    g_list_free(list);
     return windows;
 }
 

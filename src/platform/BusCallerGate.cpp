@@ -1,7 +1,7 @@
 #include "platform/BusCallerGate.hpp"
 
 #include "platform/BusCallerUid.hpp"
-
+#include "platform/GOwned.hpp"
 #include "platform/Log.hpp"
 
 #include <gio/gio.h>
@@ -42,19 +42,19 @@ bool expectsReply(GDBusMessage* call) {
 } // namespace
 
 struct BusCallerGate::State : std::enable_shared_from_this<BusCallerGate::State> {
-    GDBusConnection* connection = nullptr;
+    GRef<GDBusConnection> connection;
     std::string objectPath;
     std::string ownName;
     guint filter = 0;
     // The filter runs on the bus's worker thread; the rest on the main thread.
     std::mutex mutex;
-    std::map<std::string, bool> verdicts;                      // sender → allowed; unique names are never reused
-    std::map<std::string, std::vector<GDBusMessage*>> waiting; // sender → held calls, in arrival order
+    std::map<std::string, bool> verdicts;                           // sender → allowed; unique names are never reused
+    std::map<std::string, std::vector<GRef<GDBusMessage>>> waiting; // sender → held calls, in arrival order
 
     static GDBusMessage* filterCall(GDBusConnection*, GDBusMessage* message, gboolean incoming, gpointer data);
     void ask(const std::string& sender);
     void decide(const std::string& sender, bool allowed);
-    void forward(GDBusMessage* call);
+    void forward(const GRef<GDBusMessage>& call);
     void refuse(GDBusMessage* call);
 };
 
@@ -64,7 +64,7 @@ namespace {
 struct Step {
     std::weak_ptr<BusCallerGate::State> state;
     std::string sender;
-    GDBusMessage* call = nullptr; // owned
+    GRef<GDBusMessage> call;
 };
 
 } // namespace
@@ -85,7 +85,7 @@ GDBusMessage* BusCallerGate::State::filterCall(GDBusConnection*, GDBusMessage* m
     const bool queued = self->waiting.count(sender) != 0;
     if (verdict != self->verdicts.end() && verdict->second && !queued) return message;
     // Held, the filter's reference with it; answered from the main thread.
-    self->waiting[sender].push_back(message);
+    self->waiting[sender].push_back(GRef<GDBusMessage>::adopt(message));
     if (!queued) {
         g_main_context_invoke(
             nullptr,
@@ -109,13 +109,13 @@ void BusCallerGate::State::ask(const std::string& sender) {
     // Calls held after a verdict follow it.
     if (known) return decide(sender, *known);
     if (sender.empty()) return decide(sender, false);
-    askCallerUid(connection, sender, [weak = weak_from_this(), sender](std::optional<std::uint32_t> uid) {
+    askCallerUid(connection.get(), sender, [weak = weak_from_this(), sender](std::optional<std::uint32_t> uid) {
         if (const auto state = weak.lock()) state->decide(sender, callerAllowed(uid, getuid()));
     });
 }
 
 void BusCallerGate::State::decide(const std::string& sender, bool allowed) {
-    std::vector<GDBusMessage*> calls;
+    std::vector<GRef<GDBusMessage>> calls;
     {
         std::lock_guard lock(mutex);
         verdicts[sender] = allowed;
@@ -124,74 +124,67 @@ void BusCallerGate::State::decide(const std::string& sender, bool allowed) {
             waiting.erase(held);
         }
     }
-    for (GDBusMessage* call : calls) {
+    for (const auto& call : calls) {
         if (allowed) {
             forward(call);
         } else {
-            log::warning("A D-Bus call from another user was refused: " + callName(call));
-            refuse(call);
+            log::warning("A D-Bus call from another user was refused: " + callName(call.get()));
+            refuse(call.get());
         }
-        g_object_unref(call);
     }
 }
 
 void BusCallerGate::State::refuse(GDBusMessage* call) {
     if (!expectsReply(call)) return;
-    GDBusMessage* error = g_dbus_message_new_method_error_literal(call, kAccessDenied, "Not this user's caller");
-    g_dbus_connection_send_message(connection, error, G_DBUS_SEND_MESSAGE_FLAGS_NONE, nullptr, nullptr);
-    g_object_unref(error);
+    const auto error = GRef<GDBusMessage>::adopt(
+        g_dbus_message_new_method_error_literal(call, kAccessDenied, "Not this user's caller"));
+    g_dbus_connection_send_message(connection.get(), error.get(), G_DBUS_SEND_MESSAGE_FLAGS_NONE, nullptr, nullptr);
 }
 
 // The call goes to its object as ours, through the bus; the object's answer goes back to the caller.
-void BusCallerGate::State::forward(GDBusMessage* call) {
-    GError* error = nullptr;
-    GDBusMessage* copy = g_dbus_message_copy(call, &error);
+void BusCallerGate::State::forward(const GRef<GDBusMessage>& call) {
+    GErrorBox error;
+    const auto copy = GRef<GDBusMessage>::adopt(g_dbus_message_copy(call.get(), into(error)));
     if (!copy) {
         log::warning(std::string("A D-Bus call could not be passed on: ") + (error ? error->message : ""));
-        g_clear_error(&error);
         return;
     }
-    g_dbus_message_set_destination(copy, ownName.c_str());
-    g_dbus_message_set_sender(copy, nullptr);
+    g_dbus_message_set_destination(copy.get(), ownName.c_str());
+    g_dbus_message_set_sender(copy.get(), nullptr);
     g_dbus_message_set_flags(
-        copy, GDBusMessageFlags(g_dbus_message_get_flags(copy) & ~G_DBUS_MESSAGE_FLAGS_NO_REPLY_EXPECTED));
+        copy.get(), GDBusMessageFlags(g_dbus_message_get_flags(copy.get()) & ~G_DBUS_MESSAGE_FLAGS_NO_REPLY_EXPECTED));
     g_dbus_connection_send_message_with_reply(
-        connection, copy, G_DBUS_SEND_MESSAGE_FLAGS_NONE, -1, nullptr, nullptr,
+        connection.get(), copy.get(), G_DBUS_SEND_MESSAGE_FLAGS_NONE, -1, nullptr, nullptr,
         +[](GObject* source, GAsyncResult* result, gpointer data) {
-            auto* step = static_cast<Step*>(data);
-            GError* error = nullptr;
-            GDBusMessage* reply =
-                g_dbus_connection_send_message_with_reply_finish(G_DBUS_CONNECTION(source), result, &error);
+            const std::unique_ptr<Step> step(static_cast<Step*>(data));
+            GErrorBox error;
+            const auto reply = GRef<GDBusMessage>::adopt(
+                g_dbus_connection_send_message_with_reply_finish(G_DBUS_CONNECTION(source), result, into(error)));
             const auto state = step->state.lock();
-            if (state && expectsReply(step->call)) {
-                GDBusMessage* answer = nullptr;
+            if (state && expectsReply(step->call.get())) {
+                GDBusMessage* call = step->call.get();
+                GRef<GDBusMessage> answer;
                 if (!reply) {
-                    answer = g_dbus_message_new_method_error_literal(step->call, "org.freedesktop.DBus.Error.Failed",
-                                                                     error ? error->message : "no answer");
-                } else if (g_dbus_message_get_message_type(reply) == G_DBUS_MESSAGE_TYPE_ERROR) {
-                    const char* name = g_dbus_message_get_error_name(reply);
-                    answer = g_dbus_message_new_method_error_literal(
-                        step->call, name ? name : "org.freedesktop.DBus.Error.Failed", "");
-                    g_dbus_message_set_body(answer, g_dbus_message_get_body(reply));
+                    answer = GRef<GDBusMessage>::adopt(g_dbus_message_new_method_error_literal(
+                        call, "org.freedesktop.DBus.Error.Failed", error ? error->message : "no answer"));
+                } else if (g_dbus_message_get_message_type(reply.get()) == G_DBUS_MESSAGE_TYPE_ERROR) {
+                    const char* name = g_dbus_message_get_error_name(reply.get());
+                    answer = GRef<GDBusMessage>::adopt(g_dbus_message_new_method_error_literal(
+                        call, name ? name : "org.freedesktop.DBus.Error.Failed", ""));
+                    g_dbus_message_set_body(answer.get(), g_dbus_message_get_body(reply.get()));
                 } else {
-                    answer = g_dbus_message_new_method_reply(step->call);
-                    g_dbus_message_set_body(answer, g_dbus_message_get_body(reply));
+                    answer = GRef<GDBusMessage>::adopt(g_dbus_message_new_method_reply(call));
+                    g_dbus_message_set_body(answer.get(), g_dbus_message_get_body(reply.get()));
                 }
-                g_dbus_connection_send_message(state->connection, answer, G_DBUS_SEND_MESSAGE_FLAGS_NONE, nullptr,
-                                               nullptr);
-                g_object_unref(answer);
+                g_dbus_connection_send_message(state->connection.get(), answer.get(), G_DBUS_SEND_MESSAGE_FLAGS_NONE,
+                                               nullptr, nullptr);
             }
-            g_clear_error(&error);
-            if (reply) g_object_unref(reply);
-            g_object_unref(step->call);
-            delete step;
         },
-        new Step{weak_from_this(), {}, G_DBUS_MESSAGE(g_object_ref(call))});
-    g_object_unref(copy);
+        new Step{weak_from_this(), {}, call});
 }
 
 BusCallerGate::BusCallerGate(GDBusConnection* connection, std::string objectPath) : state_(std::make_shared<State>()) {
-    state_->connection = G_DBUS_CONNECTION(g_object_ref(connection));
+    state_->connection = GRef<GDBusConnection>::retain(connection);
     state_->objectPath = std::move(objectPath);
     const char* own = g_dbus_connection_get_unique_name(connection);
     state_->ownName = own ? own : "";
@@ -201,13 +194,9 @@ BusCallerGate::BusCallerGate(GDBusConnection* connection, std::string objectPath
 }
 
 BusCallerGate::~BusCallerGate() {
-    g_dbus_connection_remove_filter(state_->connection, state_->filter);
+    g_dbus_connection_remove_filter(state_->connection.get(), state_->filter);
     std::lock_guard lock(state_->mutex);
-    for (auto& [sender, calls] : state_->waiting)
-        for (GDBusMessage* call : calls)
-            g_object_unref(call);
     state_->waiting.clear();
-    g_object_unref(state_->connection);
 }
 
 } // namespace tav

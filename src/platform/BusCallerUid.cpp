@@ -21,13 +21,12 @@ void askCallerUid(GDBusConnection* connection, const std::string& sender,
         g_variant_new("(s)", sender.c_str()), G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr,
         +[](GObject* source, GAsyncResult* result, gpointer data) {
             const std::unique_ptr<Answered> answered(static_cast<Answered*>(data));
-            GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, nullptr);
+            const GVariantBox reply(g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, nullptr));
             std::optional<std::uint32_t> uid;
             if (reply) {
                 guint32 value = 0;
-                g_variant_get(reply, "(u)", &value);
+                g_variant_get(reply.get(), "(u)", &value);
                 uid = value;
-                g_variant_unref(reply);
             }
             (*answered)(uid);
         },
@@ -35,11 +34,10 @@ void askCallerUid(GDBusConnection* connection, const std::string& sender,
 }
 
 NameHolder askNameHolder(GDBusConnection* connection, const std::string& name) {
-    GError* raw = nullptr;
-    const GBox<GVariant, g_variant_unref> reply(g_dbus_connection_call_sync(
+    GErrorBox error;
+    const GVariantBox reply(g_dbus_connection_call_sync(
         connection, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "GetConnectionUnixUser",
-        g_variant_new("(s)", name.c_str()), G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, &raw));
-    const GErrorBox error(raw);
+        g_variant_new("(s)", name.c_str()), G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, into(error)));
     if (reply) {
         guint32 uid = 0;
         g_variant_get(reply.get(), "(u)", &uid);

@@ -1,6 +1,7 @@
 #pragma once
 // The XEmbed tray icon (GtkStatusIcon), for desktops whose tray has no StatusNotifierWatcher. Unlike a
 // StatusNotifierItem it sees presses and releases with their modifier state, so a long press works here.
+#include "platform/GOwned.hpp"
 #include "platform/StatusItem.hpp"
 
 #include <gtk/gtk.h>
@@ -22,7 +23,7 @@ class EmbeddedStatusIcon {
     void report(StatusItemEvent::Kind kind, unsigned state);
 
     StatusItem::EventHandler handler_;
-    GtkStatusIcon* icon_ = nullptr;
+    GRef<GtkStatusIcon> icon_;
 };
 
 } // namespace tav

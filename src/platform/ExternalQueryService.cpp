@@ -38,7 +38,7 @@ bool ExternalQueryService::exportOnApplication() {
 
 bool ExternalQueryService::exportOn(GDBusConnection* connection, const std::string& objectPath) {
     unexport();
-    GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(kIntrospection, nullptr);
+    const GBox<GDBusNodeInfo, g_dbus_node_info_unref> node(g_dbus_node_info_new_for_xml(kIntrospection, nullptr));
     static const GDBusInterfaceVTable vtable = {
         [](GDBusConnection* connection, const char* sender, const char*, const char*, const char*, GVariant*,
            GDBusMethodInvocation* invocation, gpointer data) {
@@ -71,24 +71,21 @@ bool ExternalQueryService::exportOn(GDBusConnection* connection, const std::stri
         nullptr,
         nullptr,
         {}};
-    GError* error = nullptr;
+    GErrorBox error;
     registration_ = g_dbus_connection_register_object(connection, objectPath.c_str(), node->interfaces[0], &vtable,
-                                                      this, nullptr, &error);
-    g_dbus_node_info_unref(node);
+                                                      this, nullptr, into(error));
     if (!registration_) {
         log::warning(std::string("The workspace query could not be offered: ") + (error ? error->message : ""));
-        g_clear_error(&error);
         return false;
     }
-    connection_ = G_DBUS_CONNECTION(g_object_ref(connection));
+    connection_ = GRef<GDBusConnection>::retain(connection);
     return true;
 }
 
 void ExternalQueryService::unexport() {
-    if (registration_) g_dbus_connection_unregister_object(connection_, registration_);
+    if (registration_) g_dbus_connection_unregister_object(connection_.get(), registration_);
     registration_ = 0;
-    if (connection_) g_object_unref(connection_);
-    connection_ = nullptr;
+    connection_.reset();
 }
 
 } // namespace tav

@@ -1,6 +1,8 @@
 #pragma once
 // A read-only D-Bus method on the application's object that tells other programs of this user what the
 // workspace in front shows. Callers of another user are refused: the answer names the user's services.
+#include "platform/GOwned.hpp"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -32,7 +34,7 @@ class ExternalQueryService {
 
   private:
     Answer answer_;
-    GDBusConnection* connection_ = nullptr;
+    GRef<GDBusConnection> connection_;
     unsigned registration_ = 0;
     // Bus replies that arrive after the service went find it gone.
     std::shared_ptr<ExternalQueryService*> self_;

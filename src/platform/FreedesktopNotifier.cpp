@@ -48,30 +48,29 @@ struct Call {
 FreedesktopNotifier::FreedesktopNotifier(Scheduler& scheduler) : FreedesktopNotifier(scheduler, Timing{}) {}
 
 FreedesktopNotifier::FreedesktopNotifier(Scheduler& scheduler, Timing timing)
-    : scheduler_(scheduler), timing_(timing), cancellable_(g_cancellable_new()),
+    : scheduler_(scheduler), timing_(timing), cancellable_(GRef<GCancellable>::adopt(g_cancellable_new())),
       pacer_(
           scheduler, timing.quietSeconds,
           [this](const std::string& key, bool continuesBurst) { send(key, continuesBurst); },
           [this](const std::string& key) { entries_.erase(key); }) {
-    GError* error = nullptr;
+    GErrorBox error;
     // The session bus connection is the process's shared one, already open once the application registered.
-    bus_ = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+    bus_ = GRef<GDBusConnection>::adopt(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, into(error)));
     if (!bus_) {
         log::warning(std::string("No session bus for desktop notifications: ") + (error ? error->message : ""));
-        g_clear_error(&error);
         return;
     }
     auto onSignal = [](GDBusConnection*, const char*, const char*, const char*, const char* signal,
                        GVariant* parameters,
                        gpointer self) { static_cast<FreedesktopNotifier*>(self)->onSignal(signal, parameters); };
     actionSubscription_ =
-        g_dbus_connection_signal_subscribe(bus_, serverName, serverInterface, "ActionInvoked", serverPath, nullptr,
-                                           G_DBUS_SIGNAL_FLAGS_NONE, onSignal, this, nullptr);
+        g_dbus_connection_signal_subscribe(bus_.get(), serverName, serverInterface, "ActionInvoked", serverPath,
+                                           nullptr, G_DBUS_SIGNAL_FLAGS_NONE, onSignal, this, nullptr);
     closedSubscription_ =
-        g_dbus_connection_signal_subscribe(bus_, serverName, serverInterface, "NotificationClosed", serverPath, nullptr,
-                                           G_DBUS_SIGNAL_FLAGS_NONE, onSignal, this, nullptr);
+        g_dbus_connection_signal_subscribe(bus_.get(), serverName, serverInterface, "NotificationClosed", serverPath,
+                                           nullptr, G_DBUS_SIGNAL_FLAGS_NONE, onSignal, this, nullptr);
     watch_ = g_bus_watch_name_on_connection(
-        bus_, serverName, G_BUS_NAME_WATCHER_FLAGS_NONE,
+        bus_.get(), serverName, G_BUS_NAME_WATCHER_FLAGS_NONE,
         [](GDBusConnection*, const char*, const char*, gpointer self) {
             static_cast<FreedesktopNotifier*>(self)->bodyMarkup_.reset();
         },
@@ -85,14 +84,12 @@ FreedesktopNotifier::FreedesktopNotifier(Scheduler& scheduler, Timing timing)
 }
 
 FreedesktopNotifier::~FreedesktopNotifier() {
-    g_cancellable_cancel(cancellable_);
+    g_cancellable_cancel(cancellable_.get());
     if (bus_) {
         g_bus_unwatch_name(watch_);
-        g_dbus_connection_signal_unsubscribe(bus_, actionSubscription_);
-        g_dbus_connection_signal_unsubscribe(bus_, closedSubscription_);
-        g_object_unref(bus_);
+        g_dbus_connection_signal_unsubscribe(bus_.get(), actionSubscription_);
+        g_dbus_connection_signal_unsubscribe(bus_.get(), closedSubscription_);
     }
-    g_object_unref(cancellable_);
 }
 
 void FreedesktopNotifier::setActivationHandler(ActivationHandler handler) { handler_ = std::move(handler); }
@@ -130,24 +127,18 @@ void FreedesktopNotifier::send(const std::string& key, bool continuesBurst) {
     }
     if (bodyMarkup_) return sendWithCapabilities(key);
     g_dbus_connection_call(
-        bus_, serverName, serverPath, serverInterface, "GetCapabilities", nullptr, G_VARIANT_TYPE("(as)"),
-        G_DBUS_CALL_FLAGS_NONE, timing_.callTimeoutMs, cancellable_,
+        bus_.get(), serverName, serverPath, serverInterface, "GetCapabilities", nullptr, G_VARIANT_TYPE("(as)"),
+        G_DBUS_CALL_FLAGS_NONE, timing_.callTimeoutMs, cancellable_.get(),
         [](GObject* source, GAsyncResult* result, gpointer data) {
             std::unique_ptr<Call> call(static_cast<Call*>(data));
-            GError* error = nullptr;
-            GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &error);
-            if (cancelled(error)) return g_error_free(error);
-            if (!reply) {
-                call->notifier->failed(call->key, error);
-                return g_error_free(error);
-            }
-            const char** caps = nullptr;
-            g_variant_get(reply, "(^a&s)", &caps);
-            bool markup = false;
-            for (const char** cap = caps; cap && *cap; ++cap)
-                markup = markup || g_str_equal(*cap, "body-markup");
-            g_free(caps);
-            g_variant_unref(reply);
+            GErrorBox error;
+            const GVariantBox reply(g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, into(error)));
+            if (cancelled(error.get())) return;
+            if (!reply) return call->notifier->failed(call->key, error.get());
+            gchar** raw = nullptr;
+            g_variant_get(reply.get(), "(^as)", &raw);
+            const GStrvBox caps(raw);
+            const bool markup = caps && g_strv_contains(caps.get(), "body-markup");
             call->notifier->bodyMarkup_ = markup;
             call->notifier->sendWithCapabilities(call->key);
         },
@@ -165,9 +156,8 @@ void FreedesktopNotifier::sendWithCapabilities(const std::string& key) {
     const std::string title = printable::text(note.title);
     std::string body = printable::text(note.body, true);
     if (bodyMarkup_.value_or(false)) {
-        gchar* escaped = g_markup_escape_text(body.c_str(), -1);
-        body = escaped;
-        g_free(escaped);
+        const GChars escaped(g_markup_escape_text(body.c_str(), -1));
+        body = escaped.get();
     }
     std::uint32_t replaces = 0;
     if (!note.group.empty() && found->second.continuesBurst) {
@@ -190,21 +180,17 @@ void FreedesktopNotifier::sendWithCapabilities(const std::string& key) {
 
     // Auto-start stays allowed, so a server the bus starts on demand still shows it.
     g_dbus_connection_call(
-        bus_, serverName, serverPath, serverInterface, "Notify",
+        bus_.get(), serverName, serverPath, serverInterface, "Notify",
         g_variant_new("(susssasa{sv}i)", "Tavloren", replaces, "", title.c_str(), body.c_str(), &actions, &hints, -1),
-        G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, timing_.callTimeoutMs, cancellable_,
+        G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, timing_.callTimeoutMs, cancellable_.get(),
         [](GObject* source, GAsyncResult* result, gpointer data) {
             std::unique_ptr<Call> call(static_cast<Call*>(data));
-            GError* error = nullptr;
-            GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &error);
-            if (cancelled(error)) return g_error_free(error);
-            if (!reply) {
-                call->notifier->failed(call->key, error);
-                return g_error_free(error);
-            }
+            GErrorBox error;
+            const GVariantBox reply(g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, into(error)));
+            if (cancelled(error.get())) return;
+            if (!reply) return call->notifier->failed(call->key, error.get());
             guint32 id = 0;
-            g_variant_get(reply, "(u)", &id);
-            g_variant_unref(reply);
+            g_variant_get(reply.get(), "(u)", &id);
             call->notifier->shown(call->key, id);
         },
         new Call{this, key});
@@ -256,7 +242,7 @@ void FreedesktopNotifier::remove(const std::string& key) {
 
 void FreedesktopNotifier::closeOnServer(std::uint32_t serverID) {
     if (!bus_ || serverID == 0) return;
-    g_dbus_connection_call(bus_, serverName, serverPath, serverInterface, "CloseNotification",
+    g_dbus_connection_call(bus_.get(), serverName, serverPath, serverInterface, "CloseNotification",
                            g_variant_new("(u)", serverID), nullptr, G_DBUS_CALL_FLAGS_NO_AUTO_START,
                            timing_.callTimeoutMs, nullptr, nullptr, nullptr);
 }

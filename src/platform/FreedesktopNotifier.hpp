@@ -2,6 +2,7 @@
 // Notifier over org.freedesktop.Notifications, spoken with asynchronous GDBus calls: the main loop never
 // waits for the server, a server that owns the name and never answers holds one pending call, and a burst
 // from one workspace is paced into one bubble that updates in place (NotificationPacer).
+#include "platform/GOwned.hpp"
 #include "platform/NotificationPacer.hpp"
 #include "platform/Notifier.hpp"
 
@@ -54,8 +55,8 @@ class FreedesktopNotifier final : public Notifier {
 
     Scheduler& scheduler_;
     Timing timing_;
-    GDBusConnection* bus_ = nullptr;
-    GCancellable* cancellable_ = nullptr;
+    GRef<GDBusConnection> bus_;
+    GRef<GCancellable> cancellable_;
     guint watch_ = 0;
     guint actionSubscription_ = 0;
     guint closedSubscription_ = 0;

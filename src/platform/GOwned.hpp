@@ -20,6 +20,41 @@ template <typename T, auto Free> using GBox = std::unique_ptr<T, FreeWith<Free>>
 
 using GChars = GBox<gchar, g_free>;
 using GErrorBox = GBox<GError, g_error_free>;
+// A NULL-terminated array of strings, freed with its strings.
+using GStrvBox = GBox<gchar*, g_strfreev>;
+// A list of which only the cells are ours; the items stay with their owners.
+using GListBox = GBox<GList, g_list_free>;
+using GDirBox = GBox<GDir, g_dir_close>;
+using GKeyFileBox = GBox<GKeyFile, g_key_file_free>;
+// Counted GLib values that are no GObjects: the holder keeps one reference.
+using GVariantBox = GBox<GVariant, g_variant_unref>;
+using GBytesBox = GBox<GBytes, g_bytes_unref>;
+using GUriBox = GBox<GUri, g_uri_unref>;
+using GRegexBox = GBox<GRegex, g_regex_unref>;
+using GDateTimeBox = GBox<GDateTime, g_date_time_unref>;
+using GSourceBox = GBox<GSource, g_source_unref>;
+using GMainContextBox = GBox<GMainContext, g_main_context_unref>;
+using GMainLoopBox = GBox<GMainLoop, g_main_loop_unref>;
+
+// `into(holder)` stands for a pointer argument through which a C call hands a value over (`GError**`,
+// `gchar**`): the holder takes it when the call's full expression ends, so it is set in the body of an `if`
+// around the call. GLib is given an empty slot even when the holder held something, which goes then.
+template <typename T, typename Deleter> class OutArgument {
+  public:
+    explicit OutArgument(std::unique_ptr<T, Deleter>& holder) : holder_(holder) {}
+    OutArgument(const OutArgument&) = delete;
+    OutArgument& operator=(const OutArgument&) = delete;
+    ~OutArgument() { holder_.reset(value_); }
+    operator T**() { return &value_; }
+
+  private:
+    std::unique_ptr<T, Deleter>& holder_;
+    T* value_ = nullptr;
+};
+
+template <typename T, typename Deleter> OutArgument<T, Deleter> into(std::unique_ptr<T, Deleter>& holder) {
+    return OutArgument<T, Deleter>(holder);
+}
 
 // One counted reference of a GObject. Copies add a reference; moves hand the one they hold over.
 template <typename T> class GRef {

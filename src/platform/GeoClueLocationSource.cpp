@@ -2,6 +2,8 @@
 
 #include "platform/Log.hpp"
 
+#include <memory>
+
 namespace tav {
 
 namespace {
@@ -14,16 +16,15 @@ constexpr int kCallTimeoutMillis = 25'000;
 
 } // namespace
 
-GeoClueLocationSource::GeoClueLocationSource(GBusType bus) : busType_(bus), cancellable_(g_cancellable_new()) {}
+GeoClueLocationSource::GeoClueLocationSource(GBusType bus)
+    : busType_(bus), cancellable_(GRef<GCancellable>::adopt(g_cancellable_new())) {}
 
 GeoClueLocationSource::~GeoClueLocationSource() {
-    g_cancellable_cancel(cancellable_);
-    if (bus_ && signalId_) g_dbus_connection_signal_unsubscribe(bus_, signalId_);
+    g_cancellable_cancel(cancellable_.get());
+    if (bus_ && signalId_) g_dbus_connection_signal_unsubscribe(bus_.get(), signalId_);
     if (bus_ && phase_ == Phase::running)
-        g_dbus_connection_call(bus_, kService, clientPath_.c_str(), kClientInterface, "Stop", nullptr, nullptr,
+        g_dbus_connection_call(bus_.get(), kService, clientPath_.c_str(), kClientInterface, "Stop", nullptr, nullptr,
                                G_DBUS_CALL_FLAGS_NO_AUTO_START, -1, nullptr, nullptr, nullptr);
-    if (bus_) g_object_unref(bus_);
-    g_object_unref(cancellable_);
 }
 
 void GeoClueLocationSource::startUpdatingLocation() {
@@ -37,22 +38,18 @@ void GeoClueLocationSource::startUpdatingLocation() {
         return;
     }
     g_bus_get(
-        busType_, cancellable_,
+        busType_, cancellable_.get(),
         [](GObject*, GAsyncResult* result, gpointer data) {
-            GError* error = nullptr;
-            GDBusConnection* bus = g_bus_get_finish(result, &error);
-            if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED)) {
-                g_error_free(error);
-                return;
-            }
+            GErrorBox error;
+            auto bus = GRef<GDBusConnection>::adopt(g_bus_get_finish(result, into(error)));
+            if (g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_CANCELLED)) return;
             auto* self = static_cast<GeoClueLocationSource*>(data);
             if (!bus) {
                 log::info(std::string("no system bus for the location service: ") + (error ? error->message : ""));
-                g_clear_error(&error);
                 self->refused();
                 return;
             }
-            self->bus_ = bus;
+            self->bus_ = std::move(bus);
             self->call(kManagerPath, kManagerInterface, "GetClient", nullptr, "(o)", &GeoClueLocationSource::gotClient);
         },
         this);
@@ -62,7 +59,7 @@ void GeoClueLocationSource::stopUpdatingLocation() {
     wanted_ = false;
     if (phase_ != Phase::running) return; // a start under way stops itself when it ends
     phase_ = Phase::idle;
-    g_dbus_connection_call(bus_, kService, clientPath_.c_str(), kClientInterface, "Stop", nullptr, nullptr,
+    g_dbus_connection_call(bus_.get(), kService, clientPath_.c_str(), kClientInterface, "Stop", nullptr, nullptr,
                            G_DBUS_CALL_FLAGS_NO_AUTO_START, -1, nullptr, nullptr, nullptr);
 }
 
@@ -73,25 +70,20 @@ void GeoClueLocationSource::call(const std::string& path, const char* interface,
         Step next;
     };
     g_dbus_connection_call(
-        bus_, kService, path.c_str(), interface, method, parameters, replyType ? G_VARIANT_TYPE(replyType) : nullptr,
-        G_DBUS_CALL_FLAGS_NO_AUTO_START, kCallTimeoutMillis, cancellable_,
+        bus_.get(), kService, path.c_str(), interface, method, parameters,
+        replyType ? G_VARIANT_TYPE(replyType) : nullptr, G_DBUS_CALL_FLAGS_NO_AUTO_START, kCallTimeoutMillis,
+        cancellable_.get(),
         [](GObject* source, GAsyncResult* result, gpointer data) {
-            Pending pending = *static_cast<Pending*>(data);
-            delete static_cast<Pending*>(data);
-            GError* error = nullptr;
-            GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &error);
-            if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED)) {
-                g_error_free(error);
-                return;
-            }
+            const std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
+            GErrorBox error;
+            const GVariantBox reply(g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, into(error)));
+            if (g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_CANCELLED)) return;
             if (!reply) {
                 log::info(std::string("the location service refused: ") + (error ? error->message : ""));
-                g_clear_error(&error);
-                if (pending.next != &GeoClueLocationSource::gotLocation) pending.self->refused();
+                if (pending->next != &GeoClueLocationSource::gotLocation) pending->self->refused();
                 return;
             }
-            (pending.self->*pending.next)(reply);
-            g_variant_unref(reply);
+            (pending->self->*pending->next)(reply.get());
         },
         new Pending{this, next});
 }
@@ -100,10 +92,11 @@ void GeoClueLocationSource::gotClient(GVariant* reply) {
     const char* path = nullptr;
     g_variant_get(reply, "(&o)", &path);
     if (clientPath_ != path) {
-        if (signalId_) g_dbus_connection_signal_unsubscribe(bus_, signalId_);
+        if (signalId_) g_dbus_connection_signal_unsubscribe(bus_.get(), signalId_);
         clientPath_ = path;
         signalId_ = g_dbus_connection_signal_subscribe(
-            bus_, kService, kClientInterface, "LocationUpdated", clientPath_.c_str(), nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
+            bus_.get(), kService, kClientInterface, "LocationUpdated", clientPath_.c_str(), nullptr,
+            G_DBUS_SIGNAL_FLAGS_NONE,
             [](GDBusConnection*, const char*, const char*, const char*, const char*, GVariant* parameters,
                gpointer data) {
                 if (!g_variant_is_of_type(parameters, G_VARIANT_TYPE("(oo)"))) return;
@@ -150,17 +143,16 @@ void GeoClueLocationSource::locationChanged(const std::string& path) {
 }
 
 void GeoClueLocationSource::gotLocation(GVariant* reply) {
-    GVariant* properties = g_variant_get_child_value(reply, 0);
+    const GVariantBox properties(g_variant_get_child_value(reply, 0));
     Location location;
-    bool latitude = g_variant_lookup(properties, "Latitude", "d", &location.latitude);
-    bool longitude = g_variant_lookup(properties, "Longitude", "d", &location.longitude);
-    g_variant_lookup(properties, "Accuracy", "d", &location.accuracy);
+    bool latitude = g_variant_lookup(properties.get(), "Latitude", "d", &location.latitude);
+    bool longitude = g_variant_lookup(properties.get(), "Longitude", "d", &location.longitude);
+    g_variant_lookup(properties.get(), "Accuracy", "d", &location.accuracy);
     guint64 seconds = 0, micros = 0;
-    if (g_variant_lookup(properties, "Timestamp", "(tt)", &seconds, &micros))
+    if (g_variant_lookup(properties.get(), "Timestamp", "(tt)", &seconds, &micros))
         location.timestamp = double(seconds) + double(micros) / 1e6;
     else
         location.timestamp = double(g_get_real_time()) / 1e6;
-    g_variant_unref(properties);
     if (!latitude || !longitude) return;
     location_ = location;
     if (phase_ == Phase::running && delegate_) delegate_->locationUpdated(location);

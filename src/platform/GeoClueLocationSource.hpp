@@ -2,6 +2,7 @@
 // The location service over GeoClue2 on the system bus, asynchronous throughout. GeoClue refuses a client
 // without a desktop id; its agent asks the user while Start is pending. No service, or a refusal, counts as
 // access denied. Positions are never logged.
+#include "platform/GOwned.hpp"
 #include "platform/LocationSource.hpp"
 
 #include <gio/gio.h>
@@ -45,8 +46,8 @@ class GeoClueLocationSource final : public LocationSource {
     void gotLocation(GVariant* reply);
 
     GBusType busType_;
-    GCancellable* cancellable_ = nullptr;
-    GDBusConnection* bus_ = nullptr;
+    GRef<GCancellable> cancellable_;
+    GRef<GDBusConnection> bus_;
     std::string clientPath_;
     guint signalId_ = 0;
     Phase phase_ = Phase::idle;

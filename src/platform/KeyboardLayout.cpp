@@ -22,11 +22,10 @@ struct KeyboardLayout::Live {
     bool stale = true;
 
     int currentGroup() const {
-        xkb_state* state = xkb_x11_state_new_from_device(layout->keymap_, connection, deviceId);
+        const Owned<xkb_state> state(xkb_x11_state_new_from_device(layout->keymap_.get(), connection, deviceId),
+                                     xkb_state_unref);
         if (!state) return 0;
-        const auto group = xkb_state_serialize_layout(state, XKB_STATE_LAYOUT_EFFECTIVE);
-        xkb_state_unref(state);
-        return static_cast<int>(group);
+        return static_cast<int>(xkb_state_serialize_layout(state.get(), XKB_STATE_LAYOUT_EFFECTIVE));
     }
 };
 
@@ -91,25 +90,21 @@ std::string utf8(uint32_t codepoint) {
 
 } // namespace
 
-KeyboardLayout::KeyboardLayout(xkb_context* context, xkb_keymap* keymap, int activeGroup, const Live* live)
-    : context_(context), keymap_(keymap), fixedGroup_(activeGroup), live_(live) {}
+KeyboardLayout::KeyboardLayout(Owned<xkb_context> context, Owned<xkb_keymap> keymap, int activeGroup, const Live* live)
+    : context_(std::move(context)), keymap_(std::move(keymap)), fixedGroup_(activeGroup), live_(live) {}
 
-KeyboardLayout::~KeyboardLayout() {
-    xkb_keymap_unref(keymap_);
-    xkb_context_unref(context_);
-}
+KeyboardLayout::~KeyboardLayout() = default;
 
 std::unique_ptr<KeyboardLayout> KeyboardLayout::fromNames(const std::string& layouts, const std::string& variants,
                                                           int activeGroup) {
-    xkb_context* context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
+    Owned<xkb_context> context(xkb_context_new(XKB_CONTEXT_NO_FLAGS), xkb_context_unref);
     if (!context) return nullptr;
     const xkb_rule_names names{"evdev", "pc105", layouts.c_str(), variants.c_str(), nullptr};
-    xkb_keymap* keymap = xkb_keymap_new_from_names(context, &names, XKB_KEYMAP_COMPILE_NO_FLAGS);
-    if (!keymap) {
-        xkb_context_unref(context);
-        return nullptr;
-    }
-    return std::unique_ptr<KeyboardLayout>(new KeyboardLayout(context, keymap, activeGroup, nullptr));
+    Owned<xkb_keymap> keymap(xkb_keymap_new_from_names(context.get(), &names, XKB_KEYMAP_COMPILE_NO_FLAGS),
+                             xkb_keymap_unref);
+    if (!keymap) return nullptr;
+    return std::unique_ptr<KeyboardLayout>(
+        new KeyboardLayout(std::move(context), std::move(keymap), activeGroup, nullptr));
 }
 
 const KeyboardLayout* KeyboardLayout::current() {
@@ -142,28 +137,27 @@ const KeyboardLayout* KeyboardLayout::current() {
     }();
     if (!connected) return nullptr;
     if (live.stale || !live.layout) {
-        xkb_context* context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
-        xkb_keymap* keymap = context ? xkb_x11_keymap_new_from_device(context, live.connection, live.deviceId,
-                                                                      XKB_KEYMAP_COMPILE_NO_FLAGS)
-                                     : nullptr;
+        Owned<xkb_context> context(xkb_context_new(XKB_CONTEXT_NO_FLAGS), xkb_context_unref);
+        Owned<xkb_keymap> keymap(context ? xkb_x11_keymap_new_from_device(context.get(), live.connection, live.deviceId,
+                                                                          XKB_KEYMAP_COMPILE_NO_FLAGS)
+                                         : nullptr,
+                                 xkb_keymap_unref);
         if (keymap) {
-            live.layout.reset(new KeyboardLayout(context, keymap, 0, &live));
+            live.layout.reset(new KeyboardLayout(std::move(context), std::move(keymap), 0, &live));
             live.stale = false;
-        } else if (context) {
-            xkb_context_unref(context);
         }
     }
     return live.layout.get();
 }
 
 std::optional<unsigned> KeyboardLayout::asciiGroup() const {
-    const unsigned groups = xkb_keymap_num_layouts(keymap_);
+    const unsigned groups = xkb_keymap_num_layouts(keymap_.get());
     if (groups == 0) return std::nullopt;
     const unsigned active = static_cast<unsigned>(live_ ? live_->currentGroup() : fixedGroup_) % groups;
     auto typesLatin = [this](unsigned group) {
         int letters = 0;
         for (int evdev : kLetterPositions)
-            letters += isAsciiLetter(levelZero(keymap_, evdev + MacKeyCodes::kEvdevOffset, group));
+            letters += isAsciiLetter(levelZero(keymap_.get(), evdev + MacKeyCodes::kEvdevOffset, group));
         return 2 * letters > static_cast<int>(std::size(kLetterPositions));
     };
     if (typesLatin(active)) return active;
@@ -177,7 +171,7 @@ std::optional<unsigned> KeyboardLayout::levelZeroKeysym(int macKeyCode) const {
     if (!key) return std::nullopt;
     const auto group = asciiGroup();
     if (!group) return std::nullopt;
-    const xkb_keysym_t sym = levelZero(keymap_, *key, *group);
+    const xkb_keysym_t sym = levelZero(keymap_.get(), *key, *group);
     if (sym == XKB_KEY_NoSymbol) return std::nullopt;
     return sym;
 }

@@ -35,12 +35,15 @@ class KeyboardLayout {
     struct Live;
 
   private:
-    KeyboardLayout(xkb_context* context, xkb_keymap* keymap, int activeGroup, const Live* live);
+    // Held with the library's own release function, which this header need not declare.
+    template <typename T> using Owned = std::unique_ptr<T, void (*)(T*)>;
+
+    KeyboardLayout(Owned<xkb_context> context, Owned<xkb_keymap> keymap, int activeGroup, const Live* live);
     std::optional<unsigned> asciiGroup() const;
     std::optional<unsigned> levelZeroKeysym(int macKeyCode) const;
 
-    xkb_context* context_;
-    xkb_keymap* keymap_;
+    Owned<xkb_context> context_;
+    Owned<xkb_keymap> keymap_;
     int fixedGroup_;
     const Live* live_;
 };

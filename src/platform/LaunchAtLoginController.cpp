@@ -1,5 +1,6 @@
 #include "platform/LaunchAtLoginController.hpp"
 
+#include "platform/GOwned.hpp"
 #include "platform/Log.hpp"
 #include "platform/Paths.hpp"
 #include "platform/Relauncher.hpp"
@@ -23,9 +24,8 @@ LaunchAtLoginController::LaunchAtLoginController(std::string autostartDirectory,
 
 LaunchAtLoginController::~LaunchAtLoginController() {
     if (monitor_) {
-        g_signal_handlers_disconnect_by_data(monitor_, this);
-        g_file_monitor_cancel(monitor_);
-        g_object_unref(monitor_);
+        g_signal_handlers_disconnect_by_data(monitor_.get(), this);
+        g_file_monitor_cancel(monitor_.get());
     }
 }
 
@@ -42,10 +42,9 @@ std::string LaunchAtLoginController::quoteExecArgument(const std::string& argume
 
 std::optional<std::string> LaunchAtLoginController::execProgram(const std::string& exec) {
     gint argc = 0;
-    gchar** argv = nullptr;
-    if (!g_shell_parse_argv(exec.c_str(), &argc, &argv, nullptr) || argc < 1) return std::nullopt;
-    std::string raw = argv[0];
-    g_strfreev(argv);
+    GStrvBox argv;
+    if (!g_shell_parse_argv(exec.c_str(), &argc, into(argv), nullptr) || argc < 1) return std::nullopt;
+    const std::string raw = argv.get()[0];
     std::string program;
     for (std::size_t i = 0; i < raw.size(); ++i) {
         program += raw[i];
@@ -56,15 +55,13 @@ std::optional<std::string> LaunchAtLoginController::execProgram(const std::strin
 
 bool LaunchAtLoginController::willLaunchAtLogin(const std::string& programPath) const {
     if (programPath.empty()) return false;
-    GKeyFile* file = g_key_file_new();
+    const GKeyFileBox file(g_key_file_new());
     bool yes = false;
-    if (g_key_file_load_from_file(file, filePath_.c_str(), G_KEY_FILE_NONE, nullptr)) {
-        bool hidden = g_key_file_get_boolean(file, kGroup, "Hidden", nullptr);
-        gchar* exec = g_key_file_get_string(file, kGroup, "Exec", nullptr);
-        if (exec && !hidden) yes = execProgram(exec) == programPath;
-        g_free(exec);
+    if (g_key_file_load_from_file(file.get(), filePath_.c_str(), G_KEY_FILE_NONE, nullptr)) {
+        bool hidden = g_key_file_get_boolean(file.get(), kGroup, "Hidden", nullptr);
+        const GChars exec(g_key_file_get_string(file.get(), kGroup, "Exec", nullptr));
+        if (exec && !hidden) yes = execProgram(exec.get()) == programPath;
     }
-    g_key_file_free(file);
     return yes;
 }
 
@@ -83,33 +80,30 @@ std::optional<std::string> LaunchAtLoginController::setLaunchAtLogin(bool on, co
         log::warning("Start at login: cannot create " + directory_ + ": " + reason);
         return reason;
     }
-    GKeyFile* file = g_key_file_new();
-    g_key_file_set_string(file, kGroup, "Type", "Application");
-    g_key_file_set_string(file, kGroup, "Name", "Tavloren");
-    g_key_file_set_string(file, kGroup, "Exec", quoteExecArgument(programPath).c_str());
-    g_key_file_set_string(file, kGroup, "X-GNOME-Autostart-enabled", "true");
-    GError* error = nullptr;
+    const GKeyFileBox file(g_key_file_new());
+    g_key_file_set_string(file.get(), kGroup, "Type", "Application");
+    g_key_file_set_string(file.get(), kGroup, "Name", "Tavloren");
+    g_key_file_set_string(file.get(), kGroup, "Exec", quoteExecArgument(programPath).c_str());
+    g_key_file_set_string(file.get(), kGroup, "X-GNOME-Autostart-enabled", "true");
+    GErrorBox error;
     std::optional<std::string> failure;
-    if (!g_key_file_save_to_file(file, filePath_.c_str(), &error)) {
+    if (!g_key_file_save_to_file(file.get(), filePath_.c_str(), into(error))) {
         failure = error ? error->message : "";
         log::warning("Start at login: cannot write the entry: " + *failure);
-        g_clear_error(&error);
     }
-    g_key_file_free(file);
     return failure;
 }
 
 void LaunchAtLoginController::watch(std::function<void()> changed) {
     changed_ = std::move(changed);
     if (monitor_) return;
-    GFile* file = g_file_new_for_path(filePath_.c_str());
-    monitor_ = g_file_monitor_file(file, G_FILE_MONITOR_WATCH_MOVES, nullptr, nullptr);
-    g_object_unref(file);
+    const auto file = GRef<GFile>::adopt(g_file_new_for_path(filePath_.c_str()));
+    monitor_ = GRef<GFileMonitor>::adopt(g_file_monitor_file(file.get(), G_FILE_MONITOR_WATCH_MOVES, nullptr, nullptr));
     if (!monitor_) {
         log::warning("Start at login: cannot watch " + filePath_);
         return;
     }
-    g_signal_connect(monitor_, "changed", G_CALLBACK(&LaunchAtLoginController::onChanged), this);
+    g_signal_connect(monitor_.get(), "changed", G_CALLBACK(&LaunchAtLoginController::onChanged), this);
 }
 
 void LaunchAtLoginController::onChanged(GFileMonitor*, GFile*, GFile*, GFileMonitorEvent event, gpointer self) {

@@ -1,6 +1,8 @@
 #pragma once
 // Starting at login through the desktop's autostart folder: one desktop entry for this program, written whole
 // and watched, so that a removal by another tool shows as a change.
+#include "platform/GOwned.hpp"
+
 #include <gio/gio.h>
 
 #include <functional>
@@ -44,7 +46,7 @@ class LaunchAtLoginController {
     std::string directory_;
     std::string programPath_;
     std::string filePath_;
-    GFileMonitor* monitor_ = nullptr;
+    GRef<GFileMonitor> monitor_;
     std::function<void()> changed_;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/Log.hpp"
 
+#include "platform/GOwned.hpp"
 #include "platform/PrintableText.hpp"
 
 #include <glib.h>
@@ -29,12 +30,11 @@ void critical(std::string_view message) { emit(G_LOG_LEVEL_CRITICAL, message); }
 std::string address(std::string_view address) {
     const std::string text(address);
     std::string shown;
-    if (GUri* uri = g_uri_parse(text.c_str(), G_URI_FLAGS_ENCODED, nullptr)) {
-        gchar* joined = g_uri_join(G_URI_FLAGS_ENCODED, g_uri_get_scheme(uri), nullptr, g_uri_get_host(uri),
-                                   g_uri_get_port(uri), g_uri_get_path(uri), nullptr, nullptr);
-        shown = joined ? joined : "";
-        g_free(joined);
-        g_uri_unref(uri);
+    if (const GUriBox uri(g_uri_parse(text.c_str(), G_URI_FLAGS_ENCODED, nullptr)); uri) {
+        const GChars joined(g_uri_join(G_URI_FLAGS_ENCODED, g_uri_get_scheme(uri.get()), nullptr,
+                                       g_uri_get_host(uri.get()), g_uri_get_port(uri.get()), g_uri_get_path(uri.get()),
+                                       nullptr, nullptr));
+        shown = joined ? joined.get() : "";
     } else {
         shown = text.substr(0, text.find_first_of("?#"));
     }

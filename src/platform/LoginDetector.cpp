@@ -1,5 +1,7 @@
 #include "platform/LoginDetector.hpp"
 
+#include "platform/GOwned.hpp"
+
 #include <gio/gio.h>
 
 #include <pwd.h>
@@ -15,31 +17,28 @@ namespace {
 
 constexpr const char* kLogin = "org.freedesktop.login1";
 
-GVariant* call(GDBusConnection* bus, const char* path, const char* interface, const char* method, GVariant* parameters,
-               const char* replyType) {
-    return g_dbus_connection_call_sync(bus, kLogin, path, interface, method, parameters, G_VARIANT_TYPE(replyType),
-                                       G_DBUS_CALL_FLAGS_NO_AUTO_START, LoginDetector::kCallTimeoutMillis, nullptr,
-                                       nullptr);
+GVariantBox call(GDBusConnection* bus, const char* path, const char* interface, const char* method,
+                 GVariant* parameters, const char* replyType) {
+    return GVariantBox(g_dbus_connection_call_sync(bus, kLogin, path, interface, method, parameters,
+                                                   G_VARIANT_TYPE(replyType), G_DBUS_CALL_FLAGS_NO_AUTO_START,
+                                                   LoginDetector::kCallTimeoutMillis, nullptr, nullptr));
 }
 
 // The value of one property, or null.
-GVariant* property(GDBusConnection* bus, const std::string& path, const char* interface, const char* name) {
-    GVariant* reply = call(bus, path.c_str(), "org.freedesktop.DBus.Properties", "Get",
-                           g_variant_new("(ss)", interface, name), "(v)");
+GVariantBox property(GDBusConnection* bus, const std::string& path, const char* interface, const char* name) {
+    const GVariantBox reply = call(bus, path.c_str(), "org.freedesktop.DBus.Properties", "Get",
+                                   g_variant_new("(ss)", interface, name), "(v)");
     if (!reply) return nullptr;
     GVariant* value = nullptr;
-    g_variant_get(reply, "(v)", &value);
-    g_variant_unref(reply);
-    return value;
+    g_variant_get(reply.get(), "(v)", &value);
+    return GVariantBox(value);
 }
 
-std::optional<std::string> objectPath(GVariant* reply) {
+std::optional<std::string> objectPath(const GVariantBox& reply) {
     if (!reply) return std::nullopt;
     const char* path = nullptr;
-    g_variant_get(reply, "(&o)", &path);
-    std::string result = path;
-    g_variant_unref(reply);
-    return result;
+    g_variant_get(reply.get(), "(&o)", &path);
+    return std::string(path);
 }
 
 // A process started outside the login session's scope (a user service) has no session of its own; the
@@ -51,32 +50,29 @@ std::optional<std::string> sessionPath(GDBusConnection* bus) {
     auto user = objectPath(call(bus, "/org/freedesktop/login1", "org.freedesktop.login1.Manager", "GetUser",
                                 g_variant_new("(u)", guint32(getuid())), "(o)"));
     if (!user) return std::nullopt;
-    GVariant* display = property(bus, *user, "org.freedesktop.login1.User", "Display");
+    const GVariantBox display = property(bus, *user, "org.freedesktop.login1.User", "Display");
     if (!display) return std::nullopt;
     std::optional<std::string> path;
-    if (g_variant_is_of_type(display, G_VARIANT_TYPE("(so)"))) {
+    if (g_variant_is_of_type(display.get(), G_VARIANT_TYPE("(so)"))) {
         const char* id = nullptr;
         const char* object = nullptr;
-        g_variant_get(display, "(&s&o)", &id, &object);
+        g_variant_get(display.get(), "(&s&o)", &id, &object);
         // An empty id means the user has no display session.
         if (id && *id) path = object;
     }
-    g_variant_unref(display);
     return path;
 }
 
 std::optional<std::int64_t> fromLogind() {
-    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SYSTEM, nullptr, nullptr);
+    const auto bus = GRef<GDBusConnection>::adopt(g_bus_get_sync(G_BUS_TYPE_SYSTEM, nullptr, nullptr));
     if (!bus) return std::nullopt;
     std::optional<std::int64_t> start;
-    if (auto session = sessionPath(bus)) {
-        if (GVariant* stamp = property(bus, *session, "org.freedesktop.login1.Session", "Timestamp")) {
-            if (g_variant_is_of_type(stamp, G_VARIANT_TYPE_UINT64) && g_variant_get_uint64(stamp) > 0)
-                start = std::int64_t(g_variant_get_uint64(stamp));
-            g_variant_unref(stamp);
+    if (auto session = sessionPath(bus.get())) {
+        if (const GVariantBox stamp = property(bus.get(), *session, "org.freedesktop.login1.Session", "Timestamp")) {
+            if (g_variant_is_of_type(stamp.get(), G_VARIANT_TYPE_UINT64) && g_variant_get_uint64(stamp.get()) > 0)
+                start = std::int64_t(g_variant_get_uint64(stamp.get()));
         }
     }
-    g_object_unref(bus);
     return start;
 }
 

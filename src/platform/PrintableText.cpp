@@ -1,5 +1,7 @@
 #include "platform/PrintableText.hpp"
 
+#include "platform/GOwned.hpp"
+
 #include <glib.h>
 
 #include <algorithm>
@@ -13,10 +15,10 @@ bool isControl(gunichar c) { return c < 0x20 || (c >= 0x7f && c <= 0x9f); }
 } // namespace
 
 std::string text(std::string_view input, bool keepLineBreaks) {
-    gchar* valid = g_utf8_make_valid(input.data(), static_cast<gssize>(input.size()));
+    const GChars valid(g_utf8_make_valid(input.data(), static_cast<gssize>(input.size())));
     std::string out;
     out.reserve(input.size());
-    for (const gchar* p = valid; *p; p = g_utf8_next_char(p)) {
+    for (const gchar* p = valid.get(); *p; p = g_utf8_next_char(p)) {
         const gunichar c = g_utf8_get_char(p);
         if (keepLineBreaks && c == '\r' && p[1] == '\n') continue;
         if (keepLineBreaks && c == '\n') {
@@ -28,7 +30,6 @@ std::string text(std::string_view input, bool keepLineBreaks) {
             out.append(p, static_cast<std::size_t>(next - p));
         }
     }
-    g_free(valid);
     return out;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/Relauncher.hpp"
 
+#include "platform/GOwned.hpp"
 #include "platform/Log.hpp"
 
 #include <glib.h>
@@ -10,10 +11,9 @@
 namespace tav {
 
 std::string Relauncher::programPath() {
-    gchar* target = g_file_read_link("/proc/self/exe", nullptr);
+    const GChars target(g_file_read_link("/proc/self/exe", nullptr));
     if (!target) return {};
-    std::string path(target);
-    g_free(target);
+    std::string path(target.get());
     // An upgrade replaced the file under us: the new one sits at the same path.
     const std::string deleted = " (deleted)";
     if (path.size() > deleted.size() && path.compare(path.size() - deleted.size(), deleted.size(), deleted) == 0)

@@ -4,20 +4,18 @@
 
 namespace tav {
 
-RequestDeadline::RequestDeadline(double seconds, Scheduler& scheduler) : cancellable_(g_cancellable_new()) {
+RequestDeadline::RequestDeadline(double seconds, Scheduler& scheduler)
+    : cancellable_(GRef<GCancellable>::adopt(g_cancellable_new())) {
     // The scheduler counts milliseconds: a seconds timeout would be rounded to a shared second boundary and
     // could end an exchange early. The timer is stopped before the cancellable goes.
-    timer_ = scheduler.schedule(seconds, [cancellable = cancellable_] { g_cancellable_cancel(cancellable); });
+    timer_ = scheduler.schedule(seconds, [cancellable = cancellable_.get()] { g_cancellable_cancel(cancellable); });
 }
 
-RequestDeadline::~RequestDeadline() {
-    timer_.cancel();
-    g_object_unref(cancellable_);
-}
+RequestDeadline::~RequestDeadline() { timer_.cancel(); }
 
 void RequestDeadline::cancel() {
     timer_.cancel();
-    g_cancellable_cancel(cancellable_);
+    g_cancellable_cancel(cancellable_.get());
 }
 
 } // namespace tav

@@ -1,5 +1,7 @@
 #include "platform/Scheduler.hpp"
 
+#include "platform/GOwned.hpp"
+
 #include <glib.h>
 
 #include <cmath>
@@ -37,18 +39,16 @@ gboolean fire(gpointer data) {
     return G_SOURCE_REMOVE;
 }
 
-TimerHandle attach(GSource* source, std::function<void()> action) {
+TimerHandle attach(GSourceBox source, std::function<void()> action) {
     auto state = std::make_shared<TimerHandle::State>();
     auto* pending = new Pending{state, std::move(action)};
-    g_source_set_callback(source, fire, pending, [](gpointer data) { delete static_cast<Pending*>(data); });
-    g_source_attach(source, g_main_context_default());
-    // The hook holds its own reference, so cancelling after the source ran (and was freed by the loop) is safe.
-    g_source_ref(source);
-    auto holder = std::shared_ptr<GSource>(source, g_source_unref);
-    state->cancelHook = [holder] {
+    g_source_set_callback(source.get(), fire, pending, [](gpointer data) { delete static_cast<Pending*>(data); });
+    g_source_attach(source.get(), g_main_context_default());
+    // The hook keeps the reference the source was made with, so cancelling after the source ran (and the loop
+    // let it go) is safe.
+    state->cancelHook = [holder = std::shared_ptr<GSource>(std::move(source))] {
         if (!g_source_is_destroyed(holder.get())) g_source_destroy(holder.get());
     };
-    g_source_unref(source);
     return TimerHandle(state);
 }
 
@@ -56,21 +56,21 @@ TimerHandle attach(GSource* source, std::function<void()> action) {
 
 TimerHandle MainLoopScheduler::schedule(double seconds, std::function<void()> action) {
     const double ms = std::isfinite(seconds) && seconds > 0 ? std::round(seconds * 1000.0) : 0.0;
-    GSource* source = g_timeout_source_new(static_cast<guint>(ms));
-    g_source_set_priority(source, G_PRIORITY_DEFAULT);
-    return attach(source, std::move(action));
+    GSourceBox source(g_timeout_source_new(static_cast<guint>(ms)));
+    g_source_set_priority(source.get(), G_PRIORITY_DEFAULT);
+    return attach(std::move(source), std::move(action));
 }
 
 TimerHandle MainLoopScheduler::post(std::function<void()> action) {
-    GSource* source = g_idle_source_new();
-    g_source_set_priority(source, G_PRIORITY_DEFAULT);
-    return attach(source, std::move(action));
+    GSourceBox source(g_idle_source_new());
+    g_source_set_priority(source.get(), G_PRIORITY_DEFAULT);
+    return attach(std::move(source), std::move(action));
 }
 
 TimerHandle MainLoopScheduler::whenIdle(std::function<void()> action) {
-    GSource* source = g_idle_source_new();
-    g_source_set_priority(source, G_PRIORITY_DEFAULT_IDLE);
-    return attach(source, std::move(action));
+    GSourceBox source(g_idle_source_new());
+    g_source_set_priority(source.get(), G_PRIORITY_DEFAULT_IDLE);
+    return attach(std::move(source), std::move(action));
 }
 
 } // namespace tav

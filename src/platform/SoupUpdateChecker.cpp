@@ -14,15 +14,10 @@ constexpr gsize kChunk = 16 * 1024;
 // Lives until libsoup has answered, even when the checker went first (owner is then null).
 struct SoupUpdateChecker::Request {
     SoupUpdateChecker* owner;
-    SoupMessage* message;
+    GRef<SoupMessage> message;
     RequestDeadline deadline{double(kTimeoutSeconds)};
-    GInputStream* stream = nullptr;
+    GRef<GInputStream> stream;
     std::string data;
-
-    ~Request() {
-        if (stream) g_object_unref(stream);
-        g_object_unref(message);
-    }
 
     void finish(UpdateCheckResult result) {
         SoupUpdateChecker* checker = owner;
@@ -35,29 +30,20 @@ struct SoupUpdateChecker::Request {
 
     void readNext() {
         g_input_stream_read_bytes_async(
-            stream, kChunk, G_PRIORITY_DEFAULT, deadline.cancellable(),
+            stream.get(), kChunk, G_PRIORITY_DEFAULT, deadline.cancellable(),
             [](GObject* source, GAsyncResult* result, gpointer self) {
                 auto* request = static_cast<Request*>(self);
-                GError* error = nullptr;
-                GBytes* bytes = g_input_stream_read_bytes_finish(G_INPUT_STREAM(source), result, &error);
-                if (!bytes) {
-                    std::string why = error ? error->message : "the feed could not be read";
-                    g_clear_error(&error);
-                    return request->fail(why);
-                }
+                GErrorBox error;
+                const GBytesBox bytes(g_input_stream_read_bytes_finish(G_INPUT_STREAM(source), result, into(error)));
+                if (!bytes) return request->fail(error ? error->message : "the feed could not be read");
                 gsize size = 0;
-                const auto* chunk = static_cast<const char*>(g_bytes_get_data(bytes, &size));
+                const auto* chunk = static_cast<const char*>(g_bytes_get_data(bytes.get(), &size));
                 if (size == 0) {
-                    g_bytes_unref(bytes);
                     if (!request->owner) return request->finish({});
                     return request->finish(UpdateFeed::read(request->data, request->owner->runningVersion_));
                 }
-                if (request->data.size() + size > kMaxFeedBytes) {
-                    g_bytes_unref(bytes);
-                    return request->fail("the update feed is too large");
-                }
+                if (request->data.size() + size > kMaxFeedBytes) return request->fail("the update feed is too large");
                 request->data.append(chunk, size);
-                g_bytes_unref(bytes);
                 request->readNext();
             },
             this);
@@ -65,7 +51,8 @@ struct SoupUpdateChecker::Request {
 };
 
 SoupUpdateChecker::SoupUpdateChecker(std::string feedAddress, std::string runningVersion)
-    : feedAddress_(std::move(feedAddress)), runningVersion_(std::move(runningVersion)), session_(soup_session_new()) {}
+    : feedAddress_(std::move(feedAddress)), runningVersion_(std::move(runningVersion)),
+      session_(GRef<SoupSession>::adopt(soup_session_new())) {}
 
 SoupUpdateChecker::~SoupUpdateChecker() {
     if (running_) {
@@ -73,14 +60,13 @@ SoupUpdateChecker::~SoupUpdateChecker() {
         running_->deadline.cancel();
     }
     if (invalidAnswer_) g_source_remove(invalidAnswer_);
-    soup_session_abort(session_);
-    g_object_unref(session_);
+    soup_session_abort(session_.get());
 }
 
 void SoupUpdateChecker::checkNow(Done done) {
     waiting_.push_back(std::move(done));
     if (running_) return;
-    SoupMessage* message = soup_message_new(SOUP_METHOD_GET, feedAddress_.c_str());
+    auto message = GRef<SoupMessage>::adopt(soup_message_new(SOUP_METHOD_GET, feedAddress_.c_str()));
     if (!message) {
         // Answered on the next turn, as every other outcome is.
         if (!invalidAnswer_)
@@ -94,21 +80,18 @@ void SoupUpdateChecker::checkNow(Done done) {
                 this);
         return;
     }
-    running_ = new Request{this, message};
+    running_ = new Request{this, std::move(message)};
     soup_session_send_async(
-        session_, message, G_PRIORITY_DEFAULT, running_->deadline.cancellable(),
+        session_.get(), running_->message.get(), G_PRIORITY_DEFAULT, running_->deadline.cancellable(),
         [](GObject* source, GAsyncResult* result, gpointer self) {
             auto* request = static_cast<Request*>(self);
-            GError* error = nullptr;
-            request->stream = soup_session_send_finish(SOUP_SESSION(source), result, &error);
-            if (!request->stream) {
-                std::string why = error ? error->message : "the feed could not be fetched";
-                g_clear_error(&error);
-                return request->fail(why);
-            }
-            const guint status = soup_message_get_status(request->message);
+            GErrorBox error;
+            request->stream =
+                GRef<GInputStream>::adopt(soup_session_send_finish(SOUP_SESSION(source), result, into(error)));
+            if (!request->stream) return request->fail(error ? error->message : "the feed could not be fetched");
+            const guint status = soup_message_get_status(request->message.get());
             if (status < 200 || status >= 300) {
-                const char* phrase = soup_message_get_reason_phrase(request->message);
+                const char* phrase = soup_message_get_reason_phrase(request->message.get());
                 return request->fail("HTTP " + std::to_string(status) + (phrase ? std::string(" ") + phrase : ""));
             }
             request->readNext();

@@ -1,6 +1,7 @@
 #pragma once
 // The update feed over libsoup on the main loop: a GET with the default TLS checks, one deadline for the whole
 // exchange and a size cap. Checks asked for while one runs share its answer.
+#include "platform/GOwned.hpp"
 #include "platform/UpdateChecker.hpp"
 
 #include <cstddef>
@@ -30,7 +31,7 @@ class SoupUpdateChecker final : public UpdateChecker {
 
     std::string feedAddress_;
     std::string runningVersion_;
-    SoupSession* session_;
+    GRef<SoupSession> session_;
     Request* running_ = nullptr;
     unsigned invalidAnswer_ = 0;
     std::vector<Done> waiting_;

@@ -59,21 +59,19 @@ GVariant* noPixmaps() { return g_variant_new_array(G_VARIANT_TYPE("(iiay)"), nul
 } // namespace
 
 StatusNotifierItem::StatusNotifierItem(Handlers handlers)
-    : handlers_(std::move(handlers)), busName_(freshBusName()), cancellable_(g_cancellable_new()) {
+    : handlers_(std::move(handlers)), busName_(freshBusName()),
+      cancellable_(GRef<GCancellable>::adopt(g_cancellable_new())) {
     ownerId_ = g_bus_own_name(
         G_BUS_TYPE_SESSION, busName_.c_str(), G_BUS_NAME_OWNER_FLAGS_DO_NOT_QUEUE,
         [](GDBusConnection* connection, const char*, gpointer self) {
             auto* item = static_cast<StatusNotifierItem*>(self);
-            item->connection_ = G_DBUS_CONNECTION(g_object_ref(connection));
+            item->connection_ = GRef<GDBusConnection>::retain(connection);
             static const GDBusInterfaceVTable vtable = {
                 &StatusNotifierItem::onCall, &StatusNotifierItem::onGetProperty, nullptr, {}};
-            GError* error = nullptr;
+            GErrorBox error;
             item->objectId_ = g_dbus_connection_register_object(connection, objectPath, itemInterfaceInfo(), &vtable,
-                                                                item, nullptr, &error);
-            if (!item->objectId_) {
-                log::warning(std::string("Status item not exported: ") + error->message);
-                g_error_free(error);
-            }
+                                                                item, nullptr, into(error));
+            if (!item->objectId_) log::warning(std::string("Status item not exported: ") + error->message);
         },
         [](GDBusConnection*, const char*, gpointer self) {
             auto* item = static_cast<StatusNotifierItem*>(self);
@@ -105,37 +103,30 @@ StatusNotifierItem::StatusNotifierItem(Handlers handlers)
 }
 
 StatusNotifierItem::~StatusNotifierItem() {
-    g_cancellable_cancel(cancellable_);
+    g_cancellable_cancel(cancellable_.get());
     g_bus_unwatch_name(watcherId_);
-    if (objectId_) g_dbus_connection_unregister_object(connection_, objectId_);
+    if (objectId_) g_dbus_connection_unregister_object(connection_.get(), objectId_);
     // Releasing the name is what takes the item off the tray.
     g_bus_unown_name(ownerId_);
-    if (connection_) {
-        g_dbus_connection_flush(connection_, nullptr, nullptr, nullptr);
-        g_object_unref(connection_);
-    }
-    g_object_unref(cancellable_);
+    if (connection_) g_dbus_connection_flush(connection_.get(), nullptr, nullptr, nullptr);
 }
 
 void StatusNotifierItem::registerWithWatcher() {
     if (!connection_) return;
     g_dbus_connection_call(
-        connection_, watcherName, "/StatusNotifierWatcher", watcherName, "RegisterStatusNotifierItem",
-        g_variant_new("(s)", busName_.c_str()), nullptr, G_DBUS_CALL_FLAGS_NO_AUTO_START, 5000, cancellable_,
+        connection_.get(), watcherName, "/StatusNotifierWatcher", watcherName, "RegisterStatusNotifierItem",
+        g_variant_new("(s)", busName_.c_str()), nullptr, G_DBUS_CALL_FLAGS_NO_AUTO_START, 5000, cancellable_.get(),
         [](GObject* source, GAsyncResult* result, gpointer self) {
-            GError* error = nullptr;
-            GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &error);
+            GErrorBox error;
+            const GVariantBox reply(g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, into(error)));
             if (reply) {
-                g_variant_unref(reply);
                 static_cast<StatusNotifierItem*>(self)->setRegistered(true);
                 return;
             }
-            const bool cancelled = g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
-            if (!cancelled) {
+            if (!g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_CANCELLED)) {
                 log::warning(std::string("Status item not registered with the tray: ") + error->message);
                 static_cast<StatusNotifierItem*>(self)->setRegistered(false);
             }
-            g_error_free(error);
         },
         this);
 }
@@ -148,7 +139,8 @@ void StatusNotifierItem::setRegistered(bool registered) {
 void StatusNotifierItem::setImage(const Glib::RefPtr<Gdk::Pixbuf>& image) {
     image_ = image;
     if (connection_) {
-        g_dbus_connection_emit_signal(connection_, nullptr, objectPath, itemInterface, "NewIcon", nullptr, nullptr);
+        g_dbus_connection_emit_signal(connection_.get(), nullptr, objectPath, itemInterface, "NewIcon", nullptr,
+                                      nullptr);
     }
 }
 

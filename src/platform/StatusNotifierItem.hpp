@@ -1,6 +1,8 @@
 #pragma once
 // Our own StatusNotifierItem on the session bus: a fresh well-known name per item (the watcher forgets an item
 // when its name goes), registered with the watcher whenever one appears. Clicks arrive as D-Bus calls.
+#include "platform/GOwned.hpp"
+
 #include <gdkmm/pixbuf.h>
 #include <gio/gio.h>
 
@@ -43,8 +45,8 @@ class StatusNotifierItem {
 
     Handlers handlers_;
     std::string busName_;
-    GDBusConnection* connection_ = nullptr;
-    GCancellable* cancellable_ = nullptr;
+    GRef<GDBusConnection> connection_;
+    GRef<GCancellable> cancellable_;
     guint ownerId_ = 0;
     guint watcherId_ = 0;
     guint objectId_ = 0;

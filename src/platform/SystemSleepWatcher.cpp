@@ -17,57 +17,47 @@ constexpr const char* kPath = "/org/freedesktop/login1";
 SystemSleepWatcher::SystemSleepWatcher(std::optional<std::string> busAddress) : busAddress_(std::move(busAddress)) {}
 
 SystemSleepWatcher::~SystemSleepWatcher() {
-    if (cancellable_) {
-        g_cancellable_cancel(cancellable_);
-        g_object_unref(cancellable_);
-    }
-    if (bus_) {
-        if (subscription_) g_dbus_connection_signal_unsubscribe(bus_, subscription_);
-        g_object_unref(bus_);
-    }
+    if (cancellable_) g_cancellable_cancel(cancellable_.get());
+    if (bus_ && subscription_) g_dbus_connection_signal_unsubscribe(bus_.get(), subscription_);
 }
 
 void SystemSleepWatcher::start(std::function<void()> woke) {
     woke_ = std::move(woke);
     if (cancellable_ || bus_) return;
-    cancellable_ = g_cancellable_new();
+    cancellable_ = GRef<GCancellable>::adopt(g_cancellable_new());
     if (busAddress_) {
         g_dbus_connection_new_for_address(
             busAddress_->c_str(),
             GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
                                  G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-            nullptr, cancellable_,
+            nullptr, cancellable_.get(),
             [](GObject*, GAsyncResult* result, gpointer self) {
-                GError* error = nullptr;
-                GDBusConnection* bus = g_dbus_connection_new_for_address_finish(result, &error);
-                connected(bus, error, self);
+                GErrorBox error;
+                auto bus = GRef<GDBusConnection>::adopt(g_dbus_connection_new_for_address_finish(result, into(error)));
+                connected(std::move(bus), std::move(error), self);
             },
             this);
     } else {
         g_bus_get(
-            G_BUS_TYPE_SYSTEM, cancellable_,
+            G_BUS_TYPE_SYSTEM, cancellable_.get(),
             [](GObject*, GAsyncResult* result, gpointer self) {
-                GError* error = nullptr;
-                GDBusConnection* bus = g_bus_get_finish(result, &error);
-                connected(bus, error, self);
+                GErrorBox error;
+                auto bus = GRef<GDBusConnection>::adopt(g_bus_get_finish(result, into(error)));
+                connected(std::move(bus), std::move(error), self);
             },
             this);
     }
 }
 
-void SystemSleepWatcher::connected(GDBusConnection* bus, GError* error, void* data) {
+void SystemSleepWatcher::connected(GRef<GDBusConnection> bus, GErrorBox error, void* data) {
     // A cancelled call means the watcher is gone.
-    if (!bus && g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED)) {
-        g_error_free(error);
-        return;
-    }
+    if (!bus && g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_CANCELLED)) return;
     auto* self = static_cast<SystemSleepWatcher*>(data);
     if (!bus) {
         log::info(std::string("No system bus, so waking from sleep goes unseen: ") + (error ? error->message : ""));
-        g_clear_error(&error);
         return;
     }
-    self->subscribe(bus);
+    self->subscribe(std::move(bus));
 }
 
 bool SystemSleepWatcher::isWake(GVariant* parameters) {
@@ -77,10 +67,10 @@ bool SystemSleepWatcher::isWake(GVariant* parameters) {
     return !goingToSleep;
 }
 
-void SystemSleepWatcher::subscribe(GDBusConnection* bus) {
-    bus_ = bus;
+void SystemSleepWatcher::subscribe(GRef<GDBusConnection> bus) {
+    bus_ = std::move(bus);
     subscription_ = g_dbus_connection_signal_subscribe(
-        bus_, kLogin, kManager, "PrepareForSleep", kPath, nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
+        bus_.get(), kLogin, kManager, "PrepareForSleep", kPath, nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
         [](GDBusConnection*, const char*, const char*, const char*, const char*, GVariant* parameters, gpointer data) {
             auto* self = static_cast<SystemSleepWatcher*>(data);
             if (isWake(parameters) && self->woke_) self->woke_();

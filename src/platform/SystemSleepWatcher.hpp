@@ -1,13 +1,14 @@
 #pragma once
 // Tells when the computer has woken from sleep: logind's PrepareForSleep(false) on the system bus. The bus
 // is reached without blocking; with no system bus nothing ever fires.
+#include "platform/GOwned.hpp"
+
 #include <functional>
 #include <optional>
 #include <string>
 
 typedef struct _GDBusConnection GDBusConnection;
 typedef struct _GCancellable GCancellable;
-typedef struct _GError GError;
 typedef struct _GVariant GVariant;
 
 namespace tav {
@@ -29,13 +30,13 @@ class SystemSleepWatcher {
     static bool isWake(GVariant* parameters);
 
   private:
-    static void connected(GDBusConnection* bus, GError* error, void* self);
-    void subscribe(GDBusConnection* bus);
+    static void connected(GRef<GDBusConnection> bus, GErrorBox error, void* self);
+    void subscribe(GRef<GDBusConnection> bus);
 
     std::optional<std::string> busAddress_;
     std::function<void()> woke_;
-    GCancellable* cancellable_ = nullptr;
-    GDBusConnection* bus_ = nullptr;
+    GRef<GCancellable> cancellable_;
+    GRef<GDBusConnection> bus_;
     unsigned subscription_ = 0;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/SystemThemeWatcher.hpp"
 
+#include "platform/GOwned.hpp"
+
 #include <gio/gio.h>
 #include <gtk/gtk.h>
 
@@ -16,16 +18,11 @@ constexpr const char* kAppearance = "org.freedesktop.appearance";
 
 // Some portal versions wrap the value twice.
 std::optional<std::uint32_t> colorSchemeIn(GVariant* value) {
-    GVariant* inner = g_variant_ref(value);
-    while (g_variant_is_of_type(inner, G_VARIANT_TYPE_VARIANT)) {
-        GVariant* next = g_variant_get_variant(inner);
-        g_variant_unref(inner);
-        inner = next;
-    }
-    std::optional<std::uint32_t> scheme;
-    if (g_variant_is_of_type(inner, G_VARIANT_TYPE_UINT32)) scheme = g_variant_get_uint32(inner);
-    g_variant_unref(inner);
-    return scheme;
+    GVariantBox inner(g_variant_ref(value));
+    while (g_variant_is_of_type(inner.get(), G_VARIANT_TYPE_VARIANT))
+        inner.reset(g_variant_get_variant(inner.get()));
+    if (!g_variant_is_of_type(inner.get(), G_VARIANT_TYPE_UINT32)) return std::nullopt;
+    return g_variant_get_uint32(inner.get());
 }
 
 } // namespace
@@ -46,35 +43,31 @@ void SystemThemeWatcher::start(Changed changed) {
     }
     // Without an address GLib would start a session bus of its own through X11: then there is no portal.
     if (!g_getenv("DBUS_SESSION_BUS_ADDRESS")) return;
-    cancellable_ = g_cancellable_new();
+    cancellable_ = GRef<GCancellable>::adopt(g_cancellable_new());
     g_bus_get(
-        G_BUS_TYPE_SESSION, cancellable_,
+        G_BUS_TYPE_SESSION, cancellable_.get(),
         [](GObject*, GAsyncResult* result, gpointer self) {
-            GError* error = nullptr;
-            GDBusConnection* bus = g_bus_get_finish(result, &error);
-            if (!bus) {
-                // Cancelled: the watcher may be gone already.
-                g_clear_error(&error);
-                return;
-            }
-            static_cast<SystemThemeWatcher*>(self)->subscribe(bus);
+            auto bus = GRef<GDBusConnection>::adopt(g_bus_get_finish(result, nullptr));
+            // Cancelled: the watcher may be gone already.
+            if (!bus) return;
+            static_cast<SystemThemeWatcher*>(self)->subscribe(std::move(bus));
         },
         this);
 }
 
-void SystemThemeWatcher::subscribe(GDBusConnection* bus) {
-    bus_ = bus;
+void SystemThemeWatcher::subscribe(GRef<GDBusConnection> bus) {
+    bus_ = std::move(bus);
     subscription_ = g_dbus_connection_signal_subscribe(
-        bus_, kPortal, kSettings, "SettingChanged", kPortalPath, kAppearance, G_DBUS_SIGNAL_FLAGS_NONE,
+        bus_.get(), kPortal, kSettings, "SettingChanged", kPortalPath, kAppearance, G_DBUS_SIGNAL_FLAGS_NONE,
         [](GDBusConnection*, const char*, const char*, const char*, const char*, GVariant* parameters, gpointer self) {
             if (!g_variant_is_of_type(parameters, G_VARIANT_TYPE("(ssv)"))) return;
             const char* space = nullptr;
             const char* key = nullptr;
             GVariant* value = nullptr;
             g_variant_get(parameters, "(&s&sv)", &space, &key, &value);
+            const GVariantBox held(value);
             if (std::strcmp(space, kAppearance) == 0 && std::strcmp(key, "color-scheme") == 0)
-                static_cast<SystemThemeWatcher*>(self)->announce(colorSchemeIn(value));
-            g_variant_unref(value);
+                static_cast<SystemThemeWatcher*>(self)->announce(colorSchemeIn(held.get()));
         },
         this, nullptr);
 }
@@ -87,13 +80,13 @@ void SystemThemeWatcher::stop() {
     if (!started_) return;
     started_ = false;
     if (cancellable_) {
-        g_cancellable_cancel(cancellable_);
-        g_clear_object(&cancellable_);
+        g_cancellable_cancel(cancellable_.get());
+        cancellable_.reset();
     }
     if (bus_) {
-        if (subscription_) g_dbus_connection_signal_unsubscribe(bus_, subscription_);
+        if (subscription_) g_dbus_connection_signal_unsubscribe(bus_.get(), subscription_);
         subscription_ = 0;
-        g_clear_object(&bus_);
+        bus_.reset();
     }
     if (GtkSettings* settings = gtk_settings_get_default()) {
         if (themeNameHandler_) g_signal_handler_disconnect(settings, themeNameHandler_);

@@ -1,6 +1,8 @@
 #pragma once
 // Tells when the desktop's light or dark appearance may have changed: the desktop portal's "color-scheme"
 // setting (with the value it announces) and GTK's theme settings. One change may be told by both.
+#include "platform/GOwned.hpp"
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -26,13 +28,13 @@ class SystemThemeWatcher {
     bool portalSubscribed() const { return subscription_ != 0; }
 
   private:
-    void subscribe(GDBusConnection* bus);
+    void subscribe(GRef<GDBusConnection> bus);
     void announce(std::optional<std::uint32_t> portalColorScheme);
 
     Changed changed_;
     bool started_ = false;
-    GCancellable* cancellable_ = nullptr;
-    GDBusConnection* bus_ = nullptr;
+    GRef<GCancellable> cancellable_;
+    GRef<GDBusConnection> bus_;
     unsigned subscription_ = 0;
     unsigned long themeNameHandler_ = 0;
     unsigned long preferDarkHandler_ = 0;

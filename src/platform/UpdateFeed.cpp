@@ -1,5 +1,6 @@
 #include "platform/UpdateFeed.hpp"
 
+#include "platform/GOwned.hpp"
 #include "platform/PrintableText.hpp"
 
 #include <nlohmann/json.hpp>
@@ -35,13 +36,11 @@ bool isHttpAddress(const std::string& text) {
     if (printable::hasControlOrSpace(text) ||
         std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
         return false;
-    GUri* uri = g_uri_parse(text.c_str(), G_URI_FLAGS_ENCODED, nullptr);
+    const GUriBox uri(g_uri_parse(text.c_str(), G_URI_FLAGS_ENCODED, nullptr));
     if (!uri) return false;
-    const std::string scheme = g_uri_get_scheme(uri);
-    const char* host = g_uri_get_host(uri);
-    const bool ok = (scheme == "http" || scheme == "https") && host && *host;
-    g_uri_unref(uri);
-    return ok;
+    const std::string scheme = g_uri_get_scheme(uri.get());
+    const char* host = g_uri_get_host(uri.get());
+    return (scheme == "http" || scheme == "https") && host && *host;
 }
 
 } // namespace

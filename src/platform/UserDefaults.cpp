@@ -1,5 +1,6 @@
 #include "platform/UserDefaults.hpp"
 
+#include "platform/GOwned.hpp"
 #include "platform/Log.hpp"
 #include "platform/Paths.hpp"
 
@@ -80,17 +81,13 @@ bool isWriteTemporaryOf(std::string_view name, std::string_view base) {
 }
 
 std::string dirName(const std::string& path) {
-    gchar* dir = g_path_get_dirname(path.c_str());
-    std::string out = dir;
-    g_free(dir);
-    return out;
+    const GChars dir(g_path_get_dirname(path.c_str()));
+    return dir.get();
 }
 
 std::string baseName(const std::string& path) {
-    gchar* base = g_path_get_basename(path.c_str());
-    std::string out = base;
-    g_free(base);
-    return out;
+    const GChars base(g_path_get_basename(path.c_str()));
+    return base.get();
 }
 
 // Where a chain of symbolic links ends: the path itself when it is none. The end need not exist.
@@ -104,26 +101,23 @@ LinkEnd linkEnd(const std::string& path) {
     for (int hops = 0; hops < 40; ++hops) {
         struct stat st {};
         if (lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return {current, {}};
-        GError* error = nullptr;
-        gchar* target = g_file_read_link(current.c_str(), &error);
-        if (!target) {
-            LinkEnd failed{{}, error->message};
-            g_error_free(error);
-            return failed;
-        }
-        current = g_path_is_absolute(target) ? std::string(target) : paths::join(dirName(current), target);
-        g_free(target);
+        GErrorBox error;
+        const GChars target(g_file_read_link(current.c_str(), into(error)));
+        if (!target) return {{}, error->message};
+        current =
+            g_path_is_absolute(target.get()) ? std::string(target.get()) : paths::join(dirName(current), target.get());
     }
     return {{}, std::strerror(ELOOP)};
 }
 
 bool removeWriteTemporaries(const std::string& folder, const std::function<bool(std::string_view)>& isTemporary) {
-    GDir* dir = g_dir_open(folder.c_str(), 0, nullptr);
-    if (!dir) return false;
     std::vector<std::string> found;
-    while (const char* name = g_dir_read_name(dir))
-        if (isTemporary(name)) found.emplace_back(name);
-    g_dir_close(dir);
+    {
+        const GDirBox dir(g_dir_open(folder.c_str(), 0, nullptr));
+        if (!dir) return false;
+        while (const char* name = g_dir_read_name(dir.get()))
+            if (isTemporary(name)) found.emplace_back(name);
+    }
     for (const auto& name : found) {
         const std::string path = paths::join(folder, name);
         struct stat st {};
@@ -176,17 +170,11 @@ StoredData FileUserDefaults::read(std::string_view key) const {
     // Something else in the document's place is no document, but not an absence either: taking it for one
     // would let the defaults, and what follows from them, replace what the other documents hold.
     if (!S_ISREG(st.st_mode)) return unreadable(S_ISDIR(st.st_mode) ? kFolderInPlace : kNotAFileInPlace);
-    gchar* contents = nullptr;
+    GChars contents;
     gsize length = 0;
-    GError* error = nullptr;
-    if (!g_file_get_contents(path.c_str(), &contents, &length, &error)) {
-        const std::string reason = error->message;
-        g_error_free(error);
-        return unreadable(reason);
-    }
-    StoredData stored{StoredData::Status::present, std::string(contents, length), {}};
-    g_free(contents);
-    return stored;
+    GErrorBox error;
+    if (!g_file_get_contents(path.c_str(), into(contents), &length, into(error))) return unreadable(error->message);
+    return {StoredData::Status::present, std::string(contents.get(), length), {}};
 }
 
 bool FileUserDefaults::setData(std::string_view key, std::string_view bytes) {
@@ -203,14 +191,14 @@ bool FileUserDefaults::setData(std::string_view key, std::string_view bytes) {
         return false;
     }
     const std::string& target = end.path;
-    GError* error = nullptr;
+    GErrorBox error;
     // Temporary file, fsync, rename: a crash leaves either the old or the new document, never a torn one.
     const gboolean ok = g_file_set_contents_full(
         target.c_str(), bytes.data(), static_cast<gssize>(bytes.size()),
-        static_cast<GFileSetContentsFlags>(G_FILE_SET_CONTENTS_CONSISTENT | G_FILE_SET_CONTENTS_DURABLE), 0600, &error);
+        static_cast<GFileSetContentsFlags>(G_FILE_SET_CONTENTS_CONSISTENT | G_FILE_SET_CONTENTS_DURABLE), 0600,
+        into(error));
     if (!ok) {
         failed("write " + target, error->message);
-        g_error_free(error);
         return false;
     }
     return true;

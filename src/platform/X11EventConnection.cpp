@@ -63,19 +63,20 @@ X11EventConnection::X11EventConnection() {
     if (!xinputOpcode_) log::warning("The X server has no XInput 2.2: edge pushes and outside clicks go unseen");
     updateRootMask();
 
-    source_ = reinterpret_cast<Source*>(g_source_new(&sourceFuncs, sizeof(Source)));
-    source_->owner = this;
-    source_->fd.fd = ConnectionNumber(display_);
-    source_->fd.events = G_IO_IN | G_IO_HUP | G_IO_ERR;
-    g_source_add_poll(&source_->base, &source_->fd);
-    g_source_set_priority(&source_->base, G_PRIORITY_DEFAULT);
-    g_source_attach(&source_->base, nullptr);
+    source_.reset(g_source_new(&sourceFuncs, sizeof(Source)));
+    auto* source = reinterpret_cast<Source*>(source_.get());
+    source->owner = this;
+    source->fd.fd = ConnectionNumber(display_);
+    source->fd.events = G_IO_IN | G_IO_HUP | G_IO_ERR;
+    g_source_add_poll(source_.get(), &source->fd);
+    g_source_set_priority(source_.get(), G_PRIORITY_DEFAULT);
+    g_source_attach(source_.get(), nullptr);
 }
 
 X11EventConnection::~X11EventConnection() {
     if (source_) {
-        g_source_destroy(&source_->base);
-        g_source_unref(&source_->base);
+        g_source_destroy(source_.get());
+        source_.reset();
     }
     if (display_) XCloseDisplay(display_);
 }

@@ -3,6 +3,8 @@
 // events and XInput2 raw events arrive here; selecting them through GDK's connection would replace GDK's
 // own root masks. XISelectEvents replaces a client's whole mask on a window, so this one owner keeps the
 // union of what its users currently need.
+#include "platform/GOwned.hpp"
+
 #include <functional>
 #include <map>
 
@@ -66,7 +68,7 @@ class X11EventConnection {
     int rootChildrenUsers_ = 0;
     std::map<int, Listener> listeners_;
     int nextListener_ = 1;
-    Source* source_ = nullptr;
+    GSourceBox source_; // a Source
 };
 
 } // namespace tav

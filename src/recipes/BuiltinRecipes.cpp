@@ -1,5 +1,6 @@
 #include "recipes/BuiltinRecipes.hpp"
 
+#include "platform/GOwned.hpp"
 #include "platform/Localization.hpp"
 #include "platform/Log.hpp"
 #include "platform/Paths.hpp"
@@ -353,11 +354,9 @@ std::string oneDriveWorkspaceIDFromURL(const std::string& workspaceID, const std
 std::optional<std::string> indexPageURLIn(const std::string& resourceDirectory) {
     const std::string file = paths::join(resourceDirectory, "IndexPage/index.html");
     if (!g_file_test(file.c_str(), G_FILE_TEST_IS_REGULAR)) return std::nullopt;
-    gchar* uri = g_filename_to_uri(file.c_str(), nullptr, nullptr);
+    const GChars uri(g_filename_to_uri(file.c_str(), nullptr, nullptr));
     if (!uri) return std::nullopt;
-    std::string out = uri;
-    g_free(uri);
-    return out;
+    return std::string(uri.get());
 }
 
 std::string indexPageInitialURL(const std::string&) {
@@ -375,10 +374,9 @@ std::string indexPageTooltip(const std::string&, const std::optional<std::string
 
 std::string evernoteUnwrapRedirect(const std::string& address) {
     const std::string stripped = removingAll(address, kEvernoteOutboundPrefix);
-    gchar* decoded = g_uri_unescape_string(stripped.c_str(), nullptr);
+    const GChars decoded(g_uri_unescape_string(stripped.c_str(), nullptr));
     if (!decoded) return address;
-    std::string out = decoded;
-    g_free(decoded);
+    const std::string out = decoded.get();
     // Only an address the browser or pad can safely open replaces the original.
     if (!g_utf8_validate(out.c_str(), static_cast<gssize>(out.size()), nullptr) || !isHttpURL(out)) return address;
     return out;

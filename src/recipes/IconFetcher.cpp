@@ -84,14 +84,15 @@ IconPicture decodeIconPicture(const std::string& bytes, int maxSide) {
     if (!type) return {};
     if (std::strcmp(type, "bmp") == 0 && !bmpHeaderFits(bytes)) return {};
     if (std::strcmp(type, "ico") == 0 && !icoEntriesFit(bytes)) return {};
-    GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type(type, nullptr);
+    const auto loader = GRef<GdkPixbufLoader>::adopt(gdk_pixbuf_loader_new_with_type(type, nullptr));
     if (!loader) return {}; // no loader installed for this format
     struct Fit {
         int maxSide;
         bool vector;
     } fit{maxSide, std::strcmp(type, "svg") == 0};
     // Called with the header's claimed size, before the loader allocates any pixels.
-    g_signal_connect(loader, "size-prepared", G_CALLBACK(+[](GdkPixbufLoader* self, int width, int height, Fit* fit) {
+    g_signal_connect(loader.get(), "size-prepared",
+                     G_CALLBACK(+[](GdkPixbufLoader* self, int width, int height, Fit* fit) {
                          if (!fit->vector && std::int64_t(width) * height > kMaxClaimedIconPixels) {
                              // A zero size makes every loader stop before it allocates.
                              gdk_pixbuf_loader_set_size(self, 0, 0);
@@ -104,27 +105,19 @@ IconPicture decodeIconPicture(const std::string& bytes, int maxSide) {
                      }),
                      &fit);
     const bool written =
-        gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(bytes.data()), bytes.size(), nullptr);
-    const bool closed = gdk_pixbuf_loader_close(loader, nullptr);
-    IconPicture picture;
-    if (written && closed) {
-        if (GdkPixbuf* pixbuf = gdk_pixbuf_loader_get_pixbuf(loader))
-            picture = wrapPicture(GDK_PIXBUF(g_object_ref(pixbuf)));
-    }
-    g_object_unref(loader);
-    return picture;
+        gdk_pixbuf_loader_write(loader.get(), reinterpret_cast<const guchar*>(bytes.data()), bytes.size(), nullptr);
+    const bool closed = gdk_pixbuf_loader_close(loader.get(), nullptr);
+    if (!written || !closed) return {};
+    GdkPixbuf* pixbuf = gdk_pixbuf_loader_get_pixbuf(loader.get());
+    return pixbuf ? wrapPicture(GDK_PIXBUF(g_object_ref(pixbuf))) : IconPicture();
 }
 
 struct SoupIconFetcher::Request {
     SoupIconFetcher* owner;
     Done done;
     RequestDeadline deadline{double(owner->limits_.timeoutSeconds)};
-    GInputStream* stream = nullptr;
+    GRef<GInputStream> stream;
     std::string data;
-
-    ~Request() {
-        if (stream) g_object_unref(stream);
-    }
 
     // The last step of every request: hand the outcome to the caller and go.
     void finish(bool complete) {
@@ -137,53 +130,44 @@ struct SoupIconFetcher::Request {
 
     void readNext() {
         g_input_stream_read_bytes_async(
-            stream, kChunk, G_PRIORITY_DEFAULT, deadline.cancellable(),
+            stream.get(), kChunk, G_PRIORITY_DEFAULT, deadline.cancellable(),
             [](GObject* source, GAsyncResult* result, gpointer self) {
                 auto* request = static_cast<Request*>(self);
-                GBytes* bytes = g_input_stream_read_bytes_finish(G_INPUT_STREAM(source), result, nullptr);
+                const GBytesBox bytes(g_input_stream_read_bytes_finish(G_INPUT_STREAM(source), result, nullptr));
                 if (!bytes) return request->finish(false);
                 gsize size = 0;
-                const auto* chunk = static_cast<const char*>(g_bytes_get_data(bytes, &size));
-                if (size == 0) {
-                    g_bytes_unref(bytes);
-                    return request->finish(true);
-                }
-                if (request->data.size() + size > request->owner->limits_.maxBytes) {
-                    g_bytes_unref(bytes);
-                    return request->finish(false);
-                }
+                const auto* chunk = static_cast<const char*>(g_bytes_get_data(bytes.get(), &size));
+                if (size == 0) return request->finish(true);
+                if (request->data.size() + size > request->owner->limits_.maxBytes) return request->finish(false);
                 request->data.append(chunk, size);
-                g_bytes_unref(bytes);
                 request->readNext();
             },
             this);
     }
 };
 
-SoupIconFetcher::SoupIconFetcher(Limits limits) : limits_(limits), session_(soup_session_new()) {}
+SoupIconFetcher::SoupIconFetcher(Limits limits)
+    : limits_(limits), session_(GRef<SoupSession>::adopt(soup_session_new())) {}
 
-SoupIconFetcher::~SoupIconFetcher() {
-    soup_session_abort(session_);
-    g_object_unref(session_);
-}
+SoupIconFetcher::~SoupIconFetcher() { soup_session_abort(session_.get()); }
 
 bool SoupIconFetcher::fetch(const std::string& address, Done done) {
     // Never through GIO files: gvfs would follow smb:, sftp: and the like.
     if (!isHttpURL(address)) return false;
-    SoupMessage* message = soup_message_new(SOUP_METHOD_GET, address.c_str());
+    const auto message = GRef<SoupMessage>::adopt(soup_message_new(SOUP_METHOD_GET, address.c_str()));
     if (!message) return false;
 
     auto* request = new Request{this, std::move(done)};
     soup_session_send_async(
-        session_, message, G_PRIORITY_DEFAULT, request->deadline.cancellable(),
+        session_.get(), message.get(), G_PRIORITY_DEFAULT, request->deadline.cancellable(),
         [](GObject* source, GAsyncResult* result, gpointer self) {
             auto* request = static_cast<Request*>(self);
-            request->stream = soup_session_send_finish(SOUP_SESSION(source), result, nullptr);
+            request->stream =
+                GRef<GInputStream>::adopt(soup_session_send_finish(SOUP_SESSION(source), result, nullptr));
             if (!request->stream) return request->finish(false);
             request->readNext();
         },
         request);
-    g_object_unref(message);
     return true;
 }
 

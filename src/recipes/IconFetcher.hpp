@@ -1,6 +1,8 @@
 #pragma once
 // Downloads service icons. Only http and https addresses are fetched, with caps on size, time and image
 // dimensions, and only image formats are decoded.
+#include "platform/GOwned.hpp"
+
 #include <gdkmm/pixbuf.h>
 
 #include <cstddef>
@@ -46,7 +48,7 @@ class SoupIconFetcher : public IconFetcher {
   private:
     struct Request;
     Limits limits_;
-    SoupSession* session_;
+    GRef<SoupSession> session_;
 };
 
 // Most formats decode at the size their header claims before any scaling, so a small file claiming a huge

@@ -1,6 +1,7 @@
 #include "recipes/IconStore.hpp"
 
 #include "controls/ThemeHelper.hpp"
+#include "platform/GOwned.hpp"
 #include "platform/Paths.hpp"
 #include "platform/Resources.hpp"
 #include "recipes/RecipeStore.hpp"
@@ -54,49 +55,40 @@ double hideArrowRotation(PadPosition mainPosition) {
 }
 
 std::string faviconURL(const std::string& address) {
-    GUri* uri = g_uri_parse(address.c_str(), G_URI_FLAGS_ENCODED, nullptr);
+    const GUriBox uri(g_uri_parse(address.c_str(), G_URI_FLAGS_ENCODED, nullptr));
     if (!uri) return "";
-    std::string result;
-    const char* host = g_uri_get_host(uri);
-    if (host && *host) {
-        GUri* favicon = g_uri_build(g_uri_get_flags(uri), g_uri_get_scheme(uri), g_uri_get_userinfo(uri), host,
-                                    g_uri_get_port(uri), "/favicon.ico", g_uri_get_query(uri), g_uri_get_fragment(uri));
-        gchar* text = g_uri_to_string(favicon);
-        result = text;
-        g_free(text);
-        g_uri_unref(favicon);
-    }
-    g_uri_unref(uri);
-    return result;
+    const char* host = g_uri_get_host(uri.get());
+    if (!host || !*host) return "";
+    const GUriBox favicon(g_uri_build(g_uri_get_flags(uri.get()), g_uri_get_scheme(uri.get()),
+                                      g_uri_get_userinfo(uri.get()), host, g_uri_get_port(uri.get()), "/favicon.ico",
+                                      g_uri_get_query(uri.get()), g_uri_get_fragment(uri.get())));
+    const GChars text(g_uri_to_string(favicon.get()));
+    return text.get();
 }
 
 IconPicture fileIconImage(const std::string& fileAddress) {
     if (!g_uri_is_valid(fileAddress.c_str(), G_URI_FLAGS_NONE, nullptr)) return {};
-    GFile* file = g_file_new_for_uri(fileAddress.c_str());
+    const auto file = GRef<GFile>::adopt(g_file_new_for_uri(fileAddress.c_str()));
+    const auto info = GRef<GFileInfo>::adopt(g_file_query_info(
+        file.get(),
+        G_FILE_ATTRIBUTE_THUMBNAIL_PATH "," G_FILE_ATTRIBUTE_THUMBNAILING_FAILED "," G_FILE_ATTRIBUTE_STANDARD_ICON,
+        G_FILE_QUERY_INFO_NONE, nullptr, nullptr));
+    if (!info) return {};
     IconPicture picture;
-    GFileInfo* info = g_file_query_info(file,
-                                        G_FILE_ATTRIBUTE_THUMBNAIL_PATH "," G_FILE_ATTRIBUTE_THUMBNAILING_FAILED
-                                                                        "," G_FILE_ATTRIBUTE_STANDARD_ICON,
-                                        G_FILE_QUERY_INFO_NONE, nullptr, nullptr);
-    if (info) {
-        const char* thumbnail = g_file_info_get_attribute_byte_string(info, G_FILE_ATTRIBUTE_THUMBNAIL_PATH);
-        const bool valid = !g_file_info_has_attribute(info, G_FILE_ATTRIBUTE_THUMBNAIL_IS_VALID) ||
-                           g_file_info_get_attribute_boolean(info, G_FILE_ATTRIBUTE_THUMBNAIL_IS_VALID);
-        if (thumbnail && valid) {
-            if (GdkPixbuf* pixbuf = gdk_pixbuf_new_from_file(thumbnail, nullptr)) picture = wrapPicture(pixbuf);
-        }
-        GIcon* icon = G_ICON(g_file_info_get_attribute_object(info, G_FILE_ATTRIBUTE_STANDARD_ICON));
-        if (!picture && icon && gdk_screen_get_default()) {
-            GtkIconInfo* found =
-                gtk_icon_theme_lookup_by_gicon(gtk_icon_theme_get_default(), icon, 64, GTK_ICON_LOOKUP_FORCE_SIZE);
-            if (found) {
-                if (GdkPixbuf* pixbuf = gtk_icon_info_load_icon(found, nullptr)) picture = wrapPicture(pixbuf);
-                g_object_unref(found);
-            }
-        }
-        g_object_unref(info);
+    const char* thumbnail = g_file_info_get_attribute_byte_string(info.get(), G_FILE_ATTRIBUTE_THUMBNAIL_PATH);
+    const bool valid = !g_file_info_has_attribute(info.get(), G_FILE_ATTRIBUTE_THUMBNAIL_IS_VALID) ||
+                       g_file_info_get_attribute_boolean(info.get(), G_FILE_ATTRIBUTE_THUMBNAIL_IS_VALID);
+    if (thumbnail && valid) {
+        if (GdkPixbuf* pixbuf = gdk_pixbuf_new_from_file(thumbnail, nullptr)) picture = wrapPicture(pixbuf);
     }
-    g_object_unref(file);
+    GIcon* icon = G_ICON(g_file_info_get_attribute_object(info.get(), G_FILE_ATTRIBUTE_STANDARD_ICON));
+    if (!picture && icon && gdk_screen_get_default()) {
+        const auto found = GRef<GtkIconInfo>::adopt(
+            gtk_icon_theme_lookup_by_gicon(gtk_icon_theme_get_default(), icon, 64, GTK_ICON_LOOKUP_FORCE_SIZE));
+        if (found) {
+            if (GdkPixbuf* pixbuf = gtk_icon_info_load_icon(found.get(), nullptr)) picture = wrapPicture(pixbuf);
+        }
+    }
     return picture;
 }
 
@@ -190,21 +182,17 @@ void IconStore::loadIcon(const std::string& workspaceID, const std::string& addr
         entry = std::make_shared<WorkspaceIconImage>(primary ? genericIcon_ : IconPicture(), !primary, fetcher_);
     }
     if (address.starts_with("data:image")) {
-        gchar** pieces = g_strsplit(address.c_str(), ",", -1);
+        const GStrvBox pieces(g_strsplit(address.c_str(), ",", -1));
         std::string encoded = address;
         int nonEmpty = 0;
-        for (gchar** piece = pieces; *piece; ++piece) {
+        for (gchar** piece = pieces.get(); *piece; ++piece) {
             if (**piece == '\0') continue;
             if (++nonEmpty == 2) encoded = *piece;
         }
-        g_strfreev(pieces);
         // g_base64_decode skips characters outside the alphabet.
         gsize length = 0;
-        guchar* bytes = g_base64_decode(encoded.c_str(), &length);
-        if (bytes && length > 0) {
-            entry->setImage(decodeIconPicture(std::string(reinterpret_cast<char*>(bytes), length)), weight);
-        }
-        g_free(bytes);
+        const GChars bytes(reinterpret_cast<gchar*>(g_base64_decode(encoded.c_str(), &length)));
+        if (bytes && length > 0) entry->setImage(decodeIconPicture(std::string(bytes.get(), length)), weight);
     } else if (address.starts_with("file://")) {
         entry->setImage(fileIconImage(address), weight);
     } else {

@@ -1,5 +1,6 @@
 #include "recipes/RecipeListDownload.hpp"
 
+#include "platform/GOwned.hpp"
 #include "platform/Log.hpp"
 
 #include <gio/gio.h>
@@ -17,9 +18,7 @@ struct RecipeListDownload::Shared {
     std::optional<std::string> body;
     bool consumed = false; // touched on the main thread only
     BodyHandler onBody;    // main thread only
-    GCancellable* cancellable = g_cancellable_new();
-
-    ~Shared() { g_object_unref(cancellable); }
+    const GRef<GCancellable> cancellable = GRef<GCancellable>::adopt(g_cancellable_new());
 };
 
 namespace {
@@ -29,7 +28,7 @@ constexpr gsize kChunk = 64 * 1024;
 // Runs on the worker thread's own context until the reply has been read, failed or run out of time.
 struct Fetch {
     GMainLoop* loop = nullptr;
-    GInputStream* stream = nullptr;
+    GRef<GInputStream> stream;
     GCancellable* cancellable = nullptr;
     std::string data;
     std::size_t cap = 0;
@@ -42,23 +41,16 @@ struct Fetch {
 
     void readNext() {
         g_input_stream_read_bytes_async(
-            stream, kChunk, G_PRIORITY_DEFAULT, cancellable,
+            stream.get(), kChunk, G_PRIORITY_DEFAULT, cancellable,
             [](GObject* source, GAsyncResult* result, gpointer self) {
                 auto* fetch = static_cast<Fetch*>(self);
-                GBytes* bytes = g_input_stream_read_bytes_finish(G_INPUT_STREAM(source), result, nullptr);
+                const GBytesBox bytes(g_input_stream_read_bytes_finish(G_INPUT_STREAM(source), result, nullptr));
                 if (!bytes) return fetch->finish(false);
                 gsize size = 0;
-                const auto* chunk = static_cast<const char*>(g_bytes_get_data(bytes, &size));
-                if (size == 0) {
-                    g_bytes_unref(bytes);
-                    return fetch->finish(true);
-                }
-                if (fetch->data.size() + size > fetch->cap) {
-                    g_bytes_unref(bytes);
-                    return fetch->finish(false);
-                }
+                const auto* chunk = static_cast<const char*>(g_bytes_get_data(bytes.get(), &size));
+                if (size == 0) return fetch->finish(true);
+                if (fetch->data.size() + size > fetch->cap) return fetch->finish(false);
                 fetch->data.append(chunk, size);
-                g_bytes_unref(bytes);
                 fetch->readNext();
             },
             this);
@@ -67,54 +59,52 @@ struct Fetch {
 
 std::optional<std::string> fetchOnThisThread(const std::string& url, RecipeListDownload::Limits limits,
                                              GCancellable* cancellable) {
-    GMainContext* context = g_main_context_new();
-    g_main_context_push_thread_default(context);
+    const GMainContextBox context(g_main_context_new());
+    g_main_context_push_thread_default(context.get());
+    const GMainLoopBox loop(g_main_loop_new(context.get(), FALSE));
     Fetch fetch;
-    fetch.loop = g_main_loop_new(context, FALSE);
+    fetch.loop = loop.get();
     fetch.cancellable = cancellable;
     fetch.cap = limits.maxBodyBytes;
 
     // libsoup's own timeout applies to each step; the whole request gets one deadline.
-    GSource* deadline = g_timeout_source_new(static_cast<guint>(limits.totalTime.count()));
+    GSourceBox deadline(g_timeout_source_new(static_cast<guint>(limits.totalTime.count())));
     g_source_set_callback(
-        deadline,
+        deadline.get(),
         [](gpointer c) -> gboolean {
             g_cancellable_cancel(static_cast<GCancellable*>(c));
             return G_SOURCE_REMOVE;
         },
         cancellable, nullptr);
-    g_source_attach(deadline, context);
+    g_source_attach(deadline.get(), context.get());
 
-    SoupSession* session = soup_session_new();
-    SoupMessage* message = soup_message_new("GET", url.c_str());
+    auto session = GRef<SoupSession>::adopt(soup_session_new());
+    auto message = GRef<SoupMessage>::adopt(soup_message_new("GET", url.c_str()));
     if (!message) {
         log::warning("recipe list address is not usable: " + log::address(url));
     } else {
         soup_session_send_async(
-            session, message, G_PRIORITY_DEFAULT, cancellable,
+            session.get(), message.get(), G_PRIORITY_DEFAULT, cancellable,
             [](GObject* source, GAsyncResult* result, gpointer self) {
                 auto* fetch = static_cast<Fetch*>(self);
-                fetch->stream = soup_session_send_finish(SOUP_SESSION(source), result, nullptr);
+                fetch->stream =
+                    GRef<GInputStream>::adopt(soup_session_send_finish(SOUP_SESSION(source), result, nullptr));
                 if (!fetch->stream) return fetch->finish(false);
                 fetch->readNext();
             },
             &fetch);
-        g_main_loop_run(fetch.loop);
-        if (fetch.stream) {
-            g_input_stream_close(fetch.stream, nullptr, nullptr);
-            g_object_unref(fetch.stream);
-        }
-        g_object_unref(message);
+        g_main_loop_run(loop.get());
+        if (fetch.stream) g_input_stream_close(fetch.stream.get(), nullptr, nullptr);
+        fetch.stream.reset();
+        message.reset();
     }
-    g_source_destroy(deadline);
-    g_source_unref(deadline);
-    g_object_unref(session);
+    g_source_destroy(deadline.get());
+    deadline.reset();
+    session.reset();
     // Let the session's pending clean-ups run before its context goes.
-    while (g_main_context_iteration(context, FALSE)) {
+    while (g_main_context_iteration(context.get(), FALSE)) {
     }
-    g_main_loop_unref(fetch.loop);
-    g_main_context_pop_thread_default(context);
-    g_main_context_unref(context);
+    g_main_context_pop_thread_default(context.get());
     if (!fetch.ok) return std::nullopt;
     return std::move(fetch.data);
 }
@@ -137,7 +127,7 @@ std::shared_ptr<RecipeListDownload> RecipeListDownload::start(const std::string&
     auto shared = std::make_shared<Shared>();
     shared->onBody = std::move(onBody);
     std::thread([shared, url, limits] {
-        auto body = fetchOnThisThread(url, limits, shared->cancellable);
+        auto body = fetchOnThisThread(url, limits, shared->cancellable.get());
         // A failed request leaves the slot empty, so a waiting start-up waits its full time.
         if (!body) return;
         {
@@ -173,7 +163,7 @@ void RecipeListDownload::abandon() {
         shared_->onBody = nullptr;
         shared_->consumed = true;
     }
-    g_cancellable_cancel(shared_->cancellable);
+    g_cancellable_cancel(shared_->cancellable.get());
 }
 
 } // namespace tav

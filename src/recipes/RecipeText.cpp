@@ -2,6 +2,7 @@
 
 #include "state/PadInfo.hpp"
 
+#include "platform/GOwned.hpp"
 #include "platform/Paths.hpp"
 
 #include <glib.h>
@@ -11,20 +12,16 @@ namespace tav {
 namespace {
 
 std::string validUtf8(std::string_view text) {
-    gchar* valid = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
-    std::string out = valid;
-    g_free(valid);
-    return out;
+    const GChars valid(g_utf8_make_valid(text.data(), static_cast<gssize>(text.size())));
+    return valid.get();
 }
 
 } // namespace
 
 std::string upperCased(std::string_view text) {
     const std::string valid = validUtf8(text);
-    gchar* upper = g_utf8_strup(valid.c_str(), -1);
-    std::string out = upper;
-    g_free(upper);
-    return out;
+    const GChars upper(g_utf8_strup(valid.c_str(), -1));
+    return upper.get();
 }
 
 std::string removingAll(std::string_view text, std::string_view needle) {
@@ -40,14 +37,12 @@ std::string shownWorkspaceID(std::string_view workspaceID, std::string_view reci
 }
 
 bool isHttpURL(std::string_view text) {
-    GUri* uri = g_uri_parse(std::string(text).c_str(), G_URI_FLAGS_NONE, nullptr);
+    const GUriBox uri(g_uri_parse(std::string(text).c_str(), G_URI_FLAGS_NONE, nullptr));
     if (!uri) return false;
-    const char* scheme = g_uri_get_scheme(uri);
-    const char* host = g_uri_get_host(uri);
-    const bool ok = scheme && (g_ascii_strcasecmp(scheme, "http") == 0 || g_ascii_strcasecmp(scheme, "https") == 0) &&
-                    host && *host;
-    g_uri_unref(uri);
-    return ok;
+    const char* scheme = g_uri_get_scheme(uri.get());
+    const char* host = g_uri_get_host(uri.get());
+    return scheme && (g_ascii_strcasecmp(scheme, "http") == 0 || g_ascii_strcasecmp(scheme, "https") == 0) && host &&
+           *host;
 }
 
 bool isAcceptableListDomainID(std::string_view domainID) {

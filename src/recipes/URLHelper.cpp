@@ -1,5 +1,7 @@
 #include "recipes/URLHelper.hpp"
 
+#include "platform/GOwned.hpp"
+
 #include <glib.h>
 #include <libpsl.h>
 
@@ -30,18 +32,13 @@ const psl_ctx_t* domainParser() {
 
 std::optional<DomainParts> parse(std::string_view address) {
     const std::string text(address);
-    GUri* uri = g_uri_parse(text.c_str(), G_URI_FLAGS_NONE, nullptr);
+    const GUriBox uri(g_uri_parse(text.c_str(), G_URI_FLAGS_NONE, nullptr));
     if (!uri) return std::nullopt;
-    const char* rawHost = g_uri_get_host(uri);
-    if (!rawHost || !*rawHost) {
-        g_uri_unref(uri);
-        return std::nullopt;
-    }
+    const char* rawHost = g_uri_get_host(uri.get());
+    if (!rawHost || !*rawHost) return std::nullopt;
     // libpsl and GUri both keep letter case, and a trailing dot names the same host.
-    gchar* lowered = g_utf8_strdown(rawHost, -1);
-    std::string host(lowered);
-    g_free(lowered);
-    g_uri_unref(uri);
+    const GChars lowered(g_utf8_strdown(rawHost, -1));
+    std::string host(lowered.get());
     if (!host.empty() && host.back() == '.') host.pop_back();
     if (host.empty()) return std::nullopt;
 

@@ -1,5 +1,6 @@
 #include "recipes/UrlConditionEvaluator.hpp"
 
+#include "platform/GOwned.hpp"
 #include "platform/Log.hpp"
 #include "recipes/URLHelper.hpp"
 
@@ -12,24 +13,16 @@
 namespace tav {
 namespace {
 
-struct RegexDeleter {
-    void operator()(GRegex* regex) const { g_regex_unref(regex); }
-};
-using RegexPtr = std::unique_ptr<GRegex, RegexDeleter>;
-
 // Patterns come from a handful of recipes: compile each once, remember failures so they are logged once.
 GRegex* compiled(const std::string& pattern) {
     static std::mutex lock;
-    static std::map<std::string, RegexPtr> cache;
+    static std::map<std::string, GRegexBox> cache;
     std::lock_guard guard(lock);
     auto it = cache.find(pattern);
     if (it != cache.end()) return it->second.get();
-    GError* error = nullptr;
-    RegexPtr regex(g_regex_new(pattern.c_str(), G_REGEX_DEFAULT, G_REGEX_MATCH_DEFAULT, &error));
-    if (!regex) {
-        log::warning("recipe rule pattern does not compile: " + pattern + ": " + (error ? error->message : ""));
-        if (error) g_error_free(error);
-    }
+    GErrorBox error;
+    GRegexBox regex(g_regex_new(pattern.c_str(), G_REGEX_DEFAULT, G_REGEX_MATCH_DEFAULT, into(error)));
+    if (!regex) log::warning("recipe rule pattern does not compile: " + pattern + ": " + (error ? error->message : ""));
     return cache.emplace(pattern, std::move(regex)).first->second.get();
 }
 

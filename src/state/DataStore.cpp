@@ -4,6 +4,7 @@
 #include "state/RecordJson.hpp"
 #include "state/VersionFetcher.hpp"
 
+#include "platform/GOwned.hpp"
 #include "platform/Log.hpp"
 #include "platform/TextBound.hpp"
 
@@ -22,12 +23,9 @@ namespace keys = defaults_keys;
 namespace {
 
 std::string utcStamp() {
-    GDateTime* now = g_date_time_new_now_utc();
-    gchar* text = g_date_time_format(now, "%Y%m%dT%H%M%SZ");
-    std::string stamp = text ? text : "unknown";
-    g_free(text);
-    g_date_time_unref(now);
-    return stamp;
+    const GDateTimeBox now(g_date_time_new_now_utc());
+    const GChars text(g_date_time_format(now.get(), "%Y%m%dT%H%M%SZ"));
+    return text ? text.get() : "unknown";
 }
 
 // Texts reach the stored documents only within the bound; the log names the field, never the text.

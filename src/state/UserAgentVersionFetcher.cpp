@@ -1,5 +1,6 @@
 #include "state/UserAgentVersionFetcher.hpp"
 
+#include "platform/GOwned.hpp"
 #include "platform/Log.hpp"
 
 #include <libsoup/soup.h>
@@ -47,35 +48,31 @@ void signal(Exchange& ex, std::optional<UAPayload> result) {
 
 // Returns the body, or none on a transport error or an empty reply.
 std::optional<std::string> download(const std::string& url) {
-    SoupMessage* msg = soup_message_new("GET", url.c_str());
+    const auto msg = GRef<SoupMessage>::adopt(soup_message_new("GET", url.c_str()));
     if (!msg) return std::nullopt;
-    SoupSession* session = soup_session_new_with_options("timeout", 60u, nullptr);
-    GError* error = nullptr;
-    GInputStream* stream = soup_session_send(session, msg, nullptr, &error);
+    const auto session = GRef<SoupSession>::adopt(soup_session_new_with_options("timeout", 60u, nullptr));
+    const auto stream = GRef<GInputStream>::adopt(soup_session_send(session.get(), msg.get(), nullptr, nullptr));
+    if (!stream) return std::nullopt;
     std::optional<std::string> body;
-    if (stream) {
-        std::string bytes(UserAgentVersionFetcher::kMaxReplyBytes + 1, '\0');
-        gsize read = 0;
-        if (g_input_stream_read_all(stream, bytes.data(), bytes.size(), &read, nullptr, &error) && read > 0) {
-            bytes.resize(read);
-            body = std::move(bytes);
-        }
-        g_input_stream_close(stream, nullptr, nullptr);
-        g_object_unref(stream);
+    std::string bytes(UserAgentVersionFetcher::kMaxReplyBytes + 1, '\0');
+    gsize read = 0;
+    if (g_input_stream_read_all(stream.get(), bytes.data(), bytes.size(), &read, nullptr, nullptr) && read > 0) {
+        bytes.resize(read);
+        body = std::move(bytes);
     }
-    if (error) g_error_free(error);
-    g_object_unref(msg);
-    g_object_unref(session);
+    g_input_stream_close(stream.get(), nullptr, nullptr);
     return body;
 }
 
 void work(std::shared_ptr<Exchange> ex, std::string url) {
     // The session's sources must not land on the main thread's context.
-    GMainContext* context = g_main_context_new();
-    g_main_context_push_thread_default(context);
-    const std::optional<std::string> body = download(url);
-    g_main_context_pop_thread_default(context);
-    g_main_context_unref(context);
+    std::optional<std::string> body;
+    {
+        const GMainContextBox context(g_main_context_new());
+        g_main_context_push_thread_default(context.get());
+        body = download(url);
+        g_main_context_pop_thread_default(context.get());
+    }
 
     // Without a reply the waiter is not released: start-up waits out its time.
     if (!body) return;
@@ -108,9 +105,7 @@ void UserAgentVersionFetcher::fetchUserAgentVersions(bool wait) {
     while (!base.empty() && base.back() == '/')
         base.pop_back();
     const std::string url = base + "/ua/ua2.json";
-    if (GUri* uri = g_uri_parse(url.c_str(), G_URI_FLAGS_NONE, nullptr)) {
-        g_uri_unref(uri);
-    } else {
+    if (!GUriBox(g_uri_parse(url.c_str(), G_URI_FLAGS_NONE, nullptr))) {
         log::warning("The service base address is not a valid address: " + log::address(baseURL_));
         return;
     }

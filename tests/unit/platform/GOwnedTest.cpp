@@ -1,7 +1,9 @@
 #include "platform/GOwned.hpp"
 
 #include <gio/gio.h>
+#include <glib/gstdio.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace tav {
 namespace {
@@ -47,6 +49,31 @@ TEST(GBox, FreesWithItsOwnFunctionAndSkipsNull) {
     GErrorBox none;
     GErrorBox error(g_error_new_literal(G_IO_ERROR, G_IO_ERROR_FAILED, "failed"));
     EXPECT_EQ(error->code, G_IO_ERROR_FAILED);
+}
+
+TEST(Into, TheHolderTakesWhatTheCallHandsBackBeforeTheIfBody) {
+    GErrorBox error(g_error_new_literal(G_IO_ERROR, G_IO_ERROR_FAILED, "an earlier failure, freed on the way"));
+    GChars contents;
+    if (g_file_get_contents("/nonexistent/folder/file", into(contents), nullptr, into(error))) {
+        ADD_FAILURE() << "a missing file was read";
+    } else {
+        ASSERT_TRUE(error);
+        EXPECT_TRUE(g_error_matches(error.get(), G_FILE_ERROR, G_FILE_ERROR_NOENT)) << error->message;
+    }
+    EXPECT_FALSE(contents);
+
+    GChars path(g_build_filename(g_get_tmp_dir(), "gowned-into-XXXXXX", nullptr));
+    const int fd = g_mkstemp(path.get());
+    ASSERT_GE(fd, 0);
+    close(fd);
+    ASSERT_TRUE(g_file_set_contents(path.get(), "stored", -1, nullptr));
+    if (g_file_get_contents(path.get(), into(contents), nullptr, into(error))) {
+        EXPECT_STREQ(contents.get(), "stored");
+        EXPECT_FALSE(error) << "a call that succeeds leaves the holder empty";
+    } else {
+        ADD_FAILURE() << error->message;
+    }
+    g_unlink(path.get());
 }
 
 } // namespace
