@@ -19,8 +19,8 @@
 #include "state/NotificationInfo.hpp"
 #include "state/PadTriggerPlace.hpp"
 #include "state/WorkspacePrefs.hpp"
-#include "ui/PermissionAnswers.hpp"
-#include "ui/ShortcutHotKeys.hpp"
+#include "ui/panels/PermissionAnswers.hpp"
+#include "ui/panels/ShortcutHotKeys.hpp"
 #include "web/WebNotificationHost.hpp"
 
 #include <cstdint>

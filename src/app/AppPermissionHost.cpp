@@ -2,7 +2,7 @@
 
 #include "app/AppController.hpp"
 #include "state/DataStore.hpp"
-#include "ui/PopupConfirmWindowController.hpp"
+#include "ui/panels/PopupConfirmWindowController.hpp"
 
 namespace tav {
 

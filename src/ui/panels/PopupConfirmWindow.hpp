@@ -1,0 +1,63 @@
+#pragma once
+// The prompt's window: a small undecorated rounded panel above everything with the asking workspace's icon,
+// the line that names its service, what it wants, and Allow and Block.
+#include "controls/FlatButton.hpp"
+#include "recipes/IconStore.hpp"
+#include "ui/panels/PromptWindow.hpp"
+
+#include <gtkmm/box.h>
+#include <gtkmm/image.h>
+#include <gtkmm/label.h>
+#include <gtkmm/window.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace tav {
+
+class FadableWindow;
+
+class PopupConfirmWindow final : public PromptWindow {
+  public:
+    // The workspace's tooltip: its first line names the service.
+    using Tooltip = std::function<std::string(const std::string& workspaceID)>;
+
+    PopupConfirmWindow(IconStore& icons, Tooltip tooltip);
+    ~PopupConfirmWindow() override;
+
+    // The asking origin and " wants to:", as plain text on one line.
+    static std::string titleLine(const std::string& origin);
+
+    // The workspace's tooltip (its service and account) shows over the title.
+    void configure(const std::string& workspaceID, const std::string& origin, const std::string& message) override;
+    void presentCentredOn(const Rect& frame) override;
+    void fadeOut(std::function<void()> done) override;
+
+    // For tests: the window and its parts.
+    Gtk::Window window;
+    Gtk::Image padIcon;
+    Gtk::Label padTitle;
+    Gtk::Label popupDescript;
+    FlatButton allowButton;
+    FlatButton blockButton;
+
+    static constexpr double kCornerRadius = 10;
+
+  private:
+    void answerOnce(bool yes);
+    void styleButtons();
+    bool drawBackground(const Cairo::RefPtr<Cairo::Context>& cr);
+
+    IconStore& icons_;
+    Tooltip tooltip_;
+    Gtk::Box rows_{Gtk::ORIENTATION_VERTICAL, 10};
+    Gtk::Box header_{Gtk::ORIENTATION_HORIZONTAL, 10};
+    Gtk::Box texts_{Gtk::ORIENTATION_VERTICAL, 4};
+    Gtk::Box buttons_{Gtk::ORIENTATION_HORIZONTAL, 8};
+    std::shared_ptr<FadableWindow> fadable_;
+    // Losing the focus counts only once the window has had it: an early focus-out is no answer.
+    bool wasActive_ = false;
+};
+
+} // namespace tav
