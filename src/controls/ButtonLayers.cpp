@@ -1,6 +1,7 @@
 #include "controls/ButtonLayers.hpp"
 
 #include "controls/Animator.hpp"
+#include "controls/ImageOperations.hpp"
 
 #include <pangomm/layout.h>
 
@@ -104,17 +105,7 @@ void ButtonLayers::paint(const Cairo::RefPtr<Cairo::Context>& cr, const Content&
     if (c.cornerRadii) {
         const double r1 = c.cornerRadii->x, r2 = c.cornerRadii->y, r3 = c.cornerRadii->width,
                      r4 = c.cornerRadii->height;
-        const double maxX = c.cornerFrame.width, maxY = c.cornerFrame.height;
-        cr->move_to(maxX / 2, 0);
-        cr->line_to(maxX - r2, 0);
-        cr->arc(maxX - r2, r2, r2, -M_PI / 2, 0);
-        cr->line_to(maxX, maxY - r4);
-        cr->arc(maxX - r4, maxY - r4, r4, 0, M_PI / 2);
-        cr->line_to(r3, maxY);
-        cr->arc(r3, maxY - r3, r3, M_PI / 2, M_PI);
-        cr->line_to(0, r1);
-        cr->arc(r1, r1, r1, M_PI, 3 * M_PI / 2);
-        cr->close_path();
+        roundedRectPath(cr, {0, 0, c.cornerFrame.width, c.cornerFrame.height}, r1, r2, r3, r4);
         cr->clip();
     }
     cr->rectangle(0, 0, W, H);

@@ -1,5 +1,7 @@
 #include "ui/notifications/NotificationItemView.hpp"
 
+#include "controls/ImageOperations.hpp"
+
 #include <cmath>
 
 namespace tav {
@@ -58,12 +60,7 @@ void NotificationItemView::setCard(const NotificationCard& card, const Glib::Ref
 bool NotificationItemView::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
     const double w = get_allocated_width(), h = get_allocated_height();
     const double r = NotificationsPanelLayout::cardRadius;
-    cr->begin_new_sub_path();
-    cr->arc(w - r, r, r, -M_PI / 2, 0);
-    cr->arc(w - r, h - r, r, 0, M_PI / 2);
-    cr->arc(r, h - r, r, M_PI / 2, M_PI);
-    cr->arc(r, r, r, M_PI, 3 * M_PI / 2);
-    cr->close_path();
+    roundedRectPath(cr, {0, 0, w, h}, r);
     cr->set_source_rgba(background_.red, background_.green, background_.blue, background_.alpha);
     cr->fill();
     return Gtk::EventBox::on_draw(cr);

@@ -1,18 +1,15 @@
 #pragma once
-// The favourite panel's window: undecorated, kept above the pads, with a rounded translucent background
-// where a compositor runs and a rounded shape where none does.
-#include <gtkmm/window.h>
+// The favourite panel's window: a panel over the main pad, rounded on any screen. Unlike the other panels
+// it may be resized.
+#include "ui/panels/PanelWindow.hpp"
 
 namespace tav {
 
-class AddRecipeWindow : public Gtk::Window {
+class AddRecipeWindow : public PanelWindow {
   public:
     AddRecipeWindow();
     static constexpr int kLevel = 4; // floating + 1
     static constexpr double kCornerRadius = 20;
-
-  protected:
-    bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
 };
 
 } // namespace tav

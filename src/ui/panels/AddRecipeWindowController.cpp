@@ -7,23 +7,15 @@
 #include "state/DataStore.hpp"
 #include "ui/panels/AddRecipePanelRules.hpp"
 
-#include <gdk/gdkx.h>
-
-#include <cmath>
-
 namespace tav {
 
 namespace {
 
-// Where the panel goes in GDK coordinates: over the main pad, or 300 x 200 centred on the screen under the
-// pointer while there is no main pad frame to centre on.
-Gdk::Rectangle panelPlace(const Rect& mainFrame) {
+// Over the main pad, or 300 x 200 centred on the screen under the pointer while there is no main pad frame to
+// centre on.
+PanelPlace panelPlace(const Rect& mainFrame) {
+    if (const auto frame = favouritePanelFrame(mainFrame)) return PanelPlace::sizedTo(*frame);
     const ScreenSpace& space = ScreenSpace::shared();
-    if (const auto frame = favouritePanelFrame(mainFrame)) {
-        const Rect gdk = space.toGdk(*frame);
-        return {int(std::lround(gdk.x)), int(std::lround(gdk.y)), int(std::lround(gdk.width)),
-                int(std::lround(gdk.height))};
-    }
     const auto screen = space.screenUnderMouse() ? space.screenUnderMouse() : space.mainScreen();
     const Rect monitor = screen ? screen->gdkFrame : Rect{0, 0, 300, 200};
     return {int(monitor.x + (monitor.width - 300) / 2), int(monitor.y + (monitor.height - 200) / 2), 300, 200};
@@ -51,25 +43,15 @@ void AddRecipeWindowController::show(const std::string& domainID) {
     if (fading_ || windowShown_) return;
     windowShown_ = true;
     beenActive_ = false;
-    const Gdk::Rectangle place = panelPlace(store_.globalPrefs().mainFrame);
-    addRecipeWin_->set_default_size(place.get_width(), place.get_height());
-    addRecipeWin_->resize(place.get_width(), place.get_height());
-    addRecipeWin_->move(place.get_x(), place.get_y());
     addRecipeView_->configure(domainID);
-    addRecipeWin_->show();
-    GdkWindow* window = addRecipeWin_->get_window() ? addRecipeWin_->get_window()->gobj() : nullptr;
-    if (window && GDK_IS_X11_WINDOW(window))
-        addRecipeWin_->present(gdk_x11_get_server_time(window));
-    else
-        addRecipeWin_->present();
-    addRecipeView_->titleField.grab_focus();
+    addRecipeWin_->present(panelPlace(store_.globalPrefs().mainFrame), &addRecipeView_->titleField);
 }
 
 void AddRecipeWindowController::hide() {
     if (!windowShown_ || fading_) return;
     fading_ = true;
     std::weak_ptr<AddRecipeWindowController*> weak = self_;
-    fadeOut(addRecipeWin_->gobj(), [weak] {
+    addRecipeWin_->fadeOut([weak] {
         if (auto self = weak.lock()) {
             (*self)->fading_ = false;
             (*self)->windowShown_ = false;

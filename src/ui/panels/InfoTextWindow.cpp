@@ -1,9 +1,5 @@
 #include "ui/panels/InfoTextWindow.hpp"
-#include "ui/panels/PanelWindows.hpp"
 
-#include "controls/PanelBackground.hpp"
-#include "controls/ThemeHelper.hpp"
-#include "controls/WindowFades.hpp"
 #include "platform/Log.hpp"
 #include "platform/ScreenSpace.hpp"
 #include "ui/panels/InfoTextResource.hpp"
@@ -17,8 +13,7 @@
 namespace tav {
 
 InfoTextWindow::InfoTextWindow(std::string resourceDirectory)
-    : Gtk::Window(Gtk::WINDOW_TOPLEVEL), resourceDirectory_(std::move(resourceDirectory)) {
-    setUpPanelWindow(*this, "", cornerRadius);
+    : PanelWindow("", cornerRadius, PanelFill::translucent), resourceDirectory_(std::move(resourceDirectory)) {
     add(infoTextView_);
     infoTextView_.show_all();
 
@@ -30,7 +25,7 @@ InfoTextWindow::InfoTextWindow(std::string resourceDirectory)
         },
         false);
     property_is_active().signal_changed().connect([this] {
-        if (!is_active() && presented_ && events_) events_->resignedKey();
+        if (!is_active() && presented() && events_) events_->resignedKey();
     });
     // The window is made once and kept: a window-manager close counts as leaving it.
     signal_delete_event().connect([this](GdkEventAny*) {
@@ -65,24 +60,8 @@ void InfoTextWindow::loadText(const std::string& resourceName) {
     queue_draw();
 }
 
-void InfoTextWindow::present(const Rect& frame) {
-    cancelFadeOut(GTK_WINDOW(gobj()));
-    placePanelWindow(*this, frame);
-    set_opacity(1.0);
-    show();
-    presentWithUserTime(*this);
-    presented_ = true;
-}
+void InfoTextWindow::present(const Rect& frame) { PanelWindow::present(PanelPlace::sizedTo(frame)); }
 
-void InfoTextWindow::fadeOut(std::function<void()> done) {
-    presented_ = false;
-    tav::fadeOut(GTK_WINDOW(gobj()), std::move(done));
-}
-
-bool InfoTextWindow::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
-    paintPanelBackground(cr, get_allocated_width(), get_allocated_height(), cornerRadius, get_screen()->is_composited(),
-                         isDarkTheme());
-    return Gtk::Window::on_draw(cr);
-}
+void InfoTextWindow::fadeOut(std::function<void()> done) { PanelWindow::fadeOut(std::move(done)); }
 
 } // namespace tav

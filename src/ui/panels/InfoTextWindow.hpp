@@ -4,12 +4,11 @@
 // focus away, which puts it away.
 #include "ui/panels/InfoTextView.hpp"
 #include "ui/panels/InfoTextWindowView.hpp"
-
-#include <gtkmm/window.h>
+#include "ui/panels/PanelWindow.hpp"
 
 namespace tav {
 
-class InfoTextWindow final : public Gtk::Window, public InfoTextWindowView {
+class InfoTextWindow final : public PanelWindow, public InfoTextWindowView {
   public:
     static constexpr int level = 4;
     static constexpr double cornerRadius = 30;
@@ -27,14 +26,10 @@ class InfoTextWindow final : public Gtk::Window, public InfoTextWindowView {
     void present(const Rect& frame) override;
     void fadeOut(std::function<void()> done) override;
 
-  protected:
-    bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
-
   private:
     std::string resourceDirectory_;
     InfoTextView infoTextView_;
     InfoTextWindowEvents* events_ = nullptr;
-    bool presented_ = false;
 };
 
 } // namespace tav

@@ -1,11 +1,6 @@
 #include "ui/panels/PopupConfirmWindow.hpp"
 
-#include "controls/Animator.hpp"
-#include "controls/ImageOperations.hpp"
-#include "controls/RoundedWindowShape.hpp"
 #include "controls/ThemeHelper.hpp"
-#include "controls/TimingFunction.hpp"
-#include "controls/WindowFades.hpp"
 #include "platform/Localization.hpp"
 #include "platform/PrintableText.hpp"
 #include "platform/ScreenSpace.hpp"
@@ -18,32 +13,16 @@ namespace tav {
 namespace {
 
 constexpr int iconSide = 40;
-constexpr double fadeSeconds = 0.25;
 
 IconPicture fitted(const IconPicture& picture) {
     if (!picture) return picture;
     return picture->scale_simple(iconSide, iconSide, Gdk::INTERP_BILINEAR);
 }
 
-// A real timestamp, so the window manager hands over the focus even without a user event.
-guint32 serverTime(Gtk::Window& window) {
-    auto gdk = window.get_window();
-    if (gdk && GDK_IS_X11_WINDOW(gdk->gobj())) return gdk_x11_get_server_time(gdk->gobj());
-    return GDK_CURRENT_TIME;
-}
-
 } // namespace
 
 PopupConfirmWindow::PopupConfirmWindow(IconStore& icons, Tooltip tooltip)
-    : icons_(icons), tooltip_(std::move(tooltip)) {
-    window.set_decorated(false);
-    window.set_resizable(false);
-    window.set_keep_above(true);
-    window.set_skip_taskbar_hint(true);
-    window.set_skip_pager_hint(true);
-    window.set_type_hint(Gdk::WINDOW_TYPE_HINT_DIALOG);
-    window.set_title(localized("Permission"));
-
+    : window(localized("Permission"), kCornerRadius, PanelFill::masked), icons_(icons), tooltip_(std::move(tooltip)) {
     padIcon.set_size_request(iconSide, iconSide);
     for (Gtk::Label* label : {&padTitle, &popupDescript}) {
         label->set_xalign(0);
@@ -71,12 +50,6 @@ PopupConfirmWindow::PopupConfirmWindow(IconStore& icons, Tooltip tooltip)
         button->onRightClick = [this, yes = yes](FlatButton&, GdkEvent*) { answerOnce(yes); };
     }
 
-    window.set_app_paintable(true);
-    if (auto visual = window.get_screen()->get_rgba_visual(); visual && window.get_screen()->is_composited())
-        gtk_widget_set_visual(GTK_WIDGET(window.gobj()), visual->gobj());
-    window.signal_draw().connect([this](const Cairo::RefPtr<Cairo::Context>& cr) { return drawBackground(cr); }, false);
-    keepRoundedShape(window, kCornerRadius);
-
     rows_.set_border_width(16);
     rows_.pack_start(header_, Gtk::PACK_SHRINK);
     rows_.pack_start(buttons_, Gtk::PACK_SHRINK);
@@ -91,7 +64,6 @@ PopupConfirmWindow::PopupConfirmWindow(IconStore& icons, Tooltip tooltip)
             answerOnce(false);
         }
     });
-    fadable_ = fadableWindow(window.gobj());
 }
 
 PopupConfirmWindow::~PopupConfirmWindow() = default;
@@ -130,31 +102,18 @@ void PopupConfirmWindow::styleButtons() {
     }
 }
 
-bool PopupConfirmWindow::drawBackground(const Cairo::RefPtr<Cairo::Context>& cr) {
-    const Rect all{0, 0, double(window.get_allocated_width()), double(window.get_allocated_height())};
-    paintRoundedMaskedPanel(cr, all, kCornerRadius, isDarkTheme());
-    return false;
-}
-
 void PopupConfirmWindow::presentCentredOn(const Rect& frame) {
-    cancelFadeOut(fadable_->animationTarget());
-    window.set_opacity(1);
     int width = 0, height = 0;
     window.get_preferred_width(width, width);
     window.get_preferred_height(height, height);
     const Point centre{frame.x + frame.width / 2, frame.y + frame.height / 2};
     const Rect spec{centre.x - width / 2.0, centre.y - height / 2.0, double(width), double(height)};
     const Rect placed = ScreenSpace::shared().toGdk(spec);
-    window.move(int(placed.x), int(placed.y));
     wasActive_ = false;
-    window.show();
-    window.present(serverTime(window));
+    window.present({int(placed.x), int(placed.y)});
 }
 
-void PopupConfirmWindow::fadeOut(std::function<void()> done) {
-    ::tav::fadeOut(fadable_, Animator::shared(), fadeSeconds, timingDefault(), 0, CloseFunction::orderOut, true, 1,
-                   std::move(done));
-}
+void PopupConfirmWindow::fadeOut(std::function<void()> done) { window.fadeOut(std::move(done)); }
 
 void PopupConfirmWindow::answerOnce(bool yes) {
     if (onAnswer) onAnswer(yes);

@@ -3,20 +3,17 @@
 // the line that names its service, what it wants, and Allow and Block.
 #include "controls/FlatButton.hpp"
 #include "recipes/IconStore.hpp"
+#include "ui/panels/PanelWindow.hpp"
 #include "ui/panels/PromptWindow.hpp"
 
 #include <gtkmm/box.h>
 #include <gtkmm/image.h>
 #include <gtkmm/label.h>
-#include <gtkmm/window.h>
 
 #include <functional>
-#include <memory>
 #include <string>
 
 namespace tav {
-
-class FadableWindow;
 
 class PopupConfirmWindow final : public PromptWindow {
   public:
@@ -35,7 +32,7 @@ class PopupConfirmWindow final : public PromptWindow {
     void fadeOut(std::function<void()> done) override;
 
     // For tests: the window and its parts.
-    Gtk::Window window;
+    PanelWindow window;
     Gtk::Image padIcon;
     Gtk::Label padTitle;
     Gtk::Label popupDescript;
@@ -47,7 +44,6 @@ class PopupConfirmWindow final : public PromptWindow {
   private:
     void answerOnce(bool yes);
     void styleButtons();
-    bool drawBackground(const Cairo::RefPtr<Cairo::Context>& cr);
 
     IconStore& icons_;
     Tooltip tooltip_;
@@ -55,7 +51,6 @@ class PopupConfirmWindow final : public PromptWindow {
     Gtk::Box header_{Gtk::ORIENTATION_HORIZONTAL, 10};
     Gtk::Box texts_{Gtk::ORIENTATION_VERTICAL, 4};
     Gtk::Box buttons_{Gtk::ORIENTATION_HORIZONTAL, 8};
-    std::shared_ptr<FadableWindow> fadable_;
     // Losing the focus counts only once the window has had it: an early focus-out is no answer.
     bool wasActive_ = false;
 };

@@ -1,5 +1,6 @@
 #include "ui/panels/ShortcutRecorder.hpp"
 
+#include "controls/ImageOperations.hpp"
 #include "platform/KeyboardLayout.hpp"
 #include "platform/Localization.hpp"
 #include "platform/MacKeyCodes.hpp"
@@ -13,15 +14,6 @@
 namespace tav {
 
 namespace {
-
-void roundedRect(const Cairo::RefPtr<Cairo::Context>& cr, double x, double y, double w, double h, double r) {
-    cr->begin_new_sub_path();
-    cr->arc(x + w - r, y + r, r, -M_PI / 2, 0);
-    cr->arc(x + w - r, y + h - r, r, 0, M_PI / 2);
-    cr->arc(x + r, y + h - r, r, M_PI / 2, M_PI);
-    cr->arc(x + r, y + r, r, M_PI, 3 * M_PI / 2);
-    cr->close_path();
-}
 
 void setColor(const Cairo::RefPtr<Cairo::Context>& cr, const GdkRGBA& c) {
     cr->set_source_rgba(c.red, c.green, c.blue, c.alpha);
@@ -80,7 +72,7 @@ std::string ShortcutRecorder::text() const {
 
 bool ShortcutRecorder::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
     const double w = get_allocated_width(), h = get_allocated_height();
-    roundedRect(cr, 0.5, 0.5, w - 1, h - 1, 8);
+    roundedRectPath(cr, {0.5, 0.5, w - 1, h - 1}, 8);
     setColor(cr, background_);
     cr->fill_preserve();
     setColor(cr, recording_ ? tint_ : border_);

@@ -1,9 +1,5 @@
 #include "ui/panels/ShortcutWindow.hpp"
-#include "ui/panels/PanelWindows.hpp"
 
-#include "controls/PanelBackground.hpp"
-#include "controls/ThemeHelper.hpp"
-#include "controls/WindowFades.hpp"
 #include "platform/KeyboardLayout.hpp"
 #include "platform/Localization.hpp"
 #include "platform/MacKeyCodes.hpp"
@@ -17,15 +13,14 @@
 
 namespace tav {
 
-ShortcutWindow::ShortcutWindow() : Gtk::Window(Gtk::WINDOW_TOPLEVEL) {
-    setUpPanelWindow(*this, localized("Keyboard Shortcut"), cornerRadius);
+ShortcutWindow::ShortcutWindow() : PanelWindow(localized("Keyboard Shortcut"), cornerRadius, PanelFill::translucent) {
     add(shortcutView_);
     shortcutView_.show_all();
 
     // Before the default, so the recorder never takes Return or Escape for itself.
     signal_key_press_event().connect([this](GdkEventKey* event) { return keyPressed(event); }, false);
     property_is_active().signal_changed().connect([this] {
-        if (!is_active() && presented_ && events_) events_->resignedKey();
+        if (!is_active() && presented() && events_) events_->resignedKey();
     });
     // The window is made once and kept: a window-manager close counts as leaving it.
     signal_delete_event().connect([this](GdkEventAny*) {
@@ -60,19 +55,9 @@ std::optional<Rect> ShortcutWindow::mainScreenFrame() const {
     return screen->frame;
 }
 
-void ShortcutWindow::present(const Rect& frame) {
-    cancelFadeOut(GTK_WINDOW(gobj()));
-    placePanelWindow(*this, frame);
-    set_opacity(1.0);
-    show();
-    presentWithUserTime(*this);
-    presented_ = true;
-}
+void ShortcutWindow::present(const Rect& frame) { PanelWindow::present(PanelPlace::sizedTo(frame)); }
 
-void ShortcutWindow::fadeOut(std::function<void()> done) {
-    presented_ = false;
-    tav::fadeOut(GTK_WINDOW(gobj()), std::move(done));
-}
+void ShortcutWindow::fadeOut(std::function<void()> done) { PanelWindow::fadeOut(std::move(done)); }
 
 std::optional<HotKeyCombination> ShortcutWindow::recorderValue() const { return shortcutView_.recorderView().value(); }
 
@@ -95,12 +80,6 @@ void ShortcutWindow::showMessage(const std::string& text) {
     auto& label = shortcutView_.messageLabel();
     label.set_text(text);
     label.set_visible(!text.empty());
-}
-
-bool ShortcutWindow::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
-    paintPanelBackground(cr, get_allocated_width(), get_allocated_height(), cornerRadius, get_screen()->is_composited(),
-                         isDarkTheme());
-    return Gtk::Window::on_draw(cr);
 }
 
 } // namespace tav

@@ -2,14 +2,13 @@
 // The shortcut window itself: a small undecorated panel kept above the pads, with a rounded translucent
 // background, that takes the focus so every key reaches its recorder. It takes no keyboard grab: a click
 // into another window must still take the focus away, which closes it.
+#include "ui/panels/PanelWindow.hpp"
 #include "ui/panels/SearchView.hpp"
 #include "ui/panels/ShortcutWindowView.hpp"
 
-#include <gtkmm/window.h>
-
 namespace tav {
 
-class ShortcutWindow final : public Gtk::Window, public ShortcutWindowView {
+class ShortcutWindow final : public PanelWindow, public ShortcutWindowView {
   public:
     static constexpr int level = 4;
     static constexpr double cornerRadius = 30;
@@ -33,15 +32,11 @@ class ShortcutWindow final : public Gtk::Window, public ShortcutWindowView {
     // A GDK key press as the window's rules see it.
     static ShortcutKey keyFrom(const GdkEventKey& event);
 
-  protected:
-    bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
-
   private:
     bool keyPressed(GdkEventKey* event);
 
     SearchView shortcutView_;
     ShortcutWindowEvents* events_ = nullptr;
-    bool presented_ = false;
 };
 
 } // namespace tav

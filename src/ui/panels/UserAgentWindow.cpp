@@ -1,11 +1,5 @@
 #include "ui/panels/UserAgentWindow.hpp"
-#include "ui/panels/PanelWindows.hpp"
 
-#include "controls/Animator.hpp"
-#include "controls/PanelBackground.hpp"
-#include "controls/ThemeHelper.hpp"
-#include "controls/TimingFunction.hpp"
-#include "controls/WindowFades.hpp"
 #include "platform/KeyboardLayout.hpp"
 #include "platform/Localization.hpp"
 #include "platform/MacKeyCodes.hpp"
@@ -18,24 +12,18 @@
 
 namespace tav {
 
-namespace {
-constexpr double fadeSeconds = 0.25;
-}
-
-UserAgentWindow::UserAgentWindow() : Gtk::Window(Gtk::WINDOW_TOPLEVEL) {
-    setUpPanelWindow(*this, localized("User Agent"), cornerRadius);
+UserAgentWindow::UserAgentWindow() : PanelWindow(localized("User Agent"), cornerRadius, PanelFill::translucent) {
     add(userAgentView_);
 
     // Before the default, so the field never takes Return or Escape for itself.
     signal_key_press_event().connect([this](GdkEventKey* event) { return keyPressed(event); }, false);
     property_is_active().signal_changed().connect([this] {
-        if (!is_active() && presented_ && events_) events_->resignedKey();
+        if (!is_active() && presented() && events_) events_->resignedKey();
     });
     signal_delete_event().connect([this](GdkEventAny*) {
         if (events_) events_->resignedKey();
         return true;
     });
-    fadable_ = fadableWindow(gobj());
 }
 
 UserAgentWindow::~UserAgentWindow() { events_ = nullptr; }
@@ -68,25 +56,9 @@ std::optional<Rect> UserAgentWindow::mainScreenFrame() const {
 }
 
 void UserAgentWindow::present(const Rect& frame) {
-    cancelFadeOut(fadable_->animationTarget());
-    placePanelWindow(*this, frame);
-    set_opacity(1.0);
-    show();
-    userAgentView_.userAgentField.grab_focus();
-    presentWithUserTime(*this);
-    presented_ = true;
+    PanelWindow::present(PanelPlace::sizedTo(frame), &userAgentView_.userAgentField);
 }
 
-void UserAgentWindow::fadeOut(std::function<void()> done) {
-    presented_ = false;
-    ::tav::fadeOut(fadable_, Animator::shared(), fadeSeconds, timingDefault(), 0, CloseFunction::orderOut, true, 1,
-                   std::move(done));
-}
-
-bool UserAgentWindow::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
-    paintPanelBackground(cr, get_allocated_width(), get_allocated_height(), cornerRadius, get_screen()->is_composited(),
-                         isDarkTheme());
-    return Gtk::Window::on_draw(cr);
-}
+void UserAgentWindow::fadeOut(std::function<void()> done) { PanelWindow::fadeOut(std::move(done)); }
 
 } // namespace tav

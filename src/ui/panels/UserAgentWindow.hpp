@@ -1,18 +1,13 @@
 #pragma once
 // The user-agent window: undecorated, kept above the pads, taking the focus so every key reaches its field
 // and losing it stores the typed text.
+#include "ui/panels/PanelWindow.hpp"
 #include "ui/panels/UserAgentView.hpp"
 #include "ui/panels/UserAgentWindowView.hpp"
 
-#include <gtkmm/window.h>
-
-#include <memory>
-
 namespace tav {
 
-class FadableWindow;
-
-class UserAgentWindow final : public Gtk::Window, public UserAgentWindowView {
+class UserAgentWindow final : public PanelWindow, public UserAgentWindowView {
   public:
     static constexpr int level = 4;
     static constexpr double cornerRadius = 20;
@@ -31,16 +26,11 @@ class UserAgentWindow final : public Gtk::Window, public UserAgentWindowView {
     void present(const Rect& frame) override;
     void fadeOut(std::function<void()> done) override;
 
-  protected:
-    bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
-
   private:
     bool keyPressed(GdkEventKey* event);
 
     UserAgentView userAgentView_;
     UserAgentWindowEvents* events_ = nullptr;
-    std::shared_ptr<FadableWindow> fadable_;
-    bool presented_ = false;
 };
 
 } // namespace tav

@@ -1,11 +1,5 @@
 #include "ui/settings/ConfigMenuWindow.hpp"
-#include "ui/panels/PanelWindows.hpp"
 
-#include "controls/Animator.hpp"
-#include "controls/PanelBackground.hpp"
-#include "controls/ThemeHelper.hpp"
-#include "controls/TimingFunction.hpp"
-#include "controls/WindowFades.hpp"
 #include "controls/WindowGeometry.hpp"
 #include "platform/Localization.hpp"
 #include "platform/ModifierFlags.hpp"
@@ -18,8 +12,6 @@
 namespace tav {
 
 namespace {
-
-constexpr double fadeSeconds = 0.25;
 
 // The modifiers held now, as the mac flags the keep-open rule reads (Super alone is Control).
 std::uint32_t heldFlags() {
@@ -34,19 +26,17 @@ std::uint32_t heldFlags() {
 } // namespace
 
 ConfigMenuWindow::ConfigMenuWindow(ConfigMenuView::Parts parts)
-    : Gtk::Window(Gtk::WINDOW_TOPLEVEL), menuView_(std::move(parts)) {
-    setUpPanelWindow(*this, localized("Workspace Settings"), cornerRadius);
+    : PanelWindow(localized("Workspace Settings"), cornerRadius, PanelFill::translucent), menuView_(std::move(parts)) {
     add(menuView_);
 
     property_is_active().signal_changed().connect([this] {
-        if (!is_active() && presented_ && events_) events_->resignedKey(heldFlags());
+        if (!is_active() && presented() && events_) events_->resignedKey(heldFlags());
     });
     // The window is made once and kept: a window-manager close counts as leaving it.
     signal_delete_event().connect([this](GdkEventAny*) {
         if (events_) events_->resignedKey(0);
         return true;
     });
-    fadable_ = fadableWindow(gobj());
 }
 
 ConfigMenuWindow::~ConfigMenuWindow() {
@@ -69,8 +59,6 @@ Size ConfigMenuWindow::size() const {
 }
 
 void ConfigMenuWindow::present(const Rect& frame, double marginX, double marginY) {
-    cancelFadeOut(fadable_->animationTarget());
-    set_opacity(1);
     Rect placed = frame;
     if (const auto screen = ScreenSpace::shared().mainScreen()) {
         // The screen the panel overlaps most, else the main one.
@@ -88,36 +76,17 @@ void ConfigMenuWindow::present(const Rect& frame, double marginX, double marginY
         }
         if (const auto kept = keptOnScreen(frame, best, marginX, marginY)) placed = *kept;
     }
-    const Rect gdk = ScreenSpace::shared().toGdk(placed);
-    move(int(std::lround(gdk.x)), int(std::lround(gdk.y)));
-    show();
-    presentWithUserTime(*this);
-    presented_ = true;
+    PanelWindow::present(PanelPlace::cornerOf(placed));
 }
 
-void ConfigMenuWindow::fadeOut(std::function<void()> done) {
-    presented_ = false;
-    ::tav::fadeOut(fadable_, Animator::shared(), fadeSeconds, timingDefault(), 0, CloseFunction::orderOut, true, 1,
-                   std::move(done));
-}
+void ConfigMenuWindow::fadeOut(std::function<void()> done) { PanelWindow::fadeOut(std::move(done)); }
 
-void ConfigMenuWindow::orderOut() {
-    presented_ = false;
-    cancelFadeOut(fadable_->animationTarget());
-    set_opacity(1);
-    hide();
-}
+void ConfigMenuWindow::orderOut() { PanelWindow::orderOut(); }
 
 bool ConfigMenuWindow::otherWindowHasKeyboard() const {
     for (const Gtk::Window* window : Gtk::Window::list_toplevels())
         if (window != this && window->get_visible() && window->is_active()) return true;
     return false;
-}
-
-bool ConfigMenuWindow::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
-    paintPanelBackground(cr, get_allocated_width(), get_allocated_height(), cornerRadius, get_screen()->is_composited(),
-                         isDarkTheme());
-    return Gtk::Window::on_draw(cr);
 }
 
 } // namespace tav

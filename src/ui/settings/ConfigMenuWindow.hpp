@@ -2,18 +2,13 @@
 // The settings panel's one window, reused for every workspace: undecorated, kept above the pads, with a
 // rounded translucent background, taking the focus so that losing it closes the panel. Its opacity is what
 // fades; other parts may fade it through the controller's hide.
+#include "ui/panels/PanelWindow.hpp"
 #include "ui/settings/ConfigMenuView.hpp"
 #include "ui/settings/ConfigMenuWindowView.hpp"
 
-#include <gtkmm/window.h>
-
-#include <memory>
-
 namespace tav {
 
-class FadableWindow;
-
-class ConfigMenuWindow final : public Gtk::Window, public ConfigMenuWindowView {
+class ConfigMenuWindow final : public PanelWindow, public ConfigMenuWindowView {
   public:
     static constexpr int level = 26;
     static constexpr double cornerRadius = 10;
@@ -32,14 +27,9 @@ class ConfigMenuWindow final : public Gtk::Window, public ConfigMenuWindowView {
     void orderOut() override;
     bool otherWindowHasKeyboard() const override;
 
-  protected:
-    bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
-
   private:
     ConfigMenuView menuView_;
     ConfigMenuWindowEvents* events_ = nullptr;
-    std::shared_ptr<FadableWindow> fadable_;
-    bool presented_ = false;
 };
 
 } // namespace tav

@@ -6,11 +6,11 @@
 #include "platform/Resources.hpp"
 #include "state/DataStore.hpp"
 #include "ui/sidebar/SidebarActions.hpp"
-#include "ui/sidebar/SidebarController.hpp"
+#include "ui/sidebar/SidebarHost.hpp"
 
 namespace tav {
 
-SidebarAutoHideSwitch::SidebarAutoHideSwitch(SidebarController& sidebar)
+SidebarAutoHideSwitch::SidebarAutoHideSwitch(SidebarHost& sidebar)
     : sidebar_(sidebar), pin_(Image::fromFile(resources::path("images/BadgeIcon.png"))) {}
 
 void SidebarAutoHideSwitch::setup(double frameSide, double inset) {

@@ -5,13 +5,13 @@
 
 namespace tav {
 
-class SidebarController;
+class SidebarHost;
 
 class SidebarAutoHideSwitch final : public FlatButton {
   public:
     static constexpr const char* activeIconHex = "#FF662E";
 
-    explicit SidebarAutoHideSwitch(SidebarController& sidebar);
+    explicit SidebarAutoHideSwitch(SidebarHost& sidebar);
 
     void setup(double frameSide, double inset);
     // Colour, state and tooltip after the theme and the stored preference.
@@ -22,7 +22,7 @@ class SidebarAutoHideSwitch final : public FlatButton {
     void applyIconColor();
     void showPreference();
 
-    SidebarController& sidebar_;
+    SidebarHost& sidebar_;
     std::optional<Image> pin_;
 };
 

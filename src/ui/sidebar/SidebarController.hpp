@@ -1,10 +1,12 @@
 #pragma once
 // The sidebar: the column of workspace icons in the main pad's side strip, with its hide button, pin and
-// gear. SidebarGeometry holds its decisions without a display; the views draw and take the clicks;
-// SidebarActions is what the sidebar asks of the rest of the program.
+// gear. SidebarGeometry holds its decisions without a display; the views draw and take the clicks and reach
+// their owner only through SidebarHost, which this controller implements; SidebarActions is what the sidebar
+// asks of the rest of the program.
 //
 // The one owner of the sidebar: moves it into the side strip of the main pad being shown, keeps the icon
 // count, shrinks the column to fit the window, stores a dragged icon's new place and sets the hover text.
+#include "ui/sidebar/SidebarHost.hpp"
 #include "ui/sidebar/SidebarView.hpp"
 
 #include <glibmm/main.h>
@@ -21,7 +23,7 @@ class NotificationStore;
 class Pad;
 class SidebarActions;
 
-class SidebarController {
+class SidebarController final : public SidebarHost {
   public:
     struct Services {
         DataStore& store;
@@ -32,7 +34,7 @@ class SidebarController {
     };
 
     explicit SidebarController(Services services);
-    ~SidebarController();
+    ~SidebarController() override;
     SidebarController(const SidebarController&) = delete;
     SidebarController& operator=(const SidebarController&) = delete;
 
@@ -40,13 +42,13 @@ class SidebarController {
     void shutdown();
 
     void setActions(SidebarActions* actions) { actions_ = actions; }
-    SidebarActions* actions() const { return actions_; }
+    SidebarActions* actions() const override { return actions_; }
 
     bool sidebarMenuShown = false;
     bool sidebarShown = false;
     SidebarView* sidebar() const { return sidebar_.get(); }
     int iconsCount() const { return iconsCount_; }
-    double scaleRatio() const { return scaleRatio_; }
+    double scaleRatio() const override { return scaleRatio_; }
     const std::string& currPadID() const { return currPadID_; }
 
     // Called by the main pad controller each time it shows or slides in.
@@ -54,14 +56,15 @@ class SidebarController {
     void refreshIcons();
     void reload();
     void updateScale();
-    void updateTooltip(const std::string& workspaceID);
+    void updateTooltip(const std::string& workspaceID) override;
     void moveWorkspaceGroup(Gtk::Widget& view, std::size_t from, std::size_t to);
     // The application menu from a sidebar button, without the slide toggle; an open settings panel goes at once.
-    void showSidebarMainMenu(Gtk::Widget& button);
+    void showSidebarMainMenu(Gtk::Widget& button) override;
+    void setSidebarMenuShown(bool shown) override { sidebarMenuShown = shown; }
 
-    DataStore& store() const { return services_.store; }
-    NotificationStore& notes() const { return services_.notes; }
-    IconStore& icons() const { return services_.icons; }
+    DataStore& store() const override { return services_.store; }
+    NotificationStore& notes() const override { return services_.notes; }
+    IconStore& icons() const override { return services_.icons; }
 
   private:
     void recount();

@@ -3,11 +3,11 @@
 #include "platform/Localization.hpp"
 #include "recipes/IconStore.hpp"
 #include "ui/sidebar/SidebarActions.hpp"
-#include "ui/sidebar/SidebarController.hpp"
+#include "ui/sidebar/SidebarHost.hpp"
 
 namespace tav {
 
-SidebarHideButton::SidebarHideButton(SidebarController& sidebar) : sidebar_(sidebar) {}
+SidebarHideButton::SidebarHideButton(SidebarHost& sidebar) : sidebar_(sidebar) {}
 
 void SidebarHideButton::setup(double frameSide, double inset) {
     setFrame({0, 0, frameSide, frameSide});

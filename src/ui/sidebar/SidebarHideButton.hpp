@@ -4,11 +4,11 @@
 
 namespace tav {
 
-class SidebarController;
+class SidebarHost;
 
 class SidebarHideButton final : public FlatButton {
   public:
-    explicit SidebarHideButton(SidebarController& sidebar);
+    explicit SidebarHideButton(SidebarHost& sidebar);
 
     void setup(double frameSide, double inset);
     // The arrow follows the pad's edge and the theme.
@@ -16,7 +16,7 @@ class SidebarHideButton final : public FlatButton {
     void hidePad();
 
   private:
-    SidebarController& sidebar_;
+    SidebarHost& sidebar_;
 };
 
 } // namespace tav

@@ -1,13 +1,13 @@
 #include "ui/sidebar/SidebarIconGroupsView.hpp"
 
 #include "state/DataStore.hpp"
-#include "ui/sidebar/SidebarController.hpp"
+#include "ui/sidebar/SidebarHost.hpp"
 
 #include <algorithm>
 
 namespace tav {
 
-SidebarIconGroupsView::SidebarIconGroupsView(SidebarController& controller)
+SidebarIconGroupsView::SidebarIconGroupsView(SidebarHost& controller)
     : DraggingStackView(Gtk::ORIENTATION_VERTICAL), controller_(controller) {
     set_halign(Gtk::ALIGN_CENTER);
     set_valign(Gtk::ALIGN_START);

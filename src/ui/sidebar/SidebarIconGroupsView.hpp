@@ -9,11 +9,11 @@
 
 namespace tav {
 
-class SidebarController;
+class SidebarHost;
 
 class SidebarIconGroupsView : public DraggingStackView {
   public:
-    explicit SidebarIconGroupsView(SidebarController& controller);
+    explicit SidebarIconGroupsView(SidebarHost& controller);
     ~SidebarIconGroupsView() override;
 
     void reload();
@@ -27,7 +27,7 @@ class SidebarIconGroupsView : public DraggingStackView {
     void dragReleased(Gtk::Widget& view, const GdkEvent* event) override;
 
   private:
-    SidebarController& controller_;
+    SidebarHost& controller_;
     std::vector<std::unique_ptr<SidebarIconView>> owned_;
 };
 

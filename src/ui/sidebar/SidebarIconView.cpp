@@ -7,7 +7,7 @@
 #include "state/DataStore.hpp"
 #include "state/NotificationStore.hpp"
 #include "ui/sidebar/SidebarActions.hpp"
-#include "ui/sidebar/SidebarController.hpp"
+#include "ui/sidebar/SidebarHost.hpp"
 
 #include <gdk/gdk.h>
 #include <glibmm/main.h>
@@ -70,7 +70,7 @@ void paintSidebarIcon(const Cairo::RefPtr<Cairo::Context>& cr, const SidebarIcon
     cr->restore();
 }
 
-SidebarIconView::SidebarIconView(SidebarController& controller, std::string id)
+SidebarIconView::SidebarIconView(SidebarHost& controller, std::string id)
     : workspaceID(std::move(id)), controller_(controller) {
     add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::POINTER_MOTION_MASK | Gdk::ENTER_NOTIFY_MASK |
                Gdk::LEAVE_NOTIFY_MASK);
@@ -219,13 +219,13 @@ void SidebarIconView::rightMouseDown() {
 void SidebarIconView::showMenu() {
     auto* actions = controller_.actions();
     if (workspaceID == kIndexPageID) {
-        controller_.sidebarMenuShown = true;
+        controller_.setSidebarMenuShown(true);
         std::weak_ptr<int> alive = alive_;
         auto closed = [this, alive] {
-            if (!alive.expired()) controller_.sidebarMenuShown = false;
+            if (!alive.expired()) controller_.setSidebarMenuShown(false);
         };
         // A menu that never showed must not leave the side strip ignoring mouse-ups.
-        if (!actions || !actions->showMainMenu(*this, closed)) controller_.sidebarMenuShown = false;
+        if (!actions || !actions->showMainMenu(*this, closed)) controller_.setSidebarMenuShown(false);
         return;
     }
     if (!actions) return;
@@ -241,13 +241,13 @@ void SidebarIconView::showMenu() {
         if (!alive.expired()) menuClosed();
     });
     if (result != SidebarActions::PanelResult::opened) return;
-    controller_.sidebarMenuShown = true;
+    controller_.setSidebarMenuShown(true);
     isMenuShown_ = true;
     updateLayout();
 }
 
 void SidebarIconView::menuClosed() {
-    controller_.sidebarMenuShown = false;
+    controller_.setSidebarMenuShown(false);
     isMenuShown_ = false;
     updateLayout();
 }

@@ -15,7 +15,7 @@
 
 namespace tav {
 
-class SidebarController;
+class SidebarHost;
 
 // Everything one icon draws, bottom to top.
 struct SidebarIconDrawModel {
@@ -33,7 +33,7 @@ void paintSidebarIcon(const Cairo::RefPtr<Cairo::Context>& cr, const SidebarIcon
 
 class SidebarIconView : public Gtk::DrawingArea {
   public:
-    SidebarIconView(SidebarController& controller, std::string workspaceID);
+    SidebarIconView(SidebarHost& controller, std::string workspaceID);
     ~SidebarIconView() override;
 
     std::string workspaceID;
@@ -69,7 +69,7 @@ class SidebarIconView : public Gtk::DrawingArea {
     void rightMouseDown();
     void applyImage(bool primary, const Glib::RefPtr<Gdk::Pixbuf>& image);
 
-    SidebarController& controller_;
+    SidebarHost& controller_;
     bool isActive_ = false;
     bool isMenuShown_ = false;
     double iconSize_ = 0;

@@ -4,11 +4,11 @@
 #include "controls/ThemeHelper.hpp"
 #include "platform/Localization.hpp"
 #include "platform/Resources.hpp"
-#include "ui/sidebar/SidebarController.hpp"
+#include "ui/sidebar/SidebarHost.hpp"
 
 namespace tav {
 
-SidebarSettingsButton::SidebarSettingsButton(SidebarController& sidebar)
+SidebarSettingsButton::SidebarSettingsButton(SidebarHost& sidebar)
     : sidebar_(sidebar), gear_(Image::fromFile(resources::path("images/SettingsIcon.png"))) {}
 
 void SidebarSettingsButton::setup(double frameSide, double inset) {

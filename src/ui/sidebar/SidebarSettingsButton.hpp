@@ -4,18 +4,18 @@
 
 namespace tav {
 
-class SidebarController;
+class SidebarHost;
 
 class SidebarSettingsButton final : public FlatButton {
   public:
-    explicit SidebarSettingsButton(SidebarController& sidebar);
+    explicit SidebarSettingsButton(SidebarHost& sidebar);
 
     void setup(double frameSide, double inset);
     // The gear is drawn dark; the dark theme gets it inverted.
     void refreshImage();
 
   private:
-    SidebarController& sidebar_;
+    SidebarHost& sidebar_;
     std::optional<Image> gear_;
 };
 

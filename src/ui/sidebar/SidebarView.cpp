@@ -2,7 +2,7 @@
 
 #include "recipes/IconStore.hpp"
 #include "state/PadInfo.hpp"
-#include "ui/sidebar/SidebarController.hpp"
+#include "ui/sidebar/SidebarHost.hpp"
 
 #include <cmath>
 
@@ -12,7 +12,7 @@ namespace {
 int px(double v) { return int(std::round(v)); }
 } // namespace
 
-SidebarView::SidebarView(SidebarController& controller) : controller_(controller) { setupLayout(); }
+SidebarView::SidebarView(SidebarHost& controller) : controller_(controller) { setupLayout(); }
 
 SidebarView::~SidebarView() {
     // Children are owned here, not by GTK: take them out before they go.

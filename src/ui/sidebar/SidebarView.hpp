@@ -14,11 +14,11 @@
 
 namespace tav {
 
-class SidebarController;
+class SidebarHost;
 
 class SidebarView : public Gtk::Fixed {
   public:
-    explicit SidebarView(SidebarController& controller);
+    explicit SidebarView(SidebarHost& controller);
     ~SidebarView() override;
 
     SidebarIconGroupsView* iconGroupsView() { return iconGroupsView_.get(); }
@@ -40,7 +40,7 @@ class SidebarView : public Gtk::Fixed {
     void setupLayout();
     void placeChildren(const Gtk::Allocation& allocation);
 
-    SidebarController& controller_;
+    SidebarHost& controller_;
     std::unique_ptr<SidebarIconGroupsView> iconGroupsView_;
     std::unique_ptr<SidebarIconView> frontPageIcon_;
     std::unique_ptr<SidebarAutoHideSwitch> autoHideSwitch_;
