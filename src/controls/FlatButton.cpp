@@ -16,61 +16,6 @@ FlatButton::FlatButton(Rect frame) : LayeredButton(frame, Gdk::EventMask(0)) {
 
 double FlatButton::now() { return double(g_get_monotonic_time()) / 1e6; }
 
-bool FlatButton::setProperty(const std::string& name, const Value& value) {
-    auto asBool = [&]() { return std::get_if<bool>(&value); };
-    auto asDouble = [&]() { return std::get_if<double>(&value); };
-    auto asColor = [&]() { return std::get_if<std::optional<Rgba>>(&value); };
-    auto asRect = [&]() { return std::get_if<Rect>(&value); };
-    if (name == "momentary" && asBool())
-        setMomentary(*asBool());
-    else if (name == "animOnDuration" && asDouble())
-        animOnDuration = *asDouble();
-    else if (name == "animOffDuration" && asDouble())
-        animOffDuration = *asDouble();
-    else if (name == "glowRadius" && asDouble())
-        setGlowRadius(*asDouble());
-    else if (name == "glowOpacity" && asDouble())
-        setGlowOpacity(float(*asDouble()));
-    else if (name == "cornerRadius2" && asRect())
-        setCornerRadius2(*asRect());
-    else if (name == "borderWidth" && asDouble()) {
-        borderWidth = *asDouble();
-        queue_draw();
-    } else if (name == "borderColor" && asColor())
-        setBorderColor(asColor()->value_or(Rgba::clear()));
-    else if (name == "borderActiveColor" && asColor())
-        setBorderActiveColor(asColor()->value_or(Rgba::clear()));
-    else if (name == "buttonColor" && asColor())
-        setButtonColor(asColor()->value_or(Rgba::clear()));
-    else if (name == "buttonActiveColor" && asColor())
-        setButtonActiveColor(asColor()->value_or(Rgba::clear()));
-    else if (name == "iconShouldResize" && asBool())
-        setIconShouldResize(*asBool());
-    else if (name == "iconInset" && asDouble())
-        setIconInset(*asDouble());
-    else if (name == "iconColor" && asColor())
-        setIconColor(*asColor());
-    else if (name == "iconActiveColor" && asColor())
-        setIconActiveColor(*asColor());
-    else if (name == "iconPadding" && asDouble())
-        setIconPadding(*asDouble());
-    else if (name == "iconAltColor" && asColor())
-        setIconAltColor(*asColor());
-    else if (name == "iconAltActiveColor" && asColor())
-        setIconAltActiveColor(*asColor());
-    else if (name == "iconAltFrame" && asRect())
-        setIconAltFrame(*asRect());
-    else if (name == "textColor" && asColor())
-        setTextColor(asColor()->value_or(FlatButtonColors::gray()));
-    else if (name == "textActiveColor" && asColor())
-        setTextActiveColor(asColor()->value_or(FlatButtonColors::gray()));
-    else if (name == "titleOffset" && std::get_if<Point>(&value))
-        setTitleOffset(std::get<Point>(value));
-    else
-        return false; // the two images are set in code
-    return true;
-}
-
 void FlatButton::setMomentary(bool value) {
     press_.momentary = value;
     refreshAppearance();

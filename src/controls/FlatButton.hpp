@@ -6,19 +6,14 @@
 
 #include <functional>
 #include <string>
-#include <variant>
 
 namespace tav {
 
 class FlatButton : public LayeredButton {
   public:
     using Click = std::function<void(FlatButton&, GdkEvent*)>;
-    using Value = std::variant<bool, double, std::optional<Rgba>, Rect, Point>;
 
     explicit FlatButton(Rect frame = {});
-
-    // ---- properties settable by name (interface builders use these exact names)
-    bool setProperty(const std::string& name, const Value& value);
 
     bool momentary() const { return press_.momentary; }
     void setMomentary(bool value);

@@ -19,12 +19,9 @@ Glib::RefPtr<Gdk::Pixbuf> SearchEngineMenu::imageFor(const SearchEngineInfo& eng
     if (auto it = imageCache_.find(engine.icon); it != imageCache_.end()) return it->second;
     const std::string path = Glib::build_filename(imageDir_, engine.id + "-Icon.png");
     if (!Glib::file_test(path, Glib::FILE_TEST_IS_REGULAR)) return {};
-    GError* error = nullptr;
-    GdkPixbuf* loaded = gdk_pixbuf_new_from_file_at_scale(path.c_str(), 18, 18, false, &error);
-    if (!loaded) {
-        g_clear_error(&error);
-        return {};
-    }
+    // An unreadable picture leaves the engine without one; why is not shown.
+    GdkPixbuf* loaded = gdk_pixbuf_new_from_file_at_scale(path.c_str(), 18, 18, false, nullptr);
+    if (!loaded) return {};
     auto image = Glib::wrap(loaded);
     imageCache_[engine.icon] = image;
     return image;

@@ -1,6 +1,7 @@
 #include "ui/panels/ShortcutRecorder.hpp"
 
 #include "controls/ImageOperations.hpp"
+#include "platform/GOwned.hpp"
 #include "platform/KeyboardLayout.hpp"
 #include "platform/Localization.hpp"
 #include "platform/MacKeyCodes.hpp"
@@ -59,10 +60,8 @@ std::string ShortcutRecorder::label(HotKeyCombination combination) {
     const KeyboardLayout* layout = KeyboardLayout::current();
     const auto keysym = layout ? layout->keysym(combination.keyCode) : std::nullopt;
     if (!keysym) return std::string(MacKeyCodes::usName(combination.keyCode));
-    gchar* text = gtk_accelerator_get_label(*keysym, ModifierFlags::gdkModifiers(combination.carbonModifiers));
-    std::string result = text ? text : "";
-    g_free(text);
-    return result;
+    const GChars text(gtk_accelerator_get_label(*keysym, ModifierFlags::gdkModifiers(combination.carbonModifiers)));
+    return text ? text.get() : "";
 }
 
 std::string ShortcutRecorder::text() const {
