@@ -2,7 +2,7 @@
 // The favourite panel's content: the favourite's title and address and a confirm button. Confirming hands the
 // texts exactly as typed to the controller, which keeps a stored value wherever a field was left empty; a text
 // the store refuses keeps the panel open with the reason.
-#include "controls/FlatButton.hpp"
+#include "controls/buttons/FlatButton.hpp"
 #include "ui/FocusingTextField.hpp"
 
 #include <gtkmm/box.h>

@@ -1,7 +1,7 @@
 #pragma once
 // The prompt's window: a small undecorated rounded panel above everything with the asking workspace's icon,
 // the line that names its service, what it wants, and Allow and Block.
-#include "controls/FlatButton.hpp"
+#include "controls/buttons/FlatButton.hpp"
 #include "recipes/IconStore.hpp"
 #include "ui/panels/PanelWindow.hpp"
 #include "ui/panels/PromptWindow.hpp"

@@ -1,6 +1,6 @@
 #pragma once
 // The content of the user-agent window: the editable identity text over Update and Cancel.
-#include "controls/FlatButton.hpp"
+#include "controls/buttons/FlatButton.hpp"
 #include "ui/FocusingTextField.hpp"
 
 #include <gtkmm/box.h>

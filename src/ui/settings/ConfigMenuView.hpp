@@ -2,7 +2,7 @@
 // The content of the workspace settings panel: the workspace's icon, title and subtitle and every
 // per-workspace control, filled again from the model each time the panel opens. Actions that change the
 // workspace as a whole close the panel; switches of one preference leave it open.
-#include "controls/FlatButton.hpp"
+#include "controls/buttons/FlatButton.hpp"
 #include "ui/settings/ConfigMenuModel.hpp"
 #include "ui/settings/ConfigMenuWindowView.hpp"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The sidebar's pin: on while auto slide out is off, so a click elsewhere leaves the pads in. The pin image
 // is only a mask, drawn in the theme's colour when off and in orange when on.
-#include "controls/FlatButton.hpp"
+#include "controls/buttons/FlatButton.hpp"
 
 namespace tav {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The sidebar's top button: an arrow towards the pad's screen edge or corner that slides the pad out.
-#include "controls/FlatButton.hpp"
+#include "controls/buttons/FlatButton.hpp"
 
 namespace tav {
 

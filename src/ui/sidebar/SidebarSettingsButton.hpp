@@ -1,6 +1,6 @@
 #pragma once
 // The sidebar's gear: opens the application menu (without the slide toggle) on either button.
-#include "controls/FlatButton.hpp"
+#include "controls/buttons/FlatButton.hpp"
 
 namespace tav {
 

@@ -2,8 +2,8 @@
 // the dark look on a normal and a doubled screen, then looked at: every button leaves ink inside its own
 // rectangle, each switch of the settings panel draws differently on and off, and a favourite that is refused
 // keeps its panel open with the reason. Each look is written under the build folder ("screenshots").
-#include "controls/LayeredButton.hpp"
 #include "controls/ThemeHelper.hpp"
+#include "controls/buttons/LayeredButton.hpp"
 #include "platform/Resources.hpp"
 #include "platform/ScreenSpace.hpp"
 #include "recipes/FavouriteActions.hpp"

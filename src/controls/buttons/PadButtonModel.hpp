@@ -2,7 +2,7 @@
 // The pad button's decisions without a display: its colour sets, content layout and the press rules, including
 // the window drag that a press of a draggable button starts. Coordinates are the button's own (top-left, y
 // down); drag positions are root coordinates.
-#include "controls/FlatButtonModel.hpp"
+#include "controls/buttons/FlatButtonModel.hpp"
 
 #include <optional>
 

@@ -1,7 +1,7 @@
 #pragma once
 // A small round "?" button that shows an explanatory text in a popover beside it: on each click, or while
 // the pointer is over it when asked. The popover is made on first need with the text of that moment.
-#include "controls/InfoButtonModel.hpp"
+#include "controls/buttons/InfoButtonModel.hpp"
 
 #include <gtkmm/drawingarea.h>
 #include <gtkmm/label.h>

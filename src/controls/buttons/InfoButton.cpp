@@ -1,4 +1,4 @@
-#include "controls/InfoButton.hpp"
+#include "controls/buttons/InfoButton.hpp"
 
 #include <pangomm/layout.h>
 

@@ -1,4 +1,4 @@
-#include "controls/PadButton.hpp"
+#include "controls/buttons/PadButton.hpp"
 
 #include <gtkmm/window.h>
 

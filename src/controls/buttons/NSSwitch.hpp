@@ -2,7 +2,7 @@
 // The program's own on/off switch: a rounded track with a white knob at the left (off) or right (on), the
 // track filled with the tint when on, the knob widened while pressed. Every release of a press toggles it,
 // wherever the pointer is; the change glides over 0.25 s.
-#include "controls/SwitchModel.hpp"
+#include "controls/buttons/SwitchModel.hpp"
 
 #include <gtkmm/drawingarea.h>
 

@@ -2,9 +2,9 @@
 // What a layer-drawn button shows, shared by the flat button and the pad button: the colour of each layer
 // (background, border, icon, alternate icon, glow) with its tween between the off and on sets, and the painter
 // that draws background, glow, icons, title and border in the layers' order.
-#include "controls/FlatButtonModel.hpp"
 #include "controls/Image.hpp"
 #include "controls/Rgba.hpp"
+#include "controls/buttons/FlatButtonModel.hpp"
 #include "platform/Geometry.hpp"
 
 #include <gtkmm/widget.h>

@@ -1,4 +1,4 @@
-#include "controls/FlatButtonModel.hpp"
+#include "controls/buttons/FlatButtonModel.hpp"
 
 #include <algorithm>
 #include <cmath>

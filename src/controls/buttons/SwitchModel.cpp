@@ -1,4 +1,4 @@
-#include "controls/SwitchModel.hpp"
+#include "controls/buttons/SwitchModel.hpp"
 
 #include <cmath>
 

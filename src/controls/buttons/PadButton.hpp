@@ -2,8 +2,8 @@
 // The flat button's near twin for pad chrome: never-empty colour pairs, enter and leave reports, and, while
 // draggable, a press that drags the button's window from the first motion on. A tracked press without a
 // drag reports a left click at the release; a button that does not drag reports it at the press.
-#include "controls/LayeredButton.hpp"
-#include "controls/PadButtonModel.hpp"
+#include "controls/buttons/LayeredButton.hpp"
+#include "controls/buttons/PadButtonModel.hpp"
 
 #include <functional>
 #include <optional>

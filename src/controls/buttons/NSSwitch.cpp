@@ -1,4 +1,4 @@
-#include "controls/NSSwitch.hpp"
+#include "controls/buttons/NSSwitch.hpp"
 
 #include "controls/Animator.hpp"
 

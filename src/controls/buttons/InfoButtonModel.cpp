@@ -1,4 +1,4 @@
-#include "controls/InfoButtonModel.hpp"
+#include "controls/buttons/InfoButtonModel.hpp"
 
 namespace tav {
 

@@ -1,4 +1,4 @@
-#include "controls/FlatButton.hpp"
+#include "controls/buttons/FlatButton.hpp"
 
 #include "platform/ModifierFlags.hpp"
 

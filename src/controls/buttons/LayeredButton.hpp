@@ -1,10 +1,15 @@
 #pragma once
+// The buttons: the flat button of panels, prompts, title bars and the sidebar, the pad button, the info button
+// and the on/off switch. Each keeps its decisions in a model that needs no display (FlatButtonModel,
+// PadButtonModel, InfoButtonModel, SwitchModel); the widgets draw through ButtonLayers and report clicks
+// through closures.
+//
 // What the flat button and the pad button share: a drawing area painted through ButtonLayers, with a title,
 // an image and an alternate image laid out around each other, and an enabled state. A disabled button is
 // dimmed and lets presses through to whatever lies behind it.
-#include "controls/ButtonLayers.hpp"
-#include "controls/FlatButtonModel.hpp"
 #include "controls/Image.hpp"
+#include "controls/buttons/ButtonLayers.hpp"
+#include "controls/buttons/FlatButtonModel.hpp"
 
 #include <gtkmm/drawingarea.h>
 #include <pangomm/fontdescription.h>

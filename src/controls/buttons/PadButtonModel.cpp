@@ -1,4 +1,4 @@
-#include "controls/PadButtonModel.hpp"
+#include "controls/buttons/PadButtonModel.hpp"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 // The button of panels, prompts, title bars and the sidebar: it draws background, border, icon (own colours
 // or tinted through its alpha), an alternate icon, a title and a glow, each with an off and an on colour,
 // and animates between the two sets. Clicks are reported only through the closures.
-#include "controls/LayeredButton.hpp"
+#include "controls/buttons/LayeredButton.hpp"
 
 #include <functional>
 #include <string>

@@ -1,4 +1,4 @@
-#include "controls/ButtonLayers.hpp"
+#include "controls/buttons/ButtonLayers.hpp"
 
 #include "controls/Animator.hpp"
 #include "controls/ImageOperations.hpp"

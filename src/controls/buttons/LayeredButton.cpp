@@ -1,4 +1,4 @@
-#include "controls/LayeredButton.hpp"
+#include "controls/buttons/LayeredButton.hpp"
 
 #include <pangomm/layout.h>
 
