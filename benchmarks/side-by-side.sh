@@ -10,7 +10,8 @@
 #   TAV_BENCH_ONLY=startup benchmarks/side-by-side.sh      start-up only: 1 and the largest size, no memory
 #   TAV_BENCH_ONLY=program benchmarks/side-by-side.sh      the program alone (A/B of two builds, no browser)
 #   TAV_BENCH_MAPPINGS=N benchmarks/side-by-side.sh        also the N largest private dirty mappings of the
-#                                                          program's newest web process, at each memory count
+#                                                          program's newest web process and of the program,
+#                                                          and each process's private memory, at each count
 #
 # The pages are benchmarks/webapp, a chat client served on loopback, each workspace or app window from a
 # host of its own (127.0.0.1, 127.0.0.2, ...). The program starts from stored workspaces, the first one
@@ -89,6 +90,22 @@ stop_tree() {
   local kept=()
   for pid in "${started[@]}"; do [[ "$pid" == "$root" ]] || kept+=("$pid"); done
   started=("${kept[@]}")
+}
+
+# Removes a folder once no process names it on its command line: the browser's helpers outlive its root by a
+# moment and still write their profile, and a removal that races them fails.
+remove_when_unused() {
+  local folder=$1
+  for _ in $(seq 100); do
+    pgrep -f -- "$folder" >/dev/null || break
+    pkill -KILL -f -- "$folder" 2>/dev/null || true
+    sleep 0.1
+  done
+  for _ in $(seq 50); do
+    rm -rf "$folder" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  log "cannot remove $folder; it is left behind"
 }
 
 # --- the site --------------------------------------------------------------------------------------------
@@ -187,6 +204,13 @@ run_program() {
         local web
         web=$(descendants "$pid" | while read -r p; do [[ "$(cat /proc/"$p"/comm 2>/dev/null)" == WebKitWebProces ]] && echo "$p"; done | tail -1)
         [[ -z "$web" ]] || { log "web process $web, private dirty by mapping:"; mappings "$web" "$TAV_BENCH_MAPPINGS" >&2; }
+        log "program process $pid, private dirty by mapping:"
+        mappings "$pid" "$TAV_BENCH_MAPPINGS" >&2
+        # Which process a further workspace costs: each one's private pages.
+        for p in $pid $(descendants "$pid"); do
+          awk -v name="$(cat /proc/"$p"/comm 2>/dev/null)" -v pid="$p" '/^Private_(Clean|Dirty):/ {kb += $2}
+            END {printf "  %-16s %7d  private %.1f MB\n", name, pid, kb / 1024}' /proc/"$p"/smaps_rollup >&2 || true
+        done
       fi
     else
       log "program, $size workspaces: only $(loaded_count "$from") pages drew within ${load_bound} s"
@@ -195,7 +219,7 @@ run_program() {
   stop_tree "$pid"
   record program "$size" "$run" "$window" "$page" $memory
   log "program $size #$run: window $window s, page $page s, memory $memory (window $shown)"
-  rm -rf "$home"
+  remove_when_unused "$home"
 }
 
 run_browser() {
@@ -239,7 +263,7 @@ run_browser() {
   stop_tree "$pid"
   record browser "$size" "$run" "$window" "$page" $memory
   log "browser $size #$run: window $window s, page $page s, memory $memory (window $shown)"
-  rm -rf "$profile"
+  remove_when_unused "$profile"
 }
 
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)

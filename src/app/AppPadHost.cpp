@@ -4,6 +4,8 @@
 #include "app/AppMenus.hpp"
 #include "app/AppShell.hpp"
 #include "app/LivePads.hpp"
+#include "controls/MenuPopup.hpp"
+#include "controls/ThemeHelper.hpp"
 #include "pads/GdkScreenSource.hpp"
 #include "pads/PadControllerMain.hpp"
 #include "platform/AppActivation.hpp"
@@ -78,6 +80,7 @@ void AppPadHost::popUpPadMenu(PadMenuBinding binding) {
     }
     // A click on the menu is a click outside the pads: keep it from sliding them out.
     app_.pauseTransiencyMonitor(-1);
+    MenuPopup::applyLook(padMenu_, isDarkTheme());
     padMenu_.popup_at_pointer(nullptr);
     // A menu that could not show (no pointer grab) never closes either.
     if (!padMenu_.get_visible()) {

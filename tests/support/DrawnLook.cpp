@@ -9,8 +9,10 @@
 #include <glib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 
 namespace tav::test {
@@ -96,15 +98,8 @@ std::string DrawnLook::save(const std::string& name) const {
 
 int DrawnLook::ink(const PixelBox& part, int tolerance) const {
     const PixelBox p = clip(part, box_);
-    std::map<std::uint32_t, int> counts;
-    for (int y = p.y; y < p.y + p.height; ++y)
-        for (int x = p.x; x < p.x + p.width; ++x)
-            ++counts[packed(at(x, y))];
-    if (counts.empty()) return 0;
-    const Rgb ground = unpacked(std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
-                                    return a.second < b.second;
-                                })->first);
-    return notColour(p, ground, tolerance);
+    if (p.width <= 0 || p.height <= 0) return 0;
+    return notColour(p, mostCommon(p), tolerance);
 }
 
 int DrawnLook::differing(const DrawnLook& other, const PixelBox& part, int tolerance) const {
@@ -148,6 +143,89 @@ int DrawnLook::midtones(const PixelBox& part, int tolerance) const {
         for (int x = p.x; x < p.x + p.width; ++x)
             if (distance(at(x, y), first) > tolerance && distance(at(x, y), second) > tolerance) ++midtones;
     return midtones;
+}
+
+// Whether each row of the part holds ink, from the top.
+std::vector<bool> DrawnLook::inkedRows(const PixelBox& part, int tolerance) const {
+    const PixelBox p = clip(part, box_);
+    std::vector<bool> rows;
+    const Rgb ground = mostCommon(p);
+    for (int y = p.y; y < p.y + p.height; ++y)
+        rows.push_back(notColour({p.x, y, p.width, 1}, ground, tolerance) > 0);
+    return rows;
+}
+
+int DrawnLook::inkRows(const PixelBox& part, int tolerance) const {
+    const auto rows = inkedRows(part, tolerance);
+    return int(std::count(rows.begin(), rows.end(), true));
+}
+
+int DrawnLook::inkBands(const PixelBox& part, int minRows, int tolerance) const {
+    int bands = 0, run = 0;
+    for (const bool inked : inkedRows(part, tolerance)) {
+        run = inked ? run + 1 : 0;
+        if (run == minRows) ++bands;
+    }
+    return bands;
+}
+
+Rgb DrawnLook::mostCommon(const PixelBox& part) const {
+    const PixelBox p = clip(part, box_);
+    std::map<std::uint32_t, int> counts;
+    for (int y = p.y; y < p.y + p.height; ++y)
+        for (int x = p.x; x < p.x + p.width; ++x)
+            ++counts[packed(at(x, y))];
+    if (counts.empty()) return {};
+    return unpacked(std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+                        return a.second < b.second;
+                    })->first);
+}
+
+double DrawnLook::inkContrast(const PixelBox& part, int atLeast) const {
+    const PixelBox p = clip(part, box_);
+    if (p.width <= 0 || p.height <= 0) return 1;
+    const Rgb ground = mostCommon(p);
+    auto luminance = [](const Rgb& c) {
+        auto linear = [](std::uint8_t v) {
+            const double s = v / 255.0;
+            return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
+    };
+    const double groundLuminance = luminance(ground);
+    std::vector<double> ratios;
+    for (int y = p.y; y < p.y + p.height; ++y)
+        for (int x = p.x; x < p.x + p.width; ++x) {
+            const double l = luminance(at(x, y));
+            ratios.push_back((std::max(l, groundLuminance) + 0.05) / (std::min(l, groundLuminance) + 0.05));
+        }
+    if (atLeast < 1 || std::size_t(atLeast) > ratios.size()) return 1;
+    std::nth_element(ratios.begin(), ratios.begin() + (atLeast - 1), ratios.end(), std::greater<>());
+    return ratios[std::size_t(atLeast - 1)];
+}
+
+int DrawnLook::outsideRoundedCorners(const PixelBox& window, int radius, Rgb desktop, int corners) const {
+    int count = 0;
+    // Pixel centres more than a pixel and a half beyond the arc are outside the shape.
+    const double beyond = radius + 1.5;
+    for (int dy = 0; dy < radius; ++dy)
+        for (int dx = 0; dx < radius; ++dx) {
+            const double fx = radius - (dx + 0.5), fy = radius - (dy + 0.5);
+            if (fx * fx + fy * fy <= beyond * beyond) continue;
+            const struct {
+                Corner corner;
+                int x, y;
+            } points[] = {{topLeft, window.x + dx, window.y + dy},
+                          {topRight, window.x + window.width - 1 - dx, window.y + dy},
+                          {bottomLeft, window.x + dx, window.y + window.height - 1 - dy},
+                          {bottomRight, window.x + window.width - 1 - dx, window.y + window.height - 1 - dy}};
+            for (const auto& [corner, x, y] : points) {
+                if (!(corners & corner)) continue;
+                if (x < box_.x || y < box_.y || x >= box_.x + box_.width || y >= box_.y + box_.height) continue;
+                if (distance(at(x, y), desktop) > 24) ++count;
+            }
+        }
+    return count;
 }
 
 std::optional<PixelBox> windowBox(const std::string& title) {

@@ -57,8 +57,24 @@ class DrawnLook {
     int notColour(const PixelBox& part, Rgb colour, int tolerance = 24) const;
     // Pixels of `part` halfway between its two most common colours: the blur of an image scaled up.
     int midtones(const PixelBox& part, int tolerance = 60) const;
+    // Rows of `part` that hold ink: how tall what is drawn there is.
+    int inkRows(const PixelBox& part, int tolerance = 80) const;
+    // Runs of at least `minRows` rows of `part` that hold ink: the lines of text of a menu, its separators
+    // left out by their height.
+    int inkBands(const PixelBox& part, int minRows, int tolerance = 80) const;
+    // How legible the ink of `part` is on its most common colour: the contrast ratio (1 to 21, as the web's
+    // accessibility rules reckon it) that at least `atLeast` of its ink pixels reach.
+    double inkContrast(const PixelBox& part, int atLeast) const;
+    // Pixels of the window's box that lie outside its corners rounded by `radius` (device pixels) and are not
+    // the desktop's colour: whatever is drawn outside the window's shape. The arc's own anti-aliased edge is
+    // left to the window. Only the corners that lie over the bare desktop are looked at (all unless said).
+    enum Corner { topLeft = 1, topRight = 2, bottomLeft = 4, bottomRight = 8, allCorners = 15 };
+    int outsideRoundedCorners(const PixelBox& window, int radius, Rgb desktop, int corners = allCorners) const;
 
   private:
+    Rgb mostCommon(const PixelBox& part) const;
+    std::vector<bool> inkedRows(const PixelBox& part, int tolerance) const;
+
     PixelBox box_;
     std::vector<Rgb> pixels_;
 };

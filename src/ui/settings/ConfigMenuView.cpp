@@ -127,6 +127,28 @@ Rgba accentColor(Gtk::Widget& widget) {
     return {0.2, 0.45, 0.9, 1};
 }
 
+double luminance(const Rgba& c) {
+    auto linear = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(c.red) + 0.7152 * linear(c.green) + 0.0722 * linear(c.blue);
+}
+
+// The accent as the ink of a control that is on. The theme's own accent (a deep blue in Adwaita's dark look) can
+// nearly vanish on the accent's wash over the panel, so it is moved toward white in the dark look, toward black
+// in the light one, until it reads at 4.5:1 there.
+Rgba accentInk(const Rgba& accent, bool dark) {
+    const double shade = (dark ? 40 : 236) / 255.0;
+    auto washed = [&](double c) { return c * 0.22 + shade * 0.78; };
+    const double ground = luminance({washed(accent.red), washed(accent.green), washed(accent.blue), 1});
+    const double toward = dark ? 1 : 0;
+    for (double t = 0; t < 1; t += 0.05) {
+        auto mix = [&](double c) { return c + (toward - c) * t; };
+        const Rgba ink{mix(accent.red), mix(accent.green), mix(accent.blue), 1};
+        const double l = luminance(ink);
+        if ((std::max(l, ground) + 0.05) / (std::min(l, ground) + 0.05) >= 4.5) return ink;
+    }
+    return {toward, toward, toward, 1};
+}
+
 // A switch: its glyph above its title, the title smaller than a button's so four fit in a row.
 void setUpSwitch(FlatButton& button, const std::string& title, SwitchGlyph glyph) {
     button.set_size_request(switchWidth, switchHeight);
@@ -250,7 +272,8 @@ void ConfigMenuView::setup(const std::string& workspaceID) {
 
     const bool dark = isDarkTheme();
     const Rgba theme = dark ? Rgba::white() : Rgba::black();
-    const Rgba accent = accentColor(*this);
+    const Rgba accentWash = accentColor(*this);
+    const Rgba accent = accentInk(accentWash, dark);
     const Rgba off{theme.red, theme.green, theme.blue, 0.08};
 
     using Action = std::function<ConfigMenuEffect()>;
@@ -313,7 +336,7 @@ void ConfigMenuView::setup(const std::string& workspaceID) {
 
     // A switch that is on sits on a wash of the accent colour.
     for (FlatButton* toggle : {&playSoundSwitch, &liveNotificationSwitch, &mobileModeSwitch, &autoRefreshSwitch})
-        toggle->setButtonActiveColor({accent.red, accent.green, accent.blue, 0.22});
+        toggle->setButtonActiveColor({accentWash.red, accentWash.green, accentWash.blue, 0.22});
     offloadPadButton.setIconOnImage(switchImage(true, dark));
     offloadPadButton.setIconOffImage(switchImage(false, dark));
     offloadPadButton.setOn(state.awake);

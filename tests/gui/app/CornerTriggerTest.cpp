@@ -64,8 +64,7 @@ std::set<Window> ids(const std::vector<Popup>& list) {
 TEST(CornerTrigger, ChoosingCornerMovesTheTriggerToTheCornerAtOnce) {
     ProgramUnderTest app;
     ASSERT_TRUE(app.started());
-    ASSERT_TRUE(runUntil([] { return storedMainState() == 0; }, 30));
-    const auto placed = waitForMainPadOnScreen();
+    const auto placed = waitForMainPadSlidIn();
     ASSERT_TRUE(placed);
     const ScreenRect pad = *placed;
     const bool padOnLeft = (storedInt("mainPosition") & 1) != 0;

@@ -4,6 +4,7 @@
 #include "gui/app/StoredWorkspaces.hpp"
 #include "recipes/RecipeStore.hpp"
 #include "support/BusPeer.hpp"
+#include "support/FakeColourSchemePortal.hpp"
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoop.hpp"
 #include "support/ProgramUnderTest.hpp"
@@ -191,33 +192,8 @@ TEST(DesktopChangesApp, WakeAsksForAnUpdateAndTheRecipeListAgain) {
         20));
 }
 
-class FakePortal final : public BusPeer {
-  public:
-    ~FakePortal() override { stop(); }
-    bool start() {
-        exportObject("/org/freedesktop/portal/desktop", R"(<node>
-          <interface name="org.freedesktop.portal.Settings">
-            <method name="Read"><arg type="s" direction="in"/><arg type="s" direction="in"/>
-              <arg type="v" direction="out"/></method>
-            <signal name="SettingChanged"><arg type="s"/><arg type="s"/><arg type="v"/></signal>
-          </interface></node>)");
-        return ownName("org.freedesktop.portal.Desktop");
-    }
-    void announceDark() {
-        emitSignal("", "/org/freedesktop/portal/desktop", "org.freedesktop.portal.Settings", "SettingChanged",
-                   g_variant_new("(ssv)", "org.freedesktop.appearance", "color-scheme", g_variant_new_uint32(1)));
-    }
-
-  protected:
-    // Light at start-up.
-    GVariant* onCall(const std::string&, const std::string&, const std::string& method, GVariant*) override {
-        if (method != "Read") return nullptr;
-        return g_variant_new("(v)", g_variant_new_variant(g_variant_new_uint32(2)));
-    }
-};
-
 TEST(DesktopChangesApp, ADarkSchemeFromThePortalTurnsThePadBackgroundDark) {
-    FakePortal portal;
+    FakeColourSchemePortal portal(2); // light at start-up
     ASSERT_TRUE(portal.start());
     ProgramUnderTest app;
     ASSERT_TRUE(app.started());
@@ -232,7 +208,7 @@ TEST(DesktopChangesApp, ADarkSchemeFromThePortalTurnsThePadBackgroundDark) {
     };
     EXPECT_TRUE(runUntil(
         [&] {
-            portal.announceDark();
+            portal.announce(1);
             return runUntil(dark, 1);
         },
         20));

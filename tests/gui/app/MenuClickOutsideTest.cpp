@@ -30,8 +30,7 @@ struct MenuClickOutside : testing::TestWithParam<Opener> {};
 TEST_P(MenuClickOutside, TheClickThatClosesTheMenuLeavesThePadsIn) {
     ProgramUnderTest app;
     ASSERT_TRUE(app.started());
-    ASSERT_TRUE(runUntil([] { return storedMainState() == 0; }, 30));
-    const auto placed = waitForMainPadOnScreen();
+    const auto placed = waitForMainPadSlidIn();
     ASSERT_TRUE(placed);
     const ScreenRect pad = *placed;
     runFor(2.0); // the sidebar is drawn and the show's pause is over

@@ -2,7 +2,7 @@
 // menu's window lands against the pointer, as X reports it, and whether it wears the light or the dark look
 // that a desktop portal on the test's bus announces.
 #include "gui/app/StoredWorkspaces.hpp"
-#include "support/BusPeer.hpp"
+#include "support/FakeColourSchemePortal.hpp"
 #include "support/MainLoop.hpp"
 #include "support/ProgramUnderTest.hpp"
 #include "support/Screenshot.hpp"
@@ -47,31 +47,6 @@ Spot sideStrip() {
     return std::pair{pad->x + 12, pad->y + pad->height / 2};
 }
 
-// Answers the start-up question for the colour scheme: 1 dark, 2 light.
-class FakePortal final : public BusPeer {
-  public:
-    explicit FakePortal(std::uint32_t scheme) : scheme_(scheme) {}
-    ~FakePortal() override { stop(); }
-    bool start() {
-        exportObject("/org/freedesktop/portal/desktop", R"(<node>
-          <interface name="org.freedesktop.portal.Settings">
-            <method name="Read"><arg type="s" direction="in"/><arg type="s" direction="in"/>
-              <arg type="v" direction="out"/></method>
-            <signal name="SettingChanged"><arg type="s"/><arg type="s"/><arg type="v"/></signal>
-          </interface></node>)");
-        return ownName("org.freedesktop.portal.Desktop");
-    }
-
-  protected:
-    GVariant* onCall(const std::string&, const std::string&, const std::string& method, GVariant*) override {
-        if (method != "Read") return nullptr;
-        return g_variant_new("(v)", g_variant_new_variant(g_variant_new_uint32(scheme_)));
-    }
-
-  private:
-    std::uint32_t scheme_;
-};
-
 struct Case {
     std::string name;
     std::function<Spot()> spot;
@@ -92,7 +67,7 @@ class MenuPlacementApp : public testing::TestWithParam<Case> {
 
 TEST_P(MenuPlacementApp, TheMenuOpensAtItsOffsetFromThePointerInTheDesktopsLook) {
     const Case& c = GetParam();
-    FakePortal portal(c.dark ? 1 : 2);
+    FakeColourSchemePortal portal(c.dark ? 1 : 2);
     ASSERT_TRUE(portal.start());
     writeStoredDocument("indexPagePrefs", json{{"searchEngine", "google"},
                                                {"suggestionOn", false},

@@ -65,8 +65,7 @@ class PadKeysApp : public testing::Test {
         });
         app.emplace();
         ASSERT_TRUE(app->started());
-        ASSERT_TRUE(runUntil([] { return storedMainState() == 0; }, 30));
-        const auto placed = waitForMainPadOnScreen();
+        const auto placed = waitForMainPadSlidIn();
         ASSERT_TRUE(placed);
         pad = *placed;
         ASSERT_TRUE(runUntil([this] { return web.hits("/page") > 0; }, 60));

@@ -39,8 +39,7 @@ TEST(PdfPadApp, ALocalPdfWorkspaceShowsItsPageInThePad) {
 
     ProgramUnderTest app;
     ASSERT_TRUE(app.started());
-    ASSERT_TRUE(runUntil([] { return storedMainState() == 0; }, 30));
-    const auto placed = waitForMainPadOnScreen();
+    const auto placed = waitForMainPadSlidIn();
     ASSERT_TRUE(placed);
     const ScreenRect pad = *placed;
     auto count = [&](Rgb colour) {

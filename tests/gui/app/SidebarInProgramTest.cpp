@@ -29,8 +29,7 @@ TEST(SidebarInProgram, SlidingInFromACornerKeepsTheFullColumn) {
 
     ProgramUnderTest app;
     ASSERT_TRUE(app.started());
-    ASSERT_TRUE(runUntil([] { return storedMainState() == 0; }, 30));
-    const auto placed = waitForMainPadOnScreen();
+    const auto placed = waitForMainPadSlidIn();
     ASSERT_TRUE(placed);
     const ScreenRect pad = *placed;
     // The index page is drawn: light where the page is, right of the strip.
@@ -105,8 +104,7 @@ TEST(SidebarInProgram, APagesIconIsItsWorkspacesPictureAndFollowsItsChanges) {
 
     ProgramUnderTest app;
     ASSERT_TRUE(app.started());
-    ASSERT_TRUE(runUntil([] { return storedMainState() == 0; }, 30));
-    const auto placed = waitForMainPadOnScreen();
+    const auto placed = waitForMainPadSlidIn();
     ASSERT_TRUE(placed);
     const ScreenRect pad = *placed;
     // The icon is drawn 18 points square inside its 30-point tile.

@@ -72,4 +72,9 @@ std::optional<ScreenRect> waitForMainPadOnScreen(double seconds) {
     return storedMainPadOnScreen();
 }
 
+std::optional<ScreenRect> waitForMainPadSlidIn(double seconds) {
+    if (!runUntil([] { return storedMainState() == 0; }, seconds)) return std::nullopt;
+    return waitForMainPadOnScreen(seconds);
+}
+
 } // namespace tav::test

@@ -35,5 +35,7 @@ std::optional<ScreenRect> storedMainPadOnScreen(int screenHeight = 800);
 // Waits until the stored main frame lies wholly on the 1280 x 800 test screen (it is first stored where the
 // pad waits out of sight) and answers it.
 std::optional<ScreenRect> waitForMainPadOnScreen(double seconds = 30);
+// Waits until the main pad is stored as slid in and its frame lies on the screen, and answers the frame.
+std::optional<ScreenRect> waitForMainPadSlidIn(double seconds = 30);
 
 } // namespace tav::test

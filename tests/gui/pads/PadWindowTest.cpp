@@ -115,20 +115,10 @@ struct PadRig {
     Pad& window() { return surface->window(); }
     bool settled() { return !controller->animating; }
     bool mappedAt(const XRect& r) { return window().get_mapped() && xGeometry(window()) == r; }
-    // The window manager reparents a new window, and its position reads wrong for a moment: wait until
-    // the geometry has held for a while.
+    // The window manager reparents a new window, and its position reads wrong until it has taken the window
+    // in: wait for that, then for the place.
     bool settlesAt(const XRect& r, double seconds = 5) {
-        gint64 since = 0;
-        return runUntil(
-            [&] {
-                if (!mappedAt(r)) {
-                    since = 0;
-                    return false;
-                }
-                if (!since) since = g_get_monotonic_time();
-                return g_get_monotonic_time() - since > 250000;
-            },
-            seconds);
+        return runUntil([&] { return managed(window()) && mappedAt(r); }, seconds);
     }
 };
 

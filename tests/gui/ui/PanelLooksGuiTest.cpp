@@ -1,7 +1,8 @@
 // The panels with controls, built as the program builds them and shown under Xvfb and openbox in the light and
-// the dark look on a normal and a doubled screen, then looked at: every button leaves ink inside its own
-// rectangle, each switch of the settings panel draws differently on and off, and a favourite that is refused
-// keeps its panel open with the reason. Each look is written under the build folder ("screenshots").
+// the dark look on a normal and a doubled screen, then looked at: every button, label and image leaves ink inside
+// its own rectangle, a rounded panel draws nothing outside its rounded corners, each switch of the settings panel
+// draws differently on and off and legibly while on, and a favourite that is refused keeps its panel open with
+// the reason. Each look is written under the build folder ("screenshots").
 #include "controls/ThemeHelper.hpp"
 #include "controls/buttons/LayeredButton.hpp"
 #include "platform/Resources.hpp"
@@ -12,9 +13,13 @@
 #include "support/DrawnLook.hpp"
 #include "support/MainLoop.hpp"
 #include "support/XTestDriver.hpp"
+#include "ui/AboutPanel.hpp"
 #include "ui/panels/AddRecipeWindowController.hpp"
+#include "ui/panels/InfoTextWindow.hpp"
+#include "ui/panels/InfoTextWindowController.hpp"
 #include "ui/panels/PopupConfirmWindow.hpp"
 #include "ui/panels/PopupConfirmWindowController.hpp"
+#include "ui/panels/ShortcutRecorder.hpp"
 #include "ui/panels/ShortcutWindow.hpp"
 #include "ui/panels/ShortcutWindowController.hpp"
 #include "ui/panels/UserAgentWindow.hpp"
@@ -27,7 +32,11 @@
 #include <gtest/gtest.h>
 
 #include <gdk/gdkx.h>
+#include <gtkmm/aboutdialog.h>
+#include <gtkmm/image.h>
+#include <gtkmm/label.h>
 #include <gtkmm/settings.h>
+#include <gtkmm/textview.h>
 
 #include <memory>
 #include <string>
@@ -102,20 +111,44 @@ class NoAnswers final : public PermissionAnswers {
     void answerMediaPermission(bool, const std::string&, const std::string&, Reply) override {}
 };
 
-void collectButtons(Gtk::Widget& widget, std::vector<LayeredButton*>& buttons) {
-    if (auto* button = dynamic_cast<LayeredButton*>(&widget)) {
-        if (button->get_is_drawable()) buttons.push_back(button);
-        return;
-    }
-    if (auto* container = dynamic_cast<Gtk::Container*>(&widget))
-        for (Gtk::Widget* child : container->get_children())
-            collectButtons(*child, buttons);
-}
-
 std::string nameOf(const LayeredButton& button) {
     if (!button.title().empty()) return "\"" + button.title() + "\"";
     const std::string tip = const_cast<LayeredButton&>(button).get_tooltip_text();
     return tip.empty() ? "an image button" : "the button \"" + tip + "\"";
+}
+
+// A shown control that has something to draw: a button with a title or an image, a label with text, an image,
+// a text view with text. Its name says which, for a failure.
+struct Control {
+    Gtk::Widget* widget;
+    std::string name;
+};
+
+void collectControls(Gtk::Widget& widget, std::vector<Control>& controls) {
+    if (!widget.get_is_drawable()) return;
+    if (auto* button = dynamic_cast<LayeredButton*>(&widget)) {
+        if (!button->title().empty() || button->image()) controls.push_back({button, nameOf(*button)});
+        return;
+    }
+    if (auto* recorder = dynamic_cast<ShortcutRecorder*>(&widget)) {
+        controls.push_back({recorder, "the shortcut recorder"});
+        return;
+    }
+    if (auto* label = dynamic_cast<Gtk::Label*>(&widget)) {
+        if (!label->get_text().empty()) controls.push_back({label, "the label \"" + label->get_text() + "\""});
+        return;
+    }
+    if (auto* image = dynamic_cast<Gtk::Image*>(&widget)) {
+        if (image->get_storage_type() != Gtk::IMAGE_EMPTY) controls.push_back({image, "an image"});
+        return;
+    }
+    if (auto* text = dynamic_cast<Gtk::TextView*>(&widget)) {
+        if (text->get_buffer()->size() > 0) controls.push_back({text, "the text"});
+        return;
+    }
+    if (auto* container = dynamic_cast<Gtk::Container*>(&widget))
+        for (Gtk::Widget* child : container->get_children())
+            collectControls(*child, controls);
 }
 
 class PanelLooks : public testing::TestWithParam<Look> {
@@ -176,18 +209,20 @@ class PanelLooks : public testing::TestWithParam<Look> {
 
     std::string shotName(const std::string& what) const { return what + "-" + GetParam().name; }
 
-    // Every button of the window leaves ink in its own rectangle: its title or its image is drawn.
-    void expectEveryButtonDrawn(Gtk::Window& window, const std::string& what) {
+    // Every control of the window leaves ink in its own rectangle: its title, text or image is drawn. A rounded
+    // panel (`radius` in points) draws nothing outside its rounded corners.
+    void expectEveryControlDrawn(Gtk::Window& window, const std::string& what, double radius = 0) {
         const DrawnLook look = settled(window);
         const std::string path = look.save(shotName(what));
-        std::vector<LayeredButton*> buttons;
-        collectButtons(window, buttons);
-        ASSERT_FALSE(buttons.empty());
-        for (LayeredButton* button : buttons) {
-            if (button->title().empty() && !button->image()) continue; // nothing to draw by design
-            EXPECT_GE(look.ink(boxOf(*button)), 6 * scale() * scale())
-                << what << ": " << nameOf(*button) << " draws nothing; see " << path;
-        }
+        std::vector<Control> controls;
+        collectControls(window, controls);
+        ASSERT_FALSE(controls.empty());
+        for (const Control& control : controls)
+            EXPECT_GE(look.ink(boxOf(*control.widget)), 6 * scale() * scale())
+                << what << ": " << control.name << " draws nothing; see " << path;
+        if (radius > 0)
+            EXPECT_EQ(look.outsideRoundedCorners(boxOf(window), int(radius * scale()), kDesktop), 0)
+                << what << " draws outside its rounded shape; see " << path;
     }
 
     void clickOn(Gtk::Widget& widget) {
@@ -205,7 +240,7 @@ TEST_P(PanelLooks, TheSettingsPanelDrawsEveryControlAndEachSwitchOnAndOff) {
     ConfigMenuWindow& window = *owned;
     ConfigMenuController panel(std::move(owned));
     panel.show("W", {}, ScreenSpace::shared().fromGdk(Point{200, 150}));
-    expectEveryButtonDrawn(window, "settings-panel");
+    expectEveryControlDrawn(window, "settings-panel", ConfigMenuWindow::cornerRadius);
 
     ConfigMenuView& view = window.menuView();
     for (FlatButton* toggle :
@@ -218,6 +253,10 @@ TEST_P(PanelLooks, TheSettingsPanelDrawsEveryControlAndEachSwitchOnAndOff) {
         second.save(shotName("settings-panel-" + toggle->title() + (before ? "-off" : "-on")));
         EXPECT_GE(second.differing(first, boxOf(*toggle)), 20 * scale() * scale())
             << "the switch " << nameOf(*toggle) << " looks the same on and off";
+        // The glyph and title of a switch that is on stand out from its accent wash.
+        const DrawnLook& on = before ? first : second;
+        EXPECT_GE(on.inkContrast(boxOf(*toggle), 20 * scale() * scale()), 3.0)
+            << "the switch " << nameOf(*toggle) << " is hard to read while on";
     }
     EXPECT_TRUE(panel.menuShown()) << "the switches leave the panel open";
 }
@@ -227,7 +266,7 @@ TEST_P(PanelLooks, TheFavouritePanelDrawsItsSaveButton) {
     StoreFavourites actions(store);
     AddRecipeWindowController panel(store, actions);
     panel.show("mail.example");
-    expectEveryButtonDrawn(panel.window(), "favourite-panel");
+    expectEveryControlDrawn(panel.window(), "favourite-panel", AddRecipeWindow::kCornerRadius);
 }
 
 TEST_P(PanelLooks, AFavouriteTheStoreRefusesKeepsThePanelOpenAndSaysWhy) {
@@ -263,7 +302,7 @@ TEST_P(PanelLooks, TheUserAgentWindowDrawsUpdateAndCancel) {
         },
         [](const std::string&, const std::string&) {});
     controller.show("W", "Chrome");
-    expectEveryButtonDrawn(window, "user-agent-window");
+    expectEveryControlDrawn(window, "user-agent-window", UserAgentWindow::cornerRadius);
 }
 
 TEST_P(PanelLooks, TheShortcutWindowDrawsItsButtons) {
@@ -272,12 +311,7 @@ TEST_P(PanelLooks, TheShortcutWindowDrawsItsButtons) {
     ShortcutWindow& window = *owned;
     ShortcutWindowController controller(store, hotKeys, std::move(owned));
     controller.show("W");
-    std::vector<LayeredButton*> buttons;
-    collectButtons(window, buttons);
-    const DrawnLook look = settled(window);
-    look.save(shotName("shortcut-window"));
-    EXPECT_GE(look.ink(boxOf(window)), 50 * scale() * scale()) << "the window shows its recorder and texts";
-    if (!buttons.empty()) expectEveryButtonDrawn(window, "shortcut-window");
+    expectEveryControlDrawn(window, "shortcut-window", ShortcutWindow::cornerRadius);
 }
 
 TEST_P(PanelLooks, ThePermissionPromptDrawsAllowAndBlock) {
@@ -297,7 +331,22 @@ TEST_P(PanelLooks, ThePermissionPromptDrawsAllowAndBlock) {
         });
     controller.askLocationPermission("main", "https://mail.example", "Use your location", [](bool) {});
     ASSERT_NE(prompt, nullptr);
-    expectEveryButtonDrawn(prompt->window, "permission-prompt");
+    expectEveryControlDrawn(prompt->window, "permission-prompt", PopupConfirmWindow::kCornerRadius);
+}
+
+TEST_P(PanelLooks, TheInfoTextWindowDrawsItsText) {
+    InfoTextWindowController info(std::make_unique<InfoTextWindow>(resources::directory()));
+    info.show("Shortcuts", 350, 250);
+    ASSERT_TRUE(info.windowShown());
+    expectEveryControlDrawn(dynamic_cast<InfoTextWindow&>(info.window()), "info-text-window",
+                            InfoTextWindow::cornerRadius);
+}
+
+TEST_P(PanelLooks, TheAboutPanelDrawsItsNameVersionAndPicture) {
+    AboutPanel about(scheduler);
+    about.show();
+    ASSERT_NE(about.dialog(), nullptr);
+    expectEveryControlDrawn(*about.dialog(), "about-panel");
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, PanelLooks, everyLook(), lookCaseName);

@@ -23,6 +23,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+
 // After GoogleTest: Xlib's macros break its templates.
 #include <X11/Xlib.h>
 #include <X11/extensions/shape.h>
@@ -188,15 +191,21 @@ TEST_P(PanelShapeGui, CornersAreCutRoundWithoutACompositor) {
         h = panel.get_allocated_height();
         return !red(screenPixel(x + w / 2, y + 1)) && !red(screenPixel(x + w / 2, y + h / 2));
     };
+    const int in = int(c.radius / 2); // well inside each arc's corner square, outside the arc
+    auto corners = [&] { return std::array<std::pair<int, int>, 4>{{{1, 1}, {w - 2, 1}, {1, h - 2}, {w - 2, h - 2}}}; };
+    // The window below repaints what the cut uncovers when its expose arrives, later on a busy machine.
+    auto cornersShowBackdrop = [&] {
+        const auto points = corners();
+        return std::all_of(points.begin(), points.end(),
+                           [&](auto p) { return red(screenPixel(x + p.first, y + p.second)); });
+    };
     ASSERT_TRUE(runUntil(drawnAt, 10));
-    runFor(0.5);
+    ASSERT_TRUE(runUntil([&] { return drawnAt() && cornersShowBackdrop(); }, 10));
     ASSERT_TRUE(panel.get_mapped()) << "still shown";
-    ASSERT_TRUE(runUntil(drawnAt, 10));
     if (const char* dir = std::getenv("TAV_SCREENSHOT_DIR"))
         saveScreenshot(std::string(dir) + "/PanelShape-" + c.name + ".png");
 
-    const int in = int(c.radius / 2); // well inside each arc's corner square, outside the arc
-    for (auto [cx, cy] : {std::pair{1, 1}, {w - 2, 1}, {1, h - 2}, {w - 2, h - 2}}) {
+    for (auto [cx, cy] : corners()) {
         EXPECT_FALSE(shapeHolds(xid, cx, cy)) << "corner " << cx << "," << cy << " of " << w << "x" << h;
         EXPECT_TRUE(red(screenPixel(x + cx, y + cy))) << "corner " << cx << "," << cy << " shows the backdrop";
     }
