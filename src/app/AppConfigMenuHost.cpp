@@ -6,8 +6,8 @@
 #include "pads/PadController.hpp"
 #include "pads/PadHost.hpp"
 #include "state/DataStore.hpp"
-#include "ui/ShortcutWindowController.hpp"
-#include "ui/UserAgentWindowController.hpp"
+#include "ui/panels/ShortcutWindowController.hpp"
+#include "ui/panels/UserAgentWindowController.hpp"
 
 namespace tav {
 

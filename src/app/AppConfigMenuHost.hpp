@@ -1,7 +1,7 @@
 #pragma once
 // What the workspace settings panel, the workspace menu and the user-agent window ask of the program,
 // answered from the application controller, the live pad controllers and the other panels.
-#include "ui/ConfigMenuHost.hpp"
+#include "ui/settings/ConfigMenuHost.hpp"
 
 namespace tav {
 

@@ -1,7 +1,7 @@
 #pragma once
 // What the application menu asks, answered from the application controller, the parts around the pads
 // and the web engine's data.
-#include "ui/MenuActions.hpp"
+#include "ui/menus/MenuActions.hpp"
 
 #include <functional>
 

@@ -2,7 +2,7 @@
 
 #include "app/ClickOutsideMonitor.hpp"
 #include "controls/MenuPopup.hpp"
-#include "ui/MainMenu.hpp"
+#include "ui/menus/MainMenu.hpp"
 
 namespace tav {
 

@@ -4,7 +4,7 @@
 #include "app/AppMenuActions.hpp"
 #include "controls/MenuPlacement.hpp"
 #include "platform/LaunchAtLoginController.hpp"
-#include "ui/AppMenuModel.hpp"
+#include "ui/menus/AppMenuModel.hpp"
 
 #include <functional>
 

@@ -9,8 +9,8 @@
 #include "pads/GdkScreenSource.hpp"
 #include "pads/PadControllerMain.hpp"
 #include "platform/AppActivation.hpp"
-#include "ui/SidebarController.hpp"
-#include "ui/SliderMenuItem.hpp"
+#include "ui/menus/SliderMenuItem.hpp"
+#include "ui/sidebar/SidebarController.hpp"
 
 #include <glibmm/main.h>
 #include <gtkmm/menu.h>

@@ -2,7 +2,7 @@
 
 #include "app/Slides.hpp"
 #include "state/DataStore.hpp"
-#include "ui/PopupConfirmWindowController.hpp"
+#include "ui/panels/PopupConfirmWindowController.hpp"
 
 namespace tav {
 

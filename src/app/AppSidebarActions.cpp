@@ -2,7 +2,7 @@
 
 #include "app/AppController.hpp"
 #include "state/DataStore.hpp"
-#include "ui/ConfigMenuController.hpp"
+#include "ui/settings/ConfigMenuController.hpp"
 
 namespace tav {
 

@@ -1,7 +1,7 @@
 #pragma once
 // What the sidebar asks of the program, answered from the application controller, the live pad windows
 // and the menus.
-#include "ui/SidebarActions.hpp"
+#include "ui/sidebar/SidebarActions.hpp"
 
 #include <functional>
 

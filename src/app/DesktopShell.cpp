@@ -9,10 +9,10 @@
 #include "platform/X11TrackerWindows.hpp"
 #include "recipes/IconStore.hpp"
 #include "state/DataStore.hpp"
-#include "ui/NotificationsWindowController.hpp"
-#include "ui/SidebarController.hpp"
-#include "ui/SidebarIconGroupsView.hpp"
-#include "ui/SidebarIconView.hpp"
+#include "ui/notifications/NotificationsWindowController.hpp"
+#include "ui/sidebar/SidebarController.hpp"
+#include "ui/sidebar/SidebarIconGroupsView.hpp"
+#include "ui/sidebar/SidebarIconView.hpp"
 #include "web/stores/PadWebViewDataStores.hpp"
 
 #include <malloc.h>

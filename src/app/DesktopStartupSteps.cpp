@@ -12,7 +12,7 @@
 #include "platform/UserDefaults.hpp"
 #include "recipes/RecipeStore.hpp"
 #include "state/DataStore.hpp"
-#include "ui/SliderMenuItem.hpp"
+#include "ui/menus/SliderMenuItem.hpp"
 #include "web/stores/PadWebViewDataStores.hpp"
 
 #include <gtkmm/menu.h>

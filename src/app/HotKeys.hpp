@@ -3,7 +3,7 @@
 // workspace a key shows, slides in or out.
 #include "pads/PadKeyCommand.hpp"
 #include "platform/HotKeyService.hpp"
-#include "ui/ShortcutHotKeys.hpp"
+#include "ui/panels/ShortcutHotKeys.hpp"
 
 #include <cstdint>
 #include <map>

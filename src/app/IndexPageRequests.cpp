@@ -8,9 +8,9 @@
 #include "recipes/AvailableSearchEngines.hpp"
 #include "state/Consts.hpp"
 #include "state/DataStore.hpp"
-#include "ui/EditRecipeMenu.hpp"
 #include "ui/LocalFileChooser.hpp"
-#include "ui/SearchEngineMenu.hpp"
+#include "ui/menus/EditRecipeMenu.hpp"
+#include "ui/menus/SearchEngineMenu.hpp"
 
 namespace tav {
 

@@ -4,7 +4,7 @@
 #include "platform/Scheduler.hpp"
 #include "state/PadTriggerPlace.hpp"
 #include "state/WorkspacePrefs.hpp"
-#include "ui/PermissionAnswers.hpp"
+#include "ui/panels/PermissionAnswers.hpp"
 
 #include <map>
 #include <memory>

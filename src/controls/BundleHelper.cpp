@@ -8,19 +8,24 @@
 
 namespace tav {
 
+TopLevelObjects::TopLevelObjects(const std::vector<GObject*>& owned) {
+    for (GObject* o : owned)
+        objects_.push_back(GRef<GObject>::adopt(o));
+}
+
 TopLevelObjects& TopLevelObjects::operator=(TopLevelObjects&& other) noexcept {
     if (this != &other) {
-        for (GObject* o : objects_)
-            g_object_unref(o);
         objects_ = std::move(other.objects_);
         other.objects_.clear();
     }
     return *this;
 }
 
-TopLevelObjects::~TopLevelObjects() {
-    for (GObject* o : objects_)
-        g_object_unref(o);
+std::vector<GObject*> TopLevelObjects::objects() const {
+    std::vector<GObject*> objects;
+    for (const auto& o : objects_)
+        objects.push_back(o.get());
+    return objects;
 }
 
 BundleHelper& BundleHelper::shared() {
@@ -53,10 +58,10 @@ std::optional<std::vector<std::string>> topLevelObjectIds(const std::string& uiT
     parser.end_element = [](GMarkupParseContext*, const char*, gpointer data, GError**) {
         --static_cast<State*>(data)->depth;
     };
-    GMarkupParseContext* context = g_markup_parse_context_new(&parser, GMarkupParseFlags(0), &state, nullptr);
-    const bool ok = g_markup_parse_context_parse(context, uiText.data(), gssize(uiText.size()), nullptr) &&
-                    g_markup_parse_context_end_parse(context, nullptr);
-    g_markup_parse_context_free(context);
+    const GBox<GMarkupParseContext, g_markup_parse_context_free> context(
+        g_markup_parse_context_new(&parser, GMarkupParseFlags(0), &state, nullptr));
+    const bool ok = g_markup_parse_context_parse(context.get(), uiText.data(), gssize(uiText.size()), nullptr) &&
+                    g_markup_parse_context_end_parse(context.get(), nullptr);
     if (!ok) return std::nullopt;
     return state.ids;
 }
@@ -67,24 +72,23 @@ std::optional<TopLevelObjects> BundleHelper::loadInterface(const std::string& na
     gchar* text = nullptr;
     gsize length = 0;
     if (!g_file_get_contents(resourcePath("ui/" + name + ".ui").c_str(), &text, &length, nullptr)) return std::nullopt;
+    const GChars held(text);
     const std::string ui(text, length);
-    g_free(text);
     const auto ids = topLevelObjectIds(ui);
     if (!ids) return std::nullopt;
-    GtkBuilder* builder = gtk_builder_new();
-    GError* error = nullptr;
-    if (!gtk_builder_add_from_string(builder, ui.c_str(), gssize(ui.size()), &error)) {
+    const auto builder = GRef<GtkBuilder>::adopt(gtk_builder_new());
+    GError* failure = nullptr;
+    if (!gtk_builder_add_from_string(builder.get(), ui.c_str(), gssize(ui.size()), &failure)) {
+        const GErrorBox error(failure);
         log::warning("Interface file " + name + " did not load: " + (error ? error->message : ""));
-        g_clear_error(&error);
-        g_object_unref(builder);
         return std::nullopt;
     }
     std::vector<GObject*> objects;
-    for (const auto& id : *ids)
-        if (GObject* o = gtk_builder_get_object(builder, id.c_str())) objects.push_back(G_OBJECT(g_object_ref(o)));
     // The builder owns what has no parent; our references keep the objects past it.
-    g_object_unref(builder);
-    return TopLevelObjects(std::move(objects));
+    for (const auto& id : *ids)
+        if (GObject* o = gtk_builder_get_object(builder.get(), id.c_str()))
+            objects.push_back(G_OBJECT(g_object_ref(o)));
+    return TopLevelObjects(objects);
 }
 
 GObject* firstObjectOfType(const TopLevelObjects& objects, GType type) {

@@ -1,6 +1,8 @@
 #pragma once
 // Where the program's interface files and other resources are found, and the loading of a view from an
 // interface file by name: a registered C++ view builder, else "ui/<name>.ui" (GtkBuilder) in the resources.
+#include "platform/GOwned.hpp"
+
 #include <glib-object.h>
 
 #include <functional>
@@ -15,17 +17,17 @@ namespace tav {
 class TopLevelObjects {
   public:
     TopLevelObjects() = default;
-    explicit TopLevelObjects(std::vector<GObject*> owned) : objects_(std::move(owned)) {}
+    // Takes over one reference to each.
+    explicit TopLevelObjects(const std::vector<GObject*>& owned);
     TopLevelObjects(TopLevelObjects&& other) noexcept : objects_(std::move(other.objects_)) { other.objects_.clear(); }
     TopLevelObjects& operator=(TopLevelObjects&& other) noexcept;
     TopLevelObjects(const TopLevelObjects&) = delete;
     TopLevelObjects& operator=(const TopLevelObjects&) = delete;
-    ~TopLevelObjects();
 
-    const std::vector<GObject*>& objects() const { return objects_; }
+    std::vector<GObject*> objects() const;
 
   private:
-    std::vector<GObject*> objects_;
+    std::vector<GRef<GObject>> objects_;
 };
 
 class BundleHelper {

@@ -1,5 +1,7 @@
 #include "controls/DraggableRegion.hpp"
 
+#include "controls/ImageOperations.hpp"
+
 #include <gtkmm/window.h>
 
 #include <cmath>
@@ -134,13 +136,7 @@ void NSViewWithBackgroundColor::setCornerRadius(double radius) {
 bool NSViewWithBackgroundColor::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
     if (!background_) return false;
     const double w = get_allocated_width(), h = get_allocated_height();
-    const double r = std::min(cornerRadius_, std::min(w, h) / 2);
-    cr->begin_new_sub_path();
-    cr->arc(w - r, r, r, -M_PI / 2, 0);
-    cr->arc(w - r, h - r, r, 0, M_PI / 2);
-    cr->arc(r, h - r, r, M_PI / 2, M_PI);
-    cr->arc(r, r, r, M_PI, 3 * M_PI / 2);
-    cr->close_path();
+    roundedRectPath(cr, {0, 0, w, h}, cornerRadius_);
     cr->set_source_rgba(background_->red, background_->green, background_->blue, background_->alpha);
     cr->fill();
     return false;

@@ -1,6 +1,7 @@
 #include "controls/DraggingStackView.hpp"
 
 #include "controls/Animator.hpp"
+#include "platform/GOwned.hpp"
 
 #include <algorithm>
 #include <string>
@@ -29,9 +30,8 @@ DraggingStackView::DraggingStackView(Gtk::Orientation orientation) : Gtk::Box(or
     drag_->signal_drag_end().connect([this](double, double) {
         pressed_ = false;
         if (!session_) return;
-        GdkEvent* event = gtk_get_current_event();
-        finish(event);
-        if (event) gdk_event_free(event);
+        const GBox<GdkEvent, gdk_event_free> event(gtk_get_current_event());
+        finish(event.get());
     });
     // A broken grab or a cancelled sequence still ends the reorder: the real order has already changed.
     drag_->signal_cancel().connect([this](GdkEventSequence*) {

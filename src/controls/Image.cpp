@@ -1,5 +1,7 @@
 #include "controls/Image.hpp"
 
+#include "platform/GOwned.hpp"
+
 #include <cairomm/context.h>
 #include <gdk/gdk.h>
 
@@ -37,29 +39,23 @@ std::optional<Image> Image::fromPixbuf(GdkPixbuf* pixbuf) {
 }
 
 std::optional<Image> Image::fromFile(const std::string& path) {
-    GdkPixbuf* pixbuf = gdk_pixbuf_new_from_file(path.c_str(), nullptr);
+    const auto pixbuf = GRef<GdkPixbuf>::adopt(gdk_pixbuf_new_from_file(path.c_str(), nullptr));
     if (!pixbuf) return std::nullopt;
-    auto image = fromPixbuf(pixbuf);
-    g_object_unref(pixbuf);
+    auto image = fromPixbuf(pixbuf.get());
     if (!image) return image;
-    gchar* folder = g_path_get_dirname(path.c_str());
-    gchar* name = g_path_get_basename(path.c_str());
-    std::string stem = name;
+    const GChars folder(g_path_get_dirname(path.c_str()));
+    const GChars name(g_path_get_basename(path.c_str()));
+    std::string stem = name.get();
     if (const auto dot = stem.rfind('.'); dot != std::string::npos) stem.erase(dot);
-    gchar* twin = g_build_filename(folder, "src", (stem + ".svg").c_str(), nullptr);
-    const std::string svg = twin;
-    g_free(twin);
-    g_free(name);
-    g_free(folder);
+    const std::string svg = GChars(g_build_filename(folder.get(), "src", (stem + ".svg").c_str(), nullptr)).get();
     if (!g_file_test(svg.c_str(), G_FILE_TEST_IS_REGULAR)) return image;
     const Size size = image->size();
     image->source_ = std::make_shared<Source>();
     image->source_->render = [svg, size](int scale) -> Cairo::RefPtr<Cairo::ImageSurface> {
-        GdkPixbuf* sharp = gdk_pixbuf_new_from_file_at_scale(svg.c_str(), int(std::ceil(size.width * scale)),
-                                                             int(std::ceil(size.height * scale)), FALSE, nullptr);
+        const auto sharp = GRef<GdkPixbuf>::adopt(gdk_pixbuf_new_from_file_at_scale(
+            svg.c_str(), int(std::ceil(size.width * scale)), int(std::ceil(size.height * scale)), FALSE, nullptr));
         if (!sharp) return {};
-        auto drawn = fromPixbuf(sharp);
-        g_object_unref(sharp);
+        auto drawn = fromPixbuf(sharp.get());
         return drawn ? drawn->surface() : Cairo::RefPtr<Cairo::ImageSurface>();
     };
     return image;

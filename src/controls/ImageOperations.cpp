@@ -220,8 +220,8 @@ void roundedRectPath(const Cairo::RefPtr<Cairo::Context>& cr, const Rect& rect, 
     constexpr double pi = std::numbers::pi;
     auto r = [](std::optional<double> v) { return v && *v > 0 ? *v : 0.0; };
     const double tl = r(topLeft), tr = r(topRight), bl = r(bottomLeft), br = r(bottomRight);
+    // A new sub-path has no current point: the first arc or line starts it, and the close joins back to it.
     cr->begin_new_sub_path();
-    cr->move_to(rect.x + tl, rect.y);
     if (tr > 0)
         cr->arc(rect.maxX() - tr, rect.y + tr, tr, -pi / 2, 0);
     else
@@ -239,6 +239,15 @@ void roundedRectPath(const Cairo::RefPtr<Cairo::Context>& cr, const Rect& rect, 
     else
         cr->line_to(rect.x, rect.y);
     cr->close_path();
+}
+
+void roundedRectPath(const Cairo::RefPtr<Cairo::Context>& cr, const Rect& rect, double radius) {
+    const double r = std::clamp(radius, 0.0, std::max(0.0, std::min(rect.width, rect.height) / 2));
+    if (r <= 0) {
+        cr->rectangle(rect.x, rect.y, rect.width, rect.height);
+        return;
+    }
+    roundedRectPath(cr, rect, r, r, r, r);
 }
 
 void paintRoundedMaskedPanel(const Cairo::RefPtr<Cairo::Context>& cr, const Rect& rect, double radius, bool dark) {

@@ -41,10 +41,12 @@ cairo_region_t* roundedMaskRegion(double radius, int width, int height);
 // a reference of its own, so each group popped through it stays alive, an X pixmap behind it on screen.
 Cairo::RefPtr<Cairo::Pattern> popGroup(const Cairo::RefPtr<Cairo::Context>& cr);
 
-// A closed rectangle path in cairo coordinates (y down), starting on the top edge next to the top-left corner
-// and running clockwise. An absent or zero radius gives a square corner.
+// A closed rectangle path in cairo coordinates (y down), running clockwise from the top-right corner. An
+// absent or zero radius gives a square corner.
 void roundedRectPath(const Cairo::RefPtr<Cairo::Context>& cr, const Rect& rect, std::optional<double> topLeft,
                      std::optional<double> topRight, std::optional<double> bottomLeft,
                      std::optional<double> bottomRight);
+// Every corner with the radius, kept within half the shorter side; no radius gives the plain rectangle.
+void roundedRectPath(const Cairo::RefPtr<Cairo::Context>& cr, const Rect& rect, double radius);
 
 } // namespace tav

@@ -1,6 +1,7 @@
 #include "controls/MenuPopup.hpp"
 
 #include "controls/ThemeHelper.hpp"
+#include "platform/GOwned.hpp"
 #include "platform/Log.hpp"
 
 #include <glibmm/main.h>
@@ -14,6 +15,8 @@
 namespace tav {
 
 namespace {
+
+using EventHolder = GBox<GdkEvent, gdk_event_free>;
 
 int live = 0;
 
@@ -108,12 +111,11 @@ bool MenuPopup::popUp(std::shared_ptr<Gtk::Menu> menu, MenuPlacement placement, 
     // A popdown() in code hides the menu without deactivating it.
     showing->hide = m.signal_hide().connect([showing] { finish(showing); });
 
-    GdkEvent* trigger = gtk_get_current_event();
-    if (trigger && trigger->type != GDK_BUTTON_PRESS && trigger->type != GDK_BUTTON_RELEASE &&
-        trigger->type != GDK_KEY_PRESS && trigger->type != GDK_KEY_RELEASE) {
-        gdk_event_free(trigger);
-        trigger = nullptr;
-    }
+    EventHolder current(gtk_get_current_event());
+    if (current && current->type != GDK_BUTTON_PRESS && current->type != GDK_BUTTON_RELEASE &&
+        current->type != GDK_KEY_PRESS && current->type != GDK_KEY_RELEASE)
+        current.reset();
+    GdkEvent* trigger = current.get();
     GdkDevice* pointer = pointerDevice();
     const Point place = placement.topLeft(pointerPosition(pointer));
     const int x = int(std::lround(place.x)), y = int(std::lround(place.y));
@@ -133,7 +135,8 @@ bool MenuPopup::popUp(std::shared_ptr<Gtk::Menu> menu, MenuPlacement placement, 
         showing->anchor->set_app_paintable(true);
         showing->anchor->move(x, y);
         showing->anchor->show();
-        GdkEvent* made = gdk_event_new(GDK_BUTTON_PRESS);
+        const EventHolder held(gdk_event_new(GDK_BUTTON_PRESS));
+        GdkEvent* made = held.get();
         made->button.window = GDK_WINDOW(g_object_ref(showing->anchor->get_window()->gobj()));
         made->button.time = GDK_CURRENT_TIME;
         made->button.button = GDK_BUTTON_PRIMARY;
@@ -141,9 +144,7 @@ bool MenuPopup::popUp(std::shared_ptr<Gtk::Menu> menu, MenuPlacement placement, 
         made->button.y_root = y;
         if (pointer) gdk_event_set_device(made, pointer);
         m.popup_at_widget(showing->anchor.get(), Gdk::GRAVITY_NORTH_WEST, Gdk::GRAVITY_NORTH_WEST, made);
-        gdk_event_free(made);
     }
-    if (trigger) gdk_event_free(trigger);
     if (!m.get_visible()) {
         log::warning("Menu could not be shown");
         finish(showing);

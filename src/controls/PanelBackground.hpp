@@ -1,12 +1,15 @@
 #pragma once
-// The translucent rounded fill of the small panels (shortcut and info windows) in the theme's shade. With a
-// compositor the corners are clear; without one the window is opaque and square, as nothing could show
-// through anyway.
+// The fills of the small panels in the theme's shade, on a cleared background.
 #include <cairomm/context.h>
 
 namespace tav {
 
+// Translucent and rounded with a compositor, so the corners are clear; without one opaque and square, as
+// nothing could show through anyway.
 void paintPanelBackground(const Cairo::RefPtr<Cairo::Context>& cr, double width, double height, double cornerRadius,
                           bool composited, bool dark);
+// Rounded at 92 % on any screen.
+void paintRoundedPanel(const Cairo::RefPtr<Cairo::Context>& cr, double width, double height, double cornerRadius,
+                       bool dark);
 
 } // namespace tav

@@ -1,6 +1,7 @@
 #include "controls/RoundedWindowShape.hpp"
 
 #include "controls/ImageOperations.hpp"
+#include "platform/GOwned.hpp"
 
 #include <sigc++/adaptors/track_obj.h>
 
@@ -14,9 +15,9 @@ void applyShape(Gtk::Window& window, double radius) {
         gtk_widget_shape_combine_region(GTK_WIDGET(window.gobj()), nullptr);
         return;
     }
-    cairo_region_t* region = roundedMaskRegion(radius, window.get_allocated_width(), window.get_allocated_height());
-    gtk_widget_shape_combine_region(GTK_WIDGET(window.gobj()), region);
-    cairo_region_destroy(region);
+    const GBox<cairo_region_t, cairo_region_destroy> region(
+        roundedMaskRegion(radius, window.get_allocated_width(), window.get_allocated_height()));
+    gtk_widget_shape_combine_region(GTK_WIDGET(window.gobj()), region.get());
 }
 
 } // namespace

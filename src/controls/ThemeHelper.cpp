@@ -1,5 +1,7 @@
 #include "controls/ThemeHelper.hpp"
 
+#include "platform/GOwned.hpp"
+
 #include <gio/gio.h>
 #include <gtk/gtk.h>
 
@@ -28,10 +30,12 @@ constexpr const char* portalName = "org.freedesktop.portal.Desktop";
 constexpr const char* portalPath = "/org/freedesktop/portal/desktop";
 constexpr const char* settingsInterface = "org.freedesktop.portal.Settings";
 
-GDBusConnection* sessionBus() {
+using VariantBox = GBox<GVariant, g_variant_unref>;
+
+GRef<GDBusConnection> sessionBus() {
     // Without a session bus address GLib would autolaunch one through X11; treat that as no portal.
     if (!g_getenv("DBUS_SESSION_BUS_ADDRESS")) return nullptr;
-    return g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    return GRef<GDBusConnection>::adopt(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr));
 }
 
 class DesktopThemeSource final : public ThemeSource {
@@ -55,32 +59,23 @@ class DesktopThemeSource final : public ThemeSource {
 
   private:
     static std::optional<std::uint32_t> readPortalColorScheme() {
-        GDBusConnection* bus = sessionBus();
+        const auto bus = sessionBus();
         if (!bus) return std::nullopt;
-        GError* error = nullptr;
-        // Read, not ReadOne: older portals answer ReadOne with UnknownMethod. Bounded, it runs rarely.
-        GVariant* reply =
-            g_dbus_connection_call_sync(bus, portalName, portalPath, settingsInterface, "Read",
+        // Read, not ReadOne: older portals answer ReadOne with UnknownMethod. Bounded, it runs rarely. A failed
+        // call is no portal: its error is not read.
+        const VariantBox reply(
+            g_dbus_connection_call_sync(bus.get(), portalName, portalPath, settingsInterface, "Read",
                                         g_variant_new("(ss)", "org.freedesktop.appearance", "color-scheme"),
-                                        G_VARIANT_TYPE("(v)"), G_DBUS_CALL_FLAGS_NONE, 500, nullptr, &error);
-        g_object_unref(bus);
-        if (!reply) {
-            g_clear_error(&error);
-            return std::nullopt;
-        }
-        GVariant* value = nullptr;
-        g_variant_get(reply, "(v)", &value);
-        g_variant_unref(reply);
+                                        G_VARIANT_TYPE("(v)"), G_DBUS_CALL_FLAGS_NONE, 500, nullptr, nullptr));
+        if (!reply) return std::nullopt;
+        GVariant* wrapped = nullptr;
+        g_variant_get(reply.get(), "(v)", &wrapped);
+        VariantBox value(wrapped);
         // The value arrives wrapped twice (<<uint32 1>>) from some portal versions.
-        while (value && g_variant_is_of_type(value, G_VARIANT_TYPE_VARIANT)) {
-            GVariant* inner = g_variant_get_variant(value);
-            g_variant_unref(value);
-            value = inner;
-        }
-        std::optional<std::uint32_t> scheme;
-        if (value && g_variant_is_of_type(value, G_VARIANT_TYPE_UINT32)) scheme = g_variant_get_uint32(value);
-        if (value) g_variant_unref(value);
-        return scheme;
+        while (value && g_variant_is_of_type(value.get(), G_VARIANT_TYPE_VARIANT))
+            value.reset(g_variant_get_variant(value.get()));
+        if (value && g_variant_is_of_type(value.get(), G_VARIANT_TYPE_UINT32)) return g_variant_get_uint32(value.get());
+        return std::nullopt;
     }
 
     std::optional<std::optional<std::uint32_t>> read_;

@@ -30,30 +30,11 @@ void setWindowFrameNow(GtkWindow* window, const Rect& frame) {
     setWindowFrame(window, frame);
 }
 
-AnimationHandle animateWindowAlpha(GtkWindow* window, double alpha, double duration, const TimingFunction& timing,
-                                   Animator::Completion completion) {
-    return Animator::shared().animate(
-        window, alphaKey, {gtk_widget_get_opacity(GTK_WIDGET(window))}, {alpha}, duration, timing,
-        [window](const AnimationValue& v) { gtk_widget_set_opacity(GTK_WIDGET(window), v[0]); }, std::move(completion));
-}
-
 void setWindowAlpha(GtkWindow* window, double alpha) {
     // The caller takes the alpha over: a fade-out's close step must not follow.
     cancelFadeOut(window);
     Animator::shared().stop(window, alphaKey);
     gtk_widget_set_opacity(GTK_WIDGET(window), alpha);
-}
-
-AnimationHandle animateColor(GtkWidget* widget, const std::string& property, const Rgba& from, const Rgba& to,
-                             double duration, const TimingFunction& timing, std::function<void(const Rgba&)> apply,
-                             Animator::Completion completion) {
-    return Animator::shared().animate(
-        widget, property, {from.red, from.green, from.blue, from.alpha}, {to.red, to.green, to.blue, to.alpha},
-        duration, timing,
-        [apply = std::move(apply)](const AnimationValue& v) {
-            if (apply) apply({v[0], v[1], v[2], v[3]});
-        },
-        std::move(completion));
 }
 
 } // namespace tav

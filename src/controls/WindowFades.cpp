@@ -1,6 +1,7 @@
 #include "controls/WindowFades.hpp"
 
 #include "controls/WindowGeometry.hpp"
+#include "platform/GOwned.hpp"
 
 #include <gtk/gtk.h>
 
@@ -105,9 +106,9 @@ class GtkFadableWindow final : public FadableWindow {
             window, "destroy", G_CALLBACK(+[](bool* destroyed) { *destroyed = true; }), destroyed_.get());
     }
     ~GtkFadableWindow() override {
-        if (GObject* object = static_cast<GObject*>(g_weak_ref_get(&ref_))) {
-            if (g_signal_handler_is_connected(object, destroyId_)) g_signal_handler_disconnect(object, destroyId_);
-            g_object_unref(object);
+        if (const auto object = GRef<GObject>::adopt(static_cast<GObject*>(g_weak_ref_get(&ref_)))) {
+            if (g_signal_handler_is_connected(object.get(), destroyId_))
+                g_signal_handler_disconnect(object.get(), destroyId_);
         }
         g_weak_ref_clear(&ref_);
     }
@@ -115,10 +116,7 @@ class GtkFadableWindow final : public FadableWindow {
     const void* animationTarget() const override { return window_; }
     bool exists() const override {
         if (*destroyed_) return false;
-        GObject* object = static_cast<GObject*>(g_weak_ref_get(const_cast<GWeakRef*>(&ref_)));
-        if (!object) return false;
-        g_object_unref(object);
-        return true;
+        return bool(GRef<GObject>::adopt(static_cast<GObject*>(g_weak_ref_get(const_cast<GWeakRef*>(&ref_)))));
     }
     double alpha() const override { return gtk_widget_get_opacity(GTK_WIDGET(window_)); }
     void setAlpha(double alpha) override { gtk_widget_set_opacity(GTK_WIDGET(window_), alpha); }

@@ -2,7 +2,7 @@
 // A sub pad's chrome on the pad window's background: the title bar lowest, the drag strip above it, then
 // the three buttons above the strip so they take their own clicks, and the (always hidden) badge dot. The
 // strip's drags and right clicks are read by the window's surface, which reports them through the chrome.
-#include "controls/FlatButton.hpp"
+#include "controls/buttons/FlatButton.hpp"
 #include "pads/Pad.hpp"
 #include "pads/PadChrome.hpp"
 #include "pads/PadChromeLayout.hpp"

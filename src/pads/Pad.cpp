@@ -1,5 +1,6 @@
 #include "pads/Pad.hpp"
 
+#include "controls/ImageOperations.hpp"
 #include "platform/AppActivation.hpp"
 
 #include <gdk/gdk.h>
@@ -147,7 +148,7 @@ void Pad::updateShape() {
             const int bw = std::max(1, int(bkgPlacement_.width)), bh = std::max(1, int(bkgPlacement_.height));
             auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_A1, bw, bh);
             auto cr = Cairo::Context::create(surface);
-            roundedRectPath(cr, 0, 0, bkgPlacement_.width, bkgPlacement_.height, padBkg_.radius());
+            roundedRectPath(cr, {0, 0, bkgPlacement_.width, bkgPlacement_.height}, padBkg_.radius());
             cr->fill();
             surface->flush();
             rounded_.reset(gdk_cairo_region_create_from_surface(surface->cobj()));

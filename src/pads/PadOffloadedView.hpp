@@ -2,7 +2,7 @@
 // What an offloaded pad shows instead of its page: nothing but a dimmed power button in the middle. A click
 // on it (either button) or Return wakes the pad's whole workspace; every content question gets an inert
 // answer.
-#include "controls/FlatButton.hpp"
+#include "controls/buttons/FlatButton.hpp"
 #include "pads/PagelessContent.hpp"
 
 #include <gtkmm/eventbox.h>

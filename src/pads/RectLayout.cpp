@@ -1,19 +1,11 @@
 #include "pads/RectLayout.hpp"
 
+#include "controls/ImageOperations.hpp"
+
 #include <algorithm>
 #include <cmath>
 
 namespace tav {
-
-void roundedRectPath(const Cairo::RefPtr<Cairo::Context>& cr, double x, double y, double w, double h, double r) {
-    r = std::max(0.0, std::min({r, w / 2, h / 2}));
-    cr->begin_new_sub_path();
-    cr->arc(x + w - r, y + r, r, -M_PI / 2, 0);
-    cr->arc(x + w - r, y + h - r, r, 0, M_PI / 2);
-    cr->arc(x + r, y + h - r, r, M_PI / 2, M_PI);
-    cr->arc(x + r, y + r, r, M_PI, 3 * M_PI / 2);
-    cr->close_path();
-}
 
 RectLayout::RectLayout() { set_has_window(false); }
 
@@ -84,7 +76,7 @@ void RectLayout::on_size_allocate(Gtk::Allocation& allocation) {
 bool RectLayout::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
     if (clipRadius_ > 0) {
         cr->save();
-        roundedRectPath(cr, 0, 0, get_allocated_width(), get_allocated_height(), clipRadius_);
+        roundedRectPath(cr, {0, 0, double(get_allocated_width()), double(get_allocated_height())}, clipRadius_);
         cr->clip();
     }
     for (auto& c : children_)

@@ -45,7 +45,4 @@ class RectLayout : public Gtk::Container {
     double clipRadius_ = 0;
 };
 
-// A rounded rectangle path on the context.
-void roundedRectPath(const Cairo::RefPtr<Cairo::Context>& cr, double x, double y, double w, double h, double r);
-
 } // namespace tav

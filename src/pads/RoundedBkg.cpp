@@ -1,5 +1,6 @@
 #include "pads/RoundedBkg.hpp"
 
+#include "controls/ImageOperations.hpp"
 #include "controls/ThemeHelper.hpp"
 
 namespace tav {
@@ -22,7 +23,7 @@ void RoundedBkg::setDark(bool dark) {
 bool RoundedBkg::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
     const PadTint t = dark_ ? kPadTintDark : kPadTintLight;
     cr->save();
-    roundedRectPath(cr, 0, 0, get_allocated_width(), get_allocated_height(), radius_);
+    roundedRectPath(cr, {0, 0, double(get_allocated_width()), double(get_allocated_height())}, radius_);
     cr->set_source_rgba(t.r, t.g, t.b, t.a);
     cr->fill();
     cr->restore();

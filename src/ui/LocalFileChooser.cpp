@@ -1,5 +1,6 @@
 #include "ui/LocalFileChooser.hpp"
 
+#include "platform/GOwned.hpp"
 #include "platform/Localization.hpp"
 
 #include <gio/gio.h>
@@ -36,12 +37,9 @@ std::string LocalFileChooser::caseInsensitiveGlob(const std::string& extension) 
 }
 
 std::string LocalFileChooser::domainIDForFile(const std::string& uri) {
-    GFile* file = g_file_new_for_uri(uri.c_str());
-    char* name = g_file_get_basename(file);
-    std::string domainID = "__LOCAL__" + std::string(name ? name : "");
-    g_free(name);
-    g_object_unref(file);
-    return domainID;
+    const auto file = GRef<GFile>::adopt(g_file_new_for_uri(uri.c_str()));
+    const GChars name(g_file_get_basename(file.get()));
+    return "__LOCAL__" + std::string(name ? name.get() : "");
 }
 
 void LocalFileChooser::open(Gtk::Window* parent, const std::vector<std::string>& extensions,

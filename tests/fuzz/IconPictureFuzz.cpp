@@ -5,7 +5,7 @@
 #include "controls/Image.hpp"
 #include "controls/ImageOperations.hpp"
 #include "recipes/IconFetcher.hpp"
-#include "ui/SidebarGeometry.hpp"
+#include "ui/sidebar/SidebarGeometry.hpp"
 
 #include <cstddef>
 #include <cstdint>

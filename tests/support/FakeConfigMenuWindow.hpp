@@ -1,6 +1,6 @@
 #pragma once
 // A settings panel window that records what its controller asks of it; its fade ends when the test says.
-#include "ui/ConfigMenuWindowView.hpp"
+#include "ui/settings/ConfigMenuWindowView.hpp"
 
 #include <functional>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 // Stand-ins for the controller, the spawner and the defaults, all writing into one call log so that tests can
 // check the order across them.
-#include "ui/MenuActions.hpp"
+#include "ui/menus/MenuActions.hpp"
 
 #include "platform/ProcessSpawner.hpp"
 #include "platform/UserDefaults.hpp"

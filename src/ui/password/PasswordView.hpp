@@ -1,7 +1,7 @@
 #pragma once
 // The user name and password prompt's content: two fields and a confirm button. Escape empties the field being
 // edited; Return never reaches the fields, and leaves the password field focused.
-#include "controls/FlatButton.hpp"
+#include "controls/buttons/FlatButton.hpp"
 #include "ui/FocusingTextField.hpp"
 #include "ui/password/FocusingSecureTextField.hpp"
 

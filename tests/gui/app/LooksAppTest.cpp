@@ -14,7 +14,7 @@
 #include "support/ProgramUnderTest.hpp"
 #include "support/ShownWindows.hpp"
 #include "support/XTestDriver.hpp"
-#include "ui/SidebarGeometry.hpp"
+#include "ui/sidebar/SidebarGeometry.hpp"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // the program's real part, and the page reports that once landed in empty bodies change the stored pad of a
 // live controller.
 #include "app/Program.hpp"
-#include "ui/ConfigMenuWindow.hpp"
-#include "ui/UserAgentWindow.hpp"
+#include "ui/panels/UserAgentWindow.hpp"
+#include "ui/settings/ConfigMenuWindow.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Flat buttons in a window under Xvfb and openbox, looked at on the screen: a title set without a font is
 // drawn, an image sized to fit is laid out again once the button has its size, and images are drawn from
 // pixels of the screen's scale factor, so a doubled screen shows them sharp.
-#include "controls/FlatButton.hpp"
+#include "controls/buttons/FlatButton.hpp"
 #include "platform/Resources.hpp"
 #include "support/DrawnLook.hpp"
 #include "support/MainLoop.hpp"

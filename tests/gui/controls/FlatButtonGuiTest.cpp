@@ -1,6 +1,6 @@
 // The flat button and the draggable region under Xvfb and openbox, driven by XTest.
 #include "controls/DraggableRegion.hpp"
-#include "controls/FlatButton.hpp"
+#include "controls/buttons/FlatButton.hpp"
 #include "support/MainLoop.hpp"
 #include "support/XTestDriver.hpp"
 

@@ -1,5 +1,5 @@
 // The info button in a real window under Xvfb: the drawn "?", clicks and hover driven by XTest.
-#include "controls/InfoButton.hpp"
+#include "controls/buttons/InfoButton.hpp"
 #include "support/MainLoop.hpp"
 #include "support/Screenshot.hpp"
 #include "support/XTestDriver.hpp"

@@ -1,5 +1,5 @@
 // The switch in a real window under Xvfb: XTest presses, the knob read back from the screen.
-#include "controls/NSSwitch.hpp"
+#include "controls/buttons/NSSwitch.hpp"
 #include "support/MainLoop.hpp"
 #include "support/Screenshot.hpp"
 #include "support/XTestDriver.hpp"

@@ -1,5 +1,5 @@
 // The pad button in a real window under Xvfb and openbox: XTest presses, a drag that moves the window.
-#include "controls/PadButton.hpp"
+#include "controls/buttons/PadButton.hpp"
 #include "support/MainLoop.hpp"
 #include "support/XTestDriver.hpp"
 

@@ -1,7 +1,7 @@
 // The live keymap read over xkbcommon-x11: key texts follow the server's layout, also after it changes.
 #include "platform/KeyboardLayout.hpp"
 #include "support/MainLoop.hpp"
-#include "ui/KeyCodeTransformer.hpp"
+#include "ui/menus/KeyCodeTransformer.hpp"
 
 #include <glib.h>
 #include <gtest/gtest.h>

@@ -16,9 +16,9 @@
 #include "support/Screenshot.hpp"
 #include "support/TempDir.hpp"
 #include "support/XTestDriver.hpp"
-#include "ui/MainMenu.hpp"
-#include "ui/SliderMenuItem.hpp"
-#include "ui/TriggerPlacementMenuView.hpp"
+#include "ui/menus/MainMenu.hpp"
+#include "ui/menus/SliderMenuItem.hpp"
+#include "ui/menus/TriggerPlacementMenuView.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 #include "platform/Resources.hpp"
 #include "support/MainLoop.hpp"
 #include "support/XTestDriver.hpp"
-#include "ui/InfoTextWindow.hpp"
-#include "ui/InfoTextWindowController.hpp"
+#include "ui/panels/InfoTextWindow.hpp"
+#include "ui/panels/InfoTextWindowController.hpp"
 
 #include <X11/keysym.h>
 #include <gtest/gtest.h>

@@ -8,8 +8,8 @@
 #include "support/FakeScheduler.hpp"
 #include "support/MainLoop.hpp"
 #include "support/XTestDriver.hpp"
-#include "ui/NotificationsWindow.hpp"
-#include "ui/NotificationsWindowController.hpp"
+#include "ui/notifications/NotificationsWindow.hpp"
+#include "ui/notifications/NotificationsWindowController.hpp"
 #include "unit/state/FakeRecipes.hpp"
 
 #include <gtest/gtest.h>

@@ -13,8 +13,8 @@
 #include "support/Screenshot.hpp"
 #include "support/TempDir.hpp"
 #include "support/XTestDriver.hpp"
-#include "ui/SidebarActions.hpp"
-#include "ui/SidebarController.hpp"
+#include "ui/sidebar/SidebarActions.hpp"
+#include "ui/sidebar/SidebarController.hpp"
 #include "unit/state/FakeRecipes.hpp"
 
 #include <gdk/gdk.h>

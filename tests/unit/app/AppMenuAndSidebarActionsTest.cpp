@@ -7,7 +7,7 @@
 #include "support/FakeConfigMenuWindow.hpp"
 #include "ui/AboutPanel.hpp"
 #include "ui/AlertPresenter.hpp"
-#include "ui/ConfigMenuController.hpp"
+#include "ui/settings/ConfigMenuController.hpp"
 #include "web/engine/WebPadServices.hpp"
 
 #include <gmock/gmock.h>

@@ -1,5 +1,5 @@
 // The flat button's layout, icon sizing, state colours and press rules.
-#include "controls/FlatButtonModel.hpp"
+#include "controls/buttons/FlatButtonModel.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The info button's geometry, popover decisions and colours, as plain values.
-#include "controls/InfoButtonModel.hpp"
+#include "controls/buttons/InfoButtonModel.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The pad button's layout, colour sets and press-and-drag rules, as plain values.
-#include "controls/PadButtonModel.hpp"
+#include "controls/buttons/PadButtonModel.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The switch's geometry per state and size, and its press rules, as plain values.
-#include "controls/SwitchModel.hpp"
+#include "controls/buttons/SwitchModel.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The favourite panel's placement and key decisions as pure functions, over tables of frames and key states.
-#include "ui/AddRecipePanelRules.hpp"
+#include "ui/panels/AddRecipePanelRules.hpp"
 
 #include "platform/ModifierFlags.hpp"
 

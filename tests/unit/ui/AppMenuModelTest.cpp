@@ -9,7 +9,7 @@
 #include "state/RecordJson.hpp"
 #include "support/FakeScheduler.hpp"
 #include "support/TempDir.hpp"
-#include "ui/AppMenuModel.hpp"
+#include "ui/menus/AppMenuModel.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The settings panel's showing and hiding over a fake window whose fade ends when the test says: the flags,
 // the one run of the opener's callback, the keep-open rule on losing the focus, and the panel's frame.
-#include "ui/ConfigMenuController.hpp"
+#include "ui/settings/ConfigMenuController.hpp"
 #include "platform/ModifierFlags.hpp"
 #include "support/FakeConfigMenuWindow.hpp"
 

@@ -2,7 +2,7 @@
 // shows for a workspace, what each action asks for, and which actions close the panel.
 #include "unit/ui/FakeConfigMenuHost.hpp"
 
-#include "ui/ConfigMenuModel.hpp"
+#include "ui/settings/ConfigMenuModel.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 
 #include "state/DataStore.hpp"
 #include "support/FakeScheduler.hpp"
-#include "ui/ConfigMenuHost.hpp"
+#include "ui/settings/ConfigMenuHost.hpp"
 
 #include <string>
 #include <vector>

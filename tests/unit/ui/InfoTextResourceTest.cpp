@@ -1,5 +1,5 @@
 // Which help-text file is read, from locale names and a temporary resource folder.
-#include "ui/InfoTextResource.hpp"
+#include "ui/panels/InfoTextResource.hpp"
 #include "support/TempDir.hpp"
 
 #include <gtest/gtest.h>

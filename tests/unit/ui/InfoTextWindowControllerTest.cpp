@@ -1,6 +1,6 @@
 // The info window's rules over a fake window: its frame on small and large screens, and that a request while
 // it is up or fading, and a second close, change nothing.
-#include "ui/InfoTextWindowController.hpp"
+#include "ui/panels/InfoTextWindowController.hpp"
 
 #include <gtest/gtest.h>
 

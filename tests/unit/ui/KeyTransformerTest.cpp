@@ -1,9 +1,9 @@
 // Menu key equivalents: Carbon masks to platform flags, and key codes to the text a menu shows, checked on
 // compiled keymaps so the layout's part and the fixed special keys can be told apart.
-#include "ui/KeyTransformer.hpp"
+#include "ui/menus/KeyTransformer.hpp"
 #include "platform/KeyboardLayout.hpp"
 #include "platform/ModifierFlags.hpp"
-#include "ui/KeyCodeTransformer.hpp"
+#include "ui/menus/KeyCodeTransformer.hpp"
 
 #include <glib.h>
 #include <gtest/gtest.h>

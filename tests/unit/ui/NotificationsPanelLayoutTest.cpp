@@ -1,5 +1,5 @@
 // The list panel's placement and card decisions as plain values, in fixed local times and frames.
-#include "ui/NotificationsPanelLayout.hpp"
+#include "ui/notifications/NotificationsPanelLayout.hpp"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include "state/DataStore.hpp"
 #include "state/NotificationStore.hpp"
 #include "support/FakeScheduler.hpp"
-#include "ui/NotificationsListView.hpp"
-#include "ui/NotificationsWindowController.hpp"
+#include "ui/notifications/NotificationsListView.hpp"
+#include "ui/notifications/NotificationsWindowController.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The prompt's states with a recording window and answer router; the title line from tooltips.
-#include "ui/PopupConfirmWindowController.hpp"
-#include "ui/PopupConfirmWindow.hpp"
+#include "ui/panels/PopupConfirmWindowController.hpp"
+#include "ui/panels/PopupConfirmWindow.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

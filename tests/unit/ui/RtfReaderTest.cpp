@@ -1,5 +1,5 @@
 // The help-text reader over small RTF documents: the text and style runs each gives, and the inputs it refuses.
-#include "ui/RtfReader.hpp"
+#include "ui/panels/RtfReader.hpp"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "platform/ModifierFlags.hpp"
 #include "state/DataStore.hpp"
 #include "support/FakeScheduler.hpp"
-#include "ui/ShortcutWindowController.hpp"
+#include "ui/panels/ShortcutWindowController.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The sidebar's counting, scaling, layout, icon sizes, badges, fitted images, press rules and reorder by id.
-#include "ui/SidebarGeometry.hpp"
+#include "ui/sidebar/SidebarGeometry.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // What one sidebar icon paints, read back from an image surface: badge colour, the active bar, a faded image.
-#include "ui/SidebarIconView.hpp"
+#include "ui/sidebar/SidebarIconView.hpp"
 
 #include <gtest/gtest.h>
 #include <gtkmm/main.h>

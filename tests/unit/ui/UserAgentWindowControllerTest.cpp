@@ -1,6 +1,6 @@
 // The user-agent window's rules over a fake window whose fade ends when the test says: the text it shows,
 // which keys store or cancel, what reaches the store, and where it opens.
-#include "ui/UserAgentWindowController.hpp"
+#include "ui/panels/UserAgentWindowController.hpp"
 #include "platform/ModifierFlags.hpp"
 #include "state/Consts.hpp"
 

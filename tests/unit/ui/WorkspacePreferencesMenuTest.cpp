@@ -2,7 +2,7 @@
 // stored preferences and what choosing each item does.
 #include "unit/ui/FakeConfigMenuHost.hpp"
 
-#include "ui/WorkspacePreferencesMenu.hpp"
+#include "ui/settings/WorkspacePreferencesMenu.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

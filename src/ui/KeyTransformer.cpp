@@ -1,9 +1,0 @@
-#include "ui/KeyTransformer.hpp"
-
-#include "platform/ModifierFlags.hpp"
-
-namespace tav {
-
-uint32_t KeyTransformer::cocoaFlags(uint32_t carbonMask) { return ModifierFlags::macFlags(carbonMask); }
-
-} // namespace tav

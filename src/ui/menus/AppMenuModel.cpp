@@ -1,0 +1,187 @@
+#include "ui/menus/AppMenuModel.hpp"
+
+#include "ui/menus/KeyCodeTransformer.hpp"
+#include "ui/menus/KeyTransformer.hpp"
+
+#include "platform/LaunchAtLoginController.hpp"
+#include "platform/Localization.hpp"
+#include "platform/Log.hpp"
+#include "platform/Relauncher.hpp"
+#include "state/DataStore.hpp"
+#include "state/PadInfo.hpp"
+
+namespace tav {
+
+namespace {
+
+MenuEntry item(const char* key, std::function<void()> action) {
+    return MenuEntry{.kind = MenuEntry::Kind::action, .title = localized(key), .action = std::move(action)};
+}
+
+MenuEntry check(const char* key, bool checked, std::function<void()> action) {
+    return MenuEntry{
+        .kind = MenuEntry::Kind::check, .title = localized(key), .checked = checked, .action = std::move(action)};
+}
+
+} // namespace
+
+AppMenuModel::AppMenuModel(DataStore& store, MenuActions& actions, Scheduler& scheduler, Relauncher& relauncher,
+                           LaunchAtLoginController& launchAtLogin)
+    : store_(store), actions_(actions), scheduler_(scheduler), relauncher_(relauncher), launchAtLogin_(launchAtLogin) {}
+
+void AppMenuModel::setKeyEquivalent(MenuEntry& entry, const std::vector<std::int64_t>& combo) {
+    if (combo.size() != 2) return;
+    entry.keyEquivalent = KeyCodeTransformer::keyString(combo[0], combo[1]);
+    entry.keyEquivalentFlags = KeyTransformer::cocoaFlags(static_cast<std::uint32_t>(combo[1]));
+}
+
+std::vector<MenuEntry> AppMenuModel::mainMenu(bool includeToggle, bool withTriggerView) {
+    auto* self = this;
+    const GlobalPrefs& prefs = store_.globalPrefs();
+    std::vector<MenuEntry> rows;
+    if (includeToggle) {
+        MenuEntry toggle =
+            item(prefs.mainState == PadState::Minimized ? "Slide in" : "Slide out", [self] { self->toggleSlide(); });
+        setKeyEquivalent(toggle, prefs.shortcutCombo);
+        rows.push_back(std::move(toggle));
+        rows.push_back(MenuEntry{.title = "+ " + localized("Add New Space"),
+                                 .action = [self] { self->actions_.showWorkspace(kIndexPageID); }});
+    }
+    rows.push_back(MenuEntry::separator());
+    rows.push_back(MenuEntry{.kind = MenuEntry::Kind::submenu,
+                             .title = localized("Preferences..."),
+                             .submenu = preferencesMenu(withTriggerView)});
+    rows.push_back(MenuEntry::separator());
+    rows.push_back(item("Relaunch Tavloren", [self] { self->relaunchSoon(); }));
+    rows.push_back(item("Quit Tavloren", [self] { self->quit(); }));
+    return rows;
+}
+
+std::vector<MenuEntry> AppMenuModel::preferencesMenu(bool withTriggerView) {
+    auto* self = this;
+    const GlobalPrefs& prefs = store_.globalPrefs();
+    std::vector<MenuEntry> rows;
+    if (withTriggerView) {
+        rows.push_back(MenuEntry{.kind = MenuEntry::Kind::view, .view = kTriggerPlacementView});
+        rows.push_back(MenuEntry::separator());
+    }
+    MenuEntry shortcut = item("Keyboard Shortcut", [self] { self->actions_.showShortcutWindow(""); });
+    setKeyEquivalent(shortcut, prefs.shortcutCombo);
+    rows.push_back(std::move(shortcut));
+    rows.push_back(MenuEntry::separator());
+    rows.push_back(check("Disable Mouse Slide Triggering", prefs.disableMouseSlideOrDefault(),
+                         [self] { self->toggleDisableMouseSlide(); }));
+    rows.push_back(check("Auto Slide Out", prefs.autoSlideOut, [self] { self->toggleAutoSlideOut(); }));
+    rows.push_back(MenuEntry::separator());
+    rows.push_back(check("Hide Status Bar Icon", prefs.hideStatusIcon, [self] { self->toggleHideStatusIcon(); }));
+    rows.push_back(check("Start at Login", prefs.launchAtLogin, [self] { self->toggleLaunchAtLogin(); }));
+    rows.push_back(check("Auto Mute", prefs.autoMute, [self] { self->toggleAutoMute(); }));
+    rows.push_back(
+        check("Faster Slide Animation", prefs.fasterSlideOrDefault(), [self] { self->toggleFasterSlide(); }));
+    MenuEntry multiScreen =
+        check("Multi-Screen Follow Mouse", prefs.multiScreenBehaviorOrDefault() == MultiScreenBehavior::followMouse,
+              [self] { self->toggleMultiScreenFollowMouse(); });
+    multiScreen.tooltip = "Tavloren will slide onto the screen that the mouse is currently on";
+    rows.push_back(std::move(multiScreen));
+    rows.push_back(MenuEntry::separator());
+    rows.push_back(item("Clear Cache", [self] { self->clearCache(); }));
+    rows.push_back(item("Clear Cookies", [self] { self->clearCookies(); }));
+    rows.push_back(item("Reset Tavloren", [self] { self->reset(); }));
+    rows.push_back(MenuEntry::separator());
+    if (actions_.hasUpdate()) {
+        rows.push_back(item("Install Update Now", [self] { self->installUpdate(); }));
+    } else {
+        rows.push_back(MenuEntry{.title = localized("No Update"), .enabled = false});
+    }
+    rows.push_back(item("Keyboard Shortcuts", [self] { self->actions_.showShortcutsText(); }));
+    rows.push_back(item("Release Notes", [self] { self->actions_.showReleaseNotes(); }));
+    rows.push_back(item("About", [self] { self->actions_.showAboutPanel(); }));
+    return rows;
+}
+
+PadTriggerPlace AppMenuModel::shownTriggerPlace() const { return store_.globalPrefs().padTriggerPlaceOrDefault(); }
+
+bool AppMenuModel::chooseTriggerPlace(PadTriggerPlace place) {
+    if (store_.globalPrefs().padTriggerPlace == place) return false;
+    actions_.setPadTriggerPlace(place);
+    return true;
+}
+
+void AppMenuModel::toggleSlide() {
+    // Decided by the state at the time of the click, not by the title shown.
+    if (store_.globalPrefs().mainState == PadState::Minimized)
+        actions_.slideInCurrentWorkspace();
+    else
+        actions_.slideOut();
+}
+
+void AppMenuModel::relaunchSoon() {
+    relaunch_.cancel();
+    relaunch_ = scheduler_.schedule(kRelaunchDelaySeconds, [this] { relaunchNow(); });
+}
+
+void AppMenuModel::relaunchNow() {
+    if (relauncher_.relaunch()) actions_.terminate();
+}
+
+void AppMenuModel::quit() { actions_.terminate(); }
+
+void AppMenuModel::toggleDisableMouseSlide() {
+    store_.setDisableMouseSlide(!store_.globalPrefs().disableMouseSlideOrDefault());
+    actions_.rebuildAndShowTrackers();
+}
+
+void AppMenuModel::toggleAutoSlideOut() { store_.setAutoSlideOut(!store_.globalPrefs().autoSlideOut); }
+
+void AppMenuModel::toggleHideStatusIcon() {
+    store_.setHideStatusIcon(!store_.globalPrefs().hideStatusIcon);
+    if (store_.globalPrefs().hideStatusIcon) {
+        // Never while the menu's own action runs: the menu may still belong to the item.
+        scheduler_.post([this] { actions_.removeStatusItem(); });
+    } else {
+        actions_.ensureStatusItem();
+    }
+}
+
+void AppMenuModel::toggleLaunchAtLogin() {
+    const auto failure = launchAtLogin_.setLaunchAtLogin(!store_.globalPrefs().launchAtLogin);
+    // The check mark shows what the login entry does now, which is not what was asked when it failed.
+    store_.setLaunchAtLogin(launchAtLogin_.launchAtLogin());
+    if (failure) actions_.loginItemNotChanged(launchAtLogin_.filePath(), *failure);
+}
+
+void AppMenuModel::toggleAutoMute() {
+    store_.setAutoMute(!store_.globalPrefs().autoMute);
+    actions_.updateMuteOfAllPads();
+}
+
+void AppMenuModel::toggleFasterSlide() { store_.setFasterSlide(!store_.globalPrefs().fasterSlideOrDefault()); }
+
+void AppMenuModel::toggleMultiScreenFollowMouse() {
+    store_.setMultiScreenBehavior(store_.globalPrefs().multiScreenBehaviorOrDefault() ==
+                                          MultiScreenBehavior::followMouse
+                                      ? MultiScreenBehavior::followScreen
+                                      : MultiScreenBehavior::followMouse);
+}
+
+void AppMenuModel::clearCache() { actions_.cleanWebCache(); }
+
+void AppMenuModel::clearCookies() {
+    actions_.clearAllCookies();
+    actions_.reloadAllPads();
+}
+
+void AppMenuModel::reset() {
+    actions_.clearAllCookies();
+    actions_.removeAllWebsiteDataStores();
+    actions_.cleanWebCache();
+    store_.resetStoredDocuments();
+    log::info("Reset: stored documents removed, relaunching");
+    relaunchSoon();
+}
+
+void AppMenuModel::installUpdate() {
+    if (actions_.hasUpdate()) actions_.installUpdate();
+}
+
+} // namespace tav

@@ -1,0 +1,96 @@
+#include "ui/settings/WorkspacePreferencesMenu.hpp"
+
+#include "ui/menus/GtkMenuBuilder.hpp"
+#include "ui/menus/KeyCodeTransformer.hpp"
+#include "ui/menus/KeyTransformer.hpp"
+
+#include "platform/Localization.hpp"
+#include "state/DataStore.hpp"
+#include "state/UserAgent.hpp"
+
+namespace tav {
+
+namespace {
+
+// Changes one optional switch of the workspace's stored prefs; "workspaceInfos" is written either way.
+void storeSwitch(DataStore& store, const std::string& workspaceID, std::optional<bool> WorkspacePrefs::*field,
+                 bool value) {
+    auto prefs = store.workspacePrefs(workspaceID);
+    bool saved = false;
+    if (prefs) {
+        (*prefs).*field = value;
+        saved = store.setWorkspacePrefs(*prefs);
+    }
+    if (!saved) store.saveWorkspaceInfos();
+}
+
+MenuEntry check(const char* key, bool checked, std::function<void()> action) {
+    return MenuEntry{
+        .kind = MenuEntry::Kind::check, .title = localized(key), .checked = checked, .action = std::move(action)};
+}
+
+} // namespace
+
+std::string WorkspacePreferencesMenu::currentAgent(const DataStore& store, const std::string& workspaceID) {
+    const auto prefs = store.workspacePrefs(workspaceID);
+    return prefs && prefs->userAgent ? *prefs->userAgent : std::string(rawValue(UserAgent::Safari));
+}
+
+std::vector<MenuEntry> WorkspacePreferencesMenu::rows(const std::string& workspaceID, DataStore& store,
+                                                      ConfigMenuHost& host) {
+    DataStore* s = &store;
+    ConfigMenuHost* h = &host;
+    const auto prefs = store.workspacePrefs(workspaceID);
+    std::vector<MenuEntry> rows;
+
+    MenuEntry shortcut{.title = localized("Keyboard Shortcut"),
+                       .action = [h, workspaceID] { h->showShortcutWindow(workspaceID); }};
+    if (prefs && prefs->shortcutCombo.size() == 2) {
+        const auto& combo = prefs->shortcutCombo;
+        shortcut.keyEquivalent = KeyCodeTransformer::keyString(combo[0], combo[1]);
+        shortcut.keyEquivalentFlags = KeyTransformer::cocoaFlags(static_cast<std::uint32_t>(combo[1]));
+    }
+    rows.push_back(std::move(shortcut));
+    rows.push_back(MenuEntry::separator());
+
+    const std::string current = currentAgent(store, workspaceID);
+    MenuEntry agents{.kind = MenuEntry::Kind::submenu, .title = localized("User Agent")};
+    for (UserAgent agent : kAllUserAgents) {
+        const std::string name(rawValue(agent));
+        agents.submenu.push_back(MenuEntry{.kind = MenuEntry::Kind::check,
+                                           .title = name,
+                                           .checked = name == current,
+                                           .action = [h, workspaceID, name] { h->setUserAgent(workspaceID, name); }});
+    }
+    agents.submenu.push_back(check("Custom", !userAgentFromRaw(current), [s, h, workspaceID] {
+        h->showUserAgentWindow(workspaceID, currentAgent(*s, workspaceID));
+    }));
+    rows.push_back(std::move(agents));
+    rows.push_back(MenuEntry::separator());
+
+    const bool autoRefresh = prefs && prefs->autoRefresh.value_or(false);
+    rows.push_back(check("Automatically Refresh When Switching to", autoRefresh, [s, workspaceID, autoRefresh] {
+        storeSwitch(*s, workspaceID, &WorkspacePrefs::autoRefresh, !autoRefresh);
+    }));
+    const bool muted = !prefs || !prefs->playSound;
+    rows.push_back(
+        check("Mute Current Workspace", muted, [h, workspaceID, muted] { h->setPlaySound(workspaceID, muted); }));
+    const bool external = prefs && prefs->alwaysOpenExternal.value_or(false);
+    rows.push_back(check("Always Open Links in External Browser", external, [s, workspaceID, external] {
+        storeSwitch(*s, workspaceID, &WorkspacePrefs::alwaysOpenExternal, !external);
+    }));
+    return rows;
+}
+
+std::shared_ptr<WorkspacePreferencesMenu> WorkspacePreferencesMenu::build(const std::string& workspaceID,
+                                                                          DataStore& store, ConfigMenuHost& host) {
+    std::shared_ptr<WorkspacePreferencesMenu> menu(new WorkspacePreferencesMenu());
+    GtkMenuBuilder::fill(*menu, rows(workspaceID, store, host), nullptr, [](const MenuEntry& row) -> Gtk::Menu* {
+        auto* sub = Gtk::manage(new Gtk::Menu());
+        GtkMenuBuilder::fill(*sub, row.submenu, nullptr, nullptr);
+        return sub;
+    });
+    return menu;
+}
+
+} // namespace tav
