@@ -217,16 +217,16 @@ TEST_P(PadSlideOut, PaintsNothingAndKeepsItsDrawingOnTheSideStillShown) {
 
     draws = 0;
     int gravity = -1;
+    const int fullWidth = xGeometry(rig.window()).width;
     rig.store.setMainState(PadState::Minimized);
     rig.controller->slide(true);
     ASSERT_TRUE(runUntil(
         [&] {
-            if (rig.window().get_mapped() && gravity < 0) {
-                runFor(0.05);
+            // Read once the window has first narrowed: the gravity must be in place by then.
+            if (rig.window().get_mapped() && gravity < 0 && xGeometry(rig.window()).width < fullWidth) {
                 XWindowAttributes attributes{};
                 auto w = rig.window().get_window();
-                if (rig.window().get_mapped() &&
-                    XGetWindowAttributes(GDK_WINDOW_XDISPLAY(w->gobj()), GDK_WINDOW_XID(w->gobj()), &attributes))
+                if (XGetWindowAttributes(GDK_WINDOW_XDISPLAY(w->gobj()), GDK_WINDOW_XID(w->gobj()), &attributes))
                     gravity = attributes.bit_gravity;
             }
             return rig.settled() && !rig.window().get_mapped();
