@@ -30,8 +30,6 @@ constexpr const char* portalName = "org.freedesktop.portal.Desktop";
 constexpr const char* portalPath = "/org/freedesktop/portal/desktop";
 constexpr const char* settingsInterface = "org.freedesktop.portal.Settings";
 
-using VariantBox = GBox<GVariant, g_variant_unref>;
-
 GRef<GDBusConnection> sessionBus() {
     // Without a session bus address GLib would autolaunch one through X11; treat that as no portal.
     if (!g_getenv("DBUS_SESSION_BUS_ADDRESS")) return nullptr;
@@ -63,14 +61,14 @@ class DesktopThemeSource final : public ThemeSource {
         if (!bus) return std::nullopt;
         // Read, not ReadOne: older portals answer ReadOne with UnknownMethod. Bounded, it runs rarely. A failed
         // call is no portal: its error is not read.
-        const VariantBox reply(
+        const GVariantBox reply(
             g_dbus_connection_call_sync(bus.get(), portalName, portalPath, settingsInterface, "Read",
                                         g_variant_new("(ss)", "org.freedesktop.appearance", "color-scheme"),
                                         G_VARIANT_TYPE("(v)"), G_DBUS_CALL_FLAGS_NONE, 500, nullptr, nullptr));
         if (!reply) return std::nullopt;
         GVariant* wrapped = nullptr;
         g_variant_get(reply.get(), "(v)", &wrapped);
-        VariantBox value(wrapped);
+        GVariantBox value(wrapped);
         // The value arrives wrapped twice (<<uint32 1>>) from some portal versions.
         while (value && g_variant_is_of_type(value.get(), G_VARIANT_TYPE_VARIANT))
             value.reset(g_variant_get_variant(value.get()));
