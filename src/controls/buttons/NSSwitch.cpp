@@ -1,6 +1,7 @@
 #include "controls/buttons/NSSwitch.hpp"
 
 #include "controls/Animator.hpp"
+#include "controls/ImageOperations.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -23,16 +24,6 @@ void applyValue(SwitchGeometry& g, const AnimationValue& v) {
     g.knobCornerRadius = v[4];
     g.trackBorderWidth = v[5];
     g.trackBorderColor = {v[6], v[7], v[8], v[9]};
-}
-
-void roundedRect(const Cairo::RefPtr<Cairo::Context>& cr, const Rect& r, double radius) {
-    radius = std::clamp(radius, 0.0, std::min(r.width, r.height) / 2);
-    cr->begin_new_sub_path();
-    cr->arc(r.x + r.width - radius, r.y + radius, radius, -M_PI / 2, 0);
-    cr->arc(r.x + r.width - radius, r.y + r.height - radius, radius, 0, M_PI / 2);
-    cr->arc(r.x + radius, r.y + r.height - radius, radius, M_PI / 2, M_PI);
-    cr->arc(r.x + radius, r.y + radius, radius, M_PI, 3 * M_PI / 2);
-    cr->close_path();
 }
 
 void setSource(const Cairo::RefPtr<Cairo::Context>& cr, const Rgba& c) {
@@ -105,21 +96,21 @@ void NSSwitch::get_preferred_height_vfunc(int& minimum, int& natural) const {
 bool NSSwitch::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
     const Rect track{0, 0, double(get_allocated_width()), double(get_allocated_height())};
     const SwitchGeometry& g = shown_;
-    roundedRect(cr, track, g.trackCornerRadius);
+    roundedRectPath(cr, track, g.trackCornerRadius);
     setSource(cr, g.trackBackgroundColor);
     cr->fill();
     // The border lies inside the track and follows its corners; a border of the track's height fills it.
     const double b = std::min(g.trackBorderWidth, std::min(track.width, track.height) / 2);
     if (b > 0) {
-        roundedRect(cr, track, g.trackCornerRadius);
+        roundedRectPath(cr, track, g.trackCornerRadius);
         const Rect inner{b, b, track.width - 2 * b, track.height - 2 * b};
-        if (inner.width > 0 && inner.height > 0) roundedRect(cr, inner, g.trackCornerRadius - b);
+        if (inner.width > 0 && inner.height > 0) roundedRectPath(cr, inner, g.trackCornerRadius - b);
         cr->set_fill_rule(Cairo::FILL_RULE_EVEN_ODD);
         setSource(cr, g.trackBorderColor);
         cr->fill();
         cr->set_fill_rule(Cairo::FILL_RULE_WINDING);
     }
-    roundedRect(cr, g.knob, g.knobCornerRadius);
+    roundedRectPath(cr, g.knob, g.knobCornerRadius);
     setSource(cr, Rgba::white());
     cr->fill();
     return true;

@@ -1,5 +1,6 @@
 #include "ui/settings/ConfigMenuView.hpp"
 
+#include "controls/ImageOperations.hpp"
 #include "controls/MenuPopup.hpp"
 #include "controls/ThemeHelper.hpp"
 #include "platform/Localization.hpp"
@@ -97,12 +98,7 @@ std::optional<Image> switchGlyph(SwitchGlyph glyph) {
             bell(cr);
             break;
         case SwitchGlyph::mobile:
-            cr->begin_new_sub_path();
-            cr->arc(12, 6, 3, M_PI, 3 * M_PI / 2);
-            cr->arc(20, 6, 3, -M_PI / 2, 0);
-            cr->arc(20, 26, 3, 0, M_PI / 2);
-            cr->arc(12, 26, 3, M_PI / 2, M_PI);
-            cr->close_path();
+            roundedRectPath(cr, Rect{9, 3, 14, 26}, 3);
             cr->stroke();
             cr->arc(16, 25, 1.5, 0, 2 * M_PI);
             cr->fill();

@@ -1,5 +1,6 @@
 #include "ui/sidebar/SidebarIconView.hpp"
 
+#include "controls/ImageOperations.hpp"
 #include "controls/ThemeHelper.hpp"
 #include "platform/ModifierFlags.hpp"
 #include "platform/ScreenSpace.hpp"
@@ -55,14 +56,7 @@ void paintSidebarIcon(const Cairo::RefPtr<Cairo::Context>& cr, const SidebarIcon
     }
     if (m.active) {
         const double w = m.metrics.highlighterWidth, h = H, r = w / 1.5;
-        cr->move_to(0.5, 0);
-        cr->line_to(w - r, 0);
-        if (r > 0) cr->arc(w - r, r, r, -M_PI / 2, 0);
-        cr->line_to(w, h - r);
-        if (r > 0) cr->arc(w - r, h - r, r, 0, M_PI / 2);
-        cr->line_to(0, h);
-        cr->line_to(0, 0);
-        cr->close_path();
+        roundedRectPath(cr, Rect{0, 0, w, h}, std::nullopt, r, std::nullopt, r);
         const double g = m.dark ? 0.9 : 0.1;
         cr->set_source_rgba(g, g, g, 0.55);
         cr->fill();
