@@ -24,13 +24,8 @@ InfoTextWindow::InfoTextWindow(std::string resourceDirectory)
             return true;
         },
         false);
-    property_is_active().signal_changed().connect([this] {
-        if (!is_active() && presented() && events_) events_->resignedKey();
-    });
-    // The window is made once and kept: a window-manager close counts as leaving it.
-    signal_delete_event().connect([this](GdkEventAny*) {
+    callWhenLeft([this] {
         if (events_) events_->resignedKey();
-        return true;
     });
 }
 

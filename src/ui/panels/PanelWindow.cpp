@@ -45,6 +45,16 @@ PanelWindow::PanelWindow(const std::string& title, double cornerRadius, PanelFil
 
 PanelWindow::~PanelWindow() = default;
 
+void PanelWindow::callWhenLeft(std::function<void()> left) {
+    property_is_active().signal_changed().connect([this, left] {
+        if (!is_active() && presented()) left();
+    });
+    signal_delete_event().connect([left](GdkEventAny*) {
+        left();
+        return true;
+    });
+}
+
 void PanelWindow::present(const PanelPlace& place, Gtk::Widget* focus) {
     cancelFadeOut(gobj());
     if (place.width > 0 && place.height > 0) {

@@ -55,6 +55,9 @@ class PanelWindow : public Gtk::Window {
 
   protected:
     bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
+    // `left` runs when the presented panel loses the focus, and when the window manager closes it: the window
+    // is made once and kept, so that close counts as leaving it.
+    void callWhenLeft(std::function<void()> left);
 
   private:
     double cornerRadius_;

@@ -19,13 +19,8 @@ ShortcutWindow::ShortcutWindow() : PanelWindow(localized("Keyboard Shortcut"), c
 
     // Before the default, so the recorder never takes Return or Escape for itself.
     signal_key_press_event().connect([this](GdkEventKey* event) { return keyPressed(event); }, false);
-    property_is_active().signal_changed().connect([this] {
-        if (!is_active() && presented() && events_) events_->resignedKey();
-    });
-    // The window is made once and kept: a window-manager close counts as leaving it.
-    signal_delete_event().connect([this](GdkEventAny*) {
+    callWhenLeft([this] {
         if (events_) events_->resignedKey();
-        return true;
     });
 }
 

@@ -17,12 +17,8 @@ UserAgentWindow::UserAgentWindow() : PanelWindow(localized("User Agent"), corner
 
     // Before the default, so the field never takes Return or Escape for itself.
     signal_key_press_event().connect([this](GdkEventKey* event) { return keyPressed(event); }, false);
-    property_is_active().signal_changed().connect([this] {
-        if (!is_active() && presented() && events_) events_->resignedKey();
-    });
-    signal_delete_event().connect([this](GdkEventAny*) {
+    callWhenLeft([this] {
         if (events_) events_->resignedKey();
-        return true;
     });
 }
 
