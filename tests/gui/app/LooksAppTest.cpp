@@ -123,8 +123,20 @@ class LooksApp : public testing::TestWithParam<Look> {
     // drawn, legible on the background.
     void expectMenuDrawn(const std::string& what, int titles) {
         ASSERT_TRUE(runUntil([] { return !shownMenuFrames().empty(); }, 30)) << what << " opens";
-        const MenuFrame frame = shownMenuFrames().front();
-        const PixelBox box{frame.x, frame.y, frame.width, frame.height};
+        const int s = scale();
+        PixelBox box;
+        PixelBox inside;
+        // A menu maps before it paints, and a slow build paints late: wait for its lines, then for them to
+        // hold still.
+        runUntil(
+            [&] {
+                const auto frames = shownMenuFrames();
+                if (frames.empty()) return false;
+                box = {frames.front().x, frames.front().y, frames.front().width, frames.front().height};
+                inside = {box.x + 4 * s, box.y + 4 * s, box.width - 8 * s, box.height - 8 * s};
+                return DrawnLook::grab(box).inkBands(inside, 4 * s) >= titles;
+            },
+            30);
         const DrawnLook look = settled(box);
         const std::string path = look.save(shot(what));
         DrawnLook::grab({0, 0, 1280, 800}).save(shot("screen-" + what));
@@ -139,9 +151,6 @@ class LooksApp : public testing::TestWithParam<Look> {
             EXPECT_GT(dark, area / 2) << what << " wears the dark look; see " << path;
         else
             EXPECT_LT(dark, area / 2) << what << " wears the light look; see " << path;
-        // Inside the menu's border.
-        const int s = scale();
-        const PixelBox inside{box.x + 4 * s, box.y + 4 * s, box.width - 8 * s, box.height - 8 * s};
         EXPECT_EQ(look.inkBands(inside, 4 * s), titles) << what << " draws every title; see " << path;
         EXPECT_GE(look.inkContrast(inside, 40 * s * s), 4.5) << what << "'s titles are legible; see " << path;
     }
