@@ -13,14 +13,6 @@ TopLevelObjects::TopLevelObjects(const std::vector<GObject*>& owned) {
         objects_.push_back(GRef<GObject>::adopt(o));
 }
 
-TopLevelObjects& TopLevelObjects::operator=(TopLevelObjects&& other) noexcept {
-    if (this != &other) {
-        objects_ = std::move(other.objects_);
-        other.objects_.clear();
-    }
-    return *this;
-}
-
 std::vector<GObject*> TopLevelObjects::objects() const {
     std::vector<GObject*> objects;
     for (const auto& o : objects_)
@@ -69,17 +61,16 @@ std::optional<std::vector<std::string>> topLevelObjectIds(const std::string& uiT
 std::optional<TopLevelObjects> BundleHelper::loadInterface(const std::string& name, void* owner) const {
     if (auto it = builders_.find(name); it != builders_.end()) return it->second(owner);
     if (!paths::isSafePathComponent(name)) return std::nullopt;
-    gchar* text = nullptr;
+    GChars text;
     gsize length = 0;
-    if (!g_file_get_contents(resourcePath("ui/" + name + ".ui").c_str(), &text, &length, nullptr)) return std::nullopt;
-    const GChars held(text);
-    const std::string ui(text, length);
+    if (!g_file_get_contents(resourcePath("ui/" + name + ".ui").c_str(), into(text), &length, nullptr))
+        return std::nullopt;
+    const std::string ui(text.get(), length);
     const auto ids = topLevelObjectIds(ui);
     if (!ids) return std::nullopt;
     const auto builder = GRef<GtkBuilder>::adopt(gtk_builder_new());
-    GError* failure = nullptr;
-    if (!gtk_builder_add_from_string(builder.get(), ui.c_str(), gssize(ui.size()), &failure)) {
-        const GErrorBox error(failure);
+    GErrorBox error;
+    if (!gtk_builder_add_from_string(builder.get(), ui.c_str(), gssize(ui.size()), into(error))) {
         log::warning("Interface file " + name + " did not load: " + (error ? error->message : ""));
         return std::nullopt;
     }

@@ -19,8 +19,8 @@ class TopLevelObjects {
     TopLevelObjects() = default;
     // Takes over one reference to each.
     explicit TopLevelObjects(const std::vector<GObject*>& owned);
-    TopLevelObjects(TopLevelObjects&& other) noexcept : objects_(std::move(other.objects_)) { other.objects_.clear(); }
-    TopLevelObjects& operator=(TopLevelObjects&& other) noexcept;
+    TopLevelObjects(TopLevelObjects&&) noexcept = default;
+    TopLevelObjects& operator=(TopLevelObjects&&) noexcept = default;
     TopLevelObjects(const TopLevelObjects&) = delete;
     TopLevelObjects& operator=(const TopLevelObjects&) = delete;
 
