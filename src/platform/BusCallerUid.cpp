@@ -5,7 +5,6 @@
 #include <gio/gio.h>
 
 #include <memory>
-#include <string_view>
 
 namespace tav {
 
@@ -43,8 +42,7 @@ NameHolder askNameHolder(GDBusConnection* connection, const std::string& name) {
         g_variant_get(reply.get(), "(u)", &uid);
         return {true, uid};
     }
-    const GChars remote(error ? g_dbus_error_get_remote_error(error.get()) : nullptr);
-    if (remote && std::string_view(remote.get()) == "org.freedesktop.DBus.Error.NameHasNoOwner") return {false, {}};
+    if (g_error_matches(error.get(), G_DBUS_ERROR, G_DBUS_ERROR_NAME_HAS_NO_OWNER)) return {false, {}};
     return {true, std::nullopt};
 }
 
