@@ -39,7 +39,10 @@ bool DragTracker::release() {
 
 bool DragTracker::grabBroken() { return release(); }
 
-DraggableRegion::DraggableRegion() {
+// The own-window target is bound here and built with the other members.
+DraggableRegion::DraggableRegion() : DraggableRegion(ownWindow_) {}
+
+DraggableRegion::DraggableRegion(DragTarget& target) : target_(target) {
     set_visible_window(false);
     add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::BUTTON1_MOTION_MASK);
     signal_grab_broken_event().connect(sigc::mem_fun(*this, &DraggableRegion::grabBroken), false);
@@ -56,15 +59,7 @@ void DraggableRegion::endDrag(GdkEvent* event) {
 
 bool DraggableRegion::on_button_press_event(GdkEventButton* event) {
     if (event->type != GDK_BUTTON_PRESS || event->button != 1 || !tracker_.enabled) return false;
-    Point origin;
-    if (auto* top = dynamic_cast<Gtk::Window*>(get_toplevel())) {
-        if (auto w = top->get_window()) {
-            int x = 0, y = 0;
-            w->get_root_origin(x, y);
-            origin = {double(x), double(y)};
-        }
-    }
-    if (tracker_.press({event->x_root, event->y_root}, origin)) endDrag(reinterpret_cast<GdkEvent*>(event));
+    if (tracker_.press({event->x_root, event->y_root}, target_.origin())) endDrag(reinterpret_cast<GdkEvent*>(event));
     // Ancestors see the press as well; the implicit grab still brings motion and release here.
     return false;
 }
@@ -72,17 +67,13 @@ bool DraggableRegion::on_button_press_event(GdkEventButton* event) {
 bool DraggableRegion::on_motion_notify_event(GdkEventMotion* event) {
     auto* e = reinterpret_cast<GdkEvent*>(event);
     const auto to = tracker_.motion({event->x_root, event->y_root}, [&] { startDragging(e); });
-    if (to) {
-        if (auto* top = dynamic_cast<Gtk::Window*>(get_toplevel()))
-            top->move(int(std::round(to->x)), int(std::round(to->y)));
-    }
+    if (to) target_.moveTo(*to);
     return false;
 }
 
 bool DraggableRegion::on_button_release_event(GdkEventButton* event) {
     if (event->button != 1) return false;
     if (tracker_.release()) endDrag(reinterpret_cast<GdkEvent*>(event));
-    mouseUpHook(event);
     return false;
 }
 

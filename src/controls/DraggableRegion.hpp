@@ -1,7 +1,9 @@
 #pragma once
 // A strip that moves its window once a press has travelled 5 points, reporting the start and end of the drag;
 // a push button that hands its window to the window manager's move after 5 points; and a plain view with a
-// background colour and corner radius.
+// background colour and corner radius. A strip moves its own toplevel, or a window that keeps its own frame
+// through the target it was made with.
+#include "controls/DragTarget.hpp"
 #include "controls/Rgba.hpp"
 #include "platform/Geometry.hpp"
 
@@ -43,12 +45,19 @@ class DraggableRegion : public Gtk::EventBox {
   public:
     using Callback = std::function<void(DraggableRegion&, GdkEvent*)>;
 
+    // Moves its own toplevel.
     DraggableRegion();
+    // Moves what `target` moves; the target outlives the region.
+    explicit DraggableRegion(DragTarget& target);
 
     bool enabled() const { return tracker_.enabled; }
     void setEnabled(bool value) { tracker_.enabled = value; }
     bool isDragging() const { return tracker_.isDragging; }
     void setDragging(bool value) { tracker_.isDragging = value; }
+    // A button-1 press is held (dragging or not yet).
+    bool pressed() const { return tracker_.pressed(); }
+    // Forgets the held press, as when a menu takes the pointer from it: no drag end is reported.
+    void cancelPress() { tracker_.release(); }
     Callback onDraggingStart;
     Callback onDraggingEnd;
 
@@ -59,13 +68,13 @@ class DraggableRegion : public Gtk::EventBox {
     bool on_button_press_event(GdkEventButton* event) override;
     bool on_motion_notify_event(GdkEventMotion* event) override;
     bool on_button_release_event(GdkEventButton* event) override;
-    // Runs once per release, after a drag's end was reported.
-    virtual void mouseUpHook(GdkEventButton*) {}
 
   private:
     bool grabBroken(GdkEventGrabBroken* event);
     void endDrag(GdkEvent* event);
     DragTracker tracker_;
+    ToplevelDragTarget ownWindow_{*this};
+    DragTarget& target_;
 };
 
 class WindowDraggableButton : public Gtk::Button {

@@ -37,15 +37,13 @@ void setUpButton(FlatButton& button, std::optional<Image> image) {
 
 } // namespace
 
-GtkPadChrome::GtkPadChrome(Pad& window) : window_(window) {
+GtkPadChrome::GtkPadChrome(Pad& window, DragTarget& mover) : window_(window), dragStrip_(mover) {
     setUpButton(close_, crossImage());
     setUpButton(openExternal_, Image::fromFile(resources::path("images/OpenExternalIcon.png")));
     setUpButton(turnIntoMain_, Image::fromFile(resources::path("images/TurnIntoMainIcon.png")));
     titleBar_.setTitle("");
     titleBar_.setFont(Pango::FontDescription("Sans 11"));
     titleBar_.set_can_focus(false);
-    dragStrip_.set_visible_window(false);
-    dragStrip_.add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::BUTTON_MOTION_MASK);
     badge_.set_no_show_all(true);
 
     close_.onLeftClick = [this](FlatButton&, GdkEvent*) {

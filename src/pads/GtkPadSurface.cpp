@@ -14,7 +14,6 @@
 namespace tav {
 
 namespace {
-constexpr double kDragThreshold = 5;
 
 // Rounds the edges, not the size, so frames that touch keep touching.
 GdkRectangle pixels(const Rect& r) {
@@ -23,15 +22,20 @@ GdkRectangle pixels(const Rect& r) {
 }
 
 Rect rectOf(const GdkRectangle& r) { return {double(r.x), double(r.y), double(r.width), double(r.height)}; }
+
+bool controlOnly(const GdkEventButton* e) {
+    return (ModifierFlags::eventFlags(GdkModifierType(e->state), 0) & keyflag::counted) == keyflag::control;
+}
 } // namespace
 
 GtkPadSurface::GtkPadSurface()
-    : pad_(std::make_unique<Pad>()), animator_(*pad_), stripPress_(MainLoopScheduler::shared()) {
+    : pad_(std::make_unique<Pad>(static_cast<DragTarget&>(*this))), animator_(*pad_),
+      stripPress_(MainLoopScheduler::shared()) {
     stripPress_.onShowMenu = [this](bool fromRightClick) {
         if (onShowMainMenu) onShowMainMenu(fromRightClick);
     };
     // The menu takes the pointer; the press that opened it ends without a drag end.
-    stripPress_.onCancelPress = [this] { press_.reset(); };
+    stripPress_.onCancelPress = [this] { pad_->sideView().cancelPress(); };
     stripPress_.isMenuShown = [this] { return isMainMenuShown && isMainMenuShown(); };
     // A bare modifier press is no key equivalent; it goes its own way.
     pad_->keyBefore = [this](GdkEventKey* e) {
@@ -56,78 +60,99 @@ GtkPadSurface::GtkPadSurface()
             return false;
         },
         true);
-    connectDrags();
+    connectSideStrip();
+    connectTopStrip();
+    connectResizeZones();
     // Realized now, so the first frame of a slide pays only for the map.
     gtk_widget_realize(GTK_WIDGET(pad_->gobj()));
 }
 
 GtkPadSurface::~GtkPadSurface() = default;
 
-void GtkPadSurface::connectDrags() {
-    auto hook = [this](Gtk::EventBox& box, int edges, bool topStrip) {
-        const bool sideStrip = &box == &pad_->sideView();
-        box.signal_button_press_event().connect([this, edges, topStrip, sideStrip](GdkEventButton* e) {
+// Held half a second the side strip opens the application menu, and a drag cancels that; a right click or a
+// Control-click (Super+click) opens it at once. These presses go before the strip's drag sees them.
+void GtkPadSurface::connectSideStrip() {
+    DraggableRegion& strip = pad_->sideView();
+    strip.signal_button_press_event().connect(
+        [this](GdkEventButton* e) {
             if (e->type != GDK_BUTTON_PRESS) return false;
-            if (sideStrip && e->button == 3) {
+            if (e->button == 3) {
                 stripPress_.rightPress();
                 return true;
             }
             if (e->button != 1) return false;
-            if (sideStrip) {
-                const bool controlOnly =
-                    (ModifierFlags::eventFlags(GdkModifierType(e->state), 0) & keyflag::counted) == keyflag::control;
-                stripPress_.leftPress(controlOnly);
-                if (controlOnly) return true;
-            }
-            press_ = Press{e->x_root, e->y_root, logical_, edges, false, topStrip};
-            if (edges && onLiveResizeStarted) onLiveResizeStarted();
+            const bool menu = controlOnly(e);
+            stripPress_.leftPress(menu);
+            return menu;
+        },
+        false);
+    // While the menu is up, its release ends nothing.
+    strip.signal_button_release_event().connect(
+        [this](GdkEventButton* e) { return e->button == 1 && !stripPress_.release(); }, false);
+    strip.onDraggingStart = [this](DraggableRegion&, GdkEvent*) { stripPress_.dragStarted(); };
+    strip.onDraggingEnd = [this](DraggableRegion&, GdkEvent*) {
+        if (onSideStripDragEnded) onSideStripDragEnded();
+    };
+    keepStripEvents(strip);
+}
+
+void GtkPadSurface::connectTopStrip() {
+    DraggableRegion& strip = pad_->topStrip();
+    strip.onDraggingEnd = [this](DraggableRegion&, GdkEvent*) {
+        if (onTopStripDragEnded) onTopStripDragEnded();
+    };
+    keepStripEvents(strip);
+}
+
+// After the strip's drag has seen them: its presses and motions stay off the window beneath, and a release on
+// it is the window's mouse-up, reported after the drag's end.
+void GtkPadSurface::keepStripEvents(DraggableRegion& strip) {
+    strip.signal_button_press_event().connect(
+        [](GdkEventButton* e) { return e->type == GDK_BUTTON_PRESS && e->button == 1; });
+    strip.signal_motion_notify_event().connect([&strip](GdkEventMotion*) { return strip.pressed(); });
+    strip.signal_button_release_event().connect([this](GdkEventButton* e) {
+        if (e->button != 1) return false;
+        if (onMouseUp) onMouseUp();
+        return true;
+    });
+}
+
+// Our own edge zones: an undecorated window has no window-manager borders, and GTK's resize drag reports no end.
+void GtkPadSurface::connectResizeZones() {
+    static constexpr int edges[] = {padlayout::edgeLeft, padlayout::edgeRight, padlayout::edgeTop,
+                                    padlayout::edgeBottom};
+    const auto zones = pad_->resizeZones();
+    for (std::size_t i = 0; i < zones.size(); ++i) {
+        Gtk::EventBox& zone = *zones[i];
+        zone.signal_button_press_event().connect([this, edge = edges[i]](GdkEventButton* e) {
+            if (e->type != GDK_BUTTON_PRESS || e->button != 1) return false;
+            resize_ = Resize{e->x_root, e->y_root, logical_, edge};
+            if (onLiveResizeStarted) onLiveResizeStarted();
             return true;
         });
-        box.signal_motion_notify_event().connect([this](GdkEventMotion* e) {
-            if (!press_) return false;
-            const double dx = e->x_root - press_->rootX, dy = e->y_root - press_->rootY;
-            if (press_->edges) {
-                // Root space is y down; the resize rule works there, then the frame goes back to pad space.
-                const Rect& s = press_->startFrame;
-                const Rect down{s.x, -s.maxY(), s.width, s.height};
-                const Rect r = padlayout::resizeFrame(down, press_->edges, dx, dy, minimum_, maximum_);
-                setFrame({r.x, -r.maxY(), r.width, r.height});
-                return true;
-            }
-            if (!press_->dragging && std::fabs(dx) < kDragThreshold && std::fabs(dy) < kDragThreshold) return true;
-            if (!press_->dragging) stripPress_.dragStarted();
-            press_->dragging = true;
-            setFrame({press_->startFrame.x + dx, press_->startFrame.y - dy, logical_.width, logical_.height});
+        zone.signal_motion_notify_event().connect([this](GdkEventMotion* e) {
+            if (!resize_) return false;
+            // Root space is y down; the resize rule works there, then the frame goes back to pad space.
+            const Rect& s = resize_->startFrame;
+            const Rect down{s.x, -s.maxY(), s.width, s.height};
+            const Rect r = padlayout::resizeFrame(down, resize_->edges, e->x_root - resize_->rootX,
+                                                  e->y_root - resize_->rootY, minimum_, maximum_);
+            setFrame({r.x, -r.maxY(), r.width, r.height});
             return true;
         });
-        box.signal_button_release_event().connect([this, sideStrip](GdkEventButton* e) {
-            if (e->button != 1) return false;
-            if (sideStrip && !stripPress_.release()) return true;
-            if (!press_) return false;
-            const Press ended = *press_;
-            press_.reset();
-            if (ended.edges) {
-                if (onLiveResizeEnded) onLiveResizeEnded();
-            } else if (ended.dragging) {
-                auto& callback = ended.topStrip ? onTopStripDragEnded : onSideStripDragEnded;
-                if (callback) callback();
-            }
+        zone.signal_button_release_event().connect([this](GdkEventButton* e) {
+            if (e->button != 1 || !resize_) return false;
+            resize_.reset();
+            if (onLiveResizeEnded) onLiveResizeEnded();
             if (onMouseUp) onMouseUp();
             return true;
         });
-    };
-    hook(pad_->sideView(), 0, false);
-    hook(pad_->topStrip(), 0, true);
-    const auto zones = pad_->resizeZones();
-    hook(*zones[0], padlayout::edgeLeft, false);
-    hook(*zones[1], padlayout::edgeRight, false);
-    hook(*zones[2], padlayout::edgeTop, false);
-    hook(*zones[3], padlayout::edgeBottom, false);
+    }
 }
 
 PadChrome& GtkPadSurface::chrome() {
     if (!chrome_) {
-        chrome_ = std::make_unique<GtkPadChrome>(*pad_);
+        chrome_ = std::make_unique<GtkPadChrome>(*pad_, static_cast<DragTarget&>(*this));
         connectChromeStrip();
     }
     return *chrome_;
@@ -135,39 +160,21 @@ PadChrome& GtkPadSurface::chrome() {
 
 // The chrome's strip moves the window after 5 points; its right click (and Super-click) is the title bar's.
 void GtkPadSurface::connectChromeStrip() {
-    Gtk::EventBox& strip = chrome_->dragStrip();
-    strip.signal_button_press_event().connect([this](GdkEventButton* e) {
-        if (e->type != GDK_BUTTON_PRESS) return false;
-        const bool controlOnly =
-            (ModifierFlags::eventFlags(GdkModifierType(e->state), 0) & keyflag::counted) == keyflag::control;
-        if (e->button == 3 || (e->button == 1 && controlOnly)) {
+    DraggableRegion& strip = chrome_->dragStrip();
+    strip.signal_button_press_event().connect(
+        [this](GdkEventButton* e) {
+            if (e->type != GDK_BUTTON_PRESS || !(e->button == 3 || (e->button == 1 && controlOnly(e)))) return false;
             if (chrome_->onContextMenu) chrome_->onContextMenu();
             return true;
-        }
-        if (e->button != 1) return false;
-        if (chrome_->dragEnabled()) press_ = Press{e->x_root, e->y_root, logical_, 0, false, false, true};
-        return true;
-    });
-    strip.signal_motion_notify_event().connect([this](GdkEventMotion* e) {
-        if (!press_ || !press_->chromeStrip) return false;
-        const double dx = e->x_root - press_->rootX, dy = e->y_root - press_->rootY;
-        if (!press_->dragging && std::fabs(dx) < kDragThreshold && std::fabs(dy) < kDragThreshold) return true;
-        if (!press_->dragging) {
-            press_->dragging = true;
-            if (chrome_->onDragStarted) chrome_->onDragStarted();
-            if (!press_) return true;
-        }
-        setFrame({press_->startFrame.x + dx, press_->startFrame.y - dy, logical_.width, logical_.height});
-        return true;
-    });
-    strip.signal_button_release_event().connect([this](GdkEventButton* e) {
-        if (e->button != 1 || !press_ || !press_->chromeStrip) return false;
-        const Press ended = *press_;
-        press_.reset();
-        if (ended.dragging && chrome_->onDragEnded) chrome_->onDragEnded();
-        if (onMouseUp) onMouseUp();
-        return true;
-    });
+        },
+        false);
+    strip.onDraggingStart = [this](DraggableRegion&, GdkEvent*) {
+        if (chrome_->onDragStarted) chrome_->onDragStarted();
+    };
+    strip.onDraggingEnd = [this](DraggableRegion&, GdkEvent*) {
+        if (chrome_->onDragEnded) chrome_->onDragEnded();
+    };
+    keepStripEvents(strip);
 }
 
 void GtkPadSurface::setupViews(std::shared_ptr<PadView> padView) { pad_->setupViews(std::move(padView)); }

@@ -1,6 +1,7 @@
 #pragma once
 // A pad controller's real window: keeps the logical frame and maps it onto the X window through the
-// one pad-space converter, clipping main pads to their screen's visible frame while they slide.
+// one pad-space converter, clipping main pads to their screen's visible frame while they slide. The
+// window's drag strips move it through that frame; its edge zones resize it.
 #include "pads/GtkFrameAnimator.hpp"
 #include "pads/GtkPadChrome.hpp"
 #include "pads/Pad.hpp"
@@ -13,7 +14,8 @@
 
 namespace tav {
 
-class GtkPadSurface final : public PadSurface {
+// The drag target of its own strips, privately: only they move the frame that way.
+class GtkPadSurface final : public PadSurface, private DragTarget {
   public:
     GtkPadSurface();
     ~GtkPadSurface() override;
@@ -70,8 +72,14 @@ class GtkPadSurface final : public PadSurface {
     // Sheets hidden with the pad that still exist.
     std::vector<GtkWindow*> liveHiddenSheets() const;
     void presentWithSheets();
-    void connectDrags();
+    // The frame's origin with y flipped, so a drag's root travel adds to it as it does to a root origin.
+    Point origin() const override { return {logical_.x, -logical_.y}; }
+    void moveTo(Point origin) override { setFrame({origin.x, -origin.y, logical_.width, logical_.height}); }
+    void connectSideStrip();
+    void connectTopStrip();
     void connectChromeStrip();
+    void keepStripEvents(DraggableRegion& strip);
+    void connectResizeZones();
 
     std::unique_ptr<Pad> pad_;
     // Its views live on the window's background, so it goes first.
@@ -91,16 +99,13 @@ class GtkPadSurface final : public PadSurface {
     std::vector<GtkWindow*> hiddenSheets_;
     bool shadow_ = false;
 
-    // A press on a strip or an edge zone, in root coordinates.
-    struct Press {
+    // A press on an edge zone, in root coordinates.
+    struct Resize {
         double rootX = 0, rootY = 0;
         Rect startFrame;
-        int edges = 0; // 0: a move
-        bool dragging = false;
-        bool topStrip = false;
-        bool chromeStrip = false;
+        int edges = 0;
     };
-    std::optional<Press> press_;
+    std::optional<Resize> resize_;
     SideStripPress stripPress_;
 };
 

@@ -9,7 +9,7 @@
 
 namespace tav {
 
-Pad::Pad() {
+Pad::Pad(DragTarget& mover) : sideView_(mover), topStrip_(mover) {
     set_decorated(false);
     set_app_paintable(true);
     set_skip_taskbar_hint(true);
@@ -32,10 +32,8 @@ Pad::Pad() {
         return padlayout::padViewRect(stripWidth_, topInset_, minWidth_, w, h);
     });
     enclosure_.place(sideView_, [this](double, double h) { return padlayout::sideStripRect(stripWidth_, h); });
-    sideView_.set_visible_window(false);
     padViewBox_.setClipRadius(kPadCornerRadius);
 
-    topStrip_.set_visible_window(false);
     topStrip_.set_no_show_all(true);
     padBkg_.place(topStrip_, [this](double w, double) { return Rect{0, 0, w, topStripHeight_}; });
 
@@ -48,9 +46,8 @@ Pad::Pad() {
     for (auto& zone : zones_) {
         zone.set_visible_window(false);
         zone.set_no_show_all(true);
+        zone.add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::BUTTON_MOTION_MASK);
     }
-    for (auto* box : {&sideView_, &topStrip_, &zones_[0], &zones_[1], &zones_[2], &zones_[3]})
-        box->add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::BUTTON_MOTION_MASK);
 
     clip_.place(padBkg_, [this](double, double) { return bkgPlacement_; });
     // A slide changes only the window's size, which X answers by keeping what is drawn and exposing what

@@ -3,6 +3,7 @@
 // background `padBkg`, holding the enclosure with the side strip in front of the content holder.
 // Main pads show only part of their frame while they slide: `padBkg` keeps the pad's full size inside
 // a clip container that asks for no size, so the content never relayouts while the window narrows.
+#include "controls/DraggableRegion.hpp"
 #include "pads/PadLayout.hpp"
 #include "pads/PadView.hpp"
 #include "pads/RectLayout.hpp"
@@ -20,13 +21,14 @@ namespace tav {
 
 class Pad : public Gtk::Window {
   public:
-    Pad();
+    // The side strip and the top strip drag the pad through `mover`, which outlives the window.
+    explicit Pad(DragTarget& mover);
     ~Pad() override;
 
     RoundedBkg& padBkg() { return padBkg_; }
     RectLayout& enclosureView() { return enclosure_; }
-    Gtk::EventBox& sideView() { return sideView_; }
-    Gtk::EventBox& topStrip() { return topStrip_; }
+    DraggableRegion& sideView() { return sideView_; }
+    DraggableRegion& topStrip() { return topStrip_; }
     RectLayout& padViewBox() { return padViewBox_; }
     std::array<Gtk::EventBox*, 4> resizeZones() { return {&zones_[0], &zones_[1], &zones_[2], &zones_[3]}; }
     static constexpr double kResizeZone = 5;
@@ -69,8 +71,8 @@ class Pad : public Gtk::Window {
     RectLayout clip_;
     RoundedBkg padBkg_;
     RectLayout enclosure_;
-    Gtk::EventBox sideView_;
-    Gtk::EventBox topStrip_;
+    DraggableRegion sideView_;
+    DraggableRegion topStrip_;
     RectLayout padViewBox_;
     std::array<Gtk::EventBox, 4> zones_;
     std::shared_ptr<PadView> padView_;

@@ -1,9 +1,5 @@
 #include "controls/buttons/PadButton.hpp"
 
-#include <gtkmm/window.h>
-
-#include <cmath>
-
 namespace tav {
 
 PadButton::PadButton(Rect frame) : LayeredButton(frame, Gdk::BUTTON1_MOTION_MASK) {
@@ -80,15 +76,7 @@ bool PadButton::on_button_press_event(GdkEventButton* event) {
         return true;
     }
     if (event->button != 1) return true;
-    Point origin;
-    if (auto* top = dynamic_cast<Gtk::Window*>(get_toplevel())) {
-        if (auto w = top->get_window()) {
-            int x = 0, y = 0;
-            w->get_root_origin(x, y);
-            origin = {double(x), double(y)};
-        }
-    }
-    const auto p = press_.press(enabled_, {event->x_root, event->y_root}, origin);
+    const auto p = press_.press(enabled_, {event->x_root, event->y_root}, window_.origin());
     flip(p.flipped);
     if (p.staleDragEnded) report(onDraggingEnd, e);
     if (p.leftClick) report(onLeftClick, e);
@@ -98,10 +86,7 @@ bool PadButton::on_button_press_event(GdkEventButton* event) {
 bool PadButton::on_motion_notify_event(GdkEventMotion* event) {
     const auto m = press_.motion({event->x_root, event->y_root});
     if (m.dragStarted) report(onDraggingStart, reinterpret_cast<GdkEvent*>(event));
-    if (m.windowOrigin) {
-        if (auto* top = dynamic_cast<Gtk::Window*>(get_toplevel()))
-            top->move(int(std::round(m.windowOrigin->x)), int(std::round(m.windowOrigin->y)));
-    }
+    if (m.windowOrigin) window_.moveTo(*m.windowOrigin);
     return true;
 }
 

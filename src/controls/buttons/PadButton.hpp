@@ -2,6 +2,7 @@
 // The flat button's near twin for pad chrome: never-empty colour pairs, enter and leave reports, and, while
 // draggable, a press that drags the button's window from the first motion on. A tracked press without a
 // drag reports a left click at the release; a button that does not drag reports it at the press.
+#include "controls/DragTarget.hpp"
 #include "controls/buttons/LayeredButton.hpp"
 #include "controls/buttons/PadButtonModel.hpp"
 
@@ -67,6 +68,7 @@ class PadButton : public LayeredButton {
     bool grabBroken(GdkEventGrabBroken* event);
 
     PadButtonPress press_;
+    ToplevelDragTarget window_{*this};
     PadButtonColors colors_;
     std::optional<Size> imageOffset_;
     bool mouseInside_ = false;

@@ -1,9 +1,11 @@
-// A real pad window under Xvfb and openbox: where it maps, how a slide ends, which handler sees a key
-// first, and what the rounded background looks like with and without a compositor.
+// A real pad window under Xvfb and openbox: where it maps, how a slide ends, how its strips drag it and its
+// edges resize it, which handler sees a key first, and what the rounded background looks like with and
+// without a compositor.
 #include "gui/pads/PlaceholderContent.hpp"
 #include "pads/GdkScreenSource.hpp"
 #include "pads/GtkPadSurface.hpp"
 #include "pads/PadControllerMain.hpp"
+#include "pads/PadControllerSub.hpp"
 #include "platform/X11EventConnection.hpp"
 #include "support/MainLoop.hpp"
 #include "support/Screenshot.hpp"
@@ -14,11 +16,14 @@
 
 #include <gtest/gtest.h>
 #include <gtkmm/main.h>
+#include <gtkmm/menu.h>
+#include <gtkmm/menuitem.h>
 #include <gtkmm/window.h>
 
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 
 // X11 last: its macros clash with the test framework's names.
 #include <X11/Xatom.h>
@@ -309,6 +314,65 @@ TEST(PadWindow, HoldingTheSideStripOpensTheMenuAndDraggingItMovesThePad) {
     EXPECT_TRUE(rig.settlesAt(at)) << xGeometry(rig.window());
 }
 
+// Whether the widget is laid out and shown over the root point (x, y): a window the window manager has placed
+// may not have laid out its views for its size yet.
+bool liesUnder(Gtk::Widget& widget, int x, int y) {
+    auto* top = widget.get_toplevel();
+    auto window = top ? top->get_window() : Glib::RefPtr<Gdk::Window>();
+    int ox = 0, oy = 0, wx = 0, wy = 0;
+    if (!window || !widget.get_mapped() || !widget.translate_coordinates(*top, 0, 0, wx, wy)) return false;
+    window->get_origin(ox, oy);
+    const auto a = widget.get_allocation();
+    return x >= ox + wx && x < ox + wx + a.get_width() && y >= oy + wy && y < oy + wy + a.get_height();
+}
+
+// Moves a held pointer from (x, y) by (dx, dy) in steps of at most 10 points, as a hand would.
+void moveHeldPointer(XTestDriver& input, int x, int y, int dx, int dy) {
+    const int steps = std::max(std::abs(dx), std::abs(dy)) / 10 + 1;
+    for (int i = 1; i <= steps; ++i)
+        input.moveTo(x + dx * i / steps, y + dy * i / steps);
+}
+
+TEST(PadWindow, DraggingTheMainPadByItsTopStripMovesItAndAtTheEndStoresItAndSnapsBack) {
+    PadRig rig(PadState::Normal);
+    const XRect at{kScreenW - 415, 100, 400, 600};
+    ASSERT_TRUE(rig.settlesAt(at));
+    ASSERT_TRUE(runUntil([&] { return liesUnder(rig.window().topStrip(), at.x + 200, at.y + 10); }, 5));
+    const std::size_t stored = rig.store.mainFrameWrites.size();
+    XTestDriver input;
+    input.moveTo(at.x + 200, at.y + 10);
+    input.press(1);
+    ASSERT_TRUE(runUntil([&] { return rig.window().topStrip().pressed(); }, 5));
+    moveHeldPointer(input, at.x + 200, at.y + 10, -80, 30);
+    const XRect dragged{at.x - 80, at.y + 30, 400, 600};
+    ASSERT_TRUE(runUntil([&] { return xGeometry(rig.window()) == dragged; }, 5)) << xGeometry(rig.window());
+    input.release(1);
+    // The end of the drag stores where it went, then the pad snaps back to its edge.
+    ASSERT_TRUE(runUntil([&] { return rig.store.mainFrameWrites.size() > stored; }, 5));
+    EXPECT_EQ(rig.store.mainFrameWrites[stored], (Rect{at.x - 80.0, kScreenH - 730.0, 400, 600}));
+    EXPECT_TRUE(rig.settlesAt(at)) << xGeometry(rig.window());
+}
+
+TEST(PadWindow, DraggingTheMainPadsLeftEdgeResizesItAndStoresTheNewSize) {
+    PadRig rig(PadState::Normal);
+    const XRect at{kScreenW - 415, 100, 400, 600};
+    ASSERT_TRUE(rig.settlesAt(at));
+    ASSERT_TRUE(runUntil([&] { return liesUnder(*rig.window().resizeZones()[0], at.x + 2, at.y + 300); }, 5));
+    const std::size_t stored = rig.store.mainFrameWrites.size();
+    XTestDriver input;
+    input.moveTo(at.x + 2, at.y + 300);
+    input.press(1);
+    ASSERT_TRUE(runUntil([&] { return rig.controller->resizing; }, 5));
+    moveHeldPointer(input, at.x + 2, at.y + 300, -60, 0);
+    const XRect wider{at.x - 60, at.y, 460, 600};
+    ASSERT_TRUE(runUntil([&] { return xGeometry(rig.window()) == wider; }, 5)) << xGeometry(rig.window());
+    input.release(1);
+    ASSERT_TRUE(runUntil([&] { return rig.store.mainFrameWrites.size() > stored; }, 5));
+    EXPECT_EQ(rig.store.mainFrameWrites[stored], (Rect{at.x - 60.0, kScreenH - 700.0, 460, 600}));
+    EXPECT_FALSE(rig.controller->resizing);
+    EXPECT_TRUE(rig.settlesAt(wider)) << xGeometry(rig.window());
+}
+
 class PlainPadController final : public PadController {
   public:
     using PadController::PadController;
@@ -347,6 +411,88 @@ TEST(PadWindow, CtrlWClosesASubPadEvenWhenClosedFromItsOwnKeyHandler) {
     ASSERT_TRUE(runUntil([&] { return controller->closed; }, 20));
     EXPECT_TRUE(runUntil([&] { return controller->pad() == nullptr; }, 20)) << "the window goes";
     EXPECT_EQ(host.closed, (std::vector<std::pair<std::string, bool>>{{"s", true}}));
+}
+
+// A sub pad under the window manager where its record says: 500 × 400 at root (100, 300).
+struct SubPadRig {
+    FakeStore store;
+    FakeHost host;
+    X11EventConnection connection;
+    GdkScreenSource screens{connection};
+    PlaceholderContentFactory contents;
+    GtkPadSurface* surface = nullptr;
+    std::shared_ptr<PadControllerSub> controller;
+    const XRect at{100, 300, 500, 400};
+
+    SubPadRig() {
+        store.recipes["chat.example"] = PadRecipeView{};
+        store.workspaces["ws"] = WorkspacePrefsView{};
+        store.pads["s"] = PadInfoView{.padID = "s",
+                                      .domainID = "chat.example",
+                                      .workspaceID = "ws",
+                                      .padFrame = {100, 100, 500, 400},
+                                      .zoom = 1.0};
+        auto s = std::make_unique<GtkPadSurface>();
+        surface = s.get();
+        controller = std::make_shared<PadControllerSub>(PadServices{store, host, screens, contents}, std::move(s));
+        controller->setup("s", nullptr);
+        controller->show(true);
+    }
+    ~SubPadRig() { controller->close(); }
+
+    Pad& window() { return surface->window(); }
+    DraggableRegion& dragStrip() { return dynamic_cast<GtkPadChrome&>(surface->chrome()).dragStrip(); }
+};
+
+TEST(PadWindow, DraggingASubPadByItsDragStripMovesItAndStoresWhereItWent) {
+    SubPadRig rig;
+    ASSERT_TRUE(runUntil([&] { return managed(rig.window()) && xGeometry(rig.window()) == rig.at; }, 20))
+        << xGeometry(rig.window());
+    // Below the title bar's buttons, inside the 50-point strip.
+    const int x = rig.at.x + 250, y = rig.at.y + 40;
+    const std::size_t stored = rig.store.padFrameWrites.size();
+    ASSERT_TRUE(runUntil([&] { return liesUnder(rig.dragStrip(), x, y); }, 5));
+    XTestDriver input;
+    input.moveTo(x, y);
+    input.press(1);
+    ASSERT_TRUE(runUntil([&] { return rig.dragStrip().pressed(); }, 5));
+    moveHeldPointer(input, x, y, 120, 60);
+    const XRect moved{rig.at.x + 120, rig.at.y + 60, 500, 400};
+    ASSERT_TRUE(runUntil([&] { return xGeometry(rig.window()) == moved; }, 5)) << xGeometry(rig.window());
+    input.release(1);
+    ASSERT_TRUE(runUntil([&] { return rig.store.padFrameWrites.size() > stored; }, 5));
+    EXPECT_EQ(rig.store.padFrameWrites[stored], (std::pair<std::string, Rect>{"s", {220, 40, 500, 400}}));
+    EXPECT_FALSE(rig.dragStrip().isDragging());
+    EXPECT_EQ(xGeometry(rig.window()), moved);
+}
+
+TEST(PadWindow, ASubPadDragCutShortByAMenuStoresWhereThePadWent) {
+    SubPadRig rig;
+    ASSERT_TRUE(runUntil([&] { return managed(rig.window()) && xGeometry(rig.window()) == rig.at; }, 20))
+        << xGeometry(rig.window());
+    const int x = rig.at.x + 250, y = rig.at.y + 40;
+    const std::size_t stored = rig.store.padFrameWrites.size();
+    ASSERT_TRUE(runUntil([&] { return liesUnder(rig.dragStrip(), x, y); }, 5));
+    XTestDriver input;
+    input.moveTo(x, y);
+    input.press(1);
+    ASSERT_TRUE(runUntil([&] { return rig.dragStrip().pressed(); }, 5));
+    moveHeldPointer(input, x, y, -60, 40);
+    const XRect moved{rig.at.x - 60, rig.at.y + 40, 500, 400};
+    ASSERT_TRUE(runUntil([&] { return xGeometry(rig.window()) == moved; }, 5)) << xGeometry(rig.window());
+    // A menu takes the pointer while the button is still down; the drag never sees its release.
+    Gtk::Menu menu;
+    Gtk::MenuItem item("Item");
+    menu.append(item);
+    item.show();
+    menu.popup_at_rect(rig.window().get_window(), Gdk::Rectangle(200, 80, 1, 1), Gdk::GRAVITY_NORTH_WEST,
+                       Gdk::GRAVITY_NORTH_WEST, nullptr);
+    const bool ended = runUntil([&] { return rig.store.padFrameWrites.size() > stored; }, 5);
+    menu.popdown();
+    input.release(1);
+    ASSERT_TRUE(ended) << "the drag never ended";
+    EXPECT_EQ(rig.store.padFrameWrites[stored], (std::pair<std::string, Rect>{"s", {40, 60, 500, 400}}));
+    EXPECT_FALSE(rig.dragStrip().isDragging());
 }
 
 // A solid window under the pad, so the corners and the translucency have something to show.

@@ -36,6 +36,13 @@ class NoFetcher final : public IconFetcher {
     bool fetch(const std::string&, Done) override { return false; }
 };
 
+// The sidebar lives in the side strip; these cases never drag the pad.
+class NoDragTarget final : public DragTarget {
+  public:
+    Point origin() const override { return {}; }
+    void moveTo(Point) override {}
+};
+
 class RecordingActions final : public SidebarActions {
   public:
     std::map<std::string, Pad*> pads;
@@ -90,6 +97,7 @@ class SidebarGuiTest : public testing::Test {
     std::unique_ptr<IconStore> icons;
     RecordingActions actions;
     std::unique_ptr<SidebarController> controller;
+    NoDragTarget noDrag;
     std::unique_ptr<Pad> pad;
     XTestDriver input;
     static constexpr int kPadX = 100, kPadY = 50, kPadW = 300, kPadH = 400;
@@ -110,7 +118,7 @@ class SidebarGuiTest : public testing::Test {
             SidebarController::Services{*store, notes, *icons, [](const std::string& ws) { return "Mail\n" + ws; }});
         controller->setActions(&actions);
         actions.sidebar = controller.get();
-        pad = std::make_unique<Pad>();
+        pad = std::make_unique<Pad>(noDrag);
         actions.pads["pad1"] = pad.get();
         pad->placeBackground(0, 0, kPadW, kPadH);
         pad->move(kPadX, kPadY);
@@ -261,7 +269,7 @@ TEST_F(SidebarGuiTest, ABadgeAppearsOnItsIcon) {
 }
 
 TEST_F(SidebarGuiTest, AttachMovesTheSidebarAndTheAttachedWindowsHeightScalesIt) {
-    Pad second;
+    Pad second(noDrag);
     second.placeBackground(0, 0, kPadW, kPadH);
     second.move(kPadX + 400, kPadY);
     second.resize(kPadW, kPadH);
@@ -316,7 +324,7 @@ TEST_F(SidebarGuiTest, ClosingThePadThatHoldsTheSidebarKeepsItForTheNextAttach) 
     actions.pads.clear();
     runFor(0.2);
     EXPECT_EQ(view->get_parent(), nullptr);
-    Pad next;
+    Pad next(noDrag);
     next.placeBackground(0, 0, kPadW, kPadH);
     next.resize(kPadW, kPadH);
     next.show();
