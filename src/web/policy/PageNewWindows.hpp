@@ -18,14 +18,6 @@ namespace tav {
 
 class PageNewWindows {
   public:
-    // A pad the rules open for a new window.
-    struct NewPad {
-        NewWindowAction action;
-        std::string recipeID;
-        std::string address;
-        std::optional<Rect> frame;
-    };
-
     // `makeChild`: content for a pad opened for the page's new window, sharing this view's engine set-up.
     // `opener`: the handler of the view whose page asked for this one, if any. A view without a pad record
     // takes no new-window requests of its own.
@@ -44,6 +36,13 @@ class PageNewWindows {
 
   private:
     struct Signals;
+    // A pad the rules open for a new window.
+    struct NewPad {
+        NewWindowAction action;
+        std::string recipeID;
+        std::string address;
+        std::optional<Rect> frame;
+    };
     struct Opened {
         WebKitWebView* view;
         PadContent* content;
@@ -52,7 +51,8 @@ class PageNewWindows {
     // The new-window rules for an address: what goes outside or into the opener happens here; the pad to
     // open, if any, is returned.
     std::optional<NewPad> decide(const std::optional<std::string>& address, bool byUserClick);
-    // The new-window rules for an address; the new pad's view and content when a pad opened for it.
+    // The pad the rules opened for an address, set up while the engine waits for its view: that view and the
+    // pad's content, or none.
     std::optional<Opened> open(const std::optional<std::string>& address, bool byUserClick);
     // This view was made for a page's new window: the frame the page asked for is read as soon as the engine
     // wrote it and applied when the view shows, on the opener's screen.
