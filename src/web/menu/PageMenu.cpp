@@ -20,24 +20,30 @@ struct PageMenu::Signals {
     static void dismissed(WebKitWebView*, PageMenu* self) { self->linkMenuOpen_ = false; }
 };
 
-PageMenu::PageMenu(WebKitWebView* view, const WebRecords& records, const std::string& padID, Commands commands)
-    : view_(view), records_(records), padID_(padID), commands_(std::move(commands)) {
+PageMenu::PageMenu(WebKitWebView* view, const WebPadEnvironment& env, const std::string& padID,
+                   std::function<void(const std::string& link)> openLinkOutside)
+    : view_(view), env_(env), padID_(padID), openLinkOutside_(std::move(openLinkOutside)) {
     g_signal_connect(view_, "context-menu", G_CALLBACK(Signals::contextMenu), this);
     g_signal_connect(view_, "context-menu-dismissed", G_CALLBACK(Signals::dismissed), this);
 }
 
 PageMenu::~PageMenu() { disconnect(); }
 
-void PageMenu::disconnect() { g_signal_handlers_disconnect_by_data(view_, this); }
+void PageMenu::disconnect() {
+    g_signal_handlers_disconnect_by_data(view_, this);
+    alive_.reset();
+}
 
-void PageMenu::copyAddress(const std::string& address) {
-    gtk_clipboard_set_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), PageContextMenu::copiedText(address).c_str(),
-                           -1);
+void PageMenu::copyURL() {
+    const auto address = nonEmpty(webkit_web_view_get_uri(view_));
+    if (alive_ && address)
+        gtk_clipboard_set_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD),
+                               PageContextMenu::copiedText(*address).c_str(), -1);
 }
 
 void PageMenu::extend(WebKitContextMenu* menu, const std::optional<std::string>& link) {
     link_ = link;
-    const auto info = records_.padInfo(padID_);
+    const auto info = env_.records.padInfo(padID_);
     // The index page keeps the engine's menu.
     if (!info || info->domainID == kIndexPageRecipeID) return;
     linkMenuOpen_ =
@@ -49,17 +55,18 @@ void PageMenu::extend(WebKitContextMenu* menu, const std::optional<std::string>&
 void PageMenu::run(PageMenuCommand command) {
     switch (command) {
     case PageMenuCommand::openLinkInExternalBrowser:
-        return commands_.openLinkInExternalBrowser();
+        if (link_) openLinkOutside_(*link_);
+        return;
     case PageMenuCommand::zoomIn:
-        return commands_.zoom(ZoomStep::in);
+        return stepPadZoom(env_.records, env_.host, padID_, ZoomStep::in);
     case PageMenuCommand::zoomOut:
-        return commands_.zoom(ZoomStep::out);
+        return stepPadZoom(env_.records, env_.host, padID_, ZoomStep::out);
     case PageMenuCommand::resetZoom:
-        return commands_.zoom(ZoomStep::reset);
+        return stepPadZoom(env_.records, env_.host, padID_, ZoomStep::reset);
     case PageMenuCommand::openPageInExternalBrowser:
-        return commands_.openPageInExternalBrowser();
+        return env_.host.openCurrPageInExternalBrowser(padID_);
     case PageMenuCommand::copyURL:
-        return commands_.copyURL();
+        return copyURL();
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The context menu of one pad's view: the engine's menu laid out again with the program's items (open the
 // link or the page outside, zoom, copy the address), which PageContextMenu decides and EngineContextMenu
-// builds. The index page keeps the engine's menu.
+// builds, and which run here. The index page keeps the engine's menu.
 #include "web/menu/PageContextMenu.hpp"
 #include "web/zoom/PageZoom.hpp"
 
@@ -15,19 +15,13 @@ typedef struct _WebKitContextMenu WebKitContextMenu;
 
 namespace tav {
 
-class WebRecords;
+struct WebPadEnvironment;
 
 class PageMenu {
   public:
-    // What the view does for the program's items.
-    struct Commands {
-        std::function<void()> openLinkInExternalBrowser;
-        std::function<void(ZoomStep how)> zoom;
-        std::function<void()> openPageInExternalBrowser;
-        std::function<void()> copyURL;
-    };
-
-    PageMenu(WebKitWebView* view, const WebRecords& records, const std::string& padID, Commands commands);
+    // `openLinkOutside`: the link in the default browser by way of the new-window rules.
+    PageMenu(WebKitWebView* view, const WebPadEnvironment& env, const std::string& padID,
+             std::function<void(const std::string& link)> openLinkOutside);
     ~PageMenu();
     PageMenu(const PageMenu&) = delete;
     PageMenu& operator=(const PageMenu&) = delete;
@@ -36,8 +30,9 @@ class PageMenu {
     bool linkMenuOpen() const { return linkMenuOpen_; }
     // The link under the pointer when the menu opened.
     const std::optional<std::string>& link() const { return link_; }
-    // The address on the clipboard; a local file's as its path.
-    static void copyAddress(const std::string& address);
+    // The view's own address on the clipboard; a local file's as its path.
+    void copyURL();
+    // No item runs after this, also from a menu still open.
     void disconnect();
 
   private:
@@ -46,9 +41,9 @@ class PageMenu {
     void run(PageMenuCommand command);
 
     WebKitWebView* view_;
-    const WebRecords& records_;
+    const WebPadEnvironment& env_;
     const std::string& padID_;
-    Commands commands_;
+    std::function<void(const std::string& link)> openLinkOutside_;
     bool linkMenuOpen_ = false;
     std::optional<std::string> link_;
     // An item chosen once this handler is gone does nothing.

@@ -1,20 +1,19 @@
 #include "web/notifications/PageNotifications.hpp"
 
+#include "web/engine/PadEngineView.hpp"
+#include "web/engine/WebPadServices.hpp"
 #include "web/notifications/WebNotifier.hpp"
 
 #include <webkit2/webkit2.h>
 
 namespace tav {
 
-PageNotifications::PageNotifications(WebKitWebView* view, const WebPadEnvironment& env, const std::string& padID,
-                                     std::int64_t viewHash)
-    : view_(view), own_(true), notifier_(std::make_shared<std::unique_ptr<WebNotifier>>()) {
-    if (env.notifications) *notifier_ = std::make_unique<WebNotifier>(env.records, *env.notifications, padID, viewHash);
-    g_signal_connect(view_, "show-notification", G_CALLBACK(show), this);
-}
-
-PageNotifications::PageNotifications(WebKitWebView* view, const PageNotifications& opener)
-    : view_(view), own_(false), notifier_(opener.notifier_) {
+PageNotifications::PageNotifications(PadEngineView& engine, const WebPadEnvironment& env, const std::string& padID,
+                                     std::int64_t viewHash, const PageNotifications* opener)
+    : engine_(engine), view_(engine.view()), env_(env), padID_(padID), own_(!opener),
+      notifier_(opener ? opener->notifier_ : std::make_shared<std::unique_ptr<WebNotifier>>()) {
+    if (own_ && env.notifications)
+        *notifier_ = std::make_unique<WebNotifier>(env.records, *env.notifications, padID, viewHash);
     g_signal_connect(view_, "show-notification", G_CALLBACK(show), this);
 }
 
@@ -27,7 +26,16 @@ int PageNotifications::show(WebKitWebView* view, void* notification, PageNotific
     return TRUE;
 }
 
-void PageNotifications::clicked(std::uint64_t id) {
+void PageNotifications::requestPermission() {
+    const auto info = env_.records.padInfo(padID_);
+    if (!info) return;
+    const auto prefs = env_.records.workspacePrefs(info->workspaceID);
+    if (!prefs || prefs->badgeOnly) return;
+    engine_.evaluate("window.Notification.requestPermission()");
+}
+
+void PageNotifications::clicked(std::uint64_t id, bool isShim) {
+    if (isShim) return engine_.evaluate("window.__handleNotficationShim(" + std::to_string(id) + ")");
     if (own_ && *notifier_) WebNotifier::click(id);
 }
 

@@ -6,6 +6,8 @@
 #include <glibmm/main.h>
 #include <webkit2/webkit2.h>
 
+#include <utility>
+
 namespace tav {
 
 struct PageNewWindows::Signals {
@@ -20,9 +22,9 @@ struct PageNewWindows::Signals {
         }
         WebKitURIRequest* uriRequest = webkit_navigation_action_get_request(action);
         const char* uri = uriRequest ? webkit_uri_request_get_uri(uriRequest) : nullptr;
-        WebKitWebView* child = self->openWindow_(uri ? std::optional<std::string>(uri) : std::nullopt,
-                                                 webkit_navigation_action_is_user_gesture(action));
-        return child ? GTK_WIDGET(child) : nullptr;
+        const auto opened = self->open(uri ? std::optional<std::string>(uri) : std::nullopt,
+                                       webkit_navigation_action_is_user_gesture(action));
+        return opened ? GTK_WIDGET(opened->view) : nullptr;
     }
     static void readyToShow(WebKitWebView*, PageNewWindows* self) {
         if (!self->requestedWindow_) return;
@@ -38,8 +40,10 @@ struct PageNewWindows::Signals {
 };
 
 PageNewWindows::PageNewWindows(WebKitWebView* view, const WebPadEnvironment& env, const std::string& padID,
-                               bool& openInBrowserFlag, OpenWindow openWindow)
-    : view_(view), env_(env), padID_(padID), openInBrowserFlag_(openInBrowserFlag), openWindow_(std::move(openWindow)) {
+                               bool registered, PadContentMaker makeChild, PageNewWindows* opener)
+    : view_(view), env_(env), padID_(padID), makeChild_(std::move(makeChild)) {
+    if (opener) opener->opened_ = this;
+    if (!registered) return;
     g_signal_connect(view_, "create", G_CALLBACK(Signals::create), this);
     g_signal_connect(view_, "ready-to-show", G_CALLBACK(Signals::readyToShow), this);
     g_signal_connect(view_, "button-press-event", G_CALLBACK(Signals::userInput), this);
@@ -66,13 +70,13 @@ std::optional<PageNewWindows::NewPad> PageNewWindows::decide(const std::optional
         context.urlMods = recipe->urlMods;
         context.rules = recipe->urlRules;
     }
-    context.openInBrowserFlag = openInBrowserFlag_;
+    context.openInBrowserFlag = openInBrowser_;
     NewWindowRequest request;
     request.address = requested;
     request.currentPageURL = nonEmpty(webkit_web_view_get_uri(view_));
 
     const NewWindowOutcome outcome = decideNewWindow(request, context);
-    if (outcome.consumeFlag) openInBrowserFlag_ = false;
+    if (outcome.consumeFlag) openInBrowser_ = false;
 
     NewPad pad{outcome.action, recipe ? recipe->id.value_or("") : "", outcome.address, Rect{}};
     switch (outcome.action) {
@@ -96,6 +100,36 @@ std::optional<PageNewWindows::NewPad> PageNewWindows::decide(const std::optional
         break;
     }
     return pad;
+}
+
+std::optional<PageNewWindows::Opened> PageNewWindows::open(const std::optional<std::string>& requested,
+                                                           bool byUserClick) {
+    const auto pad = decide(requested, byUserClick);
+    if (!pad) return std::nullopt;
+    // The engine needs the new view before this returns, so the pad is opened and set up right here.
+    PadContent* content = nullptr;
+    opened_ = nullptr;
+    PadContentMaker make = [this, &content](const std::string& padID, const std::string& domainID) {
+        auto made = makeChild_(padID, domainID);
+        content = made.get();
+        return made;
+    };
+    env_.host.openSubPad(padID_, pad->recipeID, pad->address, pad->frame, std::move(make));
+    PageNewWindows* child = std::exchange(opened_, nullptr);
+    if (!content || !child) return std::nullopt;
+    if (pad->action == NewWindowAction::catcherPad) child->openInBrowser_ = true;
+    if (pad->action == NewWindowAction::subPad) child->awaitWindowFeatures(padID_);
+    return Opened{child->view_, content};
+}
+
+void PageNewWindows::openOutside(const std::string& link) {
+    // The engine's own link item cannot be triggered from here, so its new-window request is made as it would
+    // make it; the one-shot flag sends it to the browser under every rule that opens something.
+    openInBrowser_ = true;
+    const auto opened = open(link, true);
+    // Meant for this link alone, also when no rule took it.
+    openInBrowser_ = false;
+    if (opened) opened->content->load(link);
 }
 
 void PageNewWindows::awaitWindowFeatures(const std::string& openerPadID) {

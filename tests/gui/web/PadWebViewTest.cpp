@@ -14,6 +14,7 @@
 #include "support/XTestDriver.hpp"
 #include "web/engine/WebContentFactory.hpp"
 #include "web/engine/WebContexts.hpp"
+#include "web/find/PadFindBar.hpp"
 #include "web/stores/CookieHelper.hpp"
 #include "web/stores/PadWebViewDataStores.hpp"
 #include "web/stores/WebCacheCleaner.hpp"
@@ -508,18 +509,18 @@ TEST_F(PadWebViewTest, FindBarShowsSearchesAndHidesByMenuTag) {
                      G_CALLBACK(+[](WebKitFindController*, guint count, unsigned* out) { *out = count; }), &found);
 
     for (int tag : {0, 4, 12}) {
-        view->performFindPanelAction(tag);
-        EXPECT_FALSE(view->isFindBarVisible()) << tag;
+        view->findBar().perform(tag);
+        EXPECT_FALSE(view->findBar().visible()) << tag;
     }
-    view->performFindPanelAction(1);
-    EXPECT_TRUE(view->isFindBarVisible());
+    view->findBar().perform(1);
+    EXPECT_TRUE(view->findBar().visible());
     evaluate(view->engineView(),
              "var r = document.createRange(); r.selectNodeContents(document.querySelector('p').firstChild);"
              "r.setEnd(r.startContainer, 6); getSelection().removeAllRanges(); getSelection().addRange(r); 1");
-    view->performFindPanelAction(7);
+    view->findBar().perform(7);
     EXPECT_TRUE(runUntil([&] { return found == 2; }, 10));
-    view->performFindPanelAction(11);
-    EXPECT_FALSE(view->isFindBarVisible());
+    view->findBar().perform(11);
+    EXPECT_FALSE(view->findBar().visible());
 }
 
 } // namespace

@@ -13,6 +13,8 @@
 #include "support/XTestDriver.hpp"
 #include "web/engine/PadWebView.hpp"
 #include "web/menu/PageContextMenu.hpp"
+#include "web/menu/PageMenu.hpp"
+#include "web/policy/PageNewWindows.hpp"
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
@@ -189,7 +191,7 @@ TEST_F(PageCommandsTest, LinkMenuGetsThePadItemsAndThePageBlock) {
 
     EngineMenu menu(view->engineView(), "https://elsewhere.example/thread/7");
     EXPECT_FALSE(menu.cancelled);
-    EXPECT_TRUE(view->linkContextMenuOpen());
+    EXPECT_TRUE(view->menu()->linkMenuOpen());
     const std::vector<std::string> expected{"Open Link in New _Pad",
                                             "Open Link in External Browser",
                                             "Copy Link Loc_ation",
@@ -206,7 +208,7 @@ TEST_F(PageCommandsTest, LinkMenuGetsThePadItemsAndThePageBlock) {
 
     menu.activate("Open Link in External Browser");
     EXPECT_EQ(opener.opened, std::vector<std::string>{"https://elsewhere.example/thread/7 (click)"});
-    EXPECT_FALSE(view->justRequestOpenInExternalBrowser) << "the one-shot flag is used up";
+    EXPECT_FALSE(view->newWindows().openInBrowserFlag()) << "the one-shot flag is used up";
     EXPECT_TRUE(host.calls.empty()) << "no pad opens for it";
 
     menu.activate("+ Zoom In");
@@ -219,7 +221,7 @@ TEST_F(PageCommandsTest, LinkMenuGetsThePadItemsAndThePageBlock) {
     g_free(copied);
 
     g_signal_emit_by_name(view->engineView(), "context-menu-dismissed");
-    EXPECT_FALSE(view->linkContextMenuOpen());
+    EXPECT_FALSE(view->menu()->linkMenuOpen());
 }
 
 TEST_F(PageCommandsTest, IgnoredLinkOpensNothingAnywhere) {
@@ -235,7 +237,7 @@ TEST_F(PageCommandsTest, IgnoredLinkOpensNothingAnywhere) {
     menu.activate("Open Link in External Browser");
     EXPECT_TRUE(opener.opened.empty());
     EXPECT_TRUE(host.calls.empty());
-    EXPECT_FALSE(view->justRequestOpenInExternalBrowser);
+    EXPECT_FALSE(view->newWindows().openInBrowserFlag());
 }
 
 TEST_F(PageCommandsTest, IndexPageKeepsTheEnginesMenu) {
@@ -256,7 +258,7 @@ TEST_F(PageCommandsTest, CopyURLOfALocalFileIsItsPath) {
     gchar* uri = g_filename_to_uri(path.c_str(), nullptr, nullptr);
     ASSERT_TRUE(loadAndWait(*view, uri));
     g_free(uri);
-    view->copyCurrentURL();
+    view->menu()->copyURL();
     gchar* copied = gtk_clipboard_wait_for_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD));
     EXPECT_STREQ(copied, path.c_str());
     g_free(copied);
