@@ -1,4 +1,8 @@
 #pragma once
+// The edge trackers: what turns the mouse reaching a screen's edge or corner into a slide. Each tracker's
+// reading of the mouse (MouseScreenTrackerView) is kept apart from the rules over all of them, so the dwell
+// and retrigger timing can be tested without a display; MouseScreenTrackerHost is all they know of the program.
+//
 // Places two edge trackers per screen, applies the dwell, push, panel-side and multi-screen rules and asks
 // the application controller to slide the current workspace in or out.
 #include "app/trackers/MouseScreenTrackerView.hpp"

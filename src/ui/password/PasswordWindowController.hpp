@@ -1,4 +1,7 @@
 #pragma once
+// The user name and password prompt: its window, content and secure field. Nothing opens it: the pages' sign-in
+// questions go through web/dialogs.
+//
 // Owns the password prompt's window and fades it out over 0.25 s when it loses the keyboard while shown.
 #include "ui/password/PasswordWindow.hpp"
 
