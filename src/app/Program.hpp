@@ -38,6 +38,7 @@
 #include "platform/X11MissionControlSource.hpp"
 #include "recipes/IconFetcher.hpp"
 #include "recipes/IconStore.hpp"
+#include "recipes/RandomSource.hpp"
 #include "recipes/RecipeStore.hpp"
 #include "recipes/RecipeStoreLookup.hpp"
 #include "state/DataStore.hpp"
@@ -102,6 +103,7 @@ class Program {
     LivePads livePads;
     GdkScreenSource screenSource{connection};
     GdkMainScreens mainScreens;
+    std::unique_ptr<RandomSource> workspaceNumbers{makeSystemRandomSource()};
     RecipeStorePadRecipes padRecipes;
     std::unique_ptr<Gtk::Menu> padMenu;
     GtkAlertPresenter alerts;
@@ -111,8 +113,6 @@ class Program {
     TimingSupport timing;
     ExternalQueryService externalQuery;
     DesktopStartupSteps steps;
-    X11GlobalPointerMonitor pointer;
-    ClickOutsideMonitor monitor;
     X11MissionControlSource missionControl; // never reports: X11 has no desktop overview that tells
     AppActivation activation;
     FreedesktopNotifier notifier{MainLoopScheduler::shared()}; // outlives the controller, which takes its clicks
@@ -121,6 +121,8 @@ class Program {
     Geolocator geolocator;
     EngineGeolocation engineGeolocation;
     AppController controller; // given the pad factory below before it is built; no pad is made before start()
+    X11GlobalPointerMonitor pointer;
+    ClickOutsideMonitor monitor; // slides the controller's pads out
     DesktopObservers observers;
     AppPadHost padHost;
     AppWebPadHost webPadHost;

@@ -9,7 +9,7 @@ namespace tav {
 PageNotifications::PageNotifications(WebKitWebView* view, const WebPadEnvironment& env, const std::string& padID,
                                      std::int64_t viewHash)
     : view_(view), own_(true), notifier_(std::make_shared<std::unique_ptr<WebNotifier>>()) {
-    if (env.notifications) *notifier_ = std::make_unique<WebNotifier>(env.records, *env.notifications, padID, viewHash);
+    *notifier_ = std::make_unique<WebNotifier>(env.records, env.notifications, padID, viewHash);
     g_signal_connect(view_, "show-notification", G_CALLBACK(show), this);
 }
 

@@ -33,6 +33,7 @@ TEST(ProgramGraph, EverySeamIsHeldByTheProgramsOwnPart) {
     EXPECT_EQ(&program.shell.notificationsWindow(), &program.notificationsWindow);
     EXPECT_TRUE(heldBy(app.missionControl, program.missionControl));
     EXPECT_EQ(&app.live, &program.livePads);
+    EXPECT_TRUE(heldBy(app.notifier, program.notifier));
 
     const PadServices& pads = program.padFactory.services();
     EXPECT_TRUE(heldBy(pads.store, program.padStore));
@@ -51,10 +52,9 @@ TEST(ProgramGraph, EverySeamIsHeldByTheProgramsOwnPart) {
     EXPECT_TRUE(heldBy(web.prompts, program.promptHost));
     EXPECT_TRUE(heldBy(web.dialogs, program.pageDialogs));
     EXPECT_TRUE(heldBy(web.identities, program.clientIdentities));
-    ASSERT_NE(web.notifications, nullptr);
-    EXPECT_TRUE(heldBy(*web.notifications, program.controller.intake));
+    EXPECT_TRUE(heldBy(web.notifications, program.controller.intake));
     EXPECT_FALSE(web.indexPageURL.empty()) << "the index page's messages would count from no page";
-    ASSERT_EQ(web.permissions, &program.pagePermissions);
+    ASSERT_EQ(&web.permissions, &program.pagePermissions);
     EXPECT_TRUE(heldBy(program.pagePermissions.host(), program.permissionHost));
     EXPECT_EQ(&program.prompt.answers(), static_cast<const PermissionAnswers*>(&program.controller.settings));
     ASSERT_EQ(web.geolocation, &program.engineGeolocation);
