@@ -112,7 +112,7 @@ Program::Program(std::function<void()> quit)
                   if (configMenu.menuShown()) configMenu.hide(true);
                   return menus.popUp(false, std::move(closed), MenuPlacement::besideSideStrip());
               }),
-      webPadHost(controller, store, livePads, screenSource), favouritePanel(store, controller.favourites),
+      favouritePanel(store, controller.favourites),
       indexPageRequests({controller, store, livePads, favouritePanel, menus, resources::path("images"), quit}),
       webRecords(store, recipes),
       prompt(controller.settings, promptPlace(store),
@@ -121,9 +121,10 @@ Program::Program(std::function<void()> quit)
       promptHost(controller.slides, store, icons), downloads(promptHost, monitor, savePanel),
       downloadFailures(notifier), engineDownloads(downloads, downloadFailures, PadViewRegistry::shared()),
       clientIdentities(paths::join(paths::appConfigDir(), "certificates")), offloadedViews(padStore, padHost),
-      contents(WebPadEnvironment{webRecords, webPadHost, indexPageRequests, opener, engineDownloads, promptHost,
-                                 pageDialogs, clientIdentities, indexPageURLIn(resources::directory()).value_or(""),
-                                 controller.intake, pagePermissions, &engineGeolocation},
+      contents(WebPadEnvironment{webRecords, controller.workspaces, indexPageRequests, opener, engineDownloads,
+                                 promptHost, pageDialogs, clientIdentities,
+                                 indexPageURLIn(resources::directory()).value_or(""), controller.intake,
+                                 pagePermissions, &engineGeolocation},
                &offloadedViews),
       padStore(store, recipeSource(recipes)), padFactory({padStore, padHost, screenSource, contents}, livePads),
       delegate(controller, store, shell),

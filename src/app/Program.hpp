@@ -10,7 +10,6 @@
 #include "app/AppPromptHost.hpp"
 #include "app/AppSidebarActions.hpp"
 #include "app/AppUpdateController.hpp"
-#include "app/AppWebPadHost.hpp"
 #include "app/DesktopObservers.hpp"
 #include "app/DesktopPadFactory.hpp"
 #include "app/DesktopShell.hpp"
@@ -125,7 +124,6 @@ class Program {
     ClickOutsideMonitor monitor; // slides the controller's pads out
     DesktopObservers observers;
     AppPadHost padHost;
-    AppWebPadHost webPadHost;
     AddRecipeWindowController favouritePanel;
     IndexPageRequests indexPageRequests;
     StoreWebRecords webRecords;

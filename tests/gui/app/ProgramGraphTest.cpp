@@ -45,7 +45,7 @@ TEST(ProgramGraph, EverySeamIsHeldByTheProgramsOwnPart) {
 
     const WebPadEnvironment& web = program.contents.environment();
     EXPECT_TRUE(heldBy(web.records, program.webRecords));
-    EXPECT_TRUE(heldBy(web.host, program.webPadHost));
+    EXPECT_TRUE(heldBy(web.host, program.controller.workspaces));
     EXPECT_TRUE(heldBy(web.pages, program.indexPageRequests));
     EXPECT_TRUE(heldBy(web.opener, program.opener));
     EXPECT_EQ(&web.downloads, &program.engineDownloads);
@@ -98,7 +98,7 @@ TEST(ProgramGraph, PageAddressAndIconReportsReachTheStoredPad) {
     program.recipes.recipeForDomain(pad.domainID, "");
     program.controller.workspaces.makePadController("p1", true);
 
-    WebPadHost& host = program.webPadHost;
+    WebPadHost& host = program.controller.workspaces;
     host.padAddressChanged("p1", "https://mail.example.co.uk/inbox/7");
     host.updatePadInfo("p1", "https://mail.example.co.uk/favicon.png", true);
 

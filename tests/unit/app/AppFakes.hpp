@@ -245,6 +245,8 @@ struct FakeScreens final : MainScreens {
         return Rect{0, 0, 1920, 1080};
     }
     std::optional<std::string> dockOrientation() const override { return dock; }
+    // The page's frame as it asked, on no screen in particular.
+    Rect requestedFrame(const Rect& pageFrame, std::optional<Rect>) const override { return pageFrame; }
     std::vector<std::uint32_t> numbers{11};
     std::optional<std::uint32_t> underMouse = 11;
     std::optional<std::string> dock;
