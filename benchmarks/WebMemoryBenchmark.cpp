@@ -11,6 +11,8 @@
 #include "web/downloads/EngineDownloads.hpp"
 #include "web/downloads/NativeSavePanel.hpp"
 #include "web/engine/PadWebView.hpp"
+#include "web/notifications/WebNotificationHost.hpp"
+#include "web/permissions/PagePermissions.hpp"
 
 #include <gtk/gtk.h>
 #include <gtkmm/widget.h>
@@ -112,6 +114,21 @@ class Prompts : public WebPromptHost, public OutsideClickPause {
     Glib::RefPtr<Gdk::Pixbuf> workspaceIcon(const std::string&) override { return {}; }
 };
 
+// Nor post notes or ask for the location, camera or devices; a request would be refused.
+class PageSeams : public WebNotificationHost, public PagePermissionHost {
+  public:
+    void receiveWebNotification(const NotificationInfo&) override {}
+    bool isFocusedWorkspace(const std::string&) const override { return true; }
+    bool padsSlidOut() const override { return false; }
+    void slideInCurrentWorkspace() override {}
+    void askLocationPermission(const std::string&, const std::string&, const std::string&, Reply reply) override {
+        reply(false);
+    }
+    void askMediaPermission(const std::string&, const std::string&, const std::string&, Reply reply) override {
+        reply(false);
+    }
+};
+
 void spin(double seconds) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (std::chrono::steady_clock::now() < end)
@@ -145,6 +162,8 @@ int runOne(int views, bool privateStores, bool compositing) {
     EngineDownloads engineDownloads(downloads, downloadFailures, PadViewRegistry::shared());
     GtkPageDialogs dialogs;
     PemClientIdentities identities("");
+    PageSeams seams;
+    PagePermissions permissions(records, seams, prompts, MainLoopScheduler::shared());
     std::vector<std::unique_ptr<PadWebView>> pads;
     std::vector<GtkWidget*> windows;
     const auto started = std::chrono::steady_clock::now();
@@ -153,9 +172,10 @@ int runOne(int views, bool privateStores, bool compositing) {
         const std::string workspace = privateStores ? "ws-" + std::to_string(i) : "ws";
         records.pads[padID] = WebPadInfo{"bench.example", workspace, true};
         records.workspaces[workspace] = WebWorkspacePrefs{.privateMode = privateStores};
-        pads.push_back(std::make_unique<PadWebView>(
-            WebPadEnvironment{records, host, pages, opener, engineDownloads, prompts, dialogs, identities, ""}, padID,
-            "bench.example"));
+        pads.push_back(
+            std::make_unique<PadWebView>(WebPadEnvironment{records, host, pages, opener, engineDownloads, prompts,
+                                                           dialogs, identities, "", seams, permissions},
+                                         padID, "bench.example"));
         // Both ways whatever the program chose for this machine.
         webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(pads.back()->engineView()),
                                                          compositing ? WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS

@@ -15,8 +15,9 @@ AppController::AppController(AppControllerParts parts)
               workspaces}),
       workspaces({parts.store, parts.scheduler, parts.padFactory, parts.recipes, parts.shell, parts.live, parts.screens,
                   slides, hotKeys, favourites, settings}),
-      intake({parts.store, parts.notes, parts.shell, parts.live, slides}), parts_(parts), store_(parts.store),
-      missionControlObserver_(parts.missionControl), self_(std::make_shared<AppController*>(this)) {}
+      intake({parts.store, parts.notes, parts.shell, parts.live, slides, parts.notifier, parts.notificationImage}),
+      parts_(parts), store_(parts.store), missionControlObserver_(parts.missionControl),
+      self_(std::make_shared<AppController*>(this)) {}
 
 AppController::~AppController() { monitorMissionControlTimer_.cancel(); }
 

@@ -40,6 +40,9 @@ struct AppControllerParts {
     MissionControlSource& missionControl;
     // The one list of live pads; the pad factory lists each pad it makes there.
     LivePads& live;
+    // Where the notification intake posts, and the picture it shows with a workspace's notes.
+    Notifier& notifier;
+    NotificationIntake::NotificationImageSource notificationImage;
 };
 
 class AppController final {

@@ -7,25 +7,30 @@
 #include "platform/OutsideClickPause.hpp"
 #include "platform/Scheduler.hpp"
 
-#include <functional>
 #include <memory>
 #include <optional>
 
 namespace tav {
 
+// What an outside click acts on: the slides.
+class OutsideClickTarget {
+  public:
+    virtual ~OutsideClickTarget() = default;
+    // True when events must be dropped: no main pad for the focused workspace, or a sheet on its window.
+    virtual bool ignoreOutsideClicks() const = 0;
+    // Runs when the lose-focus timer fires.
+    virtual void loseFocusAction() = 0;
+};
+
 class ClickOutsideMonitor final : public OutsideClickPause {
   public:
     static constexpr double loseFocusDelaySeconds = 0.02;
 
-    ClickOutsideMonitor(GlobalPointerMonitor& monitor, Scheduler& scheduler);
+    // The target is only asked once a click or the timer comes, so it may be made after the monitor.
+    ClickOutsideMonitor(GlobalPointerMonitor& monitor, Scheduler& scheduler, OutsideClickTarget& target);
     ~ClickOutsideMonitor() override;
     ClickOutsideMonitor(const ClickOutsideMonitor&) = delete;
     ClickOutsideMonitor& operator=(const ClickOutsideMonitor&) = delete;
-
-    // True when events must be dropped: no main pad for the focused workspace, or a sheet on its window.
-    std::function<bool()> ignoreEvents;
-    // Runs when the lose-focus timer fires.
-    std::function<void()> loseFocusAction;
 
     void start();
     void remove();
@@ -49,6 +54,7 @@ class ClickOutsideMonitor final : public OutsideClickPause {
   private:
     GlobalPointerMonitor& monitor_;
     Scheduler& scheduler_;
+    OutsideClickTarget& target_;
     OutsideClickClassifier classifier_;
     bool paused_ = false;
     TimerHandle pauseTimer_;

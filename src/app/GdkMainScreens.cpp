@@ -1,6 +1,7 @@
 #include "app/GdkMainScreens.hpp"
 
 #include "app/PanelSide.hpp"
+#include "app/RequestedPadFrame.hpp"
 #include "pads/GdkScreenSource.hpp"
 
 #include <gdk/gdk.h>
@@ -24,6 +25,15 @@ std::optional<Rect> GdkMainScreens::screenFrame(std::uint32_t number) const {
     for (const auto& screen : screens_.screens())
         if (screen.number == number) return screen.frame;
     return std::nullopt;
+}
+
+Rect GdkMainScreens::requestedFrame(const Rect& pageFrame, std::optional<Rect> openerFrame) const {
+    const auto screens = screens_.screens();
+    auto screen = openerFrame ? screenOfFrame(screens, *openerFrame) : std::nullopt;
+    if (!screen) screen = screens_.screenUnderMouse();
+    if (!screen && !screens.empty()) screen = screens.front();
+    if (!screen) return {};
+    return requestedPadFrame(pageFrame, *screen, GdkScreenSource::primaryGeometry());
 }
 
 std::optional<std::string> GdkMainScreens::dockOrientation() const {

@@ -1,6 +1,6 @@
 #pragma once
-// The controller's view of the screens over GDK: their numbers, the one under the pointer and the side a
-// panel takes on the primary monitor.
+// The controller's view of the screens over GDK: their numbers, the one under the pointer, the side a panel
+// takes on the primary monitor, and where a page's requested window lands.
 #include "app/StartupSteps.hpp"
 
 namespace tav {
@@ -15,6 +15,7 @@ class GdkMainScreens final : public MainScreens {
     std::optional<Rect> screenFrame(std::uint32_t number) const override;
     // "bottom" when no panel reserves space.
     std::optional<std::string> dockOrientation() const override;
+    Rect requestedFrame(const Rect& pageFrame, std::optional<Rect> openerFrame) const override;
 
   private:
     GdkScreenSource& screens_;

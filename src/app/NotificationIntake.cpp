@@ -39,22 +39,15 @@ std::string valueOr(const std::map<std::string, std::string>& entries, const std
 } // namespace
 
 NotificationIntake::NotificationIntake(Parts parts)
-    : parts_(parts), self_(std::make_shared<NotificationIntake*>(this)) {}
-
-NotificationIntake::~NotificationIntake() {
-    if (notifier_) notifier_->setActivationHandler(nullptr);
-}
-
-void NotificationIntake::setNotifier(Notifier* notifier, NotificationImageSource imageFor) {
-    if (notifier_) notifier_->setActivationHandler(nullptr);
-    notifier_ = notifier;
-    notificationImage_ = std::move(imageFor);
-    if (!notifier_) return;
+    : parts_(std::move(parts)), self_(std::make_shared<NotificationIntake*>(this)) {
     std::weak_ptr<NotificationIntake*> weak = self_;
-    notifier_->setActivationHandler([weak](const std::string& key, const std::map<std::string, std::string>& info) {
-        if (auto self = weak.lock()) (*self)->didActivateNotification(key, info);
-    });
+    parts_.notifier.setActivationHandler(
+        [weak](const std::string& key, const std::map<std::string, std::string>& info) {
+            if (auto self = weak.lock()) (*self)->didActivateNotification(key, info);
+        });
 }
+
+NotificationIntake::~NotificationIntake() { parts_.notifier.setActivationHandler(nullptr); }
 
 void NotificationIntake::receiveWebNotification(const NotificationInfo& note) {
     if (started) takeWebNotification(note);
@@ -77,14 +70,14 @@ void NotificationIntake::takeWebNotification(const NotificationInfo& note) {
 
 void NotificationIntake::deliverUserNotification(const std::string& workspaceID, std::uint64_t id) {
     const auto note = parts_.notes.note(workspaceID, id, false);
-    if (!note || !notifier_) return;
+    if (!note) return;
     DesktopNotification notification;
     notification.identifier = note->workspaceID + "_" + secondsSince1970Text();
     notification.title = note->title;
     notification.body = note->body;
     // A page that posts in bursts shows one bubble per workspace, its latest; the badge still counts each.
     notification.group = note->workspaceID;
-    if (notificationImage_) notification.image = notificationImage_(note->workspaceID);
+    notification.image = parts_.imageFor(note->workspaceID);
     // All that leads a click back to its page.
     notification.userInfo = {
         {"workspaceID", note->workspaceID},
@@ -95,14 +88,14 @@ void NotificationIntake::deliverUserNotification(const std::string& workspaceID,
         {"tabHash", std::to_string(note->hash)},
         {"tag", note->tag},
     };
-    notifier_->deliver(notification);
+    parts_.notifier.deliver(notification);
 }
 
 void NotificationIntake::didActivateNotification(const std::string& key,
                                                  const std::map<std::string, std::string>& userInfo) {
     followNotificationClick(userInfo);
     // Whatever the click led to, the clicked notification goes.
-    if (notifier_) notifier_->remove(key);
+    parts_.notifier.remove(key);
 }
 
 void NotificationIntake::followNotificationClick(const std::map<std::string, std::string>& userInfo) {

@@ -22,12 +22,18 @@ class Slides;
 
 class NotificationIntake final : public WebNotificationHost {
   public:
+    // The picture shown with a workspace's desktop notifications; may give none, but is always set.
+    using NotificationImageSource = std::function<Glib::RefPtr<Gdk::Pixbuf>(const std::string& workspaceID)>;
+
     struct Parts {
         DataStore& store;
         NotificationStore& notes;
         AppShell& shell;
         LivePads& live;
         Slides& slides;
+        // Posts the notes; the intake takes its clicks until it is destroyed.
+        Notifier& notifier;
+        NotificationImageSource imageFor;
     };
     explicit NotificationIntake(Parts parts);
     ~NotificationIntake() override;
@@ -37,11 +43,6 @@ class NotificationIntake final : public WebNotificationHost {
     // Set once start-up has finished; notes raised before are dropped.
     bool started = false;
 
-    // The picture shown with a workspace's desktop notifications; may give none.
-    using NotificationImageSource = std::function<Glib::RefPtr<Gdk::Pixbuf>(const std::string& workspaceID)>;
-    // Without a notifier, notes are stored and counted but never posted. The intake takes the notifier's
-    // clicks until it is destroyed or handed another notifier.
-    void setNotifier(Notifier* notifier, NotificationImageSource imageFor);
     void receiveWebNotification(const NotificationInfo& note) override;
     // What the intake does with a note once started: store it, refresh the badges, then reload the open
     // list or post it unless its workspace shows badges only.
@@ -55,8 +56,6 @@ class NotificationIntake final : public WebNotificationHost {
     void followNotificationClick(const std::map<std::string, std::string>& userInfo);
 
     Parts parts_;
-    Notifier* notifier_ = nullptr;
-    NotificationImageSource notificationImage_;
     // The notifier's clicks hold this weakly.
     std::shared_ptr<NotificationIntake*> self_;
 };

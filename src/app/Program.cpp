@@ -94,25 +94,25 @@ Program::Program(std::function<void()> quit)
       relauncher(spawner), hotKeys(connection),
       shell({store, scheduler, sidebar, icons, notificationsWindow, connection, controller, mainScreens, monitor,
              [this](std::function<void()> closed) { return menus.popUp(true, std::move(closed)); }}),
-      mainScreens(screenSource), padRecipes(recipes, store), padMenu(makePadMenu()),
+      mainScreens(screenSource), padRecipes(recipes, store, *workspaceNumbers), padMenu(makePadMenu()),
       updates({scheduler, alerts, opener,
                [](const std::string& feed) { return std::make_unique<SoupUpdateChecker>(feed, TAV_VERSION); }},
               defaults.stringOrEmpty(defaults_keys::kServiceBaseURL), TAV_VERSION),
       about(scheduler), usage(store, defaults.stringOrEmpty(defaults_keys::kAnalyticsAppID)),
       timing(store, workspaceTooltip(recipes, store)), externalQuery([this] { return timing.answer(); }),
-      steps(recipes, store, *padMenu, updates, usage, externalQuery, observers), pointer(connection),
-      monitor(pointer, scheduler), missionControl(connection), geolocator(locationSource, monitor),
-      engineGeolocation(geolocator, scheduler),
+      steps(recipes, store, *padMenu, updates, usage, externalQuery, observers), missionControl(connection),
+      geolocator(locationSource, monitor), engineGeolocation(geolocator, scheduler),
       controller({store, scheduler, padFactory, padRecipes, shell, notes, monitor, mainScreens, steps, hotKeys,
-                  missionControl, livePads}),
-      observers(controller, connection),
+                  missionControl, livePads, notifier,
+                  [this](const std::string& workspaceID) { return notificationImage(icons, workspaceID); }}),
+      pointer(connection), monitor(pointer, scheduler, controller.slides), observers(controller, connection),
       padHost(controller, shell, sidebar, livePads, screenSource, activation, *padMenu,
               [this](std::function<void()> closed) {
                   // The side strip's menu and the settings panel never stand together.
                   if (configMenu.menuShown()) configMenu.hide(true);
                   return menus.popUp(false, std::move(closed), MenuPlacement::besideSideStrip());
               }),
-      webPadHost(controller, store, livePads, screenSource), favouritePanel(store, controller.favourites),
+      favouritePanel(store, controller.favourites),
       indexPageRequests({controller, store, livePads, favouritePanel, menus, resources::path("images"), quit}),
       webRecords(store, recipes),
       prompt(controller.settings, promptPlace(store),
@@ -121,9 +121,10 @@ Program::Program(std::function<void()> quit)
       promptHost(controller.slides, store, icons), downloads(promptHost, monitor, savePanel),
       downloadFailures(notifier), engineDownloads(downloads, downloadFailures, PadViewRegistry::shared()),
       clientIdentities(paths::join(paths::appConfigDir(), "certificates")), offloadedViews(padStore, padHost),
-      contents(WebPadEnvironment{webRecords, webPadHost, indexPageRequests, opener, engineDownloads, promptHost,
-                                 pageDialogs, clientIdentities, indexPageURLIn(resources::directory()).value_or(""),
-                                 &controller.intake, &pagePermissions, &engineGeolocation},
+      contents(WebPadEnvironment{webRecords, controller.workspaces, indexPageRequests, opener, engineDownloads,
+                                 promptHost, pageDialogs, clientIdentities,
+                                 indexPageURLIn(resources::directory()).value_or(""), controller.intake,
+                                 pagePermissions, &engineGeolocation},
                &offloadedViews),
       padStore(store, recipeSource(recipes)), padFactory({padStore, padHost, screenSource, contents}, livePads),
       delegate(controller, store, shell),
@@ -160,8 +161,6 @@ Program::Program(std::function<void()> quit)
          },
          [this](const std::vector<std::string>& workspaceIDs) { saveWarning.workspacesKeptPrivate(workspaceIDs); }});
     sidebar.setActions(&sidebarActions);
-    controller.intake.setNotifier(
-        &notifier, [this](const std::string& workspaceID) { return notificationImage(icons, workspaceID); });
 }
 
 Program::~Program() {

@@ -10,7 +10,6 @@
 #include "app/AppPromptHost.hpp"
 #include "app/AppSidebarActions.hpp"
 #include "app/AppUpdateController.hpp"
-#include "app/AppWebPadHost.hpp"
 #include "app/DesktopObservers.hpp"
 #include "app/DesktopPadFactory.hpp"
 #include "app/DesktopShell.hpp"
@@ -38,6 +37,7 @@
 #include "platform/X11MissionControlSource.hpp"
 #include "recipes/IconFetcher.hpp"
 #include "recipes/IconStore.hpp"
+#include "recipes/RandomSource.hpp"
 #include "recipes/RecipeStore.hpp"
 #include "recipes/RecipeStoreLookup.hpp"
 #include "state/DataStore.hpp"
@@ -102,6 +102,7 @@ class Program {
     LivePads livePads;
     GdkScreenSource screenSource{connection};
     GdkMainScreens mainScreens;
+    std::unique_ptr<RandomSource> workspaceNumbers{makeSystemRandomSource()};
     RecipeStorePadRecipes padRecipes;
     std::unique_ptr<Gtk::Menu> padMenu;
     GtkAlertPresenter alerts;
@@ -111,8 +112,6 @@ class Program {
     TimingSupport timing;
     ExternalQueryService externalQuery;
     DesktopStartupSteps steps;
-    X11GlobalPointerMonitor pointer;
-    ClickOutsideMonitor monitor;
     X11MissionControlSource missionControl; // never reports: X11 has no desktop overview that tells
     AppActivation activation;
     FreedesktopNotifier notifier{MainLoopScheduler::shared()}; // outlives the controller, which takes its clicks
@@ -121,9 +120,10 @@ class Program {
     Geolocator geolocator;
     EngineGeolocation engineGeolocation;
     AppController controller; // given the pad factory below before it is built; no pad is made before start()
+    X11GlobalPointerMonitor pointer;
+    ClickOutsideMonitor monitor; // slides the controller's pads out
     DesktopObservers observers;
     AppPadHost padHost;
-    AppWebPadHost webPadHost;
     AddRecipeWindowController favouritePanel;
     IndexPageRequests indexPageRequests;
     StoreWebRecords webRecords;

@@ -9,8 +9,9 @@ namespace tav {
 NewPadFacts RecipeStorePadRecipes::newPad(const std::string& domainID, const std::string& address) {
     auto recipe = recipes_.recipeForDomain(domainID, address);
     NewPadFacts facts;
-    facts.workspaceID = drawNewWorkspaceID(
-        *recipe, [this](const std::string& id) { return store_.workspaceGroup(id) || store_.padCount(id) > 0; });
+    facts.workspaceID = drawNewWorkspaceID(*recipe, random_, [this](const std::string& id) {
+        return store_.workspaceGroup(id) || store_.padCount(id) > 0;
+    });
     facts.initialURL = recipe->funcGetInitialURL ? recipe->funcGetInitialURL(facts.workspaceID) : "";
     facts.defaultZoom = recipe->defaultZoomValue;
     return facts;
@@ -36,8 +37,9 @@ OwnWorkspaceFacts RecipeStorePadRecipes::ownWorkspace(const std::string& domainI
     if (!address.empty())
         if (std::string host = URLHelper::hostWithoutWWW(address); !host.empty()) facts.domainID = std::move(host);
     auto recipe = recipes_.recipeForDomain(facts.domainID, address);
-    facts.workspaceID = drawNewWorkspaceID(
-        *recipe, [this](const std::string& id) { return store_.workspaceGroup(id) || store_.padCount(id) > 0; });
+    facts.workspaceID = drawNewWorkspaceID(*recipe, random_, [this](const std::string& id) {
+        return store_.workspaceGroup(id) || store_.padCount(id) > 0;
+    });
     return facts;
 }
 

@@ -1,15 +1,18 @@
 #pragma once
-// Opening a pad asks the recipe store for the workspace id, start address and zoom.
+// Opening a pad asks the recipe store for the workspace id, start address and zoom; new workspace ids draw
+// their numbers from the given source.
 #include "app/PadRecipes.hpp"
 
 namespace tav {
 
 class RecipeStore;
 class DataStore;
+class RandomSource;
 
 class RecipeStorePadRecipes final : public PadRecipes {
   public:
-    RecipeStorePadRecipes(RecipeStore& recipes, DataStore& store) : recipes_(recipes), store_(store) {}
+    RecipeStorePadRecipes(RecipeStore& recipes, DataStore& store, RandomSource& random)
+        : recipes_(recipes), store_(store), random_(random) {}
     NewPadFacts newPad(const std::string& domainID, const std::string& address) override;
     NewPadFacts subPad(const std::string& domainID, const std::string& openerWorkspaceID,
                        const std::string& address) override;
@@ -23,6 +26,7 @@ class RecipeStorePadRecipes final : public PadRecipes {
   private:
     RecipeStore& recipes_;
     DataStore& store_;
+    RandomSource& random_;
 };
 
 } // namespace tav

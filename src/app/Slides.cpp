@@ -9,15 +9,9 @@
 
 namespace tav {
 
-Slides::Slides(Parts parts) : parts_(parts), store_(parts.store), self_(std::make_shared<Slides*>(this)) {
-    parts_.monitor.ignoreEvents = [this] { return ignoreOutsideEvents(); };
-    parts_.monitor.loseFocusAction = [this] { loseFocusAction(); };
-}
+Slides::Slides(Parts parts) : parts_(parts), store_(parts.store), self_(std::make_shared<Slides*>(this)) {}
 
-Slides::~Slides() {
-    parts_.monitor.ignoreEvents = nullptr;
-    parts_.monitor.loseFocusAction = nullptr;
-}
+Slides::~Slides() = default;
 
 void Slides::setCurrMainScreen(std::optional<std::uint32_t> screenNumber) {
     currMainScreen_ = screenNumber;
@@ -171,7 +165,7 @@ void Slides::loseFocusAction() {
     parts_.monitor.clearLoseFocusTimer();
 }
 
-bool Slides::ignoreOutsideEvents() const {
+bool Slides::ignoreOutsideClicks() const {
     std::string workspaceID = store_.globalPrefs().currFocusedWorkspace;
     if (workspaceID.empty()) workspaceID = kIndexPageID;
     const auto main = store_.mainPad(workspaceID);

@@ -19,7 +19,7 @@ class LivePads;
 class NotificationStore;
 class Workspaces;
 
-class Slides final {
+class Slides final : public OutsideClickTarget {
   public:
     static constexpr double showPauseSeconds = 0.5;
     static constexpr double clearNotesDelaySeconds = 0.25;
@@ -36,7 +36,7 @@ class Slides final {
         Workspaces& workspaces;
     };
     explicit Slides(Parts parts);
-    ~Slides();
+    ~Slides() override;
     Slides(const Slides&) = delete;
     Slides& operator=(const Slides&) = delete;
 
@@ -60,9 +60,11 @@ class Slides final {
     void clearWorkspaceNotifications(const std::string& workspaceID);
     void clearWorkspaceBadge(const std::string& workspaceID);
 
+    // Slides the pads out after a click outside them, when the preference asks for it.
+    void loseFocusAction() override;
+    bool ignoreOutsideClicks() const override;
+
   private:
-    void loseFocusAction();
-    bool ignoreOutsideEvents() const;
     void scheduleNotesClearing(const std::string& workspaceID);
 
     Parts parts_;

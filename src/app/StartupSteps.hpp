@@ -48,6 +48,9 @@ class MainScreens {
     virtual std::optional<Rect> screenFrame(std::uint32_t number) const = 0;
     // The side where the desktop panel reserves space: "left", "right", "top" or "bottom".
     virtual std::optional<std::string> dockOrientation() const = 0;
+    // The frame a page asked for its new window (root coordinates, zero where it asked nothing), placed on the
+    // screen of the opener's frame, else the one under the mouse, else the first; zero when there is none.
+    virtual Rect requestedFrame(const Rect& pageFrame, std::optional<Rect> openerFrame) const = 0;
 };
 
 } // namespace tav

@@ -121,7 +121,7 @@ std::shared_ptr<AppPad> Workspaces::replaceController(const std::shared_ptr<AppP
     return fresh;
 }
 
-void Workspaces::padURLChanged(const std::string& padID, const std::string& url) {
+void Workspaces::padAddressChanged(const std::string& padID, const std::string& url) {
     const auto controller = parts_.live.pad(padID);
     if (!controller) return;
     store_.setPadURL(padID, url);

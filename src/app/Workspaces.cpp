@@ -189,9 +189,9 @@ std::shared_ptr<AppPad> Workspaces::openPad(const std::string& domainID, const s
     return controller;
 }
 
-std::shared_ptr<AppPad> Workspaces::openSubPad(const std::string& openerPadID, const std::string& domainID,
-                                               const std::string& address, std::optional<Rect> frame,
-                                               PadContentMaker makeContent) {
+std::shared_ptr<AppPad> Workspaces::openSubPadController(const std::string& openerPadID, const std::string& domainID,
+                                                         const std::string& address, std::optional<Rect> frame,
+                                                         PadContentMaker makeContent) {
     const auto& records = store_.padInfos();
     const auto opener = records.find(openerPadID);
     // The opener's pad went while its page still ran: the window has nowhere to belong.

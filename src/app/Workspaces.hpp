@@ -1,12 +1,15 @@
 #pragma once
 // The workspaces and their pads: opening and closing pads and workspaces, offloading a workspace and waking
 // it, a sub pad turned into the main pad of its own workspace, a pad following its page to another
-// workspace, and making the stored pads at start-up, the shown workspace first and the others queued.
+// workspace, and making the stored pads at start-up, the shown workspace first and the others queued. It is
+// what the web pads ask of the program: their load state, icon, address and zoom, and the page commands that
+// reach other pads.
 #include "app/AppPad.hpp"
 #include "app/PadRecipes.hpp"
 #include "app/StartupSteps.hpp"
 #include "app/WorkspaceLoadQueue.hpp"
 #include "platform/Scheduler.hpp"
+#include "web/engine/WebPadServices.hpp"
 
 #include <deque>
 #include <memory>
@@ -24,7 +27,7 @@ class LivePads;
 class Slides;
 class WorkspaceSettings;
 
-class Workspaces final {
+class Workspaces final : public WebPadHost {
   public:
     struct Parts {
         DataStore& store;
@@ -48,6 +51,8 @@ class Workspaces final {
     void loadPads(bool atLogin);
     // A pad's page finished or failed its load; the focused workspace's lets the queued ones follow.
     void pageLoadEnded(const std::string& padID);
+    void padLoadFinished(const std::string& padID) override;
+    void padLoadFailed(const std::string& padID) override;
     bool workspaceQueued(const std::string& workspaceID) const { return loadQueue_.queued(workspaceID); }
     // A queued workspace, or the index pad not made yet, is made at once.
     void makeWorkspaceNow(const std::string& workspaceID);
@@ -58,21 +63,33 @@ class Workspaces final {
 
     // ---- opening and closing
     std::shared_ptr<AppPad> openPad(const std::string& domainID, const std::string& address, bool show);
+    // A local file a page opened, shown.
+    void openPad(const std::string& domainID, const std::string& address) override;
     // A page's new window. Without the opener's record nothing opens. `frame`: the one the page asked for;
     // `makeContent`: content sharing the opener's engine set-up (the engine then loads the page itself).
-    std::shared_ptr<AppPad> openSubPad(const std::string& openerPadID, const std::string& domainID,
-                                       const std::string& address, std::optional<Rect> frame = std::nullopt,
-                                       PadContentMaker makeContent = nullptr);
+    std::shared_ptr<AppPad> openSubPadController(const std::string& openerPadID, const std::string& domainID,
+                                                 const std::string& address, std::optional<Rect> frame = std::nullopt,
+                                                 PadContentMaker makeContent = nullptr);
+    bool openSubPad(const std::string& openerPadID, const std::string& domainID, const std::string& address,
+                    std::optional<Rect> frame, PadContentMaker makeContent) override;
     std::shared_ptr<AppPad> makePadController(const std::string& padID, bool isMainPad,
                                               PadContentMaker makeContent = nullptr);
     // A frame a page asked for its sub pad: kept when it is not zero and meets the main screen (or the one
     // under the mouse), or when it gives a size only (origin zero), which the pad centres.
     void applyRequestedFrame(const std::string& padID, const Rect& frame);
-    void closePad(const std::string& requestedID, bool closeWorkspace);
+    // The same for a frame in the page's own root coordinates, placed on the opener's screen.
+    void applyRequestedFrame(const std::string& padID, const std::string& openerPadID, const Rect& pageFrame) override;
+    void closePad(const std::string& requestedID, bool closeWorkspace) override;
     void closeWorkspace(const std::string& workspaceID);
-    void setPadFullscreen(const std::string& padID, bool inFullscreen);
+    void setPadFullscreen(const std::string& padID, bool inFullscreen) override;
     // A page reported an icon: stored, and a main pad's becomes its workspace's picture in the sidebar.
-    void updatePadInfo(const std::string& padID, const std::string& iconURL, bool primary);
+    void updatePadInfo(const std::string& padID, const std::string& iconURL, bool primary) override;
+    void setPadZoom(const std::string& padID, double zoom) override;
+    void goHome(const std::string& padID) override;
+    void openCurrPageInExternalBrowser(const std::string& padID) override;
+    // The slides hold still while a print dialog is open, and slide out shortly after a page asked.
+    void setFreeze(bool freeze) override;
+    void scheduleLoseFocusAction() override;
     // Closed and out of the list; their records are the caller's.
     void dropControllersOf(const std::vector<std::string>& padIDs);
 
@@ -84,7 +101,7 @@ class Workspaces final {
     void turnIntoMainPad(const std::string& padID);
     // A pad's page moved: the address is kept, and the pad follows it when the recipe puts it in another
     // workspace.
-    void padURLChanged(const std::string& padID, const std::string& url);
+    void padAddressChanged(const std::string& padID, const std::string& url) override;
 
   private:
     // The workspace's stored pads that have no controller yet, main pad first; an offloaded workspace's sub

@@ -5,7 +5,6 @@
 #include "platform/Log.hpp"
 #include "platform/Paths.hpp"
 #include "platform/Resources.hpp"
-#include "recipes/RecipeEnvironment.hpp"
 #include "recipes/RecipeScripts.hpp"
 #include "recipes/RecipeText.hpp"
 
@@ -104,7 +103,7 @@ PadRecipePtr buildSlack() {
     recipe->funcGenTooltip() = [self](const std::string& w, const std::optional<std::string>& t) {
         return slackGenTooltip(*self, w, t);
     };
-    recipe->funcGetNewWorkspaceID() = [self] { return slackNewWorkspaceID(*self); };
+    recipe->funcGetNewWorkspaceID() = [self](RandomSource& random) { return slackNewWorkspaceID(*self, random); };
     recipe->funcGetInitialURL = [self](const std::string& w) { return slackInitialURL(*self, w); };
     recipe->recipeScript = slackRecipeScript();
     return recipe;
@@ -332,9 +331,9 @@ std::string slackGenTooltip(const PadRecipe& recipe, const std::string& workspac
     return recipe.title + "\n" + removingAll(*mainPadTitle, "Slack | ");
 }
 
-std::string slackNewWorkspaceID(const PadRecipe& recipe) {
+std::string slackNewWorkspaceID(const PadRecipe& recipe, RandomSource& random) {
     return std::string(kUnknownWorkspacePrefix) + upperCased(recipe.id.value_or("")) + "__" +
-           std::to_string(RecipeEnvironment::randomInt(0, 1000));
+           std::to_string(random.uniformInt(0, 1000));
 }
 
 std::string slackInitialURL(const PadRecipe& recipe, const std::string& workspaceID) {
@@ -345,9 +344,13 @@ std::string slackInitialURL(const PadRecipe& recipe, const std::string& workspac
 
 std::string slackSigninURLMod(const std::string&) { return slackSigninAddress(); }
 
-std::string messengerNewWorkspaceID() { return "MESSENGER_" + std::to_string(RecipeEnvironment::randomInt(0, 1000)); }
+std::string messengerNewWorkspaceID(RandomSource& random) {
+    return "MESSENGER_" + std::to_string(random.uniformInt(0, 1000));
+}
 
-std::string discordNewWorkspaceID() { return "DISCORD_" + std::to_string(RecipeEnvironment::randomInt(0, 1000)); }
+std::string discordNewWorkspaceID(RandomSource& random) {
+    return "DISCORD_" + std::to_string(random.uniformInt(0, 1000));
+}
 
 std::string oneDriveWorkspaceIDFromURL(const std::string& workspaceID, const std::string&) { return workspaceID; }
 
@@ -366,7 +369,7 @@ std::string indexPageInitialURL(const std::string&) {
     std::abort();
 }
 
-std::string indexPageNewWorkspaceID() { return kIndexPageRecipeID; }
+std::string indexPageNewWorkspaceID(RandomSource&) { return kIndexPageRecipeID; }
 
 std::string indexPageTooltip(const std::string&, const std::optional<std::string>&) {
     return "+ " + localized("Add New Space");

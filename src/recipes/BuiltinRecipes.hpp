@@ -37,14 +37,14 @@ inline constexpr const char* kEvernoteOutboundPrefix = "https://www.evernote.com
 
 std::string slackGenTooltip(const PadRecipe& recipe, const std::string& workspaceID,
                             const std::optional<std::string>& mainPadTitle);
-std::string slackNewWorkspaceID(const PadRecipe& recipe);
+std::string slackNewWorkspaceID(const PadRecipe& recipe, RandomSource& random);
 std::string slackInitialURL(const PadRecipe& recipe, const std::string& workspaceID);
 std::string slackSigninURLMod(const std::string& address);
-std::string messengerNewWorkspaceID();
-std::string discordNewWorkspaceID();
+std::string messengerNewWorkspaceID(RandomSource& random);
+std::string discordNewWorkspaceID(RandomSource& random);
 std::string oneDriveWorkspaceIDFromURL(const std::string& workspaceID, const std::string& url);
 std::string indexPageInitialURL(const std::string& workspaceID);
-std::string indexPageNewWorkspaceID();
+std::string indexPageNewWorkspaceID(RandomSource& random);
 std::string indexPageTooltip(const std::string& workspaceID, const std::optional<std::string>& mainPadTitle);
 std::string evernoteUnwrapRedirect(const std::string& address);
 

@@ -1,6 +1,5 @@
 #include "recipes/PadRecipe.hpp"
 
-#include "recipes/RecipeEnvironment.hpp"
 #include "recipes/RecipeText.hpp"
 
 namespace tav {
@@ -21,7 +20,8 @@ PadRecipe::GenTooltip& PadRecipe::funcGenTooltip() {
 }
 
 PadRecipe::NewWorkspaceID& PadRecipe::funcGetNewWorkspaceID() {
-    if (!funcGetNewWorkspaceID_) funcGetNewWorkspaceID_ = [this] { return defaultGetNewWorkspaceID(); };
+    if (!funcGetNewWorkspaceID_)
+        funcGetNewWorkspaceID_ = [this](RandomSource& random) { return defaultGetNewWorkspaceID(random); };
     return funcGetNewWorkspaceID_;
 }
 
@@ -30,8 +30,8 @@ std::string PadRecipe::defaultGenTooltip(const std::optional<std::string>& mainP
     return mainPadTitle->empty() ? title : title + "\n" + *mainPadTitle;
 }
 
-std::string PadRecipe::defaultGetNewWorkspaceID() const {
-    return upperCased(id.value_or("")) + "_" + std::to_string(RecipeEnvironment::randomInt(0, 100000));
+std::string PadRecipe::defaultGetNewWorkspaceID(RandomSource& random) const {
+    return upperCased(id.value_or("")) + "_" + std::to_string(random.uniformInt(0, 100000));
 }
 
 std::string PadRecipe::defaultGetWorkspaceIDFromURL(const std::string& workspaceID, const std::string&) {
@@ -40,12 +40,13 @@ std::string PadRecipe::defaultGetWorkspaceIDFromURL(const std::string& workspace
 
 std::string PadRecipe::defaultGetInitialURL(const std::string&) { return {}; }
 
-std::string drawNewWorkspaceID(PadRecipe& recipe, const std::function<bool(const std::string&)>& inUse, int maxDraws) {
-    std::string id = recipe.funcGetNewWorkspaceID()();
+std::string drawNewWorkspaceID(PadRecipe& recipe, RandomSource& random,
+                               const std::function<bool(const std::string&)>& inUse, int maxDraws) {
+    std::string id = recipe.funcGetNewWorkspaceID()(random);
     // The index page is one workspace whose id is always taken; drawing again would never help.
     if (recipe.id == "_____indexPage") return id;
     for (int draw = 1; draw < maxDraws && inUse(id); ++draw)
-        id = recipe.funcGetNewWorkspaceID()();
+        id = recipe.funcGetNewWorkspaceID()(random);
     return id;
 }
 

@@ -5,6 +5,7 @@
 // recipe-list merge are seen everywhere.
 #include "controls/Rgba.hpp"
 #include "platform/Geometry.hpp"
+#include "recipes/RandomSource.hpp"
 #include "recipes/RecipeEnums.hpp"
 #include "recipes/UrlRule.hpp"
 
@@ -24,7 +25,8 @@ class PadRecipe {
     using GenTooltip =
         std::function<std::string(const std::string& workspaceID, const std::optional<std::string>& mainPadTitle)>;
     using WorkspaceIDFromURL = std::function<std::string(const std::string& workspaceID, const std::string& url)>;
-    using NewWorkspaceID = std::function<std::string()>;
+    // Draws its number from the source the caller owns.
+    using NewWorkspaceID = std::function<std::string(RandomSource& random)>;
     using InitialURL = std::function<std::string(const std::string& workspaceID)>;
 
     PadRecipe();
@@ -77,7 +79,7 @@ class PadRecipe {
     InitialURL funcGetInitialURL = defaultGetInitialURL;
 
     std::string defaultGenTooltip(const std::optional<std::string>& mainPadTitle) const;
-    std::string defaultGetNewWorkspaceID() const;
+    std::string defaultGetNewWorkspaceID(RandomSource& random) const;
     static std::string defaultGetWorkspaceIDFromURL(const std::string& workspaceID, const std::string& url);
     static std::string defaultGetInitialURL(const std::string& workspaceID);
 
@@ -91,7 +93,7 @@ using PadRecipePtr = std::shared_ptr<PadRecipe>;
 
 // A new workspace id of the recipe that inUse does not report, drawn again up to maxDraws times (the last draw
 // is returned when all were taken). The index page's fixed id is returned as it is.
-std::string drawNewWorkspaceID(PadRecipe& recipe, const std::function<bool(const std::string&)>& inUse,
-                               int maxDraws = 64);
+std::string drawNewWorkspaceID(PadRecipe& recipe, RandomSource& random,
+                               const std::function<bool(const std::string&)>& inUse, int maxDraws = 64);
 
 } // namespace tav

@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Intake notes;
     for (const bool index : {false, true}) {
         tav::PageMessageSender from{index, tav::WebPadInfo{"app.example", "ws", true, "Pad"}, 42};
-        tav::dispatchPageMessage(name, envelope->body, from, pages, &notes);
+        tav::dispatchPageMessage(name, envelope->body, from, pages, notes);
     }
     if (pages.calls.size() + notes.count > 1) __builtin_trap();
     return 0;

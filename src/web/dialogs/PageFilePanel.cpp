@@ -24,7 +24,7 @@ struct PageFilePanel::Pending {
     static void response(GtkNativeDialog* dialog, gint response, Pending* p) {
         // A view gone or closed meanwhile drops the answer; releasing the request cancels it.
         if (!p->alive.expired() && !p->handler->viewClosed_()) {
-            p->handler->permissions_->filePanelClosed();
+            p->handler->permissions_.filePanelClosed();
             p->handler->shown_ = false;
             if (response == GTK_RESPONSE_ACCEPT) {
                 const FileNames files(gtk_file_chooser_get_filenames(GTK_FILE_CHOOSER(dialog)));
@@ -42,7 +42,7 @@ struct PageFilePanel::Pending {
     }
 };
 
-PageFilePanel::PageFilePanel(WebKitWebView* view, PagePermissions* permissions, std::function<bool()> viewClosed)
+PageFilePanel::PageFilePanel(WebKitWebView* view, PagePermissions& permissions, std::function<bool()> viewClosed)
     : view_(view), permissions_(permissions), viewClosed_(std::move(viewClosed)) {
     g_signal_connect(view_, "run-file-chooser", G_CALLBACK(runFileChooser), this);
 }
@@ -57,8 +57,8 @@ int PageFilePanel::runFileChooser(WebKitWebView*, WebKitFileChooserRequest* requ
 }
 
 void PageFilePanel::open(WebKitFileChooserRequest* request) {
-    if (shown_ || !permissions_) return;
-    permissions_->filePanelOpened();
+    if (shown_) return;
+    permissions_.filePanelOpened();
     GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(view_));
     auto panel = GRef<GtkFileChooserNative>::adopt(
         gtk_file_chooser_native_new(nullptr, gtk_widget_is_toplevel(top) ? GTK_WINDOW(top) : nullptr,

@@ -13,9 +13,9 @@ class PagePermissions;
 
 class PageFilePanel {
   public:
-    // Without the permissions (which keep the pads in) no panel opens. `viewClosed`: an answer that comes
-    // once the pad closed is dropped.
-    PageFilePanel(WebKitWebView* view, PagePermissions* permissions, std::function<bool()> viewClosed);
+    // The permissions keep the pads in while a panel is open. `viewClosed`: an answer that comes once the pad
+    // closed is dropped.
+    PageFilePanel(WebKitWebView* view, PagePermissions& permissions, std::function<bool()> viewClosed);
     ~PageFilePanel();
     PageFilePanel(const PageFilePanel&) = delete;
     PageFilePanel& operator=(const PageFilePanel&) = delete;
@@ -28,7 +28,7 @@ class PageFilePanel {
     void open(WebKitFileChooserRequest* request);
 
     WebKitWebView* view_;
-    PagePermissions* permissions_;
+    PagePermissions& permissions_;
     std::function<bool()> viewClosed_;
     bool shown_ = false;
     // Expires with this handler: a panel answered later leaves the request to be cancelled.

@@ -57,12 +57,12 @@ std::optional<PageMessageEnvelope> readPageMessageEnvelope(const std::string& js
 }
 
 void dispatchPageMessage(const std::string& name, const std::string& body, const PageMessageSender& from,
-                         PageMessageHandler& pages, WebNotificationHost* notifications) {
+                         PageMessageHandler& pages, WebNotificationHost& notifications) {
     if (name == "pushNotification") {
         // The index page has no notifications of its own; a note claiming to be from it is dropped.
-        if (from.isIndexPad || !from.pad || !notifications) return;
+        if (from.isIndexPad || !from.pad) return;
         if (const auto note = notificationFromShimMessage(body, *from.pad, from.viewHash))
-            notifications->receiveWebNotification(*note);
+            notifications.receiveWebNotification(*note);
         return;
     }
     if (!from.isIndexPad) return;

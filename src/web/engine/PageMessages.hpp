@@ -42,8 +42,8 @@ std::optional<PageMessageEnvelope> readPageMessageEnvelope(const std::string& js
 bool jsonNestingWithin(std::string_view json, int maxDepth);
 
 // Only text values count; anything else reads as missing. Unknown names and unreadable notifications do
-// nothing. `notifications` may be absent: the shim's notifications are then swallowed.
+// nothing.
 void dispatchPageMessage(const std::string& name, const std::string& body, const PageMessageSender& from,
-                         PageMessageHandler& pages, WebNotificationHost* notifications);
+                         PageMessageHandler& pages, WebNotificationHost& notifications);
 
 } // namespace tav

@@ -95,10 +95,10 @@ struct WebPadEnvironment {
     ClientIdentities& identities;
     // The file:// address of the index page; its messages count only while a view shows it.
     std::string indexPageURL;
-    // Where the pages' notifications go; without it they are swallowed.
-    WebNotificationHost* notifications = nullptr;
-    // Decides the pages' location, camera and device requests; without it they are refused.
-    PagePermissions* permissions = nullptr;
+    // Where the pages' notifications go.
+    WebNotificationHost& notifications;
+    // Decides the pages' location, camera and device requests, and keeps the pads in while a file panel is open.
+    PagePermissions& permissions;
     // Feeds positions to the pages allowed the location; without it location is refused.
     EngineGeolocation* geolocation = nullptr;
 };

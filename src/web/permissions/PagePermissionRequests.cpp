@@ -53,12 +53,12 @@ bool PagePermissionRequests::route(WebKitPermissionRequest* request) {
     } else if (WEBKIT_IS_DEVICE_INFO_PERMISSION_REQUEST(request)) {
         kind = Kind::screenOrDevices;
     }
-    if (!kind || !env_.permissions) return false;
+    if (!kind) return false;
     const bool location = *kind == Kind::location;
     // The engine names no requesting frame: the answer belongs to the page's own origin, which a frame
     // gets only by the page's delegation.
     const char* uri = webkit_web_view_get_uri(view_);
-    env_.permissions->decide(
+    env_.permissions.decide(
         *kind, padID_, securityOriginText(uri ? uri : "").value_or(""),
         // The answer owns the request; released unanswered, the engine refuses it.
         [this, held = GRef<WebKitPermissionRequest>::retain(request), location, alive = viewAlive_](bool allowed) {

@@ -33,6 +33,7 @@ TEST(ProgramGraph, EverySeamIsHeldByTheProgramsOwnPart) {
     EXPECT_EQ(&program.shell.notificationsWindow(), &program.notificationsWindow);
     EXPECT_TRUE(heldBy(app.missionControl, program.missionControl));
     EXPECT_EQ(&app.live, &program.livePads);
+    EXPECT_TRUE(heldBy(app.notifier, program.notifier));
 
     const PadServices& pads = program.padFactory.services();
     EXPECT_TRUE(heldBy(pads.store, program.padStore));
@@ -44,17 +45,16 @@ TEST(ProgramGraph, EverySeamIsHeldByTheProgramsOwnPart) {
 
     const WebPadEnvironment& web = program.contents.environment();
     EXPECT_TRUE(heldBy(web.records, program.webRecords));
-    EXPECT_TRUE(heldBy(web.host, program.webPadHost));
+    EXPECT_TRUE(heldBy(web.host, program.controller.workspaces));
     EXPECT_TRUE(heldBy(web.pages, program.indexPageRequests));
     EXPECT_TRUE(heldBy(web.opener, program.opener));
     EXPECT_EQ(&web.downloads, &program.engineDownloads);
     EXPECT_TRUE(heldBy(web.prompts, program.promptHost));
     EXPECT_TRUE(heldBy(web.dialogs, program.pageDialogs));
     EXPECT_TRUE(heldBy(web.identities, program.clientIdentities));
-    ASSERT_NE(web.notifications, nullptr);
-    EXPECT_TRUE(heldBy(*web.notifications, program.controller.intake));
+    EXPECT_TRUE(heldBy(web.notifications, program.controller.intake));
     EXPECT_FALSE(web.indexPageURL.empty()) << "the index page's messages would count from no page";
-    ASSERT_EQ(web.permissions, &program.pagePermissions);
+    ASSERT_EQ(&web.permissions, &program.pagePermissions);
     EXPECT_TRUE(heldBy(program.pagePermissions.host(), program.permissionHost));
     EXPECT_EQ(&program.prompt.answers(), static_cast<const PermissionAnswers*>(&program.controller.settings));
     ASSERT_EQ(web.geolocation, &program.engineGeolocation);
@@ -98,7 +98,7 @@ TEST(ProgramGraph, PageAddressAndIconReportsReachTheStoredPad) {
     program.recipes.recipeForDomain(pad.domainID, "");
     program.controller.workspaces.makePadController("p1", true);
 
-    WebPadHost& host = program.webPadHost;
+    WebPadHost& host = program.controller.workspaces;
     host.padAddressChanged("p1", "https://mail.example.co.uk/inbox/7");
     host.updatePadInfo("p1", "https://mail.example.co.uk/favicon.png", true);
 

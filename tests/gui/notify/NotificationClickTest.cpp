@@ -23,14 +23,13 @@ struct NotifierParts {
 struct NotificationClick : testing::Test, NotifierParts, ControllerFixture {
     std::shared_ptr<FakePad> pad = addPad("a", "A");
 
-    void SetUp() override {
-        ASSERT_TRUE(serverStarted);
-        controller.intake.setNotifier(&notifier, [](const std::string&) {
-            GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, 80, 80);
-            gdk_pixbuf_fill(pixbuf, 0);
-            return wrapPicture(pixbuf);
-        });
-    }
+    NotificationClick()
+        : ControllerFixture(notifier, [](const std::string&) {
+              GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, 80, 80);
+              gdk_pixbuf_fill(pixbuf, 0);
+              return wrapPicture(pixbuf);
+          }) {}
+    void SetUp() override { ASSERT_TRUE(serverStarted); }
     bool logged(const std::string& entry) const { return std::find(log.begin(), log.end(), entry) != log.end(); }
 };
 

@@ -6,6 +6,7 @@
 #include "support/FakeWebRecords.hpp"
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoop.hpp"
+#include "support/PageSeams.hpp"
 #include "support/QuietWebPadHost.hpp"
 #include "support/TempDir.hpp"
 #include "support/TestCertificate.hpp"
@@ -45,6 +46,7 @@ class ClientCertificate : public testing::TestWithParam<Case> {
     FakePageMessages pages;
     NoOpener opener;
     TestPrompts prompts;
+    TestPageSeams seams{records};
     TempDir dir;
     PemClientIdentities identities{dir.path()};
     TestCertificate serverCertificate = TestCertificate::make("127.0.0.1", true);
@@ -63,7 +65,8 @@ class ClientCertificate : public testing::TestWithParam<Case> {
             writeFile(dir.file("127.0.0.1.pem"), TestCertificate::make("Pad User", false).pem());
         window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
         view = std::make_unique<PadWebView>(WebPadEnvironment{records, host, pages, opener, prompts.engine,
-                                                              prompts.host, prompts.dialogs, identities, ""},
+                                                              prompts.host, prompts.dialogs, identities, "",
+                                                              seams.notes, seams.permissions},
                                             "p", "svc.example");
         gtk_container_add(GTK_CONTAINER(window), view->rootWidget());
         gtk_widget_show_all(window);

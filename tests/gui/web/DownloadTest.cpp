@@ -7,6 +7,7 @@
 #include "support/LogCapture.hpp"
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoop.hpp"
+#include "support/PageSeams.hpp"
 #include "support/QuietWebPadHost.hpp"
 #include "support/TempDir.hpp"
 #include "web/engine/PadWebView.hpp"
@@ -69,6 +70,7 @@ class DownloadTest : public testing::Test {
     FakePageMessages pages;
     NoOpener opener;
     TestPrompts prompts;
+    TestPageSeams seams{records};
     LoopbackServer server;
     TempDir folder;
     DownloadWatch watch;
@@ -84,7 +86,8 @@ class DownloadTest : public testing::Test {
         window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
         gtk_window_set_default_size(GTK_WINDOW(window), 600, 400);
         view = std::make_unique<PadWebView>(WebPadEnvironment{records, host, pages, opener, prompts.engine,
-                                                              prompts.host, prompts.dialogs, prompts.identities, ""},
+                                                              prompts.host, prompts.dialogs, prompts.identities, "",
+                                                              seams.notes, seams.permissions},
                                             "pad-1", "app.example");
         webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(view->engineView()),
                                                          WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);

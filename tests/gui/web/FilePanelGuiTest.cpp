@@ -6,6 +6,7 @@
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoop.hpp"
 #include "support/PageScript.hpp"
+#include "support/PageSeams.hpp"
 #include "support/QuietWebPadHost.hpp"
 #include "support/TempDir.hpp"
 #include "support/XTestDriver.hpp"
@@ -70,6 +71,7 @@ class FilePanel : public testing::Test {
     FakePageMessages pages;
     NoOpener opener;
     TestPrompts prompts;
+    KeptNotes notes;
     LoopbackServer server;
     RecordingHost permissionHost;
     PagePermissions permissions{records, permissionHost, permissionHost, MainLoopScheduler::shared()};
@@ -87,8 +89,8 @@ class FilePanel : public testing::Test {
         gtk_window_set_default_size(GTK_WINDOW(window), 800, 600);
         gtk_window_move(GTK_WINDOW(window), 0, 0);
         WebPadEnvironment env{
-            records, host, pages, opener, prompts.engine, prompts.host, prompts.dialogs, prompts.identities, ""};
-        env.permissions = &permissions;
+            records, host,  pages,      opener, prompts.engine, prompts.host, prompts.dialogs, prompts.identities,
+            "",      notes, permissions};
         view = std::make_unique<PadWebView>(env, "p", "svc.example");
         gtk_container_add(GTK_CONTAINER(window), view->rootWidget());
         gtk_widget_show_all(window);

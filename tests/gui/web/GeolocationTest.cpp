@@ -8,6 +8,7 @@
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoop.hpp"
 #include "support/PageScript.hpp"
+#include "support/PageSeams.hpp"
 #include "support/QuietWebPadHost.hpp"
 #include "web/engine/PadWebView.hpp"
 #include "web/engine/SecurityOrigin.hpp"
@@ -147,6 +148,7 @@ class Geolocation : public testing::TestWithParam<Case> {
     FakePageMessages pages;
     NoOpener opener;
     TestPrompts prompts;
+    KeptNotes notes;
     LoopbackServer server;
     AllowingHost permissionHost;
     CountingPause geolocatorHost;
@@ -178,8 +180,8 @@ class Geolocation : public testing::TestWithParam<Case> {
         server.serve("/", LoopbackServer::Response{.body = page});
         window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
         WebPadEnvironment env{
-            records, host, pages, opener, prompts.engine, prompts.host, prompts.dialogs, prompts.identities, ""};
-        env.permissions = &permissions;
+            records, host,  pages,      opener, prompts.engine, prompts.host, prompts.dialogs, prompts.identities,
+            "",      notes, permissions};
         env.geolocation = bridge.get();
         view = std::make_unique<PadWebView>(env, "p", "svc.example");
         gtk_container_add(GTK_CONTAINER(window), view->rootWidget());

@@ -5,6 +5,7 @@
 #include "support/FakeWebPrompts.hpp"
 #include "support/FakeWebRecords.hpp"
 #include "support/MainLoop.hpp"
+#include "support/PageSeams.hpp"
 #include "support/QuietWebPadHost.hpp"
 #include "support/TempDir.hpp"
 #include "web/engine/WebContentFactory.hpp"
@@ -52,6 +53,7 @@ class PadPDFViewTest : public testing::Test {
     FakePageMessages pages;
     NoOpener opener;
     TestPrompts prompts;
+    TestPageSeams seams{records};
     LoadHost host;
     TempDir folder;
     std::string pdf = folder.file("my report.pdf");
@@ -97,7 +99,8 @@ TEST_F(PadPDFViewTest, DroppedDocumentIsShownWhileThePadKeepsItsAddress) {
 
 TEST_F(PadPDFViewTest, FirstPageIsDrawnToThePadsWidth) {
     WebContentFactory factory(WebPadEnvironment{records, host, pages, opener, prompts.engine, prompts.host,
-                                                prompts.dialogs, prompts.identities, ""},
+                                                prompts.dialogs, prompts.identities, "", seams.notes,
+                                                seams.permissions},
                               nullptr);
     auto content = factory.makeContent(PadContentKind::pdf, "pad-1", "__LOCAL__my report.pdf", false);
     ASSERT_NE(dynamic_cast<PadPDFView*>(content.get()), nullptr);

@@ -10,6 +10,7 @@
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoop.hpp"
 #include "support/PageScript.hpp"
+#include "support/PageSeams.hpp"
 #include "support/TempDir.hpp"
 #include "support/XTestDriver.hpp"
 #include "web/engine/WebContentFactory.hpp"
@@ -88,6 +89,7 @@ class PadWebViewTest : public testing::Test {
     FakePageMessages pages;
     FakeOpener opener;
     TestPrompts prompts;
+    TestPageSeams seams{records};
     LoopbackServer server;
     std::string indexURL = *indexPageURLIn(resources::directory());
     GtkWidget* window = nullptr;
@@ -106,10 +108,10 @@ class PadWebViewTest : public testing::Test {
     }
 
     std::unique_ptr<PadWebView> makeView(const std::string& padID, const std::string& domainID, bool show = true) {
-        auto view =
-            std::make_unique<PadWebView>(WebPadEnvironment{records, host, pages, opener, prompts.engine, prompts.host,
-                                                           prompts.dialogs, prompts.identities, indexURL},
-                                         padID, domainID);
+        auto view = std::make_unique<PadWebView>(WebPadEnvironment{records, host, pages, opener, prompts.engine,
+                                                                   prompts.host, prompts.dialogs, prompts.identities,
+                                                                   indexURL, seams.notes, seams.permissions},
+                                                 padID, domainID);
         webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(view->engineView()),
                                                          WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
         if (show) {
@@ -357,7 +359,7 @@ TEST_F(PadWebViewTest, IndexMessagesFromAWindowTheIndexPadOpenedAreIgnored) {
     auto index = makeView("index", kIndexPageRecipeID);
     ASSERT_TRUE(loadAndWait(*index, indexURL));
     PadWebView child(WebPadEnvironment{records, host, pages, opener, prompts.engine, prompts.host, prompts.dialogs,
-                                       prompts.identities, indexURL},
+                                       prompts.identities, indexURL, seams.notes, seams.permissions},
                      "image", kIndexPageRecipeID, *index);
     child.load(server.url("/image"));
     ASSERT_TRUE(runUntil([&] { return server.hits("/posted") > 0; }, 10)) << "the window's page ran";
@@ -393,7 +395,8 @@ namespace {
 TEST_F(PadWebViewTest, FactoryMakesWebPadsAndLeavesOtherKindsToTheirMaker) {
     addPad("pad-1", "app.example", "ws");
     WebContentFactory factory(WebPadEnvironment{records, host, pages, opener, prompts.engine, prompts.host,
-                                                prompts.dialogs, prompts.identities, indexURL},
+                                                prompts.dialogs, prompts.identities, indexURL, seams.notes,
+                                                seams.permissions},
                               nullptr);
     auto content = factory.makeContent(PadContentKind::web, "pad-1", "app.example", false);
     ASSERT_NE(dynamic_cast<PadWebView*>(content.get()), nullptr);

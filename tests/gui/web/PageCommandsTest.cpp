@@ -9,6 +9,7 @@
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoop.hpp"
 #include "support/PageScript.hpp"
+#include "support/PageSeams.hpp"
 #include "support/TempDir.hpp"
 #include "support/XTestDriver.hpp"
 #include "web/engine/PadWebView.hpp"
@@ -81,6 +82,7 @@ class PageCommandsTest : public testing::Test {
     FakePageMessages pages;
     RecordingOpener opener;
     TestPrompts prompts;
+    TestPageSeams seams{records};
     LoopbackServer server;
     std::string indexURL = *indexPageURLIn(resources::directory());
     GtkWidget* window = nullptr;
@@ -98,10 +100,10 @@ class PageCommandsTest : public testing::Test {
     }
 
     std::unique_ptr<PadWebView> makeView(const std::string& padID, const std::string& domainID) {
-        auto view =
-            std::make_unique<PadWebView>(WebPadEnvironment{records, host, pages, opener, prompts.engine, prompts.host,
-                                                           prompts.dialogs, prompts.identities, indexURL},
-                                         padID, domainID);
+        auto view = std::make_unique<PadWebView>(WebPadEnvironment{records, host, pages, opener, prompts.engine,
+                                                                   prompts.host, prompts.dialogs, prompts.identities,
+                                                                   indexURL, seams.notes, seams.permissions},
+                                                 padID, domainID);
         webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(view->engineView()),
                                                          WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
         gtk_container_add(GTK_CONTAINER(window), view->rootWidget());

@@ -9,6 +9,7 @@
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoop.hpp"
 #include "support/PageScript.hpp"
+#include "support/PageSeams.hpp"
 #include "support/QuietWebPadHost.hpp"
 #include "support/XTestDriver.hpp"
 #include "ui/panels/PopupConfirmWindow.hpp"
@@ -101,6 +102,7 @@ class PagePermissionsGui : public testing::TestWithParam<Case> {
     FakePageMessages pages;
     NoOpener opener;
     TestPrompts prompts;
+    KeptNotes notes;
     LoopbackServer server;
     IconStore icons{resources::path("images"), {}, nullptr};
     StoringAnswers answers{records};
@@ -129,8 +131,8 @@ class PagePermissionsGui : public testing::TestWithParam<Case> {
         padWindow = gtk_window_new(GTK_WINDOW_TOPLEVEL);
         gtk_window_set_default_size(GTK_WINDOW(padWindow), 900, 700);
         WebPadEnvironment env{
-            records, host, pages, opener, prompts.engine, prompts.host, prompts.dialogs, prompts.identities, ""};
-        env.permissions = &permissions;
+            records, host,  pages,      opener, prompts.engine, prompts.host, prompts.dialogs, prompts.identities,
+            "",      notes, permissions};
         view = std::make_unique<PadWebView>(env, "p", "svc.example");
         WebKitSettings* settings = webkit_web_view_get_settings(view->engineView());
         webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);

@@ -7,6 +7,7 @@
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoop.hpp"
 #include "support/PageScript.hpp"
+#include "support/PageSeams.hpp"
 #include "support/QuietWebPadHost.hpp"
 #include "web/engine/PadWebView.hpp"
 #include "web/engine/PageScripts.hpp"
@@ -48,6 +49,7 @@ class WebNotificationTest : public testing::Test {
     Notes notes;
     NoOpener opener;
     TestPrompts prompts;
+    TestPageSeams seams{records};
     LoopbackServer server;
     GtkWidget* window = nullptr;
     std::string clickedQuery;
@@ -66,10 +68,10 @@ class WebNotificationTest : public testing::Test {
     void TearDown() override { gtk_widget_destroy(window); }
 
     std::unique_ptr<PadWebView> makeView() {
-        auto view =
-            std::make_unique<PadWebView>(WebPadEnvironment{records, host, pages, opener, prompts.engine, prompts.host,
-                                                           prompts.dialogs, prompts.identities, "", &notes},
-                                         "pad-1", "app.example");
+        auto view = std::make_unique<PadWebView>(WebPadEnvironment{records, host, pages, opener, prompts.engine,
+                                                                   prompts.host, prompts.dialogs, prompts.identities,
+                                                                   "", notes, seams.permissions},
+                                                 "pad-1", "app.example");
         webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(view->engineView()),
                                                          WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
         gtk_container_add(GTK_CONTAINER(window), view->rootWidget());

@@ -184,7 +184,7 @@ TEST_P(MoveTest, APadFollowsItsPageAsTheRecipeSays) {
     padRecipes.workspaceForAddress["https://d.example/next"] = c.mapped;
     log.clear();
 
-    controller.workspaces.padURLChanged(mover, "https://d.example/next");
+    controller.workspaces.padAddressChanged(mover, "https://d.example/next");
 
     if (c.closed) {
         EXPECT_FALSE(store.padInfos().count(mover));
@@ -226,7 +226,7 @@ TEST_F(OffloadTest, AnAddressOfAPadWithoutAControllerIsNotStored) {
     p.isMainPad = true;
     p.padURL = "https://d.example/";
     store.addPad(p);
-    controller.workspaces.padURLChanged("loose", "https://d.example/elsewhere");
+    controller.workspaces.padAddressChanged("loose", "https://d.example/elsewhere");
     EXPECT_EQ(record("loose").padURL, "https://d.example/");
 }
 

@@ -27,7 +27,8 @@ TEST_F(PadsTest, ASubPadJoinsItsOpenersWorkspaceWithTheOpenersZoomAndShows) {
     store.setZoom("a", 1.25);
     store.setBadge("A", 4);
     PadContentMaker content = [](const std::string&, const std::string&) { return nullptr; };
-    auto pad = controller.workspaces.openSubPad("a", "d.example", "https://d.example/thread", std::nullopt, content);
+    auto pad =
+        controller.workspaces.openSubPadController("a", "d.example", "https://d.example/thread", std::nullopt, content);
     ASSERT_TRUE(pad);
     const PadInfo& record = newest();
     EXPECT_EQ(record.workspaceID, "A");
@@ -46,8 +47,8 @@ TEST_F(PadsTest, ASubPadJoinsItsOpenersWorkspaceWithTheOpenersZoomAndShows) {
 TEST_F(PadsTest, ANewWindowMappedToAWorkspaceWithoutPadsBecomesItsShownMainPad) {
     addPad("a", "A");
     padRecipes.workspaceForAddress["https://d.example/other"] = "B";
-    auto pad =
-        controller.workspaces.openSubPad("a", "d.example", "https://d.example/other", Rect{10, 10, 500, 400}, nullptr);
+    auto pad = controller.workspaces.openSubPadController("a", "d.example", "https://d.example/other",
+                                                          Rect{10, 10, 500, 400}, nullptr);
     ASSERT_TRUE(pad);
     EXPECT_TRUE(newest().isMainPad);
     EXPECT_EQ(newest().workspaceID, "B");
@@ -57,7 +58,8 @@ TEST_F(PadsTest, ANewWindowMappedToAWorkspaceWithoutPadsBecomesItsShownMainPad) 
 }
 
 TEST_F(PadsTest, AnOpenerWithoutARecordOpensNothing) {
-    EXPECT_FALSE(controller.workspaces.openSubPad("gone", "d.example", "https://d.example/", std::nullopt, nullptr));
+    EXPECT_FALSE(
+        controller.workspaces.openSubPadController("gone", "d.example", "https://d.example/", std::nullopt, nullptr));
     EXPECT_TRUE(store.padInfos().empty());
     EXPECT_TRUE(factory.made.empty());
 }
@@ -71,7 +73,8 @@ struct RequestedFrameTest : testing::TestWithParam<FrameCase>, ControllerFixture
 TEST_P(RequestedFrameTest, IsKeptOnlyWhenNotZeroAndOnTheMainScreen) {
     addPad("a", "A");
     controller.slides.setCurrMainScreen(11);
-    auto pad = controller.workspaces.openSubPad("a", "d.example", "https://d.example/", GetParam().frame, nullptr);
+    auto pad =
+        controller.workspaces.openSubPadController("a", "d.example", "https://d.example/", GetParam().frame, nullptr);
     ASSERT_TRUE(pad);
     const PadInfo& record = std::prev(store.padInfos().end())->second;
     const bool applied = std::find(log.begin(), log.end(), record.padID + ".applyFrame") != log.end();

@@ -3,11 +3,14 @@
 #include "app/AppController.hpp"
 #include "platform/GlobalPointerMonitor.hpp"
 #include "platform/MissionControlSource.hpp"
+#include "platform/Notifier.hpp"
 #include "state/DataStore.hpp"
 #include "state/NotificationStore.hpp"
 #include "support/FakeScheduler.hpp"
 
 #include "../state/FakeRecipes.hpp"
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
@@ -242,6 +245,8 @@ struct FakeScreens final : MainScreens {
         return Rect{0, 0, 1920, 1080};
     }
     std::optional<std::string> dockOrientation() const override { return dock; }
+    // The page's frame as it asked, on no screen in particular.
+    Rect requestedFrame(const Rect& pageFrame, std::optional<Rect>) const override { return pageFrame; }
     std::vector<std::uint32_t> numbers{11};
     std::optional<std::uint32_t> underMouse = 11;
     std::optional<std::string> dock;
@@ -282,6 +287,46 @@ struct FakeHotKeys final : HotKeyService {
     std::vector<std::string>* log_;
 };
 
+// Records what is posted; click() plays a click on a posted notification.
+struct FakeNotifier final : Notifier {
+    using UserInfo = std::map<std::string, std::string>;
+
+    void setActivationHandler(ActivationHandler h) override { handler = std::move(h); }
+    std::string deliver(const DesktopNotification& notification) override {
+        delivered.push_back(notification);
+        return keyOf(delivered.size() - 1);
+    }
+    void remove(const std::string& key) override { removed.push_back(key); }
+
+    static std::string keyOf(std::size_t index) { return "key" + std::to_string(index); }
+    // A click on the notification delivered at that index, with its user info changed as given.
+    void click(std::size_t index, const UserInfo& changes = {}, const std::vector<std::string>& dropped = {}) {
+        UserInfo info = delivered.at(index).userInfo;
+        for (const auto& [key, value] : changes)
+            info[key] = value;
+        for (const auto& key : dropped)
+            info.erase(key);
+        ASSERT_TRUE(handler);
+        handler(keyOf(index), info);
+    }
+
+    ActivationHandler handler;
+    std::vector<DesktopNotification> delivered;
+    std::vector<std::string> removed;
+};
+
+// The monitor below is made before the controller whose slides it acts on; this hands the clicks on once the
+// fixture has made one (a fixture that restarts makes several).
+struct SlidesOfFixture final : OutsideClickTarget {
+    Slides* slides = nullptr;
+    bool ignoreOutsideClicks() const override { return !slides || slides->ignoreOutsideClicks(); }
+    void loseFocusAction() override {
+        if (slides) slides->loseFocusAction();
+    }
+};
+
+inline Glib::RefPtr<Gdk::Pixbuf> noNotificationImage(const std::string&) { return {}; }
+
 // Everything a controller is made over but its store and hot keys.
 struct ControllerFakes {
     std::vector<std::string> log;
@@ -295,18 +340,29 @@ struct ControllerFakes {
     FakeShell shell{log};
     NotificationStore notes;
     FakePointerMonitor pointer;
-    ClickOutsideMonitor monitor{pointer, scheduler};
+    SlidesOfFixture outsideClicks;
+    ClickOutsideMonitor monitor{pointer, scheduler, outsideClicks};
     FakeScreens screens;
     FakeSteps steps{&log};
     FakeMissionControl missionControl;
+    FakeNotifier fixtureNotifier;
 };
 
 // A controller over an in-memory store, with records added by hand.
 struct ControllerFixture : ControllerFakes {
     DataStore store{defaults, recipes, scheduler, fetcher};
     FakeHotKeys hotKeys;
-    AppController controller{
-        {store, scheduler, factory, padRecipes, shell, notes, monitor, screens, steps, hotKeys, missionControl, live}};
+    AppController controller;
+
+    ControllerFixture() : ControllerFixture(fixtureNotifier) {}
+    // Posts through the given notifier, which must outlive the fixture.
+    explicit ControllerFixture(Notifier& notifier,
+                               NotificationIntake::NotificationImageSource imageFor = noNotificationImage)
+        : controller({store, scheduler, factory, padRecipes, shell, notes, monitor, screens, steps, hotKeys,
+                      missionControl, live, notifier, std::move(imageFor)}) {
+        outsideClicks.slides = &controller.slides;
+    }
+    ~ControllerFixture() { outsideClicks.slides = nullptr; }
 
     // Adds a record through the store (which reconciles the workspaces) and its controller.
     std::shared_ptr<FakePad> addPad(const std::string& id, const std::string& workspace, bool main = true,
@@ -329,13 +385,17 @@ struct RestartingControllerFixture : ControllerFakes {
     FakeHotKeys hotKeys{&log};
     std::unique_ptr<AppController> controller;
 
+    ~RestartingControllerFixture() { outsideClicks.slides = nullptr; }
+
     AppController& run() {
+        outsideClicks.slides = nullptr;
         controller.reset();
         live.releaseAll();
         store = std::make_unique<DataStore>(defaults, recipes, scheduler, fetcher);
-        controller =
-            std::make_unique<AppController>(AppControllerParts{*store, scheduler, factory, padRecipes, shell, notes,
-                                                               monitor, screens, steps, hotKeys, missionControl, live});
+        controller = std::make_unique<AppController>(
+            AppControllerParts{*store, scheduler, factory, padRecipes, shell, notes, monitor, screens, steps, hotKeys,
+                               missionControl, live, fixtureNotifier, noNotificationImage});
+        outsideClicks.slides = &controller->slides;
         log.clear();
         factory.made.clear();
         controller->start();

@@ -1,9 +1,10 @@
-// Where a sub pad turned into a main pad goes, and which workspace a pad's new address belongs to, from the
-// real recipe store with its built-in recipes.
+// Where a sub pad turned into a main pad goes, which workspace a pad's new address belongs to, and where new
+// workspace ids draw their numbers, from the real recipe store with its built-in recipes.
 #include "AppFakes.hpp"
 
 #include "app/RecipeStorePadRecipes.hpp"
 #include "recipes/BuiltinRecipes.hpp"
+#include "recipes/RandomSource.hpp"
 #include "recipes/RecipeStore.hpp"
 #include "support/TempDir.hpp"
 
@@ -14,6 +15,20 @@ using namespace tav::test;
 
 namespace {
 
+// Hands out one number and counts the draws.
+class FixedNumbers final : public RandomSource {
+  public:
+    explicit FixedNumbers(int value) : value_(value) {}
+    int draws = 0;
+    int uniformInt(int, int) override {
+        ++draws;
+        return value_;
+    }
+
+  private:
+    int value_;
+};
+
 struct OwnCase {
     const char* name;
     std::string address;
@@ -23,7 +38,8 @@ struct OwnCase {
 struct OwnWorkspaceTest : testing::TestWithParam<OwnCase>, ControllerFixture {
     TempDir dir;
     RecipeStore recipeStore{defaults, RecipeStore::Options{makeBuiltinRecipes(), "", dir.path()}};
-    RecipeStorePadRecipes padRecipesOfStore{recipeStore, store};
+    std::unique_ptr<RandomSource> random = makeSystemRandomSource();
+    RecipeStorePadRecipes padRecipesOfStore{recipeStore, store, *random};
 };
 
 TEST_P(OwnWorkspaceTest, TakesTheDomainOfTheAddressWithoutAWwwPrefix) {
@@ -46,10 +62,22 @@ TEST(RecipeStorePadRecipesTest, AnAddressOfADomainWithoutACachedRecipeBelongsNow
     ControllerFixture fixture;
     TempDir dir;
     RecipeStore recipeStore{fixture.defaults, RecipeStore::Options{makeBuiltinRecipes(), "", dir.path()}};
-    RecipeStorePadRecipes padRecipes{recipeStore, fixture.store};
+    FixedNumbers random(1);
+    RecipeStorePadRecipes padRecipes{recipeStore, fixture.store, random};
     EXPECT_EQ(padRecipes.workspaceOfAddress("unknown.example", "W", "https://unknown.example/a"), "");
     recipeStore.recipeForDomain("known.example", "https://known.example/");
     EXPECT_EQ(padRecipes.workspaceOfAddress("known.example", "W", "https://known.example/a"), "W");
+}
+
+TEST(RecipeStorePadRecipesTest, NewWorkspaceIdsDrawFromTheSourceGivenAtConstruction) {
+    ControllerFixture fixture;
+    TempDir dir;
+    RecipeStore recipeStore{fixture.defaults, RecipeStore::Options{makeBuiltinRecipes(), "", dir.path()}};
+    FixedNumbers random(42);
+    RecipeStorePadRecipes padRecipes{recipeStore, fixture.store, random};
+    EXPECT_EQ(padRecipes.newPad("svc.example", "https://svc.example/").workspaceID, "SVC.EXAMPLE_42");
+    EXPECT_EQ(padRecipes.ownWorkspace("svc.example", "https://other.example/").workspaceID, "OTHER.EXAMPLE_42");
+    EXPECT_EQ(random.draws, 2);
 }
 
 } // namespace

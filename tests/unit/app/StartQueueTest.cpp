@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(StartQueueTest, APageOpeningIntoAQueuedWorkspaceMakesItsMainPadBeforeTheNewPad) {
     auto& c = runWith(2, 0);
     padRecipes.workspaceForAddress["https://b.example/x"] = ids[1];
-    const auto sub = c.workspaces.openSubPad(mainOf[ids[0]], "b.example", "https://b.example/x");
+    const auto sub = c.workspaces.openSubPadController(mainOf[ids[0]], "b.example", "https://b.example/x");
     ASSERT_TRUE(sub);
     EXPECT_LT(std::find(log.begin(), log.end(), mainOf[ids[1]] + ".made"),
               std::find(log.begin(), log.end(), sub->padID() + ".made"));
@@ -151,7 +151,7 @@ TEST_F(StartQueueTest, APageOpeningIntoAQueuedWorkspaceMakesItsMainPadBeforeTheN
 TEST_F(StartQueueTest, AnOffloadedWorkspaceComesUpAsleepItsSubPadsWaitingForTheWake) {
     std::string subID;
     auto& c = runWith(2, 0, [&](AppController& first) {
-        subID = first.workspaces.openSubPad(mainOf[ids[1]], "b.example", "https://b.example/window")->padID();
+        subID = first.workspaces.openSubPadController(mainOf[ids[1]], "b.example", "https://b.example/window")->padID();
         ASSERT_TRUE(first.workspaces.setWorkspaceOffloaded(ids[1]));
     });
     drain();

@@ -38,7 +38,7 @@ TEST_F(SubPadBoundTest, APageOpeningWindowsWithoutEndKeepsTheNewestAndClosesTheO
     for (std::size_t i = 0; i < kMaxSubPadsPerWorkspace + 5; ++i)
         opened.push_back(
             controller.workspaces
-                .openSubPad("a", "d.example", "https://d.example/" + std::to_string(i), std::nullopt, nullptr)
+                .openSubPadController("a", "d.example", "https://d.example/" + std::to_string(i), std::nullopt, nullptr)
                 ->padID());
     EXPECT_EQ(store.padCount("A"), kMaxSubPadsPerWorkspace + 1);
     for (std::size_t i = 0; i < opened.size(); ++i) {

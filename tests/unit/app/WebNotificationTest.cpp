@@ -17,36 +17,18 @@ using UserInfo = std::map<std::string, std::string>;
 
 namespace {
 
-struct FakeNotifier final : Notifier {
-    void setActivationHandler(ActivationHandler h) override { handler = std::move(h); }
-    std::string deliver(const DesktopNotification& notification) override {
-        delivered.push_back(notification);
-        return keyOf(delivered.size() - 1);
-    }
-    void remove(const std::string& key) override { removed.push_back(key); }
-
-    static std::string keyOf(std::size_t index) { return "key" + std::to_string(index); }
-    // A click on the notification delivered at that index, with its user info changed as given.
-    void click(std::size_t index, const UserInfo& changes = {}, const std::vector<std::string>& dropped = {}) {
-        UserInfo info = delivered.at(index).userInfo;
-        for (const auto& [key, value] : changes)
-            info[key] = value;
-        for (const auto& key : dropped)
-            info.erase(key);
-        ASSERT_TRUE(handler);
-        handler(keyOf(index), info);
-    }
-
-    ActivationHandler handler;
-    std::vector<DesktopNotification> delivered;
-    std::vector<std::string> removed;
-};
-
 // Declared ahead of the controller so that it outlives it.
 struct NotifierHolder {
     FakeNotifier notifier;
     IconPicture picture = wrapPicture(gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, 80, 80));
     std::vector<std::string> imagesAskedFor;
+
+    NotificationIntake::NotificationImageSource images() {
+        return [this](const std::string& workspaceID) {
+            imagesAskedFor.push_back(workspaceID);
+            return picture;
+        };
+    }
 };
 
 NotificationInfo note(const std::string& workspaceID, std::uint64_t id, bool shim = false,
@@ -66,13 +48,8 @@ NotificationInfo note(const std::string& workspaceID, std::uint64_t id, bool shi
 struct WebNotifications : testing::Test, NotifierHolder, ControllerFixture {
     std::shared_ptr<FakePad> pad;
 
-    void SetUp() override {
-        controller.intake.setNotifier(&notifier, [this](const std::string& workspaceID) {
-            imagesAskedFor.push_back(workspaceID);
-            return picture;
-        });
-        pad = addPad("a", "A");
-    }
+    WebNotifications() : ControllerFixture(notifier, images()) {}
+    void SetUp() override { pad = addPad("a", "A"); }
     long count(const std::string& entry) const { return std::count(log.begin(), log.end(), entry); }
     bool has(const std::string& entry) const { return count(entry) > 0; }
     bool shown() const { return has("a.slideIn"); }
@@ -96,8 +73,7 @@ std::optional<double> timeOf(const std::string& identifier, const std::string& w
 // Pages load while the program starts; what they raise before start-up has finished is not kept.
 TEST(WebNotificationIntake, NotesRaisedBeforeStartUpHasFinishedAreDropped) {
     NotifierHolder holder;
-    ControllerFixture fixture;
-    fixture.controller.intake.setNotifier(&holder.notifier, [&](const std::string&) { return holder.picture; });
+    ControllerFixture fixture(holder.notifier, [&](const std::string&) { return holder.picture; });
     fixture.addPad("a", "A");
     fixture.controller.intake.receiveWebNotification(note("A", 7));
     EXPECT_EQ(fixture.notes.totalUnreadCount(), 0);
@@ -328,13 +304,5 @@ INSTANTIATE_TEST_SUITE_P(Table, BadIds,
                                          BadIdCase{"TrailingLetters", "12a"}, BadIdCase{"Hex", "0x1"},
                                          BadIdCase{"TooLarge", "18446744073709551616"}),
                          [](const testing::TestParamInfo<BadIdCase>& info) { return info.param.name; });
-
-TEST_F(WebNotifications, WithoutNotifierNotesAreCountedButNothingIsPosted) {
-    controller.intake.setNotifier(nullptr, {});
-    EXPECT_FALSE(notifier.handler) << "the old notifier no longer leads into the controller";
-    controller.intake.takeWebNotification(note("A", 7));
-    EXPECT_EQ(notes.unreadCount("A"), 1);
-    EXPECT_TRUE(notifier.delivered.empty());
-}
 
 } // namespace

@@ -17,10 +17,7 @@ using A = UrlActionType;
 
 namespace {
 
-class BuiltinRecipes : public ::testing::Test {
-  protected:
-    void TearDown() override { RecipeEnvironment::setRandomSource(nullptr); }
-};
+class BuiltinRecipes : public ::testing::Test {};
 
 TEST_F(BuiltinRecipes, OrderTitlesIdsAndStartAddresses) {
     struct Row {
@@ -197,34 +194,35 @@ INSTANTIATE_TEST_SUITE_P(Evernote, Unwrap,
 
 TEST_F(BuiltinRecipes, NewWorkspaceIDs) {
     int low = -1, high = -1;
-    RecipeEnvironment::setRandomSource(std::make_unique<test::FixedRandom>(1000, &low, &high));
-    EXPECT_EQ(slackRecipe()->funcGetNewWorkspaceID()(), "__UNKNOWNWKSPC__SLACK.COM__1000");
+    test::FixedRandom highest(1000, &low, &high);
+    EXPECT_EQ(slackRecipe()->funcGetNewWorkspaceID()(highest), "__UNKNOWNWKSPC__SLACK.COM__1000");
     EXPECT_EQ(high, 1000);
-    EXPECT_EQ(messengerRecipe()->funcGetNewWorkspaceID()(), "MESSENGER_1000");
-    EXPECT_EQ(discordRecipe()->funcGetNewWorkspaceID()(), "DISCORD_1000");
-    RecipeEnvironment::setRandomSource(std::make_unique<test::FixedRandom>(0, &low, &high));
-    EXPECT_EQ(discordRecipe()->funcGetNewWorkspaceID()(), "DISCORD_0");
+    EXPECT_EQ(messengerRecipe()->funcGetNewWorkspaceID()(highest), "MESSENGER_1000");
+    EXPECT_EQ(discordRecipe()->funcGetNewWorkspaceID()(highest), "DISCORD_1000");
+    test::FixedRandom lowest(0, &low, &high);
+    EXPECT_EQ(discordRecipe()->funcGetNewWorkspaceID()(lowest), "DISCORD_0");
     EXPECT_EQ(low, 0);
-    EXPECT_EQ(gmailRecipe()->funcGetNewWorkspaceID()(), "MAIL.GOOGLE.COM_0");
+    EXPECT_EQ(gmailRecipe()->funcGetNewWorkspaceID()(lowest), "MAIL.GOOGLE.COM_0");
     EXPECT_EQ(high, 100000);
-    EXPECT_EQ(indexPageRecipe()->funcGetNewWorkspaceID()(), "_____indexPage");
+    EXPECT_EQ(indexPageRecipe()->funcGetNewWorkspaceID()(lowest), "_____indexPage");
 }
 
 TEST_F(BuiltinRecipes, IdAlreadyInUseIsDrawnAgainWithinBounds) {
     int draws = 0;
-    RecipeEnvironment::setRandomSource(std::make_unique<test::SequenceRandom>(std::vector<int>{5, 5, 9}, &draws));
+    test::SequenceRandom random(std::vector<int>{5, 5, 9}, &draws);
     const auto taken = [](const std::string& id) { return id == "DISCORD_5"; };
-    EXPECT_EQ(drawNewWorkspaceID(*discordRecipe(), taken), "DISCORD_9");
+    EXPECT_EQ(drawNewWorkspaceID(*discordRecipe(), random, taken), "DISCORD_9");
     EXPECT_EQ(draws, 3);
 
     draws = 0;
     EXPECT_EQ(drawNewWorkspaceID(
-                  *gmailRecipe(), [](const std::string&) { return true; }, 10),
+                  *gmailRecipe(), random, [](const std::string&) { return true; }, 10),
               "MAIL.GOOGLE.COM_9");
     EXPECT_EQ(draws, 10);
 
     draws = 0;
-    EXPECT_EQ(drawNewWorkspaceID(*indexPageRecipe(), [](const std::string&) { return true; }), "_____indexPage");
+    EXPECT_EQ(drawNewWorkspaceID(*indexPageRecipe(), random, [](const std::string&) { return true; }),
+              "_____indexPage");
     EXPECT_EQ(draws, 0);
 }
 

@@ -2,7 +2,7 @@
 // Shared pieces of the recipe tests: a scripted random source and the first-matching-rule walk that web
 // content performs.
 #include "recipes/PadRecipe.hpp"
-#include "recipes/RecipeEnvironment.hpp"
+#include "recipes/RandomSource.hpp"
 #include "recipes/UrlConditionEvaluator.hpp"
 
 #include <optional>

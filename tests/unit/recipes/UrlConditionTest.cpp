@@ -100,10 +100,7 @@ TEST(RecipeEnums, RawValues) {
     EXPECT_EQ(fromRaw<UrlModType>("Regex"), UrlModType::Regex);
 }
 
-class PadRecipeDefaults : public ::testing::Test {
-  protected:
-    void TearDown() override { RecipeEnvironment::setRandomSource(nullptr); }
-};
+class PadRecipeDefaults : public ::testing::Test {};
 
 TEST_F(PadRecipeDefaults, FreshRecipe) {
     PadRecipe recipe;
@@ -135,15 +132,15 @@ TEST_F(PadRecipeDefaults, NewWorkspaceIDCoversBothEndsAndReadsIdAtCallTime) {
     recipe.id = "straße.de";
     auto newID = recipe.funcGetNewWorkspaceID();
     int low = -1, high = -1;
-    RecipeEnvironment::setRandomSource(std::make_unique<test::FixedRandom>(0, &low, &high));
-    EXPECT_EQ(newID(), "STRASSE.DE_0");
+    test::FixedRandom lowest(0, &low, &high);
+    EXPECT_EQ(newID(lowest), "STRASSE.DE_0");
     EXPECT_EQ(low, 0);
     EXPECT_EQ(high, 100000);
-    RecipeEnvironment::setRandomSource(std::make_unique<test::FixedRandom>(100000));
+    test::FixedRandom highest(100000);
     recipe.id = "example.com";
-    EXPECT_EQ(newID(), "EXAMPLE.COM_100000");
-    RecipeEnvironment::setRandomSource(nullptr);
-    EXPECT_TRUE(std::regex_match(recipe.funcGetNewWorkspaceID()(), std::regex("^EXAMPLE\\.COM_(\\d+)$")));
+    EXPECT_EQ(newID(highest), "EXAMPLE.COM_100000");
+    const auto system = makeSystemRandomSource();
+    EXPECT_TRUE(std::regex_match(recipe.funcGetNewWorkspaceID()(*system), std::regex("^EXAMPLE\\.COM_(\\d+)$")));
 }
 
 TEST_F(PadRecipeDefaults, TooltipFollowsMainPad) {

@@ -46,7 +46,7 @@ TEST_P(PageMessageReading, MakesExactlyTheExpectedCall) {
     if (c.from != From::padWithoutRecord) from.pad = WebPadInfo{"mail.example", "ws", true, "Mail"};
     from.viewHash = 9;
 
-    dispatchPageMessage(c.message, c.body, from, pages, &notes);
+    dispatchPageMessage(c.message, c.body, from, pages, notes);
 
     EXPECT_EQ(pages.calls, c.calls);
     if (!c.noteID) {
