@@ -12,8 +12,7 @@ PageNotifications::PageNotifications(PadEngineView& engine, const WebPadEnvironm
                                      std::int64_t viewHash, const PageNotifications* opener)
     : engine_(engine), view_(engine.view()), env_(env), padID_(padID), own_(!opener),
       notifier_(opener ? opener->notifier_ : std::make_shared<std::unique_ptr<WebNotifier>>()) {
-    if (own_)
-        *notifier_ = std::make_unique<WebNotifier>(env.records, env.notifications, padID, viewHash);
+    if (own_) *notifier_ = std::make_unique<WebNotifier>(env.records, env.notifications, padID, viewHash);
     g_signal_connect(view_, "show-notification", G_CALLBACK(show), this);
 }
 

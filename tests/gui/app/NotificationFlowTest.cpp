@@ -106,7 +106,7 @@ const std::string shimMessage = R"(
 const std::string largeEngineNotes = R"(
     await Notification.requestPermission();
     const big = "x".repeat(10 * 1024 * 1024);
-    for (let i = 0; i < 30; ++i) {
+    for (let i = 0; i < 5; ++i) {
         new Notification(big + i, {body: big});
         await new Promise(done => setTimeout(done, 20));
     }

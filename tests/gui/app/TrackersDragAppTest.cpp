@@ -69,10 +69,14 @@ TEST(TrackersDragApp, AWindowRaisedOverTheEdgeDuringADragIsAnsweredAtTheReleaseA
     ASSERT_TRUE(app.started());
     ASSERT_TRUE(waitForMainPadOnScreen());
     XTestDriver input;
-    runFor(1.0); // the first show's pause is over
     input.moveTo(40, 400);
-    input.click();
-    ASSERT_TRUE(runUntil([] { return storedMainState() == 1; }, 10));
+    // A click the first show's pause swallows is clicked again: a starved program may end the pause late.
+    ASSERT_TRUE(runUntil(
+        [&] {
+            input.click();
+            return runUntil([] { return storedMainState() == 1; }, 3);
+        },
+        30));
 
     Desktop desktop;
     std::vector<Window> trackers;

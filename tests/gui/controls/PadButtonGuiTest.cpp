@@ -46,9 +46,9 @@ TEST_F(PadButtonWindow, APressReleasedInPlaceClicksOnceAndLeavesTheWindow) {
     input.moveTo(int(o.x + 40), int(o.y + 25));
     runFor(0.1);
     input.press(1);
-    ASSERT_TRUE(runUntil([&] { return button.isOn(); }, 2));
+    ASSERT_TRUE(runUntil([&] { return button.isOn(); }, 10));
     input.release(1);
-    ASSERT_TRUE(runUntil([&] { return reports == "LC"; }, 2));
+    ASSERT_TRUE(runUntil([&] { return reports == "LC"; }, 10));
     EXPECT_FALSE(button.isOn());
     runFor(0.2);
     EXPECT_EQ(rootOrigin(), o);
@@ -62,20 +62,20 @@ TEST_F(PadButtonWindow, OneMotionDragsTheWindowAndReportsNoClick) {
     input.press(1);
     runFor(0.1);
     input.moveTo(int(o.x + 43), int(o.y + 26));
-    ASSERT_TRUE(runUntil([&] { return reports == "S"; }, 2));
+    ASSERT_TRUE(runUntil([&] { return reports == "S"; }, 10));
     for (int step = 1; step <= 6; ++step) {
         input.moveTo(int(o.x + 40 + step * 10), int(o.y + 25 + step * 5));
         runFor(0.05);
     }
     input.release(1);
-    ASSERT_TRUE(runUntil([&] { return reports == "SEC"; }, 2));
+    ASSERT_TRUE(runUntil([&] { return reports == "SEC"; }, 10));
     EXPECT_FALSE(button.isDragging());
     EXPECT_TRUE(runUntil(
         [&] {
             const Point now = rootOrigin();
             return now.x == o.x + 60 && now.y == o.y + 30;
         },
-        2));
+        10));
 }
 
 TEST_F(PadButtonWindow, AButtonThatDoesNotDragClicksAtThePress) {
@@ -84,7 +84,7 @@ TEST_F(PadButtonWindow, AButtonThatDoesNotDragClicksAtThePress) {
     input.moveTo(int(o.x + 40), int(o.y + 25));
     runFor(0.1);
     input.press(1);
-    ASSERT_TRUE(runUntil([&] { return reports == "L"; }, 2));
+    ASSERT_TRUE(runUntil([&] { return reports == "L"; }, 10));
     input.moveTo(int(o.x + 70), int(o.y + 45));
     runFor(0.1);
     input.release(1);

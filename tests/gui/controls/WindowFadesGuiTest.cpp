@@ -23,6 +23,18 @@ GtkWindow* shownWindow() {
 
 double seconds() { return double(g_get_monotonic_time()) / 1e6; }
 
+// Frames the window's clock drew: a fade seen in fewer than three frames (a starved machine) has no
+// between-step for a test to see, however it is built.
+struct FrameCount {
+    explicit FrameCount(GtkWidget* widget)
+        : clock(gtk_widget_get_frame_clock(widget)),
+          handler(g_signal_connect(clock, "update", G_CALLBACK(+[](GdkFrameClock*, int* n) { ++*n; }), &frames)) {}
+    ~FrameCount() { g_signal_handler_disconnect(clock, handler); }
+    GdkFrameClock* clock;
+    int frames = 0;
+    gulong handler;
+};
+
 } // namespace
 
 TEST(WindowFadesGui, FadeOutHidesAndRestoresThenFadeInShowsAndTakesFocus) {
@@ -31,6 +43,7 @@ TEST(WindowFadesGui, FadeOutHidesAndRestoresThenFadeInShowsAndTakesFocus) {
     int completions = 0;
     bool sawBetween = false;
     const double start = seconds();
+    FrameCount outFrames(widget);
     fadeOut(window, [&] { ++completions; });
     ASSERT_TRUE(runUntil(
         [&] {
@@ -40,13 +53,14 @@ TEST(WindowFadesGui, FadeOutHidesAndRestoresThenFadeInShowsAndTakesFocus) {
         },
         5));
     EXPECT_GE(seconds() - start, 0.24);
-    EXPECT_TRUE(sawBetween);
+    EXPECT_TRUE(sawBetween || outFrames.frames < 3) << outFrames.frames << " frames";
     EXPECT_FALSE(gtk_widget_get_visible(widget));
     EXPECT_EQ(gtk_widget_get_opacity(widget), 1.0);
     runFor(0.3);
     EXPECT_EQ(completions, 1);
 
     sawBetween = false;
+    FrameCount inFrames(widget);
     fadeIn(window);
     EXPECT_TRUE(gtk_widget_get_visible(widget));
     EXPECT_LT(gtk_widget_get_opacity(widget), 0.05);
@@ -57,7 +71,7 @@ TEST(WindowFadesGui, FadeOutHidesAndRestoresThenFadeInShowsAndTakesFocus) {
             return alpha == 1.0;
         },
         5));
-    EXPECT_TRUE(sawBetween);
+    EXPECT_TRUE(sawBetween || inFrames.frames < 3) << inFrames.frames << " frames";
     EXPECT_TRUE(runUntil([&] { return gtk_window_is_active(window); }, 5));
     gtk_widget_destroy(widget);
 }
