@@ -14,7 +14,7 @@
 
 namespace tav {
 
-class AppShell;
+class NotificationsList;
 class DataStore;
 class LivePads;
 class NotificationStore;
@@ -25,7 +25,7 @@ class NotificationIntake final : public WebNotificationHost {
     struct Parts {
         DataStore& store;
         NotificationStore& notes;
-        AppShell& shell;
+        NotificationsList& notesList;
         LivePads& live;
         Slides& slides;
     };

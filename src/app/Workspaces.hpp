@@ -22,7 +22,7 @@ class Favourites;
 class HotKeys;
 class LivePads;
 class Slides;
-class WorkspaceSettings;
+class WorkspaceTraces;
 
 class Workspaces final {
   public:
@@ -32,12 +32,12 @@ class Workspaces final {
         AppPadFactory& padFactory;
         PadRecipes& recipes;
         AppShell& shell;
+        WorkspaceTraces& traces;
         LivePads& live;
         MainScreens& screens;
         Slides& slides;
         HotKeys& hotKeys;
         Favourites& favourites;
-        WorkspaceSettings& settings;
     };
     explicit Workspaces(Parts parts);
     Workspaces(const Workspaces&) = delete;
