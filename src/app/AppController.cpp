@@ -29,7 +29,7 @@ void AppController::start() {
     steps.loadRecipes();
     const bool firstLaunch = store_.load();
     parts_.shell.rebuildTrackers();
-    steps.refreshDarkTheme();
+    steps.readDarkTheme();
     steps.registerExternalCommands();
     steps.startReporting();
     parts_.shell.updateStatusItem();
@@ -127,7 +127,7 @@ void AppController::screensChanged() {
 }
 
 void AppController::themeChanged() {
-    parts_.steps.refreshDarkTheme();
+    parts_.steps.readDarkTheme();
     parts_.shell.appearanceChanged();
     std::weak_ptr<AppController*> weak = self_;
     parts_.scheduler.schedule(appearanceDelaySeconds, [weak] {
