@@ -34,22 +34,6 @@ bool AppConfigMenuHost::setWorkspaceOffloaded(const std::string& workspaceID) {
     return padHost_.setWorkspaceOffloaded(workspaceID);
 }
 
-void AppConfigMenuHost::setPlaySound(const std::string& workspaceID, bool playSound) {
-    controller_.settings.setPlaySound(workspaceID, playSound);
-}
-
-void AppConfigMenuHost::setBadgeOnly(const std::string& workspaceID, bool badgeOnly) {
-    controller_.settings.setBadgeOnly(workspaceID, badgeOnly);
-}
-
-void AppConfigMenuHost::setPrivateMode(const std::string& workspaceID, bool privateMode) {
-    controller_.settings.setPrivateMode(workspaceID, privateMode);
-}
-
-void AppConfigMenuHost::setUserAgent(const std::string& workspaceID, const std::string& userAgent) {
-    controller_.settings.setUserAgent(workspaceID, userAgent);
-}
-
 void AppConfigMenuHost::runMainPadAction(const std::string& workspaceID, PadAction action) {
     const auto main = store_.mainPad(workspaceID);
     if (!main) return;
@@ -80,8 +64,6 @@ void AppConfigMenuHost::refreshMainPad(const std::string& workspaceID) {
     if (main->offloaded.value_or(false)) {
         store_.setOffloaded(main->padID, false);
         pad->setup(main->padID, nullptr);
-        // The icon stops showing the workspace asleep.
-        controller_.parts().shell.refreshSidebarIcon(workspaceID);
     } else {
         pad->reload();
     }

@@ -21,10 +21,6 @@ class AppConfigMenuHost final : public ConfigMenuHost {
     bool isMainPadShown(const std::string& workspaceID) override;
     void closeWorkspace(const std::string& workspaceID) override;
     bool setWorkspaceOffloaded(const std::string& workspaceID) override;
-    void setPlaySound(const std::string& workspaceID, bool playSound) override;
-    void setBadgeOnly(const std::string& workspaceID, bool badgeOnly) override;
-    void setPrivateMode(const std::string& workspaceID, bool privateMode) override;
-    void setUserAgent(const std::string& workspaceID, const std::string& userAgent) override;
     void runMainPadAction(const std::string& workspaceID, PadAction action) override;
     void refreshMainPad(const std::string& workspaceID) override;
     void showShortcutWindow(const std::string& workspaceID) override;

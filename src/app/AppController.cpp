@@ -9,13 +9,13 @@ namespace tav {
 
 AppController::AppController(AppControllerParts parts)
     : favourites(parts.store, parts.recipes, parts.live),
-      settings({parts.store, parts.scheduler, parts.shell, parts.live, parts.monitor}),
+      settings({parts.store, parts.scheduler, parts.traces, parts.live, parts.monitor}),
       hotKeys({parts.store, parts.hotKeys, parts.shell, parts.screens, slides}),
-      slides({parts.store, parts.scheduler, parts.live, parts.notes, parts.shell, parts.monitor, parts.screens,
-              workspaces}),
-      workspaces({parts.store, parts.scheduler, parts.padFactory, parts.recipes, parts.shell, parts.live, parts.screens,
-                  slides, hotKeys, favourites, settings}),
-      intake({parts.store, parts.notes, parts.shell, parts.live, slides, parts.notifier, parts.notificationImage}),
+      slides({parts.store, parts.scheduler, parts.live, parts.notes, parts.shell, parts.notesList, parts.monitor,
+              parts.screens, workspaces}),
+      workspaces({parts.store, parts.scheduler, parts.padFactory, parts.recipes, parts.shell, parts.traces, parts.live,
+                  parts.screens, slides, hotKeys, favourites}),
+      intake({parts.store, parts.notes, parts.notesList, parts.live, slides, parts.notifier, parts.notificationImage}),
       parts_(parts), store_(parts.store), missionControlObserver_(parts.missionControl),
       self_(std::make_shared<AppController*>(this)) {}
 
@@ -30,7 +30,7 @@ void AppController::start() {
     steps.loadRecipes();
     const bool firstLaunch = store_.load();
     parts_.shell.rebuildTrackers();
-    steps.refreshDarkTheme();
+    steps.readDarkTheme();
     steps.registerExternalCommands();
     steps.startReporting();
     parts_.shell.updateStatusItem();
@@ -124,20 +124,16 @@ void AppController::screensChanged() {
     else
         slides.setCurrMainScreen(parts_.screens.screenUnderMouse());
     if (const auto main = parts_.live.shownMainPad()) main->layoutPad(false);
-    parts_.shell.refreshSidebarIcons();
-    parts_.shell.rebuildTrackers();
-    parts_.shell.showTrackers();
+    parts_.shell.screensChanged();
 }
 
 void AppController::themeChanged() {
-    parts_.steps.refreshDarkTheme();
-    parts_.shell.refreshAddIcon();
+    parts_.steps.readDarkTheme();
+    parts_.shell.appearanceChanged();
     std::weak_ptr<AppController*> weak = self_;
     parts_.scheduler.schedule(appearanceDelaySeconds, [weak] {
         if (auto self = weak.lock()) (*self)->applyAppearance();
     });
-    parts_.shell.refreshStatusImage();
-    parts_.shell.refreshSidebarIcons();
 }
 
 void AppController::applyAppearance() {

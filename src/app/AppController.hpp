@@ -15,9 +15,11 @@
 #include "app/Slides.hpp"
 #include "app/StartupSteps.hpp"
 #include "app/WorkspaceSettings.hpp"
+#include "app/WorkspaceTraces.hpp"
 #include "app/Workspaces.hpp"
 #include "platform/HotKeyService.hpp"
 #include "platform/Scheduler.hpp"
+#include "ui/notifications/NotificationsList.hpp"
 
 #include <memory>
 
@@ -40,6 +42,8 @@ struct AppControllerParts {
     MissionControlSource& missionControl;
     // The one list of live pads; the pad factory lists each pad it makes there.
     LivePads& live;
+    WorkspaceTraces& traces;
+    NotificationsList& notesList;
     // Where the notification intake posts, and the picture it shows with a workspace's notes.
     Notifier& notifier;
     NotificationIntake::NotificationImageSource notificationImage;

@@ -18,7 +18,7 @@ void AppMenuActions::showWorkspace(const std::string& workspaceID) { controller_
 // The program's quit runs the controller's own termination on the way out.
 void AppMenuActions::terminate() { run(hooks_.quit); }
 
-void AppMenuActions::setPadTriggerPlace(PadTriggerPlace place) { controller_.settings.setPadTriggerPlace(place); }
+void AppMenuActions::setPadTriggerPlace(PadTriggerPlace place) { store_.setPadTriggerPlace(place); }
 
 void AppMenuActions::rebuildAndShowTrackers() {
     shell_.rebuildTrackers();

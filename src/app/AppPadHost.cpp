@@ -2,7 +2,7 @@
 
 #include "app/AppController.hpp"
 #include "app/AppMenus.hpp"
-#include "app/AppShell.hpp"
+#include "app/DesktopShell.hpp"
 #include "app/LivePads.hpp"
 #include "controls/MenuPopup.hpp"
 #include "controls/ThemeHelper.hpp"
@@ -19,7 +19,7 @@
 
 namespace tav {
 
-AppPadHost::AppPadHost(AppController& app, AppShell& shell, SidebarController& sidebar, LivePads& live,
+AppPadHost::AppPadHost(AppController& app, DesktopShell& shell, SidebarController& sidebar, LivePads& live,
                        GdkScreenSource& screens, AppActivation& activation, Gtk::Menu& padMenu, MainMenu mainMenu)
     : app_(app), shell_(shell), sidebar_(sidebar), live_(live), screens_(screens), activation_(activation),
       padMenu_(padMenu), mainMenu_(std::move(mainMenu)) {

@@ -15,7 +15,7 @@ namespace tav {
 
 class AppActivation;
 class AppController;
-class AppShell;
+class DesktopShell;
 class GdkScreenSource;
 class LivePads;
 class SidebarController;
@@ -25,7 +25,7 @@ class AppPadHost final : public PadHost {
     // Pops the application menu from a pad's side strip; `closed` runs once it is gone.
     using MainMenu = std::function<bool(std::function<void()> closed)>;
 
-    AppPadHost(AppController& app, AppShell& shell, SidebarController& sidebar, LivePads& live,
+    AppPadHost(AppController& app, DesktopShell& shell, SidebarController& sidebar, LivePads& live,
                GdkScreenSource& screens, AppActivation& activation, Gtk::Menu& padMenu, MainMenu mainMenu);
     ~AppPadHost() override;
     AppPadHost(const AppPadHost&) = delete;
@@ -60,7 +60,7 @@ class AppPadHost final : public PadHost {
     void unbindPadMenu();
 
     AppController& app_;
-    AppShell& shell_;
+    DesktopShell& shell_;
     SidebarController& sidebar_;
     LivePads& live_;
     GdkScreenSource& screens_;

@@ -1,6 +1,7 @@
 #include "app/DesktopShell.hpp"
 
 #include "app/AppController.hpp"
+#include "app/status/StatusImage.hpp"
 #include "app/status/StatusItemHelper.hpp"
 #include "app/trackers/MouseScreenTrackerController.hpp"
 #include "platform/DesktopStatusItem.hpp"
@@ -13,9 +14,6 @@
 #include "ui/sidebar/SidebarController.hpp"
 #include "ui/sidebar/SidebarIconGroupsView.hpp"
 #include "ui/sidebar/SidebarIconView.hpp"
-#include "web/stores/PadWebViewDataStores.hpp"
-
-#include <malloc.h>
 
 namespace tav {
 
@@ -30,8 +28,8 @@ struct DesktopShell::Impl {
 
 DesktopShell::DesktopShell(Parts parts)
     : impl_(std::make_unique<Impl>(*this, parts.store, parts.scheduler, parts.connection)), store_(parts.store),
-      sidebar_(parts.sidebar), icons_(parts.icons), notificationsWindow_(parts.notificationsWindow),
-      controller_(parts.controller), screens_(parts.screens), scheduler_(parts.scheduler) {
+      notes_(parts.notes), sidebar_(parts.sidebar), icons_(parts.icons),
+      notificationsWindow_(parts.notificationsWindow), controller_(parts.controller), screens_(parts.screens) {
     impl_->status.setClickOutsideMonitor(&parts.monitor);
     impl_->status.setHooks({
         .slideInCurrentWorkspace = [this] { slideInCurrentWorkspace(); },
@@ -42,20 +40,14 @@ DesktopShell::DesktopShell(Parts parts)
 
 DesktopShell::~DesktopShell() = default;
 
-void DesktopShell::updateStatusItem() { impl_->status.updateStatusItem(); }
+void DesktopShell::updateStatusItem() {
+    impl_->status.updateStatusItem();
+    refreshStatusImage();
+}
 
 void DesktopShell::setSidebarShown(bool shown) { sidebar_.sidebarShown = shown; }
 
 void DesktopShell::refreshSidebarIcons() { sidebar_.refreshIcons(); }
-
-void DesktopShell::removeWorkspaceData(const std::string& workspaceID) {
-    PadWebViewDataStores::shared().remove(workspaceID);
-}
-
-void DesktopShell::forgetWorkspaceIcons(const std::string& workspaceID) {
-    icons_.workspaceIconCache.erase(workspaceID);
-    icons_.workspaceIconCache.erase(workspaceID + "$");
-}
 
 void DesktopShell::refreshSidebarIcon(const std::string& workspaceID) {
     auto* sidebar = sidebar_.sidebar();
@@ -65,43 +57,26 @@ void DesktopShell::refreshSidebarIcon(const std::string& workspaceID) {
             icon->updateLayout();
 }
 
-void DesktopShell::loadWorkspaceIcon(const std::string& workspaceID, const std::string& address, bool primary,
-                                     std::int64_t weight) {
-    icons_.loadIcon(workspaceID, address, primary ? IconRole::Primary : IconRole::Secondary, weight);
-}
-
-void DesktopShell::renameWorkspace(const std::string& oldID, const std::string& newID) {
-    icons_.renameWorkspaceIcons(oldID, newID);
-    if (auto* sidebar = sidebar_.sidebar()) sidebar->iconGroupsView()->renameWorkspace(oldID, newID);
-}
-
-std::string DesktopShell::notificationsListPadID() const { return notificationsWindow_.currPadID(); }
-void DesktopShell::clearNotificationsList() { notificationsWindow_.clear(); }
-void DesktopShell::reloadNotificationsList() { notificationsWindow_.reload(); }
-void DesktopShell::removeNotificationsListItem(std::size_t index) { notificationsWindow_.removeItem(index); }
-
 void DesktopShell::refreshStatusImage() {
     StatusItem* item = impl_->status.statusItem();
     if (!item) return;
-    auto picture = icons_.statusBarIcon();
-    if (picture) item->setImage(picture);
+    if (auto picture = statusImage(icons_, store_, notes_)) item->setImage(picture);
 }
 
 void DesktopShell::rebuildTrackers() { impl_->trackers.rebuildTrackers(); }
 void DesktopShell::showTrackers() { impl_->trackers.showTrackers(); }
 void DesktopShell::raiseTrackers() { impl_->trackers.raiseTrackers(); }
-void DesktopShell::refreshAddIcon() { icons_.refreshAddIcon(); }
-void DesktopShell::removePrivateWebsiteData(const std::string& workspaceID) {
-    PadWebViewDataStores::shared().remove(workspaceID);
+
+void DesktopShell::appearanceChanged() {
+    icons_.refreshAddIcon();
+    refreshStatusImage();
+    refreshSidebarIcons();
 }
 
-void DesktopShell::releaseWorkspaceMemory(const std::string& workspaceID) {
-    // A private workspace's context keeps its network process alive while it is cached.
-    PadWebViewDataStores::shared().release(workspaceID);
-    // The closed pages' heap stays with the process until malloc is asked to give it back; once, after the
-    // engine has finished its own teardown.
-    if (trim_.isPending()) return;
-    trim_ = scheduler_.schedule(kTrimDelaySeconds, [] { malloc_trim(0); });
+void DesktopShell::screensChanged() {
+    refreshSidebarIcons();
+    rebuildTrackers();
+    showTrackers();
 }
 
 bool DesktopShell::disableMouseSlide() const { return store_.globalPrefs().disableMouseSlideOrDefault(); }

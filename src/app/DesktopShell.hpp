@@ -1,7 +1,8 @@
 #pragma once
-// The parts around the pads on the desktop: the edge trackers (with the preferences they obey) and the
-// status item, the sidebar and the notifications list.
+// The parts around the pads on the desktop: the edge trackers (with the preferences they obey), the status
+// item and the sidebar.
 #include "app/AppShell.hpp"
+#include "app/ShellViews.hpp"
 #include "app/trackers/MouseScreenTrackerHost.hpp"
 #include "platform/Scheduler.hpp"
 
@@ -15,18 +16,20 @@ class ClickOutsideMonitor;
 class DataStore;
 class IconStore;
 class MainScreens;
+class NotificationStore;
 class Scheduler;
 class NotificationsWindowController;
 class SidebarController;
 class X11EventConnection;
 
-class DesktopShell final : public AppShell, public MouseScreenTrackerHost {
+class DesktopShell final : public AppShell, public ShellViews, public MouseScreenTrackerHost {
   public:
     // Pops the status item's menu; `closed` runs once it is gone. False when nothing showed.
     using StatusMenu = std::function<bool(std::function<void()> closed)>;
 
     struct Parts {
         DataStore& store;
+        const NotificationStore& notes;
         Scheduler& scheduler;
         SidebarController& sidebar;
         IconStore& icons;
@@ -44,26 +47,17 @@ class DesktopShell final : public AppShell, public MouseScreenTrackerHost {
 
     // AppShell
     void setSidebarShown(bool shown) override;
-    void refreshSidebarIcons() override;
-    void refreshSidebarIcon(const std::string& workspaceID) override;
-    void loadWorkspaceIcon(const std::string& workspaceID, const std::string& address, bool primary,
-                           std::int64_t weight) override;
-    void renameWorkspace(const std::string& oldID, const std::string& newID) override;
-    std::string notificationsListPadID() const override;
-    void clearNotificationsList() override;
-    void reloadNotificationsList() override;
-    void removeNotificationsListItem(std::size_t index) override;
-    void updateStatusItem() override;
-    void refreshStatusImage() override;
-    void removeWorkspaceData(const std::string& workspaceID) override;
-    void forgetWorkspaceIcons(const std::string& workspaceID) override;
     void rebuildTrackers() override;
     void showTrackers() override;
     void raiseTrackers() override;
-    void refreshAddIcon() override;
-    void removePrivateWebsiteData(const std::string& workspaceID) override;
-    void releaseWorkspaceMemory(const std::string& workspaceID) override;
-    static constexpr double kTrimDelaySeconds = 1.0;
+    void updateStatusItem() override;
+    void appearanceChanged() override;
+    void screensChanged() override;
+
+    // ShellViews
+    void refreshSidebarIcons() override;
+    void refreshSidebarIcon(const std::string& workspaceID) override;
+    void refreshStatusImage() override;
 
     // MouseScreenTrackerHost
     bool disableMouseSlide() const override;
@@ -82,13 +76,12 @@ class DesktopShell final : public AppShell, public MouseScreenTrackerHost {
     struct Impl;
     std::unique_ptr<Impl> impl_;
     DataStore& store_;
+    const NotificationStore& notes_;
     SidebarController& sidebar_;
     IconStore& icons_;
     NotificationsWindowController& notificationsWindow_;
     AppController& controller_;
     MainScreens& screens_;
-    Scheduler& scheduler_;
-    TimerHandle trim_;
 };
 
 } // namespace tav

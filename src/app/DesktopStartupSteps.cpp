@@ -41,7 +41,7 @@ void DesktopStartupSteps::pruneUnusedDataStores() {
     PadWebViewDataStores::shared().pruneUnused(kept);
 }
 
-void DesktopStartupSteps::refreshDarkTheme() { ThemeHelper::shared().refreshDarkTheme(); }
+void DesktopStartupSteps::readDarkTheme() { ThemeHelper::shared().refreshDarkTheme(); }
 
 // The item tagged 4 gets a submenu with an opacity slider from 0.3 to 1.0; each sub pad binds it to itself
 // while it shows the menu.

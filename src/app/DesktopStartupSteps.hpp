@@ -22,7 +22,7 @@ class DesktopStartupSteps final : public StartupSteps {
 
     void loadRecipes() override;
     void pruneUnusedDataStores() override;
-    void refreshDarkTheme() override;
+    void readDarkTheme() override;
     void buildOpacityMenu() override;
 
     void setupUpdates() override;

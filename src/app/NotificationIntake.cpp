@@ -1,10 +1,10 @@
 #include "app/NotificationIntake.hpp"
 
-#include "app/AppShell.hpp"
 #include "app/LivePads.hpp"
 #include "app/Slides.hpp"
 #include "state/DataStore.hpp"
 #include "state/NotificationStore.hpp"
+#include "ui/notifications/NotificationsList.hpp"
 
 #include <charconv>
 #include <chrono>
@@ -57,10 +57,8 @@ void NotificationIntake::takeWebNotification(const NotificationInfo& note) {
     if (!parts_.notes.add(note)) return;
     const auto main = parts_.store.mainPad(note.workspaceID);
     if (!main) return;
-    parts_.shell.refreshSidebarIcons();
-    parts_.shell.refreshStatusImage();
-    if (parts_.shell.notificationsListPadID() == main->padID) {
-        parts_.shell.reloadNotificationsList();
+    if (parts_.notesList.currPadID() == main->padID) {
+        parts_.notesList.reload();
         return;
     }
     const auto prefs = parts_.store.workspacePrefs(note.workspaceID);
@@ -117,9 +115,7 @@ void NotificationIntake::followNotificationClick(const std::map<std::string, std
     if (parts_.notes.note(workspaceID, *id, false) && controller && !controller->closed()) {
         controller->notificationClicked(*id, isShim);
         if (const auto index = parts_.notes.remove(workspaceID, *id)) {
-            if (parts_.shell.notificationsListPadID() == main->padID) parts_.shell.removeNotificationsListItem(*index);
-            parts_.shell.refreshSidebarIcons();
-            parts_.shell.refreshStatusImage();
+            if (parts_.notesList.currPadID() == main->padID) parts_.notesList.removeItem(*index);
         }
     }
     parts_.slides.showWorkspace(workspaceID);

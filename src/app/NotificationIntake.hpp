@@ -14,7 +14,7 @@
 
 namespace tav {
 
-class AppShell;
+class NotificationsList;
 class DataStore;
 class LivePads;
 class NotificationStore;
@@ -28,7 +28,7 @@ class NotificationIntake final : public WebNotificationHost {
     struct Parts {
         DataStore& store;
         NotificationStore& notes;
-        AppShell& shell;
+        NotificationsList& notesList;
         LivePads& live;
         Slides& slides;
         // Posts the notes; the intake takes its clicks until it is destroyed.

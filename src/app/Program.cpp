@@ -52,13 +52,6 @@ std::unique_ptr<Gtk::Menu> makePadMenu() {
     return menu;
 }
 
-// The icon store's sources; the status image's colour follows the unread notes.
-IconStore::Sources iconSources(const DataStore& store, RecipeStore& recipes, const NotificationStore& notes) {
-    auto sources = IconStore::storeSources(store, recipes);
-    sources.totalUnreadCount = [&notes] { return std::int64_t(notes.totalUnreadCount()); };
-    return sources;
-}
-
 // A workspace's two-line tooltip from its recipe, named by its main pad's title.
 TimingSupport::Tooltip workspaceTooltip(RecipeStore& recipes, const DataStore& store) {
     return [&recipes, &store](const std::string& workspaceID) {
@@ -89,12 +82,13 @@ Program::Program(std::function<void()> quit)
       recipeLookup(recipes), scheduler(MainLoopScheduler::shared()),
       versions(defaults.stringOrEmpty(defaults_keys::kServiceBaseURL), Consts::applyUserAgentVersions),
       store(defaults, recipeLookup, scheduler, versions),
-      icons(resources::path("images"), iconSources(store, recipes, notes), &iconFetcher),
+      icons(resources::path("images"), IconStore::storeSources(store, recipes), &iconFetcher),
       sidebar({store, notes, icons, workspaceTooltip(recipes, store)}), notificationsWindow(store, notes),
       relauncher(spawner), hotKeys(connection),
-      shell({store, scheduler, sidebar, icons, notificationsWindow, connection, controller, mainScreens, monitor,
+      shell({store, notes, scheduler, sidebar, icons, notificationsWindow, connection, controller, mainScreens, monitor,
              [this](std::function<void()> closed) { return menus.popUp(true, std::move(closed)); }}),
-      mainScreens(screenSource), padRecipes(recipes, store, *workspaceNumbers), padMenu(makePadMenu()),
+      traces(icons, sidebar, scheduler), mainScreens(screenSource), padRecipes(recipes, store, *workspaceNumbers),
+      padMenu(makePadMenu()),
       updates({scheduler, alerts, opener,
                [](const std::string& feed) { return std::make_unique<SoupUpdateChecker>(feed, TAV_VERSION); }},
               defaults.stringOrEmpty(defaults_keys::kServiceBaseURL), TAV_VERSION),
@@ -103,9 +97,10 @@ Program::Program(std::function<void()> quit)
       steps(recipes, store, *padMenu, updates, usage, externalQuery, observers), missionControl(connection),
       geolocator(locationSource, monitor), engineGeolocation(geolocator, scheduler),
       controller({store, scheduler, padFactory, padRecipes, shell, notes, monitor, mainScreens, steps, hotKeys,
-                  missionControl, livePads, notifier,
+                  missionControl, livePads, traces, notificationsWindow, notifier,
                   [this](const std::string& workspaceID) { return notificationImage(icons, workspaceID); }}),
-      pointer(connection), monitor(pointer, scheduler, controller.slides), observers(controller, connection),
+      pointer(connection), monitor(pointer, scheduler, controller.slides),
+      followers({store, notes, shell, shell, livePads, controller.settings}), observers(controller, connection),
       padHost(controller, shell, sidebar, livePads, screenSource, activation, *padMenu,
               [this](std::function<void()> closed) {
                   // The side strip's menu and the settings panel never stand together.
@@ -144,9 +139,7 @@ Program::Program(std::function<void()> quit)
       infoText(std::make_unique<InfoTextWindow>(resources::directory())),
       userAgentWindow(
           std::make_unique<UserAgentWindow>(), [this] { return store.globalPrefs().mainFrame; },
-          [this](const std::string& workspaceID, const std::string& agent) {
-              controller.settings.setUserAgent(workspaceID, agent);
-          }),
+          [this](const std::string& workspaceID, const std::string& agent) { store.setUserAgent(workspaceID, agent); }),
       configMenuHost(controller, store, livePads, padHost, shortcutWindow, userAgentWindow),
       configMenu(std::make_unique<ConfigMenuWindow>(
           ConfigMenuView::Parts{store, configMenuHost, icons, workspaceTooltip(recipes, store)})) {

@@ -14,11 +14,13 @@
 #include "app/DesktopPadFactory.hpp"
 #include "app/DesktopShell.hpp"
 #include "app/DesktopStartupSteps.hpp"
+#include "app/DesktopWorkspaceTraces.hpp"
 #include "app/GdkMainScreens.hpp"
 #include "app/IndexPageRequests.hpp"
 #include "app/LivePads.hpp"
 #include "app/RecipeStorePadRecipes.hpp"
 #include "app/SettingsSaveWarning.hpp"
+#include "app/StoreFollowers.hpp"
 #include "app/TimingSupport.hpp"
 #include "app/UsageSignals.hpp"
 #include "pads/DataStorePadStore.hpp"
@@ -99,6 +101,7 @@ class Program {
     X11EventConnection connection; // the hotkeys, the trackers and the pointer monitor share it
     X11HotKeyService hotKeys;
     DesktopShell shell;
+    DesktopWorkspaceTraces traces;
     LivePads livePads;
     GdkScreenSource screenSource{connection};
     GdkMainScreens mainScreens;
@@ -122,6 +125,8 @@ class Program {
     AppController controller; // given the pad factory below before it is built; no pad is made before start()
     X11GlobalPointerMonitor pointer;
     ClickOutsideMonitor monitor; // slides the controller's pads out
+    // The sidebar, the status item, the trackers and the live pads follow the stores from here on.
+    StoreFollowers followers;
     DesktopObservers observers;
     AppPadHost padHost;
     AddRecipeWindowController favouritePanel;

@@ -6,6 +6,7 @@
 #include "app/Workspaces.hpp"
 #include "state/DataStore.hpp"
 #include "state/NotificationStore.hpp"
+#include "ui/notifications/NotificationsList.hpp"
 
 namespace tav {
 
@@ -69,22 +70,17 @@ void Slides::showWorkspace(const std::string& requestedID) {
                 controller->reload();
             if (controller->isMainPad()) {
                 scheduleNotesClearing(workspaceID);
-                store_.runtimeInfo(workspaceID).badge.reset();
-                parts_.shell.refreshSidebarIcon(workspaceID);
-                parts_.shell.refreshStatusImage();
+                store_.clearBadge(workspaceID);
                 controller->slideIn(true);
                 store_.setCurrFocusedWorkspace(workspaceID);
             }
         } else if ((controller->shown() || controller->windowVisible()) && controller->isMainPad()) {
             scheduleNotesClearing(info.workspaceID);
             store_.setBadge(info.workspaceID, 0);
-            parts_.shell.refreshSidebarIcon(info.workspaceID);
-            parts_.shell.refreshStatusImage();
             controller->show(false);
         }
     }
     parts_.monitor.start();
-    parts_.shell.refreshSidebarIcons();
 }
 
 void Slides::scheduleNotesClearing(const std::string& workspaceID) {
@@ -146,17 +142,11 @@ std::string Slides::workspaceAfterClosing(const std::string& workspaceID) const 
 void Slides::clearWorkspaceNotifications(const std::string& workspaceID) {
     parts_.notes.removeAll(workspaceID);
     if (auto main = store_.mainPad(workspaceID)) {
-        if (parts_.shell.notificationsListPadID() == main->padID) parts_.shell.clearNotificationsList();
+        if (parts_.notesList.currPadID() == main->padID) parts_.notesList.clear();
     }
-    parts_.shell.refreshSidebarIcon(workspaceID);
-    parts_.shell.refreshStatusImage();
 }
 
-void Slides::clearWorkspaceBadge(const std::string& workspaceID) {
-    store_.runtimeInfo(workspaceID).badge.reset();
-    parts_.shell.refreshSidebarIcon(workspaceID);
-    parts_.shell.refreshStatusImage();
-}
+void Slides::clearWorkspaceBadge(const std::string& workspaceID) { store_.clearBadge(workspaceID); }
 
 void Slides::loseFocusAction() {
     // With the preference off the fired timer stays in its field.

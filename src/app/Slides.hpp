@@ -17,6 +17,7 @@ class AppShell;
 class DataStore;
 class LivePads;
 class NotificationStore;
+class NotificationsList;
 class Workspaces;
 
 class Slides final : public OutsideClickTarget {
@@ -30,6 +31,7 @@ class Slides final : public OutsideClickTarget {
         LivePads& live;
         NotificationStore& notes;
         AppShell& shell;
+        NotificationsList& notesList;
         ClickOutsideMonitor& monitor;
         MainScreens& screens;
         // Makes a queued workspace before it shows and drops the pads of one that has no main pad.

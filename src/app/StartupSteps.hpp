@@ -17,7 +17,7 @@ class StartupSteps {
     virtual void setupUpdates() = 0;
     // Recipe list and its download, waiting at most the start-up wait.
     virtual void loadRecipes() = 0;
-    virtual void refreshDarkTheme() = 0;
+    virtual void readDarkTheme() = 0;
     virtual void registerExternalCommands() = 0;
     // Crash reports and usage analytics stay off while their settings are empty.
     virtual void startReporting() = 0;

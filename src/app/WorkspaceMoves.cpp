@@ -4,7 +4,7 @@
 #include "app/HotKeys.hpp"
 #include "app/LivePads.hpp"
 #include "app/Slides.hpp"
-#include "app/WorkspaceSettings.hpp"
+#include "app/WorkspaceTraces.hpp"
 #include "app/Workspaces.hpp"
 #include "state/DataStore.hpp"
 
@@ -59,11 +59,10 @@ bool Workspaces::setWorkspaceOffloaded(const std::string& requestedID) {
         }
         // Closed, and out of the list so that nothing shows or sets them up again; their records stay.
         dropControllersOf(subPads);
-        parts_.shell.releaseWorkspaceMemory(workspaceID);
+        parts_.traces.releaseWorkspaceMemory(workspaceID);
     }
     parts_.slides.clearWorkspaceNotifications(workspaceID);
     parts_.slides.clearWorkspaceBadge(workspaceID);
-    parts_.shell.refreshSidebarIcons();
     return !wasOffloaded;
 }
 
@@ -103,10 +102,10 @@ void Workspaces::turnIntoMainPadNow(const std::string& padID) {
     }
 
     if (auto controller = replaceController(found, true, true)) controller->injectPadIdentity();
-    parts_.shell.loadWorkspaceIcon(facts.workspaceID, record.padPrimaryIcon, true, 1);
-    parts_.shell.loadWorkspaceIcon(facts.workspaceID, record.padSecondaryIcon, false, 0);
+    parts_.traces.loadWorkspaceIcon(facts.workspaceID, record.padPrimaryIcon, true, 1);
+    parts_.traces.loadWorkspaceIcon(facts.workspaceID, record.padSecondaryIcon, false, 0);
     store_.reconcileWorkspaces();
-    if (formerPrefs->privateMode.value_or(false)) parts_.settings.setPrivateMode(facts.workspaceID, true);
+    if (formerPrefs->privateMode.value_or(false)) store_.setPrivateMode(facts.workspaceID, true);
     parts_.slides.showWorkspace(facts.workspaceID);
 }
 
@@ -143,7 +142,7 @@ void Workspaces::padAddressChanged(const std::string& padID, const std::string& 
         }
         if (store_.padCount(record.workspaceID) == 0) {
             store_.renameWorkspace(record.workspaceID, target);
-            parts_.shell.renameWorkspace(record.workspaceID, target);
+            parts_.traces.renameWorkspace(record.workspaceID, target);
             // The shortcut follows its settings to the new id.
             parts_.hotKeys.registerHotKey(record.workspaceID);
             parts_.hotKeys.registerHotKey(target);
@@ -153,7 +152,6 @@ void Workspaces::padAddressChanged(const std::string& padID, const std::string& 
     store_.reconcileWorkspaces();
     parts_.slides.showWorkspace(target);
     store_.reconcileWorkspaces();
-    parts_.shell.refreshSidebarIcons();
 }
 
 } // namespace tav

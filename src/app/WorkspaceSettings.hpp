@@ -1,22 +1,18 @@
 #pragma once
-// The settings whose change the live pads follow at once (the trigger place, sound, badges only, user agent,
-// private mode) and the page permissions the user answered, kept for the pad's workspace.
+// How a workspace's live pads follow the switches written in the store (sound, notifications, user agent,
+// private mode), and the page permissions the user answered, kept for the pad's workspace.
 #include "platform/Scheduler.hpp"
-#include "state/PadTriggerPlace.hpp"
-#include "state/WorkspacePrefs.hpp"
+#include "state/DataStore.hpp"
 #include "ui/panels/PermissionAnswers.hpp"
 
-#include <map>
 #include <memory>
-#include <optional>
 #include <string>
 
 namespace tav {
 
-class AppShell;
 class ClickOutsideMonitor;
-class DataStore;
 class LivePads;
+class WorkspaceTraces;
 
 class WorkspaceSettings final : public PermissionAnswers {
   public:
@@ -25,7 +21,7 @@ class WorkspaceSettings final : public PermissionAnswers {
     struct Parts {
         DataStore& store;
         Scheduler& scheduler;
-        AppShell& shell;
+        WorkspaceTraces& traces;
         LivePads& live;
         ClickOutsideMonitor& monitor;
     };
@@ -34,13 +30,11 @@ class WorkspaceSettings final : public PermissionAnswers {
     WorkspaceSettings(const WorkspaceSettings&) = delete;
     WorkspaceSettings& operator=(const WorkspaceSettings&) = delete;
 
-    // Stores the place, re-lays the shown main pad, refreshes the status image and sidebar, then rebuilds and
-    // shows the trackers so resting on the new place works at once.
-    void setPadTriggerPlace(PadTriggerPlace place);
-    void setPlaySound(const std::string& workspaceID, bool playSound);
-    void setBadgeOnly(const std::string& workspaceID, bool badgeOnly);
-    void setUserAgent(const std::string& workspaceID, const std::optional<std::string>& userAgent);
-    void setPrivateMode(const std::string& workspaceID, bool privateMode);
+    // The store wrote one of the workspace's switches: its live pads mute or sound, ask for notifications,
+    // reload with the new identity or restart in or out of private mode. Leaving private mode removes the
+    // workspace's website data a second later unless it is back on by then.
+    void workspacePrefsChanged(const DataStore::WorkspacePrefsChange& change);
+
     // A page's request answered in the prompt: stored for the pad's whole workspace, then passed on. A pad
     // without a record drops the reply uncalled.
     using PermissionReply = PermissionAnswers::Reply;
@@ -50,10 +44,8 @@ class WorkspaceSettings final : public PermissionAnswers {
                                PermissionReply reply) override;
 
   private:
-    // Changes the workspace's stored prefs when it has an entry; saves "workspaceInfos" either way.
-    template <class F> void changeWorkspacePrefs(const std::string& workspaceID, F&& change);
     bool answerPermission(bool allowed, const std::string& padID, const std::string& origin,
-                          std::map<std::string, bool> WorkspacePrefs::*field, const PermissionReply& reply);
+                          DataStore::OriginAnswer kind, const PermissionReply& reply);
 
     Parts parts_;
     DataStore& store_;

@@ -6,6 +6,7 @@
 #include "app/LivePads.hpp"
 #include "app/Slides.hpp"
 #include "app/SubPadBound.hpp"
+#include "app/WorkspaceTraces.hpp"
 #include "pads/Rect.hpp"
 #include "platform/GOwned.hpp"
 #include "platform/Log.hpp"
@@ -65,9 +66,6 @@ void Workspaces::loadPads(bool atLogin) {
     for (const auto& [id, pad] : store_.padInfos())
         add(pad.workspaceID);
 
-    store_.reconcileWorkspaces();
-    parts_.shell.refreshSidebarIcons();
-    parts_.shell.refreshStatusImage();
     loadQueue_.start(std::move(later));
     if (atLogin)
         parts_.shell.rebuildTrackers();
@@ -287,9 +285,7 @@ void Workspaces::closePad(const std::string& requestedID, bool closeWorkspace) {
     const std::string workspaceID = record->second.workspaceID;
     dropControllersOf({padID});
     store_.removePad(padID);
-    store_.reconcileWorkspaces();
     parts_.hotKeys.releaseHotKeyOfClosedWorkspace(workspaceID);
-    parts_.shell.refreshSidebarIcons();
 }
 
 void Workspaces::closeWorkspace(const std::string& closedID) {
@@ -308,14 +304,13 @@ void Workspaces::closeWorkspace(const std::string& closedID) {
     for (const auto& controller : removed)
         if (!controller->closed()) controller->close();
     // The workspace's views are gone, so the engine no longer writes into its folder.
-    parts_.shell.removeWorkspaceData(workspaceID);
+    parts_.traces.removeWebsiteData(workspaceID);
     parts_.slides.clearWorkspaceNotifications(workspaceID);
     parts_.slides.clearWorkspaceBadge(workspaceID);
+    // Before the pads go: their removal redraws the sidebar without the workspace.
+    parts_.traces.forgetWorkspaceIcons(workspaceID);
     store_.removePads(workspaceID);
-    store_.reconcileWorkspaces();
     parts_.hotKeys.releaseHotKeyOfClosedWorkspace(workspaceID);
-    parts_.shell.forgetWorkspaceIcons(workspaceID);
-    parts_.shell.refreshSidebarIcons();
 }
 
 void Workspaces::setPadFullscreen(const std::string& padID, bool inFullscreen) {
@@ -343,14 +338,13 @@ void Workspaces::updatePadInfo(const std::string& padID, const std::string& icon
     const PadInfo pad = record->second;
     store_.setPadIcon(padID, iconURL, primary);
     if (!pad.isMainPad) return;
-    parts_.shell.loadWorkspaceIcon(pad.workspaceID, iconURL, primary, 1);
+    parts_.traces.loadWorkspaceIcon(pad.workspaceID, iconURL, primary, 1);
     // Fills the favourite's icon only while it has none; page data and files never reach the favourites. Nor
     // does a private workspace's icon: the index page would fetch it through the shared store and keep it.
     const auto prefs = store_.workspacePrefs(pad.workspaceID);
     const bool privateWorkspace = prefs && prefs->privateMode.value_or(false);
     if (iconURL.rfind("http", 0) == 0 && !privateWorkspace)
         parts_.favourites.updateFavoriteRecipe(pad.domainID, "", "", iconURL);
-    parts_.shell.refreshSidebarIcon(pad.workspaceID);
 }
 
 void Workspaces::dropControllersOf(const std::vector<std::string>& padIDs) {

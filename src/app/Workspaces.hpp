@@ -25,7 +25,7 @@ class Favourites;
 class HotKeys;
 class LivePads;
 class Slides;
-class WorkspaceSettings;
+class WorkspaceTraces;
 
 class Workspaces final : public WebPadHost {
   public:
@@ -35,12 +35,12 @@ class Workspaces final : public WebPadHost {
         AppPadFactory& padFactory;
         PadRecipes& recipes;
         AppShell& shell;
+        WorkspaceTraces& traces;
         LivePads& live;
         MainScreens& screens;
         Slides& slides;
         HotKeys& hotKeys;
         Favourites& favourites;
-        WorkspaceSettings& settings;
     };
     explicit Workspaces(Parts parts);
     Workspaces(const Workspaces&) = delete;

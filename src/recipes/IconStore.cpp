@@ -20,7 +20,6 @@ namespace {
 
 constexpr const char* kColours[] = {"Clear", "Yellow", "Red"};
 constexpr const char* kPlaces[] = {"R", "L", "BR", "BL", "TR", "TL"};
-constexpr std::int64_t kMaxSafeInteger = 9007199254740991; // a page's "mentioned" badge
 
 std::string keyFor(const std::string& workspaceID, IconRole role) {
     return role == IconRole::Primary ? workspaceID : workspaceID + "$";
@@ -29,23 +28,6 @@ std::string keyFor(const std::string& workspaceID, IconRole role) {
 template <typename T> T valueOr(const std::function<T()>& source, T fallback) { return source ? source() : fallback; }
 
 } // namespace
-
-std::string statusBarIconName(std::int64_t unreadCount, std::int64_t maxBadge, PadPosition mainPosition,
-                              PadTriggerPlace triggerPlace) {
-    std::string colour;
-    if (unreadCount >= 1)
-        colour = "Red";
-    else if (maxBadge < 1)
-        colour = "Clear";
-    else if (maxBadge == kMaxSafeInteger)
-        colour = "Red";
-    else
-        colour = "Yellow";
-    std::string place;
-    if (triggerPlace != PadTriggerPlace::Edge) place += mainPosition.contains(PadPosition::bottom) ? "B" : "T";
-    place += mainPosition.contains(PadPosition::right) ? "R" : "L";
-    return "StatusBarIcon" + colour + place;
-}
 
 double hideArrowRotation(PadPosition mainPosition) {
     const bool right = mainPosition.contains(PadPosition::right);
@@ -94,7 +76,6 @@ IconPicture fileIconImage(const std::string& fileAddress) {
 
 IconStore::Sources IconStore::storeSources(const DataStore& store, RecipeStore& recipes) {
     Sources sources;
-    sources.maxBadge = [&store] { return store.maxBadge(); };
     sources.mainPosition = [&store] { return store.globalPrefs().mainPosition; };
     sources.triggerPlace = [&store] { return store.globalPrefs().padTriggerPlaceOrDefault(); };
     sources.isDarkTheme = [] { return isDarkTheme(); };
@@ -140,13 +121,6 @@ IconPicture IconStore::addTemplate() const {
     const auto& invert = ImageEffects::current().inverted;
     if (valueOr(sources_.isDarkTheme, false) && invert) return invert(addTemplate_);
     return addTemplate_;
-}
-
-IconPicture IconStore::statusBarIcon() const {
-    const std::string name = statusBarIconName(
-        valueOr<std::int64_t>(sources_.totalUnreadCount, 0), valueOr<std::int64_t>(sources_.maxBadge, 0),
-        valueOr(sources_.mainPosition, PadPosition()), valueOr(sources_.triggerPlace, PadTriggerPlace::Edge));
-    return statusBarIconsMap_.at(name);
 }
 
 void IconStore::refreshAddIcon() { addIcon_->setImage(addTemplate(), 0); }

@@ -1,6 +1,6 @@
 #pragma once
 // Every picture that stands for a workspace: primary and secondary workspace icons, the index page's add
-// icon, the sidebar's hide arrow and the status-bar image for the present unread state and pad place.
+// icon, the sidebar's hide arrow and the shipped status-bar images (the status item picks among them).
 #include "recipes/IconFetcher.hpp"
 #include "recipes/WorkspaceIconImage.hpp"
 #include "state/PadPosition.hpp"
@@ -16,10 +16,6 @@
 namespace tav {
 
 enum class IconRole { Primary, Secondary };
-
-// "StatusBarIcon" + colour word + place code.
-std::string statusBarIconName(std::int64_t unreadCount, std::int64_t maxBadge, PadPosition mainPosition,
-                              PadTriggerPlace triggerPlace);
 
 // The hide arrow's turn in degrees for a corner trigger, from the right (2) and top (4) bits.
 double hideArrowRotation(PadPosition mainPosition);
@@ -37,10 +33,8 @@ class IconStore {
   public:
     // What the store reads from the rest of the program; each may be left empty (zero, none, light).
     struct Sources {
-        std::function<std::int64_t()> totalUnreadCount; // NotificationStore.totalUnreadCount
-        std::function<std::int64_t()> maxBadge;         // DataStore.maxBadge
-        std::function<PadPosition()> mainPosition;      // GlobalPrefs.mainPosition
-        std::function<PadTriggerPlace()> triggerPlace;  // GlobalPrefs.padTriggerPlace
+        std::function<PadPosition()> mainPosition;     // GlobalPrefs.mainPosition
+        std::function<PadTriggerPlace()> triggerPlace; // GlobalPrefs.padTriggerPlace
         std::function<bool()> isDarkTheme;
         struct MainPad {
             std::string domainID;
@@ -57,8 +51,7 @@ class IconStore {
 
     using Cache = std::map<std::string, std::shared_ptr<WorkspaceIconImage>>;
 
-    // Sources read from the stored state, the recipe store and the theme; the unread count is left for the
-    // notification store to fill in.
+    // Sources read from the stored state, the recipe store and the theme.
     static Sources storeSources(const DataStore& store, RecipeStore& recipes);
     // Images come from imageDir; a missing one stops the program (they ship with it).
     IconStore(const std::string& imageDir, Sources sources, IconFetcher* fetcher);
@@ -74,7 +67,6 @@ class IconStore {
     // Entries under the workspace id (primary) or the id followed by "$" (secondary).
     Cache workspaceIconCache;
 
-    IconPicture statusBarIcon() const;
     void refreshAddIcon();
     std::shared_ptr<WorkspaceIconImage> workspaceIcon(const std::string& workspaceID, IconRole role);
     void loadIcon(const std::string& workspaceID, const std::string& address, IconRole role, std::int64_t weight);

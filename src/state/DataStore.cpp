@@ -350,69 +350,74 @@ void DataStore::resetStoredDocuments() {
 
 // ---- preference setters
 
+void DataStore::globalPrefChanged(GlobalPref pref) {
+    saveGlobalPrefs();
+    globalPrefChanged_.emit(pref);
+}
+
 void DataStore::setMainFrame(const Rect& frame) {
     if (!frame.isFinite()) {
         log::warning("Ignored a main frame that is not finite");
         return;
     }
     globalPrefs_.mainFrame = frame;
-    saveGlobalPrefs();
+    globalPrefChanged(GlobalPref::mainFrame);
 }
 void DataStore::setMainState(PadState state) {
     globalPrefs_.mainState = state;
-    saveGlobalPrefs();
+    globalPrefChanged(GlobalPref::mainState);
 }
 void DataStore::setMainPosition(PadPosition position) {
     globalPrefs_.mainPosition = position;
-    saveGlobalPrefs();
+    globalPrefChanged(GlobalPref::mainPosition);
 }
 void DataStore::setCurrFocusedWorkspace(const std::string& workspaceID) {
     globalPrefs_.currFocusedWorkspace = workspaceID;
-    saveGlobalPrefs();
+    globalPrefChanged(GlobalPref::currFocusedWorkspace);
 }
 void DataStore::setAutoSlideOut(bool value) {
     globalPrefs_.autoSlideOut = value;
-    saveGlobalPrefs();
+    globalPrefChanged(GlobalPref::autoSlideOut);
 }
 void DataStore::setAutoMute(bool value) {
     globalPrefs_.autoMute = value;
-    saveGlobalPrefs();
+    globalPrefChanged(GlobalPref::autoMute);
 }
 void DataStore::setEnableFullScreen(bool value) {
     globalPrefs_.enableFullScreen = value;
-    saveGlobalPrefs();
+    globalPrefChanged(GlobalPref::enableFullScreen);
 }
 void DataStore::setLaunchAtLogin(bool value) {
     globalPrefs_.launchAtLogin = value;
-    saveGlobalPrefs();
+    globalPrefChanged(GlobalPref::launchAtLogin);
 }
 void DataStore::setHideStatusIcon(bool value) {
     globalPrefs_.hideStatusIcon = value;
-    saveGlobalPrefs();
+    globalPrefChanged(GlobalPref::hideStatusIcon);
 }
 void DataStore::setFasterSlide(bool value) {
     globalPrefs_.fasterSlide = value;
-    saveGlobalPrefs();
+    globalPrefChanged(GlobalPref::fasterSlide);
 }
 void DataStore::setShortcutCombo(const std::vector<std::int64_t>& combo) {
     globalPrefs_.shortcutCombo = combo;
-    saveGlobalPrefs();
+    globalPrefChanged(GlobalPref::shortcutCombo);
 }
 void DataStore::setCurrScreenNumber(std::int64_t number) {
     globalPrefs_.currScreenNumber = number;
-    saveGlobalPrefs();
+    globalPrefChanged(GlobalPref::currScreenNumber);
 }
 void DataStore::setMultiScreenBehavior(MultiScreenBehavior behavior) {
     globalPrefs_.multiScreenBehavior = behavior;
-    saveGlobalPrefs();
+    globalPrefChanged(GlobalPref::multiScreenBehavior);
 }
 void DataStore::setPadTriggerPlace(PadTriggerPlace place) {
     globalPrefs_.padTriggerPlace = place;
-    saveGlobalPrefs();
+    globalPrefChanged(GlobalPref::padTriggerPlace);
 }
 void DataStore::setDisableMouseSlide(bool value) {
     globalPrefs_.disableMouseSlide = value;
-    saveGlobalPrefs();
+    globalPrefChanged(GlobalPref::disableMouseSlide);
 }
 
 // ---- index page
@@ -488,15 +493,18 @@ bool DataStore::addPad(const PadInfo& record) {
     padInfos_.insert_or_assign(record.padID, record);
     savePadInfos();
     reconcileWorkspaces();
+    padsChanged_.emit(PadsChange::pads, record.workspaceID);
     return true;
 }
 
 bool DataStore::removePad(const std::string& padID) {
     auto it = padInfos_.find(padID);
     if (it == padInfos_.end()) return false;
+    const std::string workspaceID = it->second.workspaceID;
     padInfos_.erase(it);
     savePadInfos();
     reconcileWorkspaces();
+    padsChanged_.emit(PadsChange::pads, workspaceID);
     return true;
 }
 
@@ -509,28 +517,35 @@ template <class F> bool DataStore::changePad(const std::string& padID, F&& chang
     return true;
 }
 
+void DataStore::padChanged(const std::string& padID, PadsChange what, bool save) {
+    if (save) savePadInfos();
+    const auto it = padInfos_.find(padID);
+    padsChanged_.emit(what, it == padInfos_.end() ? std::string() : it->second.workspaceID);
+}
+
 void DataStore::setPadIcon(const std::string& padID, const std::string& icon, bool primary) {
     if (!storable(icon, "pad icon")) return;
-    if (changePad(padID, [&](PadInfo& p) { (primary ? p.padPrimaryIcon : p.padSecondaryIcon) = icon; })) savePadInfos();
+    if (changePad(padID, [&](PadInfo& p) { (primary ? p.padPrimaryIcon : p.padSecondaryIcon) = icon; }))
+        padChanged(padID, PadsChange::icon, true);
 }
 void DataStore::setPadURL(const std::string& padID, const std::string& url) {
     if (!storable(url, "pad address")) return;
-    if (changePad(padID, [&](PadInfo& p) { p.padURL = url; })) savePadInfos();
+    if (changePad(padID, [&](PadInfo& p) { p.padURL = url; })) padChanged(padID, PadsChange::address, true);
 }
 void DataStore::setIsMainPad(const std::string& padID, bool isMainPad) {
-    if (changePad(padID, [&](PadInfo& p) { p.isMainPad = isMainPad; })) savePadInfos();
+    if (changePad(padID, [&](PadInfo& p) { p.isMainPad = isMainPad; })) padChanged(padID, PadsChange::pads, true);
 }
 void DataStore::setOffloaded(const std::string& padID, bool offloaded) {
-    if (changePad(padID, [&](PadInfo& p) { p.offloaded = offloaded; })) savePadInfos();
+    if (changePad(padID, [&](PadInfo& p) { p.offloaded = offloaded; })) padChanged(padID, PadsChange::offloaded, true);
 }
 void DataStore::setDomainID(const std::string& padID, const std::string& domainID) {
-    if (changePad(padID, [&](PadInfo& p) { p.domainID = domainID; })) savePadInfos();
+    if (changePad(padID, [&](PadInfo& p) { p.domainID = domainID; })) padChanged(padID, PadsChange::pads, true);
 }
 void DataStore::setWorkspaceID(const std::string& padID, const std::string& workspaceID) {
-    if (changePad(padID, [&](PadInfo& p) { p.workspaceID = workspaceID; })) savePadInfos();
+    if (changePad(padID, [&](PadInfo& p) { p.workspaceID = workspaceID; })) padChanged(padID, PadsChange::pads, true);
 }
 void DataStore::setHideOnBlur(const std::string& padID, bool hideOnBlur) {
-    if (changePad(padID, [&](PadInfo& p) { p.hideOnBlur = hideOnBlur; })) savePadInfos();
+    if (changePad(padID, [&](PadInfo& p) { p.hideOnBlur = hideOnBlur; })) padChanged(padID, PadsChange::look, true);
 }
 
 void DataStore::setPadFrame(const std::string& padID, const Rect& frame) {
@@ -538,7 +553,9 @@ void DataStore::setPadFrame(const std::string& padID, const Rect& frame) {
         log::warning("Ignored a pad frame that is not finite");
         return;
     }
-    if (changePad(padID, [&](PadInfo& p) { p.padFrame = frame; })) scheduleDelayedSave();
+    if (!changePad(padID, [&](PadInfo& p) { p.padFrame = frame; })) return;
+    scheduleDelayedSave();
+    padChanged(padID, PadsChange::look, false);
 }
 
 void DataStore::setAlpha(const std::string& padID, double alpha) {
@@ -546,7 +563,9 @@ void DataStore::setAlpha(const std::string& padID, double alpha) {
         log::warning("Ignored a pad opacity that is not finite");
         return;
     }
-    if (changePad(padID, [&](PadInfo& p) { p.alpha = alpha; })) scheduleDelayedSave();
+    if (!changePad(padID, [&](PadInfo& p) { p.alpha = alpha; })) return;
+    scheduleDelayedSave();
+    padChanged(padID, PadsChange::look, false);
 }
 
 void DataStore::setZoom(const std::string& padID, double zoom) {
@@ -564,7 +583,7 @@ void DataStore::setZoom(const std::string& padID, double zoom) {
     } else {
         it.value().zoom = zoom;
     }
-    savePadInfos();
+    padChanged(padID, PadsChange::look, true);
 }
 
 // A throttle from the first change, not a debounce: a long drag is written every 2 s.
@@ -649,6 +668,7 @@ void DataStore::renameWorkspace(const std::string& oldID, const std::string& new
         }
     }
     saveWorkspaceInfos();
+    padsChanged_.emit(PadsChange::pads, newID);
 }
 
 std::optional<WorkspaceGroup> DataStore::workspaceGroup(const std::string& workspaceID) const {
@@ -670,7 +690,49 @@ bool DataStore::setWorkspacePrefs(const WorkspacePrefs& prefs) {
     if (it == workspaceInfos_.workspacePrefs.end()) return false;
     it.value() = prefs;
     saveWorkspaceInfos();
+    workspacePrefsChanged_.emit(WorkspacePrefsChange{prefs.id, WorkspacePref::all, prefs});
     return true;
+}
+
+template <class F>
+void DataStore::changeWorkspacePrefs(const std::string& workspaceID, WorkspacePref which, F&& change) {
+    WorkspacePrefs prefs = workspacePrefs(workspaceID).value_or(WorkspacePrefs{.id = workspaceID});
+    change(prefs);
+    if (auto it = workspaceInfos_.workspacePrefs.find(workspaceID); it != workspaceInfos_.workspacePrefs.end())
+        it.value() = prefs;
+    saveWorkspaceInfos();
+    workspacePrefsChanged_.emit(WorkspacePrefsChange{workspaceID, which, std::move(prefs)});
+}
+
+void DataStore::setPlaySound(const std::string& workspaceID, bool playSound) {
+    changeWorkspacePrefs(workspaceID, WorkspacePref::playSound, [&](WorkspacePrefs& p) { p.playSound = playSound; });
+}
+void DataStore::setBadgeOnly(const std::string& workspaceID, bool badgeOnly) {
+    changeWorkspacePrefs(workspaceID, WorkspacePref::badgeOnly, [&](WorkspacePrefs& p) { p.badgeOnly = badgeOnly; });
+}
+void DataStore::setUserAgent(const std::string& workspaceID, const std::optional<std::string>& userAgent) {
+    changeWorkspacePrefs(workspaceID, WorkspacePref::userAgent, [&](WorkspacePrefs& p) { p.userAgent = userAgent; });
+}
+void DataStore::setPrivateMode(const std::string& workspaceID, bool privateMode) {
+    changeWorkspacePrefs(workspaceID, WorkspacePref::privateMode,
+                         [&](WorkspacePrefs& p) { p.privateMode = privateMode; });
+}
+void DataStore::setAutoRefresh(const std::string& workspaceID, bool autoRefresh) {
+    changeWorkspacePrefs(workspaceID, WorkspacePref::autoRefresh,
+                         [&](WorkspacePrefs& p) { p.autoRefresh = autoRefresh; });
+}
+void DataStore::setAlwaysOpenExternal(const std::string& workspaceID, bool alwaysOpenExternal) {
+    changeWorkspacePrefs(workspaceID, WorkspacePref::alwaysOpenExternal,
+                         [&](WorkspacePrefs& p) { p.alwaysOpenExternal = alwaysOpenExternal; });
+}
+void DataStore::setWorkspaceShortcut(const std::string& workspaceID, const std::vector<std::int64_t>& combo) {
+    changeWorkspacePrefs(workspaceID, WorkspacePref::shortcut, [&](WorkspacePrefs& p) { p.shortcutCombo = combo; });
+}
+void DataStore::setOriginAnswer(const std::string& workspaceID, OriginAnswer kind, const std::string& origin,
+                                bool allowed) {
+    changeWorkspacePrefs(workspaceID, WorkspacePref::permissions, [&](WorkspacePrefs& p) {
+        (kind == OriginAnswer::location ? p.locationOrigins : p.mediaOrigins)[origin] = allowed;
+    });
 }
 
 bool DataStore::moveWorkspaceGroup(const std::string& workspaceID, std::size_t to) {
@@ -683,14 +745,23 @@ bool DataStore::moveWorkspaceGroup(const std::string& workspaceID, std::size_t t
     groups.insert(groups.begin() + static_cast<std::ptrdiff_t>(to), std::move(moved));
     // Also when it stays in place: the drag ended there.
     saveWorkspaceInfos();
+    padsChanged_.emit(PadsChange::pads, workspaceID);
     return true;
 }
 
 void DataStore::setInFullscreen(const std::string& workspaceID, bool inFullscreen) {
-    runtimeInfo(workspaceID).inFullscreen = inFullscreen;
+    runtimeInfos_[workspaceID].inFullscreen = inFullscreen;
 }
 
-void DataStore::setBadge(const std::string& workspaceID, std::int64_t badge) { runtimeInfo(workspaceID).badge = badge; }
+void DataStore::setBadge(const std::string& workspaceID, std::int64_t badge) {
+    runtimeInfos_[workspaceID].badge = badge;
+    badgeChanged_.emit(workspaceID);
+}
+
+void DataStore::clearBadge(const std::string& workspaceID) {
+    runtimeInfos_[workspaceID].badge.reset();
+    badgeChanged_.emit(workspaceID);
+}
 
 std::int64_t DataStore::maxBadge() const {
     std::int64_t best = 0;
@@ -712,6 +783,7 @@ void DataStore::removePads(const std::string& workspaceID) {
     }
     savePadInfos();
     reconcileWorkspaces();
+    padsChanged_.emit(PadsChange::pads, workspaceID);
 }
 
 // ---- pad queries

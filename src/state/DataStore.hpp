@@ -1,7 +1,8 @@
 #pragma once
 // The one store of everything that outlives a run: pads, workspaces, preferences and the index page's
 // settings, each held as a value and written whole as one JSON document under its user-defaults key.
-// Main thread only. Callers change it through its operations, each of which saves what it touched.
+// Main thread only. Callers change it through its operations, each of which saves what it touched and then
+// announces the fact it changed, once, on the signal for that fact; load and the reset announce nothing.
 #include "state/GlobalPrefs.hpp"
 #include "state/IndexPagePrefs.hpp"
 #include "state/PadInfo.hpp"
@@ -11,6 +12,8 @@
 
 #include "platform/Scheduler.hpp"
 #include "platform/UserDefaults.hpp"
+
+#include <sigc++/signal.h>
 
 #include <cstdint>
 #include <functional>
@@ -33,6 +36,55 @@ class DataStore {
     DataStore(const DataStore&) = delete;
     DataStore& operator=(const DataStore&) = delete;
 
+    // ---- announcements
+    // What a pads operation changed: the pads or workspaces as a whole (one came, went, moved, was renamed
+    // or made main), or one pad's icon, sleep, address or look (frame, opacity, zoom, hiding on blur).
+    enum class PadsChange { pads, icon, offloaded, address, look };
+    // With the changed pad's workspace, or the workspace the operation named.
+    using PadsChanged = sigc::signal<void(PadsChange, const std::string& workspaceID)>;
+    // The switch a workspace operation wrote; `all` for prefs replaced whole.
+    enum class WorkspacePref {
+        playSound,
+        badgeOnly,
+        userAgent,
+        privateMode,
+        autoRefresh,
+        alwaysOpenExternal,
+        shortcut,
+        permissions,
+        all
+    };
+    struct WorkspacePrefsChange {
+        std::string workspaceID;
+        WorkspacePref which;
+        // The prefs with the switch applied; for a workspace without stored prefs, what it would hold.
+        WorkspacePrefs prefs;
+    };
+    using WorkspacePrefsChanged = sigc::signal<void(const WorkspacePrefsChange&)>;
+    using BadgeChanged = sigc::signal<void(const std::string& workspaceID)>;
+    enum class GlobalPref {
+        mainFrame,
+        mainState,
+        mainPosition,
+        currFocusedWorkspace,
+        autoSlideOut,
+        autoMute,
+        enableFullScreen,
+        launchAtLogin,
+        hideStatusIcon,
+        fasterSlide,
+        shortcutCombo,
+        currScreenNumber,
+        multiScreenBehavior,
+        padTriggerPlace,
+        disableMouseSlide
+    };
+    using GlobalPrefChanged = sigc::signal<void(GlobalPref)>;
+    PadsChanged& signalPadsChanged() { return padsChanged_; }
+    WorkspacePrefsChanged& signalWorkspacePrefsChanged() { return workspacePrefsChanged_; }
+    BadgeChanged& signalBadgeChanged() { return badgeChanged_; }
+    GlobalPrefChanged& signalGlobalPrefChanged() { return globalPrefChanged_; }
+
     // ---- fields
     UserDefaults& defaults() { return defaults_; }
     const UserDefaults& defaults() const { return defaults_; }
@@ -41,8 +93,6 @@ class DataStore {
     const GlobalPrefs& globalPrefs() const { return globalPrefs_; }
     const IndexPagePrefs& indexPagePrefs() const { return indexPagePrefs_; }
     const std::map<std::string, WorkspaceRuntimeInfo>& workspaceRuntimeInfos() const { return runtimeInfos_; }
-    // Makes the entry when missing.
-    WorkspaceRuntimeInfo& runtimeInfo(const std::string& workspaceID) { return runtimeInfos_[workspaceID]; }
     bool delayedSaving() const { return delayedSaving_; }
     // Set by the reset; holds until the process ends.
     bool blockUntilRelaunch() const { return blockUntilRelaunch_; }
@@ -145,10 +195,24 @@ class DataStore {
     std::optional<WorkspacePrefs> workspacePrefs(const std::string& workspaceID) const;
     // Replaces a stored workspace's prefs; a workspace without an entry stays without one (false).
     bool setWorkspacePrefs(const WorkspacePrefs& prefs);
+    // ---- workspace switches: each writes "workspaceInfos" either way (a workspace without stored prefs, as
+    // the index page's, stays without) and announces the switch.
+    void setPlaySound(const std::string& workspaceID, bool playSound);
+    void setBadgeOnly(const std::string& workspaceID, bool badgeOnly);
+    void setUserAgent(const std::string& workspaceID, const std::optional<std::string>& userAgent);
+    void setPrivateMode(const std::string& workspaceID, bool privateMode);
+    void setAutoRefresh(const std::string& workspaceID, bool autoRefresh);
+    void setAlwaysOpenExternal(const std::string& workspaceID, bool alwaysOpenExternal);
+    void setWorkspaceShortcut(const std::string& workspaceID, const std::vector<std::int64_t>& combo);
+    // A page's request answered for its origin, kept for the whole workspace.
+    enum class OriginAnswer { location, media };
+    void setOriginAnswer(const std::string& workspaceID, OriginAnswer kind, const std::string& origin, bool allowed);
     // Moves the workspace's group to the index; false (nothing written) for an unknown id or index.
     bool moveWorkspaceGroup(const std::string& workspaceID, std::size_t to);
     void setInFullscreen(const std::string& workspaceID, bool inFullscreen);
     void setBadge(const std::string& workspaceID, std::int64_t badge);
+    // The workspace shows no badge until its page sets one again.
+    void clearBadge(const std::string& workspaceID);
     std::int64_t maxBadge() const;
     void removePads(const std::string& workspaceID);
 
@@ -167,6 +231,10 @@ class DataStore {
     void endHold();
     void write(const char* key, const std::string& bytes);
     template <class F> bool changePad(const std::string& padID, F&& change);
+    // Saves the pads and announces the change for the pad's workspace.
+    void padChanged(const std::string& padID, PadsChange what, bool save);
+    template <class F> void changeWorkspacePrefs(const std::string& workspaceID, WorkspacePref which, F&& change);
+    void globalPrefChanged(GlobalPref pref);
     // False when no copy could be written.
     bool keepCopy(const char* key, const std::string& series, const std::string& bytes);
     void leaveUntouched(const char* key, const std::string& why);
@@ -194,6 +262,10 @@ class DataStore {
     std::vector<std::pair<std::string, std::string>> heldWrites_; // key, bytes; one entry per key
     std::shared_ptr<DataStore*> self_ = std::make_shared<DataStore*>(this);
     TimerHandle delayedSave_;
+    PadsChanged padsChanged_;
+    WorkspacePrefsChanged workspacePrefsChanged_;
+    BadgeChanged badgeChanged_;
+    GlobalPrefChanged globalPrefChanged_;
 };
 
 } // namespace tav

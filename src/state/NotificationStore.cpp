@@ -12,6 +12,7 @@ bool NotificationStore::add(const NotificationInfo& note) {
     if (duplicate) return false;
     notes.insert(notes.begin(), note);
     if (notes.size() > kMaxNotesPerWorkspace) notes.resize(kMaxNotesPerWorkspace);
+    notesChanged_.emit(note.workspaceID);
     return true;
 }
 
@@ -23,10 +24,17 @@ std::optional<std::size_t> NotificationStore::remove(const std::string& workspac
     if (found == notes.end()) return std::nullopt;
     const auto index = static_cast<std::size_t>(found - notes.begin());
     notes.erase(found);
+    notesChanged_.emit(workspaceID);
     return index;
 }
 
-void NotificationStore::removeAll(const std::string& workspaceID) { notesColl.erase(workspaceID); }
+void NotificationStore::removeAll(const std::string& workspaceID) {
+    const auto entry = notesColl.find(workspaceID);
+    if (entry == notesColl.end()) return;
+    const bool held = !entry->second.empty();
+    notesColl.erase(entry);
+    if (held) notesChanged_.emit(workspaceID);
+}
 
 std::optional<NotificationInfo> NotificationStore::note(const std::string& workspaceID, std::uint64_t id,
                                                         bool latest) const {

@@ -1,7 +1,10 @@
 #pragma once
 // Unread web notifications per workspace, newest first, in memory only. Source of the sidebar badges, the
-// status image's colour and the lookup when a desktop notification is clicked.
+// status image's colour and the lookup when a desktop notification is clicked. Each operation that changes a
+// workspace's notes announces it once.
 #include "state/NotificationInfo.hpp"
+
+#include <sigc++/signal.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -17,11 +20,15 @@ class NotificationStore {
     // A page that posts fresh ids without end must not grow memory without end.
     static constexpr std::size_t kMaxNotesPerWorkspace = 500;
 
+    using NotesChanged = sigc::signal<void(const std::string& workspaceID)>;
+    NotesChanged& signalNotesChanged() { return notesChanged_; }
+
     // False when the workspace already holds a note with that id; the older note is kept unchanged. A
     // workspace already holding the most notes drops its oldest.
     bool add(const NotificationInfo& note);
     // The index the note had, or nothing when the workspace or the id is unknown.
     std::optional<std::size_t> remove(const std::string& workspaceID, std::uint64_t id);
+    // Announces only when the workspace held notes.
     void removeAll(const std::string& workspaceID);
     // With `latest`, the newest note whatever the id; otherwise the note with that id.
     std::optional<NotificationInfo> note(const std::string& workspaceID, std::uint64_t id, bool latest) const;
@@ -37,6 +44,7 @@ class NotificationStore {
 
     // Index 0 is the newest. A list may stay empty after its last note is removed.
     std::unordered_map<std::string, std::vector<NotificationInfo>> notesColl;
+    NotesChanged notesChanged_;
 };
 
 } // namespace tav

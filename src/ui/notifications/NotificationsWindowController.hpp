@@ -7,6 +7,7 @@
 // and no pad is ever named, so the calls that would change the list return at once and `currPadID` never
 // matches a pad: notes reach the user through the sidebar badges and desktop notifications instead.
 #include "state/NotificationInfo.hpp"
+#include "ui/notifications/NotificationsList.hpp"
 
 #include <cstddef>
 #include <functional>
@@ -19,7 +20,7 @@ class DataStore;
 class NotificationStore;
 class NotificationsListView;
 
-class NotificationsWindowController {
+class NotificationsWindowController final : public NotificationsList {
   public:
     // What a card's click or close means outside the list: `forwardClick` tells a click on the card from
     // its close button. The note must be gone from the store when `activate` returns.
@@ -33,14 +34,12 @@ class NotificationsWindowController {
     // Hands the list a panel showing the notes of the workspace of `padID`.
     void attachWindow(NotificationsListView& window, std::string padID, Actions actions);
 
-    // The main pad whose workspace the list shows; empty while no list is open.
-    const std::string& currPadID() const { return currPadID_; }
+    const std::string& currPadID() const override { return currPadID_; }
     bool animating() const { return animating_; }
 
-    // The newest note goes on top.
-    void reload();
-    void removeItem(std::size_t index);
-    void clear();
+    void reload() override;
+    void removeItem(std::size_t index) override;
+    void clear() override;
     // Notes of the workspace of the pad `currPadID`; 0 when that pad or its notes are missing.
     std::size_t itemCount() const;
     std::optional<NotificationInfo> itemAt(std::size_t index) const;

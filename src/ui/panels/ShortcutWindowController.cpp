@@ -75,13 +75,7 @@ void ShortcutWindowController::hide(bool save) {
         if (workspaceID_.empty()) {
             store_.setShortcutCombo(combo);
         } else {
-            auto prefs = store_.workspacePrefs(workspaceID_);
-            bool saved = false;
-            if (prefs) {
-                prefs->shortcutCombo = combo;
-                saved = store_.setWorkspacePrefs(*prefs);
-            }
-            if (!saved) store_.saveWorkspaceInfos();
+            store_.setWorkspaceShortcut(workspaceID_, combo);
         }
     }
     hotKeys_.registerAllHotKeys();

@@ -1,6 +1,7 @@
 #pragma once
 // What the workspace settings panel, the workspace menu and the user-agent window ask of the program. The
-// program implements it over the application controller and the live pads.
+// program implements it over the application controller and the live pads. The workspace's switches are not
+// here: the panel writes them in the store, and the live pads follow the store.
 #include <optional>
 #include <string>
 
@@ -17,11 +18,6 @@ class ConfigMenuHost {
     virtual void closeWorkspace(const std::string& workspaceID) = 0;
     // Toggles between offloaded and awake; the new offloaded state.
     virtual bool setWorkspaceOffloaded(const std::string& workspaceID) = 0;
-    virtual void setPlaySound(const std::string& workspaceID, bool playSound) = 0;
-    virtual void setBadgeOnly(const std::string& workspaceID, bool badgeOnly) = 0;
-    virtual void setPrivateMode(const std::string& workspaceID, bool privateMode) = 0;
-    // Stores the identity and reloads the workspace's pads.
-    virtual void setUserAgent(const std::string& workspaceID, const std::string& userAgent) = 0;
 
     // On the live controller of the workspace's main pad; nothing without one. Back and forward only when
     // the page can go that way.

@@ -73,24 +73,17 @@ ConfigMenuEffect ConfigMenuModel::hibernateWorkspace() {
 }
 
 ConfigMenuEffect ConfigMenuModel::soundSwitched(bool on) {
-    if (workspaceID_) host_.setPlaySound(*workspaceID_, on);
+    if (workspaceID_) store_.setPlaySound(*workspaceID_, on);
     return {};
 }
 
 ConfigMenuEffect ConfigMenuModel::notificationsSwitched(bool on) {
-    if (workspaceID_) host_.setBadgeOnly(*workspaceID_, !on);
+    if (workspaceID_) store_.setBadgeOnly(*workspaceID_, !on);
     return {};
 }
 
 ConfigMenuEffect ConfigMenuModel::autoRefreshSwitched(bool on) {
-    if (!workspaceID_) return {};
-    auto prefs = store_.workspacePrefs(*workspaceID_);
-    bool saved = false;
-    if (prefs) {
-        prefs->autoRefresh = on;
-        saved = store_.setWorkspacePrefs(*prefs);
-    }
-    if (!saved) store_.saveWorkspaceInfos();
+    if (workspaceID_) store_.setAutoRefresh(*workspaceID_, on);
     return {};
 }
 
@@ -108,7 +101,7 @@ ConfigMenuEffect ConfigMenuModel::toggleNotifications() {
     if (!workspaceID_) return {};
     const auto prefs = store_.workspacePrefs(*workspaceID_);
     const bool old = prefs && prefs->badgeOnly;
-    host_.setBadgeOnly(*workspaceID_, !old);
+    store_.setBadgeOnly(*workspaceID_, !old);
     return {.notificationOn = old, .notificationTooltip = notificationTooltip(!old)};
 }
 
@@ -116,7 +109,7 @@ ConfigMenuEffect ConfigMenuModel::togglePrivateMode() {
     if (!workspaceID_) return {};
     const auto prefs = store_.workspacePrefs(*workspaceID_);
     const bool privateMode = !(prefs && prefs->privateMode.value_or(false));
-    host_.setPrivateMode(*workspaceID_, privateMode);
+    store_.setPrivateMode(*workspaceID_, privateMode);
     return {.close = true, .privateModeOn = privateMode};
 }
 

@@ -12,18 +12,6 @@ namespace tav {
 
 namespace {
 
-// Changes one optional switch of the workspace's stored prefs; "workspaceInfos" is written either way.
-void storeSwitch(DataStore& store, const std::string& workspaceID, std::optional<bool> WorkspacePrefs::*field,
-                 bool value) {
-    auto prefs = store.workspacePrefs(workspaceID);
-    bool saved = false;
-    if (prefs) {
-        (*prefs).*field = value;
-        saved = store.setWorkspacePrefs(*prefs);
-    }
-    if (!saved) store.saveWorkspaceInfos();
-}
-
 MenuEntry check(const char* key, bool checked, std::function<void()> action) {
     return MenuEntry{
         .kind = MenuEntry::Kind::check, .title = localized(key), .checked = checked, .action = std::move(action)};
@@ -60,7 +48,7 @@ std::vector<MenuEntry> WorkspacePreferencesMenu::rows(const std::string& workspa
         agents.submenu.push_back(MenuEntry{.kind = MenuEntry::Kind::check,
                                            .title = name,
                                            .checked = name == current,
-                                           .action = [h, workspaceID, name] { h->setUserAgent(workspaceID, name); }});
+                                           .action = [s, workspaceID, name] { s->setUserAgent(workspaceID, name); }});
     }
     agents.submenu.push_back(check("Custom", !userAgentFromRaw(current), [s, h, workspaceID] {
         h->showUserAgentWindow(workspaceID, currentAgent(*s, workspaceID));
@@ -69,16 +57,14 @@ std::vector<MenuEntry> WorkspacePreferencesMenu::rows(const std::string& workspa
     rows.push_back(MenuEntry::separator());
 
     const bool autoRefresh = prefs && prefs->autoRefresh.value_or(false);
-    rows.push_back(check("Automatically Refresh When Switching to", autoRefresh, [s, workspaceID, autoRefresh] {
-        storeSwitch(*s, workspaceID, &WorkspacePrefs::autoRefresh, !autoRefresh);
-    }));
+    rows.push_back(check("Automatically Refresh When Switching to", autoRefresh,
+                         [s, workspaceID, autoRefresh] { s->setAutoRefresh(workspaceID, !autoRefresh); }));
     const bool muted = !prefs || !prefs->playSound;
     rows.push_back(
-        check("Mute Current Workspace", muted, [h, workspaceID, muted] { h->setPlaySound(workspaceID, muted); }));
+        check("Mute Current Workspace", muted, [s, workspaceID, muted] { s->setPlaySound(workspaceID, muted); }));
     const bool external = prefs && prefs->alwaysOpenExternal.value_or(false);
-    rows.push_back(check("Always Open Links in External Browser", external, [s, workspaceID, external] {
-        storeSwitch(*s, workspaceID, &WorkspacePrefs::alwaysOpenExternal, !external);
-    }));
+    rows.push_back(check("Always Open Links in External Browser", external,
+                         [s, workspaceID, external] { s->setAlwaysOpenExternal(workspaceID, !external); }));
     return rows;
 }
 

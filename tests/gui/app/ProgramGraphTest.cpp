@@ -27,6 +27,8 @@ TEST(ProgramGraph, EverySeamIsHeldByTheProgramsOwnPart) {
     EXPECT_TRUE(heldBy(app.padFactory, program.padFactory));
     EXPECT_TRUE(heldBy(app.recipes, program.padRecipes));
     EXPECT_TRUE(heldBy(app.shell, program.shell));
+    EXPECT_TRUE(heldBy(app.traces, program.traces));
+    EXPECT_TRUE(heldBy(app.notesList, program.notificationsWindow));
     EXPECT_TRUE(heldBy(app.screens, program.mainScreens));
     EXPECT_TRUE(heldBy(app.steps, program.steps));
     EXPECT_TRUE(heldBy(app.hotKeys, program.hotKeys));

@@ -56,15 +56,10 @@ class NoIcons final : public IconFetcher {
 
 class QuietHost final : public ConfigMenuHost {
   public:
-    std::vector<std::string> calls;
     void showWorkspace(const std::string&) override {}
     bool isMainPadShown(const std::string&) override { return true; }
     void closeWorkspace(const std::string&) override {}
     bool setWorkspaceOffloaded(const std::string&) override { return false; }
-    void setPlaySound(const std::string&, bool on) override { calls.push_back(on ? "sound on" : "sound off"); }
-    void setBadgeOnly(const std::string&, bool on) override { calls.push_back(on ? "badges" : "notifications"); }
-    void setPrivateMode(const std::string&, bool) override {}
-    void setUserAgent(const std::string&, const std::string&) override {}
     void runMainPadAction(const std::string&, PadAction) override {}
     void refreshMainPad(const std::string&) override {}
     void showShortcutWindow(const std::string&) override {}

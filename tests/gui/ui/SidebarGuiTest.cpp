@@ -246,7 +246,7 @@ TEST_F(SidebarGuiTest, ADragReordersTheIconsAndStoresTheNewOrder) {
 
 TEST_F(SidebarGuiTest, ABadgeAppearsOnItsIcon) {
     auto* b = iconAt(1);
-    store->runtimeInfo("B").badge = std::int64_t(1) << 40;
+    store->setBadge("B", std::int64_t(1) << 40);
     controller->refreshIcons();
     runFor(0.3);
     EXPECT_EQ(b->drawModel().badge, sidebar::BadgeColor::orange);
@@ -451,7 +451,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SidebarGuiTest, ScreenshotsInLightAndDarkThemes) {
     actions.activeWorkspace = "B";
-    store->runtimeInfo("C").badge = 3;
+    store->setBadge("C", 3);
     for (bool dark : {false, true}) {
         Gtk::Settings::get_default()->property_gtk_application_prefer_dark_theme() = dark;
         runFor(0.2);

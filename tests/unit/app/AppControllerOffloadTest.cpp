@@ -143,7 +143,7 @@ TEST_F(TurnIntoMainTest, TheSubPadBecomesTheMainPadOfANewWorkspaceRightUnderItsF
 }
 
 TEST_F(TurnIntoMainTest, APrivateWorkspacesSubPadOpensAPrivateWorkspace) {
-    controller.settings.setPrivateMode("B", true);
+    store.setPrivateMode("B", true);
     log.clear();
     controller.workspaces.turnIntoMainPad("s");
     scheduler.advance(0);
@@ -180,7 +180,7 @@ TEST_P(MoveTest, APadFollowsItsPageAsTheRecipeSays) {
     addPad("a", "A");
     if (c.mover == "sub") addPad("s", "A", false);
     const std::string mover = c.mover == "sub" ? "s" : "a";
-    controller.settings.setPlaySound("A", false);
+    store.setPlaySound("A", false);
     padRecipes.workspaceForAddress["https://d.example/next"] = c.mapped;
     log.clear();
 

@@ -201,7 +201,7 @@ struct MainPadIconTest : testing::TestWithParam<IconCase>, ControllerFixture {};
 TEST_P(MainPadIconTest, LoadsTheWorkspaceIconAndFillsTheFavouriteOnlyFromTheWeb) {
     store.addFavRecipe("d.example", "https://d.example/");
     addPad("a", "A");
-    controller.settings.setPrivateMode("A", GetParam().privateWorkspace);
+    store.setPrivateMode("A", GetParam().privateWorkspace);
     log.clear();
     controller.workspaces.updatePadInfo("a", GetParam().icon, true);
     EXPECT_EQ(store.padInfos().at("a").padPrimaryIcon, GetParam().icon);

@@ -1,6 +1,8 @@
 #pragma once
 // Recording stand-ins for the pads, the click monitor and the parts around the pads.
 #include "app/AppController.hpp"
+#include "app/ShellViews.hpp"
+#include "app/StoreFollowers.hpp"
 #include "platform/GlobalPointerMonitor.hpp"
 #include "platform/MissionControlSource.hpp"
 #include "platform/Notifier.hpp"
@@ -139,11 +141,30 @@ struct FakePadRecipes final : PadRecipes {
     std::map<std::string, std::string> titles;
 };
 
-struct FakeShell final : AppShell {
+// The parts around the pads, recording what the coordinators and the store followers ask of them.
+struct FakeShell final : AppShell, ShellViews, WorkspaceTraces, NotificationsList {
     explicit FakeShell(std::vector<std::string>& log) : log_(log) {}
+    // AppShell
     void setSidebarShown(bool on) override { log_.push_back(on ? "sidebar.on" : "sidebar.off"); }
+    void showTrackers() override { log_.push_back("trackers.show"); }
+    void rebuildTrackers() override { log_.push_back("trackers.rebuild"); }
+    void raiseTrackers() override { log_.push_back("trackers.raise"); }
+    void updateStatusItem() override {}
+    void appearanceChanged() override {
+        log_.push_back("icons.refreshAdd");
+        refreshStatusImage();
+        refreshSidebarIcons();
+    }
+    void screensChanged() override {
+        refreshSidebarIcons();
+        rebuildTrackers();
+        showTrackers();
+    }
+    // ShellViews
     void refreshSidebarIcons() override { log_.push_back("sidebar.refresh"); }
     void refreshSidebarIcon(const std::string& workspaceID) override { iconRefreshes.push_back(workspaceID); }
+    void refreshStatusImage() override { ++statusRefreshes; }
+    // WorkspaceTraces
     void loadWorkspaceIcon(const std::string& workspaceID, const std::string& address, bool primary,
                            std::int64_t weight) override {
         loadedIcons.push_back(workspaceID + (primary ? " primary " : " secondary ") + address + " " +
@@ -153,26 +174,17 @@ struct FakeShell final : AppShell {
     void renameWorkspace(const std::string& oldID, const std::string& newID) override {
         log_.push_back("workspace.rename " + oldID + " " + newID);
     }
-    std::string notificationsListPadID() const override { return listPadID; }
-    void clearNotificationsList() override { log_.push_back("list.clear"); }
-    void reloadNotificationsList() override { log_.push_back("list.reload"); }
-    void removeNotificationsListItem(std::size_t index) override {
-        log_.push_back("list.remove " + std::to_string(index));
-    }
-    void updateStatusItem() override {}
-    void refreshStatusImage() override { ++statusRefreshes; }
-    void removeWorkspaceData(const std::string& id) override { log_.push_back("data.remove " + id); }
     void forgetWorkspaceIcons(const std::string& id) override { log_.push_back("icons.forget " + id); }
-    void showTrackers() override { log_.push_back("trackers.show"); }
-    void rebuildTrackers() override { log_.push_back("trackers.rebuild"); }
-    void raiseTrackers() override { log_.push_back("trackers.raise"); }
-    void refreshAddIcon() override { log_.push_back("icons.refreshAdd"); }
-    void removePrivateWebsiteData(const std::string& workspaceID) override {
-        log_.push_back("privateData.remove " + workspaceID);
-    }
+    void removeWebsiteData(const std::string& id) override { log_.push_back("data.remove " + id); }
     void releaseWorkspaceMemory(const std::string& workspaceID) override {
         log_.push_back("memory.release " + workspaceID);
     }
+    // NotificationsList
+    const std::string& currPadID() const override { return listPadID; }
+    void clear() override { log_.push_back("list.clear"); }
+    void reload() override { log_.push_back("list.reload"); }
+    void removeItem(std::size_t index) override { log_.push_back("list.remove " + std::to_string(index)); }
+
     std::vector<std::string>& log_;
     std::string listPadID;
     int statusRefreshes = 0;
@@ -184,7 +196,7 @@ struct FakeSteps final : StartupSteps {
     explicit FakeSteps(std::vector<std::string>* log = nullptr) : log_(log) {}
     void setupUpdates() override { record("setupUpdates"); }
     void loadRecipes() override { record("recipes"); }
-    void refreshDarkTheme() override { record("darkTheme"); }
+    void readDarkTheme() override { record("darkTheme"); }
     void registerExternalCommands() override { record("externalCommands"); }
     void startReporting() override { record("reporting"); }
     void buildOpacityMenu() override { record("opacity"); }
@@ -353,13 +365,15 @@ struct ControllerFixture : ControllerFakes {
     DataStore store{defaults, recipes, scheduler, fetcher};
     FakeHotKeys hotKeys;
     AppController controller;
+    // As the program connects them.
+    StoreFollowers followers{{store, notes, shell, shell, live, controller.settings}};
 
     ControllerFixture() : ControllerFixture(fixtureNotifier) {}
     // Posts through the given notifier, which must outlive the fixture.
     explicit ControllerFixture(Notifier& notifier,
                                NotificationIntake::NotificationImageSource imageFor = noNotificationImage)
         : controller({store, scheduler, factory, padRecipes, shell, notes, monitor, screens, steps, hotKeys,
-                      missionControl, live, notifier, std::move(imageFor)}) {
+                      missionControl, live, shell, shell, notifier, std::move(imageFor)}) {
         outsideClicks.slides = &controller.slides;
     }
     ~ControllerFixture() { outsideClicks.slides = nullptr; }
@@ -384,18 +398,22 @@ struct RestartingControllerFixture : ControllerFakes {
     std::unique_ptr<DataStore> store;
     FakeHotKeys hotKeys{&log};
     std::unique_ptr<AppController> controller;
+    std::unique_ptr<StoreFollowers> followers;
 
     ~RestartingControllerFixture() { outsideClicks.slides = nullptr; }
 
     AppController& run() {
         outsideClicks.slides = nullptr;
+        followers.reset();
         controller.reset();
         live.releaseAll();
         store = std::make_unique<DataStore>(defaults, recipes, scheduler, fetcher);
         controller = std::make_unique<AppController>(
             AppControllerParts{*store, scheduler, factory, padRecipes, shell, notes, monitor, screens, steps, hotKeys,
-                               missionControl, live, fixtureNotifier, noNotificationImage});
+                               missionControl, live, shell, shell, fixtureNotifier, noNotificationImage});
         outsideClicks.slides = &controller->slides;
+        followers = std::make_unique<StoreFollowers>(
+            StoreFollowers::Parts{*store, notes, shell, shell, live, controller->settings});
         log.clear();
         factory.made.clear();
         controller->start();

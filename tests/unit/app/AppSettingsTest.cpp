@@ -1,4 +1,4 @@
-// The controller's setters over an in-memory store and recording pads: what is stored, which pads follow.
+// Switches written in an in-memory store and the parts that follow them: what is stored, which pads follow.
 #include "AppFakes.hpp"
 
 #include <gmock/gmock.h>
@@ -25,20 +25,20 @@ struct SettingsTest : testing::Test, ControllerFixture {
 
 TEST_F(SettingsTest, CornerTriggerReLaysTheShownMainPadThenRebuildsAndShowsTheTrackers) {
     as->shown_ = b->shown_ = true;
-    controller.settings.setPadTriggerPlace(PadTriggerPlace::Corner);
+    store.setPadTriggerPlace(PadTriggerPlace::Corner);
     EXPECT_EQ(store.globalPrefs().padTriggerPlace, PadTriggerPlace::Corner);
     EXPECT_THAT(log, ElementsAre("b.layout", "sidebar.refresh", "trackers.rebuild", "trackers.show"));
     EXPECT_EQ(shell.statusRefreshes, 1);
 }
 
 TEST_F(SettingsTest, TriggerPlaceWhileSlidOutStillMovesTheTrackers) {
-    controller.settings.setPadTriggerPlace(PadTriggerPlace::Corner);
+    store.setPadTriggerPlace(PadTriggerPlace::Corner);
     EXPECT_THAT(log, ElementsAre("sidebar.refresh", "trackers.rebuild", "trackers.show"));
 }
 
 struct WorkspaceSetting {
     const char* name;
-    std::function<void(AppController&, const std::string&)> set;
+    std::function<void(DataStore&, const std::string&)> set;
     std::function<bool(const WorkspacePrefs&)> stored;
     std::vector<std::string> padsOfA; // what workspace A's pads do, in list order
 };
@@ -49,7 +49,7 @@ TEST_P(WorkspaceSettings, StoredAndFollowedByThatWorkspacesLivePadsOnly) {
     const auto before = prefsOf("B");
     addPad("gone", "A", false)->closed_ = true;
     defaults.forgetWrites();
-    GetParam().set(controller, "A");
+    GetParam().set(store, "A");
     EXPECT_TRUE(GetParam().stored(prefsOf("A")));
     EXPECT_EQ(prefsOf("B"), before);
     EXPECT_EQ(defaults.writeCount("workspaceInfos"), 1);
@@ -59,24 +59,23 @@ TEST_P(WorkspaceSettings, StoredAndFollowedByThatWorkspacesLivePadsOnly) {
 INSTANTIATE_TEST_SUITE_P(
     Setters, WorkspaceSettings,
     testing::Values(WorkspaceSetting{"soundOff",
-                                     [](AppController& c, const std::string& w) { c.settings.setPlaySound(w, false); },
+                                     [](DataStore& s, const std::string& w) { s.setPlaySound(w, false); },
                                      [](const WorkspacePrefs& p) { return !p.playSound; },
                                      {"a.mute", "as.mute"}},
                     WorkspaceSetting{"notificationsOn",
-                                     [](AppController& c, const std::string& w) { c.settings.setBadgeOnly(w, false); },
+                                     [](DataStore& s, const std::string& w) { s.setBadgeOnly(w, false); },
                                      [](const WorkspacePrefs& p) { return !p.badgeOnly; },
                                      {"a.askNotifications", "as.askNotifications"}},
                     WorkspaceSetting{"badgesOnly",
-                                     [](AppController& c, const std::string& w) { c.settings.setBadgeOnly(w, true); },
+                                     [](DataStore& s, const std::string& w) { s.setBadgeOnly(w, true); },
                                      [](const WorkspacePrefs& p) { return p.badgeOnly; },
                                      {}},
-                    WorkspaceSetting{
-                        "userAgent",
-                        [](AppController& c, const std::string& w) { c.settings.setUserAgent(w, "Custom/1"); },
-                        [](const WorkspacePrefs& p) { return p.userAgent == "Custom/1"; },
-                        {"a.reload", "as.reload"}},
+                    WorkspaceSetting{"userAgent",
+                                     [](DataStore& s, const std::string& w) { s.setUserAgent(w, "Custom/1"); },
+                                     [](const WorkspacePrefs& p) { return p.userAgent == "Custom/1"; },
+                                     {"a.reload", "as.reload"}},
                     WorkspaceSetting{"privateOn",
-                                     [](AppController& c, const std::string& w) { c.settings.setPrivateMode(w, true); },
+                                     [](DataStore& s, const std::string& w) { s.setPrivateMode(w, true); },
                                      [](const WorkspacePrefs& p) { return p.privateMode == true; },
                                      {"a.restart", "as.restart"}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -86,7 +85,7 @@ TEST_F(SettingsTest, AWorkspaceWithoutPrefsChangesNothingYetSavesAndReachesItsPa
     addPad("i", kIndexPageID);
     const auto before = prefsOf(kIndexPageID);
     defaults.forgetWrites();
-    controller.settings.setUserAgent(kIndexPageID, "Custom/1");
+    store.setUserAgent(kIndexPageID, "Custom/1");
     EXPECT_EQ(prefsOf(kIndexPageID), before);
     EXPECT_EQ(defaults.writeCount("workspaceInfos"), 1);
     EXPECT_THAT(log, ElementsAre("i.reload"));
@@ -94,31 +93,31 @@ TEST_F(SettingsTest, AWorkspaceWithoutPrefsChangesNothingYetSavesAndReachesItsPa
 
 TEST_F(SettingsTest, PrivateModeRestartsOnlyPadsThatAreNotOffloaded) {
     store.setOffloaded("as", true);
-    controller.settings.setPrivateMode("A", true);
+    store.setPrivateMode("A", true);
     EXPECT_THAT(log, ElementsAre("a.restart"));
 }
 
 TEST_F(SettingsTest, SwitchingPrivateModeOffRemovesThePrivateDataASecondLater) {
-    controller.settings.setPrivateMode("A", true);
-    controller.settings.setPrivateMode("A", false);
+    store.setPrivateMode("A", true);
+    store.setPrivateMode("A", false);
     log.clear();
     scheduler.advance(tav::WorkspaceSettings::privateDataRemovalDelaySeconds - 0.1);
     EXPECT_THAT(log, IsEmpty());
     scheduler.advance(0.1);
-    EXPECT_THAT(log, ElementsAre("privateData.remove A"));
+    EXPECT_THAT(log, ElementsAre("data.remove A"));
 }
 
 TEST_F(SettingsTest, PrivateModeBackOnWithinTheDelayKeepsThePrivateData) {
-    controller.settings.setPrivateMode("A", false);
-    controller.settings.setPrivateMode("A", true);
+    store.setPrivateMode("A", false);
+    store.setPrivateMode("A", true);
     log.clear();
     scheduler.advance(5);
     EXPECT_THAT(log, IsEmpty());
 
-    controller.settings.setPrivateMode("A", false);
+    store.setPrivateMode("A", false);
     log.clear();
     scheduler.advance(5);
-    EXPECT_THAT(log, ElementsAre("privateData.remove A")) << "off, on, off ends with the data removed";
+    EXPECT_THAT(log, ElementsAre("data.remove A")) << "off, on, off ends with the data removed";
 }
 
 struct Answer {

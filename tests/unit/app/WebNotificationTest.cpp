@@ -135,8 +135,9 @@ TEST_F(WebNotifications, ABadgeOnlyWorkspaceCountsItsNotesButPostsNothing) {
 TEST_F(WebNotifications, ANoteForAWorkspaceWithoutMainPadIsOnlyStored) {
     controller.intake.takeWebNotification(note("Z", 7));
     EXPECT_EQ(notes.unreadCount("Z"), 1);
-    EXPECT_TRUE(log.empty());
-    EXPECT_EQ(shell.statusRefreshes, 0);
+    // The stored note counts in the status image's colour, so the views follow the store; nothing is posted.
+    EXPECT_EQ(log, std::vector<std::string>{"sidebar.refresh"});
+    EXPECT_EQ(shell.statusRefreshes, 1);
     EXPECT_TRUE(notifier.delivered.empty());
 }
 

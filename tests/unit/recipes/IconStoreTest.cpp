@@ -1,5 +1,5 @@
 // The icon store's decisions with the shipped images, a recording fetcher and stand-in image effects: the
-// status-bar image and hide arrow for each place, icon keys and weights, listener order and addresses.
+// shipped status-bar images, the hide arrow for each place, icon keys and weights, listener order and addresses.
 #include "recipes/IconStore.hpp"
 
 #include "IconTestSupport.hpp"
@@ -14,42 +14,6 @@ using tav::test::RecordingFetcher;
 using tav::test::solidPicture;
 
 namespace {
-
-struct StatusCase {
-    const char* name;
-    std::int64_t unread;
-    std::int64_t maxBadge;
-    PadTriggerPlace trigger;
-    std::int64_t position;
-    const char* image;
-};
-
-class StatusBarIconChoice : public testing::TestWithParam<StatusCase> {};
-
-TEST_P(StatusBarIconChoice, Names) {
-    const auto& c = GetParam();
-    EXPECT_EQ(statusBarIconName(c.unread, c.maxBadge, PadPosition(c.position), c.trigger), c.image);
-}
-
-constexpr std::int64_t kMention = 9007199254740991;
-using enum PadTriggerPlace;
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, StatusBarIconChoice,
-    testing::Values(StatusCase{"UnreadNote", 1, 0, Edge, 2, "StatusBarIconRedR"},
-                    StatusCase{"UnreadBeatsBadge", 3, 5, Edge, 2, "StatusBarIconRedR"},
-                    StatusCase{"Nothing", 0, 0, Edge, 2, "StatusBarIconClearR"},
-                    StatusCase{"Badge", 0, 1, Edge, 2, "StatusBarIconYellowR"},
-                    StatusCase{"MentionBadge", 0, kMention, Edge, 2, "StatusBarIconRedR"},
-                    StatusCase{"OneBelowMention", 0, kMention - 1, Edge, 2, "StatusBarIconYellowR"},
-                    StatusCase{"EdgeLeft", 0, 0, Edge, 1, "StatusBarIconClearL"},
-                    StatusCase{"EdgeIgnoresVertical", 0, 0, Edge, 10, "StatusBarIconClearR"},
-                    StatusCase{"CornerTopRight", 0, 0, Corner, 6, "StatusBarIconClearTR"},
-                    StatusCase{"CornerBottomRight", 0, 0, Corner, 10, "StatusBarIconClearBR"},
-                    StatusCase{"CornerTopLeft", 0, 0, Corner, 5, "StatusBarIconClearTL"},
-                    StatusCase{"CornerBottomLeft", 0, 1, Corner, 9, "StatusBarIconYellowBL"},
-                    StatusCase{"CornerWithoutVerticalIsTop", 0, 0, Corner, 2, "StatusBarIconClearTR"}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 struct FaviconCase {
     const char* name;
@@ -102,8 +66,6 @@ class IconStoreTest : public testing::Test {
   protected:
     IconStore::Sources sources() {
         IconStore::Sources s;
-        s.totalUnreadCount = [this] { return unread; };
-        s.maxBadge = [this] { return badge; };
         s.mainPosition = [this] { return position; };
         s.triggerPlace = [this] { return trigger; };
         s.isDarkTheme = [this] { return dark; };
@@ -117,8 +79,6 @@ class IconStoreTest : public testing::Test {
 
     StandInEffects effects;
     RecordingFetcher fetcher;
-    std::int64_t unread = 0;
-    std::int64_t badge = 0;
     PadPosition position{2};
     PadTriggerPlace trigger = PadTriggerPlace::Edge;
     bool dark = false;
@@ -127,13 +87,7 @@ class IconStoreTest : public testing::Test {
     IconStore store{resources::path("images"), sources(), &fetcher};
 };
 
-TEST_F(IconStoreTest, ShipsEveryStatusImageAndPicksTheOneForTheState) {
-    EXPECT_EQ(store.statusBarIconsMap().size(), 18u);
-    unread = 1;
-    trigger = PadTriggerPlace::Corner;
-    position = PadPosition(9);
-    EXPECT_EQ(store.statusBarIcon(), store.statusBarIconsMap().at("StatusBarIconRedBL"));
-}
+TEST_F(IconStoreTest, ShipsEveryStatusImage) { EXPECT_EQ(store.statusBarIconsMap().size(), 18u); }
 
 TEST_F(IconStoreTest, EveryStatusImageLooksDifferent) {
     std::map<std::string, std::string> seen; // pixels -> name

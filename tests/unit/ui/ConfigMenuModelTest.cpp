@@ -34,7 +34,7 @@ INSTANTIATE_TEST_SUITE_P(Table, TooltipSplit,
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct ConfigMenuModelTest : testing::Test, WorkspaceStore {
-    FakeConfigMenuHost host;
+    FakeConfigMenuHost host{store};
     std::string tooltip = "Mail\nme@example.com";
     ConfigMenuModel model{store, host, [this](const std::string&) { return tooltip; }};
 };
@@ -142,17 +142,7 @@ TEST_F(ConfigMenuModelTest, HibernatingLeavesTheSwitchOffAndRefreshingSetsItOn) 
 
 TEST_F(ConfigMenuModelTest, NotificationButtonTwiceReturnsToTheFirstValueAndText) {
     addWorkspace("W");
-    // The host stands in for the controller here, which stores the flag.
-    struct StoringHost : FakeConfigMenuHost {
-        DataStore* store = nullptr;
-        void setBadgeOnly(const std::string& ws, bool on) override {
-            auto prefs = *store->workspacePrefs(ws);
-            prefs.badgeOnly = on;
-            store->setWorkspacePrefs(prefs);
-        }
-    } storing;
-    storing.store = &store;
-    ConfigMenuModel panel{store, storing, nullptr};
+    ConfigMenuModel panel{store, host, nullptr};
     panel.setup("W");
     const auto first = panel.toggleNotifications();
     EXPECT_EQ(first.notificationOn, false);

@@ -1,10 +1,13 @@
 #pragma once
-// A settings panel host that records each request as one line, with a store to read workspaces from.
+// A settings panel host that records each request as one line, with a store to read workspaces from. The
+// switches the panel writes in the store are recorded in the same list as the store announces them.
 #include "unit/state/FakeRecipes.hpp"
 
 #include "state/DataStore.hpp"
 #include "support/FakeScheduler.hpp"
 #include "ui/settings/ConfigMenuHost.hpp"
+
+#include <sigc++/connection.h>
 
 #include <string>
 #include <vector>
@@ -16,6 +19,22 @@ struct FakeConfigMenuHost : ConfigMenuHost {
     bool mainPadShown = false;
     bool offloadedAfterToggle = true;
 
+    FakeConfigMenuHost() = default;
+    explicit FakeConfigMenuHost(DataStore& store) {
+        heard_ = store.signalWorkspacePrefsChanged().connect([this](const DataStore::WorkspacePrefsChange& c) {
+            const std::string& ws = c.workspaceID;
+            using Pref = DataStore::WorkspacePref;
+            if (c.which == Pref::playSound) calls.push_back("sound " + ws + flag(c.prefs.playSound));
+            if (c.which == Pref::badgeOnly) calls.push_back("badgeOnly " + ws + flag(c.prefs.badgeOnly));
+            if (c.which == Pref::privateMode)
+                calls.push_back("private " + ws + flag(c.prefs.privateMode.value_or(false)));
+            if (c.which == Pref::userAgent) calls.push_back("agent " + ws + " " + c.prefs.userAgent.value_or(""));
+        });
+    }
+    ~FakeConfigMenuHost() override { heard_.disconnect(); }
+    FakeConfigMenuHost(const FakeConfigMenuHost&) = delete;
+    FakeConfigMenuHost& operator=(const FakeConfigMenuHost&) = delete;
+
     static std::string flag(bool on) { return on ? " on" : " off"; }
     void showWorkspace(const std::string& ws) override { calls.push_back("show " + ws); }
     bool isMainPadShown(const std::string&) override { return mainPadShown; }
@@ -23,12 +42,6 @@ struct FakeConfigMenuHost : ConfigMenuHost {
     bool setWorkspaceOffloaded(const std::string& ws) override {
         calls.push_back("offload " + ws);
         return offloadedAfterToggle;
-    }
-    void setPlaySound(const std::string& ws, bool on) override { calls.push_back("sound " + ws + flag(on)); }
-    void setBadgeOnly(const std::string& ws, bool on) override { calls.push_back("badgeOnly " + ws + flag(on)); }
-    void setPrivateMode(const std::string& ws, bool on) override { calls.push_back("private " + ws + flag(on)); }
-    void setUserAgent(const std::string& ws, const std::string& agent) override {
-        calls.push_back("agent " + ws + " " + agent);
     }
     void runMainPadAction(const std::string& ws, PadAction action) override {
         static const char* names[] = {"home", "back", "forward", "external"};
@@ -40,6 +53,9 @@ struct FakeConfigMenuHost : ConfigMenuHost {
         calls.push_back("agentWindow " + ws + " " + agent);
     }
     void panelMenuShown(bool shown) override { calls.push_back(std::string("menu") + flag(shown)); }
+
+  private:
+    sigc::connection heard_;
 };
 
 // A loaded store with workspaces added one main pad each.

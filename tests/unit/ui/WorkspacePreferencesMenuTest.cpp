@@ -14,7 +14,7 @@ using testing::ElementsAre;
 namespace {
 
 struct WorkspaceMenuTest : testing::Test, WorkspaceStore {
-    FakeConfigMenuHost host;
+    FakeConfigMenuHost host{store};
 
     std::vector<MenuEntry> rows(const std::string& ws = "W") { return WorkspacePreferencesMenu::rows(ws, store, host); }
     const std::vector<MenuEntry>& agents(const std::vector<MenuEntry>& menu) { return menu.at(2).submenu; }

@@ -1,0 +1,76 @@
+#include "app/StoreFollowers.hpp"
+
+#include "app/AppShell.hpp"
+#include "app/LivePads.hpp"
+#include "app/ShellViews.hpp"
+#include "app/WorkspaceSettings.hpp"
+#include "state/NotificationStore.hpp"
+
+namespace tav {
+
+StoreFollowers::StoreFollowers(Parts parts) : parts_(parts) {
+    connections_ = {
+        parts.store.signalPadsChanged().connect(sigc::mem_fun(*this, &StoreFollowers::padsChanged)),
+        parts.store.signalGlobalPrefChanged().connect(sigc::mem_fun(*this, &StoreFollowers::globalPrefChanged)),
+        parts.store.signalBadgeChanged().connect(
+            [this](const std::string& workspaceID) { badgeOrNotesChanged(workspaceID, false); }),
+        parts.notes.signalNotesChanged().connect(
+            [this](const std::string& workspaceID) { badgeOrNotesChanged(workspaceID, true); }),
+        parts.store.signalWorkspacePrefsChanged().connect(
+            sigc::mem_fun(parts.settings, &WorkspaceSettings::workspacePrefsChanged)),
+    };
+}
+
+StoreFollowers::~StoreFollowers() {
+    for (auto& connection : connections_)
+        connection.disconnect();
+}
+
+void StoreFollowers::padsChanged(DataStore::PadsChange what, const std::string& workspaceID) {
+    using Change = DataStore::PadsChange;
+    switch (what) {
+    case Change::pads:
+        parts_.views.refreshSidebarIcons();
+        break;
+    case Change::icon:
+    case Change::offloaded:
+        // The icon shows the workspace's picture and whether it sleeps.
+        parts_.views.refreshSidebarIcon(workspaceID);
+        break;
+    case Change::address:
+    case Change::look:
+        break;
+    }
+}
+
+void StoreFollowers::globalPrefChanged(DataStore::GlobalPref pref) {
+    using Pref = DataStore::GlobalPref;
+    switch (pref) {
+    case Pref::padTriggerPlace:
+        if (const auto main = parts_.live.shownMainPad()) main->layoutPad(false);
+        parts_.views.refreshStatusImage();
+        parts_.views.refreshSidebarIcons();
+        // Also while slid out: resting on the new place must slide the pads in.
+        parts_.shell.rebuildTrackers();
+        parts_.shell.showTrackers();
+        break;
+    case Pref::currFocusedWorkspace:
+        // The sidebar marks the shown workspace.
+        parts_.views.refreshSidebarIcons();
+        break;
+    default:
+        // Read where they are used.
+        break;
+    }
+}
+
+void StoreFollowers::badgeOrNotesChanged(const std::string& workspaceID, bool wholeSidebar) {
+    // Unread notes and badges both colour the status image.
+    if (wholeSidebar)
+        parts_.views.refreshSidebarIcons();
+    else
+        parts_.views.refreshSidebarIcon(workspaceID);
+    parts_.views.refreshStatusImage();
+}
+
+} // namespace tav

@@ -1,0 +1,44 @@
+#pragma once
+// What follows each change the stores announce: the sidebar and the status image are drawn anew, the main
+// pad and the edge trackers move with the trigger place, and a workspace's live pads follow its switches.
+// The program makes one beside the parts it connects; the connections end with it.
+#include "state/DataStore.hpp"
+
+#include <sigc++/connection.h>
+
+#include <string>
+#include <vector>
+
+namespace tav {
+
+class AppShell;
+class LivePads;
+class NotificationStore;
+class ShellViews;
+class WorkspaceSettings;
+
+class StoreFollowers {
+  public:
+    struct Parts {
+        DataStore& store;
+        NotificationStore& notes;
+        ShellViews& views;
+        AppShell& shell;
+        LivePads& live;
+        WorkspaceSettings& settings;
+    };
+    explicit StoreFollowers(Parts parts);
+    ~StoreFollowers();
+    StoreFollowers(const StoreFollowers&) = delete;
+    StoreFollowers& operator=(const StoreFollowers&) = delete;
+
+  private:
+    void padsChanged(DataStore::PadsChange what, const std::string& workspaceID);
+    void globalPrefChanged(DataStore::GlobalPref pref);
+    void badgeOrNotesChanged(const std::string& workspaceID, bool wholeSidebar);
+
+    Parts parts_;
+    std::vector<sigc::connection> connections_;
+};
+
+} // namespace tav
