@@ -2,8 +2,8 @@
 
 #include "app/AppShell.hpp"
 #include "app/LivePads.hpp"
+#include "app/WorkspaceMaking.hpp"
 #include "app/WorkspaceNavigator.hpp"
-#include "app/Workspaces.hpp"
 #include "state/DataStore.hpp"
 #include "state/NotificationStore.hpp"
 #include "ui/notifications/NotificationsList.hpp"

@@ -18,7 +18,7 @@ class DataStore;
 class LivePads;
 class NotificationStore;
 class NotificationsList;
-class Workspaces;
+class WorkspaceMaking;
 
 class Slides final : public OutsideClickTarget {
   public:
@@ -35,7 +35,7 @@ class Slides final : public OutsideClickTarget {
         ClickOutsideMonitor& monitor;
         MainScreens& screens;
         // Makes a queued workspace before it shows and drops the pads of one that has no main pad.
-        Workspaces& workspaces;
+        WorkspaceMaking& workspaces;
     };
     explicit Slides(Parts parts);
     ~Slides() override;

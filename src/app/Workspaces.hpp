@@ -8,6 +8,7 @@
 #include "app/PadRecipes.hpp"
 #include "app/StartupSteps.hpp"
 #include "app/WorkspaceLoadQueue.hpp"
+#include "app/WorkspaceMaking.hpp"
 #include "platform/Scheduler.hpp"
 #include "web/engine/WebPadServices.hpp"
 
@@ -27,7 +28,7 @@ class LivePads;
 class Slides;
 class WorkspaceTraces;
 
-class Workspaces final : public WebPadHost {
+class Workspaces final : public WebPadHost, public WorkspaceMaking {
   public:
     struct Parts {
         DataStore& store;
@@ -54,8 +55,7 @@ class Workspaces final : public WebPadHost {
     void padLoadFinished(const std::string& padID) override;
     void padLoadFailed(const std::string& padID) override;
     bool workspaceQueued(const std::string& workspaceID) const { return loadQueue_.queued(workspaceID); }
-    // A queued workspace, or the index pad not made yet, is made at once.
-    void makeWorkspaceNow(const std::string& workspaceID);
+    void makeWorkspaceNow(const std::string& workspaceID) override;
     // Nothing more is made: the queue and the sub pads waiting for an idle turn stop.
     void stop();
     // Drops every pad controller, newest first; for the owner's teardown.
@@ -90,8 +90,7 @@ class Workspaces final : public WebPadHost {
     // The slides hold still while a print dialog is open, and slide out shortly after a page asked.
     void setFreeze(bool freeze) override;
     void scheduleLoseFocusAction() override;
-    // Closed and out of the list; their records are the caller's.
-    void dropControllersOf(const std::vector<std::string>& padIDs);
+    void dropControllersOf(const std::vector<std::string>& padIDs) override;
 
     // ---- offloading and moving pads
     // Offloads the workspace (its pages close, its main pad shows the placeholder, its sub pads close but stay
