@@ -101,19 +101,6 @@ class FakeGeoClue final : public BusPeer {
     std::atomic<int> starts_{0};
 };
 
-// The workspace's stored allow decides; nothing here is asked.
-struct AllowingHost final : PagePermissionHost {
-    bool isFocusedWorkspace(const std::string&) const override { return true; }
-    bool padsSlidOut() const override { return false; }
-    void slideInCurrentWorkspace() override {}
-    void askLocationPermission(const std::string&, const std::string&, const std::string&, Reply reply) override {
-        reply(false);
-    }
-    void askMediaPermission(const std::string&, const std::string&, const std::string&, Reply reply) override {
-        reply(false);
-    }
-};
-
 struct CountingPause final : OutsideClickPause {
     std::vector<std::string> calls;
     void pause(double s) override { calls.push_back("pause " + std::to_string(int(s))); }
@@ -150,7 +137,8 @@ class Geolocation : public testing::TestWithParam<Case> {
     TestPrompts prompts;
     KeptNotes notes;
     LoopbackServer server;
-    AllowingHost permissionHost;
+    // The workspace's stored allow decides; nothing here is asked.
+    RefusingPermissionHost permissionHost;
     CountingPause geolocatorHost;
     PagePermissions permissions{records, permissionHost, geolocatorHost, MainLoopScheduler::shared()};
     std::unique_ptr<FakeGeoClue> geoclue;
