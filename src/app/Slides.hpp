@@ -4,6 +4,7 @@
 // slides the pads out when the user works elsewhere.
 #include "app/ClickOutsideMonitor.hpp"
 #include "app/StartupSteps.hpp"
+#include "pads/WorkspaceSlides.hpp"
 #include "platform/Scheduler.hpp"
 
 #include <cstdint>
@@ -20,7 +21,7 @@ class NotificationStore;
 class NotificationsList;
 class WorkspaceMaking;
 
-class Slides final : public OutsideClickTarget {
+class Slides final : public OutsideClickTarget, public WorkspaceSlides {
   public:
     static constexpr double showPauseSeconds = 0.5;
     static constexpr double clearNotesDelaySeconds = 0.25;
@@ -51,10 +52,10 @@ class Slides final : public OutsideClickTarget {
     void setCurrMainScreen(std::optional<std::uint32_t> screenNumber);
     void restoreMainScreen();
 
-    void showWorkspace(const std::string& workspaceID);
-    void slideInCurrentWorkspace();
+    void showWorkspace(const std::string& workspaceID) override;
+    void slideInCurrentWorkspace() override;
     void showWorkspaceNumber(int number);
-    void slideOut();
+    void slideOut() override;
     std::string previousWorkspace(const std::string& workspaceID) const;
     std::string nextWorkspace(const std::string& workspaceID) const;
     // What to show once a workspace is gone: its previous, else its next, else the index page (empty).
