@@ -4,6 +4,7 @@
 // browser. Nothing is downloaded or run. Without a service base address there is no updater and no request.
 #include "platform/Scheduler.hpp"
 #include "platform/UpdateChecker.hpp"
+#include "ui/menus/UpdateOffer.hpp"
 
 #include <functional>
 #include <memory>
@@ -15,7 +16,7 @@ namespace tav {
 class AlertPresenter;
 class ExternalOpener;
 
-class AppUpdateController {
+class AppUpdateController final : public UpdateOffer {
   public:
     static constexpr double kCheckIntervalSeconds = 14400;
 
@@ -32,7 +33,7 @@ class AppUpdateController {
     // The base address of the maker's web service (may be empty) and the running build's version (empty
     // counts as "1.0.0").
     AppUpdateController(Parts parts, std::string serviceBaseURL, std::string bundleVersion);
-    ~AppUpdateController();
+    ~AppUpdateController() override;
     AppUpdateController(const AppUpdateController&) = delete;
     AppUpdateController& operator=(const AppUpdateController&) = delete;
 
@@ -45,16 +46,16 @@ class AppUpdateController {
 
     void handleUpdate(const std::optional<AvailableUpdate>& update);
     void showUpdateAlert();
-    void showReleaseNotes();
+    void showReleaseNotes() override;
     // Opens the found release's page; nothing while no update is known.
-    void installUpdate();
+    void installUpdate() override;
     static void logUpdateCheckError(const std::optional<std::string>& error);
 
     const Parts& parts() const { return parts_; }
     const std::string& bundleVersion() const { return bundleVersion_; }
     const std::optional<std::string>& feedAddress() const { return feedAddress_; }
     bool hasUpdater() const { return checker_ != nullptr; }
-    bool hasUpdate() const { return update_.has_value(); }
+    bool hasUpdate() const override { return update_.has_value(); }
     bool updatePopupDisabled() const { return updatePopupDisabled_; }
 
   private:

@@ -3,7 +3,9 @@
 #include "recipes/IconStore.hpp"
 #include "ui/sidebar/SidebarController.hpp"
 #include "ui/sidebar/SidebarIconGroupsView.hpp"
+#include "web/stores/CookieHelper.hpp"
 #include "web/stores/PadWebViewDataStores.hpp"
+#include "web/stores/WebCacheCleaner.hpp"
 
 #include <malloc.h>
 
@@ -36,5 +38,11 @@ void DesktopWorkspaceTraces::releaseWorkspaceMemory(const std::string& workspace
     if (trim_.isPending()) return;
     trim_ = scheduler_.schedule(kTrimDelaySeconds, [] { malloc_trim(0); });
 }
+
+void DesktopWorkspaceTraces::clearAllCookies() { CookieHelper::clearAllCookies(); }
+
+void DesktopWorkspaceTraces::removeAllWebsiteDataStores() { PadWebViewDataStores::shared().removeAll(); }
+
+void DesktopWorkspaceTraces::cleanWebCache() { WebCacheCleaner::clean(); }
 
 } // namespace tav

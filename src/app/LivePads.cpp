@@ -63,6 +63,19 @@ std::vector<std::shared_ptr<AppPad>> LivePads::take(const std::vector<std::strin
         [&](const AppPad& pad) { return std::find(padIDs.begin(), padIDs.end(), pad.padID()) != padIDs.end(); });
 }
 
+// Over a copy: a pad's reload or mute may add or drop pads.
+void LivePads::updateMuteOfAllPads() {
+    const auto pads = pads_;
+    for (const auto& pad : pads)
+        pad->updateMute();
+}
+
+void LivePads::reloadAllPads() {
+    const auto pads = pads_;
+    for (const auto& pad : pads)
+        pad->reload();
+}
+
 void LivePads::releaseAll() {
     while (!pads_.empty()) {
         auto last = std::move(pads_.back());

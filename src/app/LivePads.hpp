@@ -1,7 +1,9 @@
 #pragma once
 // The one list of the pad controllers the program holds, in the order they were made. The workspaces
-// coordinator adds and drops them; the hosts look a pad, its real controller or its window up here.
+// coordinator adds and drops them; the hosts look a pad, its real controller or its window up here; the
+// menu reaches every pad at once here.
 #include "app/AppPad.hpp"
+#include "ui/menus/AllPads.hpp"
 
 #include <memory>
 #include <string>
@@ -13,7 +15,7 @@ class DataStore;
 class Pad;
 class PadController;
 
-class LivePads {
+class LivePads final : public AllPads {
   public:
     const std::vector<std::shared_ptr<AppPad>>& all() const { return pads_; }
     bool empty() const { return pads_.empty(); }
@@ -46,6 +48,9 @@ class LivePads {
         }
         return taken;
     }
+    // Each pad in list order.
+    void updateMuteOfAllPads() override;
+    void reloadAllPads() override;
     // Drops every pad, newest first; each is out of the list before it goes, as its teardown may still look.
     void releaseAll();
 

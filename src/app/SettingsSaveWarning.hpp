@@ -6,13 +6,14 @@
 #include "platform/DefaultsFailures.hpp"
 #include "platform/Notifier.hpp"
 #include "platform/Scheduler.hpp"
+#include "ui/menus/LoginItemWarning.hpp"
 
 #include <string>
 #include <vector>
 
 namespace tav {
 
-class SettingsSaveWarning final : public DefaultsFailures {
+class SettingsSaveWarning final : public DefaultsFailures, public LoginItemWarning {
   public:
     // The notifier is used only from the main loop, never during the call that reports a failure (writes
     // happen while the program is still being made).
@@ -24,7 +25,7 @@ class SettingsSaveWarning final : public DefaultsFailures {
     void defaultsNotSaved(const std::string& directory, const std::string& reason) override;
     void documentNotRead(const std::string& path, const std::string& reason) override;
     // The entry that starts the program at login could not be written or removed.
-    void loginItemNotChanged(const std::string& path, const std::string& reason);
+    void loginItemNotChanged(const std::string& path, const std::string& reason) override;
     // The workspaces whose settings were lost but whose private website data was found: they stay private.
     void workspacesKeptPrivate(const std::vector<std::string>& workspaceIDs);
     Notifier& notifier() const { return notifier_; }

@@ -1,0 +1,24 @@
+// The live pads as the application menu reaches all of them at once, over the controller's recording pads.
+#include "AppFakes.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using namespace tav;
+using namespace tav::test;
+using testing::ElementsAre;
+
+namespace {
+
+struct LivePadsTest : testing::Test, ControllerFixture {};
+
+TEST_F(LivePadsTest, ReloadAndMuteReachEveryPadInListOrder) {
+    addPad("a", "A");
+    addPad("as", "A", false);
+    addPad("b", "B");
+    live.reloadAllPads();
+    live.updateMuteOfAllPads();
+    EXPECT_THAT(log, ElementsAre("a.reload", "as.reload", "b.reload", "a.mute", "as.mute", "b.mute"));
+}
+
+} // namespace
