@@ -6,11 +6,8 @@
 
 namespace tav {
 
-AppMenus::AppMenus(AppController& controller, AppShell& shell, DataStore& store, Scheduler& scheduler,
-                   Relauncher& relauncher, ClickOutsideMonitor& monitor, AppUpdateController& updates,
-                   AboutPanel& about, AppMenuActions::Hooks hooks)
-    : actions_(controller, shell, store, updates, about, std::move(hooks)),
-      model_(store, actions_, scheduler, relauncher, launchAtLogin_), monitor_(monitor) {}
+AppMenus::AppMenus(AppMenuModel::Parts parts, ClickOutsideMonitor& monitor)
+    : model_(std::move(parts)), monitor_(monitor) {}
 
 bool AppMenus::popUp(bool includeToggle, std::function<void()> closed, MenuPlacement placement) {
     // The click that closes the menu lands outside the pads; it must not slide them out as well. Its raw

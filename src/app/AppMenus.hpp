@@ -1,9 +1,7 @@
 #pragma once
-// The application menu's owner: its actions, its model and the login item, and the pop-ups of the status
-// item's menu and the side strip's menu. While one is up, clicks outside the pads only close it.
-#include "app/AppMenuActions.hpp"
+// The application menu's owner: its model, and the pop-ups of the status item's menu and the side strip's
+// menu. While one is up, clicks outside the pads only close it.
 #include "controls/MenuPlacement.hpp"
-#include "platform/LaunchAtLoginController.hpp"
 #include "ui/menus/AppMenuModel.hpp"
 
 #include <functional>
@@ -11,16 +9,12 @@
 namespace tav {
 
 class ClickOutsideMonitor;
-class Relauncher;
-class Scheduler;
 
 class AppMenus {
   public:
     static constexpr double closingPauseSeconds = 0.5;
 
-    AppMenus(AppController& controller, AppShell& shell, DataStore& store, Scheduler& scheduler, Relauncher& relauncher,
-             ClickOutsideMonitor& monitor, AppUpdateController& updates, AboutPanel& about,
-             AppMenuActions::Hooks hooks);
+    AppMenus(AppMenuModel::Parts parts, ClickOutsideMonitor& monitor);
 
     // False when nothing was shown (`closed` has then run).
     bool popUp(bool includeToggle, std::function<void()> closed = nullptr,
@@ -28,8 +22,6 @@ class AppMenus {
     AppMenuModel& model() { return model_; }
 
   private:
-    AppMenuActions actions_;
-    LaunchAtLoginController launchAtLogin_;
     AppMenuModel model_;
     ClickOutsideMonitor& monitor_;
 };

@@ -13,9 +13,7 @@
 #include "ui/panels/ShortcutWindow.hpp"
 #include "ui/panels/UserAgentWindow.hpp"
 #include "ui/settings/ConfigMenuWindow.hpp"
-#include "web/stores/CookieHelper.hpp"
 #include "web/stores/PadWebViewDataStores.hpp"
-#include "web/stores/WebCacheCleaner.hpp"
 
 #include <gtkmm/menuitem.h>
 
@@ -123,14 +121,9 @@ Program::Program(std::function<void()> quit)
                &offloadedViews),
       padStore(store, recipeSource(recipes)), padFactory({padStore, padHost, screenSource, contents}, livePads),
       delegate(controller, store, shell),
-      menus(controller, shell, store, scheduler, relauncher, monitor, updates, about,
-            {[] { CookieHelper::clearAllCookies(); }, [] { PadWebViewDataStores::shared().removeAll(); },
-             [] { WebCacheCleaner::clean(); }, std::move(quit),
-             [this](const std::string& workspaceID) { shortcutWindow.show(workspaceID); },
-             [this] { infoText.show("Shortcuts", 350, 250); },
-             [this](const std::string& path, const std::string& reason) {
-                 saveWarning.loginItemNotChanged(path, reason);
-             }}),
+      menus({store, controller.slides, shell, livePads, traces, updates, shortcutWindow, infoText, about, saveWarning,
+             scheduler, relauncher, launchAtLogin, std::move(quit)},
+            monitor),
       sidebarActions(
           controller, store, [this](const std::string& padID) { return livePads.window(padID); },
           [this](Gtk::Widget&, std::function<void()> closed) { return menus.popUp(false, std::move(closed)); },

@@ -30,6 +30,7 @@
 #include "platform/ExternalQueryService.hpp"
 #include "platform/FreedesktopNotifier.hpp"
 #include "platform/GeoClueLocationSource.hpp"
+#include "platform/LaunchAtLoginController.hpp"
 #include "platform/ProcessSpawner.hpp"
 #include "platform/Relauncher.hpp"
 #include "platform/UserDefaults.hpp"
@@ -148,6 +149,7 @@ class Program {
     DataStorePadStore padStore;
     DesktopPadFactory padFactory;
     AppDelegate delegate;
+    LaunchAtLoginController launchAtLogin;
     AppMenus menus;
     AppSidebarActions sidebarActions;
     ShortcutWindowController shortcutWindow;

@@ -1,12 +1,23 @@
 #pragma once
-// Stand-ins for the controller, the spawner and the defaults, all writing into one call log so that tests can
-// check the order across them.
-#include "ui/menus/MenuActions.hpp"
+// Stand-ins for what the application menu reaches, the spawner and the defaults, all writing into one call log
+// so that tests can check the order across them. The shortcut window and the info text window are the real
+// controllers over views that log when they are put up.
+#include "pads/WorkspaceSlides.hpp"
+#include "ui/AboutPanel.hpp"
+#include "ui/menus/AllPads.hpp"
+#include "ui/menus/AppMenuModel.hpp"
+#include "ui/menus/LoginItemWarning.hpp"
+#include "ui/menus/TrackersAndStatusItem.hpp"
+#include "ui/menus/UpdateOffer.hpp"
+#include "ui/menus/WebsiteDataClearing.hpp"
+#include "ui/panels/InfoTextWindowController.hpp"
+#include "ui/panels/ShortcutWindowController.hpp"
 
 #include "platform/ProcessSpawner.hpp"
 #include "platform/UserDefaults.hpp"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,38 +25,98 @@ namespace tav::test {
 
 using CallLog = std::vector<std::string>;
 
-class FakeMenuActions final : public MenuActions {
+// The slides, the shell, the pads, the web data, the updates and the login warning in one.
+class FakeMenuOwners final : public WorkspaceSlides,
+                             public TrackersAndStatusItem,
+                             public AllPads,
+                             public WebsiteDataClearing,
+                             public UpdateOffer,
+                             public LoginItemWarning {
   public:
-    explicit FakeMenuActions(CallLog& log) : log_(log) {}
+    explicit FakeMenuOwners(CallLog& log) : log_(log) {}
 
     void slideInCurrentWorkspace() override { log_.push_back("slideInCurrentWorkspace"); }
     void slideOut() override { log_.push_back("slideOut"); }
     void showWorkspace(const std::string& id) override { log_.push_back("showWorkspace " + id); }
-    void terminate() override { log_.push_back("terminate"); }
-    void setPadTriggerPlace(PadTriggerPlace place) override {
-        log_.push_back(place == PadTriggerPlace::Edge ? "setPadTriggerPlace Edge" : "setPadTriggerPlace Corner");
-        if (onTriggerPlace) onTriggerPlace(place);
-    }
-    void rebuildAndShowTrackers() override { log_.push_back("rebuildAndShowTrackers"); }
-    void removeStatusItem() override { log_.push_back("removeStatusItem"); }
-    void ensureStatusItem() override { log_.push_back("ensureStatusItem"); }
+    void rebuildTrackers() override { log_.push_back("rebuildTrackers"); }
+    void showTrackers() override { log_.push_back("showTrackers"); }
+    void updateStatusItem() override { log_.push_back("updateStatusItem"); }
     void updateMuteOfAllPads() override { log_.push_back("updateMuteOfAllPads"); }
     void reloadAllPads() override { log_.push_back("reloadAllPads"); }
     void clearAllCookies() override { log_.push_back("clearAllCookies"); }
     void removeAllWebsiteDataStores() override { log_.push_back("removeAllWebsiteDataStores"); }
     void cleanWebCache() override { log_.push_back("cleanWebCache"); }
-    void showShortcutWindow(const std::string& id) override { log_.push_back("showShortcutWindow '" + id + "'"); }
-    void showShortcutsText() override { log_.push_back("showShortcutsText"); }
     bool hasUpdate() const override { return updateKnown; }
     void installUpdate() override { log_.push_back("installUpdate"); }
     void showReleaseNotes() override { log_.push_back("showReleaseNotes"); }
-    void showAboutPanel() override { log_.push_back("showAboutPanel"); }
     void loginItemNotChanged(const std::string& path, const std::string&) override {
         log_.push_back("loginItemNotChanged " + path);
     }
 
     bool updateKnown = false;
-    std::function<void(PadTriggerPlace)> onTriggerPlace;
+
+  private:
+    CallLog& log_;
+};
+
+class LoggingShortcutWindow final : public ShortcutWindowView {
+  public:
+    explicit LoggingShortcutWindow(CallLog& log) : log_(log) {}
+    void setEvents(ShortcutWindowEvents*) override {}
+    std::optional<Rect> mainScreenFrame() const override { return Rect{0, 0, 1280, 800}; }
+    void present(const Rect&) override { log_.push_back("shortcutWindow.present"); }
+    void fadeOut(std::function<void()> done) override { done(); }
+    std::optional<HotKeyCombination> recorderValue() const override { return value_; }
+    void setRecorderValue(std::optional<HotKeyCombination> value) override { value_ = value; }
+    void beginRecording() override {}
+    void endRecording() override {}
+    void showMessage(const std::string&) override {}
+
+  private:
+    CallLog& log_;
+    std::optional<HotKeyCombination> value_;
+};
+
+class IdleShortcutHotKeys final : public ShortcutHotKeys {
+  public:
+    void registerAllHotKeys() override {}
+    void unregisterAllHotKeys() override {}
+    HotKeyConflict hotKeyConflict(const std::string&, HotKeyCombination) const override { return HotKeyConflict::none; }
+};
+
+class LoggingInfoTextWindow final : public InfoTextWindowView {
+  public:
+    explicit LoggingInfoTextWindow(CallLog& log) : log_(log) {}
+    void setEvents(InfoTextWindowEvents*) override {}
+    std::optional<Rect> mainScreenFrame() const override { return Rect{0, 0, 1280, 800}; }
+    void loadText(const std::string& name) override { loaded_ = name; }
+    void present(const Rect&) override { log_.push_back("infoText " + loaded_); }
+    void fadeOut(std::function<void()> done) override { done(); }
+
+  private:
+    CallLog& log_;
+    std::string loaded_;
+};
+
+// Everything the application menu reaches, made around the store, the timers, the relauncher and the login
+// entry of a test; quitting logs "terminate".
+struct MenuOwners {
+    MenuOwners(CallLog& log, DataStore& store, Scheduler& scheduler)
+        : fakes(log), shortcutWindow(store, hotKeys, std::make_unique<LoggingShortcutWindow>(log)),
+          infoText(std::make_unique<LoggingInfoTextWindow>(log)), about(scheduler), log_(log) {}
+
+    AppMenuModel::Parts parts(DataStore& store, Scheduler& scheduler, Relauncher& relauncher,
+                              LaunchAtLoginController& launchAtLogin) {
+        return {store,    fakes, fakes, fakes,     fakes,      fakes,         shortcutWindow,
+                infoText, about, fakes, scheduler, relauncher, launchAtLogin, [this] {
+                    log_.push_back("terminate"); }};
+    }
+
+    FakeMenuOwners fakes;
+    IdleShortcutHotKeys hotKeys;
+    ShortcutWindowController shortcutWindow;
+    InfoTextWindowController infoText;
+    AboutPanel about;
 
   private:
     CallLog& log_;

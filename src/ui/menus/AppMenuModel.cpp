@@ -1,14 +1,23 @@
 #include "ui/menus/AppMenuModel.hpp"
 
+#include "ui/menus/AllPads.hpp"
 #include "ui/menus/KeyCodeTransformer.hpp"
 #include "ui/menus/KeyTransformer.hpp"
+#include "ui/menus/LoginItemWarning.hpp"
+#include "ui/menus/TrackersAndStatusItem.hpp"
+#include "ui/menus/UpdateOffer.hpp"
+#include "ui/menus/WebsiteDataClearing.hpp"
 
+#include "pads/WorkspaceSlides.hpp"
 #include "platform/LaunchAtLoginController.hpp"
 #include "platform/Localization.hpp"
 #include "platform/Log.hpp"
 #include "platform/Relauncher.hpp"
 #include "state/DataStore.hpp"
 #include "state/PadInfo.hpp"
+#include "ui/AboutPanel.hpp"
+#include "ui/panels/InfoTextWindowController.hpp"
+#include "ui/panels/ShortcutWindowController.hpp"
 
 namespace tav {
 
@@ -25,9 +34,7 @@ MenuEntry check(const char* key, bool checked, std::function<void()> action) {
 
 } // namespace
 
-AppMenuModel::AppMenuModel(DataStore& store, MenuActions& actions, Scheduler& scheduler, Relauncher& relauncher,
-                           LaunchAtLoginController& launchAtLogin)
-    : store_(store), actions_(actions), scheduler_(scheduler), relauncher_(relauncher), launchAtLogin_(launchAtLogin) {}
+AppMenuModel::AppMenuModel(Parts parts) : parts_(std::move(parts)), store_(parts_.store) {}
 
 void AppMenuModel::setKeyEquivalent(MenuEntry& entry, const std::vector<std::int64_t>& combo) {
     if (combo.size() != 2) return;
@@ -45,7 +52,7 @@ std::vector<MenuEntry> AppMenuModel::mainMenu(bool includeToggle, bool withTrigg
         setKeyEquivalent(toggle, prefs.shortcutCombo);
         rows.push_back(std::move(toggle));
         rows.push_back(MenuEntry{.title = "+ " + localized("Add New Space"),
-                                 .action = [self] { self->actions_.showWorkspace(kIndexPageID); }});
+                                 .action = [self] { self->parts_.slides.showWorkspace(kIndexPageID); }});
     }
     rows.push_back(MenuEntry::separator());
     rows.push_back(MenuEntry{.kind = MenuEntry::Kind::submenu,
@@ -65,7 +72,7 @@ std::vector<MenuEntry> AppMenuModel::preferencesMenu(bool withTriggerView) {
         rows.push_back(MenuEntry{.kind = MenuEntry::Kind::view, .view = kTriggerPlacementView});
         rows.push_back(MenuEntry::separator());
     }
-    MenuEntry shortcut = item("Keyboard Shortcut", [self] { self->actions_.showShortcutWindow(""); });
+    MenuEntry shortcut = item("Keyboard Shortcut", [self] { self->parts_.shortcutWindow.show(""); });
     setKeyEquivalent(shortcut, prefs.shortcutCombo);
     rows.push_back(std::move(shortcut));
     rows.push_back(MenuEntry::separator());
@@ -88,14 +95,14 @@ std::vector<MenuEntry> AppMenuModel::preferencesMenu(bool withTriggerView) {
     rows.push_back(item("Clear Cookies", [self] { self->clearCookies(); }));
     rows.push_back(item("Reset Tavloren", [self] { self->reset(); }));
     rows.push_back(MenuEntry::separator());
-    if (actions_.hasUpdate()) {
+    if (parts_.updates.hasUpdate()) {
         rows.push_back(item("Install Update Now", [self] { self->installUpdate(); }));
     } else {
         rows.push_back(MenuEntry{.title = localized("No Update"), .enabled = false});
     }
-    rows.push_back(item("Keyboard Shortcuts", [self] { self->actions_.showShortcutsText(); }));
-    rows.push_back(item("Release Notes", [self] { self->actions_.showReleaseNotes(); }));
-    rows.push_back(item("About", [self] { self->actions_.showAboutPanel(); }));
+    rows.push_back(item("Keyboard Shortcuts", [self] { self->parts_.infoText.show(kShortcutsText, 350, 250); }));
+    rows.push_back(item("Release Notes", [self] { self->parts_.updates.showReleaseNotes(); }));
+    rows.push_back(item("About", [self] { self->parts_.about.show(); }));
     return rows;
 }
 
@@ -103,56 +110,60 @@ PadTriggerPlace AppMenuModel::shownTriggerPlace() const { return store_.globalPr
 
 bool AppMenuModel::chooseTriggerPlace(PadTriggerPlace place) {
     if (store_.globalPrefs().padTriggerPlace == place) return false;
-    actions_.setPadTriggerPlace(place);
+    // The store announces it; the pads, the status image, the sidebar and the trackers follow at once.
+    store_.setPadTriggerPlace(place);
     return true;
 }
 
 void AppMenuModel::toggleSlide() {
     // Decided by the state at the time of the click, not by the title shown.
     if (store_.globalPrefs().mainState == PadState::Minimized)
-        actions_.slideInCurrentWorkspace();
+        parts_.slides.slideInCurrentWorkspace();
     else
-        actions_.slideOut();
+        parts_.slides.slideOut();
 }
 
 void AppMenuModel::relaunchSoon() {
     relaunch_.cancel();
-    relaunch_ = scheduler_.schedule(kRelaunchDelaySeconds, [this] { relaunchNow(); });
+    relaunch_ = parts_.scheduler.schedule(kRelaunchDelaySeconds, [this] { relaunchNow(); });
 }
 
 void AppMenuModel::relaunchNow() {
-    if (relauncher_.relaunch()) actions_.terminate();
+    if (parts_.relauncher.relaunch()) parts_.quit();
 }
 
-void AppMenuModel::quit() { actions_.terminate(); }
+void AppMenuModel::quit() { parts_.quit(); }
 
 void AppMenuModel::toggleDisableMouseSlide() {
     store_.setDisableMouseSlide(!store_.globalPrefs().disableMouseSlideOrDefault());
-    actions_.rebuildAndShowTrackers();
+    parts_.shell.rebuildTrackers();
+    parts_.shell.showTrackers();
 }
 
 void AppMenuModel::toggleAutoSlideOut() { store_.setAutoSlideOut(!store_.globalPrefs().autoSlideOut); }
 
 void AppMenuModel::toggleHideStatusIcon() {
     store_.setHideStatusIcon(!store_.globalPrefs().hideStatusIcon);
+    // The shell makes or drops the item after the preference stored here.
     if (store_.globalPrefs().hideStatusIcon) {
         // Never while the menu's own action runs: the menu may still belong to the item.
-        scheduler_.post([this] { actions_.removeStatusItem(); });
+        parts_.scheduler.post([this] { parts_.shell.updateStatusItem(); });
     } else {
-        actions_.ensureStatusItem();
+        parts_.shell.updateStatusItem();
     }
 }
 
 void AppMenuModel::toggleLaunchAtLogin() {
-    const auto failure = launchAtLogin_.setLaunchAtLogin(!store_.globalPrefs().launchAtLogin);
+    LaunchAtLoginController& launchAtLogin = parts_.launchAtLogin;
+    const auto failure = launchAtLogin.setLaunchAtLogin(!store_.globalPrefs().launchAtLogin);
     // The check mark shows what the login entry does now, which is not what was asked when it failed.
-    store_.setLaunchAtLogin(launchAtLogin_.launchAtLogin());
-    if (failure) actions_.loginItemNotChanged(launchAtLogin_.filePath(), *failure);
+    store_.setLaunchAtLogin(launchAtLogin.launchAtLogin());
+    if (failure) parts_.loginItemWarning.loginItemNotChanged(launchAtLogin.filePath(), *failure);
 }
 
 void AppMenuModel::toggleAutoMute() {
     store_.setAutoMute(!store_.globalPrefs().autoMute);
-    actions_.updateMuteOfAllPads();
+    parts_.pads.updateMuteOfAllPads();
 }
 
 void AppMenuModel::toggleFasterSlide() { store_.setFasterSlide(!store_.globalPrefs().fasterSlideOrDefault()); }
@@ -164,24 +175,24 @@ void AppMenuModel::toggleMultiScreenFollowMouse() {
                                       : MultiScreenBehavior::followMouse);
 }
 
-void AppMenuModel::clearCache() { actions_.cleanWebCache(); }
+void AppMenuModel::clearCache() { parts_.websiteData.cleanWebCache(); }
 
 void AppMenuModel::clearCookies() {
-    actions_.clearAllCookies();
-    actions_.reloadAllPads();
+    parts_.websiteData.clearAllCookies();
+    parts_.pads.reloadAllPads();
 }
 
 void AppMenuModel::reset() {
-    actions_.clearAllCookies();
-    actions_.removeAllWebsiteDataStores();
-    actions_.cleanWebCache();
+    parts_.websiteData.clearAllCookies();
+    parts_.websiteData.removeAllWebsiteDataStores();
+    parts_.websiteData.cleanWebCache();
     store_.resetStoredDocuments();
     log::info("Reset: stored documents removed, relaunching");
     relaunchSoon();
 }
 
 void AppMenuModel::installUpdate() {
-    if (actions_.hasUpdate()) actions_.installUpdate();
+    if (parts_.updates.hasUpdate()) parts_.updates.installUpdate();
 }
 
 } // namespace tav

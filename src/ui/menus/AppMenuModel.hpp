@@ -1,29 +1,58 @@
 #pragma once
 // The application menu and its preferences submenu as rows: order, titles, check marks and enabled states
-// read from the store at every build, and every item's action. No widget is made here.
-#include "ui/menus/MenuActions.hpp"
+// read from the store at every build, and every item's action, which reaches the owner of its concern. No
+// widget is made here.
 #include "ui/menus/MenuEntry.hpp"
 
 #include "platform/Scheduler.hpp"
 #include "state/PadTriggerPlace.hpp"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace tav {
 
+class AboutPanel;
+class AllPads;
 class DataStore;
+class InfoTextWindowController;
 class LaunchAtLoginController;
+class LoginItemWarning;
 class Relauncher;
+class ShortcutWindowController;
+class TrackersAndStatusItem;
+class UpdateOffer;
+class WebsiteDataClearing;
+class WorkspaceSlides;
 
 class AppMenuModel {
   public:
-    AppMenuModel(DataStore& store, MenuActions& actions, Scheduler& scheduler, Relauncher& relauncher,
-                 LaunchAtLoginController& launchAtLogin);
+    struct Parts {
+        DataStore& store;
+        WorkspaceSlides& slides;
+        TrackersAndStatusItem& shell;
+        AllPads& pads;
+        WebsiteDataClearing& websiteData;
+        UpdateOffer& updates;
+        ShortcutWindowController& shortcutWindow;
+        InfoTextWindowController& infoText;
+        AboutPanel& about;
+        LoginItemWarning& loginItemWarning;
+        Scheduler& scheduler;
+        Relauncher& relauncher;
+        LaunchAtLoginController& launchAtLogin;
+        // The program's ordinary quit (pads saved, observers removed); called as given, never skipped.
+        std::function<void()> quit;
+    };
+    explicit AppMenuModel(Parts parts);
+    const Parts& parts() const { return parts_; }
 
     static constexpr const char* kTriggerPlacementView = "TriggerPlacementMenuView";
     static constexpr double kRelaunchDelaySeconds = 0.5;
+    // The keyboard-shortcut overview the info text window shows.
+    static constexpr const char* kShortcutsText = "Shortcuts";
 
     // The toggle and the add-space row come only with the status item's menu.
     std::vector<MenuEntry> mainMenu(bool includeToggle, bool withTriggerView);
@@ -55,11 +84,8 @@ class AppMenuModel {
     static void setKeyEquivalent(MenuEntry& entry, const std::vector<std::int64_t>& combo);
     void relaunchNow();
 
+    Parts parts_;
     DataStore& store_;
-    MenuActions& actions_;
-    Scheduler& scheduler_;
-    Relauncher& relauncher_;
-    LaunchAtLoginController& launchAtLogin_;
     TimerHandle relaunch_;
 };
 

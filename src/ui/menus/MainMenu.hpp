@@ -1,7 +1,8 @@
 #pragma once
 // The menus: the application menu and its preferences submenu, the index page's engine and favourite menus,
 // and their parts. Rows are decided as MenuEntry values by models that need no display (AppMenuModel),
-// GtkMenuBuilder turns them into GTK items, and MenuActions is what the menus ask of the program.
+// GtkMenuBuilder turns them into GTK items, and each row's action reaches the owner of its concern through a
+// small interface that owner implements (UpdateOffer, WebsiteDataClearing, AllPads ...).
 //
 // The application menu, built afresh for every showing from the menu model, and its preferences submenu.
 #include "ui/menus/AppMenuModel.hpp"

@@ -77,6 +77,23 @@ TEST(ProgramGraph, EverySeamIsHeldByTheProgramsOwnPart) {
     EXPECT_EQ(&index.menus, &program.menus);
     EXPECT_TRUE(index.quit) << "the index page's quit would do nothing";
 
+    // Each row of the application menu reaches the owner of its concern.
+    const AppMenuModel::Parts& menu = program.menus.model().parts();
+    EXPECT_EQ(&menu.store, &program.store);
+    EXPECT_EQ(&menu.slides, static_cast<WorkspaceSlides*>(&program.controller.slides));
+    EXPECT_EQ(&menu.shell, static_cast<TrackersAndStatusItem*>(&program.shell));
+    EXPECT_EQ(&menu.pads, static_cast<AllPads*>(&program.livePads));
+    EXPECT_EQ(&menu.websiteData, static_cast<WebsiteDataClearing*>(&program.traces));
+    EXPECT_EQ(&menu.updates, static_cast<UpdateOffer*>(&program.updates));
+    EXPECT_EQ(&menu.shortcutWindow, &program.shortcutWindow);
+    EXPECT_EQ(&menu.infoText, &program.infoText);
+    EXPECT_EQ(&menu.about, &program.about);
+    EXPECT_EQ(&menu.loginItemWarning, static_cast<LoginItemWarning*>(&program.saveWarning));
+    EXPECT_EQ(&menu.scheduler, &program.scheduler);
+    EXPECT_EQ(&menu.relauncher, &program.relauncher);
+    EXPECT_EQ(&menu.launchAtLogin, &program.launchAtLogin);
+    EXPECT_TRUE(menu.quit) << "the menu's quit would do nothing";
+
     const AppUpdateController::Parts& updates = program.updates.parts();
     EXPECT_EQ(&updates.scheduler, &program.scheduler);
     EXPECT_TRUE(heldBy(updates.alerts, program.alerts));

@@ -1,6 +1,6 @@
 // The menus as people meet them: real GTK menus on Xvfb, driven by XTest. The pop-up opens at the pointer and
 // runs its closed steps before the chosen action; the opacity slider and the trigger-placement buttons take
-// the pointer inside an open menu; the rows act on a real store.
+// the pointer inside an open menu; the rows act on a real store, and About shows the real about panel.
 #include "unit/state/FakeRecipes.hpp"
 
 #include "controls/MenuPopup.hpp"
@@ -22,10 +22,13 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <gtkmm/aboutdialog.h>
 #include <gtkmm/accellabel.h>
 #include <gtkmm/checkmenuitem.h>
 #include <gtkmm/main.h>
 #include <gtkmm/menuitem.h>
+
+#include <algorithm>
 
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
@@ -67,7 +70,10 @@ class MenusGui : public testing::Test {
   protected:
     void SetUp() override {
         store.load();
-        actions.onTriggerPlace = [this](PadTriggerPlace place) { store.setPadTriggerPlace(place); };
+        // The chosen place is stored and announced before the menu closes.
+        store.signalGlobalPrefChanged().connect([this](DataStore::GlobalPref pref) {
+            if (pref == DataStore::GlobalPref::padTriggerPlace) log.push_back("padTriggerPlace announced");
+        });
         input.moveTo(300, 200);
         runFor(0.1);
         log.clear();
@@ -100,11 +106,11 @@ class MenusGui : public testing::Test {
     FakeScheduler scheduler;
     CountingFetcher fetcher;
     DataStore store{defaults, recipes, scheduler, fetcher};
-    FakeMenuActions actions{log};
+    MenuOwners owners{log, store, scheduler};
     FakeSpawner spawner{log};
     Relauncher relauncher{spawner};
     LaunchAtLoginController launchAtLogin;
-    AppMenuModel model{store, actions, scheduler, relauncher, launchAtLogin};
+    AppMenuModel model{owners.parts(store, scheduler, relauncher, launchAtLogin)};
     XTestDriver input;
 };
 
@@ -270,7 +276,7 @@ TEST_F(MenusGui, TriggerViewSwitchesThePlaceSavesItAndClosesTheWholeMenu) {
     int writes = defaults.writeCount(defaults_keys::kGlobalPrefs);
     clickAt(input, view->cornerModeButton);
     ASSERT_TRUE(runUntil([&] { return weak.expired(); }, 5));
-    EXPECT_THAT(log, ElementsAre("setPadTriggerPlace Corner", "closed"));
+    EXPECT_THAT(log, ElementsAre("padTriggerPlace announced", "closed"));
     EXPECT_EQ(store.globalPrefs().padTriggerPlace, PadTriggerPlace::Corner);
     EXPECT_GT(defaults.writeCount(defaults_keys::kGlobalPrefs), writes);
 }
@@ -327,6 +333,19 @@ TEST_P(MenusLookGui, TheMenuAndTheTriggerChooserWearTheDesktopsLook) {
 
 INSTANTIATE_TEST_SUITE_P(Looks, MenusLookGui, testing::Values(false, true),
                          [](const testing::TestParamInfo<bool>& info) { return info.param ? "Dark" : "Light"; });
+
+TEST_F(MenusGui, TheAboutRowShowsTheAboutPanel) {
+    const auto rows = model.preferencesMenu(false);
+    const auto about =
+        std::find_if(rows.begin(), rows.end(), [](const MenuEntry& row) { return row.title == "About"; });
+    ASSERT_NE(about, rows.end());
+    ASSERT_TRUE(about->action);
+    about->action();
+    ASSERT_TRUE(runUntil([&] { return owners.about.dialog() && owners.about.dialog()->get_mapped(); }, 5));
+    EXPECT_EQ(owners.about.dialog()->get_program_name(), "Tavloren");
+    EXPECT_THAT(log, IsEmpty());
+    owners.about.dialog()->hide();
+}
 
 TEST_F(MenusGui, StartAtLoginRowMakesAndRemovesTheAutostartFile) {
     ASSERT_FALSE(launchAtLogin.filePath().empty());

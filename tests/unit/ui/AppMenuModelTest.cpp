@@ -1,4 +1,4 @@
-// The application menus as rows built from a real store on in-memory defaults, with the controller, the
+// The application menus as rows built from a real store on in-memory defaults, with what the rows reach, the
 // spawner and the timers faked: order, titles, check marks, shortcut labels and what each row does.
 #include "support/MenuFakes.hpp"
 #include "unit/state/FakeRecipes.hpp"
@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <glib.h>
+#include <sigc++/connection.h>
 
 using namespace tav;
 using testing::Contains;
@@ -58,12 +59,12 @@ struct MenuFixture : testing::Test {
     test::FakeScheduler scheduler;
     test::CountingFetcher fetcher;
     DataStore store{defaults, recipes, scheduler, fetcher};
-    test::FakeMenuActions actions{log};
+    test::MenuOwners owners{log, store, scheduler};
     test::FakeSpawner spawner{log};
     Relauncher relauncher{spawner};
     test::TempDir autostart;
     LaunchAtLoginController launchAtLogin{autostart.path(), "/opt/tavloren/tavloren"};
-    AppMenuModel model{store, actions, scheduler, relauncher, launchAtLogin};
+    AppMenuModel model{owners.parts(store, scheduler, relauncher, launchAtLogin)};
 
     void SetUp() override {
         store.load();
@@ -135,7 +136,7 @@ TEST_F(MenuFixture, UpdateRowIsDisabledWithoutAKnownUpdate) {
     EXPECT_FALSE(none->action);
     EXPECT_EQ(find(rows, "Install Update Now"), nullptr);
 
-    actions.updateKnown = true;
+    owners.fakes.updateKnown = true;
     rows = model.preferencesMenu(false);
     EXPECT_EQ(find(rows, "No Update"), nullptr);
     ASSERT_NE(find(rows, "Install Update Now"), nullptr);
@@ -238,7 +239,7 @@ struct ActionCase {
 
 class Actions : public MenuFixture, public testing::WithParamInterface<ActionCase> {};
 
-TEST_P(Actions, ReachTheControllerAndTheStore) {
+TEST_P(Actions, ReachTheirOwnersAndTheStore) {
     if (GetParam().before) GetParam().before(store);
     log.clear();
     int writesBefore = defaults.inner.writeCount(defaults_keys::kGlobalPrefs);
@@ -261,12 +262,12 @@ INSTANTIATE_TEST_SUITE_P(
                    nullptr},
         ActionCase{"SlideOutWhenSlidIn", nullptr, "Slide out", {"slideOut"}, nullptr},
         ActionCase{"AddSpace", nullptr, "+ Add New Space", {"showWorkspace _____indexPage"}, nullptr},
-        ActionCase{"GlobalShortcut", nullptr, "Keyboard Shortcut", {"showShortcutWindow ''"}, nullptr},
+        ActionCase{"GlobalShortcut", nullptr, "Keyboard Shortcut", {"shortcutWindow.present"}, nullptr},
         ActionCase{"Quit", nullptr, "Quit Tavloren", {"terminate"}, nullptr},
         ActionCase{"DisableMouseSlideSavedAtOnce",
                    nullptr,
                    "Disable Mouse Slide Triggering",
-                   {"rebuildAndShowTrackers"},
+                   {"rebuildTrackers", "showTrackers"},
                    [](const DataStore& s) { return s.globalPrefs().disableMouseSlide == true; }},
         ActionCase{"AutoSlideOut",
                    nullptr,
@@ -276,7 +277,7 @@ INSTANTIATE_TEST_SUITE_P(
         ActionCase{"ShowStatusIcon",
                    [](DataStore& s) { s.setHideStatusIcon(true); },
                    "Hide Status Bar Icon",
-                   {"ensureStatusItem"},
+                   {"updateStatusItem"},
                    [](const DataStore& s) { return !s.globalPrefs().hideStatusIcon; }},
         ActionCase{"AutoMute",
                    nullptr,
@@ -303,9 +304,9 @@ INSTANTIATE_TEST_SUITE_P(
             [](const DataStore& s) { return s.globalPrefs().multiScreenBehavior == MultiScreenBehavior::followMouse; }},
         ActionCase{"ClearCache", nullptr, "Clear Cache", {"cleanWebCache"}, nullptr},
         ActionCase{"ClearCookiesThenReload", nullptr, "Clear Cookies", {"clearAllCookies", "reloadAllPads"}, nullptr},
-        ActionCase{"ShortcutsText", nullptr, "Keyboard Shortcuts", {"showShortcutsText"}, nullptr},
-        ActionCase{"ReleaseNotes", nullptr, "Release Notes", {"showReleaseNotes"}, nullptr},
-        ActionCase{"About", nullptr, "About", {"showAboutPanel"}, nullptr}),
+        ActionCase{"ShortcutsText", nullptr, "Keyboard Shortcuts", {"infoText Shortcuts"}, nullptr},
+        // "About" shows a real dialog: the menu's GUI cases check it.
+        ActionCase{"ReleaseNotes", nullptr, "Release Notes", {"showReleaseNotes"}, nullptr}),
     [](const testing::TestParamInfo<ActionCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MenuFixture, HidingTheStatusIconRemovesItOnTheNextTurnOnly) {
@@ -313,7 +314,7 @@ TEST_F(MenuFixture, HidingTheStatusIconRemovesItOnTheNextTurnOnly) {
     EXPECT_TRUE(store.globalPrefs().hideStatusIcon);
     EXPECT_THAT(log, IsEmpty());
     scheduler.advance(0);
-    EXPECT_THAT(log, ElementsAre("removeStatusItem"));
+    EXPECT_THAT(log, ElementsAre("updateStatusItem"));
 }
 
 TEST_F(MenuFixture, StartAtLoginWritesAndRemovesTheAutostartEntry) {
@@ -394,15 +395,25 @@ struct PlaceCase {
 
 class TriggerPlaces : public MenuFixture, public testing::WithParamInterface<PlaceCase> {};
 
-TEST_P(TriggerPlaces, OnlyANewPlaceReachesTheController) {
+// The store's announcement is what moves the pads, the status image, the sidebar and the trackers.
+TEST_P(TriggerPlaces, OnlyANewPlaceIsStoredAndAnnounced) {
     store.setPadTriggerPlace(GetParam().stored);
     log.clear();
+    std::vector<DataStore::GlobalPref> announced;
+    sigc::connection heard =
+        store.signalGlobalPrefChanged().connect([&](DataStore::GlobalPref pref) { announced.push_back(pref); });
+    const int writes = defaults.inner.writeCount(defaults_keys::kGlobalPrefs);
     EXPECT_EQ(model.chooseTriggerPlace(GetParam().chosen), GetParam().changes);
-    if (GetParam().changes)
-        EXPECT_THAT(log, ElementsAre(GetParam().chosen == PadTriggerPlace::Edge ? "setPadTriggerPlace Edge"
-                                                                                : "setPadTriggerPlace Corner"));
-    else
-        EXPECT_THAT(log, IsEmpty());
+    heard.disconnect();
+    EXPECT_EQ(store.globalPrefs().padTriggerPlace, GetParam().chosen);
+    if (GetParam().changes) {
+        EXPECT_THAT(announced, ElementsAre(DataStore::GlobalPref::padTriggerPlace));
+        EXPECT_GT(defaults.inner.writeCount(defaults_keys::kGlobalPrefs), writes);
+    } else {
+        EXPECT_THAT(announced, IsEmpty());
+        EXPECT_EQ(defaults.inner.writeCount(defaults_keys::kGlobalPrefs), writes);
+    }
+    EXPECT_THAT(log, IsEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
