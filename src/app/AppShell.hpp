@@ -1,17 +1,16 @@
 #pragma once
 // What the coordinators ask of the parts around the pads: the sidebar's showing, the edge trackers, the
-// status item's presence and what the desktop's appearance and screens change there. What is drawn from the
-// stores' contents follows their announcements instead (ShellViews).
+// status item's presence and what the desktop's appearance and screens change there; a main pad asks the
+// same for its sidebar and trackers (PadShell). What is drawn from the stores' contents follows their
+// announcements instead (ShellViews).
+#include "pads/PadShell.hpp"
+
 namespace tav {
 
-class AppShell {
+class AppShell : public PadShell {
   public:
-    virtual ~AppShell() = default;
-
-    virtual void setSidebarShown(bool shown) = 0;
-    // Edge trackers.
+    // Edge trackers, besides showing them.
     virtual void rebuildTrackers() = 0;
-    virtual void showTrackers() = 0;
     virtual void raiseTrackers() = 0;
     // Makes or drops the status item after the stored preference; a new item shows the present image.
     virtual void updateStatusItem() = 0;

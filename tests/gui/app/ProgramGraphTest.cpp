@@ -30,6 +30,7 @@ TEST(ProgramGraph, EverySeamIsHeldByTheProgramsOwnPart) {
     EXPECT_TRUE(heldBy(app.traces, program.traces));
     EXPECT_TRUE(heldBy(app.notesList, program.notificationsWindow));
     EXPECT_TRUE(heldBy(app.screens, program.mainScreens));
+    EXPECT_TRUE(heldBy(app.padScreens, program.screenSource));
     EXPECT_TRUE(heldBy(app.steps, program.steps));
     EXPECT_TRUE(heldBy(app.hotKeys, program.hotKeys));
     EXPECT_EQ(&program.shell.notificationsWindow(), &program.notificationsWindow);
@@ -39,9 +40,15 @@ TEST(ProgramGraph, EverySeamIsHeldByTheProgramsOwnPart) {
 
     const PadServices& pads = program.padFactory.services();
     EXPECT_TRUE(heldBy(pads.store, program.padStore));
-    EXPECT_TRUE(heldBy(pads.host, program.padHost));
     EXPECT_TRUE(heldBy(pads.screens, program.screenSource));
     EXPECT_TRUE(heldBy(pads.contents, program.contents));
+    EXPECT_TRUE(heldBy(pads.workspaces, program.controller.workspaces));
+    EXPECT_TRUE(heldBy(pads.slides, program.controller.slides));
+    EXPECT_TRUE(heldBy(pads.keys, program.controller.hotKeys));
+    EXPECT_TRUE(heldBy(pads.shell, program.shell));
+    EXPECT_TRUE(heldBy(pads.menus, program.padMenus));
+    EXPECT_TRUE(heldBy(pads.app, program.activation));
+    EXPECT_TRUE(heldBy(pads.opener, program.opener));
     ASSERT_NE(program.contents.others(), nullptr);
     EXPECT_TRUE(heldBy(*program.contents.others(), program.offloadedViews));
 
