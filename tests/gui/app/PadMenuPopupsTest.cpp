@@ -10,13 +10,16 @@
 #include "state/NotificationStore.hpp"
 #include "support/FakeScheduler.hpp"
 #include "support/MainLoop.hpp"
+#include "support/XTestDriver.hpp"
 #include "ui/sidebar/SidebarController.hpp"
 #include "unit/state/FakeRecipes.hpp"
 
 #include <gtest/gtest.h>
 #include <gtkmm/menu.h>
 #include <gtkmm/menuitem.h>
+#include <gtkmm/window.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -90,10 +93,38 @@ class PadMenuPopupsTest : public testing::Test {
         return binding;
     }
 
+    // As a sub pad does: the menu pops up from the press of the right button in the pad's window.
     void popUp(PadMenuBinding binding) {
-        popups.popUpPadMenu(std::move(binding));
+        pending = std::move(binding);
+        if (!window) {
+            window = std::make_unique<Gtk::Window>();
+            window->set_default_size(200, 200);
+            window->move(100, 100);
+            window->add_events(Gdk::BUTTON_PRESS_MASK);
+            window->signal_button_press_event().connect([this](GdkEventButton* event) {
+                // GDK follows a quick second press with a double-press event of its own.
+                if (event->type == GDK_BUTTON_PRESS) popups.popUpPadMenu(std::move(pending));
+                return true;
+            });
+            window->show_all();
+            ASSERT_TRUE(runUntil([&] { return window->get_mapped(); }));
+            runFor(0.2);
+        }
+        input.moveTo(200, 200);
+        input.press(3);
         ASSERT_TRUE(runUntil([&] { return menu.get_visible(); })) << "the menu needs the pointer";
     }
+
+    // The button goes up once the menu has closed, where no item takes it.
+    void releaseButton() {
+        ASSERT_TRUE(runUntil([&] { return !menu.get_visible(); }));
+        input.release(3);
+        runFor(0.1);
+    }
+
+    PadMenuBinding pending;
+    std::unique_ptr<Gtk::Window> window;
+    XTestDriver input;
 };
 
 TEST_F(PadMenuPopupsTest, TheChosenItemActsForThePadThatPoppedItThoughGtkClosedTheMenuFirst) {
@@ -102,21 +133,22 @@ TEST_F(PadMenuPopupsTest, TheChosenItemActsForThePadThatPoppedItThoughGtkClosedT
     EXPECT_TRUE(item(3).get_sensitive());
     // As a click does: the menu goes first, then the item runs.
     menu.activate_item(item(3), true);
-    EXPECT_FALSE(menu.get_visible());
+    releaseButton();
     EXPECT_EQ(log, (std::vector<std::string>{"pause -1.000000", "pause 0.500000", "a reload"}));
 }
 
 TEST_F(PadMenuPopupsTest, OnceClosedTheItemsActForNoPadAndTheNextPopUpBindsItsOwn) {
     popUp(bindingFor("a"));
-    menu.popdown();
-    runFor(0.1);
+    menu.cancel(); // as Escape or a click beside it does
+    releaseButton();
     log.clear();
     item(6).activate();
     EXPECT_TRUE(log.empty()) << testing::PrintToString(log);
 
     popUp(bindingFor("b"));
     menu.activate_item(item(6), true);
-    EXPECT_EQ(log.back(), "b close");
+    releaseButton();
+    EXPECT_EQ(log.back(), "b close") << testing::PrintToString(log);
 }
 
 TEST_F(PadMenuPopupsTest, TheSideStripMenuMarksTheSidebarsMenuUntilItCloses) {

@@ -14,7 +14,8 @@ using namespace tav;
 namespace {
 
 template <class Expected, class Seam> bool heldBy(const Seam& seam, const Expected& part) {
-    return typeid(seam) == typeid(Expected) && static_cast<const void*>(&seam) == static_cast<const void*>(&part);
+    // Through the part's own base, which need not start where the part does.
+    return typeid(seam) == typeid(Expected) && &seam == static_cast<const Seam*>(&part);
 }
 
 TEST(ProgramGraph, EverySeamIsHeldByTheProgramsOwnPart) {
