@@ -99,7 +99,7 @@ int runOne(int workspaces, int offload, bool privateMode) {
         report("loaded", privateMode, workspaces);
         if (offload > 0) {
             for (int i = workspaces - offload; i < workspaces; ++i)
-                program.padHost.setWorkspaceOffloaded("BENCH_" + std::to_string(i));
+                program.controller.workspaces.setWorkspaceOffloaded("BENCH_" + std::to_string(i));
             spin(3.0);
             report(("after offloading " + std::to_string(offload)).c_str(), privateMode, workspaces);
         }

@@ -4,15 +4,15 @@
 #include "app/AppMenus.hpp"
 #include "app/LivePads.hpp"
 #include "pads/PadController.hpp"
-#include "pads/PadHost.hpp"
+#include "pads/PadWorkspaces.hpp"
 #include "state/DataStore.hpp"
 #include "ui/panels/ShortcutWindowController.hpp"
 #include "ui/panels/UserAgentWindowController.hpp"
 
 namespace tav {
 
-AppConfigMenuHost::AppConfigMenuHost(AppController& controller, DataStore& store, LivePads& pads, PadHost& padHost,
-                                     ShortcutWindowController& shortcutWindow,
+AppConfigMenuHost::AppConfigMenuHost(AppController& controller, DataStore& store, LivePads& pads,
+                                     PadWorkspaces& padHost, ShortcutWindowController& shortcutWindow,
                                      UserAgentWindowController& userAgentWindow)
     : controller_(controller), store_(store), pads_(pads), padHost_(padHost), shortcutWindow_(shortcutWindow),
       userAgentWindow_(userAgentWindow) {}

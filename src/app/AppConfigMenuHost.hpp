@@ -8,13 +8,13 @@ namespace tav {
 class AppController;
 class DataStore;
 class LivePads;
-class PadHost;
+class PadWorkspaces;
 class ShortcutWindowController;
 class UserAgentWindowController;
 
 class AppConfigMenuHost final : public ConfigMenuHost {
   public:
-    AppConfigMenuHost(AppController& controller, DataStore& store, LivePads& pads, PadHost& padHost,
+    AppConfigMenuHost(AppController& controller, DataStore& store, LivePads& pads, PadWorkspaces& padHost,
                       ShortcutWindowController& shortcutWindow, UserAgentWindowController& userAgentWindow);
 
     void showWorkspace(const std::string& workspaceID) override;
@@ -31,7 +31,7 @@ class AppConfigMenuHost final : public ConfigMenuHost {
     AppController& controller_;
     DataStore& store_;
     LivePads& pads_;
-    PadHost& padHost_;
+    PadWorkspaces& padHost_;
     ShortcutWindowController& shortcutWindow_;
     UserAgentWindowController& userAgentWindow_;
 };

@@ -12,7 +12,7 @@ AppController::AppController(AppControllerParts parts)
       settings({parts.store, parts.scheduler, parts.traces, parts.live, parts.monitor}),
       hotKeys({parts.store, parts.hotKeys, parts.shell, parts.screens, slides}),
       slides({parts.store, parts.scheduler, parts.live, parts.notes, parts.shell, parts.notesList, parts.monitor,
-              parts.screens, workspaces}),
+              parts.screens, parts.padScreens, workspaces}),
       workspaces({parts.store, parts.scheduler, parts.padFactory, parts.recipes, parts.shell, parts.traces, parts.live,
                   parts.screens, slides, hotKeys, favourites}),
       intake({parts.store, parts.notes, parts.notesList, parts.live, slides, parts.notifier, parts.notificationImage}),

@@ -37,6 +37,8 @@ struct AppControllerParts {
     NotificationStore& notes;
     ClickOutsideMonitor& monitor;
     MainScreens& screens;
+    // The same screens as the pads measure them.
+    PadScreenSource& padScreens;
     StartupSteps& steps;
     HotKeyService& hotKeys;
     MissionControlSource& missionControl;

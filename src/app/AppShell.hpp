@@ -1,17 +1,18 @@
 #pragma once
 // What the coordinators ask of the parts around the pads: the sidebar's showing, the edge trackers, the
-// status item's presence and what the desktop's appearance and screens change there. What is drawn from the
-// stores' contents follows their announcements instead (ShellViews).
+// status item's presence and what the desktop's appearance and screens change there; a main pad asks the
+// same for its sidebar and trackers (PadShell), the application menu for the trackers and the status item
+// (TrackersAndStatusItem). What is drawn from the stores' contents follows their announcements instead
+// (ShellViews).
+#include "pads/PadShell.hpp"
 #include "ui/menus/TrackersAndStatusItem.hpp"
 
 namespace tav {
 
-// The trackers and the status item are also what the application menu asks of the shell.
-class AppShell : public TrackersAndStatusItem {
+class AppShell : public PadShell, public TrackersAndStatusItem {
   public:
-    ~AppShell() override = default;
-
-    virtual void setSidebarShown(bool shown) = 0;
+    // Asked by both: one answer, so a call through the shell names one function.
+    void showTrackers() override = 0;
     virtual void raiseTrackers() = 0;
     // The light or dark appearance changed: the add icon, the status image and the sidebar are drawn anew.
     virtual void appearanceChanged() = 0;

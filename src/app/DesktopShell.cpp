@@ -1,6 +1,7 @@
 #include "app/DesktopShell.hpp"
 
 #include "app/AppController.hpp"
+#include "app/LivePads.hpp"
 #include "app/status/StatusImage.hpp"
 #include "app/status/StatusItemHelper.hpp"
 #include "app/trackers/MouseScreenTrackerController.hpp"
@@ -18,8 +19,9 @@
 namespace tav {
 
 struct DesktopShell::Impl {
-    Impl(DesktopShell& host, DataStore& store, Scheduler& scheduler, X11EventConnection& connection)
-        : windows(connection, scheduler), trackers(scheduler, host, ScreenSpace::shared(), windows),
+    Impl(DesktopShell& host, WorkspaceSlides& slides, DataStore& store, Scheduler& scheduler,
+         X11EventConnection& connection)
+        : windows(connection, scheduler), trackers(scheduler, host, slides, ScreenSpace::shared(), windows),
           status(scheduler, store, [] { return std::make_unique<DesktopStatusItem>(); }) {}
     X11TrackerWindows windows;
     MouseScreenTrackerController trackers;
@@ -27,13 +29,14 @@ struct DesktopShell::Impl {
 };
 
 DesktopShell::DesktopShell(Parts parts)
-    : impl_(std::make_unique<Impl>(*this, parts.store, parts.scheduler, parts.connection)), store_(parts.store),
-      notes_(parts.notes), sidebar_(parts.sidebar), icons_(parts.icons),
-      notificationsWindow_(parts.notificationsWindow), controller_(parts.controller), screens_(parts.screens) {
+    : impl_(std::make_unique<Impl>(*this, parts.controller.slides, parts.store, parts.scheduler, parts.connection)),
+      store_(parts.store), notes_(parts.notes), sidebar_(parts.sidebar), icons_(parts.icons),
+      notificationsWindow_(parts.notificationsWindow), controller_(parts.controller), live_(parts.live),
+      screens_(parts.screens) {
     impl_->status.setClickOutsideMonitor(&parts.monitor);
     impl_->status.setHooks({
-        .slideInCurrentWorkspace = [this] { slideInCurrentWorkspace(); },
-        .slideOut = [this] { slideOut(); },
+        .slideInCurrentWorkspace = [this] { controller_.slides.slideInCurrentWorkspace(); },
+        .slideOut = [this] { controller_.slides.slideOut(); },
         .popUpMenu = std::move(parts.statusMenu),
     });
 }
@@ -43,6 +46,10 @@ DesktopShell::~DesktopShell() = default;
 void DesktopShell::updateStatusItem() {
     impl_->status.updateStatusItem();
     refreshStatusImage();
+}
+
+void DesktopShell::attachSidebar(const std::string& padID) {
+    if (Pad* window = live_.window(padID)) sidebar_.attach(padID, *window);
 }
 
 void DesktopShell::setSidebarShown(bool shown) { sidebar_.sidebarShown = shown; }
@@ -92,7 +99,5 @@ int DesktopShell::mainPosition() const { return int(store_.globalPrefs().mainPos
 void DesktopShell::setMainPosition(int position) { store_.setMainPosition(PadPosition(position)); }
 std::optional<std::uint32_t> DesktopShell::currMainScreen() const { return controller_.slides.currMainScreen(); }
 std::optional<std::string> DesktopShell::dockOrientation() const { return screens_.dockOrientation(); }
-void DesktopShell::slideInCurrentWorkspace() { controller_.slides.slideInCurrentWorkspace(); }
-void DesktopShell::slideOut() { controller_.slides.slideOut(); }
 
 } // namespace tav

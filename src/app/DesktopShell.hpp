@@ -15,6 +15,7 @@ class AppController;
 class ClickOutsideMonitor;
 class DataStore;
 class IconStore;
+class LivePads;
 class MainScreens;
 class NotificationStore;
 class Scheduler;
@@ -37,6 +38,8 @@ class DesktopShell final : public AppShell, public ShellViews, public MouseScree
         X11EventConnection& connection;
         // Used once the program runs: the slides the trackers and the status item ask for.
         AppController& controller;
+        // Used once pads are made: the window a main pad's sidebar goes into.
+        LivePads& live;
         MainScreens& screens;
         ClickOutsideMonitor& monitor;
         StatusMenu statusMenu;
@@ -46,6 +49,7 @@ class DesktopShell final : public AppShell, public ShellViews, public MouseScree
     const NotificationsWindowController& notificationsWindow() const { return notificationsWindow_; }
 
     // AppShell
+    void attachSidebar(const std::string& padID) override;
     void setSidebarShown(bool shown) override;
     void rebuildTrackers() override;
     void showTrackers() override;
@@ -69,8 +73,6 @@ class DesktopShell final : public AppShell, public ShellViews, public MouseScree
     void setMainPosition(int position) override;
     std::optional<std::uint32_t> currMainScreen() const override;
     std::optional<std::string> dockOrientation() const override;
-    void slideInCurrentWorkspace() override;
-    void slideOut() override;
 
   private:
     struct Impl;
@@ -81,6 +83,7 @@ class DesktopShell final : public AppShell, public ShellViews, public MouseScree
     IconStore& icons_;
     NotificationsWindowController& notificationsWindow_;
     AppController& controller_;
+    LivePads& live_;
     MainScreens& screens_;
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 // The global shortcuts (the pads' own and one per workspace) and the keys a shown pad answers: which
 // workspace a key shows, slides in or out.
-#include "pads/PadKeyCommand.hpp"
+#include "pads/PadKeys.hpp"
 #include "platform/HotKeyService.hpp"
 #include "ui/panels/ShortcutHotKeys.hpp"
 
@@ -17,7 +17,7 @@ class DataStore;
 class MainScreens;
 class Slides;
 
-class HotKeys final : public ShortcutHotKeys {
+class HotKeys final : public ShortcutHotKeys, public PadKeys {
   public:
     // Names a hotkey in the hotkey service, followed by the workspace id ("" for the global shortcut).
     static constexpr const char* hotKeyPrefix = "TavlorenHotKey_";
@@ -41,9 +41,9 @@ class HotKeys final : public ShortcutHotKeys {
     void releaseHotKeyOfClosedWorkspace(const std::string& workspaceID);
     void handleHotKey(const std::string& workspaceID);
     // The pad key commands; true when the key was used.
-    bool handlePadShortcut(const PadKeyEvent& event);
-    // X time of the last global shortcut press (0 before any), for the pad it brings forward.
-    std::uint32_t hotKeyTime() const { return parts_.service.lastEventTime(); }
+    bool handlePadShortcut(const PadKeyEvent& event) override;
+    // The newer of the last global shortcut press and the user's latest input in our own windows.
+    std::uint32_t userEventTime() const override;
     // The combination each id holds, also while they are released for recording.
     const std::map<std::string, HotKeyCombination>& workspaceHotKeys() const { return workspaceHotKeys_; }
     // Whether the combination could be the shortcut of the id: not another of ours, not another program's.

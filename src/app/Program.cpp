@@ -83,7 +83,8 @@ Program::Program(std::function<void()> quit)
       icons(resources::path("images"), IconStore::storeSources(store, recipes), &iconFetcher),
       sidebar({store, notes, icons, workspaceTooltip(recipes, store)}), notificationsWindow(store, notes),
       relauncher(spawner), hotKeys(connection),
-      shell({store, notes, scheduler, sidebar, icons, notificationsWindow, connection, controller, mainScreens, monitor,
+      shell({store, notes, scheduler, sidebar, icons, notificationsWindow, connection, controller, livePads,
+             mainScreens, monitor,
              [this](std::function<void()> closed) { return menus.popUp(true, std::move(closed)); }}),
       traces(icons, sidebar, scheduler), mainScreens(screenSource), padRecipes(recipes, store, *workspaceNumbers),
       padMenu(makePadMenu()),
@@ -94,17 +95,17 @@ Program::Program(std::function<void()> quit)
       timing(store, workspaceTooltip(recipes, store)), externalQuery([this] { return timing.answer(); }),
       steps(recipes, store, *padMenu, updates, usage, externalQuery, observers), missionControl(connection),
       geolocator(locationSource, monitor), engineGeolocation(geolocator, scheduler),
-      controller({store, scheduler, padFactory, padRecipes, shell, notes, monitor, mainScreens, steps, hotKeys,
-                  missionControl, livePads, traces, notificationsWindow, notifier,
+      controller({store, scheduler, padFactory, padRecipes, shell, notes, monitor, mainScreens, screenSource, steps,
+                  hotKeys, missionControl, livePads, traces, notificationsWindow, notifier,
                   [this](const std::string& workspaceID) { return notificationImage(icons, workspaceID); }}),
       pointer(connection), monitor(pointer, scheduler, controller.slides),
       followers({store, notes, shell, shell, livePads, controller.settings}), observers(controller, connection),
-      padHost(controller, shell, sidebar, livePads, screenSource, activation, *padMenu,
-              [this](std::function<void()> closed) {
-                  // The side strip's menu and the settings panel never stand together.
-                  if (configMenu.menuShown()) configMenu.hide(true);
-                  return menus.popUp(false, std::move(closed), MenuPlacement::besideSideStrip());
-              }),
+      padMenus(*padMenu, monitor, sidebar,
+               [this](std::function<void()> closed) {
+                   // The side strip's menu and the settings panel never stand together.
+                   if (configMenu.menuShown()) configMenu.hide(true);
+                   return menus.popUp(false, std::move(closed), MenuPlacement::besideSideStrip());
+               }),
       favouritePanel(store, controller.favourites),
       indexPageRequests({controller, store, livePads, favouritePanel, menus, resources::path("images"), quit}),
       webRecords(store, recipes),
@@ -113,13 +114,17 @@ Program::Program(std::function<void()> quit)
       permissionHost(controller.slides, store, prompt), pagePermissions(webRecords, permissionHost, monitor, scheduler),
       promptHost(controller.slides, store, icons), downloads(promptHost, monitor, savePanel),
       downloadFailures(notifier), engineDownloads(downloads, downloadFailures, PadViewRegistry::shared()),
-      clientIdentities(paths::join(paths::appConfigDir(), "certificates")), offloadedViews(padStore, padHost),
+      clientIdentities(paths::join(paths::appConfigDir(), "certificates")),
+      offloadedViews(padStore, controller.workspaces),
       contents(WebPadEnvironment{webRecords, controller.workspaces, indexPageRequests, opener, engineDownloads,
                                  promptHost, pageDialogs, clientIdentities,
                                  indexPageURLIn(resources::directory()).value_or(""), controller.intake,
                                  pagePermissions, &engineGeolocation},
                &offloadedViews),
-      padStore(store, recipeSource(recipes)), padFactory({padStore, padHost, screenSource, contents}, livePads),
+      padStore(store, recipeSource(recipes)),
+      padFactory({padStore, screenSource, contents, controller.workspaces, controller.slides, controller.hotKeys, shell,
+                  padMenus, activation, opener},
+                 livePads),
       delegate(controller, store, shell),
       menus({store, controller.slides, shell, livePads, traces, updates, shortcutWindow, infoText, about, saveWarning,
              scheduler, relauncher, launchAtLogin, std::move(quit)},
@@ -133,7 +138,7 @@ Program::Program(std::function<void()> quit)
       userAgentWindow(
           std::make_unique<UserAgentWindow>(), [this] { return store.globalPrefs().mainFrame; },
           [this](const std::string& workspaceID, const std::string& agent) { store.setUserAgent(workspaceID, agent); }),
-      configMenuHost(controller, store, livePads, padHost, shortcutWindow, userAgentWindow),
+      configMenuHost(controller, store, livePads, controller.workspaces, shortcutWindow, userAgentWindow),
       configMenu(std::make_unique<ConfigMenuWindow>(
           ConfigMenuView::Parts{store, configMenuHost, icons, workspaceTooltip(recipes, store)})) {
     // Every write of ours runs to its end on this thread, so any temporary file there now was left by a kill.

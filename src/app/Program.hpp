@@ -5,7 +5,6 @@
 #include "app/AppController.hpp"
 #include "app/AppDelegate.hpp"
 #include "app/AppMenus.hpp"
-#include "app/AppPadHost.hpp"
 #include "app/AppPermissionHost.hpp"
 #include "app/AppPromptHost.hpp"
 #include "app/AppSidebarActions.hpp"
@@ -18,6 +17,7 @@
 #include "app/GdkMainScreens.hpp"
 #include "app/IndexPageRequests.hpp"
 #include "app/LivePads.hpp"
+#include "app/PadMenuPopups.hpp"
 #include "app/RecipeStorePadRecipes.hpp"
 #include "app/SettingsSaveWarning.hpp"
 #include "app/StoreFollowers.hpp"
@@ -129,7 +129,7 @@ class Program {
     // The sidebar, the status item, the trackers and the live pads follow the stores from here on.
     StoreFollowers followers;
     DesktopObservers observers;
-    AppPadHost padHost;
+    PadMenuPopups padMenus;
     AddRecipeWindowController favouritePanel;
     IndexPageRequests indexPageRequests;
     StoreWebRecords webRecords;

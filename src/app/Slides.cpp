@@ -21,6 +21,22 @@ void Slides::setCurrMainScreen(std::optional<std::uint32_t> screenNumber) {
     if (!stored || *stored != std::int64_t(*screenNumber)) store_.setCurrScreenNumber(*screenNumber);
 }
 
+std::optional<PadScreen> Slides::currMainPadScreen() const {
+    if (!currMainScreen_) return std::nullopt;
+    for (const auto& screen : parts_.padScreens.screens())
+        if (screen.number == *currMainScreen_) return screen;
+    return std::nullopt;
+}
+
+void Slides::setCurrMainPadScreen(const PadScreen& screen) { setCurrMainScreen(screen.number); }
+
+void Slides::armClickOutsideMonitor() {
+    parts_.monitor.cancelLoseFocusAction();
+    parts_.monitor.start();
+}
+
+bool Slides::anyPadInFullscreen() const { return parts_.live.anyInFullscreen(); }
+
 void Slides::restoreMainScreen() {
     if (currMainScreen_) return;
     const auto& stored = store_.globalPrefs().currScreenNumber;

@@ -1,9 +1,11 @@
 #pragma once
 // Which workspace is shown and when the pads slide in or out: showing a workspace (its main pad slides in,
 // the others hide and their notes and badge clear), the main screen, and the click-outside monitor that
-// slides the pads out when the user works elsewhere.
+// slides the pads out when the user works elsewhere. It answers the pads' questions about their screen.
 #include "app/ClickOutsideMonitor.hpp"
 #include "app/StartupSteps.hpp"
+#include "pads/PadScreen.hpp"
+#include "pads/PadSlides.hpp"
 #include "pads/WorkspaceSlides.hpp"
 #include "platform/Scheduler.hpp"
 
@@ -21,7 +23,7 @@ class NotificationStore;
 class NotificationsList;
 class WorkspaceMaking;
 
-class Slides final : public OutsideClickTarget, public WorkspaceSlides {
+class Slides final : public OutsideClickTarget, public WorkspaceSlides, public PadSlides {
   public:
     static constexpr double showPauseSeconds = 0.5;
     static constexpr double clearNotesDelaySeconds = 0.25;
@@ -35,6 +37,8 @@ class Slides final : public OutsideClickTarget, public WorkspaceSlides {
         NotificationsList& notesList;
         ClickOutsideMonitor& monitor;
         MainScreens& screens;
+        // The screens as the pads measure them.
+        PadScreenSource& padScreens;
         // Makes a queued workspace before it shows and drops the pads of one that has no main pad.
         WorkspaceMaking& workspaces;
     };
@@ -51,6 +55,12 @@ class Slides final : public OutsideClickTarget, public WorkspaceSlides {
     std::optional<std::uint32_t> currMainScreen() const { return currMainScreen_; }
     void setCurrMainScreen(std::optional<std::uint32_t> screenNumber);
     void restoreMainScreen();
+
+    // PadSlides
+    std::optional<PadScreen> currMainPadScreen() const override;
+    void setCurrMainPadScreen(const PadScreen& screen) override;
+    void armClickOutsideMonitor() override;
+    bool anyPadInFullscreen() const override;
 
     void showWorkspace(const std::string& workspaceID) override;
     void slideInCurrentWorkspace() override;

@@ -48,6 +48,9 @@ void StoreFollowers::globalPrefChanged(DataStore::GlobalPref pref) {
     switch (pref) {
     case Pref::padTriggerPlace:
         if (const auto main = parts_.live.shownMainPad()) main->layoutPad(false);
+        [[fallthrough]];
+    case Pref::mainPosition:
+        // The status image and the sidebar show the side; a pad that moved there has laid itself out already.
         parts_.views.refreshStatusImage();
         parts_.views.refreshSidebarIcons();
         // Also while slid out: resting on the new place must slide the pads in.

@@ -1,6 +1,7 @@
 #pragma once
 // What follows each change the stores announce: the sidebar and the status image are drawn anew, the main
-// pad and the edge trackers move with the trigger place, and a workspace's live pads follow its switches.
+// pad and the edge trackers move with the trigger place (the trackers with the pads' side too), and a
+// workspace's live pads follow its switches.
 // The program makes one beside the parts it connects; the connections end with it.
 #include "state/DataStore.hpp"
 

@@ -84,11 +84,11 @@ void PadController::connectSurface() {
         return self ? self->handleKeyAfter(event) : padKeyAfter(event);
     };
     pad_->onShowMainMenu = [weak](bool fromRightClick) {
-        if (auto self = weak.lock()) self->services_.host.showPadMainMenu(fromRightClick);
+        if (auto self = weak.lock()) self->services_.menus.showPadMainMenu(fromRightClick);
     };
     pad_->isMainMenuShown = [weak] {
         auto self = weak.lock();
-        return self && self->services_.host.sidebarMenuShown();
+        return self && self->services_.menus.sidebarMenuShown();
     };
 }
 
@@ -107,7 +107,7 @@ bool PadController::handleKeyBefore(const PadKeyEvent& event) {
     case PadKeyAction::closeSubPad: {
         const std::string id = padID_; // closing may drop this controller
         padCommandOffered_ = true;     // nothing more for this press
-        services_.host.closePad(id, true);
+        services_.workspaces.closePad(id, true);
         return true;
     }
     case PadKeyAction::askHost:
@@ -135,7 +135,7 @@ bool PadController::handleKeyAfter(const PadKeyEvent& event) {
 bool PadController::offerPadCommand(const PadKeyEvent& event) {
     if (padCommandOffered_) return false;
     padCommandOffered_ = true;
-    return services_.host.handlePadShortcut(event);
+    return services_.keys.handlePadShortcut(event);
 }
 
 void PadController::adoptContent(PadController& old) {
@@ -217,9 +217,9 @@ void PadController::show(bool show) {
     }
     if (auto* c = content(); c && !c->padIsResponsive()) reload();
     if (!pad_) return;
-    pad_->makeKey(services_.host.userEventTime());
+    pad_->makeKey(services_.keys.userEventTime());
     pad_->orderFront();
-    if (!services_.host.isAppActive()) services_.host.activateApp();
+    if (!services_.app.isActive()) services_.app.activate();
     pad_->setLevel(kPadLevelFloating);
 }
 
@@ -350,7 +350,9 @@ void PadController::goHome() {
 void PadController::openCurrPageInExternalBrowser() {
     auto* c = content();
     if (!c) return;
-    if (const auto url = c->padURL()) services_.host.openInBrowser(*url);
+    // Only a web page goes to the browser; a document's file address stays with the pad.
+    const auto url = c->padURL();
+    if (url && (url->starts_with("http://") || url->starts_with("https://"))) services_.opener.open(*url, true);
 }
 
 void PadController::moveToActiveSpace() {
@@ -359,7 +361,7 @@ void PadController::moveToActiveSpace() {
     pad_->moveToCurrentDesktop();
     if (services_.store.globalPrefs().mainState != PadState::Normal || !shown) return;
     pad_->orderFront();
-    if (!services_.host.anyPadInFullscreen()) services_.host.activateApp();
+    if (!services_.slides.anyPadInFullscreen()) services_.app.activate();
 }
 
 void PadController::applyAppearance(bool dark) {

@@ -2,11 +2,17 @@
 // The controller of one pad window and the base of the main and sub pad kinds: content choice, showing,
 // reloading and restarting hung content, muting, zoom, minimum width, frame tracking and closing.
 #include "pads/PadContent.hpp"
-#include "pads/PadHost.hpp"
+#include "pads/PadKeys.hpp"
+#include "pads/PadMenus.hpp"
 #include "pads/PadRecords.hpp"
 #include "pads/PadScreen.hpp"
+#include "pads/PadShell.hpp"
+#include "pads/PadSlides.hpp"
 #include "pads/PadSurface.hpp"
 #include "pads/PadView.hpp"
+#include "pads/PadWorkspaces.hpp"
+#include "platform/ActiveApp.hpp"
+#include "platform/ExternalOpener.hpp"
 
 #include <memory>
 #include <optional>
@@ -14,11 +20,20 @@
 
 namespace tav {
 
+// What a pad controller is made with: its records, screens and content, and one owner per concern it asks of
+// the program.
 struct PadServices {
     PadStore& store;
-    PadHost& host;
     PadScreenSource& screens;
     PadContentFactory& contents;
+    PadWorkspaces& workspaces;
+    PadSlides& slides;
+    PadKeys& keys;
+    PadShell& shell;
+    PadMenus& menus;
+    ActiveApp& app;
+    // Where a pad's page goes when the user opens it in the browser.
+    ExternalOpener& opener;
 };
 
 // Offloaded first, then the address: a file address whose extension is exactly "pdf" is a document,

@@ -45,8 +45,8 @@ void PadControllerMain::show(bool show) {
         pad_->setHasShadow(true);
         layoutPad(false);
         fitMinWidth();
-        services_.host.attachSidebar(*this);
-        services_.host.setSidebarShown(true);
+        services_.shell.attachSidebar(padID());
+        services_.shell.setSidebarShown(true);
     } else {
         pad_->setHasShadow(false);
     }
@@ -63,7 +63,7 @@ void PadControllerMain::slide(bool animated) {
     // Whatever the slide stores is written when it ends; the next hold is taken before the last one goes.
     auto hold = services_.store.holdSaves();
     if (animated) slideHold_ = hold;
-    const auto screen = services_.host.currMainScreen();
+    const auto screen = services_.slides.currMainPadScreen();
     const bool hidden = isMinimized();
     const auto prefs = services_.store.globalPrefs();
     const bool cornerTop =
@@ -76,10 +76,10 @@ void PadControllerMain::slide(bool animated) {
     if (hidden) {
         pinForSlideOut();
         if (cornerTop) pad_->setLevel(kPadLevelPopUp);
-        if (!isFullscreen) services_.host.deactivateApp();
+        if (!isFullscreen) services_.app.deactivate();
     } else {
-        services_.host.activateApp();
-        pad_->makeKey(services_.host.userEventTime());
+        services_.app.activate();
+        pad_->makeKey(services_.keys.userEventTime());
         pad_->orderFront();
         pad_->setHasShadow(true);
     }
@@ -129,12 +129,12 @@ void PadControllerMain::finishSlideOut() {
     pad_->setHasShadow(false);
     if (prefs.padTriggerPlace == PadTriggerPlace::Corner && hasBit(prefs.mainPosition, PadPosition::top))
         pad_->setLevel(kPadLevelPopUp);
-    const bool someFullscreen = services_.host.anyPadInFullscreen();
+    const bool someFullscreen = services_.slides.anyPadInFullscreen();
     if (!someFullscreen) pad_->orderOut();
     pad_->resignKey();
-    services_.host.deactivateApp();
-    if (!someFullscreen) services_.host.hideApp();
-    services_.host.raiseTrackers();
+    services_.app.deactivate();
+    if (!someFullscreen) services_.app.hide();
+    services_.shell.showTrackers();
 }
 
 void PadControllerMain::finishSlideIn() {
@@ -150,17 +150,17 @@ void PadControllerMain::slideIn(bool animated) {
         return;
     }
     if (services_.store.globalPrefs().multiScreenBehavior == MultiScreenBehavior::followMouse) {
-        const auto current = services_.host.currMainScreen();
+        const auto current = services_.slides.currMainPadScreen();
         const auto under = services_.screens.screenUnderMouse();
-        if (under && (!current || current->number != under->number)) services_.host.setCurrMainScreen(*under);
+        if (under && (!current || current->number != under->number)) services_.slides.setCurrMainPadScreen(*under);
     }
     auto hold = services_.store.holdSaves();
     services_.store.setMainState(PadState::Normal);
     slide(animated);
-    services_.host.armClickOutsideMonitor();
-    services_.host.attachSidebar(*this);
-    services_.host.setSidebarShown(true);
-    services_.host.showTrackers();
+    services_.slides.armClickOutsideMonitor();
+    services_.shell.attachSidebar(padID());
+    services_.shell.setSidebarShown(true);
+    services_.shell.showTrackers();
     updateMute();
 }
 
@@ -194,7 +194,7 @@ void PadControllerMain::layoutPad(bool animated) {
     else
         pad_->pinEnclosure(padlayout::Side::fill, 0);
 
-    const auto screen = services_.host.currMainScreen();
+    const auto screen = services_.slides.currMainPadScreen();
     Rect frame = edgeFrame(screen, hidden, services_.store.globalPrefs().mainPosition);
     if (hidden) {
         frame = mainpad::collapseHidden(frame, services_.screens.screens(), services_.store.globalPrefs().mainPosition);
@@ -211,9 +211,9 @@ void PadControllerMain::layoutPad(bool animated) {
 
 void PadControllerMain::snapToEdge(bool animated) {
     if (!pad_) return;
-    services_.host.showTrackers();
+    services_.shell.showTrackers();
     const Rect frame =
-        edgeFrame(services_.host.currMainScreen(), isMinimized(), services_.store.globalPrefs().mainPosition);
+        edgeFrame(services_.slides.currMainPadScreen(), isMinimized(), services_.store.globalPrefs().mainPosition);
     if (frame != services_.store.globalPrefs().mainFrame) services_.store.setMainFrame(frame);
     if (animated)
         animateOwnFrame(frame);
@@ -250,19 +250,16 @@ void PadControllerMain::updateMinWidth(double width) {
 }
 
 void PadControllerMain::updatePosition() {
-    const auto screen = services_.host.currMainScreen();
+    const auto screen = services_.slides.currMainPadScreen();
     if (!screen || !pad_) return;
     const int position = mainpad::positionFor(screen->frame, pad_->frame());
     if (position == services_.store.globalPrefs().mainPosition) return;
+    // The sidebar, the status image and the trackers follow the store's announcement.
     services_.store.setMainPosition(position);
-    services_.host.refreshSidebarIcons();
-    services_.host.updateStatusItemImage();
-    services_.host.rebuildTrackers();
-    services_.host.showTrackers();
 }
 
 bool PadControllerMain::isPastScreenEdge() const {
-    const auto screen = services_.host.currMainScreen();
+    const auto screen = services_.slides.currMainPadScreen();
     if (!screen || !pad_) return false;
     return mainpad::isPastScreenEdge(screen->visibleFrame, pad_->frame());
 }
@@ -270,9 +267,9 @@ bool PadControllerMain::isPastScreenEdge() const {
 void PadControllerMain::dragEnded() {
     if (!initialized || isMinimized() || animating || !pad_) return;
     const auto windowScreen = screenOfFrame(services_.screens.screens(), pad_->frame());
-    const auto current = services_.host.currMainScreen();
+    const auto current = services_.slides.currMainPadScreen();
     if (windowScreen && (!current || current->number != windowScreen->number))
-        services_.host.setCurrMainScreen(*windowScreen);
+        services_.slides.setCurrMainPadScreen(*windowScreen);
     updatePosition();
     services_.store.setMainFrame(pad_->frame());
     if (!isPastScreenEdge()) {
@@ -282,8 +279,8 @@ void PadControllerMain::dragEnded() {
     auto hold = services_.store.holdSaves();
     services_.store.setMainState(PadState::Minimized);
     slide(true);
-    services_.host.setSidebarShown(false);
-    services_.host.showTrackers();
+    services_.shell.setSidebarShown(false);
+    services_.shell.showTrackers();
     updateMute();
 }
 
@@ -308,7 +305,7 @@ void PadControllerMain::liveResizeEnded() {
 
 void PadControllerMain::windowMoved() {
     if (!animating || !pad_) return;
-    const auto current = services_.host.currMainScreen();
+    const auto current = services_.slides.currMainPadScreen();
     // Judged by the part that shows, so a pad sliding next to a neighbouring monitor stays visible.
     const Rect visible = current ? rects::intersection(pad_->frame(), current->visibleFrame) : pad_->frame();
     const auto screen = screenOfFrame(services_.screens.screens(), visible);

@@ -119,7 +119,7 @@ void PadControllerSub::applyFrame(bool animated) {
 }
 
 Rect PadControllerSub::targetFrame() {
-    auto screen = services_.host.currMainScreen();
+    auto screen = services_.slides.currMainPadScreen();
     if (!screen) screen = services_.screens.screenUnderMouse();
     const auto info = padInfo();
     if (!screen || !info) return kNoScreenFrame;
@@ -163,7 +163,7 @@ void PadControllerSub::moveToActiveSpace() {
 void PadControllerSub::showContextMenu() {
     const auto info = padInfo();
     if (!info) return;
-    services_.host.armClickOutsideMonitor();
+    services_.slides.armClickOutsideMonitor();
     auto weak = weakSelf<PadControllerSub>();
     PadMenuBinding binding;
     if (auto* c = content()) {
@@ -193,13 +193,13 @@ void PadControllerSub::showContextMenu() {
     binding.close = [weak] {
         if (auto self = weak.lock()) self->closeClicked();
     };
-    services_.host.popUpPadMenu(std::move(binding));
+    services_.menus.popUpPadMenu(std::move(binding));
 }
 
 void PadControllerSub::closeThisPad() {
     // Asked as for a main pad's whole workspace; a sub pad closes alone.
     const std::string id = padID();
-    services_.host.closePad(id, true);
+    services_.workspaces.closePad(id, true);
 }
 
 void PadControllerSub::closeClicked() {
@@ -213,7 +213,7 @@ void PadControllerSub::openExternalClicked() {
 }
 
 void PadControllerSub::turnIntoMainClicked() {
-    if (!closed) services_.host.turnIntoMainPad(padID());
+    if (!closed) services_.workspaces.turnIntoMainPad(padID());
 }
 
 void PadControllerSub::dragStarted() {

@@ -1,17 +1,18 @@
 #include "pads/PadOffloadedView.hpp"
 
 #include "controls/ThemeHelper.hpp"
-#include "pads/PadHost.hpp"
 #include "pads/PadKeyEvents.hpp"
 #include "pads/PadRecords.hpp"
+#include "pads/PadWorkspaces.hpp"
 #include "platform/Resources.hpp"
 
 #include <glibmm/main.h>
 
 namespace tav {
 
-PadOffloadedView::PadOffloadedView(std::string padID, PadStore& store, PadHost& host)
-    : padID_(std::move(padID)), store_(store), host_(host), enableButton_(Rect{0, 0, kButtonSize, kButtonSize}) {
+PadOffloadedView::PadOffloadedView(std::string padID, PadStore& store, PadWorkspaces& workspaces)
+    : padID_(std::move(padID)), store_(store), workspaces_(workspaces),
+      enableButton_(Rect{0, 0, kButtonSize, kButtonSize}) {
     box_.set_visible_window(false);
     box_.set_can_focus(true);
     box_.add_events(Gdk::KEY_PRESS_MASK);
@@ -51,8 +52,9 @@ void PadOffloadedView::restorePad() {
     // A second click before the wake must not offload the workspace again.
     restoreQueued_ = true;
     // Waking sets the pad up again, which drops this view: not from inside its own click or key handler.
-    Glib::signal_idle().connect_once(
-        [&host = host_, workspaceID = info->workspaceID] { host.setWorkspaceOffloaded(workspaceID); });
+    Glib::signal_idle().connect_once([&workspaces = workspaces_, workspaceID = info->workspaceID] {
+        workspaces.setWorkspaceOffloaded(workspaceID);
+    });
 }
 
 bool PadOffloadedView::keyPressed(const GdkEventKey& event) {

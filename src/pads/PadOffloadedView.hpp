@@ -9,7 +9,7 @@
 
 namespace tav {
 
-class PadHost;
+class PadWorkspaces;
 class PadStore;
 
 class PadOffloadedView final : public PagelessContent {
@@ -17,7 +17,7 @@ class PadOffloadedView final : public PagelessContent {
     static constexpr double kButtonSize = 30;
     static constexpr double kButtonAlpha = 0.3;
 
-    PadOffloadedView(std::string padID, PadStore& store, PadHost& host);
+    PadOffloadedView(std::string padID, PadStore& store, PadWorkspaces& workspaces);
 
     const std::string& padID() const { return padID_; }
     FlatButton& enableButton() { return enableButton_; }
@@ -34,7 +34,7 @@ class PadOffloadedView final : public PagelessContent {
 
     std::string padID_;
     PadStore& store_;
-    PadHost& host_;
+    PadWorkspaces& workspaces_;
     Gtk::EventBox box_;
     FlatButton enableButton_;
     bool restoreQueued_ = false;

@@ -4,19 +4,19 @@
 
 namespace tav {
 
-class PadHost;
+class PadWorkspaces;
 class PadStore;
 
 class PadOffloadedViewFactory final : public PadContentFactory {
   public:
-    PadOffloadedViewFactory(PadStore& store, PadHost& host) : store_(store), host_(host) {}
+    PadOffloadedViewFactory(PadStore& store, PadWorkspaces& workspaces) : store_(store), workspaces_(workspaces) {}
     // Null for every kind but the offloaded one.
     std::unique_ptr<PadContent> makeContent(PadContentKind kind, const std::string& padID, const std::string& domainID,
                                             bool hasConfiguration) override;
 
   private:
     PadStore& store_;
-    PadHost& host_;
+    PadWorkspaces& workspaces_;
 };
 
 } // namespace tav

@@ -3,6 +3,8 @@
 // its windows has the focus; hiding it hides its pad and panel windows (those marked below) with the dialogs
 // in front of them, and activating it brings back what hiding took away; deactivating hands the focus to the
 // topmost window of another program.
+#include "platform/ActiveApp.hpp"
+
 #include <cstdint>
 #include <set>
 
@@ -10,7 +12,7 @@ typedef struct _GtkWindow GtkWindow;
 
 namespace tav {
 
-class AppActivation {
+class AppActivation final : public ActiveApp {
   public:
     // A window carrying this object data (any non-null value) goes and comes with the application.
     static constexpr const char* kHiddenWithAppKey = "tav-hidden-with-app";
@@ -20,10 +22,10 @@ class AppActivation {
     // The newest user input our windows saw, or `other` (a global shortcut's press) when that is newer.
     static std::uint32_t latestUserTime(std::uint32_t other);
 
-    bool isActive() const;
-    void activate();
-    void hide();
-    void deactivate();
+    bool isActive() const override;
+    void activate() override;
+    void hide() override;
+    void deactivate() override;
 
   private:
     std::set<GtkWindow*> hidden_;

@@ -2,6 +2,7 @@
 // Fakes for the edge trackers' seams: preferences and slides that record, side-by-side screens, and
 // tracker windows whose pointer events the test sends.
 #include "app/trackers/MouseScreenTrackerHost.hpp"
+#include "pads/WorkspaceSlides.hpp"
 #include "platform/MonitorSource.hpp"
 #include "platform/ScreenSpace.hpp"
 #include "platform/TrackerWindows.hpp"
@@ -12,7 +13,8 @@
 
 namespace tav::test {
 
-struct FakeTrackerHost final : MouseScreenTrackerHost {
+// Also the slides the trackers ask for, so one log holds the preferences written and the slides asked.
+struct FakeTrackerHost final : MouseScreenTrackerHost, WorkspaceSlides {
     bool mouseSlideDisabled = false;
     bool bothEdgeSlideDisabled = false;
     bool corner = false;
@@ -35,6 +37,7 @@ struct FakeTrackerHost final : MouseScreenTrackerHost {
     }
     std::optional<std::uint32_t> currMainScreen() const override { return mainScreen; }
     std::optional<std::string> dockOrientation() const override { return dock; }
+    void showWorkspace(const std::string& workspaceID) override { calls.push_back("show " + workspaceID); }
     void slideInCurrentWorkspace() override {
         calls.push_back("slideIn");
         slidIn = true;

@@ -8,8 +8,9 @@
 namespace tav {
 
 MouseScreenTrackerController::MouseScreenTrackerController(Scheduler& scheduler, MouseScreenTrackerHost& host,
-                                                           const ScreenSpace& screens, TrackerWindows& windows)
-    : scheduler_(scheduler), host_(host), screens_(screens), windows_(windows) {
+                                                           WorkspaceSlides& slides, const ScreenSpace& screens,
+                                                           TrackerWindows& windows)
+    : scheduler_(scheduler), host_(host), slides_(slides), screens_(screens), windows_(windows) {
     windows_.setHandlers({
         .entered =
             [this](int window, Point pointer) {
@@ -174,11 +175,11 @@ void MouseScreenTrackerController::triggerSlide(MouseScreenTracker& tracker) {
                                   (trackerLeft ? padposition::left : padposition::right));
         }
         tracker.tracker->freeze();
-        host_.slideInCurrentWorkspace();
+        slides_.slideInCurrentWorkspace();
     } else {
         if (opposite) return;
         tracker.tracker->freeze();
-        host_.slideOut();
+        slides_.slideOut();
     }
 }
 

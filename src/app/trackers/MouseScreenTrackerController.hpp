@@ -6,6 +6,7 @@
 // Places two edge trackers per screen, applies the dwell, push, panel-side and multi-screen rules and asks
 // the application controller to slide the current workspace in or out.
 #include "app/trackers/MouseScreenTrackerView.hpp"
+#include "pads/WorkspaceSlides.hpp"
 #include "platform/Scheduler.hpp"
 #include "platform/ScreenSpace.hpp"
 #include "platform/TrackerWindows.hpp"
@@ -29,8 +30,8 @@ class MouseScreenTrackerController {
     static constexpr double dwellSeconds = 0.1;
     static constexpr double pushAfterSeconds = 0.2;
 
-    MouseScreenTrackerController(Scheduler& scheduler, MouseScreenTrackerHost& host, const ScreenSpace& screens,
-                                 TrackerWindows& windows);
+    MouseScreenTrackerController(Scheduler& scheduler, MouseScreenTrackerHost& host, WorkspaceSlides& slides,
+                                 const ScreenSpace& screens, TrackerWindows& windows);
     ~MouseScreenTrackerController();
     MouseScreenTrackerController(const MouseScreenTrackerController&) = delete;
     MouseScreenTrackerController& operator=(const MouseScreenTrackerController&) = delete;
@@ -61,6 +62,7 @@ class MouseScreenTrackerController {
 
     Scheduler& scheduler_;
     MouseScreenTrackerHost& host_;
+    WorkspaceSlides& slides_;
     const ScreenSpace& screens_;
     TrackerWindows& windows_;
 

@@ -1,6 +1,6 @@
 #pragma once
-// What the edge trackers need from the application controller: the preferences they obey and the slide they
-// ask for. The controller implements it.
+// What the edge trackers read of the program: the preferences they obey and where the pads are. The slide
+// they ask for goes to the slides (WorkspaceSlides).
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -26,9 +26,6 @@ class MouseScreenTrackerHost {
     virtual std::optional<std::uint32_t> currMainScreen() const = 0;
     // The panel side: "left", "right", "bottom", ... or none.
     virtual std::optional<std::string> dockOrientation() const = 0;
-
-    virtual void slideInCurrentWorkspace() = 0;
-    virtual void slideOut() = 0;
 };
 
 namespace padposition {

@@ -2,6 +2,7 @@
 // What pad web views read from the stored records and ask of the application controller. The controller
 // implements the host; tests give fakes.
 #include "pads/PadContent.hpp"
+#include "platform/ExternalOpener.hpp"
 #include "platform/Geometry.hpp"
 #include "recipes/PadRecipe.hpp"
 #include "web/engine/PageMessageHandler.hpp"
@@ -71,14 +72,6 @@ class WebPadHost {
     virtual void scheduleLoseFocusAction() = 0;
     // A local file opened in a pad of its own, shown.
     virtual void openPad(const std::string& domainID, const std::string& url) = 0;
-};
-
-// Opens an address outside the program: http and https in the default browser; other schemes with their
-// handler, but only from the user's own click.
-class ExternalOpener {
-  public:
-    virtual ~ExternalOpener() = default;
-    virtual void open(const std::string& uri, bool byUserClick) = 0;
 };
 
 struct WebPadEnvironment {

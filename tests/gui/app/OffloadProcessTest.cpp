@@ -46,7 +46,7 @@ TEST_P(OffloadProcess, OffloadingEndsTheWorkspacesWebProcessAndWakingLoadsThePag
         << "only the workspace's; the index pad is made when first shown";
     const std::set<int> loaded = webProcesses();
 
-    EXPECT_TRUE(program.padHost.setWorkspaceOffloaded(workspaceID));
+    EXPECT_TRUE(program.controller.workspaces.setWorkspaceOffloaded(workspaceID));
     EXPECT_TRUE(runUntil([&] { return webProcesses().size() == loaded.size() - 1; }, 60)) << "one web process ends";
     const std::set<int> offloaded = webProcesses();
     for (int pid : offloaded)
@@ -56,7 +56,7 @@ TEST_P(OffloadProcess, OffloadingEndsTheWorkspacesWebProcessAndWakingLoadsThePag
     EXPECT_TRUE(pad->content()->isPlaceholder());
     EXPECT_EQ(program.store.padInfos().at(padID).offloaded, std::optional<bool>(true));
 
-    EXPECT_FALSE(program.padHost.setWorkspaceOffloaded(workspaceID));
+    EXPECT_FALSE(program.controller.workspaces.setWorkspaceOffloaded(workspaceID));
     EXPECT_TRUE(runUntil([&] { return web.hits("/page") == 2; }, 60)) << "the page loads again";
     EXPECT_TRUE(runUntil([&] { return webProcesses().size() == loaded.size(); }, 30)) << "in a web process again";
     EXPECT_FALSE(program.livePads.find(padID)->content()->isPlaceholder());

@@ -14,7 +14,8 @@ using namespace tav;
 namespace {
 
 template <class Expected, class Seam> bool heldBy(const Seam& seam, const Expected& part) {
-    return typeid(seam) == typeid(Expected) && static_cast<const void*>(&seam) == static_cast<const void*>(&part);
+    // Through the part's own base, which need not start where the part does.
+    return typeid(seam) == typeid(Expected) && &seam == static_cast<const Seam*>(&part);
 }
 
 TEST(ProgramGraph, EverySeamIsHeldByTheProgramsOwnPart) {
@@ -30,6 +31,7 @@ TEST(ProgramGraph, EverySeamIsHeldByTheProgramsOwnPart) {
     EXPECT_TRUE(heldBy(app.traces, program.traces));
     EXPECT_TRUE(heldBy(app.notesList, program.notificationsWindow));
     EXPECT_TRUE(heldBy(app.screens, program.mainScreens));
+    EXPECT_TRUE(heldBy(app.padScreens, program.screenSource));
     EXPECT_TRUE(heldBy(app.steps, program.steps));
     EXPECT_TRUE(heldBy(app.hotKeys, program.hotKeys));
     EXPECT_EQ(&program.shell.notificationsWindow(), &program.notificationsWindow);
@@ -39,9 +41,15 @@ TEST(ProgramGraph, EverySeamIsHeldByTheProgramsOwnPart) {
 
     const PadServices& pads = program.padFactory.services();
     EXPECT_TRUE(heldBy(pads.store, program.padStore));
-    EXPECT_TRUE(heldBy(pads.host, program.padHost));
     EXPECT_TRUE(heldBy(pads.screens, program.screenSource));
     EXPECT_TRUE(heldBy(pads.contents, program.contents));
+    EXPECT_TRUE(heldBy(pads.workspaces, program.controller.workspaces));
+    EXPECT_TRUE(heldBy(pads.slides, program.controller.slides));
+    EXPECT_TRUE(heldBy(pads.keys, program.controller.hotKeys));
+    EXPECT_TRUE(heldBy(pads.shell, program.shell));
+    EXPECT_TRUE(heldBy(pads.menus, program.padMenus));
+    EXPECT_TRUE(heldBy(pads.app, program.activation));
+    EXPECT_TRUE(heldBy(pads.opener, program.opener));
     ASSERT_NE(program.contents.others(), nullptr);
     EXPECT_TRUE(heldBy(*program.contents.others(), program.offloadedViews));
 

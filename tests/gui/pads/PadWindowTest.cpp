@@ -112,7 +112,7 @@ struct PadRig {
         store.global.mainState = state;
         auto s = std::make_unique<GtkPadSurface>();
         surface = s.get();
-        controller = std::make_shared<PadControllerMain>(PadServices{store, host, screens, contents}, std::move(s));
+        controller = std::make_shared<PadControllerMain>(host.services(store, screens, contents), std::move(s));
         controller->setup("m", nullptr);
     }
     ~PadRig() { controller->close(); }
@@ -394,8 +394,7 @@ TEST(PadWindow, CtrlWClosesASubPadEvenWhenClosedFromItsOwnKeyHandler) {
         .padID = "s", .domainID = "chat.example", .workspaceID = "ws", .padFrame = {100, 100, 500, 400}, .zoom = 1.0};
     auto surface = std::make_unique<GtkPadSurface>();
     Pad* window = &surface->window();
-    auto controller =
-        std::make_shared<PlainPadController>(PadServices{store, host, screens, contents}, std::move(surface));
+    auto controller = std::make_shared<PlainPadController>(host.services(store, screens, contents), std::move(surface));
     // The application closes the pad at once, while the window is still handling the key.
     host.onClosePad = [&](const std::string&) { controller->close(); };
     controller->setup("s", nullptr);
@@ -434,7 +433,7 @@ struct SubPadRig {
                                       .zoom = 1.0};
         auto s = std::make_unique<GtkPadSurface>();
         surface = s.get();
-        controller = std::make_shared<PadControllerSub>(PadServices{store, host, screens, contents}, std::move(s));
+        controller = std::make_shared<PadControllerSub>(host.services(store, screens, contents), std::move(s));
         controller->setup("s", nullptr);
         controller->show(true);
     }

@@ -37,7 +37,7 @@ class EdgeTrackers : public testing::Test {
 
     void showTrackers() {
         controller =
-            std::make_unique<MouseScreenTrackerController>(MainLoopScheduler::shared(), host, *screens, windows);
+            std::make_unique<MouseScreenTrackerController>(MainLoopScheduler::shared(), host, host, *screens, windows);
         controller->rebuildTrackers();
         controller->showTrackers();
         runFor(0.2);

@@ -145,6 +145,7 @@ struct FakePadRecipes final : PadRecipes {
 struct FakeShell final : AppShell, ShellViews, WorkspaceTraces, NotificationsList {
     explicit FakeShell(std::vector<std::string>& log) : log_(log) {}
     // AppShell
+    void attachSidebar(const std::string& padID) override { log_.push_back("sidebar.attach " + padID); }
     void setSidebarShown(bool on) override { log_.push_back(on ? "sidebar.on" : "sidebar.off"); }
     void showTrackers() override { log_.push_back("trackers.show"); }
     void rebuildTrackers() override { log_.push_back("trackers.rebuild"); }
@@ -264,6 +265,21 @@ struct FakeScreens final : MainScreens {
     std::optional<std::string> dock;
 };
 
+// The same screens as the pads measure them: each number of the controller's screens, full and visible.
+struct FakePadScreens final : PadScreenSource {
+    explicit FakePadScreens(const FakeScreens& screens) : screens_(screens) {}
+    std::vector<PadScreen> screens() const override {
+        std::vector<PadScreen> list;
+        for (auto number : screens_.numbers)
+            list.push_back({Rect{0, 0, 1920, 1080}, Rect{0, 0, 1920, 1050}, number});
+        return list;
+    }
+    std::optional<PadScreen> screenUnderMouse() const override { return std::nullopt; }
+
+  private:
+    const FakeScreens& screens_;
+};
+
 // Hotkeys that record their registrations, into `log` when one is given, and fire on demand.
 struct FakeHotKeys final : HotKeyService {
     explicit FakeHotKeys(std::vector<std::string>* log = nullptr) : log_(log) {}
@@ -355,6 +371,7 @@ struct ControllerFakes {
     SlidesOfFixture outsideClicks;
     ClickOutsideMonitor monitor{pointer, scheduler, outsideClicks};
     FakeScreens screens;
+    FakePadScreens padScreens{screens};
     FakeSteps steps{&log};
     FakeMissionControl missionControl;
     FakeNotifier fixtureNotifier;
@@ -372,7 +389,7 @@ struct ControllerFixture : ControllerFakes {
     // Posts through the given notifier, which must outlive the fixture.
     explicit ControllerFixture(Notifier& notifier,
                                NotificationIntake::NotificationImageSource imageFor = noNotificationImage)
-        : controller({store, scheduler, factory, padRecipes, shell, notes, monitor, screens, steps, hotKeys,
+        : controller({store, scheduler, factory, padRecipes, shell, notes, monitor, screens, padScreens, steps, hotKeys,
                       missionControl, live, shell, shell, notifier, std::move(imageFor)}) {
         outsideClicks.slides = &controller.slides;
     }
@@ -408,9 +425,9 @@ struct RestartingControllerFixture : ControllerFakes {
         controller.reset();
         live.releaseAll();
         store = std::make_unique<DataStore>(defaults, recipes, scheduler, fetcher);
-        controller = std::make_unique<AppController>(
-            AppControllerParts{*store, scheduler, factory, padRecipes, shell, notes, monitor, screens, steps, hotKeys,
-                               missionControl, live, shell, shell, fixtureNotifier, noNotificationImage});
+        controller = std::make_unique<AppController>(AppControllerParts{
+            *store, scheduler, factory, padRecipes, shell, notes, monitor, screens, padScreens, steps, hotKeys,
+            missionControl, live, shell, shell, fixtureNotifier, noNotificationImage});
         outsideClicks.slides = &controller->slides;
         followers = std::make_unique<StoreFollowers>(
             StoreFollowers::Parts{*store, notes, shell, shell, live, controller->settings});

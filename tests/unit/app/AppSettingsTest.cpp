@@ -36,6 +36,13 @@ TEST_F(SettingsTest, TriggerPlaceWhileSlidOutStillMovesTheTrackers) {
     EXPECT_THAT(log, ElementsAre("sidebar.refresh", "trackers.rebuild", "trackers.show"));
 }
 
+TEST_F(SettingsTest, MainPositionRedrawsTheSideAndMovesTheTrackersButLeavesThePadWhereItMoved) {
+    b->shown_ = true;
+    store.setMainPosition(PadPosition(PadPosition::left | PadPosition::bottom));
+    EXPECT_THAT(log, ElementsAre("sidebar.refresh", "trackers.rebuild", "trackers.show"));
+    EXPECT_EQ(shell.statusRefreshes, 1);
+}
+
 struct WorkspaceSetting {
     const char* name;
     std::function<void(DataStore&, const std::string&)> set;

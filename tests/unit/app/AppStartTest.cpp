@@ -131,6 +131,20 @@ TEST_F(StartTest, SettingTheSameScreenWritesNothing) {
     EXPECT_EQ(defaults.totalWrites(), writes);
 }
 
+TEST_F(StartTest, ThePadsMainScreenIsTheChosenNumberOnlyWhileItIsAttached) {
+    screens.numbers = {5, 7};
+    auto& c = run();
+    c.slides.setCurrMainScreen(7);
+    ASSERT_TRUE(c.slides.currMainPadScreen());
+    EXPECT_EQ(c.slides.currMainPadScreen()->number, 7u);
+    EXPECT_EQ(c.slides.currMainPadScreen()->visibleFrame, (Rect{0, 0, 1920, 1050}));
+    screens.numbers = {5};
+    EXPECT_FALSE(c.slides.currMainPadScreen()) << "a screen that is gone is no place for the pads";
+    c.slides.setCurrMainPadScreen(padScreens.screens().front());
+    EXPECT_EQ(c.slides.currMainScreen(), 5u);
+    EXPECT_EQ(store->globalPrefs().currScreenNumber, 5);
+}
+
 TEST_F(StartTest, TerminationWritesThePads) {
     auto& c = run();
     defaults.remove("padInfos");

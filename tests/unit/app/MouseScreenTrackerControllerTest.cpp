@@ -23,7 +23,7 @@ class TrackerControllerTest : public testing::Test {
     FakeMonitors monitors;
     ScreenSpace screens{monitors};
     FakeTrackerWindows windows;
-    MouseScreenTrackerController controller{scheduler, host, screens, windows};
+    MouseScreenTrackerController controller{scheduler, host, host, screens, windows};
 
     void show() {
         controller.rebuildTrackers();

@@ -66,8 +66,7 @@ TEST_F(DataStorePadStoreTest, MainPadFirstLaunchStoresTheDefaultSizeInTheStore) 
     FakeContentFactory contents;
     auto surface = std::make_unique<FakeSurface>();
     FakeSurface* s = surface.get();
-    auto controller =
-        std::make_shared<PadControllerMain>(PadServices{pads, host, screens, contents}, std::move(surface));
+    auto controller = std::make_shared<PadControllerMain>(host.services(pads, screens, contents), std::move(surface));
     controller->setup("m", nullptr);
     EXPECT_EQ(store.globalPrefs().mainFrame.size(), (Size{525, 720}));
     EXPECT_EQ(s->frame(), (Rect{1440 - 540, 437.5 - 360, 525, 720}));

@@ -45,7 +45,7 @@ class MainPadTest : public testing::Test {
         auto s = std::make_unique<FakeSurface>();
         s->log = &log;
         surface = s.get();
-        auto c = std::make_shared<PadControllerMain>(PadServices{store, host, screens, factory}, std::move(s));
+        auto c = std::make_shared<PadControllerMain>(host.services(store, screens, factory), std::move(s));
         c->setup("m", nullptr);
         log.clear();
         return c;
@@ -124,7 +124,7 @@ TEST_F(MainPadTest, SlideOutPinsInnerSideAndHidesTheAppAtTheEnd) {
     EXPECT_EQ(surface->frame(), hiddenRight);
     EXPECT_FALSE(surface->isOrderedIn());
     EXPECT_FALSE(surface->hasShadow());
-    for (auto call : {"resignKey", "deactivate", "hideApp", "raiseTrackers"})
+    for (auto call : {"resignKey", "deactivate", "hideApp", "showTrackers"})
         EXPECT_TRUE(logged(call)) << call;
 }
 
@@ -259,9 +259,9 @@ TEST_F(MainPadTest, DragToTheOtherHalfSwitchesSideAndSnaps) {
     auto c = make();
     surface->setFrame({200, 160, 400, 600});
     c->dragEnded();
+    // Written once; the sidebar, the status image and the trackers follow the store from there.
+    EXPECT_EQ(store.positionWrites, std::vector<std::int64_t>{5});
     EXPECT_EQ(store.global.mainPosition, 5);
-    for (auto call : {"refreshSidebarIcons", "statusImage", "rebuildTrackers"})
-        EXPECT_TRUE(logged(call)) << call;
     lastAnimation()->finish();
     EXPECT_EQ(surface->frame(), (Rect{15, 137.5, 400, 600}));
     EXPECT_EQ(store.global.mainFrame, (Rect{15, 137.5, 400, 600}));

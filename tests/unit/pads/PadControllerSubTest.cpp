@@ -41,7 +41,7 @@ class PadControllerSubTest : public testing::Test {
         auto s = std::make_unique<FakeSurface>();
         s->log = &log;
         surface = s.get();
-        auto c = std::make_shared<PadControllerSub>(PadServices{store, host, screens, factory}, std::move(s));
+        auto c = std::make_shared<PadControllerSub>(host.services(store, screens, factory), std::move(s));
         c->setup(id, nullptr);
         log.clear();
         return c;

@@ -44,7 +44,7 @@ class PadControllerTest : public testing::Test {
         auto s = std::make_unique<FakeSurface>();
         s->log = &log;
         surface = s.get();
-        return std::make_shared<PlainPadController>(PadServices{store, host, screens, factory}, std::move(s));
+        return std::make_shared<PlainPadController>(host.services(store, screens, factory), std::move(s));
     }
     std::shared_ptr<PlainPadController> makeSetUp() {
         auto c = make();
@@ -269,13 +269,18 @@ TEST_F(PadControllerTest, GoHomeWithoutRecipeGoesToTheOldestPage) {
     EXPECT_EQ(log, (std::vector<std::string>{"oldest"}));
 }
 
-TEST_F(PadControllerTest, OpenInBrowserOnlyWithAnAddress) {
+TEST_F(PadControllerTest, OpenInBrowserOnlyWithAWebAddress) {
     auto c = makeSetUp();
     c->openCurrPageInExternalBrowser();
     EXPECT_TRUE(host.opened.empty());
-    content(*c)->url = "https://chat.example/x";
+    content(*c)->url = "file:///home/user/report.pdf";
     c->openCurrPageInExternalBrowser();
-    EXPECT_EQ(host.opened, std::vector<std::string>{"https://chat.example/x"});
+    EXPECT_TRUE(host.opened.empty()) << "a document stays with its pad";
+    for (const char* url : {"https://chat.example/x", "http://chat.example/y"}) {
+        content(*c)->url = url;
+        c->openCurrPageInExternalBrowser();
+    }
+    EXPECT_EQ(host.opened, (std::vector<std::string>{"https://chat.example/x", "http://chat.example/y"}));
 }
 
 TEST_F(PadControllerTest, ShowRaisesAtFloatingLevelAndReloadsHungContent) {

@@ -1,9 +1,9 @@
 #pragma once
 // Doubles for the pad seams: a surface that records what the window would do, an animator that
-// finishes on demand, a store in memory, a host that logs calls, screens and content that record.
+// finishes on demand, a store in memory, a host for every concern that logs calls, screens and content that
+// record.
 #include "pads/PadContent.hpp"
 #include "pads/PadController.hpp"
-#include "pads/PadHost.hpp"
 #include "pads/PadRecords.hpp"
 #include "pads/PadSurface.hpp"
 
@@ -293,7 +293,14 @@ class FakeScreens final : public PadScreenSource {
     std::optional<PadScreen> screenUnderMouse() const override { return underMouse; }
 };
 
-class FakeHost final : public PadHost {
+// Every concern a pad asks of the program at once, so one log keeps their order.
+class FakeHost final : public PadWorkspaces,
+                       public PadSlides,
+                       public PadKeys,
+                       public PadShell,
+                       public PadMenus,
+                       public ActiveApp,
+                       public ExternalOpener {
   public:
     std::vector<std::string>* log = nullptr;
     std::optional<PadScreen> mainScreen;
@@ -302,12 +309,17 @@ class FakeHost final : public PadHost {
     std::vector<std::pair<std::string, bool>> closed;
     std::vector<std::string> opened;
 
+    // A controller's services with this host in every concern.
+    PadServices services(PadStore& store, PadScreenSource& screens, PadContentFactory& contents) {
+        return {store, screens, contents, *this, *this, *this, *this, *this, *this, *this};
+    }
+
     void note(const std::string& s) {
         if (log) log->push_back(s);
     }
     bool anyPadInFullscreen() const override { return fullscreenPad; }
-    std::optional<PadScreen> currMainScreen() const override { return mainScreen; }
-    void setCurrMainScreen(const PadScreen& s) override {
+    std::optional<PadScreen> currMainPadScreen() const override { return mainScreen; }
+    void setCurrMainPadScreen(const PadScreen& s) override {
         mainScreen = s;
         note("setCurrMainScreen " + std::to_string(s.number));
     }
@@ -328,12 +340,8 @@ class FakeHost final : public PadHost {
     void turnIntoMainPad(const std::string& padID) override { turnedIntoMain.push_back(padID); }
     void armClickOutsideMonitor() override { note("armClickOutside"); }
     void showTrackers() override { note("showTrackers"); }
-    void raiseTrackers() override { note("raiseTrackers"); }
-    void rebuildTrackers() override { note("rebuildTrackers"); }
-    void attachSidebar(PadControllerMain&) override { note("attachSidebar"); }
+    void attachSidebar(const std::string&) override { note("attachSidebar"); }
     void setSidebarShown(bool shown) override { note(std::string("sidebarShown ") + (shown ? "1" : "0")); }
-    void refreshSidebarIcons() override { note("refreshSidebarIcons"); }
-    void updateStatusItemImage() override { note("statusImage"); }
     bool menuShown = false;
     void showPadMainMenu(bool right) override { note(right ? "mainMenu right" : "mainMenu long"); }
     bool sidebarMenuShown() const override { return menuShown; }
@@ -342,19 +350,21 @@ class FakeHost final : public PadHost {
         note("padMenu");
         padMenus.push_back(std::move(binding));
     }
-    bool isAppActive() const override { return active; }
-    void activateApp() override {
+    bool isActive() const override { return active; }
+    void activate() override {
         active = true;
         note("activate");
     }
-    void deactivateApp() override {
+    void deactivate() override {
         active = false;
         note("deactivate");
     }
-    void hideApp() override { note("hideApp"); }
+    void hide() override { note("hideApp"); }
     std::uint32_t eventTime = 0;
     std::uint32_t userEventTime() const override { return eventTime; }
-    void openInBrowser(const std::string& url) override { opened.push_back(url); }
+    void open(const std::string& url, bool byUserClick) override {
+        if (byUserClick) opened.push_back(url);
+    }
 };
 
 // A 1440 × 900 monitor with a 25-point top panel: visible frame 1440 × 875.

@@ -1,0 +1,163 @@
+// The pads' menus with real GTK menus under Xvfb: the context menu's items act for the pad that popped it,
+// also when GTK closes the menu before the chosen item runs, and for no pad once it has closed; the side
+// strip's application menu marks the sidebar's menu as up until it closes.
+#include "app/PadMenuPopups.hpp"
+#include "platform/OutsideClickPause.hpp"
+#include "platform/Resources.hpp"
+#include "platform/UserDefaults.hpp"
+#include "recipes/IconStore.hpp"
+#include "state/DataStore.hpp"
+#include "state/NotificationStore.hpp"
+#include "support/FakeScheduler.hpp"
+#include "support/MainLoop.hpp"
+#include "support/XTestDriver.hpp"
+#include "ui/sidebar/SidebarController.hpp"
+#include "unit/state/FakeRecipes.hpp"
+
+#include <gtest/gtest.h>
+#include <gtkmm/menu.h>
+#include <gtkmm/menuitem.h>
+#include <gtkmm/window.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using namespace tav;
+using namespace tav::test;
+
+namespace {
+
+class NoFetcher final : public IconFetcher {
+  public:
+    bool fetch(const std::string&, Done) override { return false; }
+};
+
+class RecordingPause final : public OutsideClickPause {
+  public:
+    std::vector<std::string>& log;
+    explicit RecordingPause(std::vector<std::string>& l) : log(l) {}
+    void pause(double seconds) override { log.push_back("pause " + std::to_string(seconds)); }
+    void resume(double seconds) override { log.push_back("resume " + std::to_string(seconds)); }
+    void restart() override { log.push_back("restart"); }
+};
+
+class PadMenuPopupsTest : public testing::Test {
+  protected:
+    std::vector<std::string> log;
+    MemoryUserDefaults defaults;
+    FakeRecipes recipes;
+    FakeScheduler scheduler;
+    CountingFetcher versions;
+    DataStore store{defaults, recipes, scheduler, versions};
+    NotificationStore notes;
+    NoFetcher iconFetcher;
+    IconStore icons{resources::path("images"), IconStore::Sources{}, &iconFetcher};
+    SidebarController sidebar{{store, notes, icons, [](const std::string&) { return std::string(); }}};
+    RecordingPause clicks{log};
+    Gtk::Menu menu;
+    std::function<void()> mainMenuClosed;
+    PadMenuPopups popups;
+
+    PadMenuPopupsTest()
+        : popups(makeItems(menu), clicks, sidebar, [this](std::function<void()> closed) {
+              log.push_back("main menu");
+              mainMenuClosed = std::move(closed);
+              return true;
+          }) {}
+
+    // The items as the program makes them, found by tag.
+    static Gtk::Menu& makeItems(Gtk::Menu& menu) {
+        for (const auto& [tag, title] : {std::pair{1, "Back"}, {2, "Forward"}, {3, "Reload"}, {6, "Close"}}) {
+            auto* item = Gtk::manage(new Gtk::MenuItem(title));
+            item->set_data("tag", GINT_TO_POINTER(tag));
+            menu.append(*item);
+        }
+        menu.show_all();
+        return menu;
+    }
+
+    Gtk::MenuItem& item(int tag) {
+        for (auto* child : menu.get_children())
+            if (GPOINTER_TO_INT(child->get_data("tag")) == tag) return *dynamic_cast<Gtk::MenuItem*>(child);
+        throw std::runtime_error("no item tagged " + std::to_string(tag));
+    }
+
+    PadMenuBinding bindingFor(const std::string& pad) {
+        PadMenuBinding binding;
+        binding.canGoBack = false;
+        binding.back = [this, pad] { log.push_back(pad + " back"); };
+        binding.reload = [this, pad] { log.push_back(pad + " reload"); };
+        binding.close = [this, pad] { log.push_back(pad + " close"); };
+        return binding;
+    }
+
+    // As a sub pad does: the menu pops up from the press of the right button in the pad's window.
+    void popUp(PadMenuBinding binding) {
+        pending = std::move(binding);
+        if (!window) {
+            window = std::make_unique<Gtk::Window>();
+            window->set_default_size(200, 200);
+            window->move(100, 100);
+            window->add_events(Gdk::BUTTON_PRESS_MASK);
+            window->signal_button_press_event().connect([this](GdkEventButton* event) {
+                // GDK follows a quick second press with a double-press event of its own.
+                if (event->type == GDK_BUTTON_PRESS) popups.popUpPadMenu(std::move(pending));
+                return true;
+            });
+            window->show_all();
+            ASSERT_TRUE(runUntil([&] { return window->get_mapped(); }));
+            runFor(0.2);
+        }
+        input.moveTo(200, 200);
+        input.press(3);
+        ASSERT_TRUE(runUntil([&] { return menu.get_visible(); })) << "the menu needs the pointer";
+    }
+
+    // The button goes up once the menu has closed, where no item takes it.
+    void releaseButton() {
+        ASSERT_TRUE(runUntil([&] { return !menu.get_visible(); }));
+        input.release(3);
+        runFor(0.1);
+    }
+
+    PadMenuBinding pending;
+    std::unique_ptr<Gtk::Window> window;
+    XTestDriver input;
+};
+
+TEST_F(PadMenuPopupsTest, TheChosenItemActsForThePadThatPoppedItThoughGtkClosedTheMenuFirst) {
+    popUp(bindingFor("a"));
+    EXPECT_FALSE(item(1).get_sensitive()) << "back without history";
+    EXPECT_TRUE(item(3).get_sensitive());
+    // As a click does: the menu goes first, then the item runs.
+    menu.activate_item(item(3), true);
+    releaseButton();
+    EXPECT_EQ(log, (std::vector<std::string>{"pause -1.000000", "pause 0.500000", "a reload"}));
+}
+
+TEST_F(PadMenuPopupsTest, OnceClosedTheItemsActForNoPadAndTheNextPopUpBindsItsOwn) {
+    popUp(bindingFor("a"));
+    menu.cancel(); // as Escape or a click beside it does
+    releaseButton();
+    log.clear();
+    item(6).activate();
+    EXPECT_TRUE(log.empty()) << testing::PrintToString(log);
+
+    popUp(bindingFor("b"));
+    menu.activate_item(item(6), true);
+    releaseButton();
+    EXPECT_EQ(log.back(), "b close") << testing::PrintToString(log);
+}
+
+TEST_F(PadMenuPopupsTest, TheSideStripMenuMarksTheSidebarsMenuUntilItCloses) {
+    EXPECT_FALSE(popups.sidebarMenuShown());
+    popups.showPadMainMenu(true);
+    EXPECT_EQ(log, std::vector<std::string>{"main menu"});
+    EXPECT_TRUE(popups.sidebarMenuShown());
+    mainMenuClosed();
+    EXPECT_FALSE(popups.sidebarMenuShown());
+}
+
+} // namespace
