@@ -65,11 +65,12 @@ void fill(UserDefaults& defaults) {
     defaults.setData(defaults_keys::kIndexPagePrefs, record_json::encodeIndexPagePrefs(index));
 }
 
+// Each document written whole once, by operations that change nothing.
 void saveAll(DataStore& store) {
-    store.savePadInfos();
-    store.saveWorkspaceInfos();
-    store.saveGlobalPrefs();
-    store.saveIndexPagePrefs();
+    store.savePadsForQuit();
+    store.setWorkspacePrefs(*store.workspacePrefs("workspace-0"));
+    store.setAutoMute(store.globalPrefs().autoMute);
+    store.setSearchEngine(store.indexPagePrefs().searchEngine);
 }
 
 struct Setup {

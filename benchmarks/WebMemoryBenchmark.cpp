@@ -12,6 +12,8 @@
 #include "web/downloads/NativeSavePanel.hpp"
 #include "web/engine/PadWebView.hpp"
 #include "web/notifications/WebNotificationHost.hpp"
+#include "web/permissions/EngineGeolocation.hpp"
+#include "web/permissions/Geolocator.hpp"
 #include "web/permissions/PagePermissions.hpp"
 
 #include <gtk/gtk.h>
@@ -114,6 +116,17 @@ class Prompts : public WebPromptHost, public OutsideClickPause {
     Glib::RefPtr<Gdk::Pixbuf> workspaceIcon(const std::string&) override { return {}; }
 };
 
+// Nor get a position: a location the page were allowed would fail.
+class NoLocation final : public LocationSource {
+  public:
+    void setDelegate(Delegate*) override {}
+    Authorization authorizationStatus() const override { return Authorization::denied; }
+    void startUpdatingLocation() override {}
+    void stopUpdatingLocation() override {}
+    std::optional<Location> location() const override { return std::nullopt; }
+    void setBestForNavigation() override {}
+};
+
 // Nor post notes or ask for the location, camera or devices; a request would be refused.
 class PageSeams : public WebNotificationHost, public PagePermissionHost {
   public:
@@ -164,6 +177,9 @@ int runOne(int views, bool privateStores, bool compositing) {
     PemClientIdentities identities("");
     PageSeams seams;
     PagePermissions permissions(records, seams, prompts, MainLoopScheduler::shared());
+    NoLocation location;
+    Geolocator geolocator(location, prompts);
+    EngineGeolocation geolocation(geolocator, MainLoopScheduler::shared());
     std::vector<std::unique_ptr<PadWebView>> pads;
     std::vector<GtkWidget*> windows;
     const auto started = std::chrono::steady_clock::now();
@@ -174,7 +190,7 @@ int runOne(int views, bool privateStores, bool compositing) {
         records.workspaces[workspace] = WebWorkspacePrefs{.privateMode = privateStores};
         pads.push_back(
             std::make_unique<PadWebView>(WebPadEnvironment{records, host, pages, opener, engineDownloads, prompts,
-                                                           dialogs, identities, "", seams, permissions},
+                                                           dialogs, identities, "", seams, permissions, geolocation},
                                          padID, "bench.example"));
         // Both ways whatever the program chose for this machine.
         webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(pads.back()->engineView()),

@@ -59,7 +59,7 @@ void AppController::start() {
 
 void AppController::terminate() {
     workspaces.stop();
-    store_.savePadInfos();
+    store_.savePadsForQuit();
     parts_.steps.removeObservers();
     hotKeys.unregisterAllHotKeys();
 }

@@ -20,20 +20,20 @@ namespace tav {
 
 struct DesktopShell::Impl {
     Impl(DesktopShell& host, WorkspaceSlides& slides, DataStore& store, Scheduler& scheduler,
-         X11EventConnection& connection)
+         X11EventConnection& connection, ClickOutsideMonitor& monitor)
         : windows(connection, scheduler), trackers(scheduler, host, slides, ScreenSpace::shared(), windows),
-          status(scheduler, store, [] { return std::make_unique<DesktopStatusItem>(); }) {}
+          status(scheduler, store, monitor, [] { return std::make_unique<DesktopStatusItem>(); }) {}
     X11TrackerWindows windows;
     MouseScreenTrackerController trackers;
     StatusItemHelper status;
 };
 
 DesktopShell::DesktopShell(Parts parts)
-    : impl_(std::make_unique<Impl>(*this, parts.controller.slides, parts.store, parts.scheduler, parts.connection)),
+    : impl_(std::make_unique<Impl>(*this, parts.controller.slides, parts.store, parts.scheduler, parts.connection,
+                                   parts.monitor)),
       store_(parts.store), notes_(parts.notes), sidebar_(parts.sidebar), icons_(parts.icons),
       notificationsWindow_(parts.notificationsWindow), controller_(parts.controller), live_(parts.live),
       screens_(parts.screens) {
-    impl_->status.setClickOutsideMonitor(&parts.monitor);
     impl_->status.setHooks({
         .slideInCurrentWorkspace = [this] { controller_.slides.slideInCurrentWorkspace(); },
         .slideOut = [this] { controller_.slides.slideOut(); },

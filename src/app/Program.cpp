@@ -119,7 +119,7 @@ Program::Program(std::function<void()> quit)
       contents(WebPadEnvironment{webRecords, controller.workspaces, indexPageRequests, opener, engineDownloads,
                                  promptHost, pageDialogs, clientIdentities,
                                  indexPageURLIn(resources::directory()).value_or(""), controller.intake,
-                                 pagePermissions, &engineGeolocation},
+                                 pagePermissions, engineGeolocation},
                &offloadedViews),
       padStore(store, recipeSource(recipes)),
       padFactory({padStore, screenSource, contents, controller.workspaces, controller.slides, controller.hotKeys, shell,

@@ -8,8 +8,6 @@
 #include "app/Workspaces.hpp"
 #include "state/DataStore.hpp"
 
-#include <algorithm>
-
 namespace tav {
 
 // ---------------------------------------------------------------- offloading and moving pads
@@ -83,29 +81,13 @@ void Workspaces::turnIntoMainPadNow(const std::string& padID) {
     if (!formerPrefs || record.isMainPad) return;
 
     const OwnWorkspaceFacts facts = parts_.recipes.ownWorkspace(record.domainID, record.padURL);
-    store_.setIsMainPad(padID, true);
-    store_.setHideOnBlur(padID, true);
-    store_.setDomainID(padID, facts.domainID);
-    store_.setWorkspaceID(padID, facts.workspaceID);
-    store_.reconcileWorkspaces();
-
-    // The new workspace's icon stands right under the one the pad came from.
-    const auto& groups = store_.workspaceInfos().workspaceGroups;
-    auto position = [&](const std::string& id) {
-        return std::find_if(groups.begin(), groups.end(), [&](const WorkspaceGroup& g) { return g.workspaceID == id; });
-    };
-    const auto former = position(record.workspaceID), fresh = position(facts.workspaceID);
-    if (former != groups.end() && fresh != groups.end()) {
-        const std::size_t formerIndex = std::size_t(former - groups.begin());
-        const std::size_t freshIndex = std::size_t(fresh - groups.begin());
-        store_.moveWorkspaceGroup(facts.workspaceID, freshIndex > formerIndex ? formerIndex + 1 : formerIndex);
-    }
-
-    if (auto controller = replaceController(found, true, true)) controller->injectPadIdentity();
+    store_.turnIntoMainPad(padID, facts.domainID, facts.workspaceID);
+    auto controller = replaceController(found, true, true);
+    if (controller) controller->injectPadIdentity();
     parts_.traces.loadWorkspaceIcon(facts.workspaceID, record.padPrimaryIcon, true, 1);
     parts_.traces.loadWorkspaceIcon(facts.workspaceID, record.padSecondaryIcon, false, 0);
-    store_.reconcileWorkspaces();
-    if (formerPrefs->privateMode.value_or(false)) store_.setPrivateMode(facts.workspaceID, true);
+    // The page came with the private workspace's data; it starts again in its new workspace's own.
+    if (formerPrefs->privateMode.value_or(false)) (controller ? *controller : *found).restart();
     parts_.slides.showWorkspace(facts.workspaceID);
 }
 
@@ -130,28 +112,21 @@ void Workspaces::padAddressChanged(const std::string& padID, const std::string& 
     const std::string target = parts_.recipes.workspaceOfAddress(record.domainID, record.workspaceID, url);
     if (target.empty() || target == record.workspaceID) return;
 
-    store_.setWorkspaceID(padID, target);
-    store_.setPadIcon(padID, "", false);
-    if (store_.padCount(target) >= 2) {
+    const auto move = store_.movePadToWorkspace(padID, target);
+    if (!move) return;
+    if (move->joined) {
         closePad(padID, false);
     } else {
-        if (!record.isMainPad) {
-            store_.setIsMainPad(padID, true);
-            store_.setHideOnBlur(padID, true);
+        if (move->madeMain)
             if (auto fresh = replaceController(controller, true, false)) fresh->show(true);
-        }
-        if (store_.padCount(record.workspaceID) == 0) {
-            store_.renameWorkspace(record.workspaceID, target);
+        if (move->renamed) {
             parts_.traces.renameWorkspace(record.workspaceID, target);
             // The shortcut follows its settings to the new id.
             parts_.hotKeys.registerHotKey(record.workspaceID);
             parts_.hotKeys.registerHotKey(target);
         }
     }
-    // A new workspace needs its preferences before it can be shown.
-    store_.reconcileWorkspaces();
     parts_.slides.showWorkspace(target);
-    store_.reconcileWorkspaces();
 }
 
 } // namespace tav

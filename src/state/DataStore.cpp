@@ -491,8 +491,9 @@ void DataStore::setSearchEngine(const std::string& searchEngine) {
 bool DataStore::addPad(const PadInfo& record) {
     if (!storable(record)) return false;
     padInfos_.insert_or_assign(record.padID, record);
-    savePadInfos();
     reconcileWorkspaces();
+    savePadInfos();
+    saveWorkspaceInfos();
     padsChanged_.emit(PadsChange::pads, record.workspaceID);
     return true;
 }
@@ -502,8 +503,9 @@ bool DataStore::removePad(const std::string& padID) {
     if (it == padInfos_.end()) return false;
     const std::string workspaceID = it->second.workspaceID;
     padInfos_.erase(it);
-    savePadInfos();
     reconcileWorkspaces();
+    savePadInfos();
+    saveWorkspaceInfos();
     padsChanged_.emit(PadsChange::pads, workspaceID);
     return true;
 }
@@ -598,176 +600,9 @@ void DataStore::performDelayedSave() {
     savePadInfos();
 }
 
-// ---- workspace bookkeeping
-
-WorkspacePrefs DataStore::newWorkspacePrefs(const std::string& id) {
-    WorkspacePrefs p;
-    p.id = id;
-    p.autoRefresh = false;
-    return p;
-}
-
-void DataStore::reconcileWorkspaces() {
-    // First-seen pad order keeps the appended groups deterministic.
-    std::vector<std::string> used;
-    std::set<std::string> usedSet;
-    for (const auto& [id, pad] : padInfos_)
-        if (usedSet.insert(pad.workspaceID).second) used.push_back(pad.workspaceID);
-
-    auto& groups = workspaceInfos_.workspaceGroups;
-    for (std::size_t i = groups.size(); i-- > 0;) {
-        const auto& wid = groups[i].workspaceID;
-        if (wid && usedSet.count(*wid)) continue;
-        if (wid) {
-            runtimeInfos_.erase(*wid);
-            workspaceInfos_.workspacePrefs.erase(*wid);
-        }
-        groups.erase(groups.begin() + static_cast<std::ptrdiff_t>(i));
-    }
-
-    for (const auto& id : used) {
-        if (id == kIndexPageID) {
-            if (!indexWorkspaceGroup_) {
-                indexWorkspaceGroup_ = WorkspaceGroup{.workspaceID = id};
-                WorkspacePrefs prefs = newWorkspacePrefs(id);
-                prefs.privateMode = false;
-                prefs.userAgent = "Safari";
-                indexWorkspacePrefs_ = prefs;
-            }
-            continue;
-        }
-        const bool hasGroup =
-            std::any_of(groups.begin(), groups.end(), [&](const WorkspaceGroup& g) { return g.workspaceID == id; });
-        if (hasGroup) continue;
-        groups.push_back(WorkspaceGroup{.workspaceID = id});
-        WorkspacePrefs prefs = newWorkspacePrefs(id);
-        if (auto recipe = recipes_.recipeForDomain(domainID(id), "")) {
-            prefs.privateMode = recipe->workspaceCookie;
-            prefs.userAgent = recipe->prefUserAgent;
-        } else {
-            prefs.privateMode = false;
-        }
-        workspaceInfos_.workspacePrefs.insert_or_assign(id, std::move(prefs));
-    }
-    saveWorkspaceInfos();
-}
-
-void DataStore::renameWorkspace(const std::string& oldID, const std::string& newID) {
-    auto& prefsMap = workspaceInfos_.workspacePrefs;
-    auto it = prefsMap.find(oldID);
-    if (it != prefsMap.end()) {
-        WorkspacePrefs prefs = it->second;
-        prefsMap.erase(it);
-        prefs.id = newID;
-        prefsMap.insert_or_assign(newID, std::move(prefs));
-    }
-    for (auto& g : workspaceInfos_.workspaceGroups) {
-        if (g.workspaceID == oldID) {
-            g.workspaceID = newID;
-            break;
-        }
-    }
-    saveWorkspaceInfos();
-    padsChanged_.emit(PadsChange::pads, newID);
-}
-
-std::optional<WorkspaceGroup> DataStore::workspaceGroup(const std::string& workspaceID) const {
-    if (workspaceID == kIndexPageID) return indexWorkspaceGroup_;
-    for (const auto& g : workspaceInfos_.workspaceGroups)
-        if (g.workspaceID == workspaceID) return g;
-    return std::nullopt;
-}
-
-std::optional<WorkspacePrefs> DataStore::workspacePrefs(const std::string& workspaceID) const {
-    if (workspaceID == kIndexPageID) return indexWorkspacePrefs_;
-    auto it = workspaceInfos_.workspacePrefs.find(workspaceID);
-    if (it == workspaceInfos_.workspacePrefs.end()) return std::nullopt;
-    return it->second;
-}
-
-bool DataStore::setWorkspacePrefs(const WorkspacePrefs& prefs) {
-    auto it = workspaceInfos_.workspacePrefs.find(prefs.id);
-    if (it == workspaceInfos_.workspacePrefs.end()) return false;
-    it.value() = prefs;
-    saveWorkspaceInfos();
-    workspacePrefsChanged_.emit(WorkspacePrefsChange{prefs.id, WorkspacePref::all, prefs});
-    return true;
-}
-
-template <class F>
-void DataStore::changeWorkspacePrefs(const std::string& workspaceID, WorkspacePref which, F&& change) {
-    WorkspacePrefs prefs = workspacePrefs(workspaceID).value_or(WorkspacePrefs{.id = workspaceID});
-    change(prefs);
-    if (auto it = workspaceInfos_.workspacePrefs.find(workspaceID); it != workspaceInfos_.workspacePrefs.end())
-        it.value() = prefs;
-    saveWorkspaceInfos();
-    workspacePrefsChanged_.emit(WorkspacePrefsChange{workspaceID, which, std::move(prefs)});
-}
-
-void DataStore::setPlaySound(const std::string& workspaceID, bool playSound) {
-    changeWorkspacePrefs(workspaceID, WorkspacePref::playSound, [&](WorkspacePrefs& p) { p.playSound = playSound; });
-}
-void DataStore::setBadgeOnly(const std::string& workspaceID, bool badgeOnly) {
-    changeWorkspacePrefs(workspaceID, WorkspacePref::badgeOnly, [&](WorkspacePrefs& p) { p.badgeOnly = badgeOnly; });
-}
-void DataStore::setUserAgent(const std::string& workspaceID, const std::optional<std::string>& userAgent) {
-    changeWorkspacePrefs(workspaceID, WorkspacePref::userAgent, [&](WorkspacePrefs& p) { p.userAgent = userAgent; });
-}
-void DataStore::setPrivateMode(const std::string& workspaceID, bool privateMode) {
-    changeWorkspacePrefs(workspaceID, WorkspacePref::privateMode,
-                         [&](WorkspacePrefs& p) { p.privateMode = privateMode; });
-}
-void DataStore::setAutoRefresh(const std::string& workspaceID, bool autoRefresh) {
-    changeWorkspacePrefs(workspaceID, WorkspacePref::autoRefresh,
-                         [&](WorkspacePrefs& p) { p.autoRefresh = autoRefresh; });
-}
-void DataStore::setAlwaysOpenExternal(const std::string& workspaceID, bool alwaysOpenExternal) {
-    changeWorkspacePrefs(workspaceID, WorkspacePref::alwaysOpenExternal,
-                         [&](WorkspacePrefs& p) { p.alwaysOpenExternal = alwaysOpenExternal; });
-}
-void DataStore::setWorkspaceShortcut(const std::string& workspaceID, const std::vector<std::int64_t>& combo) {
-    changeWorkspacePrefs(workspaceID, WorkspacePref::shortcut, [&](WorkspacePrefs& p) { p.shortcutCombo = combo; });
-}
-void DataStore::setOriginAnswer(const std::string& workspaceID, OriginAnswer kind, const std::string& origin,
-                                bool allowed) {
-    changeWorkspacePrefs(workspaceID, WorkspacePref::permissions, [&](WorkspacePrefs& p) {
-        (kind == OriginAnswer::location ? p.locationOrigins : p.mediaOrigins)[origin] = allowed;
-    });
-}
-
-bool DataStore::moveWorkspaceGroup(const std::string& workspaceID, std::size_t to) {
-    auto& groups = workspaceInfos_.workspaceGroups;
-    const auto it = std::find_if(groups.begin(), groups.end(),
-                                 [&](const WorkspaceGroup& g) { return g.workspaceID == workspaceID; });
-    if (it == groups.end() || to >= groups.size()) return false;
-    WorkspaceGroup moved = std::move(*it);
-    groups.erase(it);
-    groups.insert(groups.begin() + static_cast<std::ptrdiff_t>(to), std::move(moved));
-    // Also when it stays in place: the drag ended there.
-    saveWorkspaceInfos();
-    padsChanged_.emit(PadsChange::pads, workspaceID);
-    return true;
-}
-
-void DataStore::setInFullscreen(const std::string& workspaceID, bool inFullscreen) {
-    runtimeInfos_[workspaceID].inFullscreen = inFullscreen;
-}
-
-void DataStore::setBadge(const std::string& workspaceID, std::int64_t badge) {
-    runtimeInfos_[workspaceID].badge = badge;
-    badgeChanged_.emit(workspaceID);
-}
-
-void DataStore::clearBadge(const std::string& workspaceID) {
-    runtimeInfos_[workspaceID].badge.reset();
-    badgeChanged_.emit(workspaceID);
-}
-
-std::int64_t DataStore::maxBadge() const {
-    std::int64_t best = 0;
-    for (const auto& [id, info] : runtimeInfos_)
-        if (info.badge) best = std::max(best, *info.badge);
-    return best;
+void DataStore::savePadsForQuit() {
+    delayedSave_.cancel();
+    performDelayedSave();
 }
 
 void DataStore::removePads(const std::string& workspaceID) {
@@ -781,8 +616,9 @@ void DataStore::removePads(const std::string& workspaceID) {
         else
             ++it;
     }
-    savePadInfos();
     reconcileWorkspaces();
+    savePadInfos();
+    saveWorkspaceInfos();
     padsChanged_.emit(PadsChange::pads, workspaceID);
 }
 

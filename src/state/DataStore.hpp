@@ -111,12 +111,6 @@ class DataStore {
     };
     void setPrivateDataGuard(PrivateDataGuard guard) { privateDataGuard_ = std::move(guard); }
 
-    // ---- writers
-    void saveGlobalPrefs();
-    void savePadInfos();
-    void saveIndexPagePrefs();
-    void saveWorkspaceInfos();
-
     // ---- holding saves: a document saved while a hold lives is written once the last hold ends (a slide must
     // not wait on the disk); the store writes whatever is still held when it goes.
     class SaveHold {
@@ -187,9 +181,27 @@ class DataStore {
     // One write of "padInfos" 2.0 s after the first unsaved change; at most one pending.
     void scheduleDelayedSave();
     static constexpr double kDelayedSaveSeconds = 2.0;
+    // Writes the pads at once, in place of a delayed write still to come: a frame dragged just before the quit
+    // is kept.
+    void savePadsForQuit();
+
+    // ---- pads that change workspace: each saves the pads and the workspaces once and announces the pads once,
+    // for the workspace the pad ends in. False, or nothing, for an unknown pad id.
+    // The pad becomes the main pad, hidden on blur, of `workspaceID`, a workspace of `domainID`; a new workspace
+    // stands right after the one the pad came from and is private when that one was.
+    bool turnIntoMainPad(const std::string& padID, const std::string& domainID, const std::string& workspaceID);
+    struct PadMove {
+        // The workspace had pads already: the pad is one more there.
+        bool joined = false;
+        // Alone in its new workspace, a sub pad became the main pad.
+        bool madeMain = false;
+        // The workspace the pad left had no pad left and goes on under the new id, with its place and settings.
+        bool renamed = false;
+    };
+    // The pad moves into `workspaceID` and loses its secondary icon.
+    std::optional<PadMove> movePadToWorkspace(const std::string& padID, const std::string& workspaceID);
 
     // ---- workspace bookkeeping
-    void reconcileWorkspaces();
     void renameWorkspace(const std::string& oldID, const std::string& newID);
     std::optional<WorkspaceGroup> workspaceGroup(const std::string& workspaceID) const;
     std::optional<WorkspacePrefs> workspacePrefs(const std::string& workspaceID) const;
@@ -227,6 +239,14 @@ class DataStore {
     static constexpr std::size_t kMaxUnreadableCopies = 3;
 
   private:
+    void saveGlobalPrefs();
+    void savePadInfos();
+    void saveIndexPagePrefs();
+    void saveWorkspaceInfos();
+    // Workspaces follow the pads: a group and prefs for each used workspace, none for the others. Saves nothing.
+    void reconcileWorkspaces();
+    // Prefs and group under the new id, in the old one's place. Saves nothing.
+    void renameEntries(const std::string& oldID, const std::string& newID);
     void performDelayedSave();
     void endHold();
     void write(const char* key, const std::string& bytes);

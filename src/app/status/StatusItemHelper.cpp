@@ -16,8 +16,9 @@ bool isOptionAlone(unsigned state) {
 
 } // namespace
 
-StatusItemHelper::StatusItemHelper(Scheduler& scheduler, DataStore& store, ItemFactory makeItem)
-    : scheduler_(scheduler), store_(store), makeItem_(std::move(makeItem)),
+StatusItemHelper::StatusItemHelper(Scheduler& scheduler, DataStore& store, ClickOutsideMonitor& monitor,
+                                   ItemFactory makeItem)
+    : scheduler_(scheduler), store_(store), makeItem_(std::move(makeItem)), monitor_(monitor),
       self_(std::make_shared<StatusItemHelper*>(this)) {}
 
 StatusItemHelper::~StatusItemHelper() {
@@ -53,7 +54,7 @@ void StatusItemHelper::removeStatusItem() {
 
 void StatusItemHelper::doSomeAction(const StatusItemEvent& event) {
     // The same click may have started the click-outside watch's slide-out: this click decides instead.
-    if (event.outsideClick && monitor_) monitor_->cancelLoseFocusAction();
+    if (event.outsideClick) monitor_.cancelLoseFocusAction();
     pressTimer_.cancel();
     if (menuAttached_) return;
     switch (event.kind) {
@@ -88,8 +89,8 @@ void StatusItemHelper::pressTimerFired() {
 
 void StatusItemHelper::toggle(bool outsideClick) {
     if (store_.globalPrefs().mainState == PadState::Minimized) {
-        if (outsideClick && monitor_) {
-            const auto slidOut = monitor_->lastLoseFocusSlideOut();
+        if (outsideClick) {
+            const auto slidOut = monitor_.lastLoseFocusSlideOut();
             if (slidOut && scheduler_.now() - *slidOut < outsideSlideOutSeconds) return;
         }
         if (hooks_.slideInCurrentWorkspace) hooks_.slideInCurrentWorkspace();
@@ -102,13 +103,13 @@ void StatusItemHelper::showMenu() {
     if (menuAttached_ || !hooks_.popUpMenu) return;
     menuAttached_ = true;
     // Clicks that close the menu land outside the pads: they must not slide them out.
-    if (monitor_) monitor_->pause(-1);
+    monitor_.pause(-1);
     std::weak_ptr<StatusItemHelper*> weak = self_;
     hooks_.popUpMenu([weak] {
         if (auto self = weak.lock()) {
             StatusItemHelper* helper = *self;
             helper->menuAttached_ = false;
-            if (helper->monitor_) helper->monitor_->resume(0);
+            helper->monitor_.resume(0);
         }
     });
 }

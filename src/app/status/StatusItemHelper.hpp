@@ -30,14 +30,13 @@ class StatusItemHelper {
         std::function<bool(std::function<void()> closed)> popUpMenu;
     };
 
-    StatusItemHelper(Scheduler& scheduler, DataStore& store, ItemFactory makeItem);
+    // `monitor`: the click-outside watch, which the tray host's clicks reach too; used from the first click.
+    StatusItemHelper(Scheduler& scheduler, DataStore& store, ClickOutsideMonitor& monitor, ItemFactory makeItem);
     ~StatusItemHelper();
     StatusItemHelper(const StatusItemHelper&) = delete;
     StatusItemHelper& operator=(const StatusItemHelper&) = delete;
 
     void setHooks(Hooks hooks) { hooks_ = std::move(hooks); }
-    // The click-outside watch the tray host's clicks reach too; none until the controller runs.
-    void setClickOutsideMonitor(ClickOutsideMonitor* monitor) { monitor_ = monitor; }
 
     // The live item, none while the icon is hidden. Whoever changes what it shows sets its image.
     StatusItem* statusItem() const { return statusItem_.get(); }
@@ -60,7 +59,7 @@ class StatusItemHelper {
     DataStore& store_;
     ItemFactory makeItem_;
     Hooks hooks_;
-    ClickOutsideMonitor* monitor_ = nullptr;
+    ClickOutsideMonitor& monitor_;
     std::unique_ptr<StatusItem> statusItem_;
     TimerHandle pressTimer_;
     TimerHandle removal_;

@@ -92,8 +92,8 @@ struct WebPadEnvironment {
     WebNotificationHost& notifications;
     // Decides the pages' location, camera and device requests, and keeps the pads in while a file panel is open.
     PagePermissions& permissions;
-    // Feeds positions to the pages allowed the location; without it location is refused.
-    EngineGeolocation* geolocation = nullptr;
+    // Feeds positions to the pages allowed the location.
+    EngineGeolocation& geolocation;
 };
 
 } // namespace tav

@@ -38,7 +38,7 @@ PagePermissionRequests::~PagePermissionRequests() { stop(); }
 
 void PagePermissionRequests::stop() {
     g_signal_handlers_disconnect_by_data(view_, this);
-    if (env_.geolocation) env_.geolocation->unsubscribe(viewHash_);
+    env_.geolocation.unsubscribe(viewHash_);
 }
 
 bool PagePermissionRequests::route(WebKitPermissionRequest* request) {
@@ -62,10 +62,9 @@ bool PagePermissionRequests::route(WebKitPermissionRequest* request) {
         *kind, padID_, securityOriginText(uri ? uri : "").value_or(""),
         // The answer owns the request; released unanswered, the engine refuses it.
         [this, held = GRef<WebKitPermissionRequest>::retain(request), location, alive = viewAlive_](bool allowed) {
-            // Without the bridge the engine would run a location provider of its own.
-            if (allowed && location) allowed = !alive.expired() && env_.geolocation;
+            if (allowed && location) allowed = !alive.expired();
             // Subscribed first, so the engine's start on the allow finds the bridge.
-            if (allowed && location) env_.geolocation->subscribe(view_, viewHash_, alive);
+            if (allowed && location) env_.geolocation.subscribe(view_, viewHash_, alive);
             if (allowed)
                 webkit_permission_request_allow(held.get());
             else

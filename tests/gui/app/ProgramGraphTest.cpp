@@ -67,7 +67,7 @@ TEST(ProgramGraph, EverySeamIsHeldByTheProgramsOwnPart) {
     ASSERT_EQ(&web.permissions, &program.pagePermissions);
     EXPECT_TRUE(heldBy(program.pagePermissions.host(), program.permissionHost));
     EXPECT_EQ(&program.prompt.answers(), static_cast<const PermissionAnswers*>(&program.controller.settings));
-    ASSERT_EQ(web.geolocation, &program.engineGeolocation);
+    ASSERT_EQ(&web.geolocation, &program.engineGeolocation);
     EXPECT_EQ(&program.engineGeolocation.geolocator(), &program.geolocator);
     EXPECT_TRUE(heldBy(program.geolocator.source(), program.locationSource));
     EXPECT_TRUE(heldBy(program.geolocator.pause(), program.monitor));

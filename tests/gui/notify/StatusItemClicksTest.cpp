@@ -1,6 +1,7 @@
 // The status item's clicks end to end in one process: a StatusNotifierWatcher written here calls the item the
 // way a tray host does, or, with no watcher, a fake XEmbed tray docks the icon and XTest presses it. The slide
 // toggle is a stand-in that flips the stored state; the menu is a real pop-up.
+#include "app/ClickOutsideMonitor.hpp"
 #include "app/status/StatusItemHelper.hpp"
 #include "controls/MenuPopup.hpp"
 #include "platform/DesktopStatusItem.hpp"
@@ -19,6 +20,20 @@ using namespace tav;
 using namespace tav::test;
 
 namespace {
+
+// The click-outside watch is never started here: the clicks under test reach the item itself.
+class NoPointerMonitor final : public GlobalPointerMonitor {
+  public:
+    void install(Handler) override {}
+    void remove() override {}
+    bool isInstalled() const override { return false; }
+};
+
+class NoOutsideClicks final : public OutsideClickTarget {
+  public:
+    bool ignoreOutsideClicks() const override { return true; }
+    void loseFocusAction() override {}
+};
 
 class StatusItemClicks : public testing::Test {
   protected:
@@ -51,7 +66,11 @@ class StatusItemClicks : public testing::Test {
     FakeRecipes recipes;
     CountingFetcher fetcher;
     DataStore store{defaults, recipes, MainLoopScheduler::shared(), fetcher};
-    StatusItemHelper helper{MainLoopScheduler::shared(), store, [] { return std::make_unique<DesktopStatusItem>(); }};
+    NoPointerMonitor pointer;
+    NoOutsideClicks outsideClicks;
+    ClickOutsideMonitor monitor{pointer, MainLoopScheduler::shared(), outsideClicks};
+    StatusItemHelper helper{MainLoopScheduler::shared(), store, monitor,
+                            [] { return std::make_unique<DesktopStatusItem>(); }};
     std::weak_ptr<Gtk::Menu> menu;
     XTestDriver input;
 };

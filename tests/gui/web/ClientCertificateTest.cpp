@@ -66,7 +66,7 @@ class ClientCertificate : public testing::TestWithParam<Case> {
         window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
         view = std::make_unique<PadWebView>(WebPadEnvironment{records, host, pages, opener, prompts.engine,
                                                               prompts.host, prompts.dialogs, identities, "",
-                                                              seams.notes, seams.permissions},
+                                                              seams.notes, seams.permissions, seams.geolocation},
                                             "p", "svc.example");
         gtk_container_add(GTK_CONTAINER(window), view->rootWidget());
         gtk_widget_show_all(window);

@@ -75,6 +75,7 @@ class FilePanel : public testing::Test {
     LoopbackServer server;
     RecordingHost permissionHost;
     PagePermissions permissions{records, permissionHost, permissionHost, MainLoopScheduler::shared()};
+    DeniedGeolocation geolocation{permissionHost};
     TempDir dir;
     GtkWidget* window = nullptr;
     std::unique_ptr<PadWebView> view;
@@ -88,9 +89,18 @@ class FilePanel : public testing::Test {
         window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
         gtk_window_set_default_size(GTK_WINDOW(window), 800, 600);
         gtk_window_move(GTK_WINDOW(window), 0, 0);
-        WebPadEnvironment env{
-            records, host,  pages,      opener, prompts.engine, prompts.host, prompts.dialogs, prompts.identities,
-            "",      notes, permissions};
+        WebPadEnvironment env{records,
+                              host,
+                              pages,
+                              opener,
+                              prompts.engine,
+                              prompts.host,
+                              prompts.dialogs,
+                              prompts.identities,
+                              "",
+                              notes,
+                              permissions,
+                              geolocation.engine};
         view = std::make_unique<PadWebView>(env, "p", "svc.example");
         gtk_container_add(GTK_CONTAINER(window), view->rootWidget());
         gtk_widget_show_all(window);

@@ -168,9 +168,8 @@ class Geolocation : public testing::TestWithParam<Case> {
         server.serve("/", LoopbackServer::Response{.body = page});
         window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
         WebPadEnvironment env{
-            records, host,  pages,      opener, prompts.engine, prompts.host, prompts.dialogs, prompts.identities,
-            "",      notes, permissions};
-        env.geolocation = bridge.get();
+            records, host,  pages,       opener, prompts.engine, prompts.host, prompts.dialogs, prompts.identities,
+            "",      notes, permissions, *bridge};
         view = std::make_unique<PadWebView>(env, "p", "svc.example");
         gtk_container_add(GTK_CONTAINER(window), view->rootWidget());
         gtk_widget_show_all(window);

@@ -120,6 +120,7 @@ class PagePermissionsGui : public testing::TestWithParam<Case> {
         }};
     PromptHost promptHost{prompt};
     PagePermissions permissions{records, promptHost, promptHost, MainLoopScheduler::shared()};
+    DeniedGeolocation geolocation{promptHost};
     GtkWidget* padWindow = nullptr;
     std::unique_ptr<PadWebView> view;
 
@@ -130,9 +131,18 @@ class PagePermissionsGui : public testing::TestWithParam<Case> {
         server.serve("/", LoopbackServer::Response{.body = page});
         padWindow = gtk_window_new(GTK_WINDOW_TOPLEVEL);
         gtk_window_set_default_size(GTK_WINDOW(padWindow), 900, 700);
-        WebPadEnvironment env{
-            records, host,  pages,      opener, prompts.engine, prompts.host, prompts.dialogs, prompts.identities,
-            "",      notes, permissions};
+        WebPadEnvironment env{records,
+                              host,
+                              pages,
+                              opener,
+                              prompts.engine,
+                              prompts.host,
+                              prompts.dialogs,
+                              prompts.identities,
+                              "",
+                              notes,
+                              permissions,
+                              geolocation.engine};
         view = std::make_unique<PadWebView>(env, "p", "svc.example");
         WebKitSettings* settings = webkit_web_view_get_settings(view->engineView());
         webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);

@@ -70,7 +70,7 @@ class WebNotificationTest : public testing::Test {
     std::unique_ptr<PadWebView> makeView() {
         auto view = std::make_unique<PadWebView>(WebPadEnvironment{records, host, pages, opener, prompts.engine,
                                                                    prompts.host, prompts.dialogs, prompts.identities,
-                                                                   "", notes, seams.permissions},
+                                                                   "", notes, seams.permissions, seams.geolocation},
                                                  "pad-1", "app.example");
         webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(view->engineView()),
                                                          WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);

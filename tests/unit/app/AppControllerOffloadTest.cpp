@@ -119,7 +119,11 @@ TEST_F(TurnIntoMainTest, TheSubPadBecomesTheMainPadOfANewWorkspaceRightUnderItsF
     controller.workspaces.turnIntoMainPad("s");
     EXPECT_TRUE(log.empty()) << "nothing happens before the main loop turns";
     EXPECT_FALSE(record("s").isMainPad);
+    defaults.forgetWrites();
     scheduler.advance(0);
+    EXPECT_EQ(defaults.writeCount("padInfos"), 1) << "one change of the pads, written once";
+    EXPECT_EQ(defaults.writeCount("workspaceInfos"), 1);
+    EXPECT_FALSE(has("s.restart")) << "a public workspace's page runs on";
 
     const PadInfo& pad = record("s");
     EXPECT_TRUE(pad.isMainPad);
@@ -150,6 +154,8 @@ TEST_F(TurnIntoMainTest, APrivateWorkspacesSubPadOpensAPrivateWorkspace) {
     const auto prefs = store.workspacePrefs(record("s").workspaceID);
     ASSERT_TRUE(prefs);
     EXPECT_EQ(prefs->privateMode, std::optional<bool>(true));
+    ASSERT_TRUE(has("s.restart")) << "the page starts again in its new workspace's own data";
+    EXPECT_LT(at("s.adopted by main"), at("s.restart")) << "the main pad's page, not the closed sub pad's";
 }
 
 TEST_F(TurnIntoMainTest, AMainPadOrAPadGoneMeanwhileIsLeftAlone) {

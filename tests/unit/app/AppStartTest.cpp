@@ -1,6 +1,7 @@
 // Start-up order, pad loading, the main screen, the first launch, reopen and the favourite scripts.
 #include "AppFakes.hpp"
 #include "app/AppDelegate.hpp"
+#include "state/RecordJson.hpp"
 
 #include <gtest/gtest.h>
 
@@ -150,6 +151,17 @@ TEST_F(StartTest, TerminationWritesThePads) {
     defaults.remove("padInfos");
     c.terminate();
     EXPECT_TRUE(defaults.data("padInfos"));
+}
+
+// A frame waits two seconds for its write; the quit must not drop it.
+TEST_F(StartTest, AFrameDraggedJustBeforeTheQuitIsKept) {
+    auto& c = run();
+    const std::string padID = store->padInfos().begin()->first;
+    store->setPadFrame(padID, {12, 34, 560, 780});
+    c.terminate();
+    const auto stored = record_json::decodePadInfos(defaults.data("padInfos").value_or("")).value;
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->at(padID).padFrame, (Rect{12, 34, 560, 780}));
 }
 
 TEST_F(StartTest, ReopenBringsTheHiddenStatusIconBackThenSlidesIn) {

@@ -41,7 +41,7 @@ class FakeStatusItem final : public StatusItem {
 struct StatusItemFixture : ControllerFixture {
     ItemRecord record;
     FakeStatusItem* item = nullptr;
-    StatusItemHelper helper{scheduler, store, [this] {
+    StatusItemHelper helper{scheduler, store, monitor, [this] {
                                 auto made = std::make_unique<FakeStatusItem>(record);
                                 item = made.get();
                                 return made;
@@ -225,7 +225,6 @@ TEST_F(StatusItemHelperTest, RemovalDropsAPendingPress) {
 
 struct HostClick : testing::Test, StatusItemFixture {
     void SetUp() override {
-        helper.setClickOutsideMonitor(&monitor);
         helper.setHooks({
             .slideInCurrentWorkspace =
                 [this] {

@@ -69,7 +69,6 @@ INSTANTIATE_TEST_SUITE_P(
                           addMainPad(store, "a", "A");
                           addMainPad(store, "a2", "A", false);
                           addMainPad(store, "b", "B");
-                          store.reconcileWorkspaces();
                       },
                       {{"PadsCount", "2"}}}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -64,16 +64,14 @@ struct StoredSet {
 };
 
 struct Keeping : testing::Test, test::StoreTestBed {
-    // What a run does after the load: the index pad comes, preferences and favourites change, and every
-    // document is saved once more as at quit.
+    // What a run does after the load: the index pad comes, preferences and favourites change, the index pad
+    // is dragged, each a save of its document, and the pads are saved once more at quit.
     void runAfterLoad() {
         store.addPad(pad("index", kIndexPageID, kIndexPageID));
         store.setAutoSlideOut(false);
         store.setSearchEngine("other");
-        store.saveGlobalPrefs();
-        store.savePadInfos();
-        store.saveIndexPagePrefs();
-        store.saveWorkspaceInfos();
+        store.setPadFrame("index", {10, 20, 300, 400});
+        store.savePadsForQuit();
     }
     // Keys of copies written beside `key` in the series.
     std::vector<std::string> copies(const std::string& key, const std::string& series) {
@@ -282,7 +280,7 @@ TEST_F(Keeping, StoredPadTextsOverTheBoundAreClearedAtLoad) {
     EXPECT_EQ(loaded.padURL, "https://mail.example/");
     EXPECT_EQ(loaded.padPrimaryIcon, "");
     EXPECT_EQ(loaded.padTitle, "Mail");
-    store.savePadInfos();
+    store.savePadsForQuit();
     EXPECT_LT(defaults.data("padInfos")->size(), kBound);
 }
 
@@ -352,9 +350,8 @@ TEST(FolderInPlaceOfPads, LeavesTheWorkspacesAsTheyWere) {
 
     EXPECT_FALSE(store.load()) << "no first launch";
     EXPECT_TRUE(store.leftUntouched("padInfos"));
-    store.addPad(pad("index", kIndexPageID, kIndexPageID));
-    store.saveWorkspaceInfos();
-    store.savePadInfos();
+    store.addPad(pad("index", kIndexPageID, kIndexPageID)); // saves the pads and the workspaces
+    store.savePadsForQuit();
 
     EXPECT_EQ(defaults.data("workspaceInfos"), stored.workspaces) << "nothing dropped";
     struct stat st {};

@@ -183,6 +183,16 @@ TEST_F(DelayedWrite, ImmediateWriteHoldsBothChangesAndTheDelayedOneStillComes) {
     EXPECT_EQ(defaults.writeCount("padInfos"), 2);
 }
 
+TEST_F(DelayedWrite, TheQuitWritesAWaitingFrameAtOnceAndNotAgain) {
+    store.setPadFrame("p1", {7, 0, 300, 200});
+    store.savePadsForQuit();
+    ASSERT_EQ(defaults.writeCount("padInfos"), 1);
+    EXPECT_EQ(stored("p1").padFrame, (Rect{7, 0, 300, 200}));
+    EXPECT_FALSE(store.delayedSaving());
+    scheduler.advance(3);
+    EXPECT_EQ(defaults.writeCount("padInfos"), 1);
+}
+
 TEST_F(DelayedWrite, BlockTurnsThePendingWriteIntoNothing) {
     store.setAlpha("p1", 0.5);
     store.resetStoredDocuments();
@@ -190,7 +200,7 @@ TEST_F(DelayedWrite, BlockTurnsThePendingWriteIntoNothing) {
     store.setAutoMute(true);
     store.addFavRecipe("a.example", "");
     store.setSearchEngine("e");
-    store.reconcileWorkspaces();
+    store.removePad("p3");
     scheduler.advance(3);
     EXPECT_FALSE(store.delayedSaving());
     EXPECT_EQ(defaults.totalWrites(), 0);

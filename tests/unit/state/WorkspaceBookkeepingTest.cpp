@@ -50,7 +50,7 @@ TEST_F(Bookkeeping, ReconcileDropsUnusedGroupsWithTheirPrefsAndRuntime) {
     addPad(pad("b", "w2", "y.example"));
     loadWorkspaces();
     store.setBadge("w3", 4);
-    store.reconcileWorkspaces();
+    store.addPad(pad("a2", "w1", "x.example", false));
     EXPECT_EQ(groupIDs(), (std::vector<std::string>{"w1", "w2"}));
     EXPECT_FALSE(store.workspacePrefs("w3"));
     EXPECT_FALSE(store.workspaceRuntimeInfos().count("w3"));
@@ -63,9 +63,8 @@ TEST_F(Bookkeeping, NewWorkspaceTakesItsRecipesValuesAndIsAppendedLast) {
     addGroup("w1");
     stored.workspacePrefs.insert_or_assign("w2", WorkspacePrefs{.id = "stale", .mobileMode = true});
     addPad(pad("a", "w1", "x.example"));
-    addPad(pad("s", "w2", "chat.example", false));
     loadWorkspaces();
-    store.reconcileWorkspaces();
+    store.addPad(pad("s", "w2", "chat.example", false));
     EXPECT_EQ(groupIDs(), (std::vector<std::string>{"w1", "w2"}));
     const auto p = *store.workspacePrefs("w2");
     EXPECT_EQ(p, (WorkspacePrefs{.id = "w2", .privateMode = true, .autoRefresh = false, .userAgent = "Chrome"}));
@@ -78,11 +77,11 @@ TEST_F(Bookkeeping, UsedGroupWithoutPrefsStaysWithoutAndOrphanPrefsStay) {
     stored.workspacePrefs.insert_or_assign("lonely", WorkspacePrefs{.id = "lonely"});
     addPad(pad("a", "w1", "x.example"));
     loadWorkspaces();
-    store.reconcileWorkspaces();
+    store.addPad(pad("a2", "w1", "x.example", false));
     EXPECT_FALSE(store.workspacePrefs("w1"));
     EXPECT_TRUE(store.workspacePrefs("lonely"));
     EXPECT_EQ(workspaceWrites(), 1);
-    store.reconcileWorkspaces();
+    store.removePad("a2");
     EXPECT_EQ(workspaceWrites(), 2); // also when nothing changed
 }
 
@@ -92,14 +91,14 @@ TEST_F(Bookkeeping, IndexWorkspaceLivesInMemoryAndNeverChanges) {
     const int lookupsAfterLoad = recipes.lookups;
     EXPECT_FALSE(store.workspacePrefs(kIndexPageID));
     EXPECT_FALSE(store.workspaceGroup(kIndexPageID));
-    store.reconcileWorkspaces();
+    store.addPad(pad("i2", kIndexPageID, kIndexPageID, false));
     auto prefs = *store.workspacePrefs(kIndexPageID);
     EXPECT_EQ(prefs,
               (WorkspacePrefs{.id = kIndexPageID, .privateMode = false, .autoRefresh = false, .userAgent = "Safari"}));
     EXPECT_TRUE(groupIDs().empty());
     EXPECT_EQ(storedInfos().workspacePrefs.count(kIndexPageID), 0u);
     prefs.userAgent = "Edge";
-    store.reconcileWorkspaces();
+    store.removePad("i2");
     EXPECT_EQ(store.workspacePrefs(kIndexPageID)->userAgent, "Safari");
     EXPECT_EQ(recipes.lookups, lookupsAfterLoad);
 }

@@ -355,9 +355,9 @@ TEST_F(MenuFixture, ARelaunchThatCannotSpawnKeepsTheProgramRunning) {
 }
 
 TEST_F(MenuFixture, ResetClearsInOrderThenResetsTheStoreAndRelaunches) {
-    store.saveIndexPagePrefs();
-    store.saveWorkspaceInfos();
-    store.savePadInfos();
+    // Every document on disk: a pad with its workspace, and the index page's settings.
+    store.addPad(PadInfo{.padID = "p", .domainID = "a.example", .workspaceID = "W"});
+    store.setSearchEngine("engine");
     defaults.inner.setData(defaults_keys::kServiceBaseURL, "\"\"");
     log.clear();
 
@@ -374,7 +374,7 @@ TEST_F(MenuFixture, ResetClearsInOrderThenResetsTheStoreAndRelaunches) {
     // Nothing in memory comes back before the relaunch.
     int writes = defaults.inner.totalWrites();
     store.setAutoMute(true);
-    store.saveWorkspaceInfos();
+    store.removePad("p");
     choose("Faster Slide Animation");
     EXPECT_EQ(defaults.inner.totalWrites(), writes);
 
