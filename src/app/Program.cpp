@@ -112,7 +112,7 @@ Program::Program(std::function<void()> quit)
       webRecords(store, recipes),
       prompt(controller.settings, promptPlace(store),
              [this] { return std::make_unique<PopupConfirmWindow>(icons, workspaceTooltip(recipes, store)); }),
-      permissionHost(controller.slides, store, prompt), pagePermissions(webRecords, permissionHost, monitor, scheduler),
+      permissionHost(store), pagePermissions(webRecords, permissionHost, controller.slides, prompt, monitor, scheduler),
       promptHost(controller.slides, store, icons), downloads(promptHost, monitor, savePanel),
       downloadFailures(notifier), engineDownloads(downloads, downloadFailures, PadViewRegistry::shared()),
       clientIdentities(paths::join(paths::appConfigDir(), "certificates")), offloadedViews(padStore, padHost),

@@ -13,8 +13,9 @@ using namespace tav;
 
 namespace {
 
+// The whole object behind the seam, whichever of its bases the seam is.
 template <class Expected, class Seam> bool heldBy(const Seam& seam, const Expected& part) {
-    return typeid(seam) == typeid(Expected) && static_cast<const void*>(&seam) == static_cast<const void*>(&part);
+    return typeid(seam) == typeid(Expected) && dynamic_cast<const void*>(&seam) == static_cast<const void*>(&part);
 }
 
 TEST(ProgramGraph, EverySeamIsHeldByTheProgramsOwnPart) {
@@ -58,6 +59,8 @@ TEST(ProgramGraph, EverySeamIsHeldByTheProgramsOwnPart) {
     EXPECT_FALSE(web.indexPageURL.empty()) << "the index page's messages would count from no page";
     ASSERT_EQ(&web.permissions, &program.pagePermissions);
     EXPECT_TRUE(heldBy(program.pagePermissions.host(), program.permissionHost));
+    EXPECT_TRUE(heldBy(program.pagePermissions.slides(), program.controller.slides));
+    EXPECT_TRUE(heldBy(program.pagePermissions.prompt(), program.prompt));
     EXPECT_EQ(&program.prompt.answers(), static_cast<const PermissionAnswers*>(&program.controller.settings));
     ASSERT_EQ(web.geolocation, &program.engineGeolocation);
     EXPECT_EQ(&program.engineGeolocation.geolocator(), &program.geolocator);
