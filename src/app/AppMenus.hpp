@@ -5,6 +5,7 @@
 #include "controls/MenuPlacement.hpp"
 #include "platform/LaunchAtLoginController.hpp"
 #include "ui/menus/AppMenuModel.hpp"
+#include "ui/sidebar/SidebarMainMenu.hpp"
 
 #include <functional>
 
@@ -14,7 +15,7 @@ class ClickOutsideMonitor;
 class Relauncher;
 class Scheduler;
 
-class AppMenus {
+class AppMenus final : public SidebarMainMenu {
   public:
     static constexpr double closingPauseSeconds = 0.5;
 
@@ -26,6 +27,10 @@ class AppMenus {
     bool popUp(bool includeToggle, std::function<void()> closed = nullptr,
                MenuPlacement placement = MenuPlacement::atPointer());
     AppMenuModel& model() { return model_; }
+    // From the sidebar: at the pointer, without the slide toggle.
+    bool showMainMenu(Gtk::Widget&, std::function<void()> onClosed) override {
+        return popUp(false, std::move(onClosed));
+    }
 
   private:
     AppMenuActions actions_;

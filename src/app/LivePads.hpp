@@ -2,6 +2,7 @@
 // The one list of the pad controllers the program holds, in the order they were made. The workspaces
 // coordinator adds and drops them; the hosts look a pad, its real controller or its window up here.
 #include "app/AppPad.hpp"
+#include "pads/PadWindows.hpp"
 
 #include <memory>
 #include <string>
@@ -13,7 +14,7 @@ class DataStore;
 class Pad;
 class PadController;
 
-class LivePads {
+class LivePads final : public PadWindows {
   public:
     const std::vector<std::shared_ptr<AppPad>>& all() const { return pads_; }
     bool empty() const { return pads_.empty(); }
@@ -22,7 +23,7 @@ class LivePads {
     // The live, unclosed controller with that id, newest first: one taking over a pad's page answers for the
     // pad also while the one it replaces is still open. Null when none.
     std::shared_ptr<PadController> find(const std::string& padID) const;
-    Pad* window(const std::string& padID) const;
+    Pad* window(const std::string& padID) const override;
     bool anyInFullscreen() const;
     // The unclosed pads whose record belongs to the workspace, in list order.
     std::vector<std::shared_ptr<AppPad>> ofWorkspace(const DataStore& store, const std::string& workspaceID) const;

@@ -83,12 +83,16 @@ Program::Program(std::function<void()> quit)
       versions(defaults.stringOrEmpty(defaults_keys::kServiceBaseURL), Consts::applyUserAgentVersions),
       store(defaults, recipeLookup, scheduler, versions),
       icons(resources::path("images"), IconStore::storeSources(store, recipes), &iconFetcher),
-      sidebar({store, notes, icons, workspaceTooltip(recipes, store)}), notificationsWindow(store, notes),
-      relauncher(spawner), hotKeys(connection),
+      sidebar({store,
+               notes,
+               icons,
+               workspaceTooltip(recipes, store),
+               {controller.slides, mainPads, livePads, configMenu, menus}}),
+      notificationsWindow(store, notes), relauncher(spawner), hotKeys(connection),
       shell({store, notes, scheduler, sidebar, icons, notificationsWindow, connection, controller, mainScreens, monitor,
              [this](std::function<void()> closed) { return menus.popUp(true, std::move(closed)); }}),
-      traces(icons, sidebar, scheduler), mainScreens(screenSource), padRecipes(recipes, store, *workspaceNumbers),
-      padMenu(makePadMenu()),
+      traces(icons, sidebar, scheduler), mainPads(store, livePads), mainScreens(screenSource),
+      padRecipes(recipes, store, *workspaceNumbers), padMenu(makePadMenu()),
       updates({scheduler, alerts, opener,
                [](const std::string& feed) { return std::make_unique<SoupUpdateChecker>(feed, TAV_VERSION); }},
               defaults.stringOrEmpty(defaults_keys::kServiceBaseURL), TAV_VERSION),
@@ -131,18 +135,16 @@ Program::Program(std::function<void()> quit)
              [this](const std::string& path, const std::string& reason) {
                  saveWarning.loginItemNotChanged(path, reason);
              }}),
-      sidebarActions(
-          controller, store, [this](const std::string& padID) { return livePads.window(padID); },
-          [this](Gtk::Widget&, std::function<void()> closed) { return menus.popUp(false, std::move(closed)); },
-          configMenu),
       shortcutWindow(store, controller.hotKeys, std::make_unique<ShortcutWindow>()),
       infoText(std::make_unique<InfoTextWindow>(resources::directory())),
       userAgentWindow(
           std::make_unique<UserAgentWindow>(), [this] { return store.globalPrefs().mainFrame; },
           [this](const std::string& workspaceID, const std::string& agent) { store.setUserAgent(workspaceID, agent); }),
-      configMenuHost(controller, store, livePads, padHost, shortcutWindow, userAgentWindow),
-      configMenu(std::make_unique<ConfigMenuWindow>(
-          ConfigMenuView::Parts{store, configMenuHost, icons, workspaceTooltip(recipes, store)})) {
+      configMenu(std::make_unique<ConfigMenuWindow>(ConfigMenuView::Parts{
+          store,
+          {controller.slides, mainPads, controller.workspaces, shortcutWindow, userAgentWindow, monitor},
+          icons,
+          workspaceTooltip(recipes, store)})) {
     // Every write of ours runs to its end on this thread, so any temporary file there now was left by a kill.
     defaults.removeStaleTemporaries();
     store.setPrivateDataGuard(
@@ -153,7 +155,6 @@ Program::Program(std::function<void()> quit)
              return lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
          },
          [this](const std::vector<std::string>& workspaceIDs) { saveWarning.workspacesKeptPrivate(workspaceIDs); }});
-    sidebar.setActions(&sidebarActions);
 }
 
 Program::~Program() {

@@ -3,12 +3,13 @@
 // it, a sub pad turned into the main pad of its own workspace, a pad following its page to another
 // workspace, and making the stored pads at start-up, the shown workspace first and the others queued. It is
 // what the web pads ask of the program: their load state, icon, address and zoom, and the page commands that
-// reach other pads.
+// reach other pads; and what a pad window asks of its workspace: closing, offloading, a workspace of its own.
 #include "app/AppPad.hpp"
 #include "app/PadRecipes.hpp"
 #include "app/StartupSteps.hpp"
 #include "app/WorkspaceLoadQueue.hpp"
 #include "app/WorkspaceMaking.hpp"
+#include "pads/PadWorkspaces.hpp"
 #include "platform/Scheduler.hpp"
 #include "web/engine/WebPadServices.hpp"
 
@@ -28,7 +29,7 @@ class LivePads;
 class Slides;
 class WorkspaceTraces;
 
-class Workspaces final : public WebPadHost, public WorkspaceMaking {
+class Workspaces final : public WebPadHost, public WorkspaceMaking, public PadWorkspaces {
   public:
     struct Parts {
         DataStore& store;
@@ -80,7 +81,7 @@ class Workspaces final : public WebPadHost, public WorkspaceMaking {
     // The same for a frame in the page's own root coordinates, placed on the opener's screen.
     void applyRequestedFrame(const std::string& padID, const std::string& openerPadID, const Rect& pageFrame) override;
     void closePad(const std::string& requestedID, bool closeWorkspace) override;
-    void closeWorkspace(const std::string& workspaceID);
+    void closeWorkspace(const std::string& workspaceID) override;
     void setPadFullscreen(const std::string& padID, bool inFullscreen) override;
     // A page reported an icon: stored, and a main pad's becomes its workspace's picture in the sidebar.
     void updatePadInfo(const std::string& padID, const std::string& iconURL, bool primary) override;
@@ -95,9 +96,9 @@ class Workspaces final : public WebPadHost, public WorkspaceMaking {
     // ---- offloading and moving pads
     // Offloads the workspace (its pages close, its main pad shows the placeholder, its sub pads close but stay
     // stored) or, when it is offloaded, wakes all of it again. True when it is now offloaded.
-    bool setWorkspaceOffloaded(const std::string& workspaceID);
+    bool setWorkspaceOffloaded(const std::string& workspaceID) override;
     // Later on the main loop: the sub pad becomes the main pad of a new workspace, keeping its running page.
-    void turnIntoMainPad(const std::string& padID);
+    void turnIntoMainPad(const std::string& padID) override;
     // A pad's page moved: the address is kept, and the pad follows it when the recipe puts it in another
     // workspace.
     void padAddressChanged(const std::string& padID, const std::string& url) override;

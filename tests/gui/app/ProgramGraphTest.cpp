@@ -85,8 +85,22 @@ TEST(ProgramGraph, EverySeamIsHeldByTheProgramsOwnPart) {
     EXPECT_TRUE(heldBy(updates.alerts, program.alerts));
     EXPECT_TRUE(heldBy(updates.opener, program.opener));
 
-    EXPECT_EQ(&program.sidebarActions.settingsPanel(), &program.configMenu);
-    EXPECT_EQ(typeid(program.configMenu.window()), typeid(ConfigMenuWindow));
+    const SidebarActions& sidebar = program.sidebar.actions();
+    EXPECT_TRUE(heldBy(sidebar.slides, program.controller.slides));
+    EXPECT_TRUE(heldBy(sidebar.mainPads, program.mainPads));
+    EXPECT_TRUE(heldBy(sidebar.padWindows, program.livePads));
+    EXPECT_TRUE(heldBy(sidebar.settingsPanel, program.configMenu));
+    EXPECT_TRUE(heldBy(sidebar.mainMenu, program.menus));
+
+    ASSERT_EQ(typeid(program.configMenu.window()), typeid(ConfigMenuWindow));
+    const ConfigMenuSeams& settings =
+        static_cast<ConfigMenuWindow&>(program.configMenu.window()).menuView().model().seams();
+    EXPECT_TRUE(heldBy(settings.slides, program.controller.slides));
+    EXPECT_TRUE(heldBy(settings.mainPads, program.mainPads));
+    EXPECT_TRUE(heldBy(settings.workspaces, program.controller.workspaces));
+    EXPECT_TRUE(heldBy(settings.shortcutWindow, program.shortcutWindow));
+    EXPECT_TRUE(heldBy(settings.userAgentWindow, program.userAgentWindow));
+    EXPECT_TRUE(heldBy(settings.pause, program.monitor));
     EXPECT_EQ(typeid(program.userAgentWindow.window()), typeid(UserAgentWindow));
 }
 
