@@ -128,12 +128,17 @@ class NoLocation final : public LocationSource {
 };
 
 // Nor post notes or ask for the location, camera or devices; a request would be refused.
-class PageSeams : public WebNotificationHost, public PagePermissionHost {
+class PageSeams : public WebNotificationHost,
+                  public PagePermissionHost,
+                  public WorkspaceSlides,
+                  public PermissionPrompt {
   public:
     void receiveWebNotification(const NotificationInfo&) override {}
     bool isFocusedWorkspace(const std::string&) const override { return true; }
     bool padsSlidOut() const override { return false; }
+    void showWorkspace(const std::string&) override {}
     void slideInCurrentWorkspace() override {}
+    void slideOut() override {}
     void askLocationPermission(const std::string&, const std::string&, const std::string&, Reply reply) override {
         reply(false);
     }
@@ -176,7 +181,7 @@ int runOne(int views, bool privateStores, bool compositing) {
     GtkPageDialogs dialogs;
     PemClientIdentities identities("");
     PageSeams seams;
-    PagePermissions permissions(records, seams, prompts, MainLoopScheduler::shared());
+    PagePermissions permissions(records, seams, seams, seams, prompts, MainLoopScheduler::shared());
     NoLocation location;
     Geolocator geolocator(location, prompts);
     EngineGeolocation geolocation(geolocator, MainLoopScheduler::shared());

@@ -3,6 +3,7 @@
 // menu. While one is up, clicks outside the pads only close it.
 #include "controls/MenuPlacement.hpp"
 #include "ui/menus/AppMenuModel.hpp"
+#include "ui/sidebar/SidebarMainMenu.hpp"
 
 #include <functional>
 
@@ -10,7 +11,7 @@ namespace tav {
 
 class ClickOutsideMonitor;
 
-class AppMenus {
+class AppMenus final : public SidebarMainMenu {
   public:
     static constexpr double closingPauseSeconds = 0.5;
 
@@ -20,6 +21,10 @@ class AppMenus {
     bool popUp(bool includeToggle, std::function<void()> closed = nullptr,
                MenuPlacement placement = MenuPlacement::atPointer());
     AppMenuModel& model() { return model_; }
+    // From the sidebar: at the pointer, without the slide toggle.
+    bool showMainMenu(Gtk::Widget&, std::function<void()> onClosed) override {
+        return popUp(false, std::move(onClosed));
+    }
 
   private:
     AppMenuModel model_;

@@ -1,31 +1,21 @@
 #pragma once
-// A page's permission request as it reaches the program: the focused workspace and slid-out state from the
-// stored state, the sliding, and the prompt.
+// What a page's permission request needs to know before it prompts, read from the stored state: whether
+// the asking workspace is in front and whether the pads are slid out.
 #include "web/permissions/PagePermissionHost.hpp"
 
 namespace tav {
 
-class Slides;
 class DataStore;
-class PopupConfirmWindowController;
 
 class AppPermissionHost final : public PagePermissionHost {
   public:
-    AppPermissionHost(Slides& slides, DataStore& store, PopupConfirmWindowController& prompt)
-        : slides_(slides), store_(store), prompt_(prompt) {}
+    explicit AppPermissionHost(const DataStore& store) : store_(store) {}
 
     bool isFocusedWorkspace(const std::string& workspaceID) const override;
     bool padsSlidOut() const override;
-    void slideInCurrentWorkspace() override;
-    void askLocationPermission(const std::string& padID, const std::string& origin, const std::string& message,
-                               Reply reply) override;
-    void askMediaPermission(const std::string& padID, const std::string& origin, const std::string& message,
-                            Reply reply) override;
 
   private:
-    Slides& slides_;
-    DataStore& store_;
-    PopupConfirmWindowController& prompt_;
+    const DataStore& store_;
 };
 
 } // namespace tav

@@ -1,6 +1,6 @@
 #include "app/AppPromptHost.hpp"
 
-#include "app/Slides.hpp"
+#include "pads/WorkspaceSlides.hpp"
 #include "recipes/IconStore.hpp"
 #include "recipes/WorkspaceIconImage.hpp"
 #include "state/DataStore.hpp"

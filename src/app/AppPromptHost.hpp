@@ -5,20 +5,20 @@
 
 namespace tav {
 
-class Slides;
+class WorkspaceSlides;
 class DataStore;
 class IconStore;
 
 class AppPromptHost final : public WebPromptHost {
   public:
-    AppPromptHost(Slides& slides, const DataStore& store, IconStore& icons)
+    AppPromptHost(WorkspaceSlides& slides, const DataStore& store, IconStore& icons)
         : slides_(slides), store_(store), icons_(icons) {}
 
     void showWorkspaceOfPad(const std::string& padID) override;
     Glib::RefPtr<Gdk::Pixbuf> workspaceIcon(const std::string& padID) override;
 
   private:
-    Slides& slides_;
+    WorkspaceSlides& slides_;
     const DataStore& store_;
     IconStore& icons_;
 };

@@ -3,6 +3,7 @@
 // coordinator adds and drops them; the hosts look a pad, its real controller or its window up here; the
 // menu reaches every pad at once here.
 #include "app/AppPad.hpp"
+#include "pads/PadWindows.hpp"
 #include "ui/menus/AllPads.hpp"
 
 #include <memory>
@@ -15,7 +16,7 @@ class DataStore;
 class Pad;
 class PadController;
 
-class LivePads final : public AllPads {
+class LivePads final : public AllPads, public PadWindows {
   public:
     const std::vector<std::shared_ptr<AppPad>>& all() const { return pads_; }
     bool empty() const { return pads_.empty(); }
@@ -24,7 +25,7 @@ class LivePads final : public AllPads {
     // The live, unclosed controller with that id, newest first: one taking over a pad's page answers for the
     // pad also while the one it replaces is still open. Null when none.
     std::shared_ptr<PadController> find(const std::string& padID) const;
-    Pad* window(const std::string& padID) const;
+    Pad* window(const std::string& padID) const override;
     bool anyInFullscreen() const;
     // The unclosed pads whose record belongs to the workspace, in list order.
     std::vector<std::shared_ptr<AppPad>> ofWorkspace(const DataStore& store, const std::string& workspaceID) const;

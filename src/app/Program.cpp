@@ -81,13 +81,17 @@ Program::Program(std::function<void()> quit)
       versions(defaults.stringOrEmpty(defaults_keys::kServiceBaseURL), Consts::applyUserAgentVersions),
       store(defaults, recipeLookup, scheduler, versions),
       icons(resources::path("images"), IconStore::storeSources(store, recipes), &iconFetcher),
-      sidebar({store, notes, icons, workspaceTooltip(recipes, store)}), notificationsWindow(store, notes),
-      relauncher(spawner), hotKeys(connection),
+      sidebar({store,
+               notes,
+               icons,
+               workspaceTooltip(recipes, store),
+               {controller.slides, mainPads, livePads, configMenu, menus}}),
+      notificationsWindow(store, notes), relauncher(spawner), hotKeys(connection),
       shell({store, notes, scheduler, sidebar, icons, notificationsWindow, connection, controller, livePads,
              mainScreens, monitor,
              [this](std::function<void()> closed) { return menus.popUp(true, std::move(closed)); }}),
-      traces(icons, sidebar, scheduler), mainScreens(screenSource), padRecipes(recipes, store, *workspaceNumbers),
-      padMenu(makePadMenu()),
+      traces(icons, sidebar, scheduler), mainPads(store, livePads), mainScreens(screenSource),
+      padRecipes(recipes, store, *workspaceNumbers), padMenu(makePadMenu()),
       updates({scheduler, alerts, opener,
                [](const std::string& feed) { return std::make_unique<SoupUpdateChecker>(feed, TAV_VERSION); }},
               defaults.stringOrEmpty(defaults_keys::kServiceBaseURL), TAV_VERSION),
@@ -111,7 +115,7 @@ Program::Program(std::function<void()> quit)
       webRecords(store, recipes),
       prompt(controller.settings, promptPlace(store),
              [this] { return std::make_unique<PopupConfirmWindow>(icons, workspaceTooltip(recipes, store)); }),
-      permissionHost(controller.slides, store, prompt), pagePermissions(webRecords, permissionHost, monitor, scheduler),
+      permissionHost(store), pagePermissions(webRecords, permissionHost, controller.slides, prompt, monitor, scheduler),
       promptHost(controller.slides, store, icons), downloads(promptHost, monitor, savePanel),
       downloadFailures(notifier), engineDownloads(downloads, downloadFailures, PadViewRegistry::shared()),
       clientIdentities(paths::join(paths::appConfigDir(), "certificates")),
@@ -129,18 +133,16 @@ Program::Program(std::function<void()> quit)
       menus({store, controller.slides, shell, livePads, traces, updates, shortcutWindow, infoText, about, saveWarning,
              scheduler, relauncher, launchAtLogin, std::move(quit)},
             monitor),
-      sidebarActions(
-          controller, store, [this](const std::string& padID) { return livePads.window(padID); },
-          [this](Gtk::Widget&, std::function<void()> closed) { return menus.popUp(false, std::move(closed)); },
-          configMenu),
       shortcutWindow(store, controller.hotKeys, std::make_unique<ShortcutWindow>()),
       infoText(std::make_unique<InfoTextWindow>(resources::directory())),
       userAgentWindow(
           std::make_unique<UserAgentWindow>(), [this] { return store.globalPrefs().mainFrame; },
           [this](const std::string& workspaceID, const std::string& agent) { store.setUserAgent(workspaceID, agent); }),
-      configMenuHost(controller, store, livePads, controller.workspaces, shortcutWindow, userAgentWindow),
-      configMenu(std::make_unique<ConfigMenuWindow>(
-          ConfigMenuView::Parts{store, configMenuHost, icons, workspaceTooltip(recipes, store)})) {
+      configMenu(std::make_unique<ConfigMenuWindow>(ConfigMenuView::Parts{
+          store,
+          {controller.slides, mainPads, controller.workspaces, shortcutWindow, userAgentWindow, monitor},
+          icons,
+          workspaceTooltip(recipes, store)})) {
     // Every write of ours runs to its end on this thread, so any temporary file there now was left by a kill.
     defaults.removeStaleTemporaries();
     store.setPrivateDataGuard(
@@ -151,7 +153,6 @@ Program::Program(std::function<void()> quit)
              return lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
          },
          [this](const std::vector<std::string>& workspaceIDs) { saveWarning.workspacesKeptPrivate(workspaceIDs); }});
-    sidebar.setActions(&sidebarActions);
 }
 
 Program::~Program() {

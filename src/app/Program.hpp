@@ -1,13 +1,11 @@
 #pragma once
 // The composition root: makes the stores, controllers and platform services of a run, in the order they
 // need each other, and hands each part the others by reference.
-#include "app/AppConfigMenuHost.hpp"
 #include "app/AppController.hpp"
 #include "app/AppDelegate.hpp"
 #include "app/AppMenus.hpp"
 #include "app/AppPermissionHost.hpp"
 #include "app/AppPromptHost.hpp"
-#include "app/AppSidebarActions.hpp"
 #include "app/AppUpdateController.hpp"
 #include "app/DesktopObservers.hpp"
 #include "app/DesktopPadFactory.hpp"
@@ -16,6 +14,7 @@
 #include "app/DesktopWorkspaceTraces.hpp"
 #include "app/GdkMainScreens.hpp"
 #include "app/IndexPageRequests.hpp"
+#include "app/LiveMainPads.hpp"
 #include "app/LivePads.hpp"
 #include "app/PadMenuPopups.hpp"
 #include "app/RecipeStorePadRecipes.hpp"
@@ -104,6 +103,7 @@ class Program {
     DesktopShell shell;
     DesktopWorkspaceTraces traces;
     LivePads livePads;
+    LiveMainPads mainPads;
     GdkScreenSource screenSource{connection};
     GdkMainScreens mainScreens;
     std::unique_ptr<RandomSource> workspaceNumbers{makeSystemRandomSource()};
@@ -151,11 +151,9 @@ class Program {
     AppDelegate delegate;
     LaunchAtLoginController launchAtLogin;
     AppMenus menus;
-    AppSidebarActions sidebarActions;
     ShortcutWindowController shortcutWindow;
     InfoTextWindowController infoText;
     UserAgentWindowController userAgentWindow;
-    AppConfigMenuHost configMenuHost;
     // The workspace settings panel; `configMenu.hide(true)` fades an open one out.
     ConfigMenuController configMenu;
 };

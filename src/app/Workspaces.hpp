@@ -81,7 +81,7 @@ class Workspaces final : public WebPadHost, public WorkspaceMaking, public PadWo
     // The same for a frame in the page's own root coordinates, placed on the opener's screen.
     void applyRequestedFrame(const std::string& padID, const std::string& openerPadID, const Rect& pageFrame) override;
     void closePad(const std::string& requestedID, bool closeWorkspace) override;
-    void closeWorkspace(const std::string& workspaceID);
+    void closeWorkspace(const std::string& workspaceID) override;
     void setPadFullscreen(const std::string& padID, bool inFullscreen) override;
     // A page reported an icon: stored, and a main pad's becomes its workspace's picture in the sidebar.
     void updatePadInfo(const std::string& padID, const std::string& iconURL, bool primary) override;

@@ -14,11 +14,16 @@
 
 namespace tav::test {
 
-class RefusingPermissionHost final : public PagePermissionHost, public OutsideClickPause {
+class RefusingPermissionHost final : public PagePermissionHost,
+                                     public WorkspaceSlides,
+                                     public PermissionPrompt,
+                                     public OutsideClickPause {
   public:
     bool isFocusedWorkspace(const std::string&) const override { return true; }
     bool padsSlidOut() const override { return false; }
+    void showWorkspace(const std::string&) override {}
     void slideInCurrentWorkspace() override {}
+    void slideOut() override {}
     void askLocationPermission(const std::string&, const std::string&, const std::string&, Reply reply) override {
         reply(false);
     }
@@ -56,7 +61,8 @@ struct DeniedGeolocation {
 };
 
 struct TestPageSeams {
-    explicit TestPageSeams(WebRecords& records) : permissions(records, host, host, MainLoopScheduler::shared()) {}
+    explicit TestPageSeams(WebRecords& records)
+        : permissions(records, host, host, host, host, MainLoopScheduler::shared()) {}
 
     RefusingPermissionHost host;
     PagePermissions permissions;

@@ -18,12 +18,12 @@ PromptWindow& PopupConfirmWindowController::window() {
 }
 
 void PopupConfirmWindowController::askLocationPermission(const std::string& padID, const std::string& origin,
-                                                         const std::string& message, PermissionAnswers::Reply reply) {
+                                                         const std::string& message, Reply reply) {
     ask(&PermissionAnswers::answerLocationPermission, padID, origin, message, std::move(reply));
 }
 
 void PopupConfirmWindowController::askMediaPermission(const std::string& padID, const std::string& origin,
-                                                      const std::string& message, PermissionAnswers::Reply reply) {
+                                                      const std::string& message, Reply reply) {
     ask(&PermissionAnswers::answerMediaPermission, padID, origin, message, std::move(reply));
 }
 

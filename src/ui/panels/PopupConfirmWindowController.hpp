@@ -2,6 +2,7 @@
 // The one allow-or-block prompt for a page's location or camera request: shown centred on the asking pad,
 // answered once, and refusing every request that arrives while it is up or fading.
 #include "platform/Geometry.hpp"
+#include "platform/PermissionPrompt.hpp"
 #include "ui/panels/PermissionAnswers.hpp"
 #include "ui/panels/PromptWindow.hpp"
 
@@ -12,7 +13,7 @@
 
 namespace tav {
 
-class PopupConfirmWindowController {
+class PopupConfirmWindowController final : public PermissionPrompt {
   public:
     // The asking pad's workspace and the frame to centre on (the main pad frame for a main pad, else the
     // pad's own); none when the pad has no record.
@@ -26,9 +27,9 @@ class PopupConfirmWindowController {
     PopupConfirmWindowController(PermissionAnswers& answers, PlaceOf placeOf, WindowMaker makeWindow);
 
     void askLocationPermission(const std::string& padID, const std::string& origin, const std::string& message,
-                               PermissionAnswers::Reply reply);
+                               Reply reply) override;
     void askMediaPermission(const std::string& padID, const std::string& origin, const std::string& message,
-                            PermissionAnswers::Reply reply);
+                            Reply reply) override;
     void answer(bool yes);
     void hide();
 

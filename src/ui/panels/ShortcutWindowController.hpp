@@ -4,6 +4,7 @@
 // it stores what the recorder holds and takes the hotkeys again. A combination held elsewhere is refused
 // with a message and the earlier one stays.
 #include "ui/panels/ShortcutHotKeys.hpp"
+#include "ui/panels/ShortcutWindowOpener.hpp"
 #include "ui/panels/ShortcutWindowView.hpp"
 
 #include <memory>
@@ -13,7 +14,7 @@ namespace tav {
 
 class DataStore;
 
-class ShortcutWindowController final : public ShortcutWindowEvents {
+class ShortcutWindowController final : public ShortcutWindowEvents, public ShortcutWindowOpener {
   public:
     ShortcutWindowController(DataStore& store, ShortcutHotKeys& hotKeys, std::unique_ptr<ShortcutWindowView> window);
     ~ShortcutWindowController() override;
@@ -23,8 +24,7 @@ class ShortcutWindowController final : public ShortcutWindowEvents {
     const std::string& workspaceID() const { return workspaceID_; }
     ShortcutWindowView& window() { return *window_; }
 
-    // The empty id is the global shortcut. Ignored while shown or fading.
-    void show(const std::string& workspaceID);
+    void show(const std::string& workspaceID) override;
     // Ignored unless shown and not fading.
     void hide(bool save);
 

@@ -1,6 +1,7 @@
 #pragma once
 // The small window in which the user types a workspace's own browser identity. Update, Return or a click
 // elsewhere stores the text (the workspace's pads reload with it); Cancel and Escape leave it unchanged.
+#include "ui/panels/UserAgentWindowOpener.hpp"
 #include "ui/panels/UserAgentWindowView.hpp"
 
 #include <functional>
@@ -9,7 +10,7 @@
 
 namespace tav {
 
-class UserAgentWindowController final : public UserAgentWindowEvents {
+class UserAgentWindowController final : public UserAgentWindowEvents, public UserAgentWindowOpener {
   public:
     using Commit = std::function<void(const std::string& workspaceID, const std::string& userAgent)>;
     static constexpr double width = 300;
@@ -27,9 +28,7 @@ class UserAgentWindowController final : public UserAgentWindowEvents {
     const std::string& workspaceID() const { return workspaceID_; }
     UserAgentWindowView& window() { return *window_; }
 
-    // `userAgent`: a built-in name shows its full identity text, anything else as it is. Ignored while
-    // shown or fading.
-    void show(const std::string& workspaceID, const std::string& userAgent);
+    void show(const std::string& workspaceID, const std::string& userAgent) override;
     // Ignored unless shown and not fading; the commit happens before the fade.
     void hide(bool commit);
 

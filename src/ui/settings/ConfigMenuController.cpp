@@ -28,6 +28,17 @@ void ConfigMenuController::show(const std::string& workspaceID, std::function<vo
     menuWorkspaceID_ = workspaceID;
 }
 
+SettingsPanel::PanelResult ConfigMenuController::showSettingsPanel(const std::string& workspaceID, Point anchor,
+                                                                   std::function<void()> onClosed) {
+    if (menuShown_) {
+        if (menuWorkspaceID_ == workspaceID) return PanelResult::alreadyShown;
+        // Another workspace's panel goes at once, so this icon's opens now.
+        hide(false);
+    }
+    show(workspaceID, std::move(onClosed), anchor);
+    return menuShown_ ? PanelResult::opened : PanelResult::notOpened;
+}
+
 void ConfigMenuController::hide(bool animated) {
     fading_ = true;
     const unsigned token = ++hideToken_;

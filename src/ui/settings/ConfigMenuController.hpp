@@ -1,13 +1,14 @@
 #pragma once
 // The workspace settings panel: the rounded panel beside a sidebar icon with the workspace's controls, and
 // the workspace's own menu it pops up. ConfigMenuModel decides what each control shows and does without a
-// display; the window is a PanelWindow driven through ConfigMenuWindowView; ConfigMenuHost is what the
+// display; the window is a PanelWindow driven through ConfigMenuWindowView; ConfigMenuSeams is what the
 // panel asks of the program.
 //
 // Shows and hides the one workspace settings panel beside a sidebar icon. It closes itself when it stops
 // being the active window, unless only Control is held or its own menu is up (a menu takes the focus from
 // the panel while it is open).
 #include "ui/settings/ConfigMenuWindowView.hpp"
+#include "ui/sidebar/SettingsPanel.hpp"
 
 #include <functional>
 #include <memory>
@@ -15,7 +16,7 @@
 
 namespace tav {
 
-class ConfigMenuController final : public ConfigMenuWindowEvents {
+class ConfigMenuController final : public ConfigMenuWindowEvents, public SettingsPanel {
   public:
     static constexpr double screenMargin = 5;
 
@@ -34,6 +35,12 @@ class ConfigMenuController final : public ConfigMenuWindowEvents {
     void show(const std::string& workspaceID, std::function<void()> onHide, Point anchor);
     // Whether or not it is shown; without animation at once.
     void hide(bool animated);
+
+    // SettingsPanel
+    PanelResult showSettingsPanel(const std::string& workspaceID, Point anchor,
+                                  std::function<void()> onClosed) override;
+    bool settingsPanelShown() const override { return menuShown_; }
+    void hideSettingsPanel(bool animated) override { hide(animated); }
 
     // The panel's frame for an anchor: left edge at its x, top edge 5 points above it.
     static Rect frameFor(Point anchor, Size size);

@@ -1,12 +1,15 @@
 #include "ui/settings/ConfigMenuModel.hpp"
 
+#include "pads/PadWorkspaces.hpp"
+#include "pads/WorkspaceSlides.hpp"
 #include "platform/Localization.hpp"
 #include "state/DataStore.hpp"
+#include "ui/panels/ShortcutWindowOpener.hpp"
 
 namespace tav {
 
-ConfigMenuModel::ConfigMenuModel(DataStore& store, ConfigMenuHost& host, Tooltip tooltip)
-    : store_(store), host_(host), tooltip_(std::move(tooltip)) {}
+ConfigMenuModel::ConfigMenuModel(DataStore& store, const ConfigMenuSeams& seams, Tooltip tooltip)
+    : store_(store), seams_(seams), tooltip_(std::move(tooltip)) {}
 
 std::vector<std::string> ConfigMenuModel::splitTooltip(const std::string& text) {
     const auto start = text.find_first_not_of('\n');
@@ -56,19 +59,19 @@ ConfigMenuState ConfigMenuModel::setup(const std::string& workspaceID) {
 
 ConfigMenuEffect ConfigMenuModel::padTitleClicked() {
     if (!workspaceID_) return {};
-    if (!host_.isMainPadShown(*workspaceID_)) host_.showWorkspace(*workspaceID_);
+    if (!seams_.mainPads.isMainPadShown(*workspaceID_)) seams_.slides.showWorkspace(*workspaceID_);
     return {.close = true};
 }
 
 ConfigMenuEffect ConfigMenuModel::deleteWorkspace() {
     if (!workspaceID_) return {};
-    host_.closeWorkspace(*workspaceID_);
+    seams_.workspaces.closeWorkspace(*workspaceID_);
     return {.close = true};
 }
 
 ConfigMenuEffect ConfigMenuModel::hibernateWorkspace() {
     if (!workspaceID_) return {};
-    const bool offloaded = host_.setWorkspaceOffloaded(*workspaceID_);
+    const bool offloaded = seams_.workspaces.setWorkspaceOffloaded(*workspaceID_);
     return {.close = true, .awake = !offloaded};
 }
 
@@ -87,13 +90,13 @@ ConfigMenuEffect ConfigMenuModel::autoRefreshSwitched(bool on) {
     return {};
 }
 
-ConfigMenuEffect ConfigMenuModel::runPadAction(ConfigMenuHost::PadAction action) {
-    if (workspaceID_) host_.runMainPadAction(*workspaceID_, action);
+ConfigMenuEffect ConfigMenuModel::runPadAction(MainPadActions::PadAction action) {
+    if (workspaceID_) seams_.mainPads.runMainPadAction(*workspaceID_, action);
     return {};
 }
 
 ConfigMenuEffect ConfigMenuModel::refreshPad() {
-    if (workspaceID_) host_.refreshMainPad(*workspaceID_);
+    if (workspaceID_) seams_.mainPads.refreshMainPad(*workspaceID_);
     return {.awake = true};
 }
 
@@ -115,7 +118,7 @@ ConfigMenuEffect ConfigMenuModel::togglePrivateMode() {
 
 ConfigMenuEffect ConfigMenuModel::editShortcut() {
     // The panel closes once the shortcut window takes the focus from it.
-    if (workspaceID_) host_.showShortcutWindow(*workspaceID_);
+    if (workspaceID_) seams_.shortcutWindow.show(*workspaceID_);
     return {};
 }
 

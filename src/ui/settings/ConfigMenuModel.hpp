@@ -2,7 +2,8 @@
 // The decisions of the workspace settings panel without its widgets: what each control shows for a
 // workspace, read from the store at every opening, and what each control does. Actions act on the workspace
 // of the last set-up and say what the panel shows next and whether it closes.
-#include "ui/settings/ConfigMenuHost.hpp"
+#include "pads/MainPadActions.hpp"
+#include "ui/settings/ConfigMenuSeams.hpp"
 
 #include <functional>
 #include <optional>
@@ -39,7 +40,7 @@ class ConfigMenuModel {
   public:
     using Tooltip = std::function<std::string(const std::string& workspaceID)>;
 
-    ConfigMenuModel(DataStore& store, ConfigMenuHost& host, Tooltip tooltip);
+    ConfigMenuModel(DataStore& store, const ConfigMenuSeams& seams, Tooltip tooltip);
 
     // At most one split at a line break; empty pieces are dropped and do not use up the split.
     static std::vector<std::string> splitTooltip(const std::string& text);
@@ -47,6 +48,7 @@ class ConfigMenuModel {
     ConfigMenuState setup(const std::string& workspaceID);
     const std::optional<std::string>& workspaceID() const { return workspaceID_; }
     const std::optional<std::string>& domainID() const { return domainID_; }
+    const ConfigMenuSeams& seams() const { return seams_; }
 
     ConfigMenuEffect padTitleClicked();
     ConfigMenuEffect deleteWorkspace();
@@ -55,7 +57,7 @@ class ConfigMenuModel {
     ConfigMenuEffect soundSwitched(bool on);
     ConfigMenuEffect notificationsSwitched(bool on);
     ConfigMenuEffect autoRefreshSwitched(bool on);
-    ConfigMenuEffect runPadAction(ConfigMenuHost::PadAction action);
+    ConfigMenuEffect runPadAction(MainPadActions::PadAction action);
     ConfigMenuEffect refreshPad();
     ConfigMenuEffect toggleNotifications();
     ConfigMenuEffect togglePrivateMode();
@@ -66,7 +68,7 @@ class ConfigMenuModel {
 
   private:
     DataStore& store_;
-    ConfigMenuHost& host_;
+    ConfigMenuSeams seams_;
     Tooltip tooltip_;
     std::optional<std::string> workspaceID_;
     std::optional<std::string> domainID_;

@@ -4,6 +4,7 @@
 #include "controls/MenuPopup.hpp"
 #include "controls/ThemeHelper.hpp"
 #include "platform/Localization.hpp"
+#include "platform/OutsideClickPause.hpp"
 #include "platform/Resources.hpp"
 #include "recipes/IconStore.hpp"
 #include "recipes/WorkspaceIconImage.hpp"
@@ -176,7 +177,7 @@ void setUpButton(FlatButton& button, int width, const std::string& title, std::o
 
 ConfigMenuView::ConfigMenuView(Parts parts)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 8), controlButtonsView(Gtk::ORIENTATION_HORIZONTAL, 0),
-      parts_(std::move(parts)), model_(parts_.store, parts_.host, parts_.tooltip) {
+      parts_(std::move(parts)), model_(parts_.store, parts_.seams, parts_.tooltip) {
     set_border_width(12);
 
     padIcon.set_size_request(iconSide, iconSide);
@@ -287,7 +288,7 @@ void ConfigMenuView::setup(const std::string& workspaceID) {
         button.onLeftClick = [this, action](FlatButton&, GdkEvent*) { apply(action()); };
         button.onRightClick = right ? button.onLeftClick : FlatButton::Click();
     };
-    using PadAction = ConfigMenuHost::PadAction;
+    using PadAction = MainPadActions::PadAction;
     wire(
         removePadButton, "Delete", [m] { return m->deleteWorkspace(); }, false, theme, theme);
     wire(
@@ -378,11 +379,13 @@ void ConfigMenuView::showWorkspacePreferencesMenu() {
     if (!workspaceID) return;
     if (!preferencesButton.isOn()) preferencesButton.setOn(true);
     if (events_) events_->ownMenuShown(true);
-    parts_.host.panelMenuShown(true);
+    // While it is up, a click outside the pads only closes it; the click that does may be read after it has
+    // gone, as around the application menu.
+    parts_.seams.pause.pause(-1);
     std::weak_ptr<int> alive = alive_;
     auto closed = [this, alive] {
         if (alive.expired()) return;
-        parts_.host.panelMenuShown(false);
+        parts_.seams.pause.pause(menuClosingPauseSeconds);
         preferencesButton.setOn(false);
         // The focus the menu took comes back (or goes to a window its item opened) only after it has gone.
         Glib::signal_idle().connect_once([this, alive] {
@@ -390,7 +393,8 @@ void ConfigMenuView::showWorkspacePreferencesMenu() {
             events_->ownMenuShown(false);
         });
     };
-    MenuPopup::popUp(WorkspacePreferencesMenu::build(*workspaceID, parts_.store, parts_.host),
+    MenuPopup::popUp(WorkspacePreferencesMenu::build(*workspaceID, parts_.store, parts_.seams.shortcutWindow,
+                                                     parts_.seams.userAgentWindow),
                      MenuPlacement::atButtonCorner(preferencesButtonOnScreen()), std::move(closed));
 }
 

@@ -22,10 +22,13 @@ class ConfigMenuView final : public Gtk::Box {
   public:
     struct Parts {
         DataStore& store;
-        ConfigMenuHost& host;
+        ConfigMenuSeams seams;
         IconStore& icons;
         ConfigMenuModel::Tooltip tooltip;
     };
+
+    // The click-outside watch stays held this long after the panel's menu has closed.
+    static constexpr double menuClosingPauseSeconds = 0.5;
 
     explicit ConfigMenuView(Parts parts);
     ~ConfigMenuView() override;

@@ -7,6 +7,8 @@
 #include "platform/Localization.hpp"
 #include "state/DataStore.hpp"
 #include "state/UserAgent.hpp"
+#include "ui/panels/ShortcutWindowOpener.hpp"
+#include "ui/panels/UserAgentWindowOpener.hpp"
 
 namespace tav {
 
@@ -25,14 +27,16 @@ std::string WorkspacePreferencesMenu::currentAgent(const DataStore& store, const
 }
 
 std::vector<MenuEntry> WorkspacePreferencesMenu::rows(const std::string& workspaceID, DataStore& store,
-                                                      ConfigMenuHost& host) {
+                                                      ShortcutWindowOpener& shortcutWindow,
+                                                      UserAgentWindowOpener& userAgentWindow) {
     DataStore* s = &store;
-    ConfigMenuHost* h = &host;
+    ShortcutWindowOpener* shortcuts = &shortcutWindow;
+    UserAgentWindowOpener* agentWindow = &userAgentWindow;
     const auto prefs = store.workspacePrefs(workspaceID);
     std::vector<MenuEntry> rows;
 
     MenuEntry shortcut{.title = localized("Keyboard Shortcut"),
-                       .action = [h, workspaceID] { h->showShortcutWindow(workspaceID); }};
+                       .action = [shortcuts, workspaceID] { shortcuts->show(workspaceID); }};
     if (prefs && prefs->shortcutCombo.size() == 2) {
         const auto& combo = prefs->shortcutCombo;
         shortcut.keyEquivalent = KeyCodeTransformer::keyString(combo[0], combo[1]);
@@ -50,8 +54,8 @@ std::vector<MenuEntry> WorkspacePreferencesMenu::rows(const std::string& workspa
                                            .checked = name == current,
                                            .action = [s, workspaceID, name] { s->setUserAgent(workspaceID, name); }});
     }
-    agents.submenu.push_back(check("Custom", !userAgentFromRaw(current), [s, h, workspaceID] {
-        h->showUserAgentWindow(workspaceID, currentAgent(*s, workspaceID));
+    agents.submenu.push_back(check("Custom", !userAgentFromRaw(current), [s, agentWindow, workspaceID] {
+        agentWindow->show(workspaceID, currentAgent(*s, workspaceID));
     }));
     rows.push_back(std::move(agents));
     rows.push_back(MenuEntry::separator());
@@ -69,13 +73,16 @@ std::vector<MenuEntry> WorkspacePreferencesMenu::rows(const std::string& workspa
 }
 
 std::shared_ptr<WorkspacePreferencesMenu> WorkspacePreferencesMenu::build(const std::string& workspaceID,
-                                                                          DataStore& store, ConfigMenuHost& host) {
+                                                                          DataStore& store,
+                                                                          ShortcutWindowOpener& shortcutWindow,
+                                                                          UserAgentWindowOpener& userAgentWindow) {
     std::shared_ptr<WorkspacePreferencesMenu> menu(new WorkspacePreferencesMenu());
-    GtkMenuBuilder::fill(*menu, rows(workspaceID, store, host), nullptr, [](const MenuEntry& row) -> Gtk::Menu* {
-        auto* sub = Gtk::manage(new Gtk::Menu());
-        GtkMenuBuilder::fill(*sub, row.submenu, nullptr, nullptr);
-        return sub;
-    });
+    GtkMenuBuilder::fill(*menu, rows(workspaceID, store, shortcutWindow, userAgentWindow), nullptr,
+                         [](const MenuEntry& row) -> Gtk::Menu* {
+                             auto* sub = Gtk::manage(new Gtk::Menu());
+                             GtkMenuBuilder::fill(*sub, row.submenu, nullptr, nullptr);
+                             return sub;
+                         });
     return menu;
 }
 

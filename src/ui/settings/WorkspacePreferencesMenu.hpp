@@ -3,7 +3,6 @@
 // with, refresh on switching, mute and external links. Built afresh at every opening, check marks read from
 // the store then; the toggles act on the state they were built with, since GTK flips a check before acting.
 #include "ui/menus/MenuEntry.hpp"
-#include "ui/settings/ConfigMenuHost.hpp"
 
 #include <gtkmm/menu.h>
 
@@ -14,12 +13,16 @@
 namespace tav {
 
 class DataStore;
+class ShortcutWindowOpener;
+class UserAgentWindowOpener;
 
 class WorkspacePreferencesMenu : public Gtk::Menu {
   public:
-    static std::vector<MenuEntry> rows(const std::string& workspaceID, DataStore& store, ConfigMenuHost& host);
+    static std::vector<MenuEntry> rows(const std::string& workspaceID, DataStore& store,
+                                       ShortcutWindowOpener& shortcutWindow, UserAgentWindowOpener& userAgentWindow);
     static std::shared_ptr<WorkspacePreferencesMenu> build(const std::string& workspaceID, DataStore& store,
-                                                           ConfigMenuHost& host);
+                                                           ShortcutWindowOpener& shortcutWindow,
+                                                           UserAgentWindowOpener& userAgentWindow);
 
     // The workspace's identity as the menu shows it: "Safari" when none is stored.
     static std::string currentAgent(const DataStore& store, const std::string& workspaceID);

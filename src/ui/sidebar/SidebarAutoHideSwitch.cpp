@@ -5,6 +5,7 @@
 #include "platform/Localization.hpp"
 #include "platform/Resources.hpp"
 #include "state/DataStore.hpp"
+#include "ui/sidebar/SettingsPanel.hpp"
 #include "ui/sidebar/SidebarActions.hpp"
 #include "ui/sidebar/SidebarHost.hpp"
 
@@ -44,8 +45,8 @@ void SidebarAutoHideSwitch::refresh() {
 }
 
 void SidebarAutoHideSwitch::toggle() {
-    if (SidebarActions* actions = sidebar_.actions(); actions && actions->settingsPanelShown())
-        actions->hideSettingsPanel(true);
+    if (SettingsPanel& panel = sidebar_.actions().settingsPanel; panel.settingsPanelShown())
+        panel.hideSettingsPanel(true);
     DataStore& store = sidebar_.store();
     store.setAutoSlideOut(!store.globalPrefs().autoSlideOut);
     showPreference();

@@ -1,11 +1,13 @@
 #include "ui/sidebar/SidebarController.hpp"
 
 #include "pads/Pad.hpp"
+#include "pads/PadWindows.hpp"
 #include "platform/Log.hpp"
 #include "recipes/IconStore.hpp"
 #include "state/DataStore.hpp"
 #include "state/NotificationStore.hpp"
-#include "ui/sidebar/SidebarActions.hpp"
+#include "ui/sidebar/SettingsPanel.hpp"
+#include "ui/sidebar/SidebarMainMenu.hpp"
 
 #include <algorithm>
 
@@ -45,8 +47,7 @@ void SidebarController::reload() {
         updateScale();
         sidebar_->refresh();
     }
-    if (actions_)
-        if (Pad* pad = actions_->padWindow(currPadID_)) setStripWidth(*pad);
+    if (Pad* pad = actions().padWindows.window(currPadID_)) setStripWidth(*pad);
 }
 
 void SidebarController::updateScale() {
@@ -55,8 +56,7 @@ void SidebarController::updateScale() {
     auto* pad = dynamic_cast<Pad*>(sidebar_->get_toplevel());
     if (!pad || pad->frameHeight() <= 0) return; // in no placed pad yet
     scaleRatio_ = sidebar::scaleRatio(iconsCount_, pad->frameHeight());
-    if (actions_)
-        if (Pad* pad = actions_->padWindow(currPadID_)) setStripWidth(*pad);
+    if (Pad* pad = actions().padWindows.window(currPadID_)) setStripWidth(*pad);
     sidebar_->applyScale();
 }
 
@@ -115,11 +115,10 @@ void SidebarController::moveWorkspaceGroup(Gtk::Widget& view, std::size_t, std::
 }
 
 void SidebarController::showSidebarMainMenu(Gtk::Widget& button) {
-    if (!actions_) return;
-    if (actions_->settingsPanelShown()) actions_->hideSettingsPanel(false);
+    if (actions().settingsPanel.settingsPanelShown()) actions().settingsPanel.hideSettingsPanel(false);
     sidebarMenuShown = true;
     // A menu that never showed must not leave the side strip ignoring mouse-ups.
-    if (!actions_->showMainMenu(button, [this] { sidebarMenuShown = false; })) sidebarMenuShown = false;
+    if (!actions().mainMenu.showMainMenu(button, [this] { sidebarMenuShown = false; })) sidebarMenuShown = false;
 }
 
 void SidebarController::updateTooltip(const std::string& workspaceID) {

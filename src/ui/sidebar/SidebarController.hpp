@@ -6,6 +6,7 @@
 //
 // The one owner of the sidebar: moves it into the side strip of the main pad being shown, keeps the icon
 // count, shrinks the column to fit the window, stores a dragged icon's new place and sets the hover text.
+#include "ui/sidebar/SidebarActions.hpp"
 #include "ui/sidebar/SidebarHost.hpp"
 #include "ui/sidebar/SidebarView.hpp"
 
@@ -21,7 +22,6 @@ class DataStore;
 class IconStore;
 class NotificationStore;
 class Pad;
-class SidebarActions;
 
 class SidebarController final : public SidebarHost {
   public:
@@ -31,6 +31,7 @@ class SidebarController final : public SidebarHost {
         IconStore& icons;
         // The recipe's tooltip for a workspace: funcGenTooltip of its domain's recipe, given its main pad's title.
         std::function<std::string(const std::string& workspaceID)> recipeTooltip;
+        SidebarActions actions;
     };
 
     explicit SidebarController(Services services);
@@ -41,8 +42,7 @@ class SidebarController final : public SidebarHost {
     // Drops the sidebar view while GTK still runs; a later attach makes it again.
     void shutdown();
 
-    void setActions(SidebarActions* actions) { actions_ = actions; }
-    SidebarActions* actions() const override { return actions_; }
+    const SidebarActions& actions() const override { return services_.actions; }
 
     bool sidebarMenuShown = false;
     bool sidebarShown = false;
@@ -73,7 +73,6 @@ class SidebarController final : public SidebarHost {
     static void stripDestroyed(GtkWidget* strip, gpointer self);
 
     Services services_;
-    SidebarActions* actions_ = nullptr;
     std::unique_ptr<SidebarView> sidebar_;
     int iconsCount_ = 0;
     double scaleRatio_ = 1.0;

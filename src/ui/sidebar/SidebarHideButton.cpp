@@ -1,7 +1,9 @@
 #include "ui/sidebar/SidebarHideButton.hpp"
 
+#include "pads/WorkspaceSlides.hpp"
 #include "platform/Localization.hpp"
 #include "recipes/IconStore.hpp"
+#include "ui/sidebar/SettingsPanel.hpp"
 #include "ui/sidebar/SidebarActions.hpp"
 #include "ui/sidebar/SidebarHost.hpp"
 
@@ -30,10 +32,9 @@ void SidebarHideButton::refreshImage() {
 }
 
 void SidebarHideButton::hidePad() {
-    SidebarActions* actions = sidebar_.actions();
-    if (!actions) return;
-    if (actions->settingsPanelShown()) actions->hideSettingsPanel(true);
-    actions->slideOut();
+    const SidebarActions& actions = sidebar_.actions();
+    if (actions.settingsPanel.settingsPanelShown()) actions.settingsPanel.hideSettingsPanel(true);
+    actions.slides.slideOut();
 }
 
 } // namespace tav

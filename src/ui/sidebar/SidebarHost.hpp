@@ -13,7 +13,7 @@ namespace tav {
 class DataStore;
 class IconStore;
 class NotificationStore;
-class SidebarActions;
+struct SidebarActions;
 
 class SidebarHost {
   public:
@@ -22,8 +22,7 @@ class SidebarHost {
     virtual DataStore& store() const = 0;
     virtual NotificationStore& notes() const = 0;
     virtual IconStore& icons() const = 0;
-    // None until the program installs them.
-    virtual SidebarActions* actions() const = 0;
+    virtual const SidebarActions& actions() const = 0;
     virtual double scaleRatio() const = 0;
     virtual void updateTooltip(const std::string& workspaceID) = 0;
     // The application menu from a sidebar button, without the slide toggle.

@@ -2,13 +2,17 @@
 
 #include "controls/ImageOperations.hpp"
 #include "controls/ThemeHelper.hpp"
+#include "pads/MainPadActions.hpp"
+#include "pads/WorkspaceSlides.hpp"
 #include "platform/ModifierFlags.hpp"
 #include "platform/ScreenSpace.hpp"
 #include "recipes/IconStore.hpp"
 #include "state/DataStore.hpp"
 #include "state/NotificationStore.hpp"
+#include "ui/sidebar/SettingsPanel.hpp"
 #include "ui/sidebar/SidebarActions.hpp"
 #include "ui/sidebar/SidebarHost.hpp"
+#include "ui/sidebar/SidebarMainMenu.hpp"
 
 #include <gdk/gdk.h>
 #include <glibmm/main.h>
@@ -101,8 +105,7 @@ void SidebarIconView::applyImage(bool primary, const Glib::RefPtr<Gdk::Pixbuf>& 
 }
 
 void SidebarIconView::updateLayout() {
-    auto* actions = controller_.actions();
-    isActive_ = actions && actions->isMainPadShown(workspaceID);
+    isActive_ = controller_.actions().mainPads.isMainPadShown(workspaceID);
     set_size_request(int(std::round(iconSize_)), int(std::round(iconSize_)));
     const auto& store = controller_.store();
     const auto main = store.mainPad(workspaceID);
@@ -196,8 +199,8 @@ void SidebarIconView::mouseUp(const GdkEvent* event) {
     if (sidebar::clickAction(workspaceID, controller_.store().globalPrefs().currFocusedWorkspace) ==
         sidebar::ClickAction::showMenu) {
         showMenu();
-    } else if (auto* actions = controller_.actions()) {
-        actions->showWorkspace(workspaceID);
+    } else {
+        controller_.actions().slides.showWorkspace(workspaceID);
     }
 }
 
@@ -211,7 +214,7 @@ void SidebarIconView::rightMouseDown() {
 }
 
 void SidebarIconView::showMenu() {
-    auto* actions = controller_.actions();
+    const SidebarActions& actions = controller_.actions();
     if (workspaceID == kIndexPageID) {
         controller_.setSidebarMenuShown(true);
         std::weak_ptr<int> alive = alive_;
@@ -219,10 +222,9 @@ void SidebarIconView::showMenu() {
             if (!alive.expired()) controller_.setSidebarMenuShown(false);
         };
         // A menu that never showed must not leave the side strip ignoring mouse-ups.
-        if (!actions || !actions->showMainMenu(*this, closed)) controller_.setSidebarMenuShown(false);
+        if (!actions.mainMenu.showMainMenu(*this, closed)) controller_.setSidebarMenuShown(false);
         return;
     }
-    if (!actions) return;
     Point anchor;
     if (auto* top = get_toplevel(); top && top->get_window()) {
         int tx = 0, ty = 0, rx = 0, ry = 0;
@@ -231,10 +233,10 @@ void SidebarIconView::showMenu() {
         anchor = ScreenSpace::shared().fromGdk(Point{double(rx), double(ry)});
     }
     std::weak_ptr<int> alive = alive_;
-    const auto result = actions->showSettingsPanel(workspaceID, anchor, [this, alive] {
+    const auto result = actions.settingsPanel.showSettingsPanel(workspaceID, anchor, [this, alive] {
         if (!alive.expired()) menuClosed();
     });
-    if (result != SidebarActions::PanelResult::opened) return;
+    if (result != SettingsPanel::PanelResult::opened) return;
     controller_.setSidebarMenuShown(true);
     isMenuShown_ = true;
     updateLayout();

@@ -2,9 +2,9 @@
 
 namespace tav {
 
-PagePermissions::PagePermissions(WebRecords& records, PagePermissionHost& host, OutsideClickPause& pause,
-                                 Scheduler& scheduler)
-    : records_(records), host_(host), pause_(pause), scheduler_(scheduler) {}
+PagePermissions::PagePermissions(WebRecords& records, PagePermissionHost& host, WorkspaceSlides& slides,
+                                 PermissionPrompt& prompt, OutsideClickPause& pause, Scheduler& scheduler)
+    : records_(records), host_(host), slides_(slides), prompt_(prompt), pause_(pause), scheduler_(scheduler) {}
 
 std::optional<bool> PagePermissions::storedAnswer(const WebWorkspacePrefs& prefs, Kind kind,
                                                   const std::string& origin) {
@@ -70,15 +70,15 @@ void PagePermissions::prompt(Kind kind, const std::string& padID, const std::str
         answer(false);
         return;
     }
-    if (host_.padsSlidOut()) host_.slideInCurrentWorkspace();
+    if (host_.padsSlidOut()) slides_.slideInCurrentWorkspace();
     auto reply = [answer = std::move(answer), alive = std::move(alive)](bool allowed) {
         if (!alive.expired()) answer(allowed);
     };
     if (kind == Kind::location) {
-        host_.askLocationPermission(padID, origin, locationMessage, std::move(reply));
+        prompt_.askLocationPermission(padID, origin, locationMessage, std::move(reply));
     } else {
         pause_.pause(-1);
-        host_.askMediaPermission(padID, origin, mediaMessage, std::move(reply));
+        prompt_.askMediaPermission(padID, origin, mediaMessage, std::move(reply));
     }
 }
 

@@ -4,7 +4,9 @@
 // and runs from the main loop after the engine's call has returned. A grant never covers another site the
 // pad shows later. Screen capture and device lists are never prompted for: only an origin that was allowed
 // the camera gets them.
+#include "pads/WorkspaceSlides.hpp"
 #include "platform/OutsideClickPause.hpp"
+#include "platform/PermissionPrompt.hpp"
 #include "platform/Scheduler.hpp"
 #include "web/engine/WebPadServices.hpp"
 #include "web/permissions/PagePermissionHost.hpp"
@@ -25,7 +27,8 @@ class PagePermissions {
     static constexpr const char* locationMessage = "use your location 📍";
     static constexpr const char* mediaMessage = "use your camera 📷";
 
-    PagePermissions(WebRecords& records, PagePermissionHost& host, OutsideClickPause& pause, Scheduler& scheduler);
+    PagePermissions(WebRecords& records, PagePermissionHost& host, WorkspaceSlides& slides, PermissionPrompt& prompt,
+                    OutsideClickPause& pause, Scheduler& scheduler);
 
     // `alive` expires with the asking view; a later answer is then dropped. `origin` is the asking page's
     // ("scheme://host[:port]"); without one the request is refused.
@@ -34,6 +37,8 @@ class PagePermissions {
     // The origin's own answer, else a block the workspace gave before answers were kept per origin.
     static std::optional<bool> storedAnswer(const WebWorkspacePrefs& prefs, Kind kind, const std::string& origin);
     const PagePermissionHost& host() const { return host_; }
+    const WorkspaceSlides& slides() const { return slides_; }
+    const PermissionPrompt& prompt() const { return prompt_; }
     // A page's file panel holds the click-outside watch while it is open.
     void filePanelOpened() { pause_.pause(-1); }
     void filePanelClosed() { pause_.resume(filePanelResumeSeconds); }
@@ -45,6 +50,8 @@ class PagePermissions {
 
     WebRecords& records_;
     PagePermissionHost& host_;
+    WorkspaceSlides& slides_;
+    PermissionPrompt& prompt_;
     OutsideClickPause& pause_;
     Scheduler& scheduler_;
 };

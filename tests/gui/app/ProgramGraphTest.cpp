@@ -13,6 +13,7 @@ using namespace tav;
 
 namespace {
 
+// The whole object behind the seam, whichever of its bases the seam is.
 template <class Expected, class Seam> bool heldBy(const Seam& seam, const Expected& part) {
     // Through the part's own base, which need not start where the part does.
     return typeid(seam) == typeid(Expected) && &seam == static_cast<const Seam*>(&part);
@@ -66,6 +67,8 @@ TEST(ProgramGraph, EverySeamIsHeldByTheProgramsOwnPart) {
     EXPECT_FALSE(web.indexPageURL.empty()) << "the index page's messages would count from no page";
     ASSERT_EQ(&web.permissions, &program.pagePermissions);
     EXPECT_TRUE(heldBy(program.pagePermissions.host(), program.permissionHost));
+    EXPECT_TRUE(heldBy(program.pagePermissions.slides(), program.controller.slides));
+    EXPECT_TRUE(heldBy(program.pagePermissions.prompt(), program.prompt));
     EXPECT_EQ(&program.prompt.answers(), static_cast<const PermissionAnswers*>(&program.controller.settings));
     ASSERT_EQ(&web.geolocation, &program.engineGeolocation);
     EXPECT_EQ(&program.engineGeolocation.geolocator(), &program.geolocator);
@@ -107,8 +110,22 @@ TEST(ProgramGraph, EverySeamIsHeldByTheProgramsOwnPart) {
     EXPECT_TRUE(heldBy(updates.alerts, program.alerts));
     EXPECT_TRUE(heldBy(updates.opener, program.opener));
 
-    EXPECT_EQ(&program.sidebarActions.settingsPanel(), &program.configMenu);
-    EXPECT_EQ(typeid(program.configMenu.window()), typeid(ConfigMenuWindow));
+    const SidebarActions& sidebar = program.sidebar.actions();
+    EXPECT_TRUE(heldBy(sidebar.slides, program.controller.slides));
+    EXPECT_TRUE(heldBy(sidebar.mainPads, program.mainPads));
+    EXPECT_TRUE(heldBy(sidebar.padWindows, program.livePads));
+    EXPECT_TRUE(heldBy(sidebar.settingsPanel, program.configMenu));
+    EXPECT_TRUE(heldBy(sidebar.mainMenu, program.menus));
+
+    ASSERT_EQ(typeid(program.configMenu.window()), typeid(ConfigMenuWindow));
+    const ConfigMenuSeams& settings =
+        static_cast<ConfigMenuWindow&>(program.configMenu.window()).menuView().model().seams();
+    EXPECT_TRUE(heldBy(settings.slides, program.controller.slides));
+    EXPECT_TRUE(heldBy(settings.mainPads, program.mainPads));
+    EXPECT_TRUE(heldBy(settings.workspaces, program.controller.workspaces));
+    EXPECT_TRUE(heldBy(settings.shortcutWindow, program.shortcutWindow));
+    EXPECT_TRUE(heldBy(settings.userAgentWindow, program.userAgentWindow));
+    EXPECT_TRUE(heldBy(settings.pause, program.monitor));
     EXPECT_EQ(typeid(program.userAgentWindow.window()), typeid(UserAgentWindow));
 }
 

@@ -5,6 +5,10 @@
 // the reason. Each look is written under the build folder ("screenshots").
 #include "controls/ThemeHelper.hpp"
 #include "controls/buttons/LayeredButton.hpp"
+#include "pads/MainPadActions.hpp"
+#include "pads/PadWorkspaces.hpp"
+#include "pads/WorkspaceSlides.hpp"
+#include "platform/OutsideClickPause.hpp"
 #include "platform/Resources.hpp"
 #include "platform/ScreenSpace.hpp"
 #include "recipes/FavouriteActions.hpp"
@@ -25,7 +29,7 @@
 #include "ui/panels/UserAgentWindow.hpp"
 #include "ui/panels/UserAgentWindowController.hpp"
 #include "ui/settings/ConfigMenuController.hpp"
-#include "ui/settings/ConfigMenuHost.hpp"
+#include "ui/settings/ConfigMenuSeams.hpp"
 #include "ui/settings/ConfigMenuWindow.hpp"
 #include "unit/state/FakeRecipes.hpp"
 
@@ -54,17 +58,29 @@ class NoIcons final : public IconFetcher {
     bool fetch(const std::string&, Done) override { return false; }
 };
 
-class QuietHost final : public ConfigMenuHost {
+class QuietHost final : public WorkspaceSlides,
+                        public MainPadActions,
+                        public PadWorkspaces,
+                        public ShortcutWindowOpener,
+                        public UserAgentWindowOpener,
+                        public OutsideClickPause {
   public:
+    ConfigMenuSeams seams() { return {*this, *this, *this, *this, *this, *this}; }
     void showWorkspace(const std::string&) override {}
+    void slideInCurrentWorkspace() override {}
+    void slideOut() override {}
     bool isMainPadShown(const std::string&) override { return true; }
+    void closePad(const std::string&, bool) override {}
     void closeWorkspace(const std::string&) override {}
+    void turnIntoMainPad(const std::string&) override {}
     bool setWorkspaceOffloaded(const std::string&) override { return false; }
     void runMainPadAction(const std::string&, PadAction) override {}
     void refreshMainPad(const std::string&) override {}
-    void showShortcutWindow(const std::string&) override {}
-    void showUserAgentWindow(const std::string&, const std::string&) override {}
-    void panelMenuShown(bool) override {}
+    void show(const std::string&) override {}
+    void show(const std::string&, const std::string&) override {}
+    void pause(double) override {}
+    void resume(double) override {}
+    void restart() override {}
 };
 
 // The store answers as the application controller passes it on: refused or taken.
@@ -231,7 +247,7 @@ class PanelLooks : public testing::TestWithParam<Look> {
 TEST_P(PanelLooks, TheSettingsPanelDrawsEveryControlAndEachSwitchOnAndOff) {
     QuietHost host;
     auto owned = std::make_unique<ConfigMenuWindow>(ConfigMenuView::Parts{
-        store, host, *icons, [](const std::string&) { return std::string("Mail\nme@mail.example"); }});
+        store, host.seams(), *icons, [](const std::string&) { return std::string("Mail\nme@mail.example"); }});
     ConfigMenuWindow& window = *owned;
     ConfigMenuController panel(std::move(owned));
     panel.show("W", {}, ScreenSpace::shared().fromGdk(Point{200, 150}));

@@ -80,8 +80,8 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 const Case kCases[] = {
     {"SettingsPanel", ConfigMenuWindow::cornerRadius,
      [](Parts& p) {
-         auto window = std::make_shared<ConfigMenuWindow>(
-             ConfigMenuView::Parts{p.bed.store, p.host, p.icons, [](const std::string&) { return std::string("W"); }});
+         auto window = std::make_shared<ConfigMenuWindow>(ConfigMenuView::Parts{
+             p.bed.store, p.host.seams(), p.icons, [](const std::string&) { return std::string("W"); }});
          window->prepare("W");
          const Size size = window->size();
          window->present(frameAt(size.width, size.height), 0, 0);

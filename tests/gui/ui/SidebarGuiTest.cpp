@@ -1,7 +1,10 @@
 // The sidebar in a real pad window under Xvfb and openbox: icons in stored order, a click that switches, an
 // XTest drag that reorders and stores, a badge, and screenshots in the light and dark themes.
 #include "controls/ThemeHelper.hpp"
+#include "pads/MainPadActions.hpp"
 #include "pads/Pad.hpp"
+#include "pads/PadWindows.hpp"
+#include "pads/WorkspaceSlides.hpp"
 #include "platform/Resources.hpp"
 #include "platform/UserDefaults.hpp"
 #include "recipes/IconStore.hpp"
@@ -13,8 +16,10 @@
 #include "support/Screenshot.hpp"
 #include "support/TempDir.hpp"
 #include "support/XTestDriver.hpp"
+#include "ui/sidebar/SettingsPanel.hpp"
 #include "ui/sidebar/SidebarActions.hpp"
 #include "ui/sidebar/SidebarController.hpp"
+#include "ui/sidebar/SidebarMainMenu.hpp"
 #include "unit/state/FakeRecipes.hpp"
 
 #include <gdk/gdk.h>
@@ -43,16 +48,27 @@ class NoDragTarget final : public DragTarget {
     void moveTo(Point) override {}
 };
 
-class RecordingActions final : public SidebarActions {
+class RecordingActions final : public WorkspaceSlides,
+                               public MainPadActions,
+                               public PadWindows,
+                               public SettingsPanel,
+                               public SidebarMainMenu {
   public:
     std::map<std::string, Pad*> pads;
     std::vector<std::string> shown;
     std::string activeWorkspace;
     int panels = 0;
 
+    SidebarActions seams() { return {*this, *this, *this, *this, *this}; }
     void showWorkspace(const std::string& workspaceID) override { shown.push_back(workspaceID); }
+    void slideInCurrentWorkspace() override { calls.push_back("slide in"); }
     bool isMainPadShown(const std::string& workspaceID) override { return workspaceID == activeWorkspace; }
-    Pad* padWindow(const std::string& padID) override { return pads.count(padID) ? pads[padID] : nullptr; }
+    void runMainPadAction(const std::string&, PadAction) override {}
+    void refreshMainPad(const std::string&) override {}
+    Pad* window(const std::string& padID) const override {
+        const auto found = pads.find(padID);
+        return found == pads.end() ? nullptr : found->second;
+    }
     PanelResult showSettingsPanel(const std::string&, Point, std::function<void()>) override {
         ++panels;
         return PanelResult::opened;
@@ -68,7 +84,7 @@ class RecordingActions final : public SidebarActions {
         return true;
     }
     void slideOut() override { calls.push_back("slide out"); }
-    bool settingsPanelShown() override { return panelShown; }
+    bool settingsPanelShown() const override { return panelShown; }
     void hideSettingsPanel(bool animated) override {
         calls.push_back(animated ? "panel fades" : "panel goes");
         panelShown = false;
@@ -114,9 +130,8 @@ class SidebarGuiTest : public testing::Test {
         icons->workspaceIcon("A", IconRole::Primary)->setImage(solid(0xd03030ff), 100);
         icons->workspaceIcon("B", IconRole::Primary)->setImage(solid(0x30a030ff), 100);
         icons->workspaceIcon("C", IconRole::Primary)->setImage(solid(0x3050d0ff), 100);
-        controller = std::make_unique<SidebarController>(
-            SidebarController::Services{*store, notes, *icons, [](const std::string& ws) { return "Mail\n" + ws; }});
-        controller->setActions(&actions);
+        controller = std::make_unique<SidebarController>(SidebarController::Services{
+            *store, notes, *icons, [](const std::string& ws) { return "Mail\n" + ws; }, actions.seams()});
         actions.sidebar = controller.get();
         pad = std::make_unique<Pad>(noDrag);
         actions.pads["pad1"] = pad.get();

@@ -24,11 +24,13 @@ using namespace tav::test;
 
 namespace {
 
-struct RecordingHost final : PagePermissionHost, OutsideClickPause {
+struct RecordingHost final : PagePermissionHost, WorkspaceSlides, PermissionPrompt, OutsideClickPause {
     std::vector<std::string> calls;
     bool isFocusedWorkspace(const std::string&) const override { return true; }
     bool padsSlidOut() const override { return false; }
+    void showWorkspace(const std::string&) override {}
     void slideInCurrentWorkspace() override {}
+    void slideOut() override {}
     void pause(double s) override { calls.push_back("pause " + std::to_string(s)); }
     void resume(double s) override { calls.push_back("resume " + std::to_string(s)); }
     void restart() override { calls.push_back("restart"); }
@@ -74,7 +76,8 @@ class FilePanel : public testing::Test {
     KeptNotes notes;
     LoopbackServer server;
     RecordingHost permissionHost;
-    PagePermissions permissions{records, permissionHost, permissionHost, MainLoopScheduler::shared()};
+    PagePermissions permissions{records,        permissionHost, permissionHost,
+                                permissionHost, permissionHost, MainLoopScheduler::shared()};
     DeniedGeolocation geolocation{permissionHost};
     TempDir dir;
     GtkWidget* window = nullptr;

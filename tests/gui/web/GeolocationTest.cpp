@@ -140,7 +140,8 @@ class Geolocation : public testing::TestWithParam<Case> {
     // The workspace's stored allow decides; nothing here is asked.
     RefusingPermissionHost permissionHost;
     CountingPause geolocatorHost;
-    PagePermissions permissions{records, permissionHost, geolocatorHost, MainLoopScheduler::shared()};
+    PagePermissions permissions{records,        permissionHost, permissionHost,
+                                permissionHost, geolocatorHost, MainLoopScheduler::shared()};
     std::unique_ptr<FakeGeoClue> geoclue;
     std::unique_ptr<GeoClueLocationSource> source;
     std::unique_ptr<Geolocator> geolocator;

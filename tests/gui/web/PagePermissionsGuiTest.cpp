@@ -50,23 +50,15 @@ struct StoringAnswers final : PermissionAnswers {
     }
 };
 
-struct PromptHost final : PagePermissionHost, OutsideClickPause {
-    PopupConfirmWindowController& prompt;
-    explicit PromptHost(PopupConfirmWindowController& p) : prompt(p) {}
+struct PromptHost final : PagePermissionHost, WorkspaceSlides, OutsideClickPause {
     bool isFocusedWorkspace(const std::string&) const override { return true; }
     bool padsSlidOut() const override { return false; }
+    void showWorkspace(const std::string&) override {}
     void slideInCurrentWorkspace() override {}
+    void slideOut() override {}
     void pause(double) override {}
     void resume(double) override {}
     void restart() override {}
-    void askLocationPermission(const std::string& padID, const std::string& origin, const std::string& message,
-                               Reply reply) override {
-        prompt.askLocationPermission(padID, origin, message, std::move(reply));
-    }
-    void askMediaPermission(const std::string& padID, const std::string& origin, const std::string& message,
-                            Reply reply) override {
-        prompt.askMediaPermission(padID, origin, message, std::move(reply));
-    }
 };
 
 // The centre of a widget on the screen (measured from its toplevel: a widget may have a window of its own).
@@ -118,8 +110,8 @@ class PagePermissionsGui : public testing::TestWithParam<Case> {
             window = made.get();
             return made;
         }};
-    PromptHost promptHost{prompt};
-    PagePermissions permissions{records, promptHost, promptHost, MainLoopScheduler::shared()};
+    PromptHost promptHost;
+    PagePermissions permissions{records, promptHost, promptHost, prompt, promptHost, MainLoopScheduler::shared()};
     DeniedGeolocation geolocation{promptHost};
     GtkWidget* padWindow = nullptr;
     std::unique_ptr<PadWebView> view;

@@ -21,7 +21,7 @@ struct SwitchCase {
 
 struct SwitchReachesPad : testing::TestWithParam<SwitchCase>, ControllerFixture {
     FakeConfigMenuHost host;
-    ConfigMenuModel panel{store, host, nullptr};
+    ConfigMenuModel panel{store, host.seams(), nullptr};
 };
 
 TEST_P(SwitchReachesPad, TheSwitchWrittenInTheStoreReachesTheWorkspacesLivePads) {
@@ -36,7 +36,7 @@ TEST_P(SwitchReachesPad, TheSwitchWrittenInTheStoreReachesTheWorkspacesLivePads)
 
 // The workspace menu's row for a title, built over the store as it is now.
 void choose(DataStore& store, FakeConfigMenuHost& host, const std::string& title) {
-    auto rows = WorkspacePreferencesMenu::rows("A", store, host);
+    auto rows = WorkspacePreferencesMenu::rows("A", store, host, host);
     for (const auto& row : rows) {
         if (row.title == title) return row.action();
         for (const auto& item : row.submenu)

@@ -1,5 +1,6 @@
 // The settings panel's showing and hiding over a fake window whose fade ends when the test says: the flags,
-// the one run of the opener's callback, the keep-open rule on losing the focus, and the panel's frame.
+// the one run of the opener's callback, the keep-open rule on losing the focus, the panel's frame, and one
+// icon's panel taking the place of another's.
 #include "ui/settings/ConfigMenuController.hpp"
 #include "platform/ModifierFlags.hpp"
 #include "support/FakeConfigMenuWindow.hpp"
@@ -127,6 +128,21 @@ TEST_F(ConfigMenuControllerTest, ItsOwnActionsCloseItWithTheFade) {
     EXPECT_TRUE(panel.fading());
     window->finishFade();
     EXPECT_EQ(closed, 1);
+}
+
+TEST_F(ConfigMenuControllerTest, AnotherIconsPanelReplacesAFadingOneAtOnce) {
+    using Result = SettingsPanel::PanelResult;
+    int closedA = 0, closedB = 0;
+    EXPECT_EQ(panel.showSettingsPanel("A", {}, [&] { ++closedA; }), Result::opened);
+    EXPECT_EQ(panel.showSettingsPanel("A", {}, [&] { ++closedA; }), Result::alreadyShown);
+
+    panel.hide(true); // A starts fading out, then B's icon is clicked
+    EXPECT_EQ(panel.showSettingsPanel("B", {}, [&] { ++closedB; }), Result::opened);
+    window->finishFade(); // a late completion of A's fade
+    EXPECT_TRUE(panel.menuShown());
+    EXPECT_EQ(panel.menuWorkspaceID(), "B");
+    EXPECT_EQ(closedA, 1);
+    EXPECT_EQ(closedB, 0);
 }
 
 } // namespace

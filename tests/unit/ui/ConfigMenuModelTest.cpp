@@ -36,7 +36,7 @@ INSTANTIATE_TEST_SUITE_P(Table, TooltipSplit,
 struct ConfigMenuModelTest : testing::Test, WorkspaceStore {
     FakeConfigMenuHost host{store};
     std::string tooltip = "Mail\nme@example.com";
-    ConfigMenuModel model{store, host, [this](const std::string&) { return tooltip; }};
+    ConfigMenuModel model{store, host.seams(), [this](const std::string&) { return tooltip; }};
 };
 
 TEST_F(ConfigMenuModelTest, FillsFromTheStoredPreferences) {
@@ -102,7 +102,7 @@ TEST_P(PanelActions, AskTheHostAndCloseOnlyForTheWholeWorkspace) {
     EXPECT_EQ(effect.close, GetParam().closes);
 }
 
-using PadAction = ConfigMenuHost::PadAction;
+using PadAction = MainPadActions::PadAction;
 INSTANTIATE_TEST_SUITE_P(
     Table, PanelActions,
     testing::Values(
@@ -142,7 +142,7 @@ TEST_F(ConfigMenuModelTest, HibernatingLeavesTheSwitchOffAndRefreshingSetsItOn) 
 
 TEST_F(ConfigMenuModelTest, NotificationButtonTwiceReturnsToTheFirstValueAndText) {
     addWorkspace("W");
-    ConfigMenuModel panel{store, host, nullptr};
+    ConfigMenuModel panel{store, host.seams(), nullptr};
     panel.setup("W");
     const auto first = panel.toggleNotifications();
     EXPECT_EQ(first.notificationOn, false);

@@ -1,11 +1,18 @@
 #pragma once
-// A settings panel host that records each request as one line, with a store to read workspaces from. The
-// switches the panel writes in the store are recorded in the same list as the store announces them.
+// Every seam the settings panel asks of the program in one fake that records each request as one line, with
+// a store to read workspaces from. The switches the panel writes in the store are recorded in the same list
+// as the store announces them.
 #include "unit/state/FakeRecipes.hpp"
 
+#include "pads/MainPadActions.hpp"
+#include "pads/PadWorkspaces.hpp"
+#include "pads/WorkspaceSlides.hpp"
+#include "platform/OutsideClickPause.hpp"
 #include "state/DataStore.hpp"
 #include "support/FakeScheduler.hpp"
-#include "ui/settings/ConfigMenuHost.hpp"
+#include "ui/panels/ShortcutWindowOpener.hpp"
+#include "ui/panels/UserAgentWindowOpener.hpp"
+#include "ui/settings/ConfigMenuSeams.hpp"
 
 #include <sigc++/connection.h>
 
@@ -14,7 +21,12 @@
 
 namespace tav::test {
 
-struct FakeConfigMenuHost : ConfigMenuHost {
+struct FakeConfigMenuHost : WorkspaceSlides,
+                            MainPadActions,
+                            PadWorkspaces,
+                            ShortcutWindowOpener,
+                            UserAgentWindowOpener,
+                            OutsideClickPause {
     std::vector<std::string> calls;
     bool mainPadShown = false;
     bool offloadedAfterToggle = true;
@@ -35,10 +47,18 @@ struct FakeConfigMenuHost : ConfigMenuHost {
     FakeConfigMenuHost(const FakeConfigMenuHost&) = delete;
     FakeConfigMenuHost& operator=(const FakeConfigMenuHost&) = delete;
 
+    ConfigMenuSeams seams() { return {*this, *this, *this, *this, *this, *this}; }
+
     static std::string flag(bool on) { return on ? " on" : " off"; }
     void showWorkspace(const std::string& ws) override { calls.push_back("show " + ws); }
+    void slideInCurrentWorkspace() override { calls.push_back("slideIn"); }
+    void slideOut() override { calls.push_back("slideOut"); }
     bool isMainPadShown(const std::string&) override { return mainPadShown; }
+    void closePad(const std::string& pad, bool withWorkspace) override {
+        calls.push_back("closePad " + pad + flag(withWorkspace));
+    }
     void closeWorkspace(const std::string& ws) override { calls.push_back("close " + ws); }
+    void turnIntoMainPad(const std::string& pad) override { calls.push_back("turnIntoMainPad " + pad); }
     bool setWorkspaceOffloaded(const std::string& ws) override {
         calls.push_back("offload " + ws);
         return offloadedAfterToggle;
@@ -48,11 +68,13 @@ struct FakeConfigMenuHost : ConfigMenuHost {
         calls.push_back(std::string(names[int(action)]) + " " + ws);
     }
     void refreshMainPad(const std::string& ws) override { calls.push_back("refresh " + ws); }
-    void showShortcutWindow(const std::string& ws) override { calls.push_back("shortcut " + ws); }
-    void showUserAgentWindow(const std::string& ws, const std::string& agent) override {
+    void show(const std::string& ws) override { calls.push_back("shortcut " + ws); }
+    void show(const std::string& ws, const std::string& agent) override {
         calls.push_back("agentWindow " + ws + " " + agent);
     }
-    void panelMenuShown(bool shown) override { calls.push_back(std::string("menu") + flag(shown)); }
+    void pause(double seconds) override { calls.push_back("pause " + std::to_string(seconds)); }
+    void resume(double seconds) override { calls.push_back("resume " + std::to_string(seconds)); }
+    void restart() override { calls.push_back("restart"); }
 
   private:
     sigc::connection heard_;

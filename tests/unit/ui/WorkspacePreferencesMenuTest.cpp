@@ -16,7 +16,9 @@ namespace {
 struct WorkspaceMenuTest : testing::Test, WorkspaceStore {
     FakeConfigMenuHost host{store};
 
-    std::vector<MenuEntry> rows(const std::string& ws = "W") { return WorkspacePreferencesMenu::rows(ws, store, host); }
+    std::vector<MenuEntry> rows(const std::string& ws = "W") {
+        return WorkspacePreferencesMenu::rows(ws, store, host, host);
+    }
     const std::vector<MenuEntry>& agents(const std::vector<MenuEntry>& menu) { return menu.at(2).submenu; }
     static std::vector<std::string> checkedTitles(const std::vector<MenuEntry>& items) {
         std::vector<std::string> out;

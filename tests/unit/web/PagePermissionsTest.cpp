@@ -17,7 +17,7 @@ namespace {
 // The origin most requests come from; the prompt's log names any other.
 const std::string kOrigin = "https://svc.example";
 
-struct RecordingHost final : PagePermissionHost, OutsideClickPause {
+struct RecordingHost final : PagePermissionHost, WorkspaceSlides, PermissionPrompt, OutsideClickPause {
     std::vector<std::string>& log;
     std::string focused = "A";
     bool slidOut = false;
@@ -25,7 +25,9 @@ struct RecordingHost final : PagePermissionHost, OutsideClickPause {
     explicit RecordingHost(std::vector<std::string>& l) : log(l) {}
     bool isFocusedWorkspace(const std::string& w) const override { return w == focused; }
     bool padsSlidOut() const override { return slidOut; }
+    void showWorkspace(const std::string& w) override { log.push_back("show " + w); }
     void slideInCurrentWorkspace() override { log.push_back("slideIn"); }
+    void slideOut() override { log.push_back("slideOut"); }
     void pause(double s) override { log.push_back("pause " + std::to_string(int(s))); }
     void resume(double s) override { log.push_back("resume " + std::to_string(s)); }
     void restart() override { log.push_back("restart"); }
@@ -46,7 +48,7 @@ struct PermissionsTest : testing::Test {
     FakeWebRecords records;
     RecordingHost host{log};
     FakeScheduler scheduler;
-    PagePermissions permissions{records, host, host, scheduler};
+    PagePermissions permissions{records, host, host, host, host, scheduler};
     std::shared_ptr<int> view = std::make_shared<int>(0);
 
     void SetUp() override {
