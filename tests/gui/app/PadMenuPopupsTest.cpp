@@ -2,6 +2,9 @@
 // also when GTK closes the menu before the chosen item runs, and for no pad once it has closed; the side
 // strip's application menu marks the sidebar's menu as up until it closes.
 #include "app/PadMenuPopups.hpp"
+#include "pads/MainPadActions.hpp"
+#include "pads/PadWindows.hpp"
+#include "pads/WorkspaceSlides.hpp"
 #include "platform/OutsideClickPause.hpp"
 #include "platform/Resources.hpp"
 #include "platform/UserDefaults.hpp"
@@ -11,7 +14,10 @@
 #include "support/FakeScheduler.hpp"
 #include "support/MainLoop.hpp"
 #include "support/XTestDriver.hpp"
+#include "ui/sidebar/SettingsPanel.hpp"
+#include "ui/sidebar/SidebarActions.hpp"
 #include "ui/sidebar/SidebarController.hpp"
+#include "ui/sidebar/SidebarMainMenu.hpp"
 #include "unit/state/FakeRecipes.hpp"
 
 #include <gtest/gtest.h>
@@ -43,6 +49,29 @@ class RecordingPause final : public OutsideClickPause {
     void restart() override { log.push_back("restart"); }
 };
 
+// The sidebar only keeps its menu mark here; nothing it would ask for is used.
+class IdleSidebarSeams final : public WorkspaceSlides,
+                               public MainPadActions,
+                               public PadWindows,
+                               public SettingsPanel,
+                               public SidebarMainMenu {
+  public:
+    SidebarActions seams() { return {*this, *this, *this, *this, *this}; }
+    void showWorkspace(const std::string&) override {}
+    void slideInCurrentWorkspace() override {}
+    void slideOut() override {}
+    bool isMainPadShown(const std::string&) override { return false; }
+    void runMainPadAction(const std::string&, PadAction) override {}
+    void refreshMainPad(const std::string&) override {}
+    Pad* window(const std::string&) const override { return nullptr; }
+    PanelResult showSettingsPanel(const std::string&, Point, std::function<void()>) override {
+        return PanelResult::notOpened;
+    }
+    bool settingsPanelShown() const override { return false; }
+    void hideSettingsPanel(bool) override {}
+    bool showMainMenu(Gtk::Widget&, std::function<void()>) override { return false; }
+};
+
 class PadMenuPopupsTest : public testing::Test {
   protected:
     std::vector<std::string> log;
@@ -54,7 +83,9 @@ class PadMenuPopupsTest : public testing::Test {
     NotificationStore notes;
     NoFetcher iconFetcher;
     IconStore icons{resources::path("images"), IconStore::Sources{}, &iconFetcher};
-    SidebarController sidebar{{store, notes, icons, [](const std::string&) { return std::string(); }}};
+    IdleSidebarSeams sidebarSeams;
+    SidebarController sidebar{
+        {store, notes, icons, [](const std::string&) { return std::string(); }, sidebarSeams.seams()}};
     RecordingPause clicks{log};
     Gtk::Menu menu;
     std::function<void()> mainMenuClosed;

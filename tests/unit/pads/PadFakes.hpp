@@ -328,6 +328,7 @@ class FakeHost final : public PadWorkspaces,
         closed.push_back({id, ws});
         if (onClosePad) onClosePad(id);
     }
+    void closeWorkspace(const std::string& workspaceID) override { note("closeWorkspace " + workspaceID); }
     bool handlePadShortcut(const PadKeyEvent& e) override {
         shortcuts.push_back(e);
         return shortcutAnswer;
