@@ -20,9 +20,10 @@ namespace tav {
 
 struct DesktopShell::Impl {
     Impl(DesktopShell& host, WorkspaceSlides& slides, DataStore& store, Scheduler& scheduler,
-         X11EventConnection& connection, ClickOutsideMonitor& monitor)
+         X11EventConnection& connection, ClickOutsideMonitor& monitor, StatusItemHelper::MenuPopUp statusMenu)
         : windows(connection, scheduler), trackers(scheduler, host, slides, ScreenSpace::shared(), windows),
-          status(scheduler, store, monitor, [] { return std::make_unique<DesktopStatusItem>(); }) {}
+          status(scheduler, store, monitor, slides, std::move(statusMenu),
+                 [] { return std::make_unique<DesktopStatusItem>(); }) {}
     X11TrackerWindows windows;
     MouseScreenTrackerController trackers;
     StatusItemHelper status;
@@ -30,16 +31,10 @@ struct DesktopShell::Impl {
 
 DesktopShell::DesktopShell(Parts parts)
     : impl_(std::make_unique<Impl>(*this, parts.controller.slides, parts.store, parts.scheduler, parts.connection,
-                                   parts.monitor)),
+                                   parts.monitor, std::move(parts.statusMenu))),
       store_(parts.store), notes_(parts.notes), sidebar_(parts.sidebar), icons_(parts.icons),
       notificationsWindow_(parts.notificationsWindow), controller_(parts.controller), live_(parts.live),
-      screens_(parts.screens) {
-    impl_->status.setHooks({
-        .slideInCurrentWorkspace = [this] { controller_.slides.slideInCurrentWorkspace(); },
-        .slideOut = [this] { controller_.slides.slideOut(); },
-        .popUpMenu = std::move(parts.statusMenu),
-    });
-}
+      screens_(parts.screens) {}
 
 DesktopShell::~DesktopShell() = default;
 

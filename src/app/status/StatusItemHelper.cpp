@@ -1,6 +1,7 @@
 #include "app/status/StatusItemHelper.hpp"
 
 #include "app/ClickOutsideMonitor.hpp"
+#include "pads/WorkspaceSlides.hpp"
 #include "platform/ModifierFlags.hpp"
 #include "state/DataStore.hpp"
 
@@ -17,9 +18,9 @@ bool isOptionAlone(unsigned state) {
 } // namespace
 
 StatusItemHelper::StatusItemHelper(Scheduler& scheduler, DataStore& store, ClickOutsideMonitor& monitor,
-                                   ItemFactory makeItem)
-    : scheduler_(scheduler), store_(store), makeItem_(std::move(makeItem)), monitor_(monitor),
-      self_(std::make_shared<StatusItemHelper*>(this)) {}
+                                   WorkspaceSlides& slides, MenuPopUp popUpMenu, ItemFactory makeItem)
+    : scheduler_(scheduler), store_(store), monitor_(monitor), slides_(slides), popUpMenu_(std::move(popUpMenu)),
+      makeItem_(std::move(makeItem)), self_(std::make_shared<StatusItemHelper*>(this)) {}
 
 StatusItemHelper::~StatusItemHelper() {
     pressTimer_.cancel();
@@ -93,19 +94,19 @@ void StatusItemHelper::toggle(bool outsideClick) {
             const auto slidOut = monitor_.lastLoseFocusSlideOut();
             if (slidOut && scheduler_.now() - *slidOut < outsideSlideOutSeconds) return;
         }
-        if (hooks_.slideInCurrentWorkspace) hooks_.slideInCurrentWorkspace();
-    } else if (hooks_.slideOut) {
-        hooks_.slideOut();
+        slides_.slideInCurrentWorkspace();
+    } else {
+        slides_.slideOut();
     }
 }
 
 void StatusItemHelper::showMenu() {
-    if (menuAttached_ || !hooks_.popUpMenu) return;
+    if (menuAttached_) return;
     menuAttached_ = true;
     // Clicks that close the menu land outside the pads: they must not slide them out.
     monitor_.pause(-1);
     std::weak_ptr<StatusItemHelper*> weak = self_;
-    hooks_.popUpMenu([weak] {
+    popUpMenu_([weak] {
         if (auto self = weak.lock()) {
             StatusItemHelper* helper = *self;
             helper->menuAttached_ = false;

@@ -12,6 +12,7 @@ namespace tav {
 
 class ClickOutsideMonitor;
 class DataStore;
+class WorkspaceSlides;
 
 class StatusItemHelper {
   public:
@@ -22,21 +23,16 @@ class StatusItemHelper {
 
     using ItemFactory = std::function<std::unique_ptr<StatusItem>()>;
 
-    struct Hooks {
-        std::function<void()> slideInCurrentWorkspace;
-        std::function<void()> slideOut;
-        // Pops the application menu with the slide toggle; `closed` runs once it is gone. False when nothing
-        // showed (`closed` has then run).
-        std::function<bool(std::function<void()> closed)> popUpMenu;
-    };
+    // Pops the application menu with the slide toggle; `closed` runs once it is gone. False when nothing
+    // showed (`closed` has then run).
+    using MenuPopUp = std::function<bool(std::function<void()> closed)>;
 
     // `monitor`: the click-outside watch, which the tray host's clicks reach too; used from the first click.
-    StatusItemHelper(Scheduler& scheduler, DataStore& store, ClickOutsideMonitor& monitor, ItemFactory makeItem);
+    StatusItemHelper(Scheduler& scheduler, DataStore& store, ClickOutsideMonitor& monitor, WorkspaceSlides& slides,
+                     MenuPopUp popUpMenu, ItemFactory makeItem);
     ~StatusItemHelper();
     StatusItemHelper(const StatusItemHelper&) = delete;
     StatusItemHelper& operator=(const StatusItemHelper&) = delete;
-
-    void setHooks(Hooks hooks) { hooks_ = std::move(hooks); }
 
     // The live item, none while the icon is hidden. Whoever changes what it shows sets its image.
     StatusItem* statusItem() const { return statusItem_.get(); }
@@ -57,9 +53,10 @@ class StatusItemHelper {
 
     Scheduler& scheduler_;
     DataStore& store_;
-    ItemFactory makeItem_;
-    Hooks hooks_;
     ClickOutsideMonitor& monitor_;
+    WorkspaceSlides& slides_;
+    MenuPopUp popUpMenu_;
+    ItemFactory makeItem_;
     std::unique_ptr<StatusItem> statusItem_;
     TimerHandle pressTimer_;
     TimerHandle removal_;

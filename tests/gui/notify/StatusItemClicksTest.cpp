@@ -4,6 +4,7 @@
 #include "app/ClickOutsideMonitor.hpp"
 #include "app/status/StatusItemHelper.hpp"
 #include "controls/MenuPopup.hpp"
+#include "pads/WorkspaceSlides.hpp"
 #include "platform/DesktopStatusItem.hpp"
 #include "state/DataStore.hpp"
 #include "support/FakeStatusNotifierWatcher.hpp"
@@ -35,22 +36,22 @@ class NoOutsideClicks final : public OutsideClickTarget {
     void loseFocusAction() override {}
 };
 
+// Sliding is only the stored state here: no pads.
+class StoredSlides final : public WorkspaceSlides {
+  public:
+    explicit StoredSlides(DataStore& store) : store_(store) {}
+    void showWorkspace(const std::string&) override {}
+    void slideInCurrentWorkspace() override { store_.setMainState(PadState::Normal); }
+    void slideOut() override { store_.setMainState(PadState::Minimized); }
+
+  private:
+    DataStore& store_;
+};
+
 class StatusItemClicks : public testing::Test {
   protected:
     void SetUp() override {
         store.load();
-        helper.setHooks({
-            .slideInCurrentWorkspace = [this] { store.setMainState(PadState::Normal); },
-            .slideOut = [this] { store.setMainState(PadState::Minimized); },
-            .popUpMenu =
-                [this](std::function<void()> closed) {
-                    auto made = std::make_shared<Gtk::Menu>();
-                    made->append(*Gtk::manage(new Gtk::MenuItem("Quit")));
-                    made->show_all();
-                    menu = made;
-                    return MenuPopup::popUpAtPointer(made, std::move(closed));
-                },
-        });
         input.moveTo(300, 200);
         runFor(0.1);
     }
@@ -69,9 +70,20 @@ class StatusItemClicks : public testing::Test {
     NoPointerMonitor pointer;
     NoOutsideClicks outsideClicks;
     ClickOutsideMonitor monitor{pointer, MainLoopScheduler::shared(), outsideClicks};
-    StatusItemHelper helper{MainLoopScheduler::shared(), store, monitor,
-                            [] { return std::make_unique<DesktopStatusItem>(); }};
+    StoredSlides slides{store};
     std::weak_ptr<Gtk::Menu> menu;
+    StatusItemHelper helper{MainLoopScheduler::shared(),
+                            store,
+                            monitor,
+                            slides,
+                            [this](std::function<void()> closed) {
+                                auto made = std::make_shared<Gtk::Menu>();
+                                made->append(*Gtk::manage(new Gtk::MenuItem("Quit")));
+                                made->show_all();
+                                menu = made;
+                                return MenuPopup::popUpAtPointer(made, std::move(closed));
+                            },
+                            [] { return std::make_unique<DesktopStatusItem>(); }};
     XTestDriver input;
 };
 

@@ -1,8 +1,9 @@
-// The status item's clicks and lifetime against a recording item and hooks, with the real controller and
+// The status item's clicks and lifetime against a recording item and slides, with the real controller and
 // click-outside watch where a tray host's click meets them.
 #include "AppFakes.hpp"
 
 #include "app/status/StatusItemHelper.hpp"
+#include "pads/WorkspaceSlides.hpp"
 
 #include <gtest/gtest.h>
 
@@ -38,30 +39,37 @@ class FakeStatusItem final : public StatusItem {
     EventHandler handler_;
 };
 
+// The slides the item asks for, doing what the case sets.
+class ScriptedSlides final : public WorkspaceSlides {
+  public:
+    std::function<void()> in, out;
+    void showWorkspace(const std::string&) override {}
+    void slideInCurrentWorkspace() override { in(); }
+    void slideOut() override { out(); }
+};
+
 struct StatusItemFixture : ControllerFixture {
     ItemRecord record;
     FakeStatusItem* item = nullptr;
-    StatusItemHelper helper{scheduler, store, monitor, [this] {
+    std::vector<std::string> actions;
+    std::function<void()> closeMenu;
+    // By default they only record; the toggle's direction comes from the stored state.
+    ScriptedSlides slides{{}, [this] { actions.push_back("slideIn"); }, [this] { actions.push_back("slideOut"); }};
+    StatusItemHelper::MenuPopUp menu = [this](std::function<void()> closed) {
+        actions.push_back("menu");
+        closeMenu = std::move(closed);
+        return true;
+    };
+    StatusItemHelper helper{scheduler,
+                            store,
+                            monitor,
+                            slides,
+                            [this](std::function<void()> closed) { return menu(std::move(closed)); },
+                            [this] {
                                 auto made = std::make_unique<FakeStatusItem>(record);
                                 item = made.get();
                                 return made;
                             }};
-    std::vector<std::string> actions;
-    std::function<void()> closeMenu;
-
-    // Hooks that only record; the toggle's direction comes from the stored state.
-    void recordingHooks() {
-        helper.setHooks({
-            .slideInCurrentWorkspace = [this] { actions.push_back("slideIn"); },
-            .slideOut = [this] { actions.push_back("slideOut"); },
-            .popUpMenu =
-                [this](std::function<void()> closed) {
-                    actions.push_back("menu");
-                    closeMenu = std::move(closed);
-                    return true;
-                },
-        });
-    }
 };
 
 // ---------------------------------------------------------------- what a click does
@@ -83,7 +91,6 @@ struct Clicks : testing::TestWithParam<ClickCase>, StatusItemFixture {};
 
 TEST_P(Clicks, DecideBetweenToggleMenuAndNothing) {
     const auto& c = GetParam();
-    recordingHooks();
     helper.updateStatusItem();
     ASSERT_NE(item, nullptr);
     if (c.slidOut) store.setMainState(PadState::Minimized);
@@ -128,10 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ClickCase>& info) { return info.param.name; });
 
 struct StatusItemHelperTest : testing::Test, StatusItemFixture {
-    void SetUp() override {
-        recordingHooks();
-        helper.updateStatusItem();
-    }
+    void SetUp() override { helper.updateStatusItem(); }
 };
 
 TEST_F(StatusItemHelperTest, LongPressOpensTheMenuAtHalfASecondWhileTheButtonIsDown) {
@@ -154,14 +158,11 @@ TEST_F(StatusItemHelperTest, LongPressOpensTheMenuAtHalfASecondWhileTheButtonIsD
 }
 
 TEST_F(StatusItemHelperTest, AMenuThatCouldNotShowLeavesTheItemUsable) {
-    helper.setHooks({.slideInCurrentWorkspace = {},
-                     .slideOut = [this] { actions.push_back("slideOut"); },
-                     .popUpMenu =
-                         [this](std::function<void()> closed) {
-                             actions.push_back("menu");
-                             closed();
-                             return false;
-                         }});
+    menu = [this](std::function<void()> closed) {
+        actions.push_back("menu");
+        closed();
+        return false;
+    };
     item->send(Kind::rightUp);
     EXPECT_FALSE(helper.menuAttached());
     item->send(Kind::rightUp);
@@ -225,21 +226,16 @@ TEST_F(StatusItemHelperTest, RemovalDropsAPendingPress) {
 
 struct HostClick : testing::Test, StatusItemFixture {
     void SetUp() override {
-        helper.setHooks({
-            .slideInCurrentWorkspace =
-                [this] {
-                    controller.slides.slideInCurrentWorkspace();
-                    // The fake pad does not store its slide-in as the real one does.
-                    if (std::find(log.begin(), log.end(), "a.slideIn") != log.end())
-                        store.setMainState(PadState::Normal);
-                },
-            .slideOut = [this] { controller.slides.slideOut(); },
-            .popUpMenu =
-                [this](std::function<void()> closed) {
-                    closeMenu = std::move(closed);
-                    return true;
-                },
-        });
+        slides.in = [this] {
+            controller.slides.slideInCurrentWorkspace();
+            // The fake pad does not store its slide-in as the real one does.
+            if (std::find(log.begin(), log.end(), "a.slideIn") != log.end()) store.setMainState(PadState::Normal);
+        };
+        slides.out = [this] { controller.slides.slideOut(); };
+        menu = [this](std::function<void()> closed) {
+            closeMenu = std::move(closed);
+            return true;
+        };
         helper.updateStatusItem();
         addPad("a", "A");
         controller.slides.showWorkspace("A");
