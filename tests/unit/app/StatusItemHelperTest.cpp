@@ -42,6 +42,7 @@ class FakeStatusItem final : public StatusItem {
 // The slides the item asks for, doing what the case sets.
 class ScriptedSlides final : public WorkspaceSlides {
   public:
+    ScriptedSlides(std::function<void()> in, std::function<void()> out) : in(std::move(in)), out(std::move(out)) {}
     std::function<void()> in, out;
     void showWorkspace(const std::string&) override {}
     void slideInCurrentWorkspace() override { in(); }
@@ -54,7 +55,7 @@ struct StatusItemFixture : ControllerFixture {
     std::vector<std::string> actions;
     std::function<void()> closeMenu;
     // By default they only record; the toggle's direction comes from the stored state.
-    ScriptedSlides slides{{}, [this] { actions.push_back("slideIn"); }, [this] { actions.push_back("slideOut"); }};
+    ScriptedSlides slides{[this] { actions.push_back("slideIn"); }, [this] { actions.push_back("slideOut"); }};
     StatusItemHelper::MenuPopUp menu = [this](std::function<void()> closed) {
         actions.push_back("menu");
         closeMenu = std::move(closed);
