@@ -11,7 +11,7 @@ AppController::AppController(AppControllerParts parts)
     : favourites(parts.store, parts.recipes, parts.live),
       settings({parts.store, parts.scheduler, parts.traces, parts.live, parts.monitor}),
       hotKeys({parts.store, parts.hotKeys, parts.shell, parts.screens, slides}),
-      slides({parts.store, parts.scheduler, parts.live, parts.notes, parts.shell, parts.notesList, parts.monitor,
+      slides({parts.store, parts.scheduler, parts.live, parts.notes, parts.padShell, parts.notesList, parts.monitor,
               parts.screens, parts.padScreens, workspaces}),
       workspaces({parts.store, parts.scheduler, parts.padFactory, parts.recipes, parts.shell, parts.traces, parts.live,
                   parts.screens, slides, hotKeys, favourites}),

@@ -34,6 +34,8 @@ struct AppControllerParts {
     AppPadFactory& padFactory;
     PadRecipes& recipes;
     AppShell& shell;
+    // The same shell as the main pads see it.
+    PadShell& padShell;
     NotificationStore& notes;
     ClickOutsideMonitor& monitor;
     MainScreens& screens;

@@ -2,6 +2,7 @@
 
 #include "app/AppController.hpp"
 #include "app/LivePads.hpp"
+#include "app/TrackerPreferences.hpp"
 #include "app/status/StatusImage.hpp"
 #include "app/status/StatusItemHelper.hpp"
 #include "app/trackers/MouseScreenTrackerController.hpp"
@@ -19,22 +20,23 @@
 namespace tav {
 
 struct DesktopShell::Impl {
-    Impl(DesktopShell& host, WorkspaceSlides& slides, DataStore& store, Scheduler& scheduler,
+    Impl(Slides& slides, DataStore& store, const MainScreens& screens, Scheduler& scheduler,
          X11EventConnection& connection, ClickOutsideMonitor& monitor, StatusItemHelper::MenuPopUp statusMenu)
-        : windows(connection, scheduler), trackers(scheduler, host, slides, ScreenSpace::shared(), windows),
+        : preferences(store, slides, screens), windows(connection, scheduler),
+          trackers(scheduler, preferences, slides, ScreenSpace::shared(), windows),
           status(scheduler, store, monitor, slides, std::move(statusMenu),
                  [] { return std::make_unique<DesktopStatusItem>(); }) {}
+    TrackerPreferences preferences;
     X11TrackerWindows windows;
     MouseScreenTrackerController trackers;
     StatusItemHelper status;
 };
 
 DesktopShell::DesktopShell(Parts parts)
-    : impl_(std::make_unique<Impl>(*this, parts.controller.slides, parts.store, parts.scheduler, parts.connection,
-                                   parts.monitor, std::move(parts.statusMenu))),
+    : impl_(std::make_unique<Impl>(parts.controller.slides, parts.store, parts.screens, parts.scheduler,
+                                   parts.connection, parts.monitor, std::move(parts.statusMenu))),
       store_(parts.store), notes_(parts.notes), sidebar_(parts.sidebar), icons_(parts.icons),
-      notificationsWindow_(parts.notificationsWindow), controller_(parts.controller), live_(parts.live),
-      screens_(parts.screens) {}
+      notificationsWindow_(parts.notificationsWindow), live_(parts.live) {}
 
 DesktopShell::~DesktopShell() = default;
 
@@ -80,19 +82,5 @@ void DesktopShell::screensChanged() {
     rebuildTrackers();
     showTrackers();
 }
-
-bool DesktopShell::disableMouseSlide() const { return store_.globalPrefs().disableMouseSlideOrDefault(); }
-bool DesktopShell::disableBothEdgeSlide() const { return store_.globalPrefs().disableBothEdgeSlideOrDefault(); }
-bool DesktopShell::triggerPlaceIsCorner() const {
-    return store_.globalPrefs().padTriggerPlaceOrDefault() == PadTriggerPlace::Corner;
-}
-bool DesktopShell::followsScreen() const {
-    return store_.globalPrefs().multiScreenBehaviorOrDefault() == MultiScreenBehavior::followScreen;
-}
-bool DesktopShell::isSlidIn() const { return store_.globalPrefs().mainState == PadState::Normal; }
-int DesktopShell::mainPosition() const { return int(store_.globalPrefs().mainPosition.rawValue); }
-void DesktopShell::setMainPosition(int position) { store_.setMainPosition(PadPosition(position)); }
-std::optional<std::uint32_t> DesktopShell::currMainScreen() const { return controller_.slides.currMainScreen(); }
-std::optional<std::string> DesktopShell::dockOrientation() const { return screens_.dockOrientation(); }
 
 } // namespace tav

@@ -3,7 +3,7 @@
 // item and the sidebar.
 #include "app/AppShell.hpp"
 #include "app/ShellViews.hpp"
-#include "app/trackers/MouseScreenTrackerHost.hpp"
+#include "pads/PadShell.hpp"
 #include "platform/Scheduler.hpp"
 
 #include <functional>
@@ -23,7 +23,7 @@ class NotificationsWindowController;
 class SidebarController;
 class X11EventConnection;
 
-class DesktopShell final : public AppShell, public ShellViews, public MouseScreenTrackerHost {
+class DesktopShell final : public AppShell, public PadShell, public ShellViews {
   public:
     // Pops the status item's menu; `closed` runs once it is gone. False when nothing showed.
     using StatusMenu = std::function<bool(std::function<void()> closed)>;
@@ -48,9 +48,11 @@ class DesktopShell final : public AppShell, public ShellViews, public MouseScree
     ~DesktopShell() override;
     const NotificationsWindowController& notificationsWindow() const { return notificationsWindow_; }
 
-    // AppShell
+    // PadShell
     void attachSidebar(const std::string& padID) override;
     void setSidebarShown(bool shown) override;
+
+    // AppShell
     void rebuildTrackers() override;
     void showTrackers() override;
     void raiseTrackers() override;
@@ -63,17 +65,6 @@ class DesktopShell final : public AppShell, public ShellViews, public MouseScree
     void refreshSidebarIcon(const std::string& workspaceID) override;
     void refreshStatusImage() override;
 
-    // MouseScreenTrackerHost
-    bool disableMouseSlide() const override;
-    bool disableBothEdgeSlide() const override;
-    bool triggerPlaceIsCorner() const override;
-    bool followsScreen() const override;
-    bool isSlidIn() const override;
-    int mainPosition() const override;
-    void setMainPosition(int position) override;
-    std::optional<std::uint32_t> currMainScreen() const override;
-    std::optional<std::string> dockOrientation() const override;
-
   private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
@@ -82,9 +73,7 @@ class DesktopShell final : public AppShell, public ShellViews, public MouseScree
     SidebarController& sidebar_;
     IconStore& icons_;
     NotificationsWindowController& notificationsWindow_;
-    AppController& controller_;
     LivePads& live_;
-    MainScreens& screens_;
 };
 
 } // namespace tav

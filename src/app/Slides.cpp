@@ -1,6 +1,5 @@
 #include "app/Slides.hpp"
 
-#include "app/AppShell.hpp"
 #include "app/LivePads.hpp"
 #include "app/WorkspaceMaking.hpp"
 #include "app/WorkspaceNavigator.hpp"

@@ -5,6 +5,7 @@
 #include "app/ClickOutsideMonitor.hpp"
 #include "app/StartupSteps.hpp"
 #include "pads/PadScreen.hpp"
+#include "pads/PadShell.hpp"
 #include "pads/PadSlides.hpp"
 #include "pads/WorkspaceSlides.hpp"
 #include "platform/Scheduler.hpp"
@@ -16,7 +17,6 @@
 
 namespace tav {
 
-class AppShell;
 class DataStore;
 class LivePads;
 class NotificationStore;
@@ -33,7 +33,8 @@ class Slides final : public OutsideClickTarget, public WorkspaceSlides, public P
         Scheduler& scheduler;
         LivePads& live;
         NotificationStore& notes;
-        AppShell& shell;
+        // The sidebar beside the main pad and the edge trackers, which show while the pads are out.
+        PadShell& shell;
         NotificationsList& notesList;
         ClickOutsideMonitor& monitor;
         MainScreens& screens;

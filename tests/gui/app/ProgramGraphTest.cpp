@@ -29,6 +29,7 @@ TEST(ProgramGraph, EverySeamIsHeldByTheProgramsOwnPart) {
     EXPECT_TRUE(heldBy(app.padFactory, program.padFactory));
     EXPECT_TRUE(heldBy(app.recipes, program.padRecipes));
     EXPECT_TRUE(heldBy(app.shell, program.shell));
+    EXPECT_TRUE(heldBy(app.padShell, program.shell));
     EXPECT_TRUE(heldBy(app.traces, program.traces));
     EXPECT_TRUE(heldBy(app.notesList, program.notificationsWindow));
     EXPECT_TRUE(heldBy(app.screens, program.mainScreens));

@@ -231,9 +231,10 @@ class PanelLooks : public testing::TestWithParam<Look> {
         for (const Control& control : controls)
             EXPECT_GE(look.ink(boxOf(*control.widget)), 6 * scale() * scale())
                 << what << ": " << control.name << " draws nothing; see " << path;
-        if (radius > 0)
+        if (radius > 0) {
             EXPECT_EQ(look.outsideRoundedCorners(boxOf(window), int(radius * scale()), kDesktop), 0)
                 << what << " draws outside its rounded shape; see " << path;
+        }
     }
 
     void clickOn(Gtk::Widget& widget) {

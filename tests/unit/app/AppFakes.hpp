@@ -142,11 +142,12 @@ struct FakePadRecipes final : PadRecipes {
 };
 
 // The parts around the pads, recording what the coordinators and the store followers ask of them.
-struct FakeShell final : AppShell, ShellViews, WorkspaceTraces, NotificationsList {
+struct FakeShell final : AppShell, PadShell, ShellViews, WorkspaceTraces, NotificationsList {
     explicit FakeShell(std::vector<std::string>& log) : log_(log) {}
-    // AppShell
+    // PadShell
     void attachSidebar(const std::string& padID) override { log_.push_back("sidebar.attach " + padID); }
     void setSidebarShown(bool on) override { log_.push_back(on ? "sidebar.on" : "sidebar.off"); }
+    // AppShell
     void showTrackers() override { log_.push_back("trackers.show"); }
     void rebuildTrackers() override { log_.push_back("trackers.rebuild"); }
     void raiseTrackers() override { log_.push_back("trackers.raise"); }
@@ -389,8 +390,8 @@ struct ControllerFixture : ControllerFakes {
     // Posts through the given notifier, which must outlive the fixture.
     explicit ControllerFixture(Notifier& notifier,
                                NotificationIntake::NotificationImageSource imageFor = noNotificationImage)
-        : controller({store, scheduler, factory, padRecipes, shell, notes, monitor, screens, padScreens, steps, hotKeys,
-                      missionControl, live, shell, shell, notifier, std::move(imageFor)}) {
+        : controller({store, scheduler, factory, padRecipes, shell, shell, notes, monitor, screens, padScreens, steps,
+                      hotKeys, missionControl, live, shell, shell, notifier, std::move(imageFor)}) {
         outsideClicks.slides = &controller.slides;
     }
     ~ControllerFixture() { outsideClicks.slides = nullptr; }
@@ -426,7 +427,7 @@ struct RestartingControllerFixture : ControllerFakes {
         live.releaseAll();
         store = std::make_unique<DataStore>(defaults, recipes, scheduler, fetcher);
         controller = std::make_unique<AppController>(AppControllerParts{
-            *store, scheduler, factory, padRecipes, shell, notes, monitor, screens, padScreens, steps, hotKeys,
+            *store, scheduler, factory, padRecipes, shell, shell, notes, monitor, screens, padScreens, steps, hotKeys,
             missionControl, live, shell, shell, fixtureNotifier, noNotificationImage});
         outsideClicks.slides = &controller->slides;
         followers = std::make_unique<StoreFollowers>(

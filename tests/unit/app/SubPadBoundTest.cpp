@@ -73,7 +73,9 @@ TEST_F(RestoredSubPadsTest, AtStartTheBoundHoldsAndTheSubPadsComeOnePerIdleTurnA
     EXPECT_EQ(c.parts().live.all().size(), kMaxSubPadsPerWorkspace + 1);
     EXPECT_GE(turns, kMaxSubPadsPerWorkspace);
     for (const auto& made : c.parts().live.all())
-        if (made->padID() != mainID) EXPECT_TRUE(made->shown()) << "its workspace is shown";
+        if (made->padID() != mainID) {
+            EXPECT_TRUE(made->shown()) << "its workspace is shown";
+        }
 }
 
 } // namespace
