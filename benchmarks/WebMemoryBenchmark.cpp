@@ -4,6 +4,7 @@
 // configuration runs in a fresh child process. Run as root to see physical pages, under an X server:
 // tests/gui/run-under-x build/bin/bench_web_memory
 #include "ProcessTreeMemory.hpp"
+#include "support/PageSeams.hpp"
 #include "web/dialogs/ClientIdentities.hpp"
 #include "web/dialogs/GtkPageDialogs.hpp"
 #include "web/downloads/DownloadFailureNotice.hpp"
@@ -11,10 +12,6 @@
 #include "web/downloads/EngineDownloads.hpp"
 #include "web/downloads/NativeSavePanel.hpp"
 #include "web/engine/PadWebView.hpp"
-#include "web/notifications/WebNotificationHost.hpp"
-#include "web/permissions/EngineGeolocation.hpp"
-#include "web/permissions/Geolocator.hpp"
-#include "web/permissions/PagePermissions.hpp"
 
 #include <gtk/gtk.h>
 #include <gtkmm/widget.h>
@@ -116,37 +113,6 @@ class Prompts : public WebPromptHost, public OutsideClickPause {
     Glib::RefPtr<Gdk::Pixbuf> workspaceIcon(const std::string&) override { return {}; }
 };
 
-// Nor get a position: a location the page were allowed would fail.
-class NoLocation final : public LocationSource {
-  public:
-    void setDelegate(Delegate*) override {}
-    Authorization authorizationStatus() const override { return Authorization::denied; }
-    void startUpdatingLocation() override {}
-    void stopUpdatingLocation() override {}
-    std::optional<Location> location() const override { return std::nullopt; }
-    void setBestForNavigation() override {}
-};
-
-// Nor post notes or ask for the location, camera or devices; a request would be refused.
-class PageSeams : public WebNotificationHost,
-                  public PagePermissionHost,
-                  public WorkspaceSlides,
-                  public PermissionPrompt {
-  public:
-    void receiveWebNotification(const NotificationInfo&) override {}
-    bool isFocusedWorkspace(const std::string&) const override { return true; }
-    bool padsSlidOut() const override { return false; }
-    void showWorkspace(const std::string&) override {}
-    void slideInCurrentWorkspace() override {}
-    void slideOut() override {}
-    void askLocationPermission(const std::string&, const std::string&, const std::string&, Reply reply) override {
-        reply(false);
-    }
-    void askMediaPermission(const std::string&, const std::string&, const std::string&, Reply reply) override {
-        reply(false);
-    }
-};
-
 void spin(double seconds) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (std::chrono::steady_clock::now() < end)
@@ -180,11 +146,8 @@ int runOne(int views, bool privateStores, bool compositing) {
     EngineDownloads engineDownloads(downloads, downloadFailures, PadViewRegistry::shared());
     GtkPageDialogs dialogs;
     PemClientIdentities identities("");
-    PageSeams seams;
-    PagePermissions permissions(records, seams, seams, seams, prompts, MainLoopScheduler::shared());
-    NoLocation location;
-    Geolocator geolocator(location, prompts);
-    EngineGeolocation geolocation(geolocator, MainLoopScheduler::shared());
+    // Nor post notes or ask for the location, camera or devices; a request would be refused.
+    test::TestPageSeams seams(records);
     std::vector<std::unique_ptr<PadWebView>> pads;
     std::vector<GtkWidget*> windows;
     const auto started = std::chrono::steady_clock::now();
@@ -193,10 +156,10 @@ int runOne(int views, bool privateStores, bool compositing) {
         const std::string workspace = privateStores ? "ws-" + std::to_string(i) : "ws";
         records.pads[padID] = WebPadInfo{"bench.example", workspace, true};
         records.workspaces[workspace] = WebWorkspacePrefs{.privateMode = privateStores};
-        pads.push_back(
-            std::make_unique<PadWebView>(WebPadEnvironment{records, host, pages, opener, engineDownloads, prompts,
-                                                           dialogs, identities, "", seams, permissions, geolocation},
-                                         padID, "bench.example"));
+        pads.push_back(std::make_unique<PadWebView>(WebPadEnvironment{records, host, pages, opener, engineDownloads,
+                                                                      prompts, dialogs, identities, "", seams.notes,
+                                                                      seams.permissions, seams.geolocation},
+                                                    padID, "bench.example"));
         // Both ways whatever the program chose for this machine.
         webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(pads.back()->engineView()),
                                                          compositing ? WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS

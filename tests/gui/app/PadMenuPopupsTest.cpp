@@ -18,6 +18,7 @@
 #include "ui/sidebar/SidebarActions.hpp"
 #include "ui/sidebar/SidebarController.hpp"
 #include "ui/sidebar/SidebarMainMenu.hpp"
+#include "unit/recipes/IconTestSupport.hpp"
 #include "unit/state/FakeRecipes.hpp"
 
 #include <gtest/gtest.h>
@@ -34,11 +35,6 @@ using namespace tav;
 using namespace tav::test;
 
 namespace {
-
-class NoFetcher final : public IconFetcher {
-  public:
-    bool fetch(const std::string&, Done) override { return false; }
-};
 
 class RecordingPause final : public OutsideClickPause {
   public:
@@ -81,7 +77,7 @@ class PadMenuPopupsTest : public testing::Test {
     CountingFetcher versions;
     DataStore store{defaults, recipes, scheduler, versions};
     NotificationStore notes;
-    NoFetcher iconFetcher;
+    NoIconFetcher iconFetcher;
     IconStore icons{resources::path("images"), IconStore::Sources{}, &iconFetcher};
     IdleSidebarSeams sidebarSeams;
     SidebarController sidebar{

@@ -10,6 +10,7 @@
 #include "support/XTestDriver.hpp"
 #include "ui/notifications/NotificationsWindow.hpp"
 #include "ui/notifications/NotificationsWindowController.hpp"
+#include "unit/recipes/IconTestSupport.hpp"
 #include "unit/state/FakeRecipes.hpp"
 
 #include <gtest/gtest.h>
@@ -22,11 +23,6 @@ using namespace tav;
 using namespace tav::test;
 
 namespace {
-
-class NoIcons final : public IconFetcher {
-  public:
-    bool fetch(const std::string&, Done) override { return false; }
-};
 
 void clickAt(XTestDriver& input, Gtk::Widget& widget) {
     int x = 0, y = 0;
@@ -45,7 +41,7 @@ class NotificationsWindowGui : public testing::Test {
     CountingFetcher versions;
     DataStore store{defaults, recipes, scheduler, versions};
     NotificationStore notes;
-    NoIcons iconFetcher;
+    NoIconFetcher iconFetcher;
     std::unique_ptr<IconStore> icons;
     NotificationsWindowController controller{store, notes};
     std::unique_ptr<NotificationsWindow> window;

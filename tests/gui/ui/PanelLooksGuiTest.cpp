@@ -31,6 +31,7 @@
 #include "ui/settings/ConfigMenuController.hpp"
 #include "ui/settings/ConfigMenuSeams.hpp"
 #include "ui/settings/ConfigMenuWindow.hpp"
+#include "unit/recipes/IconTestSupport.hpp"
 #include "unit/state/FakeRecipes.hpp"
 
 #include <gtest/gtest.h>
@@ -52,11 +53,6 @@ using namespace tav::test;
 namespace {
 
 const Rgb kDesktop{200, 40, 160};
-
-class NoIcons final : public IconFetcher {
-  public:
-    bool fetch(const std::string&, Done) override { return false; }
-};
 
 class QuietHost final : public WorkspaceSlides,
                         public MainPadActions,
@@ -169,7 +165,7 @@ class PanelLooks : public testing::TestWithParam<Look> {
     FakeScheduler scheduler;
     CountingFetcher versions;
     DataStore store{defaults, recipes, scheduler, versions};
-    NoIcons fetcher;
+    NoIconFetcher fetcher;
     std::unique_ptr<IconStore> icons;
     XTestDriver input;
 

@@ -20,6 +20,7 @@
 #include "ui/sidebar/SidebarActions.hpp"
 #include "ui/sidebar/SidebarController.hpp"
 #include "ui/sidebar/SidebarMainMenu.hpp"
+#include "unit/recipes/IconTestSupport.hpp"
 #include "unit/state/FakeRecipes.hpp"
 
 #include <gdk/gdk.h>
@@ -35,11 +36,6 @@ using namespace tav;
 using namespace tav::test;
 
 namespace {
-
-class NoFetcher final : public IconFetcher {
-  public:
-    bool fetch(const std::string&, Done) override { return false; }
-};
 
 // The sidebar lives in the side strip; these cases never drag the pad.
 class NoDragTarget final : public DragTarget {
@@ -109,7 +105,7 @@ class SidebarGuiTest : public testing::Test {
     CountingFetcher versions;
     std::unique_ptr<DataStore> store;
     NotificationStore notes;
-    NoFetcher iconFetcher;
+    NoIconFetcher iconFetcher;
     std::unique_ptr<IconStore> icons;
     RecordingActions actions;
     std::unique_ptr<SidebarController> controller;

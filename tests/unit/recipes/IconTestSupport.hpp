@@ -69,6 +69,12 @@ inline std::string claimedPng(std::uint32_t width, std::uint32_t height) {
     return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", deflated) + chunk("IEND", "");
 }
 
+// Downloads nothing: every icon stays the one the store draws itself.
+class NoIconFetcher final : public IconFetcher {
+  public:
+    bool fetch(const std::string&, Done) override { return false; }
+};
+
 // Records every download asked for; the test finishes them.
 class RecordingFetcher : public IconFetcher {
   public:
