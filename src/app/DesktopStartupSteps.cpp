@@ -2,6 +2,7 @@
 
 #include "app/AppUpdateController.hpp"
 #include "app/DesktopObservers.hpp"
+#include "app/PadMenuPopups.hpp"
 #include "app/UsageSignals.hpp"
 
 #include "controls/ThemeHelper.hpp"
@@ -43,21 +44,18 @@ void DesktopStartupSteps::pruneUnusedDataStores() {
 
 void DesktopStartupSteps::readDarkTheme() { ThemeHelper::shared().refreshDarkTheme(); }
 
-// The item tagged 4 gets a submenu with an opacity slider from 0.3 to 1.0; each sub pad binds it to itself
-// while it shows the menu.
+// The opacity item gets a submenu with a slider from 0.3 to 1.0; each sub pad binds it to itself while it
+// shows the menu.
 void DesktopStartupSteps::buildOpacityMenu() {
-    for (auto* child : padMenu_.get_children()) {
-        auto* item = dynamic_cast<Gtk::MenuItem*>(child);
-        if (!item || GPOINTER_TO_INT(item->get_data("tag")) != 4) continue;
-        auto* submenu = Gtk::manage(new Gtk::Menu());
-        auto* slider = Gtk::manage(new SliderMenuItem(localized("Opacity")));
-        slider->setup(0.3, 1.0);
-        slider->setValueSilently(1.0);
-        submenu->append(*slider);
-        submenu->show_all();
-        item->set_submenu(*submenu);
-        return;
-    }
+    auto* item = PadMenuPopups::item(padMenu_, PadMenuPopups::Item::opacity);
+    if (!item) return;
+    auto* submenu = Gtk::manage(new Gtk::Menu());
+    auto* slider = Gtk::manage(new SliderMenuItem(localized("Opacity")));
+    slider->setup(0.3, 1.0);
+    slider->setValueSilently(1.0);
+    submenu->append(*slider);
+    submenu->show_all();
+    item->set_submenu(*submenu);
 }
 
 void DesktopStartupSteps::setupUpdates() { updates_.setup(); }

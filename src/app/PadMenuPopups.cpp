@@ -3,14 +3,42 @@
 #include "app/AppMenus.hpp"
 #include "controls/MenuPopup.hpp"
 #include "controls/ThemeHelper.hpp"
+#include "platform/Localization.hpp"
 #include "platform/OutsideClickPause.hpp"
 #include "ui/menus/SliderMenuItem.hpp"
 #include "ui/sidebar/SidebarController.hpp"
 
 #include <glibmm/main.h>
 #include <gtkmm/menu.h>
+#include <gtkmm/menuitem.h>
 
 namespace tav {
+
+namespace {
+int tagOf(Gtk::Widget& item) { return GPOINTER_TO_INT(item.get_data("tag")); }
+} // namespace
+
+std::unique_ptr<Gtk::Menu> PadMenuPopups::makePadMenu() {
+    auto menu = std::make_unique<Gtk::Menu>();
+    const std::pair<Item, const char*> items[] = {{Item::back, "Back"},
+                                                  {Item::forward, "Forward"},
+                                                  {Item::reload, "Reload"},
+                                                  {Item::opacity, "Opacity"},
+                                                  {Item::close, "Close"}};
+    for (const auto& [tag, title] : items) {
+        auto* item = Gtk::manage(new Gtk::MenuItem(localized(title)));
+        item->set_data("tag", GINT_TO_POINTER(int(tag)));
+        menu->append(*item);
+    }
+    menu->show_all();
+    return menu;
+}
+
+Gtk::MenuItem* PadMenuPopups::item(Gtk::Menu& menu, Item which) {
+    for (auto* child : menu.get_children())
+        if (auto* item = dynamic_cast<Gtk::MenuItem*>(child); item && tagOf(*item) == int(which)) return item;
+    return nullptr;
+}
 
 PadMenuPopups::PadMenuPopups(Gtk::Menu& padMenu, OutsideClickPause& clicks, SidebarController& sidebar,
                              MainMenu mainMenu)
@@ -18,15 +46,15 @@ PadMenuPopups::PadMenuPopups(Gtk::Menu& padMenu, OutsideClickPause& clicks, Side
     for (auto* child : padMenu_.get_children()) {
         auto* item = dynamic_cast<Gtk::MenuItem*>(child);
         if (!item) continue;
-        const int tag = GPOINTER_TO_INT(item->get_data("tag"));
+        const Item tag = Item(tagOf(*item));
         item->signal_activate().connect([this, tag] {
             if (!bound_) return;
             const PadMenuBinding binding = *bound_;
-            const std::function<void()> action = tag == 1   ? binding.back
-                                                 : tag == 2 ? binding.forward
-                                                 : tag == 3 ? binding.reload
-                                                 : tag == 6 ? binding.close
-                                                            : nullptr;
+            const std::function<void()> action = tag == Item::back      ? binding.back
+                                                 : tag == Item::forward ? binding.forward
+                                                 : tag == Item::reload  ? binding.reload
+                                                 : tag == Item::close   ? binding.close
+                                                                        : nullptr;
             if (action) action();
         });
     }
@@ -44,15 +72,8 @@ PadMenuPopups::PadMenuPopups(Gtk::Menu& padMenu, OutsideClickPause& clicks, Side
 PadMenuPopups::~PadMenuPopups() { unbindLater_.disconnect(); }
 
 namespace {
-Gtk::MenuItem* itemTagged(Gtk::Menu& menu, int tag) {
-    for (auto* child : menu.get_children())
-        if (auto* item = dynamic_cast<Gtk::MenuItem*>(child); item && GPOINTER_TO_INT(item->get_data("tag")) == tag)
-            return item;
-    return nullptr;
-}
-
 SliderMenuItem* opacitySlider(Gtk::Menu& menu) {
-    auto* item = itemTagged(menu, 4);
+    auto* item = PadMenuPopups::item(menu, PadMenuPopups::Item::opacity);
     auto* submenu = item ? item->get_submenu() : nullptr;
     if (!submenu) return nullptr;
     const auto children = submenu->get_children();
@@ -62,8 +83,8 @@ SliderMenuItem* opacitySlider(Gtk::Menu& menu) {
 
 void PadMenuPopups::popUpPadMenu(PadMenuBinding binding) {
     bound_ = std::make_shared<PadMenuBinding>(std::move(binding));
-    if (auto* back = itemTagged(padMenu_, 1)) back->set_sensitive(bound_->back && bound_->canGoBack);
-    if (auto* forward = itemTagged(padMenu_, 2)) forward->set_sensitive(bound_->forward && bound_->canGoForward);
+    if (auto* back = item(padMenu_, Item::back)) back->set_sensitive(bound_->back && bound_->canGoBack);
+    if (auto* forward = item(padMenu_, Item::forward)) forward->set_sensitive(bound_->forward && bound_->canGoForward);
     if (auto* slider = opacitySlider(padMenu_)) {
         slider->setValueSilently(bound_->alpha);
         slider->onSliderValueChange = [this, bound = bound_](SliderMenuItem&, double value) {

@@ -11,7 +11,8 @@
 
 namespace Gtk {
 class Menu;
-}
+class MenuItem;
+} // namespace Gtk
 
 namespace tav {
 
@@ -23,7 +24,13 @@ class PadMenuPopups final : public PadMenus {
     // Pops the application menu beside the side strip; `closed` runs once it is gone.
     using MainMenu = std::function<bool(std::function<void()> closed)>;
 
-    // `padMenu`: its items carry their tag (1 back, 2 forward, 3 reload, 4 opacity, 6 close).
+    // The context menu's items, each found by the tag it carries.
+    enum class Item { back = 1, forward = 2, reload = 3, opacity = 4, close = 6 };
+    // The items with their titles; the opacity item gets its slider at start-up.
+    static std::unique_ptr<Gtk::Menu> makePadMenu();
+    static Gtk::MenuItem* item(Gtk::Menu& menu, Item which);
+
+    // `padMenu`: made by makePadMenu.
     PadMenuPopups(Gtk::Menu& padMenu, OutsideClickPause& clicks, SidebarController& sidebar, MainMenu mainMenu);
     ~PadMenuPopups() override;
     PadMenuPopups(const PadMenuPopups&) = delete;

@@ -15,8 +15,6 @@
 #include "ui/settings/ConfigMenuWindow.hpp"
 #include "web/stores/PadWebViewDataStores.hpp"
 
-#include <gtkmm/menuitem.h>
-
 #include <sys/stat.h>
 
 namespace tav {
@@ -34,20 +32,6 @@ DataStorePadStore::RecipeSource recipeSource(RecipeStore& recipes) {
             r.minimumMainPadSize, r.maximumMainPadSize, r.minimumSubPadSize,
             r.maximumSubPadSize};
     };
-}
-
-// The pads' context menu: back, forward, reload, opacity and close, found by tag.
-std::unique_ptr<Gtk::Menu> makePadMenu() {
-    auto menu = std::make_unique<Gtk::Menu>();
-    const std::pair<int, const char*> items[] = {
-        {1, "Back"}, {2, "Forward"}, {3, "Reload"}, {4, "Opacity"}, {6, "Close"}};
-    for (const auto& [tag, title] : items) {
-        auto* item = Gtk::manage(new Gtk::MenuItem(localized(title)));
-        item->set_data("tag", GINT_TO_POINTER(tag));
-        menu->append(*item);
-    }
-    menu->show_all();
-    return menu;
 }
 
 // A workspace's two-line tooltip from its recipe, named by its main pad's title.
@@ -91,7 +75,7 @@ Program::Program(std::function<void()> quit)
              mainScreens, monitor,
              [this](std::function<void()> closed) { return menus.popUp(true, std::move(closed)); }}),
       traces(icons, sidebar, scheduler), mainPads(store, livePads), mainScreens(screenSource),
-      padRecipes(recipes, store, *workspaceNumbers), padMenu(makePadMenu()),
+      padRecipes(recipes, store, *workspaceNumbers), padMenu(PadMenuPopups::makePadMenu()),
       updates({scheduler, alerts, opener,
                [](const std::string& feed) { return std::make_unique<SoupUpdateChecker>(feed, TAV_VERSION); }},
               defaults.stringOrEmpty(defaults_keys::kServiceBaseURL), TAV_VERSION),

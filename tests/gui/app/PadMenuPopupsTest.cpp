@@ -33,6 +33,7 @@
 
 using namespace tav;
 using namespace tav::test;
+using Item = tav::PadMenuPopups::Item;
 
 namespace {
 
@@ -83,32 +84,23 @@ class PadMenuPopupsTest : public testing::Test {
     SidebarController sidebar{
         {store, notes, icons, [](const std::string&) { return std::string(); }, sidebarSeams.seams()}};
     RecordingPause clicks{log};
-    Gtk::Menu menu;
+    // The program's own menu, without the opacity slider start-up adds.
+    std::unique_ptr<Gtk::Menu> madeMenu = PadMenuPopups::makePadMenu();
+    Gtk::Menu& menu = *madeMenu;
     std::function<void()> mainMenuClosed;
     PadMenuPopups popups;
 
     PadMenuPopupsTest()
-        : popups(makeItems(menu), clicks, sidebar, [this](std::function<void()> closed) {
+        : popups(menu, clicks, sidebar, [this](std::function<void()> closed) {
               log.push_back("main menu");
               mainMenuClosed = std::move(closed);
               return true;
           }) {}
 
-    // The items as the program makes them, found by tag.
-    static Gtk::Menu& makeItems(Gtk::Menu& menu) {
-        for (const auto& [tag, title] : {std::pair{1, "Back"}, {2, "Forward"}, {3, "Reload"}, {6, "Close"}}) {
-            auto* item = Gtk::manage(new Gtk::MenuItem(title));
-            item->set_data("tag", GINT_TO_POINTER(tag));
-            menu.append(*item);
-        }
-        menu.show_all();
-        return menu;
-    }
-
-    Gtk::MenuItem& item(int tag) {
-        for (auto* child : menu.get_children())
-            if (GPOINTER_TO_INT(child->get_data("tag")) == tag) return *dynamic_cast<Gtk::MenuItem*>(child);
-        throw std::runtime_error("no item tagged " + std::to_string(tag));
+    Gtk::MenuItem& item(PadMenuPopups::Item which) {
+        Gtk::MenuItem* found = PadMenuPopups::item(menu, which);
+        if (!found) throw std::runtime_error("no item tagged " + std::to_string(int(which)));
+        return *found;
     }
 
     PadMenuBinding bindingFor(const std::string& pad) {
@@ -156,10 +148,10 @@ class PadMenuPopupsTest : public testing::Test {
 
 TEST_F(PadMenuPopupsTest, TheChosenItemActsForThePadThatPoppedItThoughGtkClosedTheMenuFirst) {
     popUp(bindingFor("a"));
-    EXPECT_FALSE(item(1).get_sensitive()) << "back without history";
-    EXPECT_TRUE(item(3).get_sensitive());
+    EXPECT_FALSE(item(Item::back).get_sensitive()) << "back without history";
+    EXPECT_TRUE(item(Item::reload).get_sensitive());
     // As a click does: the menu goes first, then the item runs.
-    menu.activate_item(item(3), true);
+    menu.activate_item(item(Item::reload), true);
     releaseButton();
     EXPECT_EQ(log, (std::vector<std::string>{"pause -1.000000", "pause 0.500000", "a reload"}));
 }
@@ -169,11 +161,11 @@ TEST_F(PadMenuPopupsTest, OnceClosedTheItemsActForNoPadAndTheNextPopUpBindsItsOw
     menu.cancel(); // as Escape or a click beside it does
     releaseButton();
     log.clear();
-    item(6).activate();
+    item(Item::close).activate();
     EXPECT_TRUE(log.empty()) << testing::PrintToString(log);
 
     popUp(bindingFor("b"));
-    menu.activate_item(item(6), true);
+    menu.activate_item(item(Item::close), true);
     releaseButton();
     EXPECT_EQ(log.back(), "b close") << testing::PrintToString(log);
 }
