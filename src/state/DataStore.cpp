@@ -492,9 +492,7 @@ bool DataStore::addPad(const PadInfo& record) {
     if (!storable(record)) return false;
     padInfos_.insert_or_assign(record.padID, record);
     reconcileWorkspaces();
-    savePadInfos();
-    saveWorkspaceInfos();
-    padsChanged_.emit(PadsChange::pads, record.workspaceID);
+    padsRegrouped(record.workspaceID);
     return true;
 }
 
@@ -504,9 +502,7 @@ bool DataStore::removePad(const std::string& padID) {
     const std::string workspaceID = it->second.workspaceID;
     padInfos_.erase(it);
     reconcileWorkspaces();
-    savePadInfos();
-    saveWorkspaceInfos();
-    padsChanged_.emit(PadsChange::pads, workspaceID);
+    padsRegrouped(workspaceID);
     return true;
 }
 
@@ -617,9 +613,7 @@ void DataStore::removePads(const std::string& workspaceID) {
             ++it;
     }
     reconcileWorkspaces();
-    savePadInfos();
-    saveWorkspaceInfos();
-    padsChanged_.emit(PadsChange::pads, workspaceID);
+    padsRegrouped(workspaceID);
 }
 
 // ---- pad queries

@@ -247,6 +247,12 @@ class DataStore {
     void reconcileWorkspaces();
     // Prefs and group under the new id, in the old one's place. Saves nothing.
     void renameEntries(const std::string& oldID, const std::string& newID);
+    // The group's place in the sidebar's order; saves nothing.
+    std::optional<std::size_t> groupIndex(const std::string& workspaceID) const;
+    void moveGroup(std::size_t from, std::size_t to);
+    // After pads came, went or changed workspace: the pads and the workspaces are written once each and the
+    // change is announced once, for the workspace named.
+    void padsRegrouped(const std::string& workspaceID);
     void performDelayedSave();
     void endHold();
     void write(const char* key, const std::string& bytes);

@@ -99,27 +99,14 @@ bool DataStore::turnIntoMainPad(const std::string& padID, const std::string& dom
     reconcileWorkspaces();
 
     // The new workspace's icon stands right under the one the pad came from.
-    auto& groups = workspaceInfos_.workspaceGroups;
-    const auto position = [&](const std::string& id) {
-        return std::find_if(groups.begin(), groups.end(), [&](const WorkspaceGroup& g) { return g.workspaceID == id; });
-    };
-    const auto former = position(formerID), fresh = position(workspaceID);
-    if (former != groups.end() && fresh != groups.end() && former != fresh) {
-        const std::size_t formerIndex = std::size_t(former - groups.begin());
-        const std::size_t freshIndex = std::size_t(fresh - groups.begin());
-        WorkspaceGroup moved = std::move(*fresh);
-        groups.erase(fresh);
-        const std::size_t to = freshIndex > formerIndex ? formerIndex + 1 : formerIndex;
-        groups.insert(groups.begin() + static_cast<std::ptrdiff_t>(to), std::move(moved));
-    }
+    const auto former = groupIndex(formerID), fresh = groupIndex(workspaceID);
+    if (former && fresh && *former != *fresh) moveGroup(*fresh, *fresh > *former ? *former + 1 : *former);
     // A private workspace's page stays out of the shared data in its new workspace too.
     auto freshPrefs = workspaceInfos_.workspacePrefs.find(workspaceID);
     if (formerPrefs && formerPrefs->privateMode.value_or(false) && freshPrefs != workspaceInfos_.workspacePrefs.end())
         freshPrefs.value().privateMode = true;
 
-    savePadInfos();
-    saveWorkspaceInfos();
-    padsChanged_.emit(PadsChange::pads, workspaceID);
+    padsRegrouped(workspaceID);
     return true;
 }
 
@@ -146,9 +133,7 @@ std::optional<DataStore::PadMove> DataStore::movePadToWorkspace(const std::strin
         }
     }
     reconcileWorkspaces();
-    savePadInfos();
-    saveWorkspaceInfos();
-    padsChanged_.emit(PadsChange::pads, workspaceID);
+    padsRegrouped(workspaceID);
     return move;
 }
 
@@ -216,14 +201,31 @@ void DataStore::setOriginAnswer(const std::string& workspaceID, OriginAnswer kin
     });
 }
 
-bool DataStore::moveWorkspaceGroup(const std::string& workspaceID, std::size_t to) {
-    auto& groups = workspaceInfos_.workspaceGroups;
+std::optional<std::size_t> DataStore::groupIndex(const std::string& workspaceID) const {
+    const auto& groups = workspaceInfos_.workspaceGroups;
     const auto it = std::find_if(groups.begin(), groups.end(),
                                  [&](const WorkspaceGroup& g) { return g.workspaceID == workspaceID; });
-    if (it == groups.end() || to >= groups.size()) return false;
-    WorkspaceGroup moved = std::move(*it);
-    groups.erase(it);
+    if (it == groups.end()) return std::nullopt;
+    return std::size_t(it - groups.begin());
+}
+
+void DataStore::moveGroup(std::size_t from, std::size_t to) {
+    auto& groups = workspaceInfos_.workspaceGroups;
+    WorkspaceGroup moved = std::move(groups[from]);
+    groups.erase(groups.begin() + static_cast<std::ptrdiff_t>(from));
     groups.insert(groups.begin() + static_cast<std::ptrdiff_t>(to), std::move(moved));
+}
+
+void DataStore::padsRegrouped(const std::string& workspaceID) {
+    savePadInfos();
+    saveWorkspaceInfos();
+    padsChanged_.emit(PadsChange::pads, workspaceID);
+}
+
+bool DataStore::moveWorkspaceGroup(const std::string& workspaceID, std::size_t to) {
+    const auto from = groupIndex(workspaceID);
+    if (!from || to >= workspaceInfos_.workspaceGroups.size()) return false;
+    moveGroup(*from, to);
     // Also when it stays in place: the drag ended there.
     saveWorkspaceInfos();
     padsChanged_.emit(PadsChange::pads, workspaceID);
