@@ -72,11 +72,8 @@ class IdleSidebarSeams final : public WorkspaceSlides,
 class PadMenuPopupsTest : public testing::Test {
   protected:
     std::vector<std::string> log;
-    MemoryUserDefaults defaults;
-    FakeRecipes recipes;
-    FakeScheduler scheduler;
-    CountingFetcher versions;
-    DataStore store{defaults, recipes, scheduler, versions};
+    StoreTestBed bed;
+    DataStore& store = bed.store;
     NotificationStore notes;
     NoIconFetcher iconFetcher;
     IconStore icons{resources::path("images"), IconStore::Sources{}, &iconFetcher};

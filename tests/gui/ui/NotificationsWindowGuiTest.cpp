@@ -35,11 +35,8 @@ void clickAt(XTestDriver& input, Gtk::Widget& widget) {
 
 class NotificationsWindowGui : public testing::Test {
   protected:
-    MemoryUserDefaults defaults;
-    FakeRecipes recipes;
-    FakeScheduler scheduler;
-    CountingFetcher versions;
-    DataStore store{defaults, recipes, scheduler, versions};
+    StoreTestBed bed;
+    DataStore& store = bed.store;
     NotificationStore notes;
     NoIconFetcher iconFetcher;
     std::unique_ptr<IconStore> icons;

@@ -160,11 +160,8 @@ void collectControls(Gtk::Widget& widget, std::vector<Control>& controls) {
 
 class PanelLooks : public testing::TestWithParam<Look> {
   protected:
-    MemoryUserDefaults defaults;
-    FakeRecipes recipes;
-    FakeScheduler scheduler;
-    CountingFetcher versions;
-    DataStore store{defaults, recipes, scheduler, versions};
+    StoreTestBed bed;
+    DataStore& store = bed.store;
     NoIconFetcher fetcher;
     std::unique_ptr<IconStore> icons;
     XTestDriver input;
@@ -351,7 +348,7 @@ TEST_P(PanelLooks, TheInfoTextWindowDrawsItsText) {
 }
 
 TEST_P(PanelLooks, TheAboutPanelDrawsItsNameVersionAndPicture) {
-    AboutPanel about(scheduler);
+    AboutPanel about(bed.scheduler);
     about.show();
     ASSERT_NE(about.dialog(), nullptr);
     expectEveryControlDrawn(*about.dialog(), "about-panel");
