@@ -54,8 +54,15 @@ FreedesktopNotifier::FreedesktopNotifier(Scheduler& scheduler, Timing timing)
           [this](const std::string& key, bool continuesBurst) { send(key, continuesBurst); },
           [this](const std::string& key) { entries_.erase(key); }) {
     GErrorBox error;
-    // The session bus connection is the process's shared one, already open once the application registered.
-    bus_ = GRef<GDBusConnection>::adopt(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, into(error)));
+    // A connection of its own: on the process's shared one, calls to the notification server are the engine's,
+    // which EngineNotificationBus turns back to the program. Made once, at start-up, on the local bus.
+    if (const GChars address{g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, into(error))}) {
+        bus_ = GRef<GDBusConnection>::adopt(
+            g_dbus_connection_new_for_address_sync(address.get(),
+                                                   GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                                                        G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+                                                   nullptr, nullptr, into(error)));
+    }
     if (!bus_) {
         log::warning(std::string("No session bus for desktop notifications: ") + (error ? error->message : ""));
         return;
@@ -89,6 +96,7 @@ FreedesktopNotifier::~FreedesktopNotifier() {
         g_bus_unwatch_name(watch_);
         g_dbus_connection_signal_unsubscribe(bus_.get(), actionSubscription_);
         g_dbus_connection_signal_unsubscribe(bus_.get(), closedSubscription_);
+        g_dbus_connection_close(bus_.get(), nullptr, nullptr, nullptr);
     }
 }
 
@@ -159,7 +167,8 @@ void FreedesktopNotifier::sendWithCapabilities(const std::string& key) {
         const GChars escaped(g_markup_escape_text(body.c_str(), -1));
         body = escaped.get();
     }
-    std::uint32_t replaces = 0;
+    // Only a bubble of ours, still on the desktop, is replaced: another number could be another program's.
+    std::uint32_t replaces = keyOf(note.replaces).empty() ? 0 : note.replaces;
     if (!note.group.empty() && found->second.continuesBurst) {
         if (const auto last = lastOfGroup_.find(note.group); last != lastOfGroup_.end()) {
             if (const auto previous = entries_.find(last->second); previous != entries_.end())
@@ -211,6 +220,7 @@ void FreedesktopNotifier::shown(const std::string& key, std::uint32_t serverID) 
         }
         found->second.serverID = serverID;
         if (!found->second.notification.group.empty()) lastOfGroup_[found->second.notification.group] = key;
+        if (const auto told = found->second.notification.shown) told(serverID);
     }
     pacer_.finished();
 }

@@ -3,6 +3,7 @@
 // away. The user info never leaves the process; only the title, body and image are shown.
 #include <gdkmm/pixbuf.h>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -20,6 +21,11 @@ struct DesktopNotification {
     std::string group;
     // Called later, from the main loop, when no server took the notification; the reason is for the log.
     std::function<void(const std::string& reason)> notShown;
+    // Called later, from the main loop, once the server showed it, with the number the server gave it.
+    std::function<void(std::uint32_t serverID)> shown;
+    // A delivered notification it takes the place of on the desktop, by the number the server gave that one;
+    // 0 for none.
+    std::uint32_t replaces = 0;
 };
 
 class Notifier {

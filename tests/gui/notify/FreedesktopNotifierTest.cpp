@@ -107,6 +107,34 @@ INSTANTIATE_TEST_SUITE_P(
                    "New message from  ]0;x Bob !"}),
     [](const testing::TestParamInfo<MarkupCase>& info) { return info.param.name; });
 
+// The engine's note takes the place of its bubble of the same tag; another program's number is left alone.
+TEST(FreedesktopNotifier, TellsTheServersNumberAndReplacesOnlyABubbleOfItsOwn) {
+    FakeNotificationServer server;
+    ASSERT_TRUE(server.start());
+    FreedesktopNotifier notifier(MainLoopScheduler::shared(), {.quietSeconds = 0.05});
+    std::vector<std::uint32_t> shown;
+    auto note = [&](const std::string& title, std::uint32_t replaces) {
+        auto n = sample(title, "body");
+        n.replaces = replaces;
+        n.shown = [&](std::uint32_t id) { shown.push_back(id); };
+        return n;
+    };
+    notifier.deliver(note("first", 0));
+    ASSERT_TRUE(runUntil([&] { return shown.size() == 1; }, 10));
+    const std::uint32_t first = shown[0];
+    EXPECT_EQ(server.received().at(0).id, first);
+
+    notifier.deliver(note("again", first));
+    notifier.deliver(note("stranger's", first + 100));
+    ASSERT_TRUE(runUntil([&] { return shown.size() == 3; }, 10));
+    const auto received = server.received();
+    ASSERT_EQ(received.size(), 3u);
+    EXPECT_EQ(received[1].replacesId, first);
+    EXPECT_EQ(shown[1], first);
+    EXPECT_EQ(received[2].replacesId, 0u);
+    EXPECT_EQ(notifier.deliveredCount(), 2u) << "the replaced bubble is the new one's";
+}
+
 TEST(FreedesktopNotifier, ClickReachesTheHandlerWithTheClickedNotificationsUserInfo) {
     FakeNotificationServer server;
     ASSERT_TRUE(server.start());
