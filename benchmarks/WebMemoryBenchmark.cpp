@@ -156,10 +156,10 @@ int runOne(int views, bool privateStores, bool compositing) {
         const std::string workspace = privateStores ? "ws-" + std::to_string(i) : "ws";
         records.pads[padID] = WebPadInfo{"bench.example", workspace, true};
         records.workspaces[workspace] = WebWorkspacePrefs{.privateMode = privateStores};
-        pads.push_back(std::make_unique<PadWebView>(WebPadEnvironment{records, host, pages, opener, engineDownloads,
-                                                                      prompts, dialogs, identities, "", seams.notes,
-                                                                      seams.permissions, seams.geolocation},
-                                                    padID, "bench.example"));
+        pads.push_back(std::make_unique<PadWebView>(
+            WebPadEnvironment{records, host, pages, opener, engineDownloads, prompts, dialogs, identities, "",
+                              seams.notes, seams.permissions, seams.geolocation, seams.workerNotes},
+            padID, "bench.example"));
         // Both ways whatever the program chose for this machine.
         webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(pads.back()->engineView()),
                                                          compositing ? WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS

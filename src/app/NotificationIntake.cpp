@@ -53,7 +53,14 @@ void NotificationIntake::receiveWebNotification(const NotificationInfo& note) {
     if (started) takeWebNotification(note);
 }
 
-void NotificationIntake::takeWebNotification(const NotificationInfo& note) {
+void NotificationIntake::receiveWorkerNotification(const NotificationInfo& note, WorkerNoteReply reply) {
+    if (started) take(note, &reply);
+    if (reply.answer) reply.answer(0);
+}
+
+void NotificationIntake::takeWebNotification(const NotificationInfo& note) { take(note, nullptr); }
+
+void NotificationIntake::take(const NotificationInfo& note, WorkerNoteReply* reply) {
     if (!parts_.notes.add(note)) return;
     const auto main = parts_.store.mainPad(note.workspaceID);
     if (!main) return;
@@ -63,10 +70,14 @@ void NotificationIntake::takeWebNotification(const NotificationInfo& note) {
     }
     const auto prefs = parts_.store.workspacePrefs(note.workspaceID);
     if (!prefs || prefs->badgeOnly) return;
-    deliverUserNotification(note.workspaceID, note.id);
+    deliver(note.workspaceID, note.id, reply);
 }
 
 void NotificationIntake::deliverUserNotification(const std::string& workspaceID, std::uint64_t id) {
+    deliver(workspaceID, id, nullptr);
+}
+
+void NotificationIntake::deliver(const std::string& workspaceID, std::uint64_t id, WorkerNoteReply* reply) {
     const auto note = parts_.notes.note(workspaceID, id, false);
     if (!note) return;
     DesktopNotification notification;
@@ -86,6 +97,15 @@ void NotificationIntake::deliverUserNotification(const std::string& workspaceID,
         {"tabHash", std::to_string(note->hash)},
         {"tag", note->tag},
     };
+    if (reply) {
+        // Each stands alone, so the engine can tell which of the worker's notes the desktop's click is for.
+        notification.group.clear();
+        notification.replaces = reply->replaces;
+        notification.shown = reply->answer;
+        notification.notShown = [answer = reply->answer](const std::string&) { answer(0); };
+        // Answered by the post from here on.
+        reply->answer = nullptr;
+    }
     parts_.notifier.deliver(notification);
 }
 

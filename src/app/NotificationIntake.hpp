@@ -44,6 +44,8 @@ class NotificationIntake final : public WebNotificationHost {
     bool started = false;
 
     void receiveWebNotification(const NotificationInfo& note) override;
+    // Taken as a page's note; the engine hears 0 unless the note is posted.
+    void receiveWorkerNotification(const NotificationInfo& note, WorkerNoteReply reply) override;
     // What the intake does with a note once started: store it, refresh the badges, then reload the open
     // list or post it unless its workspace shows badges only.
     void takeWebNotification(const NotificationInfo& note);
@@ -53,6 +55,9 @@ class NotificationIntake final : public WebNotificationHost {
     void didActivateNotification(const std::string& key, const std::map<std::string, std::string>& userInfo);
 
   private:
+    // The reply, when given, hears the outcome of the post.
+    void take(const NotificationInfo& note, WorkerNoteReply* reply);
+    void deliver(const std::string& workspaceID, std::uint64_t id, WorkerNoteReply* reply);
     void followNotificationClick(const std::map<std::string, std::string>& userInfo);
 
     Parts parts_;

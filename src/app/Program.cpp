@@ -102,12 +102,16 @@ Program::Program(std::function<void()> quit)
       permissionHost(store), pagePermissions(webRecords, permissionHost, controller.slides, prompt, monitor, scheduler),
       promptHost(controller.slides, store, icons), downloads(promptHost, monitor, savePanel),
       downloadFailures(notifier), engineDownloads(downloads, downloadFailures, PadViewRegistry::shared()),
-      clientIdentities(paths::join(paths::appConfigDir(), "certificates")),
+      clientIdentities(paths::join(paths::appConfigDir(), "certificates")), workerNotes(scheduler),
+      engineNotes(scheduler, {NotificationInfo::kMaxTitleCharacters, NotificationInfo::kMaxBodyCharacters},
+                  [this](const EngineDesktopNote& note, EngineNotificationBus::Answer answer) {
+                      workerNotes.place(note, std::move(answer));
+                  }),
       offloadedViews(padStore, controller.workspaces),
       contents(WebPadEnvironment{webRecords, controller.workspaces, indexPageRequests, opener, engineDownloads,
                                  promptHost, pageDialogs, clientIdentities,
                                  indexPageURLIn(resources::directory()).value_or(""), controller.intake,
-                                 pagePermissions, engineGeolocation},
+                                 pagePermissions, engineGeolocation, workerNotes},
                &offloadedViews),
       padStore(store, recipeSource(recipes)),
       padFactory({padStore, screenSource, contents, controller.workspaces, controller.slides, controller.hotKeys, shell,

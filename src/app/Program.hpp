@@ -26,6 +26,7 @@
 #include "pads/GdkScreenSource.hpp"
 #include "pads/PadOffloadedViewFactory.hpp"
 #include "platform/AppActivation.hpp"
+#include "platform/EngineNotificationBus.hpp"
 #include "platform/ExternalQueryService.hpp"
 #include "platform/FreedesktopNotifier.hpp"
 #include "platform/GeoClueLocationSource.hpp"
@@ -63,6 +64,7 @@
 #include "web/downloads/NativeSavePanel.hpp"
 #include "web/engine/StoreWebRecords.hpp"
 #include "web/engine/WebContentFactory.hpp"
+#include "web/notifications/WorkerNotes.hpp"
 #include "web/permissions/EngineGeolocation.hpp"
 #include "web/permissions/Geolocator.hpp"
 #include "web/permissions/PagePermissions.hpp"
@@ -143,7 +145,11 @@ class Program {
     DownloadFailureNotice downloadFailures; // through the notifier above
     EngineDownloads engineDownloads;
     GtkPageDialogs pageDialogs;
-    PemClientIdentities clientIdentities;   // "<config>/certificates/<host>.pem"
+    PemClientIdentities clientIdentities; // "<config>/certificates/<host>.pem"
+    // The notes service workers show by themselves: the engine's calls for them come back here from the start
+    // on, and each is found on its pad's page and handed to the controller's intake.
+    WorkerNotes workerNotes;
+    EngineNotificationBus engineNotes;
     PadOffloadedViewFactory offloadedViews; // reads the pad store below only once pads are made
     WebContentFactory contents;
     DataStorePadStore padStore;

@@ -11,6 +11,7 @@ namespace {
 
 struct Intake final : tav::WebNotificationHost {
     void receiveWebNotification(const tav::NotificationInfo&) override { ++count; }
+    void receiveWorkerNotification(const tav::NotificationInfo&, tav::WorkerNoteReply) override { ++count; }
     int count = 0;
 };
 

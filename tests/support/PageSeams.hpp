@@ -6,6 +6,7 @@
 #include "platform/OutsideClickPause.hpp"
 #include "platform/Scheduler.hpp"
 #include "web/notifications/WebNotificationHost.hpp"
+#include "web/notifications/WorkerNotes.hpp"
 #include "web/permissions/EngineGeolocation.hpp"
 #include "web/permissions/Geolocator.hpp"
 #include "web/permissions/PagePermissions.hpp"
@@ -39,6 +40,7 @@ class KeptNotes final : public WebNotificationHost {
   public:
     std::vector<NotificationInfo> received;
     void receiveWebNotification(const NotificationInfo& note) override { received.push_back(note); }
+    void receiveWorkerNotification(const NotificationInfo& note, WorkerNoteReply) override { received.push_back(note); }
 };
 
 class DeniedLocation final : public LocationSource {
@@ -69,6 +71,7 @@ struct TestPageSeams {
     KeptNotes notes;
     DeniedGeolocation location{host};
     EngineGeolocation& geolocation = location.engine;
+    WorkerNotes workerNotes{MainLoopScheduler::shared()};
 };
 
 } // namespace tav::test

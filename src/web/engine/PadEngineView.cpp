@@ -96,6 +96,24 @@ void PadEngineView::evaluate(const std::string& script, std::function<void()> do
         new std::function<void()>(std::move(done)));
 }
 
+void PadEngineView::call(const std::string& body, GVariant* arguments, const char* world,
+                         std::function<void(JSCValue*)> done) {
+    const GVariantBox kept(arguments ? g_variant_ref_sink(arguments) : nullptr);
+    if (!live_) return;
+    webkit_web_view_call_async_javascript_function(
+        view_.get(), body.c_str(), -1, kept.get(), world, nullptr, cancellable_.get(),
+        [](GObject* source, GAsyncResult* result, gpointer data) {
+            const std::unique_ptr<std::function<void(JSCValue*)>> then(
+                static_cast<std::function<void(JSCValue*)>*>(data));
+            GError* failure = nullptr;
+            const auto value = GRef<JSCValue>::adopt(
+                webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &failure));
+            const GErrorBox error(failure);
+            if (!g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_CANCELLED)) (*then)(value.get());
+        },
+        new std::function<void(JSCValue*)>(std::move(done)));
+}
+
 void PadEngineView::destroy() {
     live_ = false;
     webkit_web_view_stop_loading(view_.get());

@@ -15,6 +15,8 @@ typedef struct _WebKitWebView WebKitWebView;
 typedef struct _WebKitSettings WebKitSettings;
 typedef struct _WebKitUserContentManager WebKitUserContentManager;
 typedef struct _GCancellable GCancellable;
+typedef struct _GVariant GVariant;
+typedef struct _JSCValue JSCValue;
 
 namespace tav {
 
@@ -53,6 +55,10 @@ class PadEngineView {
     void evaluate(const std::string& script);
     // `done` runs once the script completed, unless the view went first.
     void evaluate(const std::string& script, std::function<void()> done);
+    // Runs an async function body in the page's main frame, in the script world named, with the arguments
+    // (an a{sv} dictionary, consumed); `done` gets the value it resolved to (null when it threw), unless the
+    // view went first.
+    void call(const std::string& body, GVariant* arguments, const char* world, std::function<void(JSCValue*)> done);
     // The view is going: nothing is evaluated after this.
     void retire() { live_ = false; }
     // Stops loading and destroys the engine view.

@@ -21,6 +21,7 @@ class EngineDownloads;
 class PageDialogPresenter;
 class WebPromptHost;
 class PagePermissions;
+class WorkerNotes;
 
 class WebRecords {
   public:
@@ -94,6 +95,8 @@ struct WebPadEnvironment {
     PagePermissions& permissions;
     // Feeds positions to the pages allowed the location.
     EngineGeolocation& geolocation;
+    // Finds the page whose service worker showed a note by itself.
+    WorkerNotes& workerNotes;
 };
 
 } // namespace tav

@@ -2,7 +2,10 @@
 // The notifications of one pad's pages: the engine's (from the page or its service worker) go to the
 // WebNotifier of the top-level pad, which a window the page opened shares; the page's own script shim posts
 // through the page messages. The page is asked for permission after each load, and hears of the clicks on
-// what it showed. The folder holds the notifier, the shim's reading and which sites may notify.
+// what it showed; it also tells whether its worker showed a note by itself (WorkerNotes). The folder holds the
+// notifier, the shim's reading, which sites may notify and the search for a worker's own notes.
+#include "web/notifications/WorkerNotes.hpp"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -15,7 +18,7 @@ class PadEngineView;
 class WebNotifier;
 struct WebPadEnvironment;
 
-class PageNotifications {
+class PageNotifications final : public WorkerNotePage {
   public:
     // A top-level view has its own notifier, when the program takes notifications; the notifications of a
     // window a page opened (`opener` given) count as its opener's, while the opener is up.
@@ -33,6 +36,12 @@ class PageNotifications {
     // Its kept notifications go with it: a click on one of a closed pad's has no page to reach.
     void stop();
 
+    // WorkerNotePage: asked in a script world of the program's own, which the page's scripts cannot reach.
+    void findWorkerNote(const EngineDesktopNote& note,
+                        std::function<void(std::optional<std::string> tag)> listed) override;
+    void takeWorkerNote(const EngineDesktopNote& note, const std::string& tag, std::uint64_t id,
+                        EngineNotificationBus::Answer answer) override;
+
   private:
     static int show(WebKitWebView* view, void* notification, PageNotifications* self);
 
@@ -41,6 +50,7 @@ class PageNotifications {
     const WebPadEnvironment& env_;
     const std::string& padID_;
     bool own_;
+    bool listed_ = false;
     // Shared with the windows the page opened; emptied when the top-level view stops.
     std::shared_ptr<std::unique_ptr<WebNotifier>> notifier_;
 };

@@ -114,8 +114,18 @@ WebNotifier::~WebNotifier() {
 }
 
 void WebNotifier::showNotification(const EngineNotification& notification) {
+    if (const auto note = noteFor(notification)) host_.receiveWebNotification(*note);
+}
+
+void WebNotifier::showWorkerNotification(WebKitWebView* view, EngineNotification notification, WorkerNoteReply reply) {
+    notification.origin = securityOriginText(text(webkit_web_view_get_uri(view))).value_or("");
+    // Without its pad the note is dropped, as the page's are; the engine hears nothing was shown.
+    if (const auto note = noteFor(notification)) host_.receiveWorkerNotification(*note, std::move(reply));
+}
+
+std::optional<NotificationInfo> WebNotifier::noteFor(const EngineNotification& notification) const {
     const auto info = records_.padInfo(padID_);
-    if (!info) return;
+    if (!info) return std::nullopt;
 
     NotificationInfo note;
     note.workspaceID = info->workspaceID;
@@ -130,7 +140,7 @@ void WebNotifier::showNotification(const EngineNotification& notification) {
     note.time = std::chrono::system_clock::now();
     note.read = false;
     note.shim = false;
-    host_.receiveWebNotification(note);
+    return note;
 }
 
 void WebNotifier::engineShow(WebKitWebView* view, WebKitNotification* notification) {

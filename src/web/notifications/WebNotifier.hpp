@@ -5,6 +5,7 @@
 #include "web/notifications/WebNotificationHost.hpp"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 typedef struct _WebKitWebView WebKitWebView;
@@ -33,6 +34,8 @@ class WebNotifier {
     WebNotifier& operator=(const WebNotifier&) = delete;
 
     void showNotification(const EngineNotification& notification);
+    // A note the page's service worker showed by itself, which the page in `view` lists; the engine keeps it.
+    void showWorkerNotification(WebKitWebView* view, EngineNotification notification, WorkerNoteReply reply);
 
     // Engine side: reads the notification, keeps it for clicks and shows it. The engine is always told
     // it was handled, so it never pops its own.
@@ -41,6 +44,9 @@ class WebNotifier {
     static bool click(std::uint64_t id);
 
   private:
+    // Nothing once the pad is gone.
+    std::optional<NotificationInfo> noteFor(const EngineNotification& notification) const;
+
     WebRecords& records_;
     WebNotificationHost& host_;
     std::string padID_;

@@ -78,10 +78,14 @@ const std::string engineFlood = R"(
     await fetch("/raised");
 )";
 
-// A worker that takes over its page at once and does nothing else.
+// A worker that takes over its page at once; a message from the page makes it show a note of its own.
 const std::string serviceWorker = R"(
 self.addEventListener("install", () => self.skipWaiting());
 self.addEventListener("activate", event => event.waitUntil(clients.claim()));
+self.addEventListener("message", event => event.waitUntil(
+    self.registration.showNotification(event.data.title, {body: event.data.body, tag: event.data.tag})
+        .then(() => fetch("/raised"))));
+self.addEventListener("notificationclick", event => event.waitUntil(fetch("/workerclicked")));
 )";
 
 // Chat clients show their notes through the service worker's registration once a worker is registered; the page
@@ -92,6 +96,14 @@ const std::string workerNotification = R"(
     const registration = await navigator.serviceWorker.ready;
     await registration.showNotification("Hello", {body: "World", tag: "chat"});
     await fetch("/raised");
+)";
+
+// Chat clients also post each message to their worker, which shows the note itself in its own scope, where no
+// page script runs; a click reaches the worker's notificationclick, which tells the server.
+const std::string workerOwnNotification = R"(
+    await navigator.serviceWorker.register("/sw.js");
+    const registration = await navigator.serviceWorker.ready;
+    registration.active.postMessage({title: "Mention", body: "from the bot", tag: "room-1"});
 )";
 
 const std::string shimMessage = R"(
@@ -286,7 +298,7 @@ class NotificationFlow : public testing::Test {
             return LoopbackServer::Response{.contentType = "text/plain", .body = "ok"};
         });
         web.serve("/sw.js", LoopbackServer::Response{.contentType = "application/javascript", .body = serviceWorker});
-        for (const char* path : {"/raised", "/armed", "/focused"})
+        for (const char* path : {"/raised", "/armed", "/focused", "/workerclicked"})
             web.serve(path, LoopbackServer::Response{.contentType = "text/plain", .body = "ok"});
     }
 
@@ -475,8 +487,18 @@ TEST_F(NotificationFlow, AServiceWorkerNoteIsTheProgramsAndItsClickShowsTheWorks
     EXPECT_TRUE(runUntil([this] { return !trayRed(); }, 30)) << "the clicked note is no longer unread";
 }
 
-TEST_F(NotificationFlow, ABadgeOnlyWorkspacesServiceWorkerNoteOnlyMarksTheTray) {
-    launchWith(workerNotification, true);
+// A worker's note, raised through its registration by the page or by the worker in its own scope.
+struct WorkerRaise {
+    const char* name;
+    const std::string* script;
+};
+
+void PrintTo(const WorkerRaise& c, std::ostream* os) { *os << c.name; }
+
+struct BadgeOnlyWorkspaces : NotificationFlow, testing::WithParamInterface<WorkerRaise> {};
+
+TEST_P(BadgeOnlyWorkspaces, AServiceWorkerNoteOnlyMarksTheTray) {
+    launchWith(*GetParam().script, true);
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(permissionGranted()) << "the page's permission: " << permission;
     go = true;
@@ -486,6 +508,39 @@ TEST_F(NotificationFlow, ABadgeOnlyWorkspacesServiceWorkerNoteOnlyMarksTheTray) 
     EXPECT_TRUE(runUntil([this] { return sidebarBadged(); }, 30)) << "the sidebar icon carries the badge";
     runFor(2.0);
     EXPECT_TRUE(notifications.received().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Raised, BadgeOnlyWorkspaces,
+                         testing::Values(WorkerRaise{"ByThePage", &workerNotification},
+                                         WorkerRaise{"ByTheWorkerItself", &workerOwnNotification}),
+                         [](const testing::TestParamInfo<WorkerRaise>& info) { return info.param.name; });
+
+// The engine posts a note the worker shows in its own scope past every view; it is the program's note of the
+// workspace whose page owns the worker instead, and its click still reaches the worker.
+TEST_F(NotificationFlow, ANoteAServiceWorkerShowsByItselfIsTheWorkspacesNote) {
+    launchWith(workerOwnNotification, false);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(permissionGranted()) << "the page's permission: " << permission;
+    go = true;
+
+    ASSERT_TRUE(runUntil([this] { return web.hits("/raised") == 1; }, 30)) << "the worker showed its note";
+    ASSERT_TRUE(runUntil([this] { return !notifications.received().empty(); }, 30)) << "no Notify arrived";
+    runFor(1.0);
+    const auto received = notifications.received();
+    ASSERT_EQ(received.size(), 1u) << "one desktop note for the worker's one note";
+    EXPECT_EQ(received[0].appName, "Tavloren");
+    EXPECT_EQ(received[0].summary, "Mention");
+    EXPECT_EQ(received[0].body, "from the bot");
+    EXPECT_EQ(stringHint(received[0], "desktop-entry"), TAV_APP_ID);
+    EXPECT_TRUE(received[0].hint("image-data")) << "the workspace's icon";
+    EXPECT_TRUE(runUntil([this] { return trayRed(); }, 30)) << "the tray image shows the unread note";
+    EXPECT_TRUE(runUntil([this] { return sidebarBadged(); }, 30)) << "the sidebar icon carries the badge";
+    EXPECT_NE(focusedWorkspace(), workspaceID);
+
+    notifications.invokeAction(received[0].id, "default");
+    EXPECT_TRUE(runUntil([] { return focusedWorkspace() == workspaceID; }, 30)) << "the workspace is shown";
+    EXPECT_TRUE(runUntil([this] { return web.hits("/workerclicked") == 1; }, 30)) << "the worker heard the click";
+    EXPECT_TRUE(runUntil([this] { return !trayRed(); }, 30)) << "the clicked note is no longer unread";
 }
 
 TEST_F(NotificationFlow, AMessageFromThePageShimReachesTheDesktop) {

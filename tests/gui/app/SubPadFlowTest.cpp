@@ -69,9 +69,20 @@ navigator.serviceWorker.register("/sw.js").then(() => navigator.serviceWorker.re
 });
 </script></head><body>thread</body></html>)";
 
+// Or the worker shows it itself, in its own scope, on the page's word.
+const std::string workerOwnChildPage = R"(<!DOCTYPE html><html><head><meta charset="utf-8"><title>Thread</title>
+<script>
+navigator.serviceWorker.register("/sw.js").then(() => navigator.serviceWorker.ready).then(async registration => {
+    await Notification.requestPermission();
+    registration.active.postMessage("From the worker");
+});
+</script></head><body>thread</body></html>)";
+
 const std::string serviceWorker = R"(
 self.addEventListener("install", () => self.skipWaiting());
 self.addEventListener("activate", event => event.waitUntil(clients.claim()));
+self.addEventListener("message", event => event.waitUntil(
+    self.registration.showNotification(event.data, {body: "hello"}).then(() => fetch("/raised"))));
 )";
 
 const std::string windowOpen = R"(window.open("/child", "thread", "left=100,top=100,width=600,height=450");)";
@@ -282,9 +293,18 @@ TEST_F(SubPadFlow, WindowOpenGivesAStoredSubPadAtItsFrameWithTheOpenersCookiesAn
     EXPECT_EQ(storedPads().size(), 1u) << "the main pad stays; the index pad is made only when shown";
 }
 
+struct WorkerChild {
+    const char* name;
+    const std::string* page;
+};
+
+void PrintTo(const WorkerChild& c, std::ostream* os) { *os << c.name; }
+
+struct SubPadWorkerNotes : SubPadFlow, testing::WithParamInterface<WorkerChild> {};
+
 // The engine would post a worker's note itself; a sub pad's is the program's note of its opener's workspace.
-TEST_F(SubPadFlow, ASubPadsServiceWorkerNoteReachesItsOpenersWorkspace) {
-    web.serve("/child", LoopbackServer::Response{.body = workerChildPage});
+TEST_P(SubPadWorkerNotes, ReachTheOpenersWorkspace) {
+    web.serve("/child", LoopbackServer::Response{.body = *GetParam().page});
     writeWorkspace(windowOpen, false, false);
     launch();
     ASSERT_FALSE(HasFatalFailure());
@@ -297,6 +317,7 @@ TEST_F(SubPadFlow, ASubPadsServiceWorkerNoteReachesItsOpenersWorkspace) {
     const auto received = notifications.received();
     ASSERT_EQ(received.size(), 1u) << "the engine posted one of its own";
     EXPECT_EQ(received[0].summary, "From the worker");
+    EXPECT_EQ(received[0].appName, "Tavloren");
     const auto entry = received[0].hint("desktop-entry");
     EXPECT_TRUE(entry && g_variant_get_string(entry.get(), nullptr) == std::string(TAV_APP_ID));
     EXPECT_TRUE(received[0].hint("image-data")) << "the workspace's icon";
@@ -304,6 +325,11 @@ TEST_F(SubPadFlow, ASubPadsServiceWorkerNoteReachesItsOpenersWorkspace) {
     notifications.invokeAction(received[0].id, "default");
     EXPECT_TRUE(runUntil([] { return storedFocusedWorkspace() == workspaceID; }, 30)) << "the opener's workspace";
 }
+
+INSTANTIATE_TEST_SUITE_P(Shown, SubPadWorkerNotes,
+                         testing::Values(WorkerChild{"ThroughThePagesRegistration", &workerChildPage},
+                                         WorkerChild{"ByTheWorkerItself", &workerOwnChildPage}),
+                         [](const testing::TestParamInfo<WorkerChild>& info) { return info.param.name; });
 
 TEST_F(SubPadFlow, OneClickOpensOneWindowHoweverManyThePageAsksFor) {
     writeWorkspace(windowOpenLoop, false, false);

@@ -64,10 +64,10 @@ class ClientCertificate : public testing::TestWithParam<Case> {
         if (GetParam().storeIdentity)
             writeFile(dir.file("127.0.0.1.pem"), TestCertificate::make("Pad User", false).pem());
         window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-        view = std::make_unique<PadWebView>(WebPadEnvironment{records, host, pages, opener, prompts.engine,
-                                                              prompts.host, prompts.dialogs, identities, "",
-                                                              seams.notes, seams.permissions, seams.geolocation},
-                                            "p", "svc.example");
+        view = std::make_unique<PadWebView>(
+            WebPadEnvironment{records, host, pages, opener, prompts.engine, prompts.host, prompts.dialogs, identities,
+                              "", seams.notes, seams.permissions, seams.geolocation, seams.workerNotes},
+            "p", "svc.example");
         gtk_container_add(GTK_CONTAINER(window), view->rootWidget());
         gtk_widget_show_all(window);
         if (GetParam().trustServer)

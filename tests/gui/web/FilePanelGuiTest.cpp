@@ -74,6 +74,7 @@ class FilePanel : public testing::Test {
     NoOpener opener;
     TestPrompts prompts;
     KeptNotes notes;
+    WorkerNotes workerNotes{MainLoopScheduler::shared()};
     LoopbackServer server;
     RecordingHost permissionHost;
     PagePermissions permissions{records,        permissionHost, permissionHost,
@@ -103,7 +104,8 @@ class FilePanel : public testing::Test {
                               "",
                               notes,
                               permissions,
-                              geolocation.engine};
+                              geolocation.engine,
+                              workerNotes};
         view = std::make_unique<PadWebView>(env, "p", "svc.example");
         gtk_container_add(GTK_CONTAINER(window), view->rootWidget());
         gtk_widget_show_all(window);

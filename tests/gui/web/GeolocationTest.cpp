@@ -136,6 +136,7 @@ class Geolocation : public testing::TestWithParam<Case> {
     NoOpener opener;
     TestPrompts prompts;
     KeptNotes notes;
+    WorkerNotes workerNotes{MainLoopScheduler::shared()};
     LoopbackServer server;
     // The workspace's stored allow decides; nothing here is asked.
     RefusingPermissionHost permissionHost;
@@ -169,8 +170,8 @@ class Geolocation : public testing::TestWithParam<Case> {
         server.serve("/", LoopbackServer::Response{.body = page});
         window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
         WebPadEnvironment env{
-            records, host,  pages,       opener, prompts.engine, prompts.host, prompts.dialogs, prompts.identities,
-            "",      notes, permissions, *bridge};
+            records, host,  pages,       opener,  prompts.engine, prompts.host, prompts.dialogs, prompts.identities,
+            "",      notes, permissions, *bridge, workerNotes};
         view = std::make_unique<PadWebView>(env, "p", "svc.example");
         gtk_container_add(GTK_CONTAINER(window), view->rootWidget());
         gtk_widget_show_all(window);

@@ -100,7 +100,7 @@ TEST_F(PadPDFViewTest, DroppedDocumentIsShownWhileThePadKeepsItsAddress) {
 TEST_F(PadPDFViewTest, FirstPageIsDrawnToThePadsWidth) {
     WebContentFactory factory(WebPadEnvironment{records, host, pages, opener, prompts.engine, prompts.host,
                                                 prompts.dialogs, prompts.identities, "", seams.notes, seams.permissions,
-                                                seams.geolocation},
+                                                seams.geolocation, seams.workerNotes},
                               nullptr);
     auto content = factory.makeContent(PadContentKind::pdf, "pad-1", "__LOCAL__my report.pdf", false);
     ASSERT_NE(dynamic_cast<PadPDFView*>(content.get()), nullptr);

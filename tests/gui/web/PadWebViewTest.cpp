@@ -108,10 +108,11 @@ class PadWebViewTest : public testing::Test {
     }
 
     std::unique_ptr<PadWebView> makeView(const std::string& padID, const std::string& domainID, bool show = true) {
-        auto view = std::make_unique<PadWebView>(
-            WebPadEnvironment{records, host, pages, opener, prompts.engine, prompts.host, prompts.dialogs,
-                              prompts.identities, indexURL, seams.notes, seams.permissions, seams.geolocation},
-            padID, domainID);
+        auto view =
+            std::make_unique<PadWebView>(WebPadEnvironment{records, host, pages, opener, prompts.engine, prompts.host,
+                                                           prompts.dialogs, prompts.identities, indexURL, seams.notes,
+                                                           seams.permissions, seams.geolocation, seams.workerNotes},
+                                         padID, domainID);
         webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(view->engineView()),
                                                          WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
         if (show) {
@@ -359,7 +360,8 @@ TEST_F(PadWebViewTest, IndexMessagesFromAWindowTheIndexPadOpenedAreIgnored) {
     auto index = makeView("index", kIndexPageRecipeID);
     ASSERT_TRUE(loadAndWait(*index, indexURL));
     PadWebView child(WebPadEnvironment{records, host, pages, opener, prompts.engine, prompts.host, prompts.dialogs,
-                                       prompts.identities, indexURL, seams.notes, seams.permissions, seams.geolocation},
+                                       prompts.identities, indexURL, seams.notes, seams.permissions, seams.geolocation,
+                                       seams.workerNotes},
                      "image", kIndexPageRecipeID, *index);
     child.load(server.url("/image"));
     ASSERT_TRUE(runUntil([&] { return server.hits("/posted") > 0; }, 10)) << "the window's page ran";
@@ -396,7 +398,7 @@ TEST_F(PadWebViewTest, FactoryMakesWebPadsAndLeavesOtherKindsToTheirMaker) {
     addPad("pad-1", "app.example", "ws");
     WebContentFactory factory(WebPadEnvironment{records, host, pages, opener, prompts.engine, prompts.host,
                                                 prompts.dialogs, prompts.identities, indexURL, seams.notes,
-                                                seams.permissions, seams.geolocation},
+                                                seams.permissions, seams.geolocation, seams.workerNotes},
                               nullptr);
     auto content = factory.makeContent(PadContentKind::web, "pad-1", "app.example", false);
     ASSERT_NE(dynamic_cast<PadWebView*>(content.get()), nullptr);

@@ -100,10 +100,11 @@ class PageCommandsTest : public testing::Test {
     }
 
     std::unique_ptr<PadWebView> makeView(const std::string& padID, const std::string& domainID) {
-        auto view = std::make_unique<PadWebView>(
-            WebPadEnvironment{records, host, pages, opener, prompts.engine, prompts.host, prompts.dialogs,
-                              prompts.identities, indexURL, seams.notes, seams.permissions, seams.geolocation},
-            padID, domainID);
+        auto view =
+            std::make_unique<PadWebView>(WebPadEnvironment{records, host, pages, opener, prompts.engine, prompts.host,
+                                                           prompts.dialogs, prompts.identities, indexURL, seams.notes,
+                                                           seams.permissions, seams.geolocation, seams.workerNotes},
+                                         padID, domainID);
         webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(view->engineView()),
                                                          WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
         gtk_container_add(GTK_CONTAINER(window), view->rootWidget());

@@ -50,10 +50,11 @@ class PageDialogTest : public testing::Test {
         records.addRecipe("app.example");
         window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
         gtk_window_set_default_size(GTK_WINDOW(window), 600, 400);
-        view = std::make_unique<PadWebView>(WebPadEnvironment{records, host, pages, opener, prompts.engine,
-                                                              prompts.host, prompts.dialogs, prompts.identities, "",
-                                                              seams.notes, seams.permissions, seams.geolocation},
-                                            "pad-1", "app.example");
+        view =
+            std::make_unique<PadWebView>(WebPadEnvironment{records, host, pages, opener, prompts.engine, prompts.host,
+                                                           prompts.dialogs, prompts.identities, "", seams.notes,
+                                                           seams.permissions, seams.geolocation, seams.workerNotes},
+                                         "pad-1", "app.example");
         webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(view->engineView()),
                                                          WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
         gtk_container_add(GTK_CONTAINER(window), view->rootWidget());

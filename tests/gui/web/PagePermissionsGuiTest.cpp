@@ -95,6 +95,7 @@ class PagePermissionsGui : public testing::TestWithParam<Case> {
     NoOpener opener;
     TestPrompts prompts;
     KeptNotes notes;
+    WorkerNotes workerNotes{MainLoopScheduler::shared()};
     LoopbackServer server;
     IconStore icons{resources::path("images"), {}, nullptr};
     StoringAnswers answers{records};
@@ -134,7 +135,8 @@ class PagePermissionsGui : public testing::TestWithParam<Case> {
                               "",
                               notes,
                               permissions,
-                              geolocation.engine};
+                              geolocation.engine,
+                              workerNotes};
         view = std::make_unique<PadWebView>(env, "p", "svc.example");
         WebKitSettings* settings = webkit_web_view_get_settings(view->engineView());
         webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);

@@ -31,7 +31,12 @@ using Host = test::QuietWebPadHost;
 class Notes : public WebNotificationHost {
   public:
     std::vector<NotificationInfo> received;
+    std::vector<WorkerNoteReply> replies;
     void receiveWebNotification(const NotificationInfo& note) override { received.push_back(note); }
+    void receiveWorkerNotification(const NotificationInfo& note, WorkerNoteReply reply) override {
+        received.push_back(note);
+        replies.push_back(std::move(reply));
+    }
 };
 
 class NoOpener : public ExternalOpener {
@@ -68,10 +73,10 @@ class WebNotificationTest : public testing::Test {
     void TearDown() override { gtk_widget_destroy(window); }
 
     std::unique_ptr<PadWebView> makeView() {
-        auto view = std::make_unique<PadWebView>(WebPadEnvironment{records, host, pages, opener, prompts.engine,
-                                                                   prompts.host, prompts.dialogs, prompts.identities,
-                                                                   "", notes, seams.permissions, seams.geolocation},
-                                                 "pad-1", "app.example");
+        auto view = std::make_unique<PadWebView>(
+            WebPadEnvironment{records, host, pages, opener, prompts.engine, prompts.host, prompts.dialogs,
+                              prompts.identities, "", notes, seams.permissions, seams.geolocation, seams.workerNotes},
+            "pad-1", "app.example");
         webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(view->engineView()),
                                                          WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
         gtk_container_add(GTK_CONTAINER(window), view->rootWidget());

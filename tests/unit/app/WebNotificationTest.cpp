@@ -178,6 +178,70 @@ TEST_F(WebNotifications, TwoDeliveriesForOneWorkspaceCarryDifferentIdentifiers) 
     EXPECT_LT(*first, *second);
 }
 
+// A note a service worker showed by itself: taken as a page's note, and the engine hears the number of the
+// desktop notification posted for it, or 0 when none is.
+struct WorkerNoteCase {
+    std::string name;
+    std::function<void(WebNotifications&)> before;
+    bool posted;
+};
+
+void PrintTo(const WorkerNoteCase& c, std::ostream* out) { *out << c.name; }
+
+struct WorkerNotes : WebNotifications, testing::WithParamInterface<WorkerNoteCase> {};
+
+TEST_P(WorkerNotes, AreCountedAndTheEngineHearsWhatTheDesktopShows) {
+    const auto& c = GetParam();
+    controller.intake.started = true;
+    if (c.before) c.before(*this);
+    const auto postedBefore = notifier.delivered.size();
+    std::vector<std::uint32_t> answers;
+    controller.intake.receiveWorkerNotification(note("A", 9), {12, [&](std::uint32_t id) { answers.push_back(id); }});
+
+    EXPECT_EQ(notes.unreadCount("A"), c.name == "BeforeStartUp" ? 0 : 1);
+    if (!c.posted) {
+        EXPECT_EQ(notifier.delivered.size(), postedBefore);
+        EXPECT_EQ(answers, std::vector<std::uint32_t>{0}) << "at once";
+        return;
+    }
+    ASSERT_EQ(notifier.delivered.size(), 1u);
+    const auto& posted = notifier.delivered[0];
+    EXPECT_EQ(posted.title, "New mail");
+    EXPECT_EQ(posted.image, picture);
+    EXPECT_EQ(posted.group, "") << "never merged with another";
+    EXPECT_EQ(posted.replaces, 12u);
+    EXPECT_TRUE(answers.empty()) << "the engine waits for the desktop";
+    ASSERT_TRUE(posted.shown && posted.notShown);
+    posted.shown(31);
+    EXPECT_EQ(answers, std::vector<std::uint32_t>{31});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, WorkerNotes,
+    testing::Values(
+        WorkerNoteCase{"Posted", nullptr, true},
+        WorkerNoteCase{"BadgeOnly",
+                       [](WebNotifications& t) {
+                           auto prefs = *t.store.workspacePrefs("A");
+                           prefs.badgeOnly = true;
+                           t.store.setWorkspacePrefs(prefs);
+                       },
+                       false},
+        WorkerNoteCase{"ListOpenForThePad", [](WebNotifications& t) { t.shell.listPadID = "a"; }, false},
+        WorkerNoteCase{"SameIdAlreadyStored",
+                       [](WebNotifications& t) { t.controller.intake.takeWebNotification(note("A", 9)); }, false},
+        WorkerNoteCase{"BeforeStartUp", [](WebNotifications& t) { t.controller.intake.started = false; }, false}),
+    [](const testing::TestParamInfo<WorkerNoteCase>& info) { return info.param.name; });
+
+TEST_F(WebNotifications, AWorkerNoteNoServerTookIsAnsweredWithNone) {
+    controller.intake.started = true;
+    std::vector<std::uint32_t> answers;
+    controller.intake.receiveWorkerNotification(note("A", 9), {0, [&](std::uint32_t id) { answers.push_back(id); }});
+    ASSERT_EQ(notifier.delivered.size(), 1u);
+    notifier.delivered[0].notShown("no notification server is running");
+    EXPECT_EQ(answers, std::vector<std::uint32_t>{0});
+}
+
 struct NotificationClickCase {
     std::string name;
     std::uint64_t id;

@@ -22,6 +22,7 @@ class NoteIntake : public WebNotificationHost {
     std::vector<NotificationInfo> received;
 
     void receiveWebNotification(const NotificationInfo& note) override { received.push_back(note); }
+    void receiveWorkerNotification(const NotificationInfo& note, WorkerNoteReply) override { received.push_back(note); }
 };
 
 enum class From { indexPad, webPad, padWithoutRecord };

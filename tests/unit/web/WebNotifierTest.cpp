@@ -17,6 +17,7 @@ class Host : public WebNotificationHost {
   public:
     std::vector<NotificationInfo> received;
     void receiveWebNotification(const NotificationInfo& note) override { received.push_back(note); }
+    void receiveWorkerNotification(const NotificationInfo& note, WorkerNoteReply) override { received.push_back(note); }
 };
 
 class WebNotifierTest : public testing::Test {
