@@ -158,7 +158,7 @@ void LoopbackServer::dispatch(SoupServer*, void* message, const char* path, void
 // Written by hand on the connection taken from the server: libsoup itself always completes a body.
 void LoopbackServer::sendCut(void* message, const Response& response) {
     GIOStream* stream = soup_server_message_steal_connection(static_cast<SoupServerMessage*>(message));
-    std::string head = "HTTP/1.1 " + std::to_string(response.status) + " " +
+    std::string head = response.cutProtocol + " " + std::to_string(response.status) + " " +
                        soup_status_get_phrase(static_cast<guint>(response.status)) +
                        "\r\nContent-Type: " + response.contentType +
                        "\r\nContent-Length: " + std::to_string(response.body.size()) + "\r\n";

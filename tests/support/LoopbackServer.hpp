@@ -23,6 +23,8 @@ class LoopbackServer {
         // closes, or stays open and silent when `hangAfterCut`.
         std::optional<std::size_t> cutAfter;
         bool hangAfterCut = false;
+        // The status line's protocol for a cut body: an HTTP/1.0 server ends every body by closing.
+        std::string cutProtocol = "HTTP/1.1";
     };
     using Handler = std::function<Response(const std::string& path, const std::string& query)>;
 

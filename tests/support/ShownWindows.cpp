@@ -126,4 +126,40 @@ bool windowShown(const std::string& title) {
     return withDisplay([&](Display* display) { return int(shownNamed(display, DefaultRootWindow(display), title)); });
 }
 
+std::set<unsigned long> clientWindows() {
+    std::set<unsigned long> windows;
+    withDisplay([&](Display* display) {
+        for (const unsigned long window :
+             longsProperty(display, DefaultRootWindow(display), "_NET_CLIENT_LIST", XA_WINDOW))
+            windows.insert(window);
+        return 0;
+    });
+    return windows;
+}
+
+void activateWindow(unsigned long window) {
+    withDisplay([&](Display* display) {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = 2;
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+                   &event);
+        return 0;
+    });
+}
+
+unsigned long activeWindow() {
+    unsigned long active = 0;
+    withDisplay([&](Display* display) {
+        const auto ids = longsProperty(display, DefaultRootWindow(display), "_NET_ACTIVE_WINDOW", XA_WINDOW);
+        if (!ids.empty()) active = ids[0];
+        return 0;
+    });
+    return active;
+}
+
 } // namespace tav::test

@@ -1,6 +1,7 @@
 #pragma once
 // What the X server shows now, asked on a connection of its own: the events a GUI test waits for when the
 // program gives no other sign (a menu up and holding the keyboard, a window mapped or gone).
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,5 +20,12 @@ std::vector<MenuFrame> shownMenuFrames();
 bool windowShownAt(int x, int y, int width, int height);
 // Whether a viewable window anywhere in the tree carries this title (the window manager frames top-levels).
 bool windowShown(const std::string& title);
+
+// The window manager's list of the windows it manages (X window ids).
+std::set<unsigned long> clientWindows();
+// Asks the window manager to give the window the focus, as a task bar would.
+void activateWindow(unsigned long window);
+// The window the window manager reports as having the focus; 0 for none.
+unsigned long activeWindow();
 
 } // namespace tav::test

@@ -23,6 +23,12 @@ DesktopNotification DownloadFailureNotice::notification(const std::string& path,
     return notice;
 }
 
+std::optional<std::string> DownloadFailureNotice::endedEarly(std::uint64_t announced, std::uint64_t received) {
+    if (received >= announced) return std::nullopt;
+    return localized("the server ended the download early") + ": " + std::to_string(received) + " / " +
+           std::to_string(announced) + " " + localized("bytes");
+}
+
 void DownloadFailureNotice::tell(const std::string& address, const std::string& path, const std::string& reason) {
     log::warning("download of " + addressForLog(address) + " to " + path + " failed: " + reason);
     notifier_.deliver(notification(path, reason));

@@ -3,6 +3,8 @@
 // reason, and a log line that keeps the address's query (where tokens travel) to itself.
 #include "platform/Notifier.hpp"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace tav {
@@ -18,6 +20,10 @@ class DownloadFailureNotice {
     static std::string addressForLog(const std::string& address);
     // What the notification says.
     static DesktopNotification notification(const std::string& path, const std::string& reason);
+    // Why a download that ended without an error is not whole: fewer bytes came than its response announced
+    // (none announced is 0). A server that closes the connection early ends the body cleanly, so nothing
+    // else tells.
+    static std::optional<std::string> endedEarly(std::uint64_t announced, std::uint64_t received);
 
   private:
     Notifier& notifier_;

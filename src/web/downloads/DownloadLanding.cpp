@@ -15,11 +15,14 @@ namespace {
 
 constexpr std::size_t maxNameBytes = 255;
 constexpr const char* uniquePart = ".XXXXXX.part";
+// The engine writes into a file of its own named after the destination with this added, then renames it.
+constexpr const char* engineEnding = ".wkdownload";
 
 } // namespace
 
 std::string DownloadLanding::temporaryTemplate(const std::string& targetName) {
-    const std::size_t room = maxNameBytes - 1 - std::char_traits<char>::length(uniquePart);
+    const std::size_t room =
+        maxNameBytes - 1 - std::char_traits<char>::length(uniquePart) - std::char_traits<char>::length(engineEnding);
     std::size_t end = std::min(room, targetName.size());
     while (end > 0 && end < targetName.size() && (static_cast<unsigned char>(targetName[end]) & 0xC0) == 0x80)
         --end;

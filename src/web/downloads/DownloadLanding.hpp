@@ -11,8 +11,8 @@ class DownloadLanding {
   public:
     // Makes the empty file the content goes into, beside `target`; nothing, and why, when the folder refuses.
     static std::optional<DownloadLanding> reserve(const std::string& target, std::string& failure);
-    // The name of that file for a target's name: hidden, made unique in place of the six X's, and never
-    // longer than a folder accepts.
+    // The name of that file for a target's name: hidden, made unique in place of the six X's, and short
+    // enough that the engine's own file beside it still fits a folder.
     static std::string temporaryTemplate(const std::string& targetName);
 
     const std::string& target() const { return target_; }

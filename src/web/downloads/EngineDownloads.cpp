@@ -4,6 +4,7 @@
 
 #include "web/downloads/DownloadLanding.hpp"
 
+#include <libsoup/soup.h>
 #include <webkit2/webkit2.h>
 
 namespace tav {
@@ -32,6 +33,18 @@ std::optional<std::string> failureToTell(WebKitDownload* download) {
     return std::string(failure);
 }
 
+// A download the engine calls finished may still be short of what its response announced.
+std::optional<std::string> endedEarly(WebKitDownload* download) {
+    WebKitURIResponse* response = webkit_download_get_response(download);
+    if (!response) return std::nullopt;
+    // A coded body is counted once decoded, so the announced length is not what arrives.
+    SoupMessageHeaders* headers = webkit_uri_response_get_http_headers(response);
+    const char* coding = headers ? soup_message_headers_get_one(headers, "Content-Encoding") : nullptr;
+    if (coding && g_ascii_strcasecmp(coding, "identity") != 0) return std::nullopt;
+    return DownloadFailureNotice::endedEarly(webkit_uri_response_get_content_length(response),
+                                             webkit_download_get_received_data_length(download));
+}
+
 } // namespace
 
 // One download from the chosen destination on: where it is written and whom to tell.
@@ -47,6 +60,8 @@ struct EngineDownloads::Flight {
         if (g_object_get_data(G_OBJECT(download), failureKey)) {
             flight->landing.discard();
             failure = failureToTell(download);
+        } else if ((failure = endedEarly(download))) {
+            flight->landing.discard();
         } else {
             failure = flight->landing.land();
         }

@@ -7,8 +7,8 @@
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoop.hpp"
 #include "support/ProgramUnderTest.hpp"
+#include "support/ShownWindows.hpp"
 #include "support/TempDir.hpp"
-#include "support/WindowProperties.hpp"
 #include "support/XTestDriver.hpp"
 
 #include <glib.h>
@@ -18,9 +18,6 @@
 #include <filesystem>
 #include <set>
 
-// Xlib's macros clash with names in gtest and glibmm, so it comes last.
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
 #include <X11/keysym.h>
 
 using namespace tav::test;
@@ -29,41 +26,6 @@ namespace {
 
 constexpr const char* workspaceID = "FILES_4242";
 const std::string downloaded = "the server's report\n";
-
-// The window manager's list of managed windows.
-std::set<Window> clientWindows() {
-    std::set<Window> windows;
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) return windows;
-    for (const unsigned long window : longsProperty(display, DefaultRootWindow(display), "_NET_CLIENT_LIST", XA_WINDOW))
-        windows.insert(Window(window));
-    XCloseDisplay(display);
-    return windows;
-}
-
-// Asks the window manager to give the window the focus, as a task bar would.
-void activate(Window window) {
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) return;
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = 2;
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
-    XCloseDisplay(display);
-}
-
-// The window the window manager reports as having the focus.
-Window activeWindow() {
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) return 0;
-    const auto active = longsProperty(display, DefaultRootWindow(display), "_NET_ACTIVE_WINDOW", XA_WINDOW);
-    XCloseDisplay(display);
-    return active.empty() ? 0 : Window(active[0]);
-}
 
 std::set<std::string> homeFiles() {
     std::set<std::string> names;
@@ -78,11 +40,13 @@ class DownloadApp : public testing::Test {
     LoopbackServer web;
     // The server drops the connection after this many bytes of the report.
     std::optional<std::size_t> reportCut;
+    // The status line's protocol of a cut report.
+    std::string reportProtocol = "HTTP/1.1";
     // The file name in the report's Content-Disposition, as the page's server sends it.
     std::string reportName = "report.txt";
     std::optional<ProgramUnderTest> app;
     std::string mine = std::string(g_get_home_dir()) + "/report.txt";
-    std::set<Window> before;
+    std::set<unsigned long> before;
 
     void SetUp() override {
         ASSERT_TRUE(notifications.start());
@@ -91,7 +55,8 @@ class DownloadApp : public testing::Test {
                                  .contentType = "text/plain",
                                  .body = reportCut ? std::string(256 * 1024, 'r') : downloaded,
                                  .headers = {{"Content-Disposition", "attachment; filename=\"" + reportName + "\""}},
-                                 .cutAfter = reportCut});
+                                 .cutAfter = reportCut,
+                                 .cutProtocol = reportProtocol});
         web.serve("/files", LoopbackServer::Response{.body = R"(<!DOCTYPE html><html><head><title>Files</title>
 <script>window.addEventListener("load", () => setTimeout(() => { location.href = "/report"; }, 500));</script>
 </head><body>files</body></html>)"});
@@ -107,17 +72,17 @@ class DownloadApp : public testing::Test {
     }
 
     // The save dialog: the one window that came up with the download, given the focus.
-    std::optional<Window> saveDialog() {
-        std::optional<Window> dialog;
+    std::optional<unsigned long> saveDialog() {
+        std::optional<unsigned long> dialog;
         runUntil(
             [&] {
-                for (Window w : clientWindows())
+                for (unsigned long w : clientWindows())
                     if (!before.count(w)) dialog = w;
                 return dialog.has_value();
             },
             30);
         if (dialog) {
-            activate(*dialog);
+            activateWindow(*dialog);
             runUntil([&] { return activeWindow() == *dialog; }, 20);
         }
         return dialog;
@@ -138,14 +103,14 @@ TEST_F(DownloadApp, ClosingTheSaveDialogKeepsTheUsersFileAndSavesNothing) {
 
 TEST_F(DownloadApp, TheUsersFileIsReplacedOnlyAfterTheDialogsReplaceQuestion) {
     ASSERT_TRUE(saveDialog()) << "a save dialog asks where the download goes";
-    const std::set<Window> withDialog = clientWindows();
+    const std::set<unsigned long> withDialog = clientWindows();
     XTestDriver input;
     // Save under the proposed name: the dialog asks whether to replace the existing file.
     input.key(XK_Return);
-    std::optional<Window> question;
+    std::optional<unsigned long> question;
     ASSERT_TRUE(runUntil(
         [&] {
-            for (Window w : clientWindows())
+            for (unsigned long w : clientWindows())
                 if (!withDialog.count(w)) question = w;
             return question && activeWindow() == *question;
         },
@@ -157,12 +122,24 @@ TEST_F(DownloadApp, TheUsersFileIsReplacedOnlyAfterTheDialogsReplaceQuestion) {
     EXPECT_EQ(homeFiles(), std::set<std::string>{"report.txt"});
 }
 
-class DroppedDownloadApp : public DownloadApp {
-  protected:
-    DroppedDownloadApp() { reportCut = 4096; }
+// The server announces the whole report and sends part of it: a dropped HTTP/1.1 connection ends in an error,
+// an HTTP/1.0 server's close ends the body cleanly and only the announced length tells it was cut.
+struct CutCase {
+    const char* name;
+    const char* protocol;
 };
 
-TEST_F(DroppedDownloadApp, TheReplacedFileSurvivesADroppedConnectionAndTheUserIsTold) {
+void PrintTo(const CutCase& c, std::ostream* out) { *out << c.name; }
+
+class DroppedDownloadApp : public DownloadApp, public testing::WithParamInterface<CutCase> {
+  protected:
+    DroppedDownloadApp() {
+        reportCut = 4096;
+        reportProtocol = GetParam().protocol;
+    }
+};
+
+TEST_P(DroppedDownloadApp, TheReplacedFileSurvivesADroppedConnectionAndTheUserIsTold) {
     ASSERT_TRUE(saveDialog()) << "a save dialog asks where the download goes";
     const std::size_t withDialog = clientWindows().size();
     XTestDriver input;
@@ -181,21 +158,47 @@ TEST_F(DroppedDownloadApp, TheReplacedFileSurvivesADroppedConnectionAndTheUserIs
         << notifications.received()[0].body;
 }
 
-class BadNameDownloadApp : public DownloadApp {
-  protected:
-    // A path out of the folder, a hidden name and a line break, escaped as pages send them.
-    BadNameDownloadApp() { reportName = "..%2F.evil%0Aname.txt"; }
+INSTANTIATE_TEST_SUITE_P(Servers, DroppedDownloadApp,
+                         testing::Values(CutCase{"ConnectionDropped", "HTTP/1.1"},
+                                         CutCase{"ClosedCleanlyByAnOldServer", "HTTP/1.0"}),
+                         [](const testing::TestParamInfo<CutCase>& info) { return std::string(info.param.name); });
+
+// The page's name as the server sends it, and the name the file lands under once the dialog's proposal is
+// taken.
+struct NameCase {
+    const char* name;
+    std::string sent;
+    std::string landed;
 };
 
-TEST_F(BadNameDownloadApp, PageCannotChooseWhereOrUnderWhatHiddenNameTheFileLands) {
+void PrintTo(const NameCase& c, std::ostream* out) { *out << c.name; }
+
+class PageNamedDownloadApp : public DownloadApp, public testing::WithParamInterface<NameCase> {
+  protected:
+    PageNamedDownloadApp() { reportName = GetParam().sent; }
+    // The home folder is the run's: the next case counts its files.
+    void TearDown() override { std::remove((std::string(g_get_home_dir()) + "/" + GetParam().landed).c_str()); }
+};
+
+TEST_P(PageNamedDownloadApp, TheFileLandsUnderTheSafeNameTheDialogProposed) {
     ASSERT_TRUE(saveDialog()) << "a save dialog asks where the download goes";
     XTestDriver input;
     input.key(XK_Return);
-    const std::string landed = std::string(g_get_home_dir()) + "/evil_name.txt";
+    const std::string landed = std::string(g_get_home_dir()) + "/" + GetParam().landed;
     EXPECT_TRUE(runUntil([&] { return readFile(landed) == downloaded; }, 30));
-    EXPECT_EQ(homeFiles(), (std::set<std::string>{"evil_name.txt", "report.txt"}));
+    EXPECT_EQ(homeFiles(), (std::set<std::string>{GetParam().landed, "report.txt"}));
     EXPECT_EQ(readFile(mine), "the user's own notes\n");
+    EXPECT_TRUE(notifications.received().empty()) << notifications.received()[0].body;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, PageNamedDownloadApp,
+    testing::Values(
+        // A path out of the folder, a hidden name and a line break, escaped as pages send them.
+        NameCase{"NoPathHiddenNameOrLineBreak", "..%2F.evil%0Aname.txt", "evil_name.txt"},
+        // Cut to the longest name a folder takes, which leaves the files written beside it no room of their own.
+        NameCase{"CutToTheLongestAFolderTakes", std::string(300, 'n') + ".txt", std::string(251, 'n') + ".txt"}),
+    [](const testing::TestParamInfo<NameCase>& info) { return std::string(info.param.name); });
 
 // GTK asks its own questions over the save dialog in a loop of their own; a SIGTERM still ends the program,
 // which saves its pads on the way out and replaces nothing.
@@ -210,7 +213,7 @@ class QuestionOverTheSaveDialog : public DownloadApp, public testing::WithParamI
 
 TEST_P(QuestionOverTheSaveDialog, SigtermStillQuitsAndSavesThePads) {
     ASSERT_TRUE(saveDialog()) << "a save dialog asks where the download goes";
-    const std::set<Window> withDialog = clientWindows();
+    const std::set<unsigned long> withDialog = clientWindows();
     XTestDriver input;
     if (GetParam().longName) {
         input.key(XK_a, {XK_Control_L});
@@ -220,7 +223,7 @@ TEST_P(QuestionOverTheSaveDialog, SigtermStillQuitsAndSavesThePads) {
     input.key(XK_Return);
     ASSERT_TRUE(runUntil(
         [&] {
-            for (Window w : clientWindows())
+            for (unsigned long w : clientWindows())
                 if (!withDialog.count(w)) return true;
             return false;
         },

@@ -1,5 +1,6 @@
 // Downloads in real WebKit under Xvfb: a pad's view fetches attachments from a loopback server, a save panel
 // the test scripts answers, and the files in a temporary folder are what the user would find.
+#include "platform/GOwned.hpp"
 #include "support/FakePageMessages.hpp"
 #include "support/FakeWebPrompts.hpp"
 #include "support/FakeWebRecords.hpp"
@@ -195,6 +196,83 @@ TEST_F(DownloadTest, SecondDownloadWhileThePanelIsOpenIsCancelled) {
     ASSERT_TRUE(runUntil([&] { return watch.ended() == 2; }, 30));
     EXPECT_EQ(folderEntries(), std::vector<std::string>{"one.bin"});
 }
+
+// Whole downloads whose announced length is not the count of bytes that land, or that announce none: each
+// lands as it came and nothing is told.
+struct WholeCase {
+    const char* name;
+    void (*serve)(LoopbackServer& server, const std::string& bytes);
+    const char* path;
+};
+
+void PrintTo(const WholeCase& c, std::ostream* out) { *out << c.name; }
+
+std::string gzipped(const std::string& bytes) {
+    GZlibCompressor* compressor = g_zlib_compressor_new(G_ZLIB_COMPRESSOR_FORMAT_GZIP, 9);
+    std::string out(bytes.size() + 1024, '\0');
+    gsize read = 0, written = 0;
+    g_converter_convert(G_CONVERTER(compressor), bytes.data(), bytes.size(), out.data(), out.size(),
+                        G_CONVERTER_INPUT_AT_END, &read, &written, nullptr);
+    g_object_unref(compressor);
+    out.resize(written);
+    return out;
+}
+
+// A page that downloads the bytes itself through a link with a "download" name.
+void serveLinkPage(LoopbackServer& server, const std::string& href) {
+    server.serve("/page", LoopbackServer::Response{.body = "<html><body><script>"
+                                                           "const a = document.createElement('a');"
+                                                           "a.href = " +
+                                                           href +
+                                                           "; a.download = 'report.bin';"
+                                                           "document.body.appendChild(a); a.click();"
+                                                           "</script></body></html>"});
+}
+
+class WholeDownload : public DownloadTest, public testing::WithParamInterface<WholeCase> {};
+
+TEST_P(WholeDownload, LandsWithItsExactBytesAndNothingIsTold) {
+    GetParam().serve(server, bytes);
+    view->load(server.url(GetParam().path));
+    ASSERT_TRUE(runUntil([&] { return watch.ended() == 1; }, 30));
+    runFor(0.2);
+
+    EXPECT_EQ(watch.finished, 1);
+    EXPECT_EQ(readFile(folder.file("report.bin")), bytes);
+    EXPECT_EQ(folderEntries(), std::vector<std::string>{"report.bin"});
+    EXPECT_TRUE(notices().empty()) << notices()[0].body;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, WholeDownload,
+    testing::Values(
+        // The length announced is that of the coded body; what lands is decoded.
+        WholeCase{"CodedBody",
+                  [](LoopbackServer& server, const std::string& bytes) {
+                      server.serve("/report",
+                                   LoopbackServer::Response{
+                                       .contentType = "application/octet-stream",
+                                       .body = gzipped(bytes),
+                                       .headers = {{"Content-Disposition", "attachment; filename=\"report.bin\""},
+                                                   {"Content-Encoding", "gzip"}}});
+                  },
+                  "/report"},
+        WholeCase{
+            "DataAddress",
+            [](LoopbackServer& server, const std::string& bytes) {
+                const GChars encoded(g_base64_encode(reinterpret_cast<const guchar*>(bytes.data()), bytes.size()));
+                serveLinkPage(server, "'data:application/octet-stream;base64," + std::string(encoded.get()) + "'");
+            },
+            "/page"},
+        WholeCase{"BlobAddress",
+                  [](LoopbackServer& server, const std::string& bytes) {
+                      const GChars encoded(
+                          g_base64_encode(reinterpret_cast<const guchar*>(bytes.data()), bytes.size()));
+                      serveLinkPage(server, "URL.createObjectURL(new Blob([Uint8Array.from(atob('" +
+                                                std::string(encoded.get()) + "'), c => c.charCodeAt(0))]))");
+                  },
+                  "/page"}),
+    [](const testing::TestParamInfo<WholeCase>& info) { return std::string(info.param.name); });
 
 const std::string theirs = "the user's own text";
 

@@ -34,6 +34,36 @@ INSTANTIATE_TEST_SUITE_P(
                     AddressCase{"DataContentLeftOut", "data:text/plain;base64,c2VjcmV0", "data:text/plain;base64,…"},
                     AddressCase{"BlobKept", "blob:https://app.example/6a1f", "blob:https://app.example/6a1f"}));
 
+struct LengthCase {
+    const char* name;
+    std::uint64_t announced; // 0: none
+    std::uint64_t received;
+    bool short_;
+};
+
+void PrintTo(const LengthCase& c, std::ostream* os) { *os << c.name; }
+
+class DownloadEndedEarly : public testing::TestWithParam<LengthCase> {};
+
+TEST_P(DownloadEndedEarly, OnlyFewerBytesThanAnnouncedFail) {
+    const auto reason = DownloadFailureNotice::endedEarly(GetParam().announced, GetParam().received);
+    ASSERT_EQ(reason.has_value(), GetParam().short_);
+    if (reason) {
+        EXPECT_NE(reason->find(std::to_string(GetParam().received) + " / " + std::to_string(GetParam().announced)),
+                  std::string::npos)
+            << *reason;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, DownloadEndedEarly,
+                         testing::Values(LengthCase{"NoneAnnounced", 0, 4096, false},
+                                         LengthCase{"EmptyAsAnnounced", 0, 0, false},
+                                         LengthCase{"AllThatWasAnnounced", 262144, 262144, false},
+                                         LengthCase{"CutShort", 262144, 4096, true},
+                                         LengthCase{"NothingOfIt", 262144, 0, true},
+                                         LengthCase{"OneByteShort", 262144, 262143, true}),
+                         [](const testing::TestParamInfo<LengthCase>& info) { return std::string(info.param.name); });
+
 TEST(DownloadFailureNotice, TellsOnceWithTheFileNameAndReasonAndLogsWithoutTheQuery) {
     test::LogCapture log;
     test::RecordingNotifier notifier;

@@ -22,7 +22,8 @@ TEST(DownloadLanding, TemporaryNameIsHiddenBesideTheTargetAndFitsAFolder) {
         longName += "\u00e9";
     longName += ".pdf"; // 258 bytes
     const std::string made = DownloadLanding::temporaryTemplate(longName);
-    EXPECT_LE(made.size(), 255u);
+    // The engine writes into the name with ".wkdownload" added before it renames the file.
+    EXPECT_LE(made.size() + std::string(".wkdownload").size(), 255u);
     EXPECT_TRUE(g_utf8_validate(made.c_str(), -1, nullptr)) << "cut between characters";
     EXPECT_EQ(made.substr(made.size() - 12), ".XXXXXX.part");
 }
