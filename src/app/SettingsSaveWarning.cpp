@@ -26,17 +26,22 @@ void SettingsSaveWarning::defaultsNotSaved(const std::string& directory, const s
 
 void SettingsSaveWarning::documentNotRead(const std::string& path, const std::string& reason) {
     // Something other than a file in the file's place cannot be made readable: the user is told what is there.
-    const bool notAFile = reason == kFolderInPlace || reason == kNotAFileInPlace;
-    const std::string body =
-        (notAFile ? localized("Where Tavloren keeps this file of its settings, something that is not a file "
-                              "stands. Tavloren runs on the defaults and leaves it as it is, so changes "
-                              "to those settings are not kept. Put the file back in its place and start "
-                              "Tavloren again:")
-                  : localized("Tavloren cannot read this file of its settings. It runs on the defaults and "
-                              "leaves the file as it is, so changes to those settings are not kept. Make "
-                              "the file readable and start Tavloren again:")) +
-        "\n" + path + "\n(" + reason + ")";
-    tellOnce(notRead_, "settingsNotRead", localized("Settings cannot be read"), body, path);
+    const bool notAFile = reason == kFolderInPlace || reason == kNotAFileInPlace || reason == kLinkToNothingInPlace;
+    std::string body;
+    if (notAFile)
+        body = localized("Where Tavloren keeps this file of its settings, something that is not a file stands. "
+                         "Tavloren runs on the defaults and leaves it as it is, so changes to those settings are "
+                         "not kept. Put the file back in its place and start Tavloren again:");
+    else if (reason == kTooLargeInPlace)
+        body = localized("This file of Tavloren's settings is far larger than any Tavloren writes, so it is not "
+                         "read. Tavloren runs on the defaults and leaves the file as it is, so changes to those "
+                         "settings are not kept. Put the right file in its place and start Tavloren again:");
+    else
+        body = localized("Tavloren cannot read this file of its settings. It runs on the defaults and leaves the "
+                         "file as it is, so changes to those settings are not kept. Make the file readable and "
+                         "start Tavloren again:");
+    tellOnce(notRead_, "settingsNotRead", localized("Settings cannot be read"),
+             body + "\n" + path + "\n(" + reason + ")", path);
 }
 
 void SettingsSaveWarning::loginItemNotChanged(const std::string& path, const std::string& reason) {

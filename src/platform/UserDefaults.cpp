@@ -9,8 +9,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace tav {
@@ -152,6 +154,54 @@ bool FileUserDefaults::ensureDirectory() const {
     return true;
 }
 
+namespace {
+
+// The file's bytes up to the bound; `tooLarge` when there are more.
+struct BoundedRead {
+    std::string bytes;
+    std::string error;
+    bool tooLarge = false;
+};
+
+BoundedRead readBounded(const std::string& path, std::size_t bound) {
+    BoundedRead result;
+    // Not blocking: a pipe put in the file's place after it was looked at must not hold the start.
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        result.error = std::strerror(errno);
+        return result;
+    }
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        result.error = kNotAFileInPlace;
+    } else if (static_cast<std::uint64_t>(st.st_size) > bound) {
+        result.tooLarge = true;
+    } else {
+        // The size is only a hint: the file may grow while it is read.
+        result.bytes.reserve(static_cast<std::size_t>(st.st_size));
+        char chunk[64 * 1024];
+        for (;;) {
+            const ssize_t n = ::read(fd, chunk, sizeof chunk);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                result.error = std::strerror(errno);
+                break;
+            }
+            if (n == 0) break;
+            if (result.bytes.size() + static_cast<std::size_t>(n) > bound) {
+                result.tooLarge = true;
+                break;
+            }
+            result.bytes.append(chunk, static_cast<std::size_t>(n));
+        }
+        if (!result.error.empty() || result.tooLarge) std::string().swap(result.bytes);
+    }
+    close(fd);
+    return result;
+}
+
+} // namespace
+
 StoredData FileUserDefaults::read(std::string_view key) const {
     if (!isValidKey(key)) return {};
     const std::string path = pathFor(key);
@@ -163,18 +213,25 @@ StoredData FileUserDefaults::read(std::string_view key) const {
     struct stat st {};
     if (stat(path.c_str(), &st) != 0) {
         const int code = errno;
-        // Nothing stored there: no file, a link to nothing, or no folder.
-        if (code == ENOENT || code == ENOTDIR) return {};
-        return unreadable(std::strerror(code));
+        if (code != ENOENT && code != ENOTDIR) return unreadable(std::strerror(code));
+        // A link whose file is gone (it moved with its folder) still stands for the user's document.
+        struct stat link {};
+        if (lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+            const GChars target(g_file_read_link(path.c_str(), nullptr));
+            log::warning("user defaults: " + path + " is a link to " + (target ? target.get() : "?") + " (" +
+                         std::strerror(code) + ")");
+            return unreadable(kLinkToNothingInPlace);
+        }
+        // Nothing stored there: no file, or no folder.
+        return {};
     }
     // Something else in the document's place is no document, but not an absence either: taking it for one
     // would let the defaults, and what follows from them, replace what the other documents hold.
     if (!S_ISREG(st.st_mode)) return unreadable(S_ISDIR(st.st_mode) ? kFolderInPlace : kNotAFileInPlace);
-    GChars contents;
-    gsize length = 0;
-    GErrorBox error;
-    if (!g_file_get_contents(path.c_str(), into(contents), &length, into(error))) return unreadable(error->message);
-    return {StoredData::Status::present, std::string(contents.get(), length), {}};
+    BoundedRead contents = readBounded(path, kMaxDocumentBytes);
+    if (contents.tooLarge) return unreadable(kTooLargeInPlace);
+    if (!contents.error.empty()) return unreadable(contents.error);
+    return {StoredData::Status::present, std::move(contents.bytes), {}};
 }
 
 bool FileUserDefaults::setData(std::string_view key, std::string_view bytes) {

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -39,6 +40,13 @@ struct StoredData {
 // The reasons given when something other than a file stands where a document belongs.
 inline constexpr const char* kFolderInPlace = "a folder stands where the file belongs";
 inline constexpr const char* kNotAFileInPlace = "something that is not a file stands where the file belongs";
+inline constexpr const char* kLinkToNothingInPlace = "a link that leads to no file stands where the file belongs";
+// The reason given for a document past the bound below.
+inline constexpr const char* kTooLargeInPlace = "the file is far larger than any settings file";
+
+// The most a document is read of. Far above any document the program writes (every text in them is bounded),
+// it keeps a stray file of gigabytes from holding the start, and the quit, while it is read.
+inline constexpr std::size_t kMaxDocumentBytes = 64 * 1024 * 1024;
 
 class UserDefaults {
   public:

@@ -1,6 +1,7 @@
 // The real program under Xvfb with a notification server written here, started on stored workspaces whose
-// pads cannot be read (the document is a link to itself, which refuses even root, or a folder stands in its
-// place): it runs, says so once, and leaves the pads and the workspaces that belong to them as they were.
+// pads cannot be read (the document is a link to itself, which refuses even root, a link to a file that is
+// gone, a file of hundreds of megabytes, or a folder stands in its place): it runs, says so once, and leaves
+// the pads and the workspaces that belong to them as they were.
 #include "gui/app/StoredWorkspaces.hpp"
 #include "support/FakeNotificationServer.hpp"
 #include "support/FakeStatusNotifierWatcher.hpp"
@@ -10,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,6 +41,8 @@ TEST_P(UnreadableSettings, PadsThatCannotBeReadAreLeftWithTheirWorkspacesAndTheU
     const std::string pads = storedDocumentPath("padInfos");
     ASSERT_EQ(unlink(pads.c_str()), 0);
     ASSERT_TRUE(GetParam().place(pads));
+    struct stat placed {};
+    ASSERT_EQ(lstat(pads.c_str(), &placed), 0);
     const std::string workspaces = readFile(storedDocumentPath("workspaceInfos"));
 
     ProgramUnderTest app;
@@ -57,15 +63,32 @@ TEST_P(UnreadableSettings, PadsThatCannotBeReadAreLeftWithTheirWorkspacesAndTheU
 
     struct stat st {};
     ASSERT_EQ(lstat(pads.c_str(), &st), 0);
-    EXPECT_TRUE(S_ISLNK(st.st_mode) || S_ISDIR(st.st_mode)) << "the pads' document is left as it was";
+    EXPECT_EQ(st.st_mode, placed.st_mode) << "the pads' document is left as it was";
+    EXPECT_EQ(st.st_mtime, placed.st_mtime);
     EXPECT_EQ(readFile(storedDocumentPath("workspaceInfos")), workspaces) << "with the workspaces of its pads";
     EXPECT_TRUE(storedDocument("globalPrefs")) << "the rest is still saved";
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(pads).parent_path()))
+        EXPECT_EQ(entry.path().filename().string().find("padInfos."), std::string::npos)
+            << "no copy of what was not read: " << entry.path();
+}
+
+// Sparse: the size is there, the disk holds nothing of it.
+bool placeFarTooLarge(const std::string& path) {
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    if (fd < 0) return false;
+    const bool sized = ftruncate(fd, off_t(1) << 30) == 0;
+    close(fd);
+    return sized;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Places, UnreadableSettings,
     testing::Values(InPlace{"LinkToItself", [](const std::string& p) { return symlink("padInfos", p.c_str()) == 0; },
                             "Make the file readable"},
+                    InPlace{"LinkToAFileThatIsGone",
+                            [](const std::string& p) { return symlink("moved-dotfiles/padInfos", p.c_str()) == 0; },
+                            "a link that leads to no file"},
+                    InPlace{"FarTooLarge", placeFarTooLarge, "far larger than any"},
                     InPlace{"FolderNamedPadInfos", [](const std::string& p) { return mkdir(p.c_str(), 0700) == 0; },
                             "a folder stands where the file belongs"}),
     [](const testing::TestParamInfo<InPlace>& info) { return std::string(info.param.name); });

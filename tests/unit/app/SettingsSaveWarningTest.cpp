@@ -78,21 +78,38 @@ TEST(SettingsSaveWarning, GoneBeforeTheLoopTurnsShowsNothing) {
     EXPECT_TRUE(notifier.shown.empty());
 }
 
-TEST(SettingsSaveWarning, AFolderInTheDocumentsPlaceIsNamedAsSuch) {
+struct InPlaceCase {
+    const char* name;
+    const char* reason;
+    const char* said; // the notice's words for what stands there
+};
+
+void PrintTo(const InPlaceCase& c, std::ostream* out) { *out << c.name; }
+
+class WhatStandsInPlace : public testing::TestWithParam<InPlaceCase> {};
+
+TEST_P(WhatStandsInPlace, IsNamedAsSuchWithARemedyThatCanHelp) {
     RecordingNotifier notifier;
     test::FakeScheduler scheduler;
     SettingsSaveWarning warning(notifier, scheduler);
 
-    warning.documentNotRead("/c/defaults/padInfos", kFolderInPlace);
+    warning.documentNotRead("/c/defaults/padInfos", GetParam().reason);
     scheduler.advance(0);
 
     ASSERT_EQ(notifier.shown.size(), 1u);
     const std::string& body = notifier.shown[0].body;
-    EXPECT_NE(body.find("not a file"), std::string::npos) << body;
-    EXPECT_NE(body.find("a folder stands where the file belongs"), std::string::npos) << body;
+    EXPECT_NE(body.find(GetParam().said), std::string::npos) << body;
+    EXPECT_NE(body.find(GetParam().reason), std::string::npos) << body;
+    EXPECT_NE(body.find("/c/defaults/padInfos"), std::string::npos) << body;
     EXPECT_EQ(body.find("readable"), std::string::npos) << "no remedy that cannot help: " << body;
     EXPECT_EQ(body.find("writable"), std::string::npos) << body;
 }
+
+INSTANTIATE_TEST_SUITE_P(Places, WhatStandsInPlace,
+                         testing::Values(InPlaceCase{"Folder", kFolderInPlace, "not a file"},
+                                         InPlaceCase{"LinkToNothing", kLinkToNothingInPlace, "not a file"},
+                                         InPlaceCase{"FarTooLarge", kTooLargeInPlace, "far larger than any"}),
+                         [](const testing::TestParamInfo<InPlaceCase>& info) { return std::string(info.param.name); });
 
 TEST(SettingsSaveWarning, SaysOnceThatWorkspacesWithPrivateDataStayPrivate) {
     RecordingNotifier notifier;

@@ -227,9 +227,19 @@ TEST_P(ReadStatus, SaysWhetherTheDocumentIsThere) {
 INSTANTIATE_TEST_SUITE_P(
     Places, ReadStatus,
     testing::Values(ReadCase{"NoFile", [](TempDir&) {}, StoredData::Status::absent},
+                    // The user's document all the same, moved away with the folder the link leads into.
                     ReadCase{"LinkToNothing",
                              [](TempDir& tmp) { symlink("gone", tmp.file("defaults/padInfos").c_str()); },
-                             StoredData::Status::absent},
+                             StoredData::Status::unreadable},
+                    ReadCase{"LinkToALinkToNothing",
+                             [](TempDir& tmp) {
+                                 symlink("gone", tmp.file("defaults/middle").c_str());
+                                 symlink("middle", tmp.file("defaults/padInfos").c_str());
+                             },
+                             StoredData::Status::unreadable},
+                    ReadCase{"LinkIntoAFileAsIfAFolder",
+                             [](TempDir& tmp) { symlink("other/padInfos", tmp.file("defaults/padInfos").c_str()); },
+                             StoredData::Status::unreadable},
                     // Not absent: the defaults would replace the pads, and the workspaces would follow them.
                     ReadCase{"AFolderNamedAfterTheDocumentIsNoAbsentDocument",
                              [](TempDir& tmp) { mkdir(tmp.file("defaults/padInfos").c_str(), 0700); },
@@ -242,6 +252,26 @@ INSTANTIATE_TEST_SUITE_P(
                              [](TempDir& tmp) { symlink("padInfos", tmp.file("defaults/padInfos").c_str()); },
                              StoredData::Status::unreadable}),
     [](const testing::TestParamInfo<ReadCase>& info) { return info.param.name; });
+
+// Sparse files: the sizes cost the disk nothing.
+TEST(FileUserDefaults, ADocumentPastTheReadBoundIsUnreadableAndOneAtItIsRead) {
+    TempDir tmp;
+    RecordedFailures failures;
+    FileUserDefaults defaults(tmp.file("defaults"), &failures);
+    defaults.setData("atBound", "");
+    defaults.setData("pastBound", "");
+    ASSERT_EQ(truncate(tmp.file("defaults/atBound").c_str(), off_t(tav::kMaxDocumentBytes)), 0);
+    ASSERT_EQ(truncate(tmp.file("defaults/pastBound").c_str(), off_t(1) << 30), 0);
+
+    const StoredData at = defaults.read("atBound");
+    EXPECT_EQ(at.status, StoredData::Status::present);
+    EXPECT_EQ(at.bytes.size(), tav::kMaxDocumentBytes);
+    const StoredData past = defaults.read("pastBound");
+    EXPECT_EQ(past.status, StoredData::Status::unreadable);
+    EXPECT_EQ(past.reason, tav::kTooLargeInPlace);
+    ASSERT_EQ(failures.unread.size(), 1u);
+    EXPECT_EQ(failures.unread[0].first, tmp.file("defaults/pastBound"));
+}
 
 // Run in a child process: root reads a mode 000 file, so the child first gives root up for "nobody".
 int readModeZeroDocument() {
