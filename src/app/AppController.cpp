@@ -29,6 +29,7 @@ void AppController::start() {
     steps.setupUpdates();
     steps.loadRecipes();
     const bool firstLaunch = store_.load();
+    steps.tellKeptCopies();
     parts_.shell.rebuildTrackers();
     steps.readDarkTheme();
     steps.registerExternalCommands();

@@ -3,6 +3,7 @@
 #include "app/AppUpdateController.hpp"
 #include "app/DesktopObservers.hpp"
 #include "app/PadMenuPopups.hpp"
+#include "app/SettingsSaveWarning.hpp"
 #include "app/UsageSignals.hpp"
 
 #include "controls/ThemeHelper.hpp"
@@ -10,6 +11,7 @@
 #include "platform/Localization.hpp"
 #include "platform/Log.hpp"
 #include "platform/LoginDetector.hpp"
+#include "platform/Paths.hpp"
 #include "platform/UserDefaults.hpp"
 #include "recipes/RecipeStore.hpp"
 #include "state/DataStore.hpp"
@@ -21,15 +23,23 @@
 
 namespace tav {
 
-DesktopStartupSteps::DesktopStartupSteps(RecipeStore& recipes, const DataStore& store, Gtk::Menu& padMenu,
-                                         AppUpdateController& updates, UsageSignals& usage,
-                                         ExternalQueryService& externalQuery, DesktopObservers& observers)
-    : recipes_(recipes), store_(store), padMenu_(padMenu), updates_(updates), usage_(usage),
-      externalQuery_(externalQuery), observers_(observers) {}
+DesktopStartupSteps::DesktopStartupSteps(RecipeStore& recipes, const DataStore& store, const FileUserDefaults& defaults,
+                                         SettingsSaveWarning& warning, Gtk::Menu& padMenu, AppUpdateController& updates,
+                                         UsageSignals& usage, ExternalQueryService& externalQuery,
+                                         DesktopObservers& observers)
+    : recipes_(recipes), store_(store), defaults_(defaults), warning_(warning), padMenu_(padMenu), updates_(updates),
+      usage_(usage), externalQuery_(externalQuery), observers_(observers) {}
 
 void DesktopStartupSteps::loadRecipes() {
     recipes_.loadRecipes();
     recipes_.downloadRecipes(false);
+}
+
+void DesktopStartupSteps::tellKeptCopies() {
+    std::vector<std::string> files;
+    for (const auto& copy : store_.keptCopies())
+        files.push_back(paths::join(defaults_.directory(), copy.copyKey));
+    warning_.documentsKeptAsCopies(files);
 }
 
 // The workspace stores are kept by the names the stored pads use.

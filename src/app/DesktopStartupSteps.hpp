@@ -12,15 +12,20 @@ class AppUpdateController;
 class DataStore;
 class DesktopObservers;
 class ExternalQueryService;
+class FileUserDefaults;
 class RecipeStore;
+class SettingsSaveWarning;
 class UsageSignals;
 
 class DesktopStartupSteps final : public StartupSteps {
   public:
-    DesktopStartupSteps(RecipeStore& recipes, const DataStore& store, Gtk::Menu& padMenu, AppUpdateController& updates,
+    // The copies the store keeps are files in the defaults' folder; `warning` tells of them.
+    DesktopStartupSteps(RecipeStore& recipes, const DataStore& store, const FileUserDefaults& defaults,
+                        SettingsSaveWarning& warning, Gtk::Menu& padMenu, AppUpdateController& updates,
                         UsageSignals& usage, ExternalQueryService& externalQuery, DesktopObservers& observers);
 
     void loadRecipes() override;
+    void tellKeptCopies() override;
     void pruneUnusedDataStores() override;
     void readDarkTheme() override;
     void buildOpacityMenu() override;
@@ -40,6 +45,8 @@ class DesktopStartupSteps final : public StartupSteps {
   private:
     RecipeStore& recipes_;
     const DataStore& store_;
+    const FileUserDefaults& defaults_;
+    SettingsSaveWarning& warning_;
     Gtk::Menu& padMenu_;
     AppUpdateController& updates_;
     UsageSignals& usage_;

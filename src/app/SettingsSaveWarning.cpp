@@ -11,7 +11,7 @@ SettingsSaveWarning::SettingsSaveWarning(Notifier& notifier, Scheduler& schedule
     : notifier_(notifier), scheduler_(scheduler) {}
 
 SettingsSaveWarning::~SettingsSaveWarning() {
-    for (Once* once : {&notSaved_, &notRead_, &loginItem_, &keptPrivate_})
+    for (Once* once : {&notSaved_, &notRead_, &loginItem_, &keptPrivate_, &keptCopies_})
         once->pending.cancel();
 }
 
@@ -51,6 +51,18 @@ void SettingsSaveWarning::loginItemNotChanged(const std::string& path, const std
                        "was. Make this file and its folder writable:") +
                  "\n" + path + "\n(" + reason + ")",
              path);
+}
+
+void SettingsSaveWarning::documentsKeptAsCopies(const std::vector<std::string>& files) {
+    if (files.empty()) return;
+    std::string list;
+    for (const auto& file : files)
+        list += "\n" + file;
+    tellOnce(keptCopies_, "settingsKeptAsCopies", localized("Settings could not be used"),
+             localized("Tavloren could not use some files of its settings as they were and starts without what "
+                       "they held. Copies of them are kept here:") +
+                 list,
+             files.front());
 }
 
 void SettingsSaveWarning::workspacesKeptPrivate(const std::vector<std::string>& workspaceIDs) {

@@ -1,8 +1,8 @@
 #pragma once
 // Tells the user, once per run, that settings cannot be saved and where, when the defaults folder refuses a
 // write (read-only, full, a folder where a document belongs); and, once, that a stored document cannot be
-// read and is left alone; and, once, that starting at login cannot be switched. The program goes on with
-// what it holds.
+// read and is left alone; and, once, where the copies of stored documents that could not be used are kept;
+// and, once, that starting at login cannot be switched. The program goes on with what it holds.
 #include "platform/DefaultsFailures.hpp"
 #include "platform/Notifier.hpp"
 #include "platform/Scheduler.hpp"
@@ -26,6 +26,8 @@ class SettingsSaveWarning final : public DefaultsFailures, public LoginItemWarni
     void documentNotRead(const std::string& path, const std::string& reason) override;
     // The entry that starts the program at login could not be written or removed.
     void loginItemNotChanged(const std::string& path, const std::string& reason) override;
+    // Copies of stored documents that could not be used as they were, as files; nothing to tell when none.
+    void documentsKeptAsCopies(const std::vector<std::string>& files);
     // The workspaces whose settings were lost but whose private website data was found: they stay private.
     void workspacesKeptPrivate(const std::vector<std::string>& workspaceIDs);
     Notifier& notifier() const { return notifier_; }
@@ -46,6 +48,7 @@ class SettingsSaveWarning final : public DefaultsFailures, public LoginItemWarni
     Once notRead_;
     Once loginItem_;
     Once keptPrivate_;
+    Once keptCopies_;
 };
 
 } // namespace tav

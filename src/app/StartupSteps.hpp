@@ -17,6 +17,8 @@ class StartupSteps {
     virtual void setupUpdates() = 0;
     // Recipe list and its download, waiting at most the start-up wait.
     virtual void loadRecipes() = 0;
+    // After the stored state is loaded: the user learns of the copies it kept of documents it could not use.
+    virtual void tellKeptCopies() = 0;
     virtual void readDarkTheme() = 0;
     virtual void registerExternalCommands() = 0;
     // Crash reports and usage analytics stay off while their settings are empty.

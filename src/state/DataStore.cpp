@@ -65,7 +65,10 @@ bool DataStore::keepCopy(const char* key, const std::string& series, const std::
             for (const auto& e : parsed)
                 if (e.is_string()) copies.push_back(e.get<std::string>());
     }
-    if (!copies.empty() && defaults_.data(copies.back()) == bytes) return true;
+    if (!copies.empty() && defaults_.data(copies.back()) == bytes) {
+        keptCopies_.push_back({key, copies.back()});
+        return true;
+    }
     const std::string stamped = indexKey + "-" + utcStamp();
     std::string copyKey = stamped;
     for (int n = 1; std::find(copies.begin(), copies.end(), copyKey) != copies.end(); ++n)
@@ -75,6 +78,7 @@ bool DataStore::keepCopy(const char* key, const std::string& series, const std::
         return false;
     }
     copies.push_back(copyKey);
+    keptCopies_.push_back({key, copyKey});
     while (copies.size() > kMaxUnreadableCopies) {
         defaults_.remove(copies.front());
         copies.erase(copies.begin());
@@ -107,6 +111,7 @@ void boundStoredTexts(PadInfo& pad) {
 
 bool DataStore::load() {
     using Status = StoredData::Status;
+    keptCopies_.clear();
     const StoredData padData = defaults_.read(keys::kPadInfos);
     const StoredData workspaceData = defaults_.read(keys::kWorkspaceInfos);
     const StoredData globalData = defaults_.read(keys::kGlobalPrefs);

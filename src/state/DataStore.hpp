@@ -102,6 +102,13 @@ class DataStore {
     // memory and never writes that key.
     bool load();
     bool leftUntouched(const std::string& key) const { return held_.count(key) != 0; }
+    // The copies the load kept, under keys of their own, of documents it could not use as they were: one that
+    // does not decode, or the workspaces of pads that are lost. In the order they were made.
+    struct KeptCopy {
+        std::string key;
+        std::string copyKey;
+    };
+    const std::vector<KeptCopy>& keptCopies() const { return keptCopies_; }
     // When the stored workspaces cannot be used, a workspace of the stored pads whose private website data
     // exists keeps private mode until the user changes it: the load asks `hasPrivateData` and names those
     // it kept to `keptPrivate`, once.
@@ -283,6 +290,7 @@ class DataStore {
     bool delayedSaving_ = false;
     bool blockUntilRelaunch_ = false;
     std::set<std::string> held_;
+    std::vector<KeptCopy> keptCopies_;
     PrivateDataGuard privateDataGuard_;
     int saveHolds_ = 0;
     std::vector<std::pair<std::string, std::string>> heldWrites_; // key, bytes; one entry per key

@@ -1,7 +1,8 @@
 // The real program under Xvfb with a notification server written here, started on stored workspaces whose
 // pads cannot be read (the document is a link to itself, which refuses even root, a link to a file that is
 // gone, a file of hundreds of megabytes, or a folder stands in its place): it runs, says so once, and leaves
-// the pads and the workspaces that belong to them as they were.
+// the pads and the workspaces that belong to them as they were. Pads that are read but do not decode are kept
+// as a copy, with their workspaces, and the user is told where.
 #include "gui/app/StoredWorkspaces.hpp"
 #include "support/FakeNotificationServer.hpp"
 #include "support/FakeStatusNotifierWatcher.hpp"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -92,5 +94,40 @@ INSTANTIATE_TEST_SUITE_P(
                     InPlace{"FolderNamedPadInfos", [](const std::string& p) { return mkdir(p.c_str(), 0700) == 0; },
                             "a folder stands where the file belongs"}),
     [](const testing::TestParamInfo<InPlace>& info) { return std::string(info.param.name); });
+
+TEST(UndecodableSettings, PadsThatDoNotDecodeAreKeptAsACopyWithTheirWorkspacesAndTheUserIsToldWhere) {
+    FakeNotificationServer notifications;
+    ASSERT_TRUE(notifications.start());
+    FakeStatusNotifierWatcher tray;
+    ASSERT_TRUE(tray.start());
+    writeWorkspaces({{"w1", "p1", "http://127.0.0.1:9/"}, {"w2", "p2", "http://127.0.0.1:9/b"}}, "w1");
+    const std::string damaged = "[\"p1\", {\"padID\": \"p1\", \"domainID\": ";
+    writeStoredDocument("padInfos", damaged);
+    const std::string workspaces = readFile(storedDocumentPath("workspaceInfos"));
+
+    ProgramUnderTest app;
+    ASSERT_TRUE(app.started());
+    ASSERT_TRUE(runUntil([&] { return !tray.registrations().empty(); }, 30));
+    ASSERT_TRUE(runUntil([&] { return !notifications.received().empty(); }, 20)) << "the user is told";
+    EXPECT_TRUE(app.terminate());
+    ASSERT_EQ(notifications.received().size(), 1u) << "in one notice";
+    const auto notice = notifications.received().front();
+    EXPECT_EQ(notice.summary, "Settings could not be used");
+
+    // Each copy holds what was stored, and the notice names it.
+    std::map<std::string, std::string> copies;
+    const auto folder = std::filesystem::path(storedDocumentPath("padInfos")).parent_path();
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        for (const char* series : {"padInfos.unreadable-", "workspaceInfos.beforeRepair-"})
+            if (name.rfind(series, 0) == 0) copies[name.substr(0, name.find('-'))] = entry.path().string();
+    }
+    ASSERT_TRUE(copies.count("padInfos.unreadable")) << notice.body;
+    ASSERT_TRUE(copies.count("workspaceInfos.beforeRepair")) << notice.body;
+    EXPECT_EQ(readFile(copies["padInfos.unreadable"]), damaged);
+    EXPECT_EQ(readFile(copies["workspaceInfos.beforeRepair"]), workspaces);
+    for (const auto& [series, path] : copies)
+        EXPECT_NE(notice.body.find(path), std::string::npos) << notice.body;
+}
 
 } // namespace

@@ -198,6 +198,7 @@ struct FakeSteps final : StartupSteps {
     explicit FakeSteps(std::vector<std::string>* log = nullptr) : log_(log) {}
     void setupUpdates() override { record("setupUpdates"); }
     void loadRecipes() override { record("recipes"); }
+    void tellKeptCopies() override { record("keptCopies"); }
     void readDarkTheme() override { record("darkTheme"); }
     void registerExternalCommands() override { record("externalCommands"); }
     void startReporting() override { record("reporting"); }

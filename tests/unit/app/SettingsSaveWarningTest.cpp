@@ -111,6 +111,28 @@ INSTANTIATE_TEST_SUITE_P(Places, WhatStandsInPlace,
                                          InPlaceCase{"FarTooLarge", kTooLargeInPlace, "far larger than any"}),
                          [](const testing::TestParamInfo<InPlaceCase>& info) { return std::string(info.param.name); });
 
+TEST(SettingsSaveWarning, NamesEveryKeptCopyInOneNotice) {
+    RecordingNotifier notifier;
+    test::FakeScheduler scheduler;
+    SettingsSaveWarning warning(notifier, scheduler);
+
+    warning.documentsKeptAsCopies({});
+    scheduler.advance(0);
+    EXPECT_TRUE(notifier.shown.empty()) << "nothing kept, nothing to tell";
+
+    warning.documentsKeptAsCopies({"/c/defaults/padInfos.unreadable-20260101T000000Z",
+                                   "/c/defaults/workspaceInfos.beforeRepair-20260101T000000Z"});
+    warning.documentNotRead("/c/defaults/globalPrefs", "Permission denied");
+    scheduler.advance(0);
+
+    ASSERT_EQ(notifier.shown.size(), 2u);
+    EXPECT_EQ(notifier.shown[0].title, "Settings could not be used");
+    for (const char* copy : {"\n/c/defaults/padInfos.unreadable-20260101T000000Z",
+                             "\n/c/defaults/workspaceInfos.beforeRepair-20260101T000000Z"})
+        EXPECT_NE(notifier.shown[0].body.find(copy), std::string::npos) << notifier.shown[0].body;
+    EXPECT_NE(notifier.shown[0].identifier, notifier.shown[1].identifier) << "one does not replace the other";
+}
+
 TEST(SettingsSaveWarning, SaysOnceThatWorkspacesWithPrivateDataStayPrivate) {
     RecordingNotifier notifier;
     test::FakeScheduler scheduler;

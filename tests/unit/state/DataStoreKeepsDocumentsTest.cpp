@@ -205,6 +205,37 @@ INSTANTIATE_TEST_SUITE_P(
                      [](MemoryUserDefaults& d) { d.makeUnreadable("padInfos", "Permission denied"); }, false, false}),
     [](const testing::TestParamInfo<PadsLostCase>& info) { return std::string(info.param.name); });
 
+TEST_F(Keeping, TheCopiesKeptAtLoadAreNamedAndTheSameBytesAgainNameTheSameCopies) {
+    StoredSet stored;
+    stored.storeIn(defaults);
+    defaults.setData("padInfos", "[\"a\"]");
+
+    store.load();
+    const auto padCopies = copies("padInfos", "unreadable");
+    const auto workspaceCopies = copies("workspaceInfos", "beforeRepair");
+    ASSERT_EQ(padCopies.size(), 1u);
+    ASSERT_EQ(workspaceCopies.size(), 1u);
+    const auto named = [&] {
+        std::vector<std::string> out;
+        for (const auto& kept : store.keptCopies())
+            out.push_back(kept.key + " " + kept.copyKey);
+        return out;
+    };
+    const std::vector<std::string> expected{"padInfos " + padCopies[0], "workspaceInfos " + workspaceCopies[0]};
+    EXPECT_EQ(named(), expected);
+
+    // Nothing saved since: the next start finds the same bytes, writes no new copy and names the same ones.
+    defaults.forgetWrites();
+    store.load();
+    EXPECT_EQ(named(), expected);
+    EXPECT_EQ(defaults.totalWrites(), 0);
+
+    // Usable documents: nothing to name.
+    stored.storeIn(defaults);
+    store.load();
+    EXPECT_TRUE(store.keptCopies().empty());
+}
+
 // ---- the bound on stored texts
 
 constexpr std::size_t kBound = text_bound::kMaxBytes;
