@@ -119,7 +119,7 @@ Program::Program(std::function<void()> quit)
                  livePads),
       delegate(controller, store, shell),
       menus({store, controller.slides, shell, livePads, traces, updates, shortcutWindow, infoText, about, saveWarning,
-             scheduler, relauncher, launchAtLogin, std::move(quit)},
+             alerts, scheduler, relauncher, launchAtLogin, std::move(quit)},
             monitor),
       shortcutWindow(store, controller.hotKeys, std::make_unique<ShortcutWindow>()),
       infoText(std::make_unique<InfoTextWindow>(resources::directory())),

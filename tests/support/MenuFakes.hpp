@@ -4,6 +4,7 @@
 // controllers over views that log when they are put up.
 #include "pads/WorkspaceSlides.hpp"
 #include "ui/AboutPanel.hpp"
+#include "ui/AlertPresenter.hpp"
 #include "ui/menus/AllPads.hpp"
 #include "ui/menus/AppMenuModel.hpp"
 #include "ui/menus/LoginItemWarning.hpp"
@@ -25,13 +26,15 @@ namespace tav::test {
 
 using CallLog = std::vector<std::string>;
 
-// The slides, the shell, the pads, the web data, the updates and the login warning in one.
+// The slides, the shell, the pads, the web data, the updates, the login warning and the alerts in one. An
+// alert is logged by its message and waits for the test's answer.
 class FakeMenuOwners final : public WorkspaceSlides,
                              public TrackersAndStatusItem,
                              public AllPads,
                              public WebsiteDataClearing,
                              public UpdateOffer,
-                             public LoginItemWarning {
+                             public LoginItemWarning,
+                             public AlertPresenter {
   public:
     explicit FakeMenuOwners(CallLog& log) : log_(log) {}
 
@@ -53,7 +56,21 @@ class FakeMenuOwners final : public WorkspaceSlides,
         log_.push_back("loginItemNotChanged " + path);
     }
 
+    void show(const Alert& alert, Answered answered) override {
+        log_.push_back("alert " + alert.message);
+        alerts.push_back(alert);
+        answers.push_back(std::move(answered));
+    }
+    // Answers the last alert shown, as its button of this index would (-1: closed otherwise).
+    void answer(int button) {
+        auto answered = answers.back();
+        answers.pop_back();
+        if (answered) answered(button);
+    }
+
     bool updateKnown = false;
+    std::vector<Alert> alerts;
+    std::vector<Answered> answers;
 
   private:
     CallLog& log_;
@@ -107,8 +124,9 @@ struct MenuOwners {
 
     AppMenuModel::Parts parts(DataStore& store, Scheduler& scheduler, Relauncher& relauncher,
                               LaunchAtLoginController& launchAtLogin) {
-        return {store,    fakes, fakes, fakes,     fakes,      fakes,         shortcutWindow,
-                infoText, about, fakes, scheduler, relauncher, launchAtLogin, [this] {
+        return {store, fakes,          fakes,      fakes,         fakes,
+                fakes, shortcutWindow, infoText,   about,         fakes,
+                fakes, scheduler,      relauncher, launchAtLogin, [this] {
                     log_.push_back("terminate"); }};
     }
 

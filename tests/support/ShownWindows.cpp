@@ -137,6 +137,19 @@ std::set<unsigned long> clientWindows() {
     return windows;
 }
 
+std::set<unsigned long> dialogWindows() {
+    std::set<unsigned long> dialogs;
+    withDisplay([&](Display* display) {
+        const Atom dialog = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+        for (const unsigned long window :
+             longsProperty(display, DefaultRootWindow(display), "_NET_CLIENT_LIST", XA_WINDOW))
+            for (const unsigned long type : longsProperty(display, window, "_NET_WM_WINDOW_TYPE", XA_ATOM))
+                if (type == dialog) dialogs.insert(window);
+        return 0;
+    });
+    return dialogs;
+}
+
 void activateWindow(unsigned long window) {
     withDisplay([&](Display* display) {
         XEvent event{};

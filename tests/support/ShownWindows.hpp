@@ -23,6 +23,8 @@ bool windowShown(const std::string& title);
 
 // The window manager's list of the windows it manages (X window ids).
 std::set<unsigned long> clientWindows();
+// Those of them typed as dialogs: what a program asks its questions in.
+std::set<unsigned long> dialogWindows();
 // Asks the window manager to give the window the focus, as a task bar would.
 void activateWindow(unsigned long window);
 // The window the window manager reports as having the focus; 0 for none.

@@ -4,6 +4,7 @@
 #include "ui/menus/KeyCodeTransformer.hpp"
 #include "ui/menus/KeyTransformer.hpp"
 #include "ui/menus/LoginItemWarning.hpp"
+#include "ui/menus/MenuTexts.hpp"
 #include "ui/menus/TrackersAndStatusItem.hpp"
 #include "ui/menus/UpdateOffer.hpp"
 #include "ui/menus/WebsiteDataClearing.hpp"
@@ -182,7 +183,21 @@ void AppMenuModel::clearCookies() {
     parts_.pads.reloadAllPads();
 }
 
+Alert AppMenuModel::resetQuestion() {
+    namespace t = menu_texts;
+    return Alert{localized(t::kResetTitle),
+                 localized(t::kResetDetail),
+                 {localized(t::kResetCancel), localized(t::kResetConfirm)}};
+}
+
 void AppMenuModel::reset() {
+    // One click in the menu must not take every workspace and sign-in with it.
+    parts_.alerts.show(resetQuestion(), [this, alive = std::weak_ptr<bool>(alive_)](int button) {
+        if (button == kResetButton && !alive.expired()) resetNow();
+    });
+}
+
+void AppMenuModel::resetNow() {
     parts_.websiteData.clearAllCookies();
     parts_.websiteData.removeAllWebsiteDataStores();
     parts_.websiteData.cleanWebCache();

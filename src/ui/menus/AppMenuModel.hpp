@@ -2,6 +2,7 @@
 // The application menu and its preferences submenu as rows: order, titles, check marks and enabled states
 // read from the store at every build, and every item's action, which reaches the owner of its concern. No
 // widget is made here.
+#include "ui/AlertPresenter.hpp"
 #include "ui/menus/MenuEntry.hpp"
 
 #include "platform/Scheduler.hpp"
@@ -9,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,8 @@ class AppMenuModel {
         InfoTextWindowController& infoText;
         AboutPanel& about;
         LoginItemWarning& loginItemWarning;
+        // Asks before Reset.
+        AlertPresenter& alerts;
         Scheduler& scheduler;
         Relauncher& relauncher;
         LaunchAtLoginController& launchAtLogin;
@@ -76,7 +80,12 @@ class AppMenuModel {
     void toggleMultiScreenFollowMouse();
     void clearCache();
     void clearCookies();
+    // Asks first; only the question's Reset button goes on to resetNow.
     void reset();
+    void resetNow();
+    // The question: what goes, Cancel first and so the default, then Reset.
+    static Alert resetQuestion();
+    static constexpr int kResetButton = 1;
     void installUpdate();
 
   private:
@@ -87,6 +96,8 @@ class AppMenuModel {
     Parts parts_;
     DataStore& store_;
     TimerHandle relaunch_;
+    // A question still open when the menus go answers nobody.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 } // namespace tav

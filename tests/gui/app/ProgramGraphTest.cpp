@@ -101,6 +101,7 @@ TEST(ProgramGraph, EverySeamIsHeldByTheProgramsOwnPart) {
     EXPECT_EQ(&menu.infoText, &program.infoText);
     EXPECT_EQ(&menu.about, &program.about);
     EXPECT_EQ(&menu.loginItemWarning, static_cast<LoginItemWarning*>(&program.saveWarning));
+    EXPECT_TRUE(heldBy(menu.alerts, program.alerts));
     EXPECT_EQ(&menu.scheduler, &program.scheduler);
     EXPECT_EQ(&menu.relauncher, &program.relauncher);
     EXPECT_EQ(&menu.launchAtLogin, &program.launchAtLogin);

@@ -362,9 +362,11 @@ TEST_F(MenuFixture, ResetClearsInOrderThenResetsTheStoreAndRelaunches) {
     log.clear();
 
     choose("Reset Tavloren");
+    EXPECT_THAT(log, ElementsAre("alert Reset Tavloren?"));
+    owners.fakes.answer(AppMenuModel::kResetButton);
     EXPECT_THAT(log,
-                ElementsAre("clearAllCookies", "removeAllWebsiteDataStores", "cleanWebCache", "remove indexPagePrefs",
-                            "remove globalPrefs", "remove workspaceInfos", "remove padInfos"));
+                ElementsAre("alert Reset Tavloren?", "clearAllCookies", "removeAllWebsiteDataStores", "cleanWebCache",
+                            "remove indexPagePrefs", "remove globalPrefs", "remove workspaceInfos", "remove padInfos"));
     EXPECT_TRUE(store.blockUntilRelaunch());
     for (const char* key : {defaults_keys::kIndexPagePrefs, defaults_keys::kGlobalPrefs, defaults_keys::kWorkspaceInfos,
                             defaults_keys::kPadInfos})
@@ -383,6 +385,47 @@ TEST_F(MenuFixture, ResetClearsInOrderThenResetsTheStoreAndRelaunches) {
     EXPECT_THAT(log, ElementsAre("spawn", "terminate"));
     EXPECT_FALSE(defaults.data(defaults_keys::kGlobalPrefs));
 }
+
+TEST_F(MenuFixture, ResetAsksFirstNamingWhatGoesWithCancelAsTheDefault) {
+    choose("Reset Tavloren");
+    ASSERT_EQ(owners.fakes.alerts.size(), 1u);
+    const Alert& question = owners.fakes.alerts.front();
+    EXPECT_EQ(question.message, "Reset Tavloren?");
+    for (const char* named : {"every workspace", "private website data", "cookie and sign-in", "all settings"})
+        EXPECT_NE(question.informative.find(named), std::string::npos) << named;
+    // The first button is the default one, what Return gives.
+    EXPECT_THAT(question.buttons, ElementsAre("Cancel", "Reset"));
+    EXPECT_EQ(question.buttons[AppMenuModel::kResetButton], "Reset");
+}
+
+struct DeclinedCase {
+    const char* name;
+    int button; // -1: the question closed without a button (Escape, the window's close)
+};
+
+void PrintTo(const DeclinedCase& c, std::ostream* out) { *out << c.name; }
+
+class ResetDeclined : public MenuFixture, public testing::WithParamInterface<DeclinedCase> {};
+
+TEST_P(ResetDeclined, DeletesNothingAndStaysRunning) {
+    store.addPad(PadInfo{.padID = "p", .domainID = "a.example", .workspaceID = "W"});
+    log.clear();
+    const int writes = defaults.inner.totalWrites();
+
+    choose("Reset Tavloren");
+    owners.fakes.answer(GetParam().button);
+    scheduler.advance(5);
+    EXPECT_THAT(log, ElementsAre("alert Reset Tavloren?"));
+    EXPECT_FALSE(store.blockUntilRelaunch());
+    EXPECT_TRUE(defaults.data(defaults_keys::kPadInfos));
+    EXPECT_TRUE(defaults.data(defaults_keys::kWorkspaceInfos));
+    store.setAutoMute(true);
+    EXPECT_GT(defaults.inner.totalWrites(), writes) << "the store still saves";
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ResetDeclined,
+                         testing::Values(DeclinedCase{"Cancel", 0}, DeclinedCase{"ClosedWithoutAnAnswer", -1}),
+                         [](const testing::TestParamInfo<DeclinedCase>& info) { return std::string(info.param.name); });
 
 // ---- trigger placement
 
