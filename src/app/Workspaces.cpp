@@ -213,7 +213,22 @@ std::shared_ptr<AppPad> Workspaces::openSubPadController(const std::string& open
     if (!store_.addPad(record)) return nullptr;
     store_.setZoom(record.padID, openerZoom);
 
-    auto controller = makePadController(record.padID, record.isMainPad, std::move(makeContent));
+    // The engine gets the window only when the pad's content is the view made for it; a pad that shows the
+    // address otherwise (a document) or could not be set up is no window of the page's, and nothing of it stays.
+    bool contentMade = false;
+    PadContentMaker make;
+    if (makeContent)
+        make = [&contentMade, &makeContent](const std::string& padID, const std::string& contentDomainID) {
+            contentMade = true;
+            return makeContent(padID, contentDomainID);
+        };
+    auto controller = makePadController(record.padID, record.isMainPad, std::move(make));
+    if (makeContent && !contentMade) {
+        log::info("The window a page asked for could not be made in pad " + record.padID + "; it is not kept");
+        dropControllersOf({record.padID});
+        store_.removePad(record.padID);
+        return nullptr;
+    }
     if (record.isMainPad) {
         parts_.slides.showWorkspace(record.workspaceID);
         return controller;

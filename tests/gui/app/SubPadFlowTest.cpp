@@ -26,6 +26,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <tuple>
@@ -46,7 +47,7 @@ std::string openerPage(const std::string& open) {
 document.cookie = "session=opener-42; path=/";
 document.addEventListener("click", () => { )" +
            open + R"( fetch("/clicked"); }, {once: true});
-fetch("/armed");
+fetch("/armed?" + !!document.fullscreenEnabled);
 </script></head><body><a id="link" href="/child" target="_blank">thread</a></body></html>)";
 }
 
@@ -507,6 +508,61 @@ TEST_F(SubPadFlow, ASubPadStoredToCloseItselfIsClosedAtLaunch) {
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_TRUE(runUntil([] { return subPads().empty(); }, 10)) << "the pad closed as it loaded\n" << dump();
     EXPECT_EQ(storedPads().size(), 1u) << dump();
+}
+
+// A conversation window that opens a call or an image: on a click it opens a window of its own and says whether
+// it was given one.
+const std::string subOpenerPage = R"(<!DOCTYPE html><html><head><meta charset="utf-8"><title>Thread</title>
+<style>html, body { margin: 0; height: 100%; background: #eeeeee; }</style><script>
+document.addEventListener("click", () => {
+    const w = window.open("/call", "_blank");
+    fetch("/opened?" + (w ? "window" : "null"));
+}, {once: true});
+fetch("/thread-armed?" + !!document.fullscreenEnabled);
+</script></head><body>thread</body></html>)";
+
+const std::string callPage = R"(<!DOCTYPE html><html><head><meta charset="utf-8"><title>Call</title><script>
+fetch("/call-armed?" + !!document.fullscreenEnabled);
+</script></head><body>call</body></html>)";
+
+TEST_F(SubPadFlow, AWindowOpenedFromASubPadOpensAsASubPadOfTheWorkspaceAndTheProgramStaysUp) {
+    // What each page said, by address; shared with the server, which may still answer after the test's body.
+    auto said = std::make_shared<std::map<std::string, std::string>>();
+    for (const char* path : {"/armed", "/thread-armed", "/opened", "/call-armed"})
+        web.serve(path, [said](const std::string& path, const std::string& query) {
+            (*said)[path] = query;
+            return LoopbackServer::Response{.contentType = "text/plain", .body = "ok"};
+        });
+    web.serve("/child", LoopbackServer::Response{.body = subOpenerPage});
+    web.serve("/call", LoopbackServer::Response{.body = callPage});
+    writeWorkspace(linkClick, false, false);
+    launch();
+    ASSERT_FALSE(HasFatalFailure());
+    clickInOpener();
+    ASSERT_FALSE(HasFatalFailure());
+    // The sub pad's default frame: x 128 to 1152, root y 80 to 720; the main pad lies beyond x 740.
+    ASSERT_TRUE(runUntil([&] { return windowShownAt(128, 80, 1024, 640) && said->count("/thread-armed"); }, 30))
+        << "the sub pad shows its page";
+
+    ASSERT_TRUE(runUntil(
+        [&] {
+            input.moveTo(400, 400);
+            input.click();
+            return runUntil([&] { return said->count("/opened"); }, 10);
+        },
+        40))
+        << "the sub pad's page has the click";
+    EXPECT_EQ((*said)["/opened"], "window") << "the page is given its window";
+    ASSERT_TRUE(runUntil([&] { return said->count("/call-armed"); }, 30)) << "the window's page loads";
+    ASSERT_TRUE(app->running()) << "the program is still up";
+    const auto pads = subPads();
+    ASSERT_EQ(pads.size(), 2u) << "one record per window made\n" << dump();
+    EXPECT_EQ(pads[1]["workspaceID"], workspaceID);
+    EXPECT_EQ(pads[1]["padURL"], web.url("/call"));
+    // Element full screen stays a main pad's alone.
+    EXPECT_EQ((*said)["/armed"], "true");
+    EXPECT_EQ((*said)["/thread-armed"], "false");
+    EXPECT_EQ((*said)["/call-armed"], "false");
 }
 
 // As a pager asks the window manager; answers once it has switched.
