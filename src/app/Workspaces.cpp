@@ -187,9 +187,11 @@ std::shared_ptr<AppPad> Workspaces::openPad(const std::string& domainID, const s
     return controller;
 }
 
-std::shared_ptr<AppPad> Workspaces::openSubPadController(const std::string& openerPadID, const std::string& domainID,
-                                                         const std::string& address, std::optional<Rect> frame,
-                                                         PadContentMaker makeContent) {
+std::shared_ptr<AppPad> Workspaces::openSubPadController(const std::string& requestedOpenerID,
+                                                         const std::string& domainID, const std::string& address,
+                                                         std::optional<Rect> frame, PadContentMaker makeContent) {
+    // The caller's text belongs to the opener's content.
+    const std::string openerPadID = requestedOpenerID;
     const auto& records = store_.padInfos();
     const auto opener = records.find(openerPadID);
     // The opener's pad went while its page still ran: the window has nowhere to belong.
@@ -233,8 +235,10 @@ std::shared_ptr<AppPad> Workspaces::openSubPadController(const std::string& open
         parts_.slides.showWorkspace(record.workspaceID);
         return controller;
     }
-    // Past the bound the oldest go; the new one is the newest.
-    for (const auto& padID : subPadsPastBound(store_.padInfos(), record.workspaceID))
+    // Past the bound the oldest go; the new one is the newest. The pad whose page asks stays: its request is
+    // still running.
+    for (const auto& padID :
+         subPadsPastBound(store_.padInfos(), record.workspaceID, kMaxSubPadsPerWorkspace, openerPadID))
         closePad(padID, false);
     if (frame) applyRequestedFrame(record.padID, *frame);
     if (controller && !controller->shown()) {
