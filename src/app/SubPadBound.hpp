@@ -11,8 +11,9 @@ namespace tav {
 
 inline constexpr std::size_t kMaxSubPadsPerWorkspace = 20;
 
-// The workspace's sub pads past the bound, oldest first (the stored order is the order they opened in).
+// The workspace's sub pads past the bound, oldest first (the stored order is the order they opened in). `keep`:
+// a pad that never goes, such as the one whose page asks for the window; the next oldest goes in its place.
 std::vector<std::string> subPadsPastBound(const PadInfoMap& pads, const std::string& workspaceID,
-                                          std::size_t bound = kMaxSubPadsPerWorkspace);
+                                          std::size_t bound = kMaxSubPadsPerWorkspace, const std::string& keep = "");
 
 } // namespace tav

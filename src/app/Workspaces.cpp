@@ -187,9 +187,11 @@ std::shared_ptr<AppPad> Workspaces::openPad(const std::string& domainID, const s
     return controller;
 }
 
-std::shared_ptr<AppPad> Workspaces::openSubPadController(const std::string& openerPadID, const std::string& domainID,
-                                                         const std::string& address, std::optional<Rect> frame,
-                                                         PadContentMaker makeContent) {
+std::shared_ptr<AppPad> Workspaces::openSubPadController(const std::string& requestedOpenerID,
+                                                         const std::string& domainID, const std::string& address,
+                                                         std::optional<Rect> frame, PadContentMaker makeContent) {
+    // The caller's text belongs to the opener's content.
+    const std::string openerPadID = requestedOpenerID;
     const auto& records = store_.padInfos();
     const auto opener = records.find(openerPadID);
     // The opener's pad went while its page still ran: the window has nowhere to belong.
@@ -213,13 +215,30 @@ std::shared_ptr<AppPad> Workspaces::openSubPadController(const std::string& open
     if (!store_.addPad(record)) return nullptr;
     store_.setZoom(record.padID, openerZoom);
 
-    auto controller = makePadController(record.padID, record.isMainPad, std::move(makeContent));
+    // The engine gets the window only when the pad's content is the view made for it; a pad that shows the
+    // address otherwise (a document) or could not be set up is no window of the page's, and nothing of it stays.
+    bool contentMade = false;
+    PadContentMaker make;
+    if (makeContent)
+        make = [&contentMade, &makeContent](const std::string& padID, const std::string& contentDomainID) {
+            contentMade = true;
+            return makeContent(padID, contentDomainID);
+        };
+    auto controller = makePadController(record.padID, record.isMainPad, std::move(make));
+    if (makeContent && !contentMade) {
+        log::info("The window a page asked for could not be made in pad " + record.padID + "; it is not kept");
+        dropControllersOf({record.padID});
+        store_.removePad(record.padID);
+        return nullptr;
+    }
     if (record.isMainPad) {
         parts_.slides.showWorkspace(record.workspaceID);
         return controller;
     }
-    // Past the bound the oldest go; the new one is the newest.
-    for (const auto& padID : subPadsPastBound(store_.padInfos(), record.workspaceID))
+    // Past the bound the oldest go; the new one is the newest. The pad whose page asks stays: its request is
+    // still running.
+    for (const auto& padID :
+         subPadsPastBound(store_.padInfos(), record.workspaceID, kMaxSubPadsPerWorkspace, openerPadID))
         closePad(padID, false);
     if (frame) applyRequestedFrame(record.padID, *frame);
     if (controller && !controller->shown()) {

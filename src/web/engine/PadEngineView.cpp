@@ -24,11 +24,11 @@ PadEngineView::PadEngineView(const WebRecords& records, const std::string& padID
         // A child's store comes with its related view; its scripts and handlers come with the opener's manager.
         context_ = opener->context_;
         ucm_ = opener->ucm_;
-        view_ = GRef<WebKitWebView>::adopt(WEBKIT_WEB_VIEW(
-            g_object_ref_sink(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", opener->view_.get(),
-                                           "user-content-manager", ucm_.get(), "settings", settings_.get(), nullptr))));
+        chainSettings_ = opener->chainSettings_;
+        makeRelatedView(*opener);
         return;
     }
+    chainSettings_ = settings_;
     // The store is fixed when the engine view is made, so it is chosen first.
     PadRecipePtr cached = info ? records_.cachedRecipe(info->domainID) : nullptr;
     const auto prefs = info ? records_.workspacePrefs(info->workspaceID) : std::nullopt;
@@ -44,6 +44,21 @@ PadEngineView::PadEngineView(const WebRecords& records, const std::string& padID
 }
 
 PadEngineView::~PadEngineView() { cancel(); }
+
+void PadEngineView::makeRelatedView(const PadEngineView& opener) {
+    // The engine puts a page's new window into the opener's web process only while the opener's preferences that
+    // a web process shares agree with the ones it copies for the window, which are those of the first view of the
+    // chain; otherwise it hands the page a window without a process and crashes answering it. A sub pad keeps
+    // element full screen off where its chain's first view, a main pad, has it on: the opener agrees with that
+    // view while the new one is made.
+    WebKitSettings* openerSettings = opener.settings_.get();
+    const gboolean own = webkit_settings_get_enable_fullscreen(openerSettings);
+    webkit_settings_set_enable_fullscreen(openerSettings, webkit_settings_get_enable_fullscreen(chainSettings_.get()));
+    view_ = GRef<WebKitWebView>::adopt(WEBKIT_WEB_VIEW(
+        g_object_ref_sink(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", opener.view_.get(), "user-content-manager",
+                                       ucm_.get(), "settings", settings_.get(), nullptr))));
+    webkit_settings_set_enable_fullscreen(openerSettings, own);
+}
 
 void PadEngineView::applyPadSettings(const WebPadInfo& info, bool allowTransparency, bool enableFullScreen) {
     webkit_settings_set_enable_fullscreen(settings_.get(), info.isMainPad && enableFullScreen);

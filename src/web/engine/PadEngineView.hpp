@@ -67,11 +67,17 @@ class PadEngineView {
     void cancel();
 
   private:
+    // The engine view for a page's new window, related to the opener's.
+    void makeRelatedView(const PadEngineView& opener);
+
     const WebRecords& records_;
     const std::string& padID_;
     WebContextPtr context_;
     GRef<WebKitUserContentManager> ucm_;
     GRef<WebKitSettings> settings_;
+    // The settings of the top-level view this one descends from through new windows (its own when top-level):
+    // the engine copies their preferences into every window of the chain.
+    GRef<WebKitSettings> chainSettings_;
     GRef<WebKitWebView> view_;
     GRef<GCancellable> cancellable_;
     bool live_ = true;

@@ -15,6 +15,7 @@
 #include "web/icons/PageIcons.hpp"
 #include "web/index/IndexPadDragWatch.hpp"
 #include "web/loading/PageLoadState.hpp"
+#include "web/loading/PageStoppedNotice.hpp"
 #include "web/menu/PageMenu.hpp"
 #include "web/notifications/PageNotifications.hpp"
 #include "web/permissions/PagePermissionRequests.hpp"
@@ -68,8 +69,10 @@ void PadWebView::init(PadWebView* opener) {
     env_.downloads.attach(engine_->context());
 
     findBar_ = std::make_unique<PadFindBar>(view);
+    stoppedNotice_ = std::make_unique<PageStoppedNotice>();
     overlay_ = GRef<GtkWidget>::adopt(GTK_WIDGET(g_object_ref_sink(gtk_overlay_new())));
     gtk_container_add(GTK_CONTAINER(overlay_.get()), GTK_WIDGET(view));
+    gtk_overlay_add_overlay(GTK_OVERLAY(overlay_.get()), stoppedNotice_->widget());
     gtk_overlay_add_overlay(GTK_OVERLAY(overlay_.get()), findBar_->widget());
     gtk_widget_show(GTK_WIDGET(view));
     gtk_widget_show(overlay_.get());
@@ -79,9 +82,13 @@ void PadWebView::init(PadWebView* opener) {
         view, env_.host, padID_, info.has_value(),
         PageLoadState::Events{[this] { navigation_->handOverToBrowser(); },
                               [this] {
+                                  stoppedNotice_->hide();
                                   if (icons_) icons_->committed();
                               },
-                              [this] { loadFinished(); }, [this](const std::string& address) { load(address); }});
+                              [this] { loadFinished(); }, [this](const std::string& address) { load(address); },
+                              [this](const std::string& address, const std::string& reason, int pauseSeconds) {
+                                  stoppedNotice_->show(address, reason, pauseSeconds);
+                              }});
     printing_ = std::make_unique<PagePrinting>(view, overlay_.get(), env_.host);
     notifications_ = std::make_unique<PageNotifications>(*engine_, env_, padID_, hash_,
                                                          opener ? opener->notifications_.get() : nullptr);
@@ -130,6 +137,7 @@ PadWebView::~PadWebView() {
     engine_->cancel();
     teardown();
     findBar_.reset();
+    stoppedNotice_.reset();
     gtk_widget_destroy(overlay_.get());
     overlay_.reset();
     PadViewRegistry::shared().remove(engine_->view());

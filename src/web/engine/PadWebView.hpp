@@ -23,6 +23,7 @@ namespace tav {
 class IndexPadDragWatch;
 class PadEngineView;
 class PadFindBar;
+class PageStoppedNotice;
 class PageDialogHandler;
 class PageFilePanel;
 class PageFullscreen;
@@ -120,6 +121,7 @@ class PadWebView : public PadContent, public RegisteredPad {
     std::unique_ptr<PadEngineView> engine_;
     GRef<GtkWidget> overlay_;
     std::unique_ptr<PadFindBar> findBar_;
+    std::unique_ptr<PageStoppedNotice> stoppedNotice_;
     // Declared after the engine view, so each handler lets go of it before it goes.
     std::unique_ptr<PageLoadState> loading_;
     std::unique_ptr<PagePrinting> printing_;

@@ -55,10 +55,11 @@ std::string loadErrorPage(const std::string& address, const std::string& reason)
                       localized("It is loaded again the next time this pad is shown."));
 }
 
-std::string pageStoppedPage(const std::string& address, const std::string& reason, int pauseSeconds) {
-    return statusPage("This page stopped", address, reason,
-                      localized("It is loaded again in") + " " + std::to_string(pauseSeconds) + " " +
-                          localized("seconds, or when this pad is shown."));
+std::string pageStoppedHeading() { return localized("This page stopped"); }
+
+std::string pageStoppedNote(int pauseSeconds) {
+    return localized("It is loaded again in") + " " + std::to_string(pauseSeconds) + " " +
+           localized("seconds, or when this pad is shown.");
 }
 
 } // namespace tav

@@ -11,7 +11,8 @@ bool loadFailureIsShown(const std::string& errorDomain, int code);
 
 // A static page with no scripts of its own; the address and the reason are written as plain text.
 std::string loadErrorPage(const std::string& address, const std::string& reason);
-// The same for a page whose web process died and that is loaded again after a pause.
-std::string pageStoppedPage(const std::string& address, const std::string& reason, int pauseSeconds);
+// The texts that tell a page's web process died and the page is loaded again after a pause.
+std::string pageStoppedHeading();
+std::string pageStoppedNote(int pauseSeconds);
 
 } // namespace tav

@@ -56,9 +56,13 @@ PageLoadState::PageLoadState(WebKitWebView* view, WebPadHost& host, const std::s
 PageLoadState::~PageLoadState() { stop(); }
 
 void PageLoadState::stop() {
+    cancelBringBack();
+    g_signal_handlers_disconnect_by_data(view_, this);
+}
+
+void PageLoadState::cancelBringBack() {
     if (bringBackSource_) g_source_remove(bringBackSource_);
     bringBackSource_ = 0;
-    g_signal_handlers_disconnect_by_data(view_, this);
 }
 
 std::optional<std::string> PageLoadState::addressToRetry() const {
@@ -71,8 +75,12 @@ void PageLoadState::loadStarted() {
     loadFailed_ = false;
     loadingErrorPage_ = errorPageRequested_;
     errorPageRequested_ = false;
-    // Only the page itself in a new process answers again; the page that tells why does not count.
-    if (!loadingErrorPage_) processEnded_ = false;
+    // Only the page itself in a new process answers again; the page that tells why does not count. Loaded by
+    // another road (the pad shown, the user), it is not brought back a second time.
+    if (!loadingErrorPage_) {
+        processEnded_ = false;
+        cancelBringBack();
+    }
     if (!registered_ || loadingErrorPage_) return;
     events_.started();
 }
@@ -103,15 +111,18 @@ void PageLoadState::webProcessEnded(WebProcessEnd end) {
     const std::string reason = webProcessEndReason(end);
     log::warning("web process of pad " + padID_ + " ended: " + reason + " Loading it again in " +
                  std::to_string(static_cast<int>(pause)) + " s");
-    if (bringBackSource_) g_source_remove(bringBackSource_);
-    bringBackSource_ = 0;
+    cancelBringBack();
     const std::string address = pageShown_ || errorPageAddress_.empty()
                                     ? nonEmpty(webkit_web_view_get_uri(view_)).value_or("")
                                     : errorPageAddress_;
     if (address.empty()) return;
-    // The page that died is the one brought back, even when it is not the pad's stored address.
+    // Nothing of the page is on screen any more: the page that died is the one a reload brings back, even when
+    // it is not the pad's stored address, and a load of it that fails shows why.
+    pageShown_ = false;
+    errorPageAddress_ = address;
     if (pause <= 0) return events_.load(address);
-    showStatusPage(address, pageStoppedPage(address, reason, static_cast<int>(pause)));
+    // No process is started to tell it: the view says so itself for the whole pause.
+    events_.stopped(address, reason, static_cast<int>(pause));
     bringBackSource_ = g_timeout_add_seconds(
         static_cast<guint>(pause),
         [](gpointer data) {

@@ -1,8 +1,9 @@
 #pragma once
 // Where one pad's view stands with its loads: whether the page of the site itself is shown, whether the
-// current load failed, and the page that tells why when a load failed with nothing to keep showing or the
-// web process died. A dead process is brought back at once or after a pause (WebProcessRecovery). The pad's
-// controller hears of a failed load through the host; everything else goes to the view through its events.
+// current load failed, and the page that tells why when a load failed with nothing to keep showing. A dead web
+// process is brought back at once or after a pause (WebProcessRecovery), which the view tells in a notice of
+// its own. The pad's controller hears of a failed load through the host; everything else goes to the view
+// through its events.
 #include <functional>
 #include <optional>
 #include <string>
@@ -25,6 +26,9 @@ class PageLoadState {
         std::function<void()> finished;
         // Loads an address in the view again, as the pad's own load does.
         std::function<void(const std::string& address)> load;
+        // The page's web process died and the page is loaded again after this pause, unless the pad loads it
+        // first; the next commit ends the wait.
+        std::function<void(const std::string& address, const std::string& reason, int pauseSeconds)> stopped;
     };
 
     // A view without a pad record keeps the engine's defaults: no status pages, no recovery.
@@ -51,6 +55,7 @@ class PageLoadState {
     void showStatusPage(const std::string& address, const std::string& html);
     // The page's web process died: it counts as unresponsive and is brought back, at once or after a pause.
     void webProcessEnded(WebProcessEnd end);
+    void cancelBringBack();
 
     WebKitWebView* view_;
     WebPadHost& host_;

@@ -114,7 +114,10 @@ std::optional<PageNewWindows::Opened> PageNewWindows::open(const std::optional<s
         content = made.get();
         return made;
     };
+    const std::weak_ptr<int> alive = alive_;
     env_.host.openSubPad(padID_, pad->recipeID, pad->address, pad->frame, std::move(make));
+    // Opening a pad may close others; should this view's pad be among them, nothing of it is read again.
+    if (alive.expired()) return std::nullopt;
     PageNewWindows* child = std::exchange(opened_, nullptr);
     if (!content || !child) return std::nullopt;
     if (pad->action == NewWindowAction::catcherPad) child->openInBrowser_ = true;

@@ -3,7 +3,8 @@
 // notifications; its close button and Ctrl+W close it, and so does its own page; it comes back after a restart
 // but a pad stored to close itself does not; "always open outside" sends the window to the browser, also one
 // opened empty; a desktop switch leaves slid-out sub pads out; closing a private workspace removes its records
-// and its website data; a page load lays the main pad out again.
+// and its website data; a page load lays the main pad out again. A sub pad's page opens windows of its own, also
+// from the oldest sub pad of a workspace at its bound, and the program stays up.
 #include "gui/app/StoredWorkspaces.hpp"
 #include "state/RecordJson.hpp"
 #include "support/FakeNotificationServer.hpp"
@@ -24,8 +25,10 @@
 #include <X11/Xlib.h>
 #include <gdk/gdkx.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <tuple>
@@ -46,7 +49,7 @@ std::string openerPage(const std::string& open) {
 document.cookie = "session=opener-42; path=/";
 document.addEventListener("click", () => { )" +
            open + R"( fetch("/clicked"); }, {once: true});
-fetch("/armed");
+fetch("/armed?" + !!document.fullscreenEnabled);
 </script></head><body><a id="link" href="/child" target="_blank">thread</a></body></html>)";
 }
 
@@ -512,27 +515,133 @@ TEST_F(SubPadFlow, AWindowOpenedEmptyInAWorkspaceThatOpensOutsideReachesTheBrows
     EXPECT_TRUE(runUntil([] { return subPads().empty(); }, 10)) << "nothing is left stored\n" << dump();
 }
 
+// A pad of the test workspace as the program stores it.
+tav::PadInfo storedPad(const std::string& id, bool isMain, const std::string& url, tav::Rect frame = {}) {
+    tav::PadInfo pad;
+    pad.padID = id;
+    pad.domainID = "127.0.0.1";
+    pad.workspaceID = workspaceID;
+    pad.isMainPad = isMain;
+    pad.padURL = url;
+    pad.padOrigURL = url;
+    pad.padPosition = tav::PadPosition(6);
+    pad.zoom = 1.0;
+    pad.padFrame = frame;
+    return pad;
+}
+
 TEST_F(SubPadFlow, ASubPadStoredToCloseItselfIsClosedAtLaunch) {
     writeWorkspace("", false, false);
     tav::PadInfoMap pads;
-    for (const auto& [id, isMain, url] : {std::tuple{"PAD-CHAT-1", true, web.url("/opener")},
-                                          std::tuple{"PAD-CHAT-2", false, std::string("tavloren:close")}}) {
-        tav::PadInfo pad;
-        pad.padID = id;
-        pad.domainID = "127.0.0.1";
-        pad.workspaceID = workspaceID;
-        pad.isMainPad = isMain;
-        pad.padURL = url;
-        pad.padOrigURL = url;
-        pad.padPosition = tav::PadPosition(6);
-        pad.zoom = 1.0;
+    for (const auto& pad :
+         {storedPad("PAD-CHAT-1", true, web.url("/opener")), storedPad("PAD-CHAT-2", false, "tavloren:close")})
         pads.insert_or_assign(pad.padID, pad);
-    }
     writeStoredDocument("padInfos", tav::record_json::encodePadInfos(pads));
     launch();
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_TRUE(runUntil([] { return subPads().empty(); }, 10)) << "the pad closed as it loaded\n" << dump();
     EXPECT_EQ(storedPads().size(), 1u) << dump();
+}
+
+// A conversation window that opens a call or an image: on a click it opens a window of its own and says whether
+// it was given one.
+const std::string subOpenerPage = R"(<!DOCTYPE html><html><head><meta charset="utf-8"><title>Thread</title>
+<style>html, body { margin: 0; height: 100%; background: #eeeeee; }</style><script>
+document.addEventListener("click", () => {
+    const w = window.open("/call", "_blank");
+    fetch("/opened?" + (w ? "window" : "null"));
+}, {once: true});
+fetch("/thread-armed?" + !!document.fullscreenEnabled);
+</script></head><body>thread</body></html>)";
+
+const std::string callPage = R"(<!DOCTYPE html><html><head><meta charset="utf-8"><title>Call</title><script>
+fetch("/call-armed?" + !!document.fullscreenEnabled);
+</script></head><body>call</body></html>)";
+
+TEST_F(SubPadFlow, AWindowOpenedFromASubPadOpensAsASubPadOfTheWorkspaceAndTheProgramStaysUp) {
+    // What each page said, by address; shared with the server, which may still answer after the test's body.
+    auto said = std::make_shared<std::map<std::string, std::string>>();
+    for (const char* path : {"/armed", "/thread-armed", "/opened", "/call-armed"})
+        web.serve(path, [said](const std::string& path, const std::string& query) {
+            (*said)[path] = query;
+            return LoopbackServer::Response{.contentType = "text/plain", .body = "ok"};
+        });
+    web.serve("/child", LoopbackServer::Response{.body = subOpenerPage});
+    web.serve("/call", LoopbackServer::Response{.body = callPage});
+    writeWorkspace(linkClick, false, false);
+    launch();
+    ASSERT_FALSE(HasFatalFailure());
+    clickInOpener();
+    ASSERT_FALSE(HasFatalFailure());
+    // The sub pad's default frame: x 128 to 1152, root y 80 to 720; the main pad lies beyond x 740.
+    ASSERT_TRUE(runUntil([&] { return windowShownAt(128, 80, 1024, 640) && said->count("/thread-armed"); }, 30))
+        << "the sub pad shows its page";
+
+    ASSERT_TRUE(runUntil(
+        [&] {
+            input.moveTo(400, 400);
+            input.click();
+            return runUntil([&] { return said->count("/opened"); }, 10);
+        },
+        40))
+        << "the sub pad's page has the click";
+    EXPECT_EQ((*said)["/opened"], "window") << "the page is given its window";
+    ASSERT_TRUE(runUntil([&] { return said->count("/call-armed"); }, 30)) << "the window's page loads";
+    ASSERT_TRUE(app->running()) << "the program is still up";
+    const auto pads = subPads();
+    ASSERT_EQ(pads.size(), 2u) << "one record per window made\n" << dump();
+    EXPECT_EQ(pads[1]["workspaceID"], workspaceID);
+    EXPECT_EQ(pads[1]["padURL"], web.url("/call"));
+    // Element full screen stays a main pad's alone.
+    EXPECT_EQ((*said)["/armed"], "true");
+    EXPECT_EQ((*said)["/thread-armed"], "false");
+    EXPECT_EQ((*said)["/call-armed"], "false");
+}
+
+// The workspace holds the 20 sub pads it keeps; the oldest, alone at the screen's lower left, opens a window.
+TEST_F(SubPadFlow, AWindowFromTheOldestSubPadOfAFullWorkspaceClosesTheNextOldestAndNeverItsOpener) {
+    auto said = std::make_shared<std::map<std::string, std::string>>();
+    for (const char* path : {"/thread-armed", "/opened", "/call-armed"})
+        web.serve(path, [said](const std::string& path, const std::string& query) {
+            (*said)[path] = query;
+            return LoopbackServer::Response{.contentType = "text/plain", .body = "ok"};
+        });
+    web.serve("/child", LoopbackServer::Response{.body = subOpenerPage});
+    web.serve("/call", LoopbackServer::Response{.body = callPage});
+    writeWorkspace("", false, false);
+    tav::PadInfoMap pads;
+    const auto add = [&](const tav::PadInfo& pad) { pads.insert_or_assign(pad.padID, pad); };
+    add(storedPad("PAD-CHAT-1", true, web.url("/opener")));
+    // Root x 20 to 568, y 380 to 780; the others above it to the right, with no page to run.
+    add(storedPad("PAD-SUB-00", false, web.url("/child"), tav::Rect{20, 20, 548, 400}));
+    for (int i = 1; i < 20; ++i)
+        add(storedPad("PAD-SUB-" + std::string(i < 10 ? "0" : "") + std::to_string(i), false, "about:blank",
+                      tav::Rect{600, 380, 548, 400}));
+    writeStoredDocument("padInfos", tav::record_json::encodePadInfos(pads));
+    launch();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(runUntil([&] { return windowShownAt(20, 380, 548, 400) && said->count("/thread-armed"); }, 60))
+        << "the oldest sub pad shows its page";
+    ASSERT_EQ(subPads().size(), 20u) << dump();
+
+    ASSERT_TRUE(runUntil(
+        [&] {
+            input.moveTo(200, 600);
+            input.click();
+            return runUntil([&] { return said->count("/opened"); }, 10);
+        },
+        40))
+        << "the oldest sub pad's page has the click";
+    EXPECT_EQ((*said)["/opened"], "window") << "the page is given its window";
+    ASSERT_TRUE(runUntil([&] { return said->count("/call-armed"); }, 30)) << "the window's page loads";
+    ASSERT_TRUE(app->running()) << "the program is still up";
+    std::vector<std::string> kept;
+    for (const auto& pad : subPads())
+        kept.push_back(pad["padID"]);
+    ASSERT_EQ(kept.size(), 20u) << dump();
+    EXPECT_EQ(kept.front(), "PAD-SUB-00") << "the opener stays";
+    EXPECT_EQ(std::count(kept.begin(), kept.end(), "PAD-SUB-01"), 0) << "the next oldest went";
+    EXPECT_EQ(subPads().back()["padURL"], web.url("/call"));
 }
 
 // As a pager asks the window manager; answers once it has switched.

@@ -1,11 +1,14 @@
 // The real program under Xvfb with a page from a loopback server that raises a notification each time it
 // loads: kill -9 of the program's web processes brings the page back by itself, in a workspace not shown, and
-// its notifications keep reaching the desktop; a page that dies again at once waits a pause before it returns.
+// its notifications keep reaching the desktop; a page that dies again at once waits a pause before it returns,
+// and its pad, looked at as drawn, says that the page stopped for the whole pause.
 #include "gui/app/StoredWorkspaces.hpp"
+#include "support/DrawnLook.hpp"
 #include "support/FakeNotificationServer.hpp"
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoop.hpp"
 #include "support/ProgramUnderTest.hpp"
+#include "support/ShownWindows.hpp"
 #include "support/WebProcesses.hpp"
 
 #include <gtest/gtest.h>
@@ -60,6 +63,52 @@ TEST(WebProcessCrash, AKilledPageComesBackByItselfAndItsNotificationsKeepArrivin
     ASSERT_GT(killWebProcesses(app.pid()), 0);
     ASSERT_TRUE(runUntil([&] { return web.hits("/notes") == 3; }, 60)) << "the page is loaded again after its pause";
     EXPECT_GE(double(g_get_monotonic_time() - killedAt) / G_USEC_PER_SEC, 4.0);
+    EXPECT_TRUE(app.terminate());
+}
+
+// A page all of one strong colour, so whatever else the pad draws stands out.
+const std::string redPage = R"(<!DOCTYPE html><html><head><meta charset="utf-8"><title>Red</title>
+<style>html, body { margin: 0; height: 100%; background: #d00000; }</style></head><body></body></html>)";
+
+TEST(WebProcessCrash, APageWaitingToComeBackShowsInItsPadThatItStoppedForTheWholePause) {
+    LoopbackServer web;
+    web.serve("/red", LoopbackServer::Response{.body = redPage});
+    writeWorkspaces({{workspaceID, "PAD-NOTES-77", web.url("/red")}}, workspaceID);
+
+    ProgramUnderTest app;
+    ASSERT_TRUE(app.started());
+    const auto pad = waitForMainPadOnScreen(60);
+    ASSERT_TRUE(pad);
+    // The page's part of the pad, clear of the side strip along its left edge.
+    const PixelBox page{pad->x + 60, pad->y, pad->width - 60, pad->height};
+    const double area = double(page.width) * page.height;
+    DrawnLook look;
+    const auto lookAgain = [&] {
+        look = DrawnLook::grab(page);
+        return !look.empty();
+    };
+    const auto redShown = [&] { return look.notColour(page, Rgb{208, 0, 0}, 40) < area / 2; };
+    // Lines of text on the light grey of the pad's notices.
+    const auto stoppedShown = [&] {
+        return look.notColour(page, Rgb{244, 244, 244}, 8) < area / 4 && look.inkRows(page) >= 30;
+    };
+    ASSERT_TRUE(runUntil([&] { return lookAgain() && web.hits("/red") == 1 && redShown(); }, 60)) << "the page shows";
+
+    // The first death brings the page back at once; the second, right after, waits a pause.
+    ASSERT_GT(killWebProcesses(app.pid()), 0);
+    ASSERT_TRUE(runUntil([&] { return web.hits("/red") == 2; }, 60)) << "the page is loaded again";
+    ASSERT_TRUE(runUntil([&] { return !webProcessesOf(app.pid()).empty() && lookAgain() && redShown(); }, 30));
+    ASSERT_GT(killWebProcesses(app.pid()), 0);
+
+    // The pad says that the page stopped, with no web process started to say it, until the page is back.
+    const bool told = runUntil([&] { return lookAgain() && stoppedShown(); }, 30);
+    look.save("web-process-stopped");
+    ASSERT_TRUE(told) << "the pad does not say the page stopped: see screenshots/web-process-stopped.png";
+    EXPECT_TRUE(webProcessesOf(app.pid()).empty()) << "a web process was started to say it";
+    EXPECT_EQ(web.hits("/red"), 2) << "the page was already back: the pause was not seen";
+    ASSERT_TRUE(runUntil([&] { return lookAgain() && !stoppedShown(); }, 60));
+    EXPECT_EQ(web.hits("/red"), 3) << "the notice went before the page was loaded again";
+    EXPECT_TRUE(runUntil([&] { return lookAgain() && redShown(); }, 30)) << "the page is back";
     EXPECT_TRUE(app.terminate());
 }
 

@@ -57,6 +57,18 @@ TEST_F(PadsTest, ANewWindowMappedToAWorkspaceWithoutPadsBecomesItsShownMainPad) 
     EXPECT_EQ(store.globalPrefs().currFocusedWorkspace, "B");
 }
 
+TEST_F(PadsTest, AWindowWhosePadTakesNoViewFromThePageLeavesNothingStored) {
+    addPad("a", "A");
+    factory.takesContent = false;
+    PadContentMaker content = [](const std::string&, const std::string&) { return nullptr; };
+    EXPECT_FALSE(
+        controller.workspaces.openSubPadController("a", "d.example", "file:///tmp/report.pdf", std::nullopt, content));
+    EXPECT_EQ(store.padInfos().size(), 1u) << "only the opener's record";
+    ASSERT_EQ(factory.withContent.size(), 1u);
+    EXPECT_TRUE(has(factory.withContent[0] + ".close"));
+    EXPECT_EQ(controller.parts().live.all().size(), 1u);
+}
+
 TEST_F(PadsTest, AnOpenerWithoutARecordOpensNothing) {
     EXPECT_FALSE(
         controller.workspaces.openSubPadController("gone", "d.example", "https://d.example/", std::nullopt, nullptr));

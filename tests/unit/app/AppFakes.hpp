@@ -85,7 +85,11 @@ struct FakePadFactory final : AppPadFactory {
         auto pad = std::make_shared<FakePad>(padID, main, log_);
         made[padID] = pad;
         live_.add(pad);
-        if (content) withContent.push_back(padID);
+        if (content) {
+            withContent.push_back(padID);
+            // The set-up asks for the content unless the pad shows its address some other way.
+            if (takesContent) content(padID, "d.example");
+        }
         log_.push_back(padID + ".made");
         // What the pad's set-up does, such as a first load that asks to close the pad.
         if (duringSetup) duringSetup(padID);
@@ -106,6 +110,7 @@ struct FakePadFactory final : AppPadFactory {
     LivePads& live_;
     std::map<std::string, std::shared_ptr<FakePad>> made;
     std::vector<std::string> withContent;
+    bool takesContent = true;
     std::function<void(const std::string& padID)> duringSetup;
 };
 

@@ -10,6 +10,10 @@ using namespace tav::test;
 
 namespace {
 
+bool has(const std::vector<std::string>& log, const std::string& entry) {
+    return std::find(log.begin(), log.end(), entry) != log.end();
+}
+
 PadInfo pad(const std::string& id, const std::string& workspace, bool main) {
     PadInfo p;
     p.padID = id;
@@ -28,6 +32,10 @@ TEST(SubPadsPastBound, TheOldestOfTheWorkspacesOwnSubPadsOnly) {
     EXPECT_EQ(subPadsPastBound(pads, "A", 1), (std::vector<std::string>{"s1", "s2"}));
     EXPECT_TRUE(subPadsPastBound(pads, "A", 3).empty());
     EXPECT_TRUE(subPadsPastBound(pads, "B", 1).empty());
+    // The pad kept is passed over; the next oldest go in its place.
+    EXPECT_EQ(subPadsPastBound(pads, "A", 1, "s1"), (std::vector<std::string>{"s2", "s3"}));
+    EXPECT_EQ(subPadsPastBound(pads, "A", 2, "s2"), (std::vector<std::string>{"s1"}));
+    EXPECT_EQ(subPadsPastBound(pads, "A", 0, "s3"), (std::vector<std::string>{"s1", "s2"}));
 }
 
 struct SubPadBoundTest : testing::Test, ControllerFixture {};
@@ -47,6 +55,20 @@ TEST_F(SubPadBoundTest, APageOpeningWindowsWithoutEndKeepsTheNewestAndClosesTheO
         EXPECT_EQ(std::count(log.begin(), log.end(), opened[i] + ".close") == 1, !kept) << i;
     }
     EXPECT_EQ(controller.parts().live.all().size(), kMaxSubPadsPerWorkspace + 1);
+}
+
+TEST_F(SubPadBoundTest, AWindowFromTheOldestSubPadOfAFullWorkspaceClosesTheNextOldestAndNeverItsOpener) {
+    addPad("a", "A");
+    for (std::size_t i = 0; i < kMaxSubPadsPerWorkspace; ++i)
+        addPad("s" + std::to_string(i), "A", false);
+    const auto opened = controller.workspaces.openSubPadController("s0", "d.example", "https://d.example/call");
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(store.padCount("A"), kMaxSubPadsPerWorkspace + 1);
+    EXPECT_EQ(store.padInfos().count("s0"), 1u);
+    EXPECT_FALSE(has(log, "s0.close"));
+    EXPECT_EQ(store.padInfos().count("s1"), 0u);
+    EXPECT_TRUE(has(log, "s1.close"));
+    EXPECT_EQ(store.padInfos().count(opened->padID()), 1u);
 }
 
 struct RestoredSubPadsTest : testing::Test, RestartingControllerFixture {};
