@@ -3,6 +3,7 @@
 #include "platform/BusCallerUid.hpp"
 #include "platform/GOwned.hpp"
 #include "platform/Log.hpp"
+#include "platform/RepeatedLines.hpp"
 
 #include <gio/gio.h>
 #include <unistd.h>
@@ -128,7 +129,8 @@ void BusCallerGate::State::decide(const std::string& sender, bool allowed) {
         if (allowed) {
             forward(call);
         } else {
-            log::warning("A D-Bus call from another user was refused: " + callName(call.get()));
+            RepeatedLines::shared().warning("Refused D-Bus calls from another user",
+                                            "A D-Bus call from another user was refused: " + callName(call.get()));
             refuse(call.get());
         }
     }
