@@ -2,8 +2,6 @@
 
 #include "platform/TextBound.hpp"
 
-#include <nlohmann/json.hpp>
-
 #include <charconv>
 
 namespace tav {
@@ -54,9 +52,8 @@ std::optional<std::int64_t> readSigned64(const std::string& text) {
     return whole<std::int64_t>(parts->negative ? "-" + parts->digits : parts->digits);
 }
 
-std::optional<NotificationInfo> notificationFromShimMessage(const std::string& body, const WebPadInfo& pad,
+std::optional<NotificationInfo> notificationFromShimMessage(const nlohmann::json& message, const WebPadInfo& pad,
                                                             std::int64_t viewHash) {
-    const auto message = nlohmann::json::parse(body, nullptr, false);
     if (!message.is_object()) return std::nullopt;
     auto text = [&](const char* key) -> std::optional<std::string> {
         auto it = message.find(key);

@@ -11,6 +11,11 @@ namespace {
 
 const WebPadInfo kPad{"mail.example", "MAIL.EXAMPLE__ws", true, "Mail"};
 
+// The message as the bridge hands it over: its text parsed (unparsable text stays unusable).
+std::optional<NotificationInfo> shimNote(const std::string& text, const WebPadInfo& pad, std::int64_t viewHash) {
+    return notificationFromShimMessage(nlohmann::json::parse(text, nullptr, false), pad, viewHash);
+}
+
 struct IdCase {
     const char* name;
     std::string idJSON;
@@ -20,7 +25,7 @@ struct IdCase {
 class ShimId : public testing::TestWithParam<IdCase> {};
 
 TEST_P(ShimId, OnlyWholeUnsignedTextIsAnId) {
-    const auto note = notificationFromShimMessage("{\"id\":" + GetParam().idJSON + "}", kPad, 7);
+    const auto note = shimNote("{\"id\":" + GetParam().idJSON + "}", kPad, 7);
     if (!GetParam().expected) {
         EXPECT_FALSE(note);
         return;
@@ -53,7 +58,7 @@ struct TypeCase {
 class ShimType : public testing::TestWithParam<TypeCase> {};
 
 TEST_P(ShimType, TextReadAsSigned64ElseZero) {
-    const auto note = notificationFromShimMessage("{\"id\":\"1\",\"type\":" + GetParam().typeJSON + "}", kPad, 7);
+    const auto note = shimNote("{\"id\":\"1\",\"type\":" + GetParam().typeJSON + "}", kPad, 7);
     ASSERT_TRUE(note);
     EXPECT_EQ(note->type, GetParam().expected);
 }
@@ -69,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ShimMessage, MissingKeysFallBackAndTheNoteIsMarkedShim) {
-    const auto note = notificationFromShimMessage(R"({"id":"42"})", kPad, 99);
+    const auto note = shimNote(R"({"id":"42"})", kPad, 99);
     ASSERT_TRUE(note);
     EXPECT_EQ(note->workspaceID, "MAIL.EXAMPLE__ws");
     EXPECT_EQ(note->title, "Mail");
@@ -86,7 +91,7 @@ TEST(ShimMessage, MissingKeysFallBackAndTheNoteIsMarkedShim) {
 }
 
 TEST(ShimMessage, TextKeysCopiedAndNonTextCountsAsMissing) {
-    const auto note = notificationFromShimMessage(
+    const auto note = shimNote(
         R"({"id":"5","title":"T","tag":"g","body":"B","iconurl":"https://i/x.png","type":0,"origin":"https://o",
             "lang":"de","dir":"rtl","extra":1})",
         kPad, 1);
@@ -99,7 +104,7 @@ TEST(ShimMessage, TextKeysCopiedAndNonTextCountsAsMissing) {
     EXPECT_EQ(note->lang, "de");
     EXPECT_EQ(note->dir, "rtl");
 
-    const auto numeric = notificationFromShimMessage(R"({"id":"5","title":12,"body":null,"tag":false})", kPad, 1);
+    const auto numeric = shimNote(R"({"id":"5","title":12,"body":null,"tag":false})", kPad, 1);
     ASSERT_TRUE(numeric);
     EXPECT_EQ(numeric->title, "Mail");
     EXPECT_EQ(numeric->body, "");
@@ -107,18 +112,18 @@ TEST(ShimMessage, TextKeysCopiedAndNonTextCountsAsMissing) {
 }
 
 TEST(ShimMessage, BodyThatIsNoObjectIsDropped) {
-    EXPECT_FALSE(notificationFromShimMessage("[\"42\"]", kPad, 1));
-    EXPECT_FALSE(notificationFromShimMessage("\"42\"", kPad, 1));
-    EXPECT_FALSE(notificationFromShimMessage("null", kPad, 1));
-    EXPECT_FALSE(notificationFromShimMessage("{", kPad, 1));
+    EXPECT_FALSE(shimNote("[\"42\"]", kPad, 1));
+    EXPECT_FALSE(shimNote("\"42\"", kPad, 1));
+    EXPECT_FALSE(shimNote("null", kPad, 1));
+    EXPECT_FALSE(shimNote("{", kPad, 1));
 }
 
 } // namespace
 
 TEST(ShimMessage, TitleTagAndBodyAreCutToWhatADesktopNotificationShows) {
     const std::string title(10000, 't'), body(10000, 'b');
-    const auto note = notificationFromShimMessage(
-        R"({"id":"5","title":")" + title + R"(","tag":")" + title + R"(","body":")" + body + "\"}", kPad, 1);
+    const auto note =
+        shimNote(R"({"id":"5","title":")" + title + R"(","tag":")" + title + R"(","body":")" + body + "\"}", kPad, 1);
     ASSERT_TRUE(note);
     EXPECT_EQ(note->title, title.substr(0, NotificationInfo::kMaxTitleCharacters));
     EXPECT_EQ(note->tag, title.substr(0, NotificationInfo::kMaxTitleCharacters));
