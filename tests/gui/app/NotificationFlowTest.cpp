@@ -171,6 +171,21 @@ const std::string floodOverTheBound = R"(
     await fetch("/raised");
 )";
 
+// Notes whose language and direction fields are a hundred and twenty-five thousand characters each, posted
+// within the bridge's budget; once the page has waited a little, one more note.
+const std::string notesWithLongFields = R"(
+    const lang = "x".repeat(125000), dir = "y".repeat(125000);
+    for (let i = 0; i < 120; ++i) {
+        document.dispatchEvent(new CustomEvent("tavloren-message", {detail: JSON.stringify(
+            {name: "pushNotification", body: {id: String(2000 + i), title: "Note", lang: lang, dir: dir}})}));
+        await new Promise(done => setTimeout(done, 300));
+    }
+    await new Promise(done => setTimeout(done, 2000));
+    document.dispatchEvent(new CustomEvent("tavloren-message", {detail: JSON.stringify(
+        {name: "pushNotification", body: {id: "1", title: "Done", lang: "de", dir: "rtl"}})}));
+    await fetch("/raised");
+)";
+
 // More engine notes than a workspace keeps, then the count of those the program closed, over and over.
 const std::string pastTheCap = R"(
     await Notification.requestPermission();
@@ -722,6 +737,27 @@ TEST_F(NotificationFlow, ARefusedFloodIsLoggedOnceWithACount) {
         << "the count of the refusals is logged";
     EXPECT_LE(app->outputCount("page message"), 10);
     std::cout << sent << " messages refused, " << app->outputCount("page message") << " log lines\n";
+}
+
+// The notes a workspace keeps hold their language and direction only as long as those can be: a page
+// cannot pin a quarter of a megabyte of text in each.
+TEST_F(NotificationFlow, NotesDoNotKeepLongLanguageOrDirectionFields) {
+    launchWith(notesWithLongFields, false, true);
+    ASSERT_FALSE(HasFatalFailure());
+    const long before = residentMiB(app->pid());
+    go = true;
+
+    ASSERT_TRUE(runUntil(
+        [this] {
+            const auto notes = notifications.received();
+            return std::any_of(notes.begin(), notes.end(), [](const auto& n) { return n.summary == "Done"; });
+        },
+        120))
+        << "the last note reaches the desktop";
+    const long after = residentMiB(app->pid());
+    // Kept whole, the 120 notes hold 30 MB of these fields.
+    EXPECT_LT(after - before, 15) << "resident " << before << " MiB before the notes, " << after << " MiB after";
+    std::cout << "resident " << before << " MiB before 120 notes with long fields, " << after << " MiB after\n";
 }
 
 // Ten-megabyte engine notes reach the desktop cut to what a notification shows.

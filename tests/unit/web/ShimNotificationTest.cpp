@@ -129,3 +129,52 @@ TEST(ShimMessage, TitleTagAndBodyAreCutToWhatADesktopNotificationShows) {
     EXPECT_EQ(note->tag, title.substr(0, NotificationInfo::kMaxTitleCharacters));
     EXPECT_EQ(note->body, body.substr(0, NotificationInfo::kMaxBodyCharacters));
 }
+
+namespace {
+
+struct FieldCase {
+    const char* name;
+    std::string lang;
+    std::string dir;
+    std::string expectedLang;
+    std::string expectedDir;
+};
+
+void PrintTo(const FieldCase& c, std::ostream* out) { *out << c.name; }
+
+class ShimLanguageAndDirection : public testing::TestWithParam<FieldCase> {};
+
+// What the fields can mean is kept; the rest of a page's text goes, however long.
+TEST_P(ShimLanguageAndDirection, KeepOnlyWhatTheFieldsCanMean) {
+    const nlohmann::json message = {{"id", "5"}, {"lang", GetParam().lang}, {"dir", GetParam().dir}};
+    const auto note = notificationFromShimMessage(message, kPad, 1);
+    ASSERT_TRUE(note);
+    EXPECT_EQ(note->lang, GetParam().expectedLang);
+    EXPECT_EQ(note->dir, GetParam().expectedDir);
+}
+
+const std::string kHuge(125000, 'x');
+
+std::string repeated(const std::string& first, const std::string& then, int times) {
+    std::string text = first;
+    for (int i = 0; i < times; ++i)
+        text += then;
+    return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, ShimLanguageAndDirection,
+    testing::Values(
+        FieldCase{"Plain", "de", "rtl", "de", "rtl"}, FieldCase{"Auto", "zh-Hant-TW", "auto", "zh-Hant-TW", "auto"},
+        FieldCase{"Empty", "", "", "", ""}, FieldCase{"NotATag", "en_US", "RTL", "", ""},
+        FieldCase{"HugeTexts", kHuge, kHuge, "", ""},
+        FieldCase{"HugeTagOfShortSubtags", repeated("ab", "-ab", 40000), "ltr", repeated("ab", "-ab", 11), "ltr"},
+        // 35 characters is kept whole; one more loses its last subtag.
+        FieldCase{"LongestKept", "en-Latn-US-x-aaaaaaaa-bbbbbbb-ccccc", "", "en-Latn-US-x-aaaaaaaa-bbbbbbb-ccccc", ""},
+        FieldCase{"CutAtASubtag", "en-Latn-US-x-aaaaaaaa-bbbbbbbb-ccccc", "", "en-Latn-US-x-aaaaaaaa-bbbbbbbb", ""},
+        // A single-character subtag means nothing without what followed it.
+        FieldCase{"ASingletonLeftAtTheEndGoes", "de-DE-1901-u-co-phonebk-ka-x-abcdefgh", "",
+                  "de-DE-1901-u-co-phonebk-ka", ""}),
+    [](const testing::TestParamInfo<FieldCase>& info) { return std::string(info.param.name); });
+
+} // namespace
