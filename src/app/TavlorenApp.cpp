@@ -105,8 +105,9 @@ int runTavloren(int argc, char* argv[]) {
         });
     });
 
-    // SIGTERM and SIGINT take the ordinary quit path, so the pads are saved. A dialog in a loop of its own
-    // holds that path until the loop ends: such dialogs are answered as closed until it has.
+    // SIGTERM, SIGINT and SIGHUP (the session or terminal going away) take the ordinary quit path, so the
+    // pads are saved. A dialog in a loop of its own holds that path until the loop ends: such dialogs are
+    // answered as closed until it has.
     auto onSignal = +[](gpointer data) -> gboolean {
         static_cast<Gtk::Application*>(data)->quit();
         if (g_main_depth() > 1) {
@@ -123,6 +124,7 @@ int runTavloren(int argc, char* argv[]) {
     };
     g_unix_signal_add(SIGTERM, onSignal, app.get());
     g_unix_signal_add(SIGINT, onSignal, app.get());
+    g_unix_signal_add(SIGHUP, onSignal, app.get());
 
     app->signal_shutdown().connect([&] {
         if (program) program->controller.terminate();
