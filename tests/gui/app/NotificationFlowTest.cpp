@@ -138,22 +138,31 @@ const std::string largeBridgeNotes = R"(
 )";
 
 // A hundred messages a second, each just under the bridge's size bound, for five seconds; once the page has
-// stopped and waited a little, one more note.
+// stopped and waited a little, one more note; then, on the test's word, the flood again until the end,
+// telling each hundred.
 const std::string floodUnderTheBound = R"(
     const big = "x".repeat(250000);
-    let sent = 0;
-    const start = performance.now();
-    for (let now = start; now < start + 5000; now = performance.now()) {
-        for (; sent < (now - start) / 10; ++sent)
-            document.dispatchEvent(new CustomEvent("tavloren-message", {detail: JSON.stringify(
-                {name: "pushNotification", body: {id: String(1000 + sent), title: "Flood", body: big}})}));
-        await new Promise(done => setTimeout(done, 10));
+    async function flood(seconds, told) {
+        let sent = 0;
+        const start = performance.now();
+        for (let now = start; now < start + seconds * 1000; now = performance.now()) {
+            for (; sent < (now - start) / 10; ++sent) {
+                document.dispatchEvent(new CustomEvent("tavloren-message", {detail: JSON.stringify(
+                    {name: "pushNotification", body: {id: String(1000 + sent), title: "Flood", body: big}})}));
+                if (told && sent % 100 == 99) fetch(told);
+            }
+            await new Promise(done => setTimeout(done, 10));
+        }
+        return sent;
     }
-    await fetch("/flooded?" + sent);
+    await fetch("/flooded?" + await flood(5));
     await new Promise(done => setTimeout(done, 2000));
     document.dispatchEvent(new CustomEvent("tavloren-message", {detail: JSON.stringify(
         {name: "pushNotification", body: {id: "1", title: "Done", body: "flood over"}})}));
     await fetch("/raised");
+    while ((await (await fetch("/again")).text()) !== "go")
+        await new Promise(done => setTimeout(done, 200));
+    await flood(3600, "/flooding");
 )";
 
 // Two thousand messages a second over the size bound, for three seconds: each is refused in the page's
@@ -370,7 +379,7 @@ class NotificationFlow : public testing::Test {
             return LoopbackServer::Response{.contentType = "text/plain", .body = "ok"};
         });
         web.serve("/sw.js", LoopbackServer::Response{.contentType = "application/javascript", .body = serviceWorker});
-        for (const char* path : {"/raised", "/armed", "/focused", "/workerclicked"})
+        for (const char* path : {"/raised", "/armed", "/focused", "/workerclicked", "/flooding"})
             web.serve(path, LoopbackServer::Response{.contentType = "text/plain", .body = "ok"});
     }
 
@@ -692,6 +701,10 @@ TEST_F(NotificationFlow, AFloodJustUnderTheSizeBoundNeitherStallsTheMainLoopNorO
         sent = query;
         return LoopbackServer::Response{.contentType = "text/plain", .body = "ok"};
     });
+    bool again = false;
+    web.serve("/again", [&](const std::string&, const std::string&) {
+        return LoopbackServer::Response{.contentType = "text/plain", .body = again ? "go" : "wait"};
+    });
     launchWith(floodUnderTheBound, false, true);
     ASSERT_FALSE(HasFatalFailure());
     MainLoopProbe probe;
@@ -715,9 +728,18 @@ TEST_F(NotificationFlow, AFloodJustUnderTheSizeBoundNeitherStallsTheMainLoopNorO
     EXPECT_LT(slowest, 1.0) << "the slowest of " << answers << " answers during the flood";
     EXPECT_LT(afterTheFlood, 1.0) << "the first answer after the flood";
     EXPECT_LE(app->outputCount("page message"), 10) << "refusals are logged with a count, not each";
+    const long resident = residentMiB(app->pid());
+
+    // In the middle of the next flood, SIGTERM ends the program as on a quiet day.
+    again = true;
+    ASSERT_TRUE(runUntil([this] { return web.hits("/flooding") >= 2; }, 60)) << "the page floods again";
+    const gint64 signalled = g_get_monotonic_time();
+    EXPECT_TRUE(app->terminate(20)) << "the program quits cleanly";
+    const double quitting = double(g_get_monotonic_time() - signalled) / G_USEC_PER_SEC;
+    EXPECT_LT(quitting, 10.0);
     std::cout << "flood of " << sent << " messages in 5 s: slowest answer " << slowest * 1000 << " ms of " << answers
-              << ", answer after the flood " << afterTheFlood * 1000 << " ms, resident " << residentMiB(app->pid())
-              << " MiB\n";
+              << ", answer after the flood " << afterTheFlood * 1000 << " ms, resident " << resident
+              << " MiB; SIGTERM during a flood to exit " << quitting * 1000 << " ms\n";
 }
 
 // Thousands of refused messages a second leave a few log lines, one of them with the count.
