@@ -19,5 +19,7 @@ std::vector<MenuFrame> shownMenuFrames();
 bool windowShownAt(int x, int y, int width, int height);
 // Whether a viewable window anywhere in the tree carries this title (the window manager frames top-levels).
 bool windowShown(const std::string& title);
+// Viewable windows anywhere in the tree typed as dialogs (alerts among them).
+int shownDialogs();
 
 } // namespace tav::test
