@@ -49,15 +49,6 @@ void closeInnermostDialogs() {
     }
 }
 
-// The object path GApplication derives from its id.
-std::string applicationObjectPath(std::string id) {
-    for (char& c : id) {
-        if (c == '.') c = '/';
-        if (c == '-') c = '_';
-    }
-    return "/" + id;
-}
-
 } // namespace
 
 int runTavloren(int argc, char* argv[]) {
@@ -72,7 +63,8 @@ int runTavloren(int argc, char* argv[]) {
             log::warning("Not started: the program's name on the session bus is held by another user's process");
             return 1;
         }
-        gate = std::make_unique<BusCallerGate>(bus.get(), applicationObjectPath(TAV_APP_ID));
+        // The application, the tray item and the toolkit all export on this one connection.
+        gate = std::make_unique<BusCallerGate>(bus.get());
     }
     auto app = Gtk::Application::create(TAV_APP_ID, Gio::APPLICATION_HANDLES_OPEN);
     std::unique_ptr<Program> program;

@@ -95,9 +95,10 @@ struct CallResult {
 };
 
 // `gdbus call` run as `uid`, as another user's process would call.
-CallResult callAs(uid_t uid, const std::string& address, const std::string& method, const std::string& args) {
+CallResult callAs(uid_t uid, const std::string& address, const std::string& path, const std::string& method,
+                  const std::string& args) {
     std::vector<std::string> words = {"gdbus",         "call", "--address", address, "--dest",    kName,
-                                      "--object-path", kPath,  "--method",  method,  "--timeout", "10"};
+                                      "--object-path", path,   "--method",  method,  "--timeout", "10"};
     // One argument per word (no argument here holds a space).
     for (std::size_t start = 0; start < args.size();) {
         const std::size_t end = std::min(args.find(' ', start), args.size());
@@ -130,6 +131,7 @@ struct MethodCase {
     const char* name;
     const char* method;
     const char* args;
+    const char* path = kPath;
 };
 
 void PrintTo(const MethodCase& c, std::ostream* out) { *out << c.name; }
@@ -146,11 +148,11 @@ TEST_P(OtherUserCalls, AreRefusedAndTheOwnUserIsStillServed) {
     ASSERT_TRUE(app.started());
     ASSERT_TRUE(runUntil([&] { return nameOwned(mine); }, 40)) << "the program takes its name";
 
-    const CallResult other = callAs(kNobody, bus.address(), GetParam().method, GetParam().args);
+    const CallResult other = callAs(kNobody, bus.address(), GetParam().path, GetParam().method, GetParam().args);
     EXPECT_NE(other.exitStatus, 0) << other.output;
     EXPECT_NE(other.output.find("AccessDenied"), std::string::npos) << other.output;
 
-    const CallResult own = callAs(getuid(), bus.address(), GetParam().method, GetParam().args);
+    const CallResult own = callAs(getuid(), bus.address(), GetParam().path, GetParam().method, GetParam().args);
     EXPECT_EQ(own.output.find("AccessDenied"), std::string::npos) << own.output;
     EXPECT_TRUE(app.running()) << "the refusals left the program running";
     g_object_unref(mine);
@@ -162,7 +164,16 @@ INSTANTIATE_TEST_SUITE_P(
                     MethodCase{"Open", "org.gtk.Application.Open", "['tavloren://example.test/'] '' {}"},
                     MethodCase{"DescribeActions", "org.gtk.Actions.DescribeAll", ""},
                     MethodCase{"FreedesktopActivate", "org.freedesktop.Application.Activate", "{}"},
-                    MethodCase{"WorkspaceQuery", "app.tavloren.Tavloren.TimingSupport.FocusedWorkspaceTooltip", ""}),
+                    MethodCase{"WorkspaceQuery", "app.tavloren.Tavloren.TimingSupport.FocusedWorkspaceTooltip", ""},
+                    // The tray item and the toolkit's own objects live on the same connection.
+                    MethodCase{"StatusItemActivate", "org.kde.StatusNotifierItem.Activate", "0 0",
+                               "/StatusNotifierItem"},
+                    MethodCase{"StatusItemProperty", "org.freedesktop.DBus.Properties.Get",
+                               "org.kde.StatusNotifierItem Title", "/StatusNotifierItem"},
+                    MethodCase{"ProfilerProperty", "org.freedesktop.DBus.Properties.Get",
+                               "org.gnome.Sysprof3.Profiler Capabilities", "/org/gtk/Profiler"},
+                    MethodCase{"ProfilerStop", "org.gnome.Sysprof3.Profiler.Stop", "", "/org/gtk/Profiler"},
+                    MethodCase{"IntrospectTheTree", "org.freedesktop.DBus.Introspectable.Introspect", "", "/"}),
     [](const testing::TestParamInfo<MethodCase>& info) { return std::string(info.param.name); });
 
 // A connection of another user made inside the test: the bus takes the uid of the socket's peer at connect
