@@ -229,4 +229,41 @@ TEST(OtherUsersInstance, IsNotHandedASecondLaunchsAddress) {
     g_object_unref(other);
 }
 
+// Another user's process that calls again and again leaves a line and a count in the program's log, not a
+// line per call.
+TEST(OtherUsersCalls, AreLoggedOnceWithACount) {
+    ASSERT_EQ(getuid(), 0u) << "the test becomes another user, which takes root";
+    OpenBus bus;
+    ASSERT_FALSE(bus.address().empty()) << "the test's bus runs";
+    GDBusConnection* mine = connect(bus.address());
+    ASSERT_TRUE(mine);
+    ProgramUnderTest app({}, {{"DBUS_SESSION_BUS_ADDRESS", bus.address()}}, ProgramUnderTest::Output::Kept);
+    ASSERT_TRUE(app.started());
+    ASSERT_TRUE(runUntil([&] { return nameOwned(mine); }, 40)) << "the program takes its name";
+    GDBusConnection* other = connectAs(kNobody, bus.address());
+    ASSERT_TRUE(other);
+
+    constexpr int kCalls = 100;
+    int refused = 0;
+    for (int i = 0; i < kCalls; ++i)
+        g_dbus_connection_call(
+            other, kName, kPath, "org.gtk.Application", "Activate", g_variant_new("(a{sv})", nullptr), nullptr,
+            G_DBUS_CALL_FLAGS_NONE, 20000, nullptr,
+            +[](GObject* source, GAsyncResult* result, gpointer data) {
+                GError* error = nullptr;
+                if (GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &error))
+                    g_variant_unref(reply);
+                if (g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_ACCESS_DENIED)) ++*static_cast<int*>(data);
+                g_clear_error(&error);
+            },
+            &refused);
+    ASSERT_TRUE(runUntil([&] { return refused == kCalls; }, 30)) << refused << " of the calls refused";
+    EXPECT_TRUE(runUntil([&] { return app.outputCount("Refused D-Bus calls from another user: ") == 1; }, 30))
+        << "the count is logged";
+    EXPECT_EQ(app.outputCount("A D-Bus call from another user was refused"), 1);
+    EXPECT_TRUE(app.running());
+    g_object_unref(other);
+    g_object_unref(mine);
+}
+
 } // namespace
