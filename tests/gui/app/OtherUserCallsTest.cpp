@@ -1,6 +1,10 @@
 // The real program on a session bus that admits every user (as a shared or system-wide bus may): calls to its
 // objects from a process of another user ("nobody") are refused, whatever the method, while the program's
-// own user is still served, second launches included.
+// own user is still served, second launches included; and a page's notes reach a notification server only
+// when it is the user's own.
+#include "state/RecordJson.hpp"
+#include "support/FakeNotificationServer.hpp"
+#include "support/LoopbackServer.hpp"
 #include "support/MainLoop.hpp"
 #include "support/ProgramUnderTest.hpp"
 #include "support/TempDir.hpp"
@@ -265,5 +269,67 @@ TEST(OtherUsersCalls, AreLoggedOnceWithACount) {
     g_object_unref(other);
     g_object_unref(mine);
 }
+
+// One workspace whose main pad shows the address.
+void storeWorkspaceShowing(const std::string& address) {
+    tav::PadInfo pad;
+    pad.padID = "PAD-NOTES-1";
+    pad.domainID = "127.0.0.1";
+    pad.workspaceID = "NOTES_4242";
+    pad.isMainPad = true;
+    pad.padURL = address;
+    pad.padOrigURL = address;
+    pad.padPosition = tav::PadPosition(6);
+    pad.zoom = 1.0;
+    tav::PadInfoMap pads;
+    pads.insert_or_assign(pad.padID, pad);
+    writeStoredDocument("padInfos", tav::record_json::encodePadInfos(pads));
+    tav::WorkspaceInfos infos;
+    infos.workspaceGroups.push_back(tav::WorkspaceGroup{.workspaceID = pad.workspaceID});
+    tav::WorkspacePrefs prefs;
+    prefs.id = pad.workspaceID;
+    infos.workspacePrefs.insert_or_assign(pad.workspaceID, prefs);
+    writeStoredDocument("workspaceInfos", tav::record_json::encodeWorkspaceInfos(infos));
+}
+
+class NoteServerOwner : public testing::TestWithParam<uid_t> {};
+
+// The server's connection is made as the user the case names; the bus takes its uid from that.
+TEST_P(NoteServerOwner, GetsThePagesNotesOnlyWhenItIsTheUsersOwn) {
+    ASSERT_EQ(getuid(), 0u) << "the test becomes another user, which takes root";
+    const bool own = GetParam() == getuid();
+    OpenBus bus;
+    ASSERT_FALSE(bus.address().empty()) << "the test's bus runs";
+    g_setenv("DBUS_SESSION_BUS_ADDRESS", bus.address().c_str(), TRUE);
+    ASSERT_EQ(setresuid(GetParam(), GetParam(), 0), 0);
+    auto server = std::make_unique<FakeNotificationServer>();
+    ASSERT_EQ(setresuid(0, 0, 0), 0);
+    ASSERT_TRUE(server->start());
+
+    LoopbackServer web;
+    web.serve("/raised", LoopbackServer::Response{.contentType = "text/plain", .body = "ok"});
+    web.serve("/notes", LoopbackServer::Response{.body = R"(<!DOCTYPE html><html><body>notes<script>
+document.dispatchEvent(new CustomEvent("tavloren-message", {detail: JSON.stringify(
+    {name: "pushNotification", body: {id: "7", title: "Private", body: "from the page"}})}));
+fetch("/raised");
+</script></body></html>)"});
+    storeWorkspaceShowing(web.url("/notes"));
+
+    ProgramUnderTest app({}, {{"DBUS_SESSION_BUS_ADDRESS", bus.address()}}, ProgramUnderTest::Output::Kept);
+    ASSERT_TRUE(app.started());
+    ASSERT_TRUE(runUntil([&] { return web.hits("/raised") > 0; }, 60)) << "the page raised its note";
+    if (own) {
+        EXPECT_TRUE(runUntil([&] { return !server->received().empty(); }, 30)) << "the note reaches the server";
+        return;
+    }
+    EXPECT_TRUE(runUntil([&] { return app.outputCount("the notification server is another user's") == 1; }, 30))
+        << "the note is held back, and the log says why";
+    EXPECT_TRUE(server->received().empty()) << "the other user's server got the note";
+}
+
+INSTANTIATE_TEST_SUITE_P(Users, NoteServerOwner, testing::Values(uid_t(0), kNobody),
+                         [](const testing::TestParamInfo<uid_t>& info) {
+                             return std::string(info.param == 0 ? "OwnUser" : "OtherUser");
+                         });
 
 } // namespace
