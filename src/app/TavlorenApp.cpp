@@ -49,15 +49,6 @@ void closeInnermostDialogs() {
     }
 }
 
-// The object path GApplication derives from its id.
-std::string applicationObjectPath(std::string id) {
-    for (char& c : id) {
-        if (c == '.') c = '/';
-        if (c == '-') c = '_';
-    }
-    return "/" + id;
-}
-
 } // namespace
 
 int runTavloren(int argc, char* argv[]) {
@@ -72,7 +63,8 @@ int runTavloren(int argc, char* argv[]) {
             log::warning("Not started: the program's name on the session bus is held by another user's process");
             return 1;
         }
-        gate = std::make_unique<BusCallerGate>(bus.get(), applicationObjectPath(TAV_APP_ID));
+        // The application, the tray item and the toolkit all export on this one connection.
+        gate = std::make_unique<BusCallerGate>(bus.get());
     }
     auto app = Gtk::Application::create(TAV_APP_ID, Gio::APPLICATION_HANDLES_OPEN);
     std::unique_ptr<Program> program;
@@ -105,8 +97,9 @@ int runTavloren(int argc, char* argv[]) {
         });
     });
 
-    // SIGTERM and SIGINT take the ordinary quit path, so the pads are saved. A dialog in a loop of its own
-    // holds that path until the loop ends: such dialogs are answered as closed until it has.
+    // SIGTERM, SIGINT and SIGHUP (the session or terminal going away) take the ordinary quit path, so the
+    // pads are saved. A dialog in a loop of its own holds that path until the loop ends: such dialogs are
+    // answered as closed until it has.
     auto onSignal = +[](gpointer data) -> gboolean {
         static_cast<Gtk::Application*>(data)->quit();
         if (g_main_depth() > 1) {
@@ -123,6 +116,7 @@ int runTavloren(int argc, char* argv[]) {
     };
     g_unix_signal_add(SIGTERM, onSignal, app.get());
     g_unix_signal_add(SIGINT, onSignal, app.get());
+    g_unix_signal_add(SIGHUP, onSignal, app.get());
 
     app->signal_shutdown().connect([&] {
         if (program) program->controller.terminate();

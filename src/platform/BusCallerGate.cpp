@@ -3,6 +3,7 @@
 #include "platform/BusCallerUid.hpp"
 #include "platform/GOwned.hpp"
 #include "platform/Log.hpp"
+#include "platform/RepeatedLines.hpp"
 
 #include <gio/gio.h>
 #include <unistd.h>
@@ -18,16 +19,8 @@ namespace {
 
 constexpr const char* kAccessDenied = "org.freedesktop.DBus.Error.AccessDenied";
 
-bool underPath(const char* path, const std::string& root) {
-    const std::size_t n = root.size();
-    return std::strncmp(path, root.c_str(), n) == 0 && (path[n] == '\0' || path[n] == '/');
-}
-
-// Harmless everywhere, and asked by tools before anything else.
-bool ungated(const char* interface) {
-    return interface && (std::strcmp(interface, "org.freedesktop.DBus.Peer") == 0 ||
-                         std::strcmp(interface, "org.freedesktop.DBus.Introspectable") == 0);
-}
+// Ping and the machine's id, answered by GDBus itself, tell another user nothing.
+bool ungated(const char* interface) { return interface && std::strcmp(interface, "org.freedesktop.DBus.Peer") == 0; }
 
 std::string callName(GDBusMessage* call) {
     const char* interface = g_dbus_message_get_interface(call);
@@ -43,7 +36,6 @@ bool expectsReply(GDBusMessage* call) {
 
 struct BusCallerGate::State : std::enable_shared_from_this<BusCallerGate::State> {
     GRef<GDBusConnection> connection;
-    std::string objectPath;
     std::string ownName;
     guint filter = 0;
     // The filter runs on the bus's worker thread; the rest on the main thread.
@@ -74,8 +66,7 @@ GDBusMessage* BusCallerGate::State::filterCall(GDBusConnection*, GDBusMessage* m
     const auto self = static_cast<std::weak_ptr<State>*>(data)->lock();
     if (!self || !incoming || g_dbus_message_get_message_type(message) != G_DBUS_MESSAGE_TYPE_METHOD_CALL)
         return message;
-    const char* path = g_dbus_message_get_path(message);
-    if (!path || !underPath(path, self->objectPath) || ungated(g_dbus_message_get_interface(message))) return message;
+    if (ungated(g_dbus_message_get_interface(message))) return message;
     const char* senderText = g_dbus_message_get_sender(message);
     const std::string sender = senderText ? senderText : "";
     std::lock_guard lock(self->mutex);
@@ -128,7 +119,8 @@ void BusCallerGate::State::decide(const std::string& sender, bool allowed) {
         if (allowed) {
             forward(call);
         } else {
-            log::warning("A D-Bus call from another user was refused: " + callName(call.get()));
+            RepeatedLines::shared().warning("Refused D-Bus calls from another user",
+                                            "A D-Bus call from another user was refused: " + callName(call.get()));
             refuse(call.get());
         }
     }
@@ -183,9 +175,8 @@ void BusCallerGate::State::forward(const GRef<GDBusMessage>& call) {
         new Step{weak_from_this(), {}, call});
 }
 
-BusCallerGate::BusCallerGate(GDBusConnection* connection, std::string objectPath) : state_(std::make_shared<State>()) {
+BusCallerGate::BusCallerGate(GDBusConnection* connection) : state_(std::make_shared<State>()) {
     state_->connection = GRef<GDBusConnection>::retain(connection);
-    state_->objectPath = std::move(objectPath);
     const char* own = g_dbus_connection_get_unique_name(connection);
     state_->ownName = own ? own : "";
     state_->filter = g_dbus_connection_add_filter(

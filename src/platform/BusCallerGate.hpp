@@ -1,8 +1,9 @@
 #pragma once
-// Keeps callers of another user away from the program's objects on its bus: the application's own interfaces
-// (activation, opened addresses, actions) and ours. A bus that admits other users would otherwise let their
-// processes open workspaces and slide the pads. A call from a sender the bus has not yet named the uid of is
-// held until it has: then it goes on to its object, or is refused with AccessDenied.
+// Keeps callers of another user away from everything the program exports on its bus connection: the
+// application's own interfaces (activation, opened addresses, actions), ours, the tray item and what the
+// toolkit adds (its profiler). A bus that admits other users would otherwise let their processes open
+// workspaces, slide the pads or start a profile. A call from a sender the bus has not yet named the uid of
+// is held until it has: then it goes on to its object, or is refused with AccessDenied.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -14,9 +15,9 @@ namespace tav {
 
 class BusCallerGate {
   public:
-    // Watches calls to `objectPath` and the paths below it. Installed before the application takes its
-    // name, so no call reaches an object unchecked.
-    BusCallerGate(GDBusConnection* connection, std::string objectPath);
+    // Watches every method call that arrives on the connection, whatever its object. Installed before the
+    // application takes its name, so no call reaches an object unchecked.
+    explicit BusCallerGate(GDBusConnection* connection);
     ~BusCallerGate();
     BusCallerGate(const BusCallerGate&) = delete;
     BusCallerGate& operator=(const BusCallerGate&) = delete;

@@ -1,11 +1,15 @@
 #include "platform/FreedesktopNotifier.hpp"
 
+#include "platform/BusCallerUid.hpp"
 #include "platform/Localization.hpp"
 #include "platform/Log.hpp"
 #include "platform/PrintableText.hpp"
+#include "platform/RepeatedLines.hpp"
 
 #include <algorithm>
 #include <memory>
+
+#include <unistd.h>
 
 namespace tav {
 namespace {
@@ -67,9 +71,12 @@ FreedesktopNotifier::FreedesktopNotifier(Scheduler& scheduler, Timing timing)
         log::warning(std::string("No session bus for desktop notifications: ") + (error ? error->message : ""));
         return;
     }
-    auto onSignal = [](GDBusConnection*, const char*, const char*, const char*, const char* signal,
-                       GVariant* parameters,
-                       gpointer self) { static_cast<FreedesktopNotifier*>(self)->onSignal(signal, parameters); };
+    auto onSignal = [](GDBusConnection*, const char* sender, const char*, const char*, const char* signal,
+                       GVariant* parameters, gpointer self) {
+        auto* notifier = static_cast<FreedesktopNotifier*>(self);
+        // Only the server our notes went to speaks of them.
+        if (sender && notifier->server_ == sender) notifier->onSignal(signal, parameters);
+    };
     actionSubscription_ =
         g_dbus_connection_signal_subscribe(bus_.get(), serverName, serverInterface, "ActionInvoked", serverPath,
                                            nullptr, G_DBUS_SIGNAL_FLAGS_NONE, onSignal, this, nullptr);
@@ -78,14 +85,11 @@ FreedesktopNotifier::FreedesktopNotifier(Scheduler& scheduler, Timing timing)
                                            nullptr, G_DBUS_SIGNAL_FLAGS_NONE, onSignal, this, nullptr);
     watch_ = g_bus_watch_name_on_connection(
         bus_.get(), serverName, G_BUS_NAME_WATCHER_FLAGS_NONE,
-        [](GDBusConnection*, const char*, const char*, gpointer self) {
-            static_cast<FreedesktopNotifier*>(self)->bodyMarkup_.reset();
+        [](GDBusConnection*, const char*, const char* owner, gpointer self) {
+            static_cast<FreedesktopNotifier*>(self)->serverChanged(owner);
         },
         [](GDBusConnection*, const char*, gpointer self) {
-            // A new server numbers its notifications afresh: old ones could answer to its clicks.
-            auto* notifier = static_cast<FreedesktopNotifier*>(self);
-            notifier->forgetShown();
-            notifier->bodyMarkup_.reset();
+            static_cast<FreedesktopNotifier*>(self)->serverChanged(nullptr);
         },
         this, nullptr);
 }
@@ -101,6 +105,15 @@ FreedesktopNotifier::~FreedesktopNotifier() {
 }
 
 void FreedesktopNotifier::setActivationHandler(ActivationHandler handler) { handler_ = std::move(handler); }
+
+void FreedesktopNotifier::serverChanged(const char* owner) {
+    if (owner && server_ == owner) return;
+    // A new server numbers its notifications afresh: old ones could answer to its clicks.
+    if (server_) forgetShown();
+    server_.reset();
+    bodyMarkup_.reset();
+    ++serverChanges_;
+}
 
 std::size_t FreedesktopNotifier::deliveredCount() const {
     return std::count_if(entries_.begin(), entries_.end(), [](const auto& e) { return e.second.serverID != 0; });
@@ -133,7 +146,7 @@ void FreedesktopNotifier::send(const std::string& key, bool continuesBurst) {
         });
         return;
     }
-    if (bodyMarkup_) return sendWithCapabilities(key);
+    if (bodyMarkup_) return checkServer(key);
     g_dbus_connection_call(
         bus_.get(), serverName, serverPath, serverInterface, "GetCapabilities", nullptr, G_VARIANT_TYPE("(as)"),
         G_DBUS_CALL_FLAGS_NONE, timing_.callTimeoutMs, cancellable_.get(),
@@ -148,14 +161,52 @@ void FreedesktopNotifier::send(const std::string& key, bool continuesBurst) {
             const GStrvBox caps(raw);
             const bool markup = caps && g_strv_contains(caps.get(), "body-markup");
             call->notifier->bodyMarkup_ = markup;
-            call->notifier->sendWithCapabilities(call->key);
+            call->notifier->checkServer(call->key);
         },
         new Call{this, key});
+}
+
+// Asked after the capabilities, which start a server the bus starts on demand: only then has the name an
+// owner to ask about.
+void FreedesktopNotifier::checkServer(const std::string& key) {
+    if (server_) return sendWithCapabilities(key);
+    struct Check {
+        FreedesktopNotifier* notifier;
+        std::string key;
+        std::uint64_t changes;
+        std::weak_ptr<bool> alive;
+    };
+    g_dbus_connection_call(
+        bus_.get(), "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "GetNameOwner",
+        g_variant_new("(s)", serverName), G_VARIANT_TYPE("(s)"), G_DBUS_CALL_FLAGS_NONE, timing_.callTimeoutMs,
+        cancellable_.get(),
+        [](GObject* source, GAsyncResult* result, gpointer data) {
+            std::unique_ptr<Check> check(static_cast<Check*>(data));
+            GErrorBox error;
+            const GVariantBox reply(g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, into(error)));
+            if (cancelled(error.get())) return;
+            if (!reply) return check->notifier->failed(check->key, error.get());
+            const char* owner = nullptr;
+            g_variant_get(reply.get(), "(&s)", &owner);
+            const std::string server = owner;
+            askCallerUid(G_DBUS_CONNECTION(source), server, [check = *check, server](std::optional<std::uint32_t> uid) {
+                if (check.alive.expired()) return;
+                FreedesktopNotifier* notifier = check.notifier;
+                if (!callerAllowed(uid, getuid()))
+                    return notifier->notShown(check.key, "the notification server is another user's");
+                // Vouched for only while the name has kept its owner.
+                if (notifier->serverChanges_ != check.changes) return notifier->send(check.key, false);
+                notifier->server_ = server;
+                notifier->sendWithCapabilities(check.key);
+            });
+        },
+        new Check{this, key, serverChanges_, alive_});
 }
 
 void FreedesktopNotifier::sendWithCapabilities(const std::string& key) {
     const auto found = entries_.find(key);
     if (found == entries_.end() || found->second.removed) return send(key, false);
+    if (!server_) return send(key, found->second.continuesBurst);
     const DesktopNotification& note = found->second.notification;
 
     // Page text is never markup: a server that reads markup in bodies gets it escaped; summaries are plain.
@@ -187,9 +238,9 @@ void FreedesktopNotifier::sendWithCapabilities(const std::string& key) {
     g_variant_builder_add(&hints, "{sv}", "suppress-sound", g_variant_new_boolean(TRUE));
     g_variant_builder_add(&hints, "{sv}", "desktop-entry", g_variant_new_string(TAV_APP_ID));
 
-    // Auto-start stays allowed, so a server the bus starts on demand still shows it.
+    // To the owner that was checked: a server that took the name since gets nothing.
     g_dbus_connection_call(
-        bus_.get(), serverName, serverPath, serverInterface, "Notify",
+        bus_.get(), server_->c_str(), serverPath, serverInterface, "Notify",
         g_variant_new("(susssasa{sv}i)", "Tavloren", replaces, "", title.c_str(), body.c_str(), &actions, &hints, -1),
         G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, timing_.callTimeoutMs, cancellable_.get(),
         [](GObject* source, GAsyncResult* result, gpointer data) {
@@ -226,8 +277,13 @@ void FreedesktopNotifier::shown(const std::string& key, std::uint32_t serverID) 
 }
 
 void FreedesktopNotifier::failed(const std::string& key, const GError* error) {
-    const std::string reason = error ? reasonOf(error) : "no session bus";
-    log::warning("Desktop notification not shown: " + reason);
+    notShown(key, error ? reasonOf(error) : "no session bus");
+}
+
+void FreedesktopNotifier::notShown(const std::string& key, const std::string& reason) {
+    // A page can raise notes faster than a failing server makes the reason change.
+    RepeatedLines::shared().warning("Desktop notifications not shown (" + reason + ")",
+                                    "Desktop notification not shown: " + reason);
     if (const auto found = entries_.find(key); found != entries_.end()) {
         auto notShown = std::move(found->second.notification.notShown);
         entries_.erase(found);
@@ -251,8 +307,8 @@ void FreedesktopNotifier::remove(const std::string& key) {
 }
 
 void FreedesktopNotifier::closeOnServer(std::uint32_t serverID) {
-    if (!bus_ || serverID == 0) return;
-    g_dbus_connection_call(bus_.get(), serverName, serverPath, serverInterface, "CloseNotification",
+    if (!bus_ || !server_ || serverID == 0) return;
+    g_dbus_connection_call(bus_.get(), server_->c_str(), serverPath, serverInterface, "CloseNotification",
                            g_variant_new("(u)", serverID), nullptr, G_DBUS_CALL_FLAGS_NO_AUTO_START,
                            timing_.callTimeoutMs, nullptr, nullptr, nullptr);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Notifier over org.freedesktop.Notifications, spoken with asynchronous GDBus calls: the main loop never
 // waits for the server, a server that owns the name and never answers holds one pending call, and a burst
-// from one workspace is paced into one bubble that updates in place (NotificationPacer).
+// from one workspace is paced into one bubble that updates in place (NotificationPacer). Notes (titles and
+// bodies from pages) go only to a server of this user, addressed by the unique name the bus named as its.
 #include "platform/GOwned.hpp"
 #include "platform/NotificationPacer.hpp"
 #include "platform/Notifier.hpp"
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace tav {
 
@@ -45,9 +47,12 @@ class FreedesktopNotifier final : public Notifier {
     };
 
     void send(const std::string& key, bool continuesBurst);
+    void checkServer(const std::string& key);
     void sendWithCapabilities(const std::string& key);
     void shown(const std::string& key, std::uint32_t serverID);
     void failed(const std::string& key, const GError* error);
+    void notShown(const std::string& key, const std::string& reason);
+    void serverChanged(const char* owner);
     void closeOnServer(std::uint32_t serverID);
     void forgetShown();
     std::string keyOf(std::uint32_t serverID) const;
@@ -66,6 +71,10 @@ class FreedesktopNotifier final : public Notifier {
     std::map<std::string, std::string> lastOfGroup_;
     std::uint64_t counter_ = 0;
     std::optional<bool> bodyMarkup_;
+    // The server's unique name once the bus said it runs as this user; any change of owner forgets it.
+    std::optional<std::string> server_;
+    // Counts the owner changes, so a check that began before one does not vouch for the new owner.
+    std::uint64_t serverChanges_ = 0;
     // Posted steps run only while the notifier lives.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     NotificationPacer pacer_;

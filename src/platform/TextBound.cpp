@@ -1,6 +1,6 @@
 #include "platform/TextBound.hpp"
 
-#include "platform/Log.hpp"
+#include "platform/RepeatedLines.hpp"
 
 #include <string>
 
@@ -8,8 +8,10 @@ namespace tav::text_bound {
 
 bool fits(std::string_view text, std::string_view what) {
     if (text.size() <= kMaxBytes) return true;
-    log::warning("Refused " + std::string(what) + " of " + std::to_string(text.size()) + " bytes (more than " +
-                 std::to_string(kMaxBytes) + ")");
+    // Pages and peers can send such texts at any rate.
+    RepeatedLines::shared().warning("Refused texts over the bound",
+                                    "Refused " + std::string(what) + " of " + std::to_string(text.size()) +
+                                        " bytes (more than " + std::to_string(kMaxBytes) + ")");
     return false;
 }
 

@@ -10,7 +10,8 @@ namespace tav::text_bound {
 
 inline constexpr std::size_t kMaxBytes = 64 * 1024;
 
-// True when the text is within the bound; otherwise logs one line naming `what` and the size, never the text.
+// True when the text is within the bound; otherwise logs a line naming `what` and the size, never the text
+// (repeated ones counted, see RepeatedLines).
 bool fits(std::string_view text, std::string_view what);
 
 // At most `maxCharacters` characters of the text, cut before a character's first byte so no UTF-8 sequence

@@ -40,6 +40,8 @@ bool isHttpAddress(const std::string& text) {
     if (!uri) return false;
     const std::string scheme = g_uri_get_scheme(uri.get());
     const char* host = g_uri_get_host(uri.get());
+    // "https://accounts.example.com@evil.example/" reads as one site and opens another.
+    if (g_uri_get_userinfo(uri.get())) return false;
     return (scheme == "http" || scheme == "https") && host && *host;
 }
 

@@ -13,12 +13,12 @@ class UpdateFeed {
   public:
     static constexpr const char* kDefaultVersion = "1.0.0";
 
-    // base + "/release/" + version + ".json"; none when the base is empty or not an http(s) address, or the
-    // version is not a plain dotted number (it becomes a path component).
+    // base + "/release/" + version + ".json"; none when the base is empty or not an http(s) address without
+    // user information, or the version is not a plain dotted number (it becomes a path component).
     static std::optional<std::string> address(std::string_view baseURL, std::string_view bundleVersion);
 
     // The release the feed names when it is newer than the running version; an error text when the document
-    // cannot be read.
+    // cannot be read or its release page is not an http(s) address without user information.
     static UpdateCheckResult read(std::string_view document, std::string_view runningVersion);
 
     // Dotted decimal versions compared part by part, missing parts counting as 0; none when either is not one.

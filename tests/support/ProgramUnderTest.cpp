@@ -8,8 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
+
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -44,7 +48,8 @@ std::string programPath() {
     return self.substr(0, self.rfind('/')) + "/tavloren";
 }
 
-ProgramUnderTest::ProgramUnderTest(std::vector<std::string> args, std::map<std::string, std::string> environment) {
+ProgramUnderTest::ProgramUnderTest(std::vector<std::string> args, std::map<std::string, std::string> environment,
+                                   Output output) {
     // Built before the child exists: fakes in the test run threads, so nothing may allocate after fork.
     const std::string path = programPath();
     std::vector<char*> argv{const_cast<char*>(path.c_str())};
@@ -58,9 +63,12 @@ ProgramUnderTest::ProgramUnderTest(std::vector<std::string> args, std::map<std::
 
     GPid child = 0;
     GError* error = nullptr;
-    if (g_spawn_async(nullptr, argv.data(), envp, G_SPAWN_DO_NOT_REAP_CHILD, nullptr, nullptr, &child, &error))
+    gint err = -1;
+    if (g_spawn_async_with_pipes(nullptr, argv.data(), envp, G_SPAWN_DO_NOT_REAP_CHILD, nullptr, nullptr, &child,
+                                 nullptr, nullptr, output == Output::Kept ? &err : nullptr, &error)) {
         pid_ = child;
-    else {
+        if (err >= 0) keepOutput(err);
+    } else {
         g_printerr("cannot start %s: %s\n", path.c_str(), error->message);
         g_error_free(error);
     }
@@ -75,6 +83,49 @@ ProgramUnderTest::~ProgramUnderTest() {
             reap(true);
         }
     }
+    if (reader_.joinable()) {
+        const char stop = 0;
+        if (write(wake_[1], &stop, 1) != 1) std::abort();
+        reader_.join();
+        close(wake_[0]);
+        close(wake_[1]);
+    }
+}
+
+void ProgramUnderTest::keepOutput(int fd) {
+    if (pipe2(wake_, O_CLOEXEC) != 0) std::abort();
+    reader_ = std::thread([this, fd] {
+        char buffer[65536];
+        for (;;) {
+            pollfd fds[] = {{fd, POLLIN, 0}, {wake_[0], POLLIN, 0}};
+            if (poll(fds, 2, -1) < 0) continue;
+            if (fds[1].revents) break;
+            const ssize_t n = read(fd, buffer, sizeof buffer);
+            if (n <= 0) break;
+            // Still shown where the test's own output goes.
+            const ssize_t shown = write(STDERR_FILENO, buffer, n);
+            (void)shown;
+            std::lock_guard lock(outputMutex_);
+            output_.append(buffer, n);
+        }
+        close(fd);
+    });
+}
+
+std::vector<std::string> ProgramUnderTest::outputLines() const {
+    std::lock_guard lock(outputMutex_);
+    std::vector<std::string> lines;
+    std::istringstream in(output_);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+int ProgramUnderTest::outputCount(const std::string& fragment) const {
+    int count = 0;
+    for (const auto& line : outputLines())
+        if (line.find(fragment) != std::string::npos) ++count;
+    return count;
 }
 
 bool ProgramUnderTest::reap(bool block) {

@@ -3,9 +3,12 @@
 // bound while the test's main loop turns, ended with SIGTERM; and the stored documents it reads and writes.
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <sys/types.h>
@@ -17,8 +20,12 @@ std::string programPath();
 
 class ProgramUnderTest {
   public:
+    // Where the program's log (its standard error) goes: to the test's own, or also kept for the test to read.
+    enum class Output { Shared, Kept };
+
     // Starts the program with these arguments and the test's environment plus `environment`.
-    explicit ProgramUnderTest(std::vector<std::string> args = {}, std::map<std::string, std::string> environment = {});
+    explicit ProgramUnderTest(std::vector<std::string> args = {}, std::map<std::string, std::string> environment = {},
+                              Output output = Output::Shared);
     // A program still running gets SIGTERM and a bounded wait.
     ~ProgramUnderTest();
     ProgramUnderTest(const ProgramUnderTest&) = delete;
@@ -36,12 +43,23 @@ class ProgramUnderTest {
     // SIGTERM, then waitExit; true when the program left with status 0 in time.
     bool terminate(double seconds = 20);
 
+    // With Output::Kept: the lines the program (and the web processes it started) wrote so far.
+    std::vector<std::string> outputLines() const;
+    // How many of those lines hold the fragment.
+    int outputCount(const std::string& fragment) const;
+
   private:
     bool reap(bool block);
+    void keepOutput(int fd);
 
     pid_t pid_ = -1;
     int status_ = 0;
     bool reaped_ = false;
+    // The web processes inherit the pipe, so the reader stops on the test's word rather than at its end.
+    int wake_[2] = {-1, -1};
+    std::thread reader_;
+    mutable std::mutex outputMutex_;
+    std::string output_;
 };
 
 // The folder of the program's stored documents, under the test's XDG config folder.

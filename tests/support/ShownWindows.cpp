@@ -55,6 +55,21 @@ bool shownNamed(Display* display, Window window, const std::string& title) {
     return found;
 }
 
+int dialogsIn(Display* display, Window window) {
+    const Atom dialog = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+    int found = 0;
+    if (viewable(display, window))
+        for (const unsigned long atom : longsProperty(display, window, "_NET_WM_WINDOW_TYPE", XA_ATOM))
+            if (atom == dialog) ++found;
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, window, &root, &parent, &children, &count)) return found;
+    for (unsigned i = 0; i < count; ++i)
+        found += dialogsIn(display, children[i]);
+    if (children) XFree(children);
+    return found;
+}
+
 bool shownAt(Display* display, Window window, int x, int y, int width, int height) {
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable) return false;
@@ -173,6 +188,10 @@ unsigned long activeWindow() {
         return 0;
     });
     return active;
+}
+
+int shownDialogs() {
+    return withDisplay([](Display* display) { return dialogsIn(display, DefaultRootWindow(display)); });
 }
 
 } // namespace tav::test

@@ -20,6 +20,8 @@ std::vector<MenuFrame> shownMenuFrames();
 bool windowShownAt(int x, int y, int width, int height);
 // Whether a viewable window anywhere in the tree carries this title (the window manager frames top-levels).
 bool windowShown(const std::string& title);
+// Viewable windows anywhere in the tree typed as dialogs (alerts among them).
+int shownDialogs();
 
 // The window manager's list of the windows it manages (X window ids).
 std::set<unsigned long> clientWindows();

@@ -1,7 +1,7 @@
 #include "web/engine/PageMessageBridge.hpp"
 
 #include "platform/GOwned.hpp"
-#include "platform/Log.hpp"
+#include "platform/RepeatedLines.hpp"
 #include "recipes/GlobalScript.hpp"
 #include "web/engine/PageMessages.hpp"
 #include "web/engine/PageScripts.hpp"
@@ -21,9 +21,7 @@ struct PageMessageBridge::Binding {
     gulong handlerID = 0;
 
     static void received(WebKitUserContentManager*, WebKitJavascriptResult* result, Binding* binding) {
-        JSCValue* value = webkit_javascript_result_get_js_value(result);
-        const GChars json(value ? jsc_value_to_json(value, 0) : nullptr);
-        binding->bridge->received(binding->name, json ? json.get() : "null");
+        binding->bridge->received(binding->name, webkit_javascript_result_get_js_value(result));
     }
 };
 
@@ -78,26 +76,38 @@ PageMessageBridge::~PageMessageBridge() {
     }
 }
 
-void PageMessageBridge::received(const std::string& name, const std::string& json) {
-    // Page content is outside input: only a plain boolean counts.
+void PageMessageBridge::received(const std::string& name, JSCValue* value) {
+    // Page content is outside input: only a plain boolean counts. Reading one costs nothing worth a budget.
     if (name == kEditableFocusHandler) {
-        if (json == "true" || json == "false") *editableFocus_ = json == "true";
+        if (value && jsc_value_is_boolean(value)) *editableFocus_ = jsc_value_to_boolean(value);
         return;
     }
-    const auto envelope = readPageMessageEnvelope(json);
+    if (!budget_.admit(double(g_get_monotonic_time()) / G_USEC_PER_SEC)) {
+        RepeatedLines::shared().warning("Dropped page messages of pad " + padID_ + " unread",
+                                        "Dropped a page message of pad " + padID_ +
+                                            " unread: its pages post more than the program reads");
+        return;
+    }
+    // The one reading of the message: its text once, parsed once.
+    const GChars json(value ? jsc_value_to_json(value, 0) : nullptr);
+    const std::string_view text = json ? std::string_view(json.get()) : std::string_view("null");
+    budget_.spend(text.size());
+    const auto envelope = readPageMessageEnvelope(text);
     if (!envelope) return;
     const auto shown = shownAddress_();
     // A window the index pad opened shares its handlers: the sender must be the index page's own document.
     const auto indexOrigin = securityOriginText(env_.indexPageURL);
     if (isIndexPageMessage(name) &&
         (!showsIndexPage(shown, env_.indexPageURL) || !indexOrigin || envelope->origin != *indexOrigin)) {
-        log::warning("message \"" + name + "\" from a page other than the index page; ignored");
+        RepeatedLines::shared().warning("Ignored page messages from a page other than the index page",
+                                        "Ignored page message \"" + name + "\" from a page other than the index page");
         return;
     }
     // Only the document the pad shows may speak for it; one left behind by a navigation may not.
     const auto shownOrigin = securityOriginText(shown.value_or(""));
     if (!isIndexPageMessage(name) && (!shownOrigin || envelope->origin != *shownOrigin)) {
-        log::warning("message \"" + name + "\" from a document the pad does not show; ignored");
+        RepeatedLines::shared().warning("Ignored page messages from a document the pad does not show",
+                                        "Ignored page message \"" + name + "\" from a document the pad does not show");
         return;
     }
     dispatchPageMessage(name, envelope->body, PageMessageSender{isIndexPad_, env_.records.padInfo(padID_), viewHash_},

@@ -1,8 +1,9 @@
 #pragma once
 // The page scripts of a top-level pad view and the messages its pages post back. The scripts go into the
-// view's content manager, which the windows it opens share; a message counts only when it comes from the
-// document the pad shows (for the index page's requests: the index page's own file), and then becomes a
-// typed call on the page message handler or the notifications.
+// view's content manager, which the windows it opens share; a message is read only within the view's budget,
+// counts only when it comes from the document the pad shows (for the index page's requests: the index
+// page's own file), and then becomes a typed call on the page message handler or the notifications.
+#include "web/engine/PageMessageBudget.hpp"
 #include "web/engine/WebPadServices.hpp"
 
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include <vector>
 
 typedef struct _WebKitUserContentManager WebKitUserContentManager;
+typedef struct _JSCValue JSCValue;
 
 namespace tav {
 
@@ -32,7 +34,7 @@ class PageMessageBridge {
 
   private:
     struct Binding;
-    void received(const std::string& name, const std::string& json);
+    void received(const std::string& name, JSCValue* value);
 
     WebKitUserContentManager* ucm_;
     const WebPadEnvironment& env_;
@@ -42,6 +44,8 @@ class PageMessageBridge {
     std::shared_ptr<bool> editableFocus_;
     std::function<std::optional<std::string>()> shownAddress_;
     std::vector<std::unique_ptr<Binding>> bindings_;
+    // Shared by the windows the view opened: they post through the same handlers.
+    PageMessageBudget budget_;
 };
 
 } // namespace tav

@@ -2,10 +2,8 @@
 
 #include "web/notifications/ShimNotification.hpp"
 
-#include "platform/Log.hpp"
+#include "platform/RepeatedLines.hpp"
 #include "platform/TextBound.hpp"
-
-#include <nlohmann/json.hpp>
 
 #include <optional>
 
@@ -33,35 +31,38 @@ bool jsonNestingWithin(std::string_view json, int maxDepth) {
     return true;
 }
 
-std::optional<PageMessageEnvelope> readPageMessageEnvelope(const std::string& json) {
+std::optional<PageMessageEnvelope> readPageMessageEnvelope(std::string_view json) {
     if (json.size() > kMaxPageMessageBytes) {
-        log::warning("Refused a page message of " + std::to_string(json.size()) + " bytes");
+        RepeatedLines::shared().warning("Refused page messages over the size bound",
+                                        "Refused a page message of " + std::to_string(json.size()) + " bytes");
         return std::nullopt;
     }
     if (!jsonNestingWithin(json, kMaxPageMessageDepth)) {
-        log::warning("Refused a page message nested more than " + std::to_string(kMaxPageMessageDepth) + " levels");
+        RepeatedLines::shared().warning("Refused page messages over the depth bound",
+                                        "Refused a page message nested more than " +
+                                            std::to_string(kMaxPageMessageDepth) + " levels");
         return std::nullopt;
     }
-    const auto value = nlohmann::json::parse(json, nullptr, false);
+    auto value = nlohmann::json::parse(json, nullptr, false);
     if (!value.is_object()) return std::nullopt;
     if (const auto refused = value.find("refused"); refused != value.end() && refused->is_number_unsigned()) {
-        log::warning("Refused a page message of " + std::to_string(refused->get<std::uint64_t>()) +
-                     " characters unread");
+        RepeatedLines::shared().warning("Refused page messages unread in the page's process",
+                                        "Refused a page message of " + std::to_string(refused->get<std::uint64_t>()) +
+                                            " characters unread");
         return std::nullopt;
     }
     const auto origin = value.find("origin");
-    const auto body = value.find("body");
+    auto body = value.find("body");
     if (origin == value.end() || !origin->is_string() || body == value.end()) return std::nullopt;
-    return PageMessageEnvelope{origin->get<std::string>(),
-                               body->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)};
+    return PageMessageEnvelope{origin->get<std::string>(), std::move(*body)};
 }
 
-void dispatchPageMessage(const std::string& name, const std::string& body, const PageMessageSender& from,
+void dispatchPageMessage(const std::string& name, const nlohmann::json& message, const PageMessageSender& from,
                          PageMessageHandler& pages, WebNotificationHost& notifications) {
     if (name == "pushNotification") {
         // The index page has no notifications of its own; a note claiming to be from it is dropped.
         if (from.isIndexPad || !from.pad) return;
-        if (const auto note = notificationFromShimMessage(body, *from.pad, from.viewHash))
+        if (const auto note = notificationFromShimMessage(message, *from.pad, from.viewHash))
             notifications.receiveWebNotification(*note);
         return;
     }
@@ -74,7 +75,6 @@ void dispatchPageMessage(const std::string& name, const std::string& body, const
     if (name == "quit") return pages.quit();
     if (name == "showPreferencesMenu") return pages.showPreferencesMenu();
 
-    const auto message = nlohmann::json::parse(body, nullptr, false);
     if (!message.is_object()) return;
     auto text = [&](const char* key) -> std::optional<std::string> {
         auto it = message.find(key);

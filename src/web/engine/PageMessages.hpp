@@ -1,9 +1,11 @@
 #pragma once
-// Reads a page's script message (its body as JSON text) into one typed call: the index page's requests to
-// the page message handler, the page shim's notifications to the notification intake.
+// Reads a page's script message (its JSON text, parsed once) into one typed call: the index page's requests
+// to the page message handler, the page shim's notifications to the notification intake.
 #include "web/engine/PageMessageHandler.hpp"
 #include "web/engine/WebPadRecords.hpp"
 #include "web/notifications/WebNotificationHost.hpp"
+
+#include <nlohmann/json.hpp>
 
 #include <cstddef>
 #include <cstdint>
@@ -29,21 +31,21 @@ inline constexpr std::size_t kMaxPageMessageBytes = 6 * kMaxPageMessageCharacter
 // The bridge's messages nest a few levels; deeper ones are refused before parsing, as the JSON writer recurses.
 inline constexpr int kMaxPageMessageDepth = 32;
 
-// What the message bridge posts: the sending document's origin and the message body as JSON text. Nothing
-// for any other shape, for a message over the size or depth bound, and for the bridge's word that it
-// refused one (each of these three logged).
+// What the message bridge posts: the sending document's origin and the message body. Nothing for any other
+// shape, for a message over the size or depth bound, and for the bridge's word that it refused one (each of
+// these three logged).
 struct PageMessageEnvelope {
     std::string origin;
-    std::string body;
+    nlohmann::json body;
 };
-std::optional<PageMessageEnvelope> readPageMessageEnvelope(const std::string& json);
+std::optional<PageMessageEnvelope> readPageMessageEnvelope(std::string_view json);
 
 // False when arrays and objects nest deeper than `maxDepth` outside strings; the text need not be valid JSON.
 bool jsonNestingWithin(std::string_view json, int maxDepth);
 
 // Only text values count; anything else reads as missing. Unknown names and unreadable notifications do
 // nothing.
-void dispatchPageMessage(const std::string& name, const std::string& body, const PageMessageSender& from,
+void dispatchPageMessage(const std::string& name, const nlohmann::json& body, const PageMessageSender& from,
                          PageMessageHandler& pages, WebNotificationHost& notifications);
 
 } // namespace tav

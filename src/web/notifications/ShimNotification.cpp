@@ -2,9 +2,11 @@
 
 #include "platform/TextBound.hpp"
 
-#include <nlohmann/json.hpp>
-
+#include <algorithm>
+#include <cctype>
 #include <charconv>
+#include <string_view>
+#include <vector>
 
 namespace tav {
 
@@ -38,6 +40,36 @@ template <class T> std::optional<T> whole(const std::string& text) {
     return value;
 }
 
+bool isSubtag(std::string_view part) {
+    return !part.empty() && part.size() <= 8 &&
+           std::all_of(part.begin(), part.end(), [](unsigned char c) { return std::isalnum(c) && c < 0x80; });
+}
+
+// Subtags of one to eight letters or digits joined by hyphens, else nothing. A longer tag loses whole subtags
+// from its end, and then a trailing single-character one, whose meaning lies in what followed it.
+std::string languageTag(const std::string& text) {
+    std::vector<std::string_view> parts;
+    for (std::size_t start = 0;;) {
+        const std::size_t hyphen = text.find('-', start);
+        const auto part =
+            std::string_view(text).substr(start, hyphen == std::string::npos ? text.npos : hyphen - start);
+        if (!isSubtag(part)) return {};
+        parts.push_back(part);
+        if (hyphen == std::string::npos) break;
+        start = hyphen + 1;
+    }
+    std::size_t length = text.size();
+    while (parts.size() > 1 && (length > NotificationInfo::kMaxLangCharacters || parts.back().size() == 1)) {
+        length -= parts.back().size() + 1;
+        parts.pop_back();
+    }
+    return length > NotificationInfo::kMaxLangCharacters ? std::string() : text.substr(0, length);
+}
+
+std::string textDirection(const std::string& text) {
+    return text == "auto" || text == "ltr" || text == "rtl" ? text : std::string();
+}
+
 } // namespace
 
 std::optional<std::uint64_t> readUnsigned64(const std::string& text) {
@@ -54,9 +86,8 @@ std::optional<std::int64_t> readSigned64(const std::string& text) {
     return whole<std::int64_t>(parts->negative ? "-" + parts->digits : parts->digits);
 }
 
-std::optional<NotificationInfo> notificationFromShimMessage(const std::string& body, const WebPadInfo& pad,
+std::optional<NotificationInfo> notificationFromShimMessage(const nlohmann::json& message, const WebPadInfo& pad,
                                                             std::int64_t viewHash) {
-    const auto message = nlohmann::json::parse(body, nullptr, false);
     if (!message.is_object()) return std::nullopt;
     auto text = [&](const char* key) -> std::optional<std::string> {
         auto it = message.find(key);
@@ -82,8 +113,8 @@ std::optional<NotificationInfo> notificationFromShimMessage(const std::string& b
     note.type = typeText ? readSigned64(*typeText).value_or(0) : 0;
     note.hash = viewHash;
     note.origin = text("origin").value_or("");
-    note.lang = text("lang").value_or("");
-    note.dir = text("dir").value_or("");
+    note.lang = languageTag(text("lang").value_or(""));
+    note.dir = textDirection(text("dir").value_or(""));
     note.time = std::chrono::system_clock::now();
     note.read = false;
     note.shim = true;

@@ -3,6 +3,8 @@
 #include "state/NotificationInfo.hpp"
 #include "web/engine/WebPadRecords.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,9 +16,11 @@ namespace tav {
 std::optional<std::uint64_t> readUnsigned64(const std::string& text);
 std::optional<std::int64_t> readSigned64(const std::string& text);
 
-// body: the message as JSON text. Nothing when it is not an object, has no usable text "id" or an address
-// over the outside text bound. Only text values count; numbers, booleans and nulls are treated as missing.
-std::optional<NotificationInfo> notificationFromShimMessage(const std::string& body, const WebPadInfo& pad,
+// Nothing when the message is not an object, has no usable text "id" or an address over the outside text
+// bound. Only text values count; numbers, booleans and nulls are treated as missing. Texts are cut to what
+// a note can show or mean: title, tag and body to a desktop notification's lengths, the language to a tag's
+// shape and length, the direction to one of its three words.
+std::optional<NotificationInfo> notificationFromShimMessage(const nlohmann::json& message, const WebPadInfo& pad,
                                                             std::int64_t viewHash);
 
 } // namespace tav

@@ -1,5 +1,5 @@
 // The real program under Xvfb: what a first launch shows, what a second launch and an address from another
-// program do to the running instance, the click elsewhere, and the save on SIGTERM.
+// program do to the running instance, the click elsewhere, and the save on SIGTERM and the other ending signals.
 #include "support/MainLoop.hpp"
 #include "support/ProgramUnderTest.hpp"
 #include "support/Screenshot.hpp"
@@ -8,7 +8,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <csignal>
 #include <cstdio>
+#include <iostream>
+
+#include <glib.h>
 
 using namespace tav::test;
 using nlohmann::json;
@@ -111,5 +115,31 @@ TEST(AppLaunch, SigtermWritesThePadsAgain) {
     EXPECT_TRUE(app.terminate());
     EXPECT_EQ(storedPads().size(), 1u);
 }
+
+struct EndingSignal {
+    const char* name;
+    int number;
+};
+
+void PrintTo(const EndingSignal& s, std::ostream* out) { *out << s.name; }
+
+class SignalEnding : public testing::TestWithParam<EndingSignal> {};
+
+// The terminal closing (SIGHUP) or Ctrl+C ends the program as SIGTERM does: through its quit path.
+TEST_P(SignalEnding, TakesTheQuitPathAndWritesThePadsAgain) {
+    ProgramUnderTest app;
+    ASSERT_TRUE(runUntil([] { return storedPads().size() == 1; }, 30));
+    ASSERT_EQ(std::remove(storedDocumentPath("padInfos").c_str()), 0);
+    const gint64 sent = g_get_monotonic_time();
+    ASSERT_EQ(kill(app.pid(), GetParam().number), 0);
+    EXPECT_TRUE(app.waitExit(20));
+    EXPECT_TRUE(app.exitedCleanly()) << "wait status " << app.status();
+    EXPECT_EQ(storedPads().size(), 1u);
+    std::cout << GetParam().name << " to exit: " << double(g_get_monotonic_time() - sent) / 1000 << " ms\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SignalEnding,
+                         testing::Values(EndingSignal{"SIGHUP", SIGHUP}, EndingSignal{"SIGINT", SIGINT}),
+                         [](const testing::TestParamInfo<EndingSignal>& info) { return std::string(info.param.name); });
 
 } // namespace

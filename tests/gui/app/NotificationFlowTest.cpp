@@ -17,9 +17,11 @@
 #include <algorithm>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 using namespace tav::test;
 using tav::PadInfo;
@@ -135,6 +137,64 @@ const std::string largeBridgeNotes = R"(
     await fetch("/raised");
 )";
 
+// A hundred messages a second, each just under the bridge's size bound, for five seconds; once the page has
+// stopped and waited a little, one more note; then, on the test's word, the flood again until the end,
+// telling each hundred.
+const std::string floodUnderTheBound = R"(
+    const big = "x".repeat(250000);
+    async function flood(seconds, told) {
+        let sent = 0;
+        const start = performance.now();
+        for (let now = start; now < start + seconds * 1000; now = performance.now()) {
+            for (; sent < (now - start) / 10; ++sent) {
+                document.dispatchEvent(new CustomEvent("tavloren-message", {detail: JSON.stringify(
+                    {name: "pushNotification", body: {id: String(1000 + sent), title: "Flood", body: big}})}));
+                if (told && sent % 100 == 99) fetch(told);
+            }
+            await new Promise(done => setTimeout(done, 10));
+        }
+        return sent;
+    }
+    await fetch("/flooded?" + await flood(5));
+    await new Promise(done => setTimeout(done, 2000));
+    document.dispatchEvent(new CustomEvent("tavloren-message", {detail: JSON.stringify(
+        {name: "pushNotification", body: {id: "1", title: "Done", body: "flood over"}})}));
+    await fetch("/raised");
+    while ((await (await fetch("/again")).text()) !== "go")
+        await new Promise(done => setTimeout(done, 200));
+    await flood(3600, "/flooding");
+)";
+
+// Two thousand messages a second over the size bound, for three seconds: each is refused in the page's
+// process and only its size reaches the program.
+const std::string floodOverTheBound = R"(
+    const detail = JSON.stringify({name: "pushNotification", body: {id: "5", title: "x".repeat(300000)}});
+    let sent = 0;
+    const end = performance.now() + 3000;
+    while (performance.now() < end) {
+        for (let k = 0; k < 200; ++k, ++sent)
+            document.dispatchEvent(new CustomEvent("tavloren-message", {detail: detail}));
+        await new Promise(done => setTimeout(done, 100));
+    }
+    await fetch("/flooded?" + sent);
+    await fetch("/raised");
+)";
+
+// Notes whose language and direction fields are a hundred and twenty-five thousand characters each, posted
+// within the bridge's budget; once the page has waited a little, one more note.
+const std::string notesWithLongFields = R"(
+    const lang = "x".repeat(125000), dir = "y".repeat(125000);
+    for (let i = 0; i < 120; ++i) {
+        document.dispatchEvent(new CustomEvent("tavloren-message", {detail: JSON.stringify(
+            {name: "pushNotification", body: {id: String(2000 + i), title: "Note", lang: lang, dir: dir}})}));
+        await new Promise(done => setTimeout(done, 300));
+    }
+    await new Promise(done => setTimeout(done, 2000));
+    document.dispatchEvent(new CustomEvent("tavloren-message", {detail: JSON.stringify(
+        {name: "pushNotification", body: {id: "1", title: "Done", lang: "de", dir: "rtl"}})}));
+    await fetch("/raised");
+)";
+
 // More engine notes than a workspace keeps, then the count of those the program closed, over and over.
 const std::string pastTheCap = R"(
     await Notification.requestPermission();
@@ -178,6 +238,27 @@ class MainLoopProbe {
     }
     double slowest() const { return state_->slowest; }
     int answers() const { return state_->answers; }
+
+    // How long one call of its own, sent now, waits for its answer; `bound` when it waited that long.
+    double answerTime(double bound) const {
+        struct Call {
+            bool done = false;
+        };
+        auto call = std::make_shared<Call>();
+        const gint64 sent = g_get_monotonic_time();
+        g_dbus_connection_call(
+            state_->bus, "app.tavloren.Tavloren", "/app/tavloren/Tavloren", "app.tavloren.Tavloren.TimingSupport",
+            "FocusedWorkspaceTooltip", nullptr, nullptr, G_DBUS_CALL_FLAGS_NO_AUTO_START, int(bound * 1000), nullptr,
+            [](GObject* source, GAsyncResult* result, gpointer data) {
+                std::unique_ptr<std::shared_ptr<Call>> call(static_cast<std::shared_ptr<Call>*>(data));
+                if (GVariant* value = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, nullptr))
+                    g_variant_unref(value);
+                (*call)->done = true;
+            },
+            new std::shared_ptr<Call>(call));
+        runUntil([&] { return call->done; }, bound);
+        return std::min(bound, double(g_get_monotonic_time() - sent) / G_USEC_PER_SEC);
+    }
 
   private:
     struct State {
@@ -298,7 +379,7 @@ class NotificationFlow : public testing::Test {
             return LoopbackServer::Response{.contentType = "text/plain", .body = "ok"};
         });
         web.serve("/sw.js", LoopbackServer::Response{.contentType = "application/javascript", .body = serviceWorker});
-        for (const char* path : {"/raised", "/armed", "/focused", "/workerclicked"})
+        for (const char* path : {"/raised", "/armed", "/focused", "/workerclicked", "/flooding"})
             web.serve(path, LoopbackServer::Response{.contentType = "text/plain", .body = "ok"});
     }
 
@@ -344,7 +425,7 @@ class NotificationFlow : public testing::Test {
             writeStoredDocument("globalPrefs", tav::record_json::encodeGlobalPrefs(global));
         }
 
-        app.emplace();
+        app.emplace(std::vector<std::string>{}, std::map<std::string, std::string>{}, ProgramUnderTest::Output::Kept);
         ASSERT_TRUE(app->started());
         ASSERT_TRUE(runUntil([this] { return !tray.registrations().empty(); }, 30)) << "the status item registers";
     }
@@ -610,6 +691,95 @@ TEST_F(NotificationFlow, LargeBridgeMessagesDoNotStallTheMainLoop) {
     EXPECT_EQ(notifications.received().size(), 1u) << "none of the refused ones";
     std::cout << "slowest answer " << probe.slowest() * 1000 << " ms of " << probe.answers() << ", resident "
               << residentMiB(app->pid()) << " MiB\n";
+}
+
+// A page that posts as fast as it can, each message just under the bridge's size bound: the main loop stays
+// free during the flood and answers at once after it, and the page is still heard once it has calmed down.
+TEST_F(NotificationFlow, AFloodJustUnderTheSizeBoundNeitherStallsTheMainLoopNorOutlastsThePage) {
+    std::string sent;
+    web.serve("/flooded", [&](const std::string&, const std::string& query) {
+        sent = query;
+        return LoopbackServer::Response{.contentType = "text/plain", .body = "ok"};
+    });
+    bool again = false;
+    web.serve("/again", [&](const std::string&, const std::string&) {
+        return LoopbackServer::Response{.contentType = "text/plain", .body = again ? "go" : "wait"};
+    });
+    launchWith(floodUnderTheBound, false, true);
+    ASSERT_FALSE(HasFatalFailure());
+    MainLoopProbe probe;
+    ASSERT_TRUE(probe.waitForAnswer(30)) << "the program answers on the bus";
+    probe.start();
+    go = true;
+
+    ASSERT_TRUE(runUntil([&] { return !sent.empty(); }, 180)) << "the page finished its flood";
+    const double slowest = probe.slowest();
+    const int answers = probe.answers();
+    const double afterTheFlood = probe.answerTime(60);
+    EXPECT_TRUE(runUntil(
+        [this] {
+            const auto notes = notifications.received();
+            return std::any_of(notes.begin(), notes.end(), [](const auto& n) { return n.summary == "Done"; });
+        },
+        60))
+        << "the note after the flood reaches the desktop";
+    // A frozen loop stalls for many seconds; the bounds only tell that from a loaded machine's slow turn. The
+    // figures of a quiet machine are printed below.
+    EXPECT_LT(slowest, 1.0) << "the slowest of " << answers << " answers during the flood";
+    EXPECT_LT(afterTheFlood, 1.0) << "the first answer after the flood";
+    EXPECT_LE(app->outputCount("page message"), 10) << "refusals are logged with a count, not each";
+    const long resident = residentMiB(app->pid());
+
+    // In the middle of the next flood, SIGTERM ends the program as on a quiet day.
+    again = true;
+    ASSERT_TRUE(runUntil([this] { return web.hits("/flooding") >= 2; }, 60)) << "the page floods again";
+    const gint64 signalled = g_get_monotonic_time();
+    EXPECT_TRUE(app->terminate(20)) << "the program quits cleanly";
+    const double quitting = double(g_get_monotonic_time() - signalled) / G_USEC_PER_SEC;
+    EXPECT_LT(quitting, 10.0);
+    std::cout << "flood of " << sent << " messages in 5 s: slowest answer " << slowest * 1000 << " ms of " << answers
+              << ", answer after the flood " << afterTheFlood * 1000 << " ms, resident " << resident
+              << " MiB; SIGTERM during a flood to exit " << quitting * 1000 << " ms\n";
+}
+
+// Thousands of refused messages a second leave a few log lines, one of them with the count.
+TEST_F(NotificationFlow, ARefusedFloodIsLoggedOnceWithACount) {
+    std::string sent;
+    web.serve("/flooded", [&](const std::string&, const std::string& query) {
+        sent = query;
+        return LoopbackServer::Response{.contentType = "text/plain", .body = "ok"};
+    });
+    launchWith(floodOverTheBound, false);
+    ASSERT_FALSE(HasFatalFailure());
+    go = true;
+
+    ASSERT_TRUE(runUntil([&] { return !sent.empty(); }, 120)) << "the page finished its flood";
+    ASSERT_GT(std::stoi(sent), 2000);
+    EXPECT_TRUE(runUntil([this] { return app->outputCount(" more in the last ") > 0; }, 40))
+        << "the count of the refusals is logged";
+    EXPECT_LE(app->outputCount("page message"), 10);
+    std::cout << sent << " messages refused, " << app->outputCount("page message") << " log lines\n";
+}
+
+// The notes a workspace keeps hold their language and direction only as long as those can be: a page
+// cannot pin a quarter of a megabyte of text in each.
+TEST_F(NotificationFlow, NotesDoNotKeepLongLanguageOrDirectionFields) {
+    launchWith(notesWithLongFields, false, true);
+    ASSERT_FALSE(HasFatalFailure());
+    const long before = residentMiB(app->pid());
+    go = true;
+
+    ASSERT_TRUE(runUntil(
+        [this] {
+            const auto notes = notifications.received();
+            return std::any_of(notes.begin(), notes.end(), [](const auto& n) { return n.summary == "Done"; });
+        },
+        120))
+        << "the last note reaches the desktop";
+    const long after = residentMiB(app->pid());
+    // Kept whole, the 120 notes hold 30 MB of these fields.
+    EXPECT_LT(after - before, 15) << "resident " << before << " MiB before the notes, " << after << " MiB after";
+    std::cout << "resident " << before << " MiB before 120 notes with long fields, " << after << " MiB after\n";
 }
 
 // Ten-megabyte engine notes reach the desktop cut to what a notification shows.

@@ -1,6 +1,10 @@
 // The real program on a session bus that admits every user (as a shared or system-wide bus may): calls to its
 // objects from a process of another user ("nobody") are refused, whatever the method, while the program's
-// own user is still served, second launches included.
+// own user is still served, second launches included; and a page's notes reach a notification server only
+// when it is the user's own.
+#include "state/RecordJson.hpp"
+#include "support/FakeNotificationServer.hpp"
+#include "support/LoopbackServer.hpp"
 #include "support/MainLoop.hpp"
 #include "support/ProgramUnderTest.hpp"
 #include "support/TempDir.hpp"
@@ -95,9 +99,10 @@ struct CallResult {
 };
 
 // `gdbus call` run as `uid`, as another user's process would call.
-CallResult callAs(uid_t uid, const std::string& address, const std::string& method, const std::string& args) {
+CallResult callAs(uid_t uid, const std::string& address, const std::string& path, const std::string& method,
+                  const std::string& args) {
     std::vector<std::string> words = {"gdbus",         "call", "--address", address, "--dest",    kName,
-                                      "--object-path", kPath,  "--method",  method,  "--timeout", "10"};
+                                      "--object-path", path,   "--method",  method,  "--timeout", "10"};
     // One argument per word (no argument here holds a space).
     for (std::size_t start = 0; start < args.size();) {
         const std::size_t end = std::min(args.find(' ', start), args.size());
@@ -130,6 +135,7 @@ struct MethodCase {
     const char* name;
     const char* method;
     const char* args;
+    const char* path = kPath;
 };
 
 void PrintTo(const MethodCase& c, std::ostream* out) { *out << c.name; }
@@ -146,11 +152,11 @@ TEST_P(OtherUserCalls, AreRefusedAndTheOwnUserIsStillServed) {
     ASSERT_TRUE(app.started());
     ASSERT_TRUE(runUntil([&] { return nameOwned(mine); }, 40)) << "the program takes its name";
 
-    const CallResult other = callAs(kNobody, bus.address(), GetParam().method, GetParam().args);
+    const CallResult other = callAs(kNobody, bus.address(), GetParam().path, GetParam().method, GetParam().args);
     EXPECT_NE(other.exitStatus, 0) << other.output;
     EXPECT_NE(other.output.find("AccessDenied"), std::string::npos) << other.output;
 
-    const CallResult own = callAs(getuid(), bus.address(), GetParam().method, GetParam().args);
+    const CallResult own = callAs(getuid(), bus.address(), GetParam().path, GetParam().method, GetParam().args);
     EXPECT_EQ(own.output.find("AccessDenied"), std::string::npos) << own.output;
     EXPECT_TRUE(app.running()) << "the refusals left the program running";
     g_object_unref(mine);
@@ -162,7 +168,16 @@ INSTANTIATE_TEST_SUITE_P(
                     MethodCase{"Open", "org.gtk.Application.Open", "['tavloren://example.test/'] '' {}"},
                     MethodCase{"DescribeActions", "org.gtk.Actions.DescribeAll", ""},
                     MethodCase{"FreedesktopActivate", "org.freedesktop.Application.Activate", "{}"},
-                    MethodCase{"WorkspaceQuery", "app.tavloren.Tavloren.TimingSupport.FocusedWorkspaceTooltip", ""}),
+                    MethodCase{"WorkspaceQuery", "app.tavloren.Tavloren.TimingSupport.FocusedWorkspaceTooltip", ""},
+                    // The tray item and the toolkit's own objects live on the same connection.
+                    MethodCase{"StatusItemActivate", "org.kde.StatusNotifierItem.Activate", "0 0",
+                               "/StatusNotifierItem"},
+                    MethodCase{"StatusItemProperty", "org.freedesktop.DBus.Properties.Get",
+                               "org.kde.StatusNotifierItem Title", "/StatusNotifierItem"},
+                    MethodCase{"ProfilerProperty", "org.freedesktop.DBus.Properties.Get",
+                               "org.gnome.Sysprof3.Profiler Capabilities", "/org/gtk/Profiler"},
+                    MethodCase{"ProfilerStop", "org.gnome.Sysprof3.Profiler.Stop", "", "/org/gtk/Profiler"},
+                    MethodCase{"IntrospectTheTree", "org.freedesktop.DBus.Introspectable.Introspect", "", "/"}),
     [](const testing::TestParamInfo<MethodCase>& info) { return std::string(info.param.name); });
 
 // A connection of another user made inside the test: the bus takes the uid of the socket's peer at connect
@@ -217,5 +232,104 @@ TEST(OtherUsersInstance, IsNotHandedASecondLaunchsAddress) {
     EXPECT_TRUE(seen.members.empty()) << "the other user's process was called: " << seen.members.front();
     g_object_unref(other);
 }
+
+// Another user's process that calls again and again leaves a line and a count in the program's log, not a
+// line per call.
+TEST(OtherUsersCalls, AreLoggedOnceWithACount) {
+    ASSERT_EQ(getuid(), 0u) << "the test becomes another user, which takes root";
+    OpenBus bus;
+    ASSERT_FALSE(bus.address().empty()) << "the test's bus runs";
+    GDBusConnection* mine = connect(bus.address());
+    ASSERT_TRUE(mine);
+    ProgramUnderTest app({}, {{"DBUS_SESSION_BUS_ADDRESS", bus.address()}}, ProgramUnderTest::Output::Kept);
+    ASSERT_TRUE(app.started());
+    ASSERT_TRUE(runUntil([&] { return nameOwned(mine); }, 40)) << "the program takes its name";
+    GDBusConnection* other = connectAs(kNobody, bus.address());
+    ASSERT_TRUE(other);
+
+    constexpr int kCalls = 100;
+    int refused = 0;
+    for (int i = 0; i < kCalls; ++i)
+        g_dbus_connection_call(
+            other, kName, kPath, "org.gtk.Application", "Activate", g_variant_new("(a{sv})", nullptr), nullptr,
+            G_DBUS_CALL_FLAGS_NONE, 20000, nullptr,
+            +[](GObject* source, GAsyncResult* result, gpointer data) {
+                GError* error = nullptr;
+                if (GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &error))
+                    g_variant_unref(reply);
+                if (g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_ACCESS_DENIED)) ++*static_cast<int*>(data);
+                g_clear_error(&error);
+            },
+            &refused);
+    ASSERT_TRUE(runUntil([&] { return refused == kCalls; }, 30)) << refused << " of the calls refused";
+    EXPECT_TRUE(runUntil([&] { return app.outputCount("Refused D-Bus calls from another user: ") == 1; }, 30))
+        << "the count is logged";
+    EXPECT_EQ(app.outputCount("A D-Bus call from another user was refused"), 1);
+    EXPECT_TRUE(app.running());
+    g_object_unref(other);
+    g_object_unref(mine);
+}
+
+// One workspace whose main pad shows the address.
+void storeWorkspaceShowing(const std::string& address) {
+    tav::PadInfo pad;
+    pad.padID = "PAD-NOTES-1";
+    pad.domainID = "127.0.0.1";
+    pad.workspaceID = "NOTES_4242";
+    pad.isMainPad = true;
+    pad.padURL = address;
+    pad.padOrigURL = address;
+    pad.padPosition = tav::PadPosition(6);
+    pad.zoom = 1.0;
+    tav::PadInfoMap pads;
+    pads.insert_or_assign(pad.padID, pad);
+    writeStoredDocument("padInfos", tav::record_json::encodePadInfos(pads));
+    tav::WorkspaceInfos infos;
+    infos.workspaceGroups.push_back(tav::WorkspaceGroup{.workspaceID = pad.workspaceID});
+    tav::WorkspacePrefs prefs;
+    prefs.id = pad.workspaceID;
+    infos.workspacePrefs.insert_or_assign(pad.workspaceID, prefs);
+    writeStoredDocument("workspaceInfos", tav::record_json::encodeWorkspaceInfos(infos));
+}
+
+class NoteServerOwner : public testing::TestWithParam<uid_t> {};
+
+// The server's connection is made as the user the case names; the bus takes its uid from that.
+TEST_P(NoteServerOwner, GetsThePagesNotesOnlyWhenItIsTheUsersOwn) {
+    ASSERT_EQ(getuid(), 0u) << "the test becomes another user, which takes root";
+    const bool own = GetParam() == getuid();
+    OpenBus bus;
+    ASSERT_FALSE(bus.address().empty()) << "the test's bus runs";
+    g_setenv("DBUS_SESSION_BUS_ADDRESS", bus.address().c_str(), TRUE);
+    ASSERT_EQ(setresuid(GetParam(), GetParam(), 0), 0);
+    auto server = std::make_unique<FakeNotificationServer>();
+    ASSERT_EQ(setresuid(0, 0, 0), 0);
+    ASSERT_TRUE(server->start());
+
+    LoopbackServer web;
+    web.serve("/raised", LoopbackServer::Response{.contentType = "text/plain", .body = "ok"});
+    web.serve("/notes", LoopbackServer::Response{.body = R"(<!DOCTYPE html><html><body>notes<script>
+document.dispatchEvent(new CustomEvent("tavloren-message", {detail: JSON.stringify(
+    {name: "pushNotification", body: {id: "7", title: "Private", body: "from the page"}})}));
+fetch("/raised");
+</script></body></html>)"});
+    storeWorkspaceShowing(web.url("/notes"));
+
+    ProgramUnderTest app({}, {{"DBUS_SESSION_BUS_ADDRESS", bus.address()}}, ProgramUnderTest::Output::Kept);
+    ASSERT_TRUE(app.started());
+    ASSERT_TRUE(runUntil([&] { return web.hits("/raised") > 0; }, 60)) << "the page raised its note";
+    if (own) {
+        EXPECT_TRUE(runUntil([&] { return !server->received().empty(); }, 30)) << "the note reaches the server";
+        return;
+    }
+    EXPECT_TRUE(runUntil([&] { return app.outputCount("the notification server is another user's") == 1; }, 30))
+        << "the note is held back, and the log says why";
+    EXPECT_TRUE(server->received().empty()) << "the other user's server got the note";
+}
+
+INSTANTIATE_TEST_SUITE_P(Users, NoteServerOwner, testing::Values(uid_t(0), kNobody),
+                         [](const testing::TestParamInfo<uid_t>& info) {
+                             return std::string(info.param == 0 ? "OwnUser" : "OtherUser");
+                         });
 
 } // namespace

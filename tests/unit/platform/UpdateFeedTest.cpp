@@ -20,17 +20,17 @@ TEST_P(FeedAddress, IsBuiltOnlyFromAnHttpBaseAndAPlainVersion) {
     EXPECT_EQ(UpdateFeed::address(GetParam().base, GetParam().version), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FeedAddress,
-                         testing::Values(AddressCase{"Plain", "https://updates.example", "1234",
-                                                     "https://updates.example/release/1234.json"},
-                                         AddressCase{"TrailingSlashes", "http://127.0.0.1:8080//", "0.1.0",
-                                                     "http://127.0.0.1:8080/release/0.1.0.json"},
-                                         AddressCase{"EmptyBaseMeansNoUpdater", "", "1.0.0", std::nullopt},
-                                         AddressCase{"FileScheme", "file:///etc", "1.0.0", std::nullopt},
-                                         AddressCase{"NotAnAddress", "updates.example", "1.0.0", std::nullopt},
-                                         AddressCase{"VersionWithPath", "https://updates.example", "../1",
-                                                     std::nullopt}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FeedAddress,
+    testing::Values(
+        AddressCase{"Plain", "https://updates.example", "1234", "https://updates.example/release/1234.json"},
+        AddressCase{"TrailingSlashes", "http://127.0.0.1:8080//", "0.1.0", "http://127.0.0.1:8080/release/0.1.0.json"},
+        AddressCase{"EmptyBaseMeansNoUpdater", "", "1.0.0", std::nullopt},
+        AddressCase{"FileScheme", "file:///etc", "1.0.0", std::nullopt},
+        AddressCase{"NotAnAddress", "updates.example", "1.0.0", std::nullopt},
+        AddressCase{"UserInformation", "https://updates.example@evil.example", "1.0.0", std::nullopt},
+        AddressCase{"VersionWithPath", "https://updates.example", "../1", std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct FeedCase {
     const char* name;
@@ -63,6 +63,11 @@ INSTANTIATE_TEST_SUITE_P(
         FeedCase{"PageWithASpace", R"({"version":"2.0","url":"https://x.example/r --flag"})", false, true},
         FeedCase{"PageWithAnEscape", R"({"version":"2.0","url":"https://x.example/\u001b[0m"})", false, true},
         FeedCase{"PageWithANul", R"({"version":"2.0","url":"https://x.example/\u0000x"})", false, true},
+        // Shown as one site, opened as another.
+        FeedCase{"PageWithUserInformation",
+                 R"({"version":"2.0","url":"https://accounts.example.com@evil.example/login"})", false, true},
+        FeedCase{"PageWithEmptyUserInformation", R"({"version":"2.0","url":"https://@evil.example/"})", false, true},
+        FeedCase{"PageWithUserAndPassword", R"({"version":"2.0","url":"http://user:pw@x.example/r"})", false, true},
         FeedCase{"NotJson", "<html>", false, true}, FeedCase{"Array", "[]", false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -47,7 +47,7 @@ TEST_P(PageMessageReading, MakesExactlyTheExpectedCall) {
     if (c.from != From::padWithoutRecord) from.pad = WebPadInfo{"mail.example", "ws", true, "Mail"};
     from.viewHash = 9;
 
-    dispatchPageMessage(c.message, c.body, from, pages, notes);
+    dispatchPageMessage(c.message, nlohmann::json::parse(c.body, nullptr, false), from, pages, notes);
 
     EXPECT_EQ(pages.calls, c.calls);
     if (!c.noteID) {
@@ -171,11 +171,11 @@ INSTANTIATE_TEST_SUITE_P(
                     EnvelopeCase{"NotJson", "{", false}),
     [](const testing::TestParamInfo<EnvelopeCase>& info) { return std::string(info.param.name); });
 
-TEST(PageMessageEnvelope, KeepsTheOriginAndTheBodyAsJsonText) {
+TEST(PageMessageEnvelope, KeepsTheOriginAndTheBody) {
     const auto envelope = readPageMessageEnvelope(R"({"origin":"https://a.example","body":{"id":"1"}})");
     ASSERT_TRUE(envelope);
     EXPECT_EQ(envelope->origin, "https://a.example");
-    EXPECT_EQ(envelope->body, R"({"id":"1"})");
+    EXPECT_EQ(envelope->body.dump(), R"({"id":"1"})");
 }
 
 } // namespace

@@ -11,6 +11,11 @@ namespace {
 
 const WebPadInfo kPad{"mail.example", "MAIL.EXAMPLE__ws", true, "Mail"};
 
+// The message as the bridge hands it over: its text parsed (unparsable text stays unusable).
+std::optional<NotificationInfo> shimNote(const std::string& text, const WebPadInfo& pad, std::int64_t viewHash) {
+    return notificationFromShimMessage(nlohmann::json::parse(text, nullptr, false), pad, viewHash);
+}
+
 struct IdCase {
     const char* name;
     std::string idJSON;
@@ -20,7 +25,7 @@ struct IdCase {
 class ShimId : public testing::TestWithParam<IdCase> {};
 
 TEST_P(ShimId, OnlyWholeUnsignedTextIsAnId) {
-    const auto note = notificationFromShimMessage("{\"id\":" + GetParam().idJSON + "}", kPad, 7);
+    const auto note = shimNote("{\"id\":" + GetParam().idJSON + "}", kPad, 7);
     if (!GetParam().expected) {
         EXPECT_FALSE(note);
         return;
@@ -53,7 +58,7 @@ struct TypeCase {
 class ShimType : public testing::TestWithParam<TypeCase> {};
 
 TEST_P(ShimType, TextReadAsSigned64ElseZero) {
-    const auto note = notificationFromShimMessage("{\"id\":\"1\",\"type\":" + GetParam().typeJSON + "}", kPad, 7);
+    const auto note = shimNote("{\"id\":\"1\",\"type\":" + GetParam().typeJSON + "}", kPad, 7);
     ASSERT_TRUE(note);
     EXPECT_EQ(note->type, GetParam().expected);
 }
@@ -69,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ShimMessage, MissingKeysFallBackAndTheNoteIsMarkedShim) {
-    const auto note = notificationFromShimMessage(R"({"id":"42"})", kPad, 99);
+    const auto note = shimNote(R"({"id":"42"})", kPad, 99);
     ASSERT_TRUE(note);
     EXPECT_EQ(note->workspaceID, "MAIL.EXAMPLE__ws");
     EXPECT_EQ(note->title, "Mail");
@@ -86,7 +91,7 @@ TEST(ShimMessage, MissingKeysFallBackAndTheNoteIsMarkedShim) {
 }
 
 TEST(ShimMessage, TextKeysCopiedAndNonTextCountsAsMissing) {
-    const auto note = notificationFromShimMessage(
+    const auto note = shimNote(
         R"({"id":"5","title":"T","tag":"g","body":"B","iconurl":"https://i/x.png","type":0,"origin":"https://o",
             "lang":"de","dir":"rtl","extra":1})",
         kPad, 1);
@@ -99,7 +104,7 @@ TEST(ShimMessage, TextKeysCopiedAndNonTextCountsAsMissing) {
     EXPECT_EQ(note->lang, "de");
     EXPECT_EQ(note->dir, "rtl");
 
-    const auto numeric = notificationFromShimMessage(R"({"id":"5","title":12,"body":null,"tag":false})", kPad, 1);
+    const auto numeric = shimNote(R"({"id":"5","title":12,"body":null,"tag":false})", kPad, 1);
     ASSERT_TRUE(numeric);
     EXPECT_EQ(numeric->title, "Mail");
     EXPECT_EQ(numeric->body, "");
@@ -107,20 +112,69 @@ TEST(ShimMessage, TextKeysCopiedAndNonTextCountsAsMissing) {
 }
 
 TEST(ShimMessage, BodyThatIsNoObjectIsDropped) {
-    EXPECT_FALSE(notificationFromShimMessage("[\"42\"]", kPad, 1));
-    EXPECT_FALSE(notificationFromShimMessage("\"42\"", kPad, 1));
-    EXPECT_FALSE(notificationFromShimMessage("null", kPad, 1));
-    EXPECT_FALSE(notificationFromShimMessage("{", kPad, 1));
+    EXPECT_FALSE(shimNote("[\"42\"]", kPad, 1));
+    EXPECT_FALSE(shimNote("\"42\"", kPad, 1));
+    EXPECT_FALSE(shimNote("null", kPad, 1));
+    EXPECT_FALSE(shimNote("{", kPad, 1));
 }
 
 } // namespace
 
 TEST(ShimMessage, TitleTagAndBodyAreCutToWhatADesktopNotificationShows) {
     const std::string title(10000, 't'), body(10000, 'b');
-    const auto note = notificationFromShimMessage(
-        R"({"id":"5","title":")" + title + R"(","tag":")" + title + R"(","body":")" + body + "\"}", kPad, 1);
+    const auto note =
+        shimNote(R"({"id":"5","title":")" + title + R"(","tag":")" + title + R"(","body":")" + body + "\"}", kPad, 1);
     ASSERT_TRUE(note);
     EXPECT_EQ(note->title, title.substr(0, NotificationInfo::kMaxTitleCharacters));
     EXPECT_EQ(note->tag, title.substr(0, NotificationInfo::kMaxTitleCharacters));
     EXPECT_EQ(note->body, body.substr(0, NotificationInfo::kMaxBodyCharacters));
 }
+
+namespace {
+
+struct FieldCase {
+    const char* name;
+    std::string lang;
+    std::string dir;
+    std::string expectedLang;
+    std::string expectedDir;
+};
+
+void PrintTo(const FieldCase& c, std::ostream* out) { *out << c.name; }
+
+class ShimLanguageAndDirection : public testing::TestWithParam<FieldCase> {};
+
+// What the fields can mean is kept; the rest of a page's text goes, however long.
+TEST_P(ShimLanguageAndDirection, KeepOnlyWhatTheFieldsCanMean) {
+    const nlohmann::json message = {{"id", "5"}, {"lang", GetParam().lang}, {"dir", GetParam().dir}};
+    const auto note = notificationFromShimMessage(message, kPad, 1);
+    ASSERT_TRUE(note);
+    EXPECT_EQ(note->lang, GetParam().expectedLang);
+    EXPECT_EQ(note->dir, GetParam().expectedDir);
+}
+
+const std::string kHuge(125000, 'x');
+
+std::string repeated(const std::string& first, const std::string& then, int times) {
+    std::string text = first;
+    for (int i = 0; i < times; ++i)
+        text += then;
+    return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, ShimLanguageAndDirection,
+    testing::Values(
+        FieldCase{"Plain", "de", "rtl", "de", "rtl"}, FieldCase{"Auto", "zh-Hant-TW", "auto", "zh-Hant-TW", "auto"},
+        FieldCase{"Empty", "", "", "", ""}, FieldCase{"NotATag", "en_US", "RTL", "", ""},
+        FieldCase{"HugeTexts", kHuge, kHuge, "", ""},
+        FieldCase{"HugeTagOfShortSubtags", repeated("ab", "-ab", 40000), "ltr", repeated("ab", "-ab", 11), "ltr"},
+        // 35 characters is kept whole; one more loses its last subtag.
+        FieldCase{"LongestKept", "en-Latn-US-x-aaaaaaaa-bbbbbbb-ccccc", "", "en-Latn-US-x-aaaaaaaa-bbbbbbb-ccccc", ""},
+        FieldCase{"CutAtASubtag", "en-Latn-US-x-aaaaaaaa-bbbbbbbb-ccccc", "", "en-Latn-US-x-aaaaaaaa-bbbbbbbb", ""},
+        // A single-character subtag means nothing without what followed it.
+        FieldCase{"ASingletonLeftAtTheEndGoes", "de-DE-1901-u-co-phonebk-ka-x-abcdefgh", "",
+                  "de-DE-1901-u-co-phonebk-ka", ""}),
+    [](const testing::TestParamInfo<FieldCase>& info) { return std::string(info.param.name); });
+
+} // namespace
