@@ -28,7 +28,8 @@ struct PageMessageSender {
 inline constexpr std::size_t kMaxPageMessageCharacters = 256 * 1024;
 // The same bound on the message as JSON text: an escaped control character takes six bytes.
 inline constexpr std::size_t kMaxPageMessageBytes = 6 * kMaxPageMessageCharacters;
-// The bridge's messages nest a few levels; deeper ones are refused before parsing, as the JSON writer recurses.
+// The bridge's messages nest a few levels; deeper ones are refused before parsing, as copying a JSON value
+// recurses.
 inline constexpr int kMaxPageMessageDepth = 32;
 
 // What the message bridge posts: the sending document's origin and the message body. Nothing for any other
