@@ -10,11 +10,13 @@ namespace tav {
 
 class PageMessageBudget {
   public:
+    // The index page's requests and the notes are a few KiB at most (a favourite's icon within the text
+    // bound, a note's texts cut to what a desktop notification shows), a few at a time.
     struct Limits {
         double messagesPerSecond = 20;
         double messageBurst = 40;
-        double bytesPerSecond = 1024 * 1024;
-        double byteBurst = 2 * 1024 * 1024;
+        double bytesPerSecond = 256 * 1024;
+        double byteBurst = 512 * 1024;
     };
 
     PageMessageBudget() : PageMessageBudget(Limits{}) {}

@@ -137,9 +137,9 @@ const std::string largeBridgeNotes = R"(
     await fetch("/raised");
 )";
 
-// A hundred messages a second, each just under the bridge's size bound, for five seconds; once the page has
-// stopped and waited a little, one more note; then, on the test's word, the flood again until the end,
-// telling each hundred.
+// Three calm seconds; a hundred messages a second, each just under the bridge's size bound, for five seconds;
+// once the page has stopped and waited a little, one more note; then, on the test's word, the flood again
+// until the end, telling each hundred.
 const std::string floodUnderTheBound = R"(
     const big = "x".repeat(250000);
     async function flood(seconds, told) {
@@ -155,6 +155,8 @@ const std::string floodUnderTheBound = R"(
         }
         return sent;
     }
+    await new Promise(done => setTimeout(done, 3000));
+    await fetch("/calm");
     await fetch("/flooded?" + await flood(5));
     await new Promise(done => setTimeout(done, 2000));
     document.dispatchEvent(new CustomEvent("tavloren-message", {detail: JSON.stringify(
@@ -379,7 +381,7 @@ class NotificationFlow : public testing::Test {
             return LoopbackServer::Response{.contentType = "text/plain", .body = "ok"};
         });
         web.serve("/sw.js", LoopbackServer::Response{.contentType = "application/javascript", .body = serviceWorker});
-        for (const char* path : {"/raised", "/armed", "/focused", "/workerclicked", "/flooding"})
+        for (const char* path : {"/raised", "/armed", "/focused", "/workerclicked", "/flooding", "/calm"})
             web.serve(path, LoopbackServer::Response{.contentType = "text/plain", .body = "ok"});
     }
 
@@ -711,6 +713,10 @@ TEST_F(NotificationFlow, AFloodJustUnderTheSizeBoundNeitherStallsTheMainLoopNorO
     ASSERT_TRUE(probe.waitForAnswer(30)) << "the program answers on the bus";
     probe.start();
     go = true;
+    // The machine's own figure, for comparison: the slowest answer while the page does nothing.
+    ASSERT_TRUE(runUntil([this] { return web.hits("/calm") == 1; }, 60)) << "the page waited";
+    const double calm = probe.slowest();
+    probe.start();
 
     ASSERT_TRUE(runUntil([&] { return !sent.empty(); }, 180)) << "the page finished its flood";
     const double slowest = probe.slowest();
@@ -737,7 +743,8 @@ TEST_F(NotificationFlow, AFloodJustUnderTheSizeBoundNeitherStallsTheMainLoopNorO
     EXPECT_TRUE(app->terminate(20)) << "the program quits cleanly";
     const double quitting = double(g_get_monotonic_time() - signalled) / G_USEC_PER_SEC;
     EXPECT_LT(quitting, 10.0);
-    std::cout << "flood of " << sent << " messages in 5 s: slowest answer " << slowest * 1000 << " ms of " << answers
+    std::cout << "calm page: slowest answer " << calm * 1000 << " ms; flood of " << sent
+              << " messages in 5 s: slowest answer " << slowest * 1000 << " ms of " << answers
               << ", answer after the flood " << afterTheFlood * 1000 << " ms, resident " << resident
               << " MiB; SIGTERM during a flood to exit " << quitting * 1000 << " ms\n";
 }
