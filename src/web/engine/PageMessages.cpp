@@ -51,6 +51,13 @@ std::optional<PageMessageEnvelope> readPageMessageEnvelope(std::string_view json
                                             " characters unread");
         return std::nullopt;
     }
+    if (const auto dropped = value.find("dropped"); dropped != value.end() && dropped->is_number_unsigned()) {
+        RepeatedLines::shared().warning("Dropped page messages in the page's process",
+                                        "Dropped " + std::to_string(dropped->get<std::uint64_t>()) +
+                                            " page messages in the page's process: its page posts more than "
+                                            "the program reads");
+        return std::nullopt;
+    }
     const auto origin = value.find("origin");
     auto body = value.find("body");
     if (origin == value.end() || !origin->is_string() || body == value.end()) return std::nullopt;

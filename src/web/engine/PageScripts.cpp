@@ -4,6 +4,7 @@
 
 #include "platform/JsString.hpp"
 #include "recipes/BuiltinRecipes.hpp"
+#include "web/engine/PageMessageBudget.hpp"
 #include "web/engine/PageMessages.hpp"
 #include "web/policy/NavigationPolicy.hpp"
 
@@ -138,20 +139,57 @@ const std::string& serviceWorkerNotificationScript() {
 const std::string& messageBridgeScript() {
     // Runs in the message world: the page cannot replace what it calls here.
     // An oversized message is refused unread here, in the page's own process; the program only learns its
-    // size, for its log.
-    static const std::string script = R"JS((function () {
+    // size, for its log. So is a message past the program's reading budget: held back here it never crosses
+    // to the program, whose main loop would otherwise take in every message of a flood before dropping it.
+    // Those dropped are told as a count, at most once a second.
+    static const std::string script = [] {
+        const PageMessageBudget::Limits limits;
+        auto number = [](double value) { return std::to_string(static_cast<long long>(value)); };
+        return R"JS((function () {
     var handlers = window.webkit && window.webkit.messageHandlers;
     if (!handlers) return;
-    var limit = )JS" + std::to_string(kMaxPageMessageCharacters) +
-                                      R"JS(;
+    var limit = )JS" +
+               std::to_string(kMaxPageMessageCharacters) + R"JS(;
+    var perSecond = )JS" +
+               number(limits.messagesPerSecond) + ", burst = " + number(limits.messageBurst) +
+               ", textPerSecond = " + number(limits.bytesPerSecond) + ", textBurst = " + number(limits.byteBurst) +
+               R"JS(;
+    var messages = burst, text = textBurst, last = performance.now(), dropped = 0, telling = false;
+    function tell(report) {
+        var told = handlers.pushNotification || handlers.openWorkspace;
+        if (told) told.postMessage(report);
+    }
+    function admit(length) {
+        var now = performance.now();
+        if (now > last) {
+            messages = Math.min(burst, messages + (now - last) / 1000 * perSecond);
+            text = Math.min(textBurst, text + (now - last) / 1000 * textPerSecond);
+            last = now;
+        }
+        if (messages >= 1 && text > 0) {
+            messages -= 1;
+            text -= length;
+            return true;
+        }
+        ++dropped;
+        if (!telling) {
+            telling = true;
+            setTimeout(function () {
+                telling = false;
+                tell({origin: window.location.origin, dropped: dropped});
+                dropped = 0;
+            }, 1000);
+        }
+        return false;
+    }
     document.addEventListener('tavloren-message', function (event) {
         var detail = event.detail, message;
         if (typeof detail !== 'string') return;
         if (detail.length > limit) {
-            var told = handlers.pushNotification || handlers.openWorkspace;
-            if (told) told.postMessage({origin: window.location.origin, refused: detail.length});
+            if (admit(0)) tell({origin: window.location.origin, refused: detail.length});
             return;
         }
+        if (!admit(detail.length)) return;
         try { message = JSON.parse(detail); } catch (e) { return; }
         if (!message || typeof message.name !== 'string') return;
         var handler = handlers[message.name];
@@ -159,6 +197,7 @@ const std::string& messageBridgeScript() {
         handler.postMessage({origin: window.location.origin, body: message.body === undefined ? null : message.body});
     }, true);
 })();)JS";
+    }();
     return script;
 }
 

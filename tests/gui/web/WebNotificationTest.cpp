@@ -4,6 +4,7 @@
 #include "support/FakePageMessages.hpp"
 #include "support/FakeWebPrompts.hpp"
 #include "support/FakeWebRecords.hpp"
+#include "support/LogCapture.hpp"
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoop.hpp"
 #include "support/PageScript.hpp"
@@ -191,6 +192,25 @@ TEST_F(WebNotificationTest, OnlyThePadsTopDocumentReachesTheMessageHandlers) {
     ASSERT_TRUE(runUntil([&] { return !notes.received.empty(); }, 10)) << "the page's own message is heard";
     EXPECT_EQ(notes.received[0].title, "from the page");
     EXPECT_EQ(notes.received.size(), 1u);
+}
+
+// A page that posts far past what the program reads is held back in its own process: the program reads the
+// budget's burst and hears of the rest as one count, so a flood never has to cross to its main loop.
+TEST_F(WebNotificationTest, AFloodPastTheReadingBudgetIsHeldBackInThePage) {
+    LogCapture log;
+    server.serve("/", LoopbackServer::Response{.body = "ok"});
+    auto view = makeView();
+    ASSERT_TRUE(loadAndWait(*view, server.url("/")));
+
+    run(view->engineView(), R"(for (let i = 0; i < 200; ++i)
+        document.dispatchEvent(new CustomEvent('tavloren-message', {detail: JSON.stringify(
+            {name: 'pushNotification', body: {id: String(i), title: 'T'}})})); 1)");
+    ASSERT_TRUE(runUntil([&] { return log.contains("page messages in the page's process"); }, 10))
+        << "the page tells what it held back";
+    // The burst, and a message or two more if the loop was slow enough for the budget to refill.
+    EXPECT_GE(notes.received.size(), 40u);
+    EXPECT_LE(notes.received.size(), 43u);
+    EXPECT_FALSE(log.contains("unread")) << "nothing past the budget reached the program";
 }
 
 // The page loads in the shared engine context, or (true) in its private workspace's own.

@@ -211,4 +211,10 @@ TEST(PageMessageEnvelope, TheBridgesWordOfARefusedMessageIsLoggedAndGoesNoFurthe
     EXPECT_TRUE(log.contains("Refused a page message of 10485760 characters"));
 }
 
+TEST(PageMessageEnvelope, TheBridgesCountOfMessagesDroppedInThePageIsLoggedAndGoesNoFurther) {
+    LogCapture log;
+    EXPECT_FALSE(readPageMessageEnvelope(R"({"origin":"https://a.example","dropped":480})"));
+    EXPECT_TRUE(log.contains("Dropped 480 page messages in the page's process"));
+}
+
 } // namespace
