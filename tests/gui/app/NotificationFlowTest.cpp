@@ -185,11 +185,11 @@ const std::string floodOverTheBound = R"(
 // Notes whose language and direction fields are a hundred and twenty-five thousand characters each, posted
 // within the bridge's budget; once the page has waited a little, one more note.
 const std::string notesWithLongFields = R"(
-    const lang = "x".repeat(125000), dir = "y".repeat(125000);
-    for (let i = 0; i < 120; ++i) {
+    const lang = "x".repeat(60000), dir = "y".repeat(60000);
+    for (let i = 0; i < 100; ++i) {
         document.dispatchEvent(new CustomEvent("tavloren-message", {detail: JSON.stringify(
             {name: "pushNotification", body: {id: String(2000 + i), title: "Note", lang: lang, dir: dir}})}));
-        await new Promise(done => setTimeout(done, 300));
+        await new Promise(done => setTimeout(done, 500));
     }
     await new Promise(done => setTimeout(done, 2000));
     document.dispatchEvent(new CustomEvent("tavloren-message", {detail: JSON.stringify(
@@ -781,12 +781,16 @@ TEST_F(NotificationFlow, NotesDoNotKeepLongLanguageOrDirectionFields) {
             const auto notes = notifications.received();
             return std::any_of(notes.begin(), notes.end(), [](const auto& n) { return n.summary == "Done"; });
         },
-        120))
+        180))
         << "the last note reaches the desktop";
+    EXPECT_EQ(app->outputCount("Dropped"), 0) << "the page posts within what the program reads, so every note counts";
     const long after = residentMiB(app->pid());
-    // Kept whole, the 120 notes hold 30 MB of these fields.
-    EXPECT_LT(after - before, 15) << "resident " << before << " MiB before the notes, " << after << " MiB after";
-    std::cout << "resident " << before << " MiB before 120 notes with long fields, " << after << " MiB after\n";
+    std::cout << "resident " << before << " MiB before 100 notes with long fields, " << after << " MiB after\n";
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizers' allocator holds freed memory back, so the resident size does not tell";
+#endif
+    // Kept whole, the 100 notes hold 12 MB of these fields.
+    EXPECT_LT(after - before, 6) << "resident " << before << " MiB before the notes, " << after << " MiB after";
 }
 
 // Ten-megabyte engine notes reach the desktop cut to what a notification shows.

@@ -4,6 +4,7 @@
 // when it is the user's own.
 #include "state/RecordJson.hpp"
 #include "support/FakeNotificationServer.hpp"
+#include "support/FakeStatusNotifierWatcher.hpp"
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoop.hpp"
 #include "support/ProgramUnderTest.hpp"
@@ -148,9 +149,14 @@ TEST_P(OtherUserCalls, AreRefusedAndTheOwnUserIsStillServed) {
     ASSERT_FALSE(bus.address().empty()) << "the test's bus runs";
     GDBusConnection* mine = connect(bus.address());
     ASSERT_TRUE(mine);
+    // A tray on the same bus, so the program's tray item is there to be called.
+    g_setenv("DBUS_SESSION_BUS_ADDRESS", bus.address().c_str(), TRUE);
+    FakeStatusNotifierWatcher tray;
+    ASSERT_TRUE(tray.start());
     ProgramUnderTest app({}, {{"DBUS_SESSION_BUS_ADDRESS", bus.address()}});
     ASSERT_TRUE(app.started());
     ASSERT_TRUE(runUntil([&] { return nameOwned(mine); }, 40)) << "the program takes its name";
+    ASSERT_TRUE(runUntil([&] { return !tray.registrations().empty(); }, 40)) << "the tray item registers";
 
     const CallResult other = callAs(kNobody, bus.address(), GetParam().path, GetParam().method, GetParam().args);
     EXPECT_NE(other.exitStatus, 0) << other.output;
@@ -158,6 +164,7 @@ TEST_P(OtherUserCalls, AreRefusedAndTheOwnUserIsStillServed) {
 
     const CallResult own = callAs(getuid(), bus.address(), GetParam().path, GetParam().method, GetParam().args);
     EXPECT_EQ(own.output.find("AccessDenied"), std::string::npos) << own.output;
+    EXPECT_EQ(own.output.find("Object does not exist"), std::string::npos) << "the object is there: " << own.output;
     EXPECT_TRUE(app.running()) << "the refusals left the program running";
     g_object_unref(mine);
 }
