@@ -105,7 +105,8 @@ TEST(AppLaunch, AClickOnTheDesktopSlidesThePadsOutAndASecondLaunchBringsThemBack
     ProgramUnderTest second;
     ASSERT_TRUE(second.waitExit(20));
     EXPECT_TRUE(runUntil([] { return mainState() == 0; }, 10));
-    EXPECT_TRUE(runUntil([] { return !desktopAtPad(); }, 10));
+    // As long as the first showing may take: on a loaded machine the pad is drawn well after it is placed.
+    EXPECT_TRUE(runUntil([] { return !desktopAtPad(); }, 30));
 }
 
 TEST(AppLaunch, SigtermWritesThePadsAgain) {

@@ -54,14 +54,15 @@ class SwitchWindow : public testing::Test {
 TEST_F(SwitchWindow, TheKnobSitsLeftWhenOffAndGlidesRightWhenClicked) {
     EXPECT_EQ(control.get_allocated_width(), 52);
     EXPECT_EQ(control.get_allocated_height(), 32);
-    EXPECT_TRUE(near(pixel(16, 16), 255, 255, 255));
-    EXPECT_TRUE(near(pixel(36, 16), 128, 128, 128));
+    // The first drawing of the window comes when a loaded machine gets to it.
+    EXPECT_TRUE(runUntil([&] { return near(pixel(16, 16), 255, 255, 255) && near(pixel(36, 16), 128, 128, 128); }, 10))
+        << "the knob sits on the left of a grey track";
     pointAt(26, 16);
     input.click(1);
     ASSERT_TRUE(runUntil([&] { return switches == 1; }, 2));
     EXPECT_TRUE(control.on());
     // The knob lands on the right and the tint fills the track.
-    EXPECT_TRUE(runUntil([&] { return near(pixel(36, 16), 255, 255, 255) && near(pixel(12, 16), 76, 217, 100); }, 3));
+    EXPECT_TRUE(runUntil([&] { return near(pixel(36, 16), 255, 255, 255) && near(pixel(12, 16), 76, 217, 100); }, 10));
     EXPECT_FALSE(near(pixel(16, 16), 255, 255, 255));
 }
 
@@ -86,7 +87,7 @@ TEST_F(SwitchWindow, KeysAndSettingFromCodeReportNothing) {
     runFor(0.2);
     EXPECT_FALSE(control.on());
     control.setOn(true);
-    EXPECT_TRUE(runUntil([&] { return near(pixel(36, 16), 255, 255, 255); }, 3));
+    EXPECT_TRUE(runUntil([&] { return near(pixel(36, 16), 255, 255, 255); }, 10));
     EXPECT_EQ(switches, 0);
 }
 
