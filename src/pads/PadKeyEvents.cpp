@@ -10,7 +10,7 @@ PadKeyEvent padKeyEventFrom(const GdkEventKey& event) {
     std::string name;
     if (const auto mac = MacKeyCodes::macKeyCodeForXKeycode(event.hardware_keycode)) {
         const KeyboardLayout* layout = KeyboardLayout::current();
-        name = layout ? layout->keyName(*mac) : std::string(MacKeyCodes::usName(*mac));
+        name = layout ? layout->keyName(*mac, event.group) : std::string(MacKeyCodes::usName(*mac));
     }
     return {ModifierFlags::eventFlags(GdkModifierType(event.state), event.hardware_keycode), std::move(name),
             event.time, event.hardware_keycode, event.state};

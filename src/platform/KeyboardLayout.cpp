@@ -150,10 +150,14 @@ const KeyboardLayout* KeyboardLayout::current() {
     return live.layout.get();
 }
 
-std::optional<unsigned> KeyboardLayout::asciiGroup() const {
+unsigned KeyboardLayout::activeGroup() const {
+    return static_cast<unsigned>(live_ ? live_->currentGroup() : fixedGroup_);
+}
+
+std::optional<unsigned> KeyboardLayout::asciiGroup(unsigned activeGroup) const {
     const unsigned groups = xkb_keymap_num_layouts(keymap_.get());
     if (groups == 0) return std::nullopt;
-    const unsigned active = static_cast<unsigned>(live_ ? live_->currentGroup() : fixedGroup_) % groups;
+    const unsigned active = activeGroup % groups;
     auto typesLatin = [this](unsigned group) {
         int letters = 0;
         for (int evdev : kLetterPositions)
@@ -166,10 +170,10 @@ std::optional<unsigned> KeyboardLayout::asciiGroup() const {
     return std::nullopt;
 }
 
-std::optional<unsigned> KeyboardLayout::levelZeroKeysym(int macKeyCode) const {
+std::optional<unsigned> KeyboardLayout::levelZeroKeysym(int macKeyCode, unsigned activeGroup) const {
     const auto key = MacKeyCodes::xKeycode(macKeyCode);
     if (!key) return std::nullopt;
-    const auto group = asciiGroup();
+    const auto group = asciiGroup(activeGroup);
     if (!group) return std::nullopt;
     const xkb_keysym_t sym = levelZero(keymap_.get(), *key, *group);
     if (sym == XKB_KEY_NoSymbol) return std::nullopt;
@@ -178,7 +182,7 @@ std::optional<unsigned> KeyboardLayout::levelZeroKeysym(int macKeyCode) const {
 
 std::string KeyboardLayout::character(int macKeyCode) const {
     if (!MacKeyCodes::evdevCode(macKeyCode)) return {};
-    if (const auto sym = levelZeroKeysym(macKeyCode)) {
+    if (const auto sym = levelZeroKeysym(macKeyCode, activeGroup())) {
         if (isDeadKey(*sym)) {
             for (const auto& accent : kDeadKeyAccents)
                 if (accent.sym == *sym) return std::string(accent.name);
@@ -192,15 +196,17 @@ std::string KeyboardLayout::character(int macKeyCode) const {
 
 std::optional<unsigned> KeyboardLayout::keysym(int macKeyCode) const {
     if (!MacKeyCodes::evdevCode(macKeyCode)) return std::nullopt;
-    if (const auto sym = levelZeroKeysym(macKeyCode)) return sym;
+    if (const auto sym = levelZeroKeysym(macKeyCode, activeGroup())) return sym;
     static const auto us = fromNames("us");
     if (!us || us.get() == this) return std::nullopt;
-    return us->levelZeroKeysym(macKeyCode);
+    return us->levelZeroKeysym(macKeyCode, 0);
 }
 
-std::string KeyboardLayout::keyName(int macKeyCode) const {
+std::string KeyboardLayout::keyName(int macKeyCode) const { return keyName(macKeyCode, activeGroup()); }
+
+std::string KeyboardLayout::keyName(int macKeyCode, unsigned activeGroup) const {
     if (!MacKeyCodes::evdevCode(macKeyCode)) return {};
-    if (const auto sym = levelZeroKeysym(macKeyCode)) {
+    if (const auto sym = levelZeroKeysym(macKeyCode, activeGroup)) {
         if (isAsciiLetter(*sym)) return std::string(1, static_cast<char>('a' + (*sym - XKB_KEY_a)));
         if (*sym >= XKB_KEY_0 && *sym <= XKB_KEY_9) return std::string(kDigitNames[*sym - XKB_KEY_0]);
         for (const auto& named : kPunctuationNames)

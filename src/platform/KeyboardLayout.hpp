@@ -29,6 +29,9 @@ class KeyboardLayout {
     std::string character(int macKeyCode) const;
     // The layout's name for the key, else the US QWERTY name; empty for an unknown code.
     std::string keyName(int macKeyCode) const;
+    // The same with the group a key event carries: the live keymap then asks the server nothing, which a key
+    // press waiting on a busy X server could not afford.
+    std::string keyName(int macKeyCode, unsigned activeGroup) const;
     // The key's unmodified keysym (a GTK keyval, as accelerators take it), else the US QWERTY one.
     std::optional<unsigned> keysym(int macKeyCode) const;
 
@@ -39,8 +42,10 @@ class KeyboardLayout {
     template <typename T> using Owned = std::unique_ptr<T, void (*)(T*)>;
 
     KeyboardLayout(Owned<xkb_context> context, Owned<xkb_keymap> keymap, int activeGroup, const Live* live);
-    std::optional<unsigned> asciiGroup() const;
-    std::optional<unsigned> levelZeroKeysym(int macKeyCode) const;
+    // The live keymap asks the server for it.
+    unsigned activeGroup() const;
+    std::optional<unsigned> asciiGroup(unsigned activeGroup) const;
+    std::optional<unsigned> levelZeroKeysym(int macKeyCode, unsigned activeGroup) const;
 
     Owned<xkb_context> context_;
     Owned<xkb_keymap> keymap_;

@@ -1,5 +1,7 @@
-// The live keymap read over xkbcommon-x11: key texts follow the server's layout, also after it changes.
+// The live keymap read over xkbcommon-x11: key texts follow the server's layout, also after it changes, and a
+// pad's key press is named in the layout group its own event carries.
 #include "platform/KeyboardLayout.hpp"
+#include "pads/PadKeyEvents.hpp"
 #include "support/MainLoop.hpp"
 #include "ui/menus/KeyCodeTransformer.hpp"
 
@@ -42,4 +44,18 @@ TEST(LiveKeyboardLayout, FollowsTheServersLayoutWhenItChanges) {
     setLayout("ru,us");
     ASSERT_TRUE(runUntil([] { return liveCharacter(12) == "q"; }, 5)) << liveCharacter(12);
     EXPECT_EQ(KeyboardLayout::current()->keyName(45), "n");
+}
+
+// Asking the server for its group on every key made each press wait for a round trip to the X server, which a
+// busy machine turns into typing lag; the event already says which group was active.
+TEST(LiveKeyboardLayout, PadKeysAreNamedInTheGroupTheirEventCarries) {
+    setLayout("fr,us");
+    ASSERT_TRUE(runUntil([] { return liveCharacter(12) == "a"; }, 5)) << "the server's first group is active";
+    GdkEventKey press{};
+    press.type = GDK_KEY_PRESS;
+    press.hardware_keycode = 24; // the key right of Tab: A on AZERTY, Q on QWERTY
+    press.group = 1;
+    EXPECT_EQ(tav::padKeyEventFrom(press).keyName, "q");
+    press.group = 0;
+    EXPECT_EQ(tav::padKeyEventFrom(press).keyName, "a");
 }
