@@ -26,6 +26,7 @@ PadEngineView::PadEngineView(const WebRecords& records, const std::string& padID
         ucm_ = opener->ucm_;
         chainSettings_ = opener->chainSettings_;
         makeRelatedView(*opener);
+        WebViewSettings::compositeOnceFocused(view_.get());
         return;
     }
     chainSettings_ = settings_;
@@ -41,6 +42,7 @@ PadEngineView::PadEngineView(const WebRecords& records, const std::string& padID
     view_ = GRef<WebKitWebView>::adopt(WEBKIT_WEB_VIEW(
         g_object_ref_sink(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(), "user-content-manager",
                                        ucm_.get(), "settings", settings_.get(), nullptr))));
+    WebViewSettings::compositeOnceFocused(view_.get());
 }
 
 PadEngineView::~PadEngineView() { cancel(); }

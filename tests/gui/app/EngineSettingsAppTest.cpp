@@ -1,9 +1,11 @@
-// The program's own object graph started in this process with a workspace on a loopback page: the engine
-// view of its pad, public or private, carries the memory settings the program chose for this machine.
+// The program's own object graph started in this process with two workspaces on loopback pages: the engine
+// view of its pads, public or private, carries the memory settings the program chose for this machine, and
+// without a GPU the pad given the keyboard composites while one never shown still paints directly.
 #include "app/Program.hpp"
 #include "gui/app/StoredWorkspaces.hpp"
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoop.hpp"
+#include "support/XTestDriver.hpp"
 #include "web/engine/PadWebView.hpp"
 #include "web/engine/WebViewSettings.hpp"
 
@@ -19,27 +21,51 @@ namespace {
 
 struct EngineSettings : testing::TestWithParam<bool> {};
 
+WebKitWebView* engineViewOf(Program& program, const std::string& padID) {
+    const auto pad = program.livePads.find(padID);
+    auto* view = pad ? dynamic_cast<PadWebView*>(pad->content()) : nullptr;
+    return view ? view->engineView() : nullptr;
+}
+
+WebKitHardwareAccelerationPolicy policyOf(WebKitWebView* view) {
+    return webkit_settings_get_hardware_acceleration_policy(webkit_web_view_get_settings(view));
+}
+
 TEST_P(EngineSettings, ThePadsViewCarriesTheProgramsChoices) {
     LoopbackServer web;
     web.serve("/page", LoopbackServer::Response{.body = "<!DOCTYPE html><title>Mail</title><p>mail</p>"});
-    writeWorkspaces({{"MAIL_1", "PAD-MAIL-1", web.url("/page")}}, "MAIL_1",
+    web.serve("/other", LoopbackServer::Response{.body = "<!DOCTYPE html><title>Chat</title><p>chat</p>"});
+    writeWorkspaces({{"MAIL_1", "PAD-MAIL-1", web.url("/page")}, {"CHAT_2", "PAD-CHAT-2", web.url("/other")}}, "MAIL_1",
                     [](WorkspacePrefs& prefs) { prefs.privateMode = GetParam(); });
     Program program([] {});
     program.controller.start();
-    ASSERT_TRUE(runUntil([&] { return web.hits("/page") == 1; }, 60));
-    const auto pad = program.livePads.find("PAD-MAIL-1");
-    ASSERT_TRUE(pad && pad->content());
-    auto* view = dynamic_cast<PadWebView*>(pad->content());
-    ASSERT_TRUE(view);
-    WebKitSettings* settings = webkit_web_view_get_settings(view->engineView());
+    ASSERT_TRUE(runUntil([&] { return web.hits("/page") == 1 && web.hits("/other") == 1; }, 60));
+    WebKitWebView* shown = engineViewOf(program, "PAD-MAIL-1");
+    WebKitWebView* hidden = engineViewOf(program, "PAD-CHAT-2");
+    ASSERT_TRUE(shown && hidden);
 
-    // Without a GPU (the test machines) the pages paint without compositing; with one the engine's own default.
+    // Without a GPU (the test machines) pages paint without compositing; with one the engine's own default.
     if (!std::filesystem::exists("/dev/dri")) {
         EXPECT_FALSE(WebViewSettings::compositing());
     }
-    EXPECT_EQ(webkit_settings_get_hardware_acceleration_policy(settings),
-              WebViewSettings::compositing() ? WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS
-                                             : WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+    const auto painted = WebViewSettings::compositing() ? WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS
+                                                        : WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER;
+    EXPECT_EQ(policyOf(hidden), painted) << "a page never shown keeps its footprint small";
+
+    // The pad the user types in composites, so its frames are not copied on the main thread with the keys.
+    const auto pad = waitForMainPadSlidIn();
+    ASSERT_TRUE(pad);
+    XTestDriver input;
+    ASSERT_TRUE(runUntil(
+        [&] {
+            input.moveTo(pad->x + pad->width / 2, pad->y + pad->height / 2);
+            input.click();
+            return runUntil([&] { return gtk_widget_has_focus(GTK_WIDGET(shown)); }, 2);
+        },
+        30))
+        << "the pad's page has the keyboard";
+    EXPECT_EQ(policyOf(shown), WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS);
+    EXPECT_EQ(policyOf(hidden), painted);
     program.controller.terminate();
     program.sidebar.shutdown();
 }
