@@ -48,10 +48,11 @@ PageMessageBridge::PageMessageBridge(WebKitUserContentManager* ucm, const WebPad
                                      std::function<std::optional<std::string>()> shownAddress)
     : ucm_(ucm), env_(env), padID_(padID), viewHash_(viewHash), isIndexPad_(isIndexPad),
       editableFocus_(std::move(editableFocus)), shownAddress_(std::move(shownAddress)) {
-    for (const std::string& source : {messageBridgeScript(), editableFocusScript()}) {
-        const UserScript script(webkit_user_script_new_for_world(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                                                 WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
-                                                                 kMessageWorld, nullptr, nullptr));
+    // Page messages only from top-level documents; the keyboard's place from any frame, where it may be.
+    for (const auto& [source, frames] : {std::pair{&messageBridgeScript(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME},
+                                         std::pair{&editableFocusScript(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES}}) {
+        const UserScript script(webkit_user_script_new_for_world(
+            source->c_str(), frames, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kMessageWorld, nullptr, nullptr));
         webkit_user_content_manager_add_script(ucm_, script.get());
     }
     auto names = scriptHandlerNames(recipeID);

@@ -213,7 +213,9 @@ const std::string& editableFocusScript() {
         var tag = element.localName;
         if (tag === 'textarea') return !element.readOnly && !element.disabled;
         if (tag === 'input') return textTypes.indexOf(element.type) >= 0 && !element.readOnly && !element.disabled;
-        if (tag === 'iframe' || tag === 'frame' || tag === 'embed' || tag === 'object') return true;
+        // A frame's own copy of this script speaks for what the frame holds.
+        if (tag === 'iframe' || tag === 'frame') return false;
+        if (tag === 'embed' || tag === 'object') return true;
         return element.isContentEditable === true;
     }
     var last = null;
@@ -232,7 +234,8 @@ const std::string& editableFocusScript() {
         last = null;
         post(false);
     }, true);
-    tell();
+    // A new top document starts afresh; a frame loading beside the keyboard's place has nothing to say.
+    if (window === window.top || document.hasFocus()) tell();
 })();)JS";
     return script;
 }

@@ -29,9 +29,10 @@ const std::string& serviceWorkerNotificationScript();
 inline constexpr const char* kMessageWorld = "tavloren";
 inline constexpr const char* kPageMessageEvent = "tavloren-message";
 const std::string& messageBridgeScript();
-// Also in the message world, in top-level documents: posts to kEditableFocusHandler true or false as the
-// document's focus enters or leaves something the user edits. A focused frame counts as editable, as what it
-// holds cannot be seen from here.
+// Also in the message world, in every document, frames of any origin included: posts to kEditableFocusHandler
+// true or false as the document's focus enters or leaves something the user edits. Focus moving into a frame
+// leaves the outer document first, so the frame's word comes last. A plug-in's element counts as editable, as
+// what it holds cannot be seen.
 inline constexpr const char* kEditableFocusHandler = "editableFocus";
 const std::string& editableFocusScript();
 

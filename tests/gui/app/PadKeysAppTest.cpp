@@ -1,8 +1,8 @@
 // The real program under Xvfb with openbox and a loopback page that reports what its keys did: Ctrl+arrows in
-// the page's text field move and select by word while the pad stays put, a key the page uses itself stays with
-// it, and only the keys the page leaves unhandled reach the pad commands; outside the field Ctrl+arrows move the
-// pad. A pad brought in by its global shortcut while another program has the keyboard takes the keys typed next.
-// Input goes through XTest.
+// the page's text field move and select by word while the pad stays put, also when the field is in a frame of
+// the page's own or of another origin, a key the page uses itself stays with it, and only the keys the page
+// leaves unhandled reach the pad commands; outside the field Ctrl+arrows move the pad. A pad brought in by its
+// global shortcut while another program has the keyboard takes the keys typed next. Input goes through XTest.
 #include "gui/app/StoredWorkspaces.hpp"
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoop.hpp"
@@ -51,16 +51,39 @@ int globalInt(const char* key) {
     return prefs && prefs->contains(key) && (*prefs)[key].is_number_integer() ? (*prefs)[key].get<int>() : -1;
 }
 
+// The page above in a frame over the whole of another page.
+std::string framing(const std::string& frameAddress) {
+    return "<!doctype html><html><head><meta charset=\"utf-8\"><style>html, body { margin: 0; height: 100%; } "
+           "iframe { position: fixed; inset: 0; width: 100%; height: 100%; border: 0; }</style></head><body>"
+           "<iframe src=\"" +
+           frameAddress + "\"></iframe></body></html>";
+}
+
 class PadKeysApp : public testing::Test {
   protected:
-    void SetUp() override {
+    void SetUp() override { startOn("/page"); }
+
+    void startOn(const std::string& path) {
         web.serve("/page", LoopbackServer::Response{.body = kPage});
+        // The page again, a frame of its own appearing after the click that put the caret in its field.
+        std::string late = kPage;
+        late.replace(late.find("</body>"), 7,
+                     "<script>f.addEventListener('click', () => { const i = document.createElement('iframe'); "
+                     "i.onload = () => report('frame-loaded'); i.src = '/late'; document.body.appendChild(i); }, "
+                     "{once: true});</script></body>");
+        web.serve("/page-with-late-frame", LoopbackServer::Response{.body = late});
+        web.serve("/late", LoopbackServer::Response{.body = "<!doctype html><p>late</p>"});
+        web.serve("/same-origin-frame", LoopbackServer::Response{.body = framing("/page")});
+        // Another origin on the same server: the frame's own requests go back to it there.
+        web.serve(
+            "/other-origin-frame",
+            LoopbackServer::Response{.body = framing("http://localhost:" + std::to_string(web.port()) + "/page")});
         web.serve("/report", [this](const std::string&, const std::string& query) {
             reports.push_back(query);
             return LoopbackServer::Response{.contentType = "text/plain", .body = "ok"};
         });
         // The workspace in front and slid in, on the right; Ctrl+Alt+J is its shortcut.
-        writeWorkspaces({{kWorkspace, "PAD-K", web.url("/page")}}, kWorkspace, [](tav::WorkspacePrefs& prefs) {
+        writeWorkspaces({{kWorkspace, "PAD-K", web.url(path)}}, kWorkspace, [](tav::WorkspacePrefs& prefs) {
             prefs.shortcutCombo = {38, 0x900};
         });
         app.emplace();
@@ -68,7 +91,7 @@ class PadKeysApp : public testing::Test {
         const auto placed = waitForMainPadSlidIn();
         ASSERT_TRUE(placed);
         pad = *placed;
-        ASSERT_TRUE(runUntil([this] { return web.hits("/page") > 0; }, 60));
+        ASSERT_TRUE(runUntil([&] { return web.hits(path) > 0; }, 60));
         ASSERT_EQ(globalInt("mainPosition"), 6);
     }
 
@@ -87,6 +110,16 @@ class PadKeysApp : public testing::Test {
             },
             30))
             << "the page's field has the keyboard";
+    }
+
+    // The page's word that its focus left the field may come after the first key: pressed until the pad goes.
+    bool ctrlArrowUntilThePadMoves(unsigned long key, int bit) {
+        return runUntil(
+            [&] {
+                input.key(key, {XK_Control_L});
+                return runUntil([&] { return (globalInt("mainPosition") & bit) != 0; }, 1);
+            },
+            15);
     }
 
     LoopbackServer web;
@@ -126,20 +159,60 @@ TEST_F(PadKeysApp, CtrlArrowsOnAPageWithoutEditableFocusMoveThePad) {
     ASSERT_FALSE(HasFatalFailure());
     input.key(XK_Escape);
     ASSERT_TRUE(runUntil([&] { return reported("blurred"); }, 10));
-
-    // The page's word that its focus left the field may come after the first key: pressed until the pad goes.
-    const auto pressUntil = [&](unsigned long key, int bit) {
-        return runUntil(
-            [&] {
-                input.key(key, {XK_Control_L});
-                return runUntil([&] { return (globalInt("mainPosition") & bit) != 0; }, 1);
-            },
-            15);
-    };
-    EXPECT_TRUE(pressUntil(XK_Left, 1)) << "the pad moves to the left";
-    EXPECT_TRUE(pressUntil(XK_Right, 2)) << "and back to the right";
+    EXPECT_TRUE(ctrlArrowUntilThePadMoves(XK_Left, 1)) << "the pad moves to the left";
+    EXPECT_TRUE(ctrlArrowUntilThePadMoves(XK_Right, 2)) << "and back to the right";
     EXPECT_EQ(storedMainState(), 0);
 }
+
+// A frame that loads while the field has the keyboard (an advertisement, a chat widget) has not been given the
+// keyboard and says nothing.
+class PadKeysBesideALateFrame : public PadKeysApp {
+  protected:
+    void SetUp() override { startOn("/page-with-late-frame"); }
+};
+
+TEST_F(PadKeysBesideALateFrame, AFrameLoadingBesideTheFieldLeavesCtrlArrowsWithTheField) {
+    clickIntoTheField();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(runUntil([&] { return reported("frame-loaded"); }, 10));
+    input.key(XK_Left, {XK_Control_L});
+    EXPECT_TRUE(runUntil([&] { return reported("caret-11-11"); }, 10)) << "the caret moves a word back";
+    runFor(0.5);
+    EXPECT_EQ(globalInt("mainPosition"), 6) << "the pad stays on the right";
+    EXPECT_EQ(storedMainState(), 0);
+}
+
+// The top document sees only the frame element, not the field the frame holds; the frame speaks for itself.
+class PadKeysInFrames : public PadKeysApp, public testing::WithParamInterface<const char*> {
+  protected:
+    void SetUp() override { startOn(GetParam()); }
+};
+
+TEST_P(PadKeysInFrames, CtrlArrowsInAFramesFieldMoveByWordAndThePadStays) {
+    clickIntoTheField();
+    ASSERT_FALSE(HasFatalFailure());
+
+    input.key(XK_Left, {XK_Control_L});
+    EXPECT_TRUE(runUntil([&] { return reported("caret-11-11"); }, 10)) << "the caret moves a word back";
+    input.key(XK_Left, {XK_Control_L, XK_Shift_L});
+    EXPECT_TRUE(runUntil([&] { return reported("caret-6-11"); }, 10)) << "and selects the word before";
+    input.key(XK_q);
+    EXPECT_TRUE(runUntil([&] { return reported("typed-q"); }, 10)) << "keys typed next reach the field";
+    runFor(0.5);
+    EXPECT_EQ(globalInt("mainPosition"), 6) << "the pad stays on the right";
+    EXPECT_EQ(storedMainState(), 0);
+
+    // Out of the field, still in the frame, they move the pad.
+    input.key(XK_Escape);
+    ASSERT_TRUE(runUntil([&] { return reported("blurred"); }, 10));
+    EXPECT_TRUE(ctrlArrowUntilThePadMoves(XK_Left, 1)) << "the pad moves to the left";
+}
+
+INSTANTIATE_TEST_SUITE_P(Origins, PadKeysInFrames, testing::Values("/same-origin-frame", "/other-origin-frame"),
+                         [](const auto& info) {
+                             return std::string(info.param).find("same") != std::string::npos ? "sameOrigin"
+                                                                                              : "otherOrigin";
+                         });
 
 TEST_F(PadKeysApp, PadBroughtInByItsShortcutTakesTheKeysTypedNextFromAnotherProgram) {
     clickIntoTheField();
