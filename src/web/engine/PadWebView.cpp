@@ -1,5 +1,6 @@
 #include "web/engine/PadWebView.hpp"
 
+#include "pads/PadKeyEvents.hpp"
 #include "platform/Log.hpp"
 #include "recipes/BuiltinRecipes.hpp"
 #include "web/dialogs/PageDialogHandler.hpp"
@@ -46,6 +47,11 @@ std::int64_t nextViewHash() {
 struct PadWebViewSignals {
     static void uriChanged(GObject*, GParamSpec*, PadWebView* self) { self->addressChanged(); }
     static void close(WebKitWebView*, PadWebView* self) { self->pageAskedToClose(); }
+    // After the engine's own handler, which keeps each key it hands the page: only the keys the page left
+    // unhandled come back this far.
+    static gboolean keyLeftUnhandled(WebKitWebView*, GdkEventKey* event, PadWebView* self) {
+        return self->editingKey(*event);
+    }
 };
 
 PadWebView::PadWebView(WebPadEnvironment environment, std::string padID, std::string domainID)
@@ -76,6 +82,7 @@ void PadWebView::init(PadWebView* opener) {
     gtk_overlay_add_overlay(GTK_OVERLAY(overlay_.get()), findBar_->widget());
     gtk_widget_show(GTK_WIDGET(view));
     gtk_widget_show(overlay_.get());
+    g_signal_connect_after(view, "key-press-event", G_CALLBACK(PadWebViewSignals::keyLeftUnhandled), this);
 
     // Defaults every view needs, with or without a record.
     loading_ = std::make_unique<PageLoadState>(
@@ -312,6 +319,22 @@ bool PadWebView::performKeyEquivalent(const PadKeyEvent& event) {
         break;
     }
     return true;
+}
+
+bool PadWebView::editingKey(const GdkEventKey& event) {
+    // The undo history is the page's, not the field's: outside something the user edits the key does nothing.
+    if (tornDown() || !*editableFocus_) return false;
+    switch (pageEditingKey(padKeyEventFrom(event))) {
+    case PageEditingKey::none:
+        return false;
+    case PageEditingKey::undo:
+        webkit_web_view_execute_editing_command(engineView(), WEBKIT_EDITING_COMMAND_UNDO);
+        return true;
+    case PageEditingKey::redo:
+        webkit_web_view_execute_editing_command(engineView(), WEBKIT_EDITING_COMMAND_REDO);
+        return true;
+    }
+    return false;
 }
 
 void PadWebView::goHome() {

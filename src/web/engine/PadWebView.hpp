@@ -17,6 +17,7 @@
 
 typedef struct _WebKitWebView WebKitWebView;
 typedef struct _GtkWidget GtkWidget;
+typedef struct _GdkEventKey GdkEventKey;
 
 namespace tav {
 
@@ -108,6 +109,8 @@ class PadWebView : public PadContent, public RegisteredPad {
     void loadFinished();
     void addressChanged();
     void pageAskedToClose();
+    // A key the page left unhandled; true when it was an editing command.
+    bool editingKey(const GdkEventKey& event);
 
     WebPadEnvironment env_;
     std::string padID_;

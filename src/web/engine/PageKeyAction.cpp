@@ -47,4 +47,13 @@ PageKeyAction pageKeyAction(const PadKeyEvent& event, bool findBarVisible) {
     return PageKeyAction::none;
 }
 
+PageEditingKey pageEditingKey(const PadKeyEvent& event) {
+    const std::uint32_t modifiers =
+        event.modifiers & (keyflag::shift | keyflag::control | keyflag::option | keyflag::command);
+    if (modifiers == kCommand && event.keyName == "z") return PageEditingKey::undo;
+    if ((modifiers == (kCommand | kShift) && event.keyName == "z") || (modifiers == kCommand && event.keyName == "y"))
+        return PageEditingKey::redo;
+    return PageEditingKey::none;
+}
+
 } // namespace tav

@@ -9,4 +9,9 @@ enum class PageKeyAction { none, print, find, closeFind, reload, reloadFromOrigi
 
 PageKeyAction pageKeyAction(const PadKeyEvent& event, bool findBarVisible);
 
+// A key the page left unhandled in something the user edits: Ctrl+Z undoes, Ctrl+Shift+Z and Ctrl+Y redo.
+enum class PageEditingKey { none, undo, redo };
+
+PageEditingKey pageEditingKey(const PadKeyEvent& event);
+
 } // namespace tav

@@ -29,18 +29,23 @@ namespace {
 constexpr const char* kWorkspace = "127.0.0.1__K";
 
 // A text field over the whole page. A click puts the caret at the end of its text; Escape leaves the field;
-// Ctrl+N is the field's own key. Every report is a request of /report with what happened as its query.
+// Ctrl+N is the field's own key, and so is Ctrl+Z on /page-with-own-undo, as in an editor with its own history; each
+// change of the text is reported with its kind and the new length. Every report is a request of /report with what
+// happened as its query.
 constexpr const char* kPage = R"(<!doctype html><html><head><meta charset="utf-8"><title>K</title><style>
 html, body { margin: 0; height: 100%; } input { position: fixed; inset: 0; width: 100%; height: 100%; font-size: 20px; }
 </style></head><body><input id="f" value="alpha beta gamma"><script>
 const f = document.getElementById('f');
 const report = what => fetch('/report?' + what);
+const ownUndo = location.pathname === '/page-with-own-undo';
 f.addEventListener('click', () => { f.setSelectionRange(16, 16); report('ready'); });
 addEventListener('keydown', e => {
   if (e.ctrlKey && e.key === 'n' && document.activeElement === f) { e.preventDefault(); report('ctrl-n'); }
+  if (ownUndo && e.ctrlKey && e.key === 'z') { e.preventDefault(); report('own-undo'); }
   if (e.key === 'Escape') { f.blur(); report('blurred'); }
   if (e.key.length === 1 && !e.ctrlKey && !e.altKey) report('typed-' + e.key);
 });
+f.addEventListener('input', e => report('input-' + e.inputType + '-' + f.value.length));
 addEventListener('keyup', e => {
   if (e.key === 'ArrowLeft' || e.key === 'ArrowRight') report('caret-' + f.selectionStart + '-' + f.selectionEnd);
 });
@@ -65,6 +70,7 @@ class PadKeysApp : public testing::Test {
 
     void startOn(const std::string& path) {
         web.serve("/page", LoopbackServer::Response{.body = kPage});
+        web.serve("/page-with-own-undo", LoopbackServer::Response{.body = kPage});
         // The page again, a frame of its own appearing after the click that put the caret in its field.
         std::string late = kPage;
         late.replace(late.find("</body>"), 7,
@@ -95,7 +101,9 @@ class PadKeysApp : public testing::Test {
         ASSERT_EQ(globalInt("mainPosition"), 6);
     }
 
-    bool reported(const std::string& what) const { return std::count(reports.begin(), reports.end(), what) > 0; }
+    bool reported(const std::string& what, long times = 1) const {
+        return std::count(reports.begin(), reports.end(), what) >= times;
+    }
 
     // A click into the page's field, repeated until the page has the keyboard with the caret at the end.
     void clickIntoTheField() {
@@ -251,6 +259,51 @@ TEST_F(PadKeysApp, PadBroughtInByItsShortcutTakesTheKeysTypedNextFromAnotherProg
         10))
         << "the page gets the keys";
     EXPECT_EQ(entry.get_text(), typed) << "the other window got none of them";
+}
+
+// The engine keeps the undo history but binds no key to it: the keys the page leaves unhandled do.
+class PadKeysUndo : public PadKeysApp, public testing::WithParamInterface<const char*> {
+  protected:
+    void SetUp() override { startOn(GetParam()); }
+};
+
+TEST_P(PadKeysUndo, CtrlZUndoesAndCtrlShiftZOrCtrlYRedoesInAPageField) {
+    clickIntoTheField();
+    ASSERT_FALSE(HasFatalFailure());
+    input.key(XK_x);
+    ASSERT_TRUE(runUntil([&] { return reported("input-insertText-17"); }, 10));
+
+    input.key(XK_z, {XK_Control_L});
+    EXPECT_TRUE(runUntil([&] { return reported("input-historyUndo-16"); }, 10)) << "Ctrl+Z takes the x back";
+    input.key(XK_z, {XK_Control_L, XK_Shift_L});
+    EXPECT_TRUE(runUntil([&] { return reported("input-historyRedo-17"); }, 10)) << "Ctrl+Shift+Z puts it again";
+    input.key(XK_z, {XK_Control_L});
+    EXPECT_TRUE(runUntil([&] { return reported("input-historyUndo-16", 2); }, 10));
+    input.key(XK_y, {XK_Control_L});
+    EXPECT_TRUE(runUntil([&] { return reported("input-historyRedo-17", 2); }, 10)) << "so does Ctrl+Y";
+    EXPECT_EQ(storedFocusedWorkspace(), kWorkspace);
+    EXPECT_EQ(storedMainState(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, PadKeysUndo, testing::Values("/page", "/other-origin-frame"), [](const auto& info) {
+    return std::string(info.param) == "/page" ? "inThePage" : "inAFrameOfAnotherOrigin";
+});
+
+// An editor that keeps its own history handles Ctrl+Z itself; the engine's history must not undo as well.
+class PadKeysOnAnEditorWithItsOwnUndo : public PadKeysApp {
+  protected:
+    void SetUp() override { startOn("/page-with-own-undo"); }
+};
+
+TEST_F(PadKeysOnAnEditorWithItsOwnUndo, APageHandlingCtrlZItselfIsNotUndoneAgain) {
+    clickIntoTheField();
+    ASSERT_FALSE(HasFatalFailure());
+    input.key(XK_x);
+    ASSERT_TRUE(runUntil([&] { return reported("input-insertText-17"); }, 10));
+    input.key(XK_z, {XK_Control_L});
+    ASSERT_TRUE(runUntil([&] { return reported("own-undo"); }, 10));
+    runFor(0.5);
+    EXPECT_FALSE(reported("input-historyUndo-16"));
 }
 
 } // namespace

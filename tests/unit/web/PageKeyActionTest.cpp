@@ -1,4 +1,5 @@
-// The page commands of a pad's keys as a table, and the zoom steps with their exact stored sums.
+// The page commands of a pad's keys as a table, the editing keys a page leaves unhandled as another, and the
+// zoom steps with their exact stored sums.
 #include "web/engine/PageKeyAction.hpp"
 #include "web/zoom/PageZoom.hpp"
 
@@ -51,6 +52,32 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"CtrlShiftFIsNoFind", kf::command | kf::shift, "f", false, none},
         KeyCase{"CtrlF5IsNoReload", kf::command | kf::function, "f5", false, none},
         KeyCase{"CtrlOneIsTheApplications", kf::command, "one", false, none}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct EditingCase {
+    const char* name;
+    std::uint32_t modifiers;
+    const char* key;
+    PageEditingKey action;
+};
+
+class EditingKeys : public testing::TestWithParam<EditingCase> {};
+
+TEST_P(EditingKeys, UndoAndRedoAsUsual) {
+    const auto& c = GetParam();
+    EXPECT_EQ(pageEditingKey(PadKeyEvent{c.modifiers, c.key}), c.action);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, EditingKeys,
+    testing::Values(EditingCase{"CtrlZUndoes", kf::command, "z", PageEditingKey::undo},
+                    EditingCase{"CtrlShiftZRedoes", kf::command | kf::shift, "z", PageEditingKey::redo},
+                    EditingCase{"CtrlYRedoes", kf::command, "y", PageEditingKey::redo},
+                    EditingCase{"CapsLockDoesNotCount", kf::command | kf::capsLock, "z", PageEditingKey::undo},
+                    EditingCase{"PlainZIsText", 0, "z", PageEditingKey::none},
+                    EditingCase{"CtrlAltZIsNoUndo", kf::command | kf::option, "z", PageEditingKey::none},
+                    EditingCase{"SuperZIsNoUndo", kf::control, "z", PageEditingKey::none},
+                    EditingCase{"CtrlShiftYIsNoRedo", kf::command | kf::shift, "y", PageEditingKey::none}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PageZoom, StepsStoreTheSumAsComputedAndStopAtTheBounds) {
