@@ -56,7 +56,16 @@ int globalInt(const char* key) {
     return prefs && prefs->contains(key) && (*prefs)[key].is_number_integer() ? (*prefs)[key].get<int>() : -1;
 }
 
-// The page above in a frame over the whole of another page.
+// The page above with a text area for its field, as a wiki's note editor has.
+std::string withTextArea() {
+    std::string page = kPage;
+    page.replace(page.find("input {"), 5, "#f");
+    const std::string field = R"(<input id="f" value="alpha beta gamma">)";
+    page.replace(page.find(field), field.size(), R"(<textarea id="f">alpha beta gamma</textarea>)");
+    return page;
+}
+
+// A page in a frame over the whole of another page.
 std::string framing(const std::string& frameAddress) {
     return "<!doctype html><html><head><meta charset=\"utf-8\"><style>html, body { margin: 0; height: 100%; } "
            "iframe { position: fixed; inset: 0; width: 100%; height: 100%; border: 0; }</style></head><body>"
@@ -79,11 +88,12 @@ class PadKeysApp : public testing::Test {
                      "{once: true});</script></body>");
         web.serve("/page-with-late-frame", LoopbackServer::Response{.body = late});
         web.serve("/late", LoopbackServer::Response{.body = "<!doctype html><p>late</p>"});
-        web.serve("/same-origin-frame", LoopbackServer::Response{.body = framing("/page")});
+        web.serve("/text-area", LoopbackServer::Response{.body = withTextArea()});
+        web.serve("/same-origin-frame", LoopbackServer::Response{.body = framing("/text-area")});
         // Another origin on the same server: the frame's own requests go back to it there.
         web.serve(
             "/other-origin-frame",
-            LoopbackServer::Response{.body = framing("http://localhost:" + std::to_string(web.port()) + "/page")});
+            LoopbackServer::Response{.body = framing("http://localhost:" + std::to_string(web.port()) + "/text-area")});
         web.serve("/report", [this](const std::string&, const std::string& query) {
             reports.push_back(query);
             return LoopbackServer::Response{.contentType = "text/plain", .body = "ok"};
