@@ -141,9 +141,12 @@ const std::string& messageBridgeScript() {
     // An oversized message is refused unread here, in the page's own process; the program only learns its
     // size, for its log. So is a message past the program's reading budget: held back here it never crosses
     // to the program, whose main loop would otherwise take in every message of a flood before dropping it.
-    // Those dropped are told as a count, at most once a second.
+    // Those dropped are told as a count, at most once a second. The page's bursts are half the program's: what
+    // the page lets through may arrive bunched, up to a second late, and must still all be read.
     static const std::string script = [] {
-        const PageMessageBudget::Limits limits;
+        PageMessageBudget::Limits limits;
+        limits.messageBurst /= 2;
+        limits.byteBurst /= 2;
         auto number = [](double value) { return std::to_string(static_cast<long long>(value)); };
         return R"JS((function () {
     var handlers = window.webkit && window.webkit.messageHandlers;

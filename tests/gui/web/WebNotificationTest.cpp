@@ -207,9 +207,9 @@ TEST_F(WebNotificationTest, AFloodPastTheReadingBudgetIsHeldBackInThePage) {
             {name: 'pushNotification', body: {id: String(i), title: 'T'}})})); 1)");
     ASSERT_TRUE(runUntil([&] { return log.contains("page messages in the page's process"); }, 10))
         << "the page tells what it held back";
-    // The burst, and a message or two more if the loop was slow enough for the budget to refill.
-    EXPECT_GE(notes.received.size(), 40u);
-    EXPECT_LE(notes.received.size(), 43u);
+    // The page's burst, and a few more if a loaded machine's loop was slow enough for the budget to refill.
+    EXPECT_GE(notes.received.size(), 20u);
+    EXPECT_LE(notes.received.size(), 25u);
     EXPECT_FALSE(log.contains("unread")) << "nothing past the budget reached the program";
 }
 
