@@ -11,7 +11,7 @@
 #include "web/downloads/DownloadManager.hpp"
 #include "web/downloads/EngineDownloads.hpp"
 #include "web/downloads/NativeSavePanel.hpp"
-#include "web/engine/PadWebView.hpp"
+#include "web/pad/PadWebView.hpp"
 
 #include <gtk/gtk.h>
 #include <gtkmm/widget.h>

@@ -2,7 +2,7 @@
 // The one intake of page notifications: each is stored and counted on its workspace's badge, then shown in
 // the open notifications list or posted as a desktop notification; a click on one leads back to its page.
 #include "platform/Notifier.hpp"
-#include "web/notifications/WebNotificationHost.hpp"
+#include "web/engine/WebNotificationHost.hpp"
 
 #include <gdkmm/pixbuf.h>
 

@@ -1,7 +1,7 @@
 // libFuzzer target: what pages post to the program. The first byte picks the handler name, the rest is the
 // bridge's message; it is read into at most one typed call and never throws.
 #include "support/FakePageMessages.hpp"
-#include "web/engine/PageMessages.hpp"
+#include "web/pad/PageMessages.hpp"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 // The index page's requests and the shim's notes, each written down as one line ("openWorkspace a|u").
 #include "web/engine/PageMessageHandler.hpp"
-#include "web/notifications/WebNotificationHost.hpp"
+#include "web/engine/WebNotificationHost.hpp"
 
 #include <string>
 #include <vector>

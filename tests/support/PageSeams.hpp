@@ -5,7 +5,7 @@
 #include "platform/LocationSource.hpp"
 #include "platform/OutsideClickPause.hpp"
 #include "platform/Scheduler.hpp"
-#include "web/notifications/WebNotificationHost.hpp"
+#include "web/engine/WebNotificationHost.hpp"
 #include "web/notifications/WorkerNotes.hpp"
 #include "web/permissions/EngineGeolocation.hpp"
 #include "web/permissions/Geolocator.hpp"

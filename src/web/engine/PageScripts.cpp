@@ -5,7 +5,7 @@
 #include "platform/JsString.hpp"
 #include "recipes/BuiltinRecipes.hpp"
 #include "web/engine/PageMessageBudget.hpp"
-#include "web/engine/PageMessages.hpp"
+#include "web/pad/PageMessages.hpp"
 #include "web/policy/NavigationPolicy.hpp"
 
 #include <glib.h>

@@ -6,8 +6,8 @@
 #include "platform/Geometry.hpp"
 #include "recipes/PadRecipe.hpp"
 #include "web/engine/PageMessageHandler.hpp"
+#include "web/engine/WebNotificationHost.hpp"
 #include "web/engine/WebPadRecords.hpp"
-#include "web/notifications/WebNotificationHost.hpp"
 
 #include <optional>
 #include <string>

@@ -1,10 +1,10 @@
 #include "web/notifications/PageNotifications.hpp"
 
 #include "platform/GOwned.hpp"
-#include "web/engine/PadEngineView.hpp"
 #include "web/engine/PageScripts.hpp"
 #include "web/engine/WebPadServices.hpp"
 #include "web/notifications/WebNotifier.hpp"
+#include "web/pad/PadEngineView.hpp"
 
 #include <webkit2/webkit2.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 // Takes the notifications of one top-level pad's pages from the engine and hands each, as a note, to the
 // program's intake. Clicks go back to the page through the engine notification kept per id.
+#include "web/engine/WebNotificationHost.hpp"
 #include "web/engine/WebPadServices.hpp"
-#include "web/notifications/WebNotificationHost.hpp"
 
 #include <cstdint>
 #include <optional>

@@ -6,8 +6,8 @@
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoop.hpp"
 #include "support/XTestDriver.hpp"
-#include "web/engine/PadWebView.hpp"
 #include "web/engine/WebViewSettings.hpp"
+#include "web/pad/PadWebView.hpp"
 
 #include <gtest/gtest.h>
 #include <webkit2/webkit2.h>

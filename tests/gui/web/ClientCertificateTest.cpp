@@ -11,7 +11,7 @@
 #include "support/TempDir.hpp"
 #include "support/TestCertificate.hpp"
 #include "web/dialogs/ClientIdentities.hpp"
-#include "web/engine/PadWebView.hpp"
+#include "web/pad/PadWebView.hpp"
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>

@@ -10,7 +10,7 @@
 #include "support/QuietWebPadHost.hpp"
 #include "support/TempDir.hpp"
 #include "support/XTestDriver.hpp"
-#include "web/engine/PadWebView.hpp"
+#include "web/pad/PadWebView.hpp"
 #include "web/permissions/PagePermissions.hpp"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "support/PageSeams.hpp"
 #include "support/QuietWebPadHost.hpp"
 #include "support/TempDir.hpp"
-#include "web/engine/WebContentFactory.hpp"
+#include "web/pad/WebContentFactory.hpp"
 
 #include <cairo-pdf.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Pad web views in real WebKit under Xvfb, on pages from a loopback server: identity scripts, the
 // navigation rules, failed loads, private workspace stores, TLS and the index page's messages.
-#include "web/engine/PadWebView.hpp"
+#include "web/pad/PadWebView.hpp"
 #include "platform/Paths.hpp"
 #include "platform/Resources.hpp"
 #include "recipes/BuiltinRecipes.hpp"
@@ -13,9 +13,9 @@
 #include "support/PageSeams.hpp"
 #include "support/TempDir.hpp"
 #include "support/XTestDriver.hpp"
-#include "web/engine/WebContentFactory.hpp"
 #include "web/engine/WebContexts.hpp"
 #include "web/find/PadFindBar.hpp"
+#include "web/pad/WebContentFactory.hpp"
 #include "web/stores/CookieHelper.hpp"
 #include "web/stores/PadWebViewDataStores.hpp"
 #include "web/stores/WebCacheCleaner.hpp"

@@ -12,9 +12,9 @@
 #include "support/PageSeams.hpp"
 #include "support/TempDir.hpp"
 #include "support/XTestDriver.hpp"
-#include "web/engine/PadWebView.hpp"
 #include "web/menu/PageContextMenu.hpp"
 #include "web/menu/PageMenu.hpp"
+#include "web/pad/PadWebView.hpp"
 #include "web/policy/PageNewWindows.hpp"
 
 #include <gtest/gtest.h>

@@ -10,7 +10,7 @@
 #include "support/PageSeams.hpp"
 #include "support/QuietWebPadHost.hpp"
 #include "support/XTestDriver.hpp"
-#include "web/engine/PadWebView.hpp"
+#include "web/pad/PadWebView.hpp"
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>

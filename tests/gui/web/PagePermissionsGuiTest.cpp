@@ -14,8 +14,8 @@
 #include "support/XTestDriver.hpp"
 #include "ui/panels/PopupConfirmWindow.hpp"
 #include "ui/panels/PopupConfirmWindowController.hpp"
-#include "web/engine/PadWebView.hpp"
 #include "web/engine/SecurityOrigin.hpp"
+#include "web/pad/PadWebView.hpp"
 #include "web/permissions/PagePermissions.hpp"
 
 #include <gtest/gtest.h>

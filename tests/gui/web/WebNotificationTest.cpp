@@ -10,9 +10,9 @@
 #include "support/PageScript.hpp"
 #include "support/PageSeams.hpp"
 #include "support/QuietWebPadHost.hpp"
-#include "web/engine/PadWebView.hpp"
 #include "web/engine/PageScripts.hpp"
 #include "web/notifications/WebNotifier.hpp"
+#include "web/pad/PadWebView.hpp"
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>

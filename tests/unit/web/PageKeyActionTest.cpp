@@ -1,6 +1,6 @@
 // The page commands of a pad's keys as a table, the editing keys a page leaves unhandled as another, and the
 // zoom steps with their exact stored sums.
-#include "web/engine/PageKeyAction.hpp"
+#include "web/pad/PageKeyAction.hpp"
 #include "web/zoom/PageZoom.hpp"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // Page messages read at the web edge: a table of bodies per handler name against the typed call each makes.
-#include "web/engine/PageMessages.hpp"
+#include "web/pad/PageMessages.hpp"
 
 #include "platform/TextBound.hpp"
 

@@ -2,8 +2,8 @@
 // Reads a page's script message (its JSON text, parsed once) into one typed call: the index page's requests
 // to the page message handler, the page shim's notifications to the notification intake.
 #include "web/engine/PageMessageHandler.hpp"
+#include "web/engine/WebNotificationHost.hpp"
 #include "web/engine/WebPadRecords.hpp"
-#include "web/notifications/WebNotificationHost.hpp"
 
 #include <nlohmann/json.hpp>
 

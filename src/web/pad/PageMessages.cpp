@@ -1,4 +1,4 @@
-#include "web/engine/PageMessages.hpp"
+#include "web/pad/PageMessages.hpp"
 
 #include "web/notifications/ShimNotification.hpp"
 

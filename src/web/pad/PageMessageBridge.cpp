@@ -1,11 +1,11 @@
-#include "web/engine/PageMessageBridge.hpp"
+#include "web/pad/PageMessageBridge.hpp"
 
 #include "platform/GOwned.hpp"
 #include "platform/RepeatedLines.hpp"
 #include "recipes/GlobalScript.hpp"
-#include "web/engine/PageMessages.hpp"
 #include "web/engine/PageScripts.hpp"
 #include "web/engine/SecurityOrigin.hpp"
+#include "web/pad/PageMessages.hpp"
 
 #include <webkit2/webkit2.h>
 

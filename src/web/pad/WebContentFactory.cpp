@@ -1,6 +1,6 @@
-#include "web/engine/WebContentFactory.hpp"
+#include "web/pad/WebContentFactory.hpp"
 
-#include "web/engine/PadWebView.hpp"
+#include "web/pad/PadWebView.hpp"
 #include "web/pdf/PadPDFView.hpp"
 
 namespace tav {

@@ -1,4 +1,4 @@
-#include "web/engine/PageKeyAction.hpp"
+#include "web/pad/PageKeyAction.hpp"
 
 #include <array>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "web/engine/StoreWebRecords.hpp"
+#include "web/pad/StoreWebRecords.hpp"
 
 #include "recipes/RecipeStore.hpp"
 #include "state/DataStore.hpp"

@@ -1,12 +1,12 @@
-#include "web/engine/PadEngineView.hpp"
+#include "web/pad/PadEngineView.hpp"
 
 #include "recipes/BuiltinRecipes.hpp"
 #include "web/engine/PadWebProcessMap.hpp"
-#include "web/engine/PageMessageBridge.hpp"
 #include "web/engine/PageScripts.hpp"
 #include "web/engine/UserAgentText.hpp"
 #include "web/engine/WebPadServices.hpp"
 #include "web/engine/WebViewSettings.hpp"
+#include "web/pad/PageMessageBridge.hpp"
 #include "web/stores/PadWebViewDataStores.hpp"
 #include "web/stores/PadWebsiteDataStoreLegacy.hpp"
 
