@@ -5,8 +5,7 @@
 #include "platform/JsString.hpp"
 #include "recipes/BuiltinRecipes.hpp"
 #include "web/engine/PageMessageBudget.hpp"
-#include "web/pad/PageMessages.hpp"
-#include "web/policy/NavigationPolicy.hpp"
+#include "web/engine/SecurityOrigin.hpp"
 
 #include <glib.h>
 

@@ -1,5 +1,6 @@
 #pragma once
 // The texts the pads put into pages, and the small choices made while a web view is set up.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +23,12 @@ const std::string& notificationPermissionScript();
 // hands on like any other. Its click gives the page the focus: the worker's notificationclick cannot be
 // reached from here.
 const std::string& serviceWorkerNotificationScript();
+
+// Far above what the index page or the shim sends (a few texts within the outside text bound, a note of a
+// few KiB). The message bridge refuses a longer message in the page's process, before anything is parsed.
+inline constexpr std::size_t kMaxPageMessageCharacters = 256 * 1024;
+// The same bound on the message as JSON text: an escaped control character takes six bytes.
+inline constexpr std::size_t kMaxPageMessageBytes = 6 * kMaxPageMessageCharacters;
 
 // Message handlers live only in this script world, which page scripts and frames cannot reach. The bridge
 // script, injected into top-level documents alone, passes on what the document dispatches to it as the

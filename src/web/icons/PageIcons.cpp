@@ -2,6 +2,7 @@
 
 #include "platform/GOwned.hpp"
 #include "web/engine/EngineValues.hpp"
+#include "web/engine/SecurityOrigin.hpp"
 #include "web/engine/WebPadServices.hpp"
 #include "web/policy/NavigationPolicy.hpp"
 

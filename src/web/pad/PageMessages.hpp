@@ -2,12 +2,12 @@
 // Reads a page's script message (its JSON text, parsed once) into one typed call: the index page's requests
 // to the page message handler, the page shim's notifications to the notification intake.
 #include "web/engine/PageMessageHandler.hpp"
+#include "web/engine/PageScripts.hpp"
 #include "web/engine/WebNotificationHost.hpp"
 #include "web/engine/WebPadRecords.hpp"
 
 #include <nlohmann/json.hpp>
 
-#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,11 +23,6 @@ struct PageMessageSender {
     std::int64_t viewHash = 0;
 };
 
-// Far above what the index page or the shim sends (a few texts within the outside text bound, a note of a
-// few KiB). The bridge refuses a longer message in the page's process, before anything is parsed.
-inline constexpr std::size_t kMaxPageMessageCharacters = 256 * 1024;
-// The same bound on the message as JSON text: an escaped control character takes six bytes.
-inline constexpr std::size_t kMaxPageMessageBytes = 6 * kMaxPageMessageCharacters;
 // The bridge's messages nest a few levels; deeper ones are refused before parsing, as copying a JSON value
 // recurses.
 inline constexpr int kMaxPageMessageDepth = 32;

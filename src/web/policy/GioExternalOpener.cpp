@@ -4,7 +4,7 @@
 
 #include "platform/Log.hpp"
 #include "platform/PrintableText.hpp"
-#include "web/policy/NavigationPolicy.hpp"
+#include "web/engine/SecurityOrigin.hpp"
 
 #include <gio/gio.h>
 

@@ -1,6 +1,7 @@
 #include "web/policy/NavigationPolicy.hpp"
 
 #include "recipes/UrlConditionEvaluator.hpp"
+#include "web/engine/SecurityOrigin.hpp"
 
 #include <algorithm>
 #include <array>
@@ -35,17 +36,6 @@ NavigationOutcome openOutside(const std::string& address, bool byUserClick) {
 }
 
 } // namespace
-
-std::optional<std::string> addressScheme(const std::string& address) {
-    const auto colon = address.find(':');
-    if (colon == std::string::npos || colon == 0) return std::nullopt;
-    if (!std::isalpha(static_cast<unsigned char>(address[0]))) return std::nullopt;
-    for (std::size_t i = 1; i < colon; ++i) {
-        const unsigned char c = address[i];
-        if (!std::isalnum(c) && c != '+' && c != '-' && c != '.') return std::nullopt;
-    }
-    return address.substr(0, colon);
-}
 
 bool isSchemePadsLoad(const std::string& scheme) {
     static constexpr std::array<std::string_view, 6> kSchemes = {"data",       "file", "about",

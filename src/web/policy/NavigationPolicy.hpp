@@ -49,8 +49,6 @@ struct NavigationOutcome {
 
 NavigationOutcome decideNavigation(const NavigationInput& input, const NavigationContext& context);
 
-// The exact scheme (as written, before ':'); absent when the text has none.
-std::optional<std::string> addressScheme(const std::string& address);
 bool isSchemePadsLoad(const std::string& scheme);
 
 struct ResponseInput {

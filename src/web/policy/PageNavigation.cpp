@@ -1,6 +1,7 @@
 #include "web/policy/PageNavigation.hpp"
 
 #include "web/engine/EngineValues.hpp"
+#include "web/engine/SecurityOrigin.hpp"
 #include "web/policy/NavigationPolicy.hpp"
 #include "web/stores/PadWebsiteDataStoreLegacy.hpp"
 
