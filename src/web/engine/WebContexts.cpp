@@ -3,7 +3,6 @@
 #include "platform/Log.hpp"
 #include "platform/Paths.hpp"
 #include "state/MacOSUtils.hpp"
-#include "web/notifications/NotificationPermissions.hpp"
 
 #include <glib/gstdio.h>
 #include <webkit2/webkit2.h>
@@ -40,7 +39,6 @@ void WebContexts::configure(WebKitWebContext* context, const std::optional<std::
     webkit_website_data_manager_set_persistent_credential_storage_enabled(manager, FALSE);
     // Page icons reach the pads through the favicon database; it must be on before the first load.
     webkit_web_context_set_favicon_database_directory(context, faviconFolder.c_str());
-    NotificationPermissions::attach(context);
     // The TLS errors policy stays at its default: a certificate the system does not trust fails the load.
 }
 

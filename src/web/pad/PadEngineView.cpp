@@ -6,6 +6,7 @@
 #include "web/engine/UserAgentText.hpp"
 #include "web/engine/WebPadServices.hpp"
 #include "web/engine/WebViewSettings.hpp"
+#include "web/notifications/NotificationPermissions.hpp"
 #include "web/pad/PageMessageBridge.hpp"
 #include "web/stores/PadWebViewDataStores.hpp"
 #include "web/stores/PadWebsiteDataStoreLegacy.hpp"
@@ -37,6 +38,8 @@ PadEngineView::PadEngineView(const WebRecords& records, const std::string& padID
     context_ = PadWebViewDataStores::shared().contextFor(
         chooseWebStore(recordsPresent, cached && cached->privateCookie, prefs ? prefs->privateMode : std::nullopt),
         info ? info->workspaceID : "");
+    // Before the view, whose first web process asks for them.
+    NotificationPermissions::attach(context_.get());
     ucm_ = GRef<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
     if (recordsPresent) PageMessageBridge::installPageScripts(ucm_.get(), *info, *cached, padID_);
     view_ = GRef<WebKitWebView>::adopt(WEBKIT_WEB_VIEW(
