@@ -1,18 +1,18 @@
 #include "web/notifications/PageNotifications.hpp"
 
 #include "platform/GOwned.hpp"
+#include "web/engine/PageScriptRunner.hpp"
 #include "web/engine/PageScripts.hpp"
 #include "web/engine/WebPadServices.hpp"
 #include "web/notifications/WebNotifier.hpp"
-#include "web/pad/PadEngineView.hpp"
 
 #include <webkit2/webkit2.h>
 
 namespace tav {
 
-PageNotifications::PageNotifications(PadEngineView& engine, const WebPadEnvironment& env, const std::string& padID,
-                                     std::int64_t viewHash, const PageNotifications* opener)
-    : engine_(engine), view_(engine.view()), env_(env), padID_(padID), own_(!opener),
+PageNotifications::PageNotifications(WebKitWebView* view, PageScriptRunner& scripts, const WebPadEnvironment& env,
+                                     const std::string& padID, std::int64_t viewHash, const PageNotifications* opener)
+    : scripts_(scripts), view_(view), env_(env), padID_(padID), own_(!opener),
       notifier_(opener ? opener->notifier_ : std::make_shared<std::unique_ptr<WebNotifier>>()) {
     if (own_) *notifier_ = std::make_unique<WebNotifier>(env.records, env.notifications, padID, viewHash);
     g_signal_connect(view_, "show-notification", G_CALLBACK(show), this);
@@ -34,11 +34,11 @@ void PageNotifications::requestPermission() {
     if (!info) return;
     const auto prefs = env_.records.workspacePrefs(info->workspaceID);
     if (!prefs || prefs->badgeOnly) return;
-    engine_.evaluate("window.Notification.requestPermission()");
+    scripts_.evaluate("window.Notification.requestPermission()");
 }
 
 void PageNotifications::clicked(std::uint64_t id, bool isShim) {
-    if (isShim) return engine_.evaluate("window.__handleNotficationShim(" + std::to_string(id) + ")");
+    if (isShim) return scripts_.evaluate("window.__handleNotficationShim(" + std::to_string(id) + ")");
     if (own_ && *notifier_) WebNotifier::click(id);
 }
 
@@ -66,7 +66,7 @@ return null;)JS";
     g_variant_dict_insert(&arguments, "titleWhole", "u", guint32(note.titleWhole));
     g_variant_dict_insert(&arguments, "body", "s", note.body.c_str());
     g_variant_dict_insert(&arguments, "bodyWhole", "u", guint32(note.bodyWhole));
-    engine_.call(script, g_variant_dict_end(&arguments), kMessageWorld, [listed = std::move(listed)](JSCValue* value) {
+    scripts_.call(script, g_variant_dict_end(&arguments), kMessageWorld, [listed = std::move(listed)](JSCValue* value) {
         if (value && jsc_value_is_string(value)) {
             const GChars tag(jsc_value_to_string(value));
             listed(std::string(tag ? tag.get() : ""));

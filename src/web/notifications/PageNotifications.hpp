@@ -14,7 +14,7 @@ typedef struct _WebKitWebView WebKitWebView;
 
 namespace tav {
 
-class PadEngineView;
+class PageScriptRunner;
 class WebNotifier;
 struct WebPadEnvironment;
 
@@ -22,8 +22,8 @@ class PageNotifications final : public WorkerNotePage {
   public:
     // A top-level view has its own notifier, when the program takes notifications; the notifications of a
     // window a page opened (`opener` given) count as its opener's, while the opener is up.
-    PageNotifications(PadEngineView& engine, const WebPadEnvironment& env, const std::string& padID,
-                      std::int64_t viewHash, const PageNotifications* opener);
+    PageNotifications(WebKitWebView* view, PageScriptRunner& scripts, const WebPadEnvironment& env,
+                      const std::string& padID, std::int64_t viewHash, const PageNotifications* opener);
     ~PageNotifications();
     PageNotifications(const PageNotifications&) = delete;
     PageNotifications& operator=(const PageNotifications&) = delete;
@@ -45,7 +45,7 @@ class PageNotifications final : public WorkerNotePage {
   private:
     static int show(WebKitWebView* view, void* notification, PageNotifications* self);
 
-    PadEngineView& engine_;
+    PageScriptRunner& scripts_;
     WebKitWebView* view_;
     const WebPadEnvironment& env_;
     const std::string& padID_;

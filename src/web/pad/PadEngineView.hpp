@@ -4,6 +4,7 @@
 // built from them. A top-level view chooses its store and installs the scripts; a view made for a page's new
 // window shares its opener's context, scripts and handlers. Scripts run here are dropped once the view went.
 #include "platform/GOwned.hpp"
+#include "web/engine/PageScriptRunner.hpp"
 #include "web/engine/WebContextPtr.hpp"
 #include "web/engine/WebPadRecords.hpp"
 
@@ -23,7 +24,7 @@ namespace tav {
 class RegisteredPad;
 class WebRecords;
 
-class PadEngineView {
+class PadEngineView final : public PageScriptRunner {
   public:
     // `opener`: the view whose page asked for a new window, or none for a top-level view.
     // `padID` is held by reference and outlives this.
@@ -52,13 +53,12 @@ class PadEngineView {
     // A non-persistent context's cookies are written to the legacy keeper after each load.
     void keepEphemeralCookies();
 
-    void evaluate(const std::string& script);
+    // PageScriptRunner
+    void evaluate(const std::string& script) override;
+    void call(const std::string& body, GVariant* arguments, const char* world,
+              std::function<void(JSCValue*)> done) override;
     // `done` runs once the script completed, unless the view went first.
     void evaluate(const std::string& script, std::function<void()> done);
-    // Runs an async function body in the page's main frame, in the script world named, with the arguments
-    // (an a{sv} dictionary, consumed); `done` gets the value it resolved to (null when it threw), unless the
-    // view went first.
-    void call(const std::string& body, GVariant* arguments, const char* world, std::function<void(JSCValue*)> done);
     // The view is going: nothing is evaluated after this.
     void retire() { live_ = false; }
     // Stops loading and destroys the engine view.

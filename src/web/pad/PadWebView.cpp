@@ -97,7 +97,7 @@ void PadWebView::init(PadWebView* opener) {
                                   stoppedNotice_->show(address, reason, pauseSeconds);
                               }});
     printing_ = std::make_unique<PagePrinting>(view, overlay_.get(), env_.host);
-    notifications_ = std::make_unique<PageNotifications>(*engine_, env_, padID_, hash_,
+    notifications_ = std::make_unique<PageNotifications>(view, *engine_, env_, padID_, hash_,
                                                          opener ? opener->notifications_.get() : nullptr);
     dialogs_ = std::make_unique<PageDialogHandler>(view, env_, padID_, info.has_value());
     permissions_ = std::make_unique<PagePermissionRequests>(view, env_, padID_, hash_, alive_, info.has_value());
