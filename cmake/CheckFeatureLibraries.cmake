@@ -1,9 +1,10 @@
-# Fails when a feature library links other than what its files include, or when its folder's includes loop
-# through it (the feature then belongs in its folder's library): a parallel change to the includes otherwise
-# leaves link lines that only happen to work.
+# Fails when a feature library links other than what its files include, when its folder's includes loop
+# through it (the feature then belongs in its folder's library), or when it includes a sibling feature on a
+# higher floor: a parallel change to the includes otherwise leaves link lines that only happen to work, and
+# a folder's layers that only happen to hold.
 #   cmake -DSOURCE_DIR=<checkout> -DFEATURES=<file of the declared feature libraries> -P CheckFeatureLibraries.cmake
 # FEATURES sets TAV_FEATURE_LIBRARIES (tav_<folder>_<feature> …) and, per library, <library>_PUBLIC and
-# <library>_PRIVATE as declared.
+# <library>_PRIVATE as declared, and <library>_FLOOR (1 bottom, 2 middle, 3 top).
 cmake_minimum_required(VERSION 3.25)
 if(NOT EXISTS "${FEATURES}")
   message(FATAL_ERROR "FEATURES not found: '${FEATURES}'")
@@ -130,8 +131,24 @@ foreach(library feature IN ZIP_LISTS TAV_FEATURE_LIBRARIES features)
     endforeach()
   endforeach()
 
-  # A loop back to the feature through its own folder: depth-first over the folder's nodes.
   string(REGEX REPLACE "/.*$" "" folder "${feature}")
+  set(floor_names bottom middle top)
+  foreach(next IN LISTS edges_${id})
+    if(next IN_LIST features AND next MATCHES "^${folder}/")
+      library_of("${next}" next_library)
+      if(${next_library}_FLOOR GREATER ${library}_FLOOR)
+        math(EXPR own "${${library}_FLOOR} - 1")
+        math(EXPR higher "${${next_library}_FLOOR} - 1")
+        list(GET floor_names ${own} own)
+        list(GET floor_names ${higher} higher)
+        string(MAKE_C_IDENTIFIER "${next}" next_id)
+        list(APPEND failures
+          "${library} (${own} floor) includes ${next_library} (${higher} floor): ${via_${id}_${next_id}}")
+      endif()
+    endif()
+  endforeach()
+
+  # A loop back to the feature through its own folder: depth-first over the folder's nodes.
   set(paths)
   foreach(next IN LISTS edges_${id})
     if(next STREQUAL folder OR next MATCHES "^${folder}/")
@@ -178,4 +195,4 @@ if(failures)
   message(FATAL_ERROR "Feature libraries that do not match their includes:\n  ${text}")
 endif()
 list(LENGTH TAV_FEATURE_LIBRARIES count)
-message(STATUS "${count} feature libraries, each linking what it includes and in no include loop")
+message(STATUS "${count} feature libraries, each linking what it includes, in no include loop and including none on a higher floor")
