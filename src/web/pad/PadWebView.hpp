@@ -3,8 +3,9 @@
 // with its context, settings and page scripts). Each feature of the page is a handler in its own folder that
 // connects to the engine view itself and owns its state: loading (load and status pages), policy
 // (navigations and new windows), dialogs (page boxes, authentication, the file panel), permissions, print,
-// find, zoom, fullscreen, icons, menu, notifications and the index page's drops. The engine folder holds this
-// adapter with the contexts, settings and scripts every view is made from.
+// find, zoom, fullscreen, icons, menu, notifications and the index page's drops. The features stand on the
+// engine folder (the contexts, settings and scripts every view is made from, and the services they are
+// handed); this folder alone puts them together.
 #include "pads/PadContent.hpp"
 #include "platform/GOwned.hpp"
 #include "web/engine/PadViewRegistry.hpp"
