@@ -6,14 +6,21 @@
 
 #include <functional>
 #include <string>
+#include <variant>
 
 namespace tav {
 
 class FlatButton : public LayeredButton {
   public:
     using Click = std::function<void(FlatButton&, GdkEvent*)>;
+    using Value = std::variant<bool, double, std::optional<Rgba>, Rect, Point>;
 
     explicit FlatButton(Rect frame = {});
+
+    // For views built from a description: the properties from momentary to titleOffset, by these exact names,
+    // each as its setter would. False for any other name, and for a value of another type; the images are set
+    // in code. A colour that cannot be empty takes its default for an empty one.
+    bool setProperty(const std::string& name, const Value& value);
 
     bool momentary() const { return press_.momentary; }
     void setMomentary(bool value);
@@ -32,17 +39,21 @@ class FlatButton : public LayeredButton {
     void setIconOnImage(std::optional<Image> image);
     void setIconOffImage(std::optional<Image> image);
     void setIconShouldResize(bool value);
+    bool iconShouldResize() const { return iconShouldResize_; }
     void setIconInset(double value);
     double iconInset() const { return iconInset_; }
     void setIconColor(std::optional<Rgba> c);
     void setIconActiveColor(std::optional<Rgba> c);
     void setIconPadding(double value);
+    double iconPadding() const { return iconPadding_; }
     void setIconAltColor(std::optional<Rgba> c);
     void setIconAltActiveColor(std::optional<Rgba> c);
     void setIconAltFrame(Rect frame);
+    Rect iconAltFrame() const { return iconAltFrame_; }
     void setTextColor(Rgba c);
     void setTextActiveColor(Rgba c);
     void setTitleOffset(Point offset);
+    Point titleOffset() const { return titleOffset_; }
     std::optional<Size> imageOffset;
 
     const FlatButtonColors& colors() const { return colors_; }
