@@ -12,6 +12,7 @@
 #include "app/MissionControlObserver.hpp"
 #include "app/NotificationIntake.hpp"
 #include "app/PadRecipes.hpp"
+#include "app/SlideShell.hpp"
 #include "app/Slides.hpp"
 #include "app/StartupSteps.hpp"
 #include "app/WorkspaceSettings.hpp"
@@ -34,13 +35,16 @@ struct AppControllerParts {
     AppPadFactory& padFactory;
     PadRecipes& recipes;
     AppShell& shell;
-    // The same shell as the main pads see it.
-    PadShell& padShell;
+    // The same shell as the slides see it.
+    SlideShell& slideShell;
     NotificationStore& notes;
     ClickOutsideMonitor& monitor;
     MainScreens& screens;
-    // The same screens as the pads measure them.
+    // The same screens as the pads measure them, and the one the main pad lives on.
     PadScreenSource& padScreens;
+    MainPadScreen& mainScreen;
+    // The time of the user's input a slide answers.
+    const ActiveApp& app;
     StartupSteps& steps;
     HotKeyService& hotKeys;
     MissionControlSource& missionControl;

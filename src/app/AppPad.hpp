@@ -2,6 +2,7 @@
 // One live pad controller as the application controller drives it. Plain types only, so the controller's
 // decisions run without windows; the real pad controllers sit behind it.
 #include "pads/PadContent.hpp"
+#include "pads/PadSlides.hpp"
 #include "platform/Geometry.hpp"
 
 #include <cstdint>
@@ -37,9 +38,10 @@ class AppPad {
     virtual void close() = 0;
     // Index page content only: fresh preferences plus a script run before the event is sent.
     virtual void injectIndexPagePrefs(const std::string& extraScript) = 0;
-    // Main pads only; sub pads ignore them.
-    virtual void slideIn(bool animated) = 0;
-    virtual void slide(bool animated) = 0;
+    // Main pads only, the window's part of a slide towards the stored state and of a snap to the edge; sub
+    // pads ignore them.
+    virtual void slide(bool animated, const SlideStart& start) = 0;
+    virtual void snapToEdge(bool animated) = 0;
     // Sub pads only: the window goes to the frame its record asks for (clamped to the screen).
     virtual void applyFrame(bool animated) = 0;
     // The pad's window is in full screen.

@@ -3,6 +3,7 @@
 // item and the sidebar.
 #include "app/AppShell.hpp"
 #include "app/ShellViews.hpp"
+#include "app/SlideShell.hpp"
 #include "pads/PadShell.hpp"
 #include "platform/Scheduler.hpp"
 
@@ -23,7 +24,7 @@ class NotificationsWindowController;
 class SidebarController;
 class X11EventConnection;
 
-class DesktopShell final : public AppShell, public PadShell, public ShellViews {
+class DesktopShell final : public AppShell, public PadShell, public SlideShell, public ShellViews {
   public:
     // Pops the status item's menu; `closed` runs once it is gone. False when nothing showed.
     using StatusMenu = std::function<bool(std::function<void()> closed)>;
@@ -48,13 +49,14 @@ class DesktopShell final : public AppShell, public PadShell, public ShellViews {
     ~DesktopShell() override;
     const NotificationsWindowController& notificationsWindow() const { return notificationsWindow_; }
 
-    // PadShell
+    // SlideShell
     void attachSidebar(const std::string& padID) override;
     void setSidebarShown(bool shown) override;
 
+    // AppShell, PadShell and SlideShell
+    void showTrackers() override;
     // AppShell
     void rebuildTrackers() override;
-    void showTrackers() override;
     void raiseTrackers() override;
     void updateStatusItem() override;
     void appearanceChanged() override;

@@ -3,7 +3,6 @@
 #include "app/AppShell.hpp"
 #include "app/PadShortcut.hpp"
 #include "app/Slides.hpp"
-#include "platform/AppActivation.hpp"
 #include "platform/Log.hpp"
 #include "state/DataStore.hpp"
 
@@ -69,8 +68,6 @@ void HotKeys::handleHotKey(const std::string& workspaceID) {
     else
         slides.showWorkspace(workspaceID);
 }
-
-std::uint32_t HotKeys::userEventTime() const { return AppActivation::latestUserTime(parts_.service.lastEventTime()); }
 
 bool HotKeys::handlePadShortcut(const PadKeyEvent& event) {
     if (store_.globalPrefs().mainState != PadState::Normal) return false;

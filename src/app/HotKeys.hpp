@@ -42,8 +42,6 @@ class HotKeys final : public ShortcutHotKeys, public PadKeys {
     void handleHotKey(const std::string& workspaceID);
     // The pad key commands; true when the key was used.
     bool handlePadShortcut(const PadKeyEvent& event) override;
-    // The newer of the last global shortcut press and the user's latest input in our own windows.
-    std::uint32_t userEventTime() const override;
     // The combination each id holds, also while they are released for recording.
     const std::map<std::string, HotKeyCombination>& workspaceHotKeys() const { return workspaceHotKeys_; }
     // Whether the combination could be the shortcut of the id: not another of ours, not another program's.

@@ -40,11 +40,11 @@ void PadAdapter::injectIndexPagePrefs(const std::string& script) {
     if (auto* content = pad_->content()) content->injectIndexPagePrefs(script);
 }
 
-void PadAdapter::slideIn(bool animated) {
-    if (!pad_->closed) pad_->slideIn(animated);
+void PadAdapter::slide(bool animated, const SlideStart& start) {
+    if (!pad_->closed) pad_->slide(animated, start);
 }
-void PadAdapter::slide(bool animated) {
-    if (!pad_->closed) pad_->slide(animated);
+void PadAdapter::snapToEdge(bool animated) {
+    if (!pad_->closed) pad_->snapToEdge(animated);
 }
 // A sub pad lays itself out from its own frame; only the main pad follows the edge.
 void PadAdapter::layoutPad(bool animated) {

@@ -29,8 +29,8 @@ class PadAdapter final : public AppPad {
     void requestNotificationPermission() override;
     void close() override;
     void injectIndexPagePrefs(const std::string& script) override;
-    void slideIn(bool animated) override;
-    void slide(bool animated) override;
+    void slide(bool animated, const SlideStart& start) override;
+    void snapToEdge(bool animated) override;
     void applyFrame(bool animated) override;
     void setFullscreen(bool on) override;
     void layoutPad(bool animated) override;

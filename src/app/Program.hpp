@@ -24,6 +24,7 @@
 #include "app/UsageSignals.hpp"
 #include "pads/DataStorePadStore.hpp"
 #include "pads/GdkScreenSource.hpp"
+#include "pads/MainPadScreen.hpp"
 #include "pads/PadOffloadedViewFactory.hpp"
 #include "platform/AppActivation.hpp"
 #include "platform/EngineNotificationBus.hpp"
@@ -107,6 +108,7 @@ class Program {
     LivePads livePads;
     LiveMainPads mainPads;
     GdkScreenSource screenSource{connection};
+    MainPadScreen mainPadScreen{screenSource};
     GdkMainScreens mainScreens;
     std::unique_ptr<RandomSource> workspaceNumbers{makeSystemRandomSource()};
     RecipeStorePadRecipes padRecipes;
@@ -119,7 +121,7 @@ class Program {
     ExternalQueryService externalQuery;
     DesktopStartupSteps steps;
     X11MissionControlSource missionControl; // never reports: X11 has no desktop overview that tells
-    AppActivation activation;
+    AppActivation activation{hotKeys};
     FreedesktopNotifier notifier{MainLoopScheduler::shared()}; // outlives the controller, which takes its clicks
     // Outlive the controller: its pads' views unsubscribe as they go.
     GeoClueLocationSource locationSource;

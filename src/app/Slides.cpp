@@ -3,6 +3,7 @@
 #include "app/LivePads.hpp"
 #include "app/WorkspaceMaking.hpp"
 #include "app/WorkspaceNavigator.hpp"
+#include "platform/ActiveApp.hpp"
 #include "state/DataStore.hpp"
 #include "state/NotificationStore.hpp"
 #include "ui/notifications/NotificationsList.hpp"
@@ -14,20 +15,18 @@ Slides::Slides(Parts parts) : parts_(parts), store_(parts.store), self_(std::mak
 Slides::~Slides() = default;
 
 void Slides::setCurrMainScreen(std::optional<std::uint32_t> screenNumber) {
-    currMainScreen_ = screenNumber;
+    parts_.mainScreen.setNumber(screenNumber);
     if (!screenNumber || *screenNumber == 0) return;
     const auto& stored = store_.globalPrefs().currScreenNumber;
     if (!stored || *stored != std::int64_t(*screenNumber)) store_.setCurrScreenNumber(*screenNumber);
 }
 
-std::optional<PadScreen> Slides::currMainPadScreen() const {
-    if (!currMainScreen_) return std::nullopt;
-    for (const auto& screen : parts_.padScreens.screens())
-        if (screen.number == *currMainScreen_) return screen;
-    return std::nullopt;
-}
-
 void Slides::setCurrMainPadScreen(const PadScreen& screen) { setCurrMainScreen(screen.number); }
+
+void Slides::draggedPastEdge(const std::string& padID) {
+    const auto pad = parts_.live.pad(padID);
+    if (pad && !pad->closed() && pad->isMainPad()) slideOutPad(*pad);
+}
 
 void Slides::armClickOutsideMonitor() {
     parts_.monitor.cancelLoseFocusAction();
@@ -37,7 +36,7 @@ void Slides::armClickOutsideMonitor() {
 bool Slides::anyPadInFullscreen() const { return parts_.live.anyInFullscreen(); }
 
 void Slides::restoreMainScreen() {
-    if (currMainScreen_) return;
+    if (currMainScreen()) return;
     const auto& stored = store_.globalPrefs().currScreenNumber;
     if (stored && *stored != 0) {
         for (auto number : parts_.screens.screenNumbers()) {
@@ -68,6 +67,7 @@ void Slides::showWorkspace(const std::string& requestedID) {
     const auto& runtime = store_.workspaceRuntimeInfos();
     if (auto it = runtime.find(workspaceID); it != runtime.end() && it->second.inFullscreen) return;
 
+    bool armed = false;
     // Controllers may be dropped by the calls below; walk a copy.
     const auto controllers = parts_.live.all();
     for (const auto& controller : controllers) {
@@ -86,7 +86,7 @@ void Slides::showWorkspace(const std::string& requestedID) {
             if (controller->isMainPad()) {
                 scheduleNotesClearing(workspaceID);
                 store_.clearBadge(workspaceID);
-                controller->slideIn(true);
+                armed = slideIn(*controller, true) || armed;
                 store_.setCurrFocusedWorkspace(workspaceID);
             }
         } else if ((controller->shown() || controller->windowVisible()) && controller->isMainPad()) {
@@ -95,8 +95,36 @@ void Slides::showWorkspace(const std::string& requestedID) {
             controller->show(false);
         }
     }
-    parts_.monitor.start();
+    if (!armed) parts_.monitor.start();
 }
+
+bool Slides::slideIn(AppPad& pad, bool animated) {
+    auto showSidebar = [&] {
+        parts_.shell.attachSidebar(pad.padID());
+        parts_.shell.setSidebarShown(true);
+    };
+    if (store_.globalPrefs().mainState != PadState::Minimized) {
+        parts_.shell.showTrackers();
+        pad.snapToEdge(animated);
+        showSidebar();
+        return false;
+    }
+    if (store_.globalPrefs().multiScreenBehavior == MultiScreenBehavior::followMouse) {
+        const auto current = parts_.mainScreen.screen();
+        const auto under = parts_.padScreens.screenUnderMouse();
+        if (under && (!current || current->number != under->number)) setCurrMainScreen(under->number);
+    }
+    auto hold = store_.holdSaves();
+    store_.setMainState(PadState::Normal);
+    pad.slide(animated, slideStart());
+    armClickOutsideMonitor();
+    showSidebar();
+    parts_.shell.showTrackers();
+    pad.updateMute();
+    return true;
+}
+
+SlideStart Slides::slideStart() const { return {parts_.app.userEventTime(), parts_.live.anyInFullscreen()}; }
 
 void Slides::scheduleNotesClearing(const std::string& workspaceID) {
     std::weak_ptr<Slides*> weak = self_;
@@ -124,17 +152,21 @@ void Slides::slideOut() {
         if (controller->closed() || !controller->isMainPad() || !controller->shown()) continue;
         if (store_.globalPrefs().mainState != PadState::Minimized) {
             auto keep = controller;
-            // Written when the slide ends, not before its first frame.
-            auto hold = store_.holdSaves();
-            store_.setMainState(PadState::Minimized);
-            keep->slide(true);
-            parts_.shell.setSidebarShown(false);
-            parts_.shell.showTrackers();
-            keep->updateMute();
+            slideOutPad(*keep);
         }
         break;
     }
     if (store_.globalPrefs().mainState == PadState::Minimized) parts_.monitor.remove();
+}
+
+void Slides::slideOutPad(AppPad& pad) {
+    // Written when the slide ends, not before its first frame.
+    auto hold = store_.holdSaves();
+    store_.setMainState(PadState::Minimized);
+    pad.slide(true, slideStart());
+    parts_.shell.setSidebarShown(false);
+    parts_.shell.showTrackers();
+    pad.updateMute();
 }
 
 std::string Slides::previousWorkspace(const std::string& workspaceID) const {

@@ -1,11 +1,14 @@
 #pragma once
 // Which workspace is shown and when the pads slide in or out: showing a workspace (its main pad slides in,
 // the others hide and their notes and badge clear), the main screen, and the click-outside monitor that
-// slides the pads out when the user works elsewhere. It answers the pads' questions about their screen.
+// slides the pads out when the user works elsewhere. A slide is settled here from start to end: the state,
+// the screen and the input's time, then the main pad's window moves, then the watch, the sidebar, the
+// trackers and the sound follow; the pad asks nothing back.
 #include "app/ClickOutsideMonitor.hpp"
+#include "app/SlideShell.hpp"
 #include "app/StartupSteps.hpp"
+#include "pads/MainPadScreen.hpp"
 #include "pads/PadScreen.hpp"
-#include "pads/PadShell.hpp"
 #include "pads/PadSlides.hpp"
 #include "pads/WorkspaceSlides.hpp"
 #include "platform/Scheduler.hpp"
@@ -17,6 +20,8 @@
 
 namespace tav {
 
+class ActiveApp;
+class AppPad;
 class DataStore;
 class LivePads;
 class NotificationStore;
@@ -34,12 +39,15 @@ class Slides final : public OutsideClickTarget, public WorkspaceSlides, public P
         LivePads& live;
         NotificationStore& notes;
         // The sidebar beside the main pad and the edge trackers, which show while the pads are out.
-        PadShell& shell;
+        SlideShell& shell;
         NotificationsList& notesList;
         ClickOutsideMonitor& monitor;
         MainScreens& screens;
-        // The screens as the pads measure them.
+        // The screens as the pads measure them, and the one of them the main pad lives on.
         PadScreenSource& padScreens;
+        MainPadScreen& mainScreen;
+        // The time of the user's input a slide answers.
+        const ActiveApp& app;
         // Makes a queued workspace before it shows and drops the pads of one that has no main pad.
         WorkspaceMaking& workspaces;
     };
@@ -53,13 +61,13 @@ class Slides final : public OutsideClickTarget, public WorkspaceSlides, public P
     // While set (a page's element is in full screen) nothing slides out.
     bool freeze = false;
 
-    std::optional<std::uint32_t> currMainScreen() const { return currMainScreen_; }
+    std::optional<std::uint32_t> currMainScreen() const { return parts_.mainScreen.number(); }
     void setCurrMainScreen(std::optional<std::uint32_t> screenNumber);
     void restoreMainScreen();
 
     // PadSlides
-    std::optional<PadScreen> currMainPadScreen() const override;
     void setCurrMainPadScreen(const PadScreen& screen) override;
+    void draggedPastEdge(const std::string& padID) override;
     void armClickOutsideMonitor() override;
     bool anyPadInFullscreen() const override;
 
@@ -80,10 +88,14 @@ class Slides final : public OutsideClickTarget, public WorkspaceSlides, public P
 
   private:
     void scheduleNotesClearing(const std::string& workspaceID);
+    // The shown workspace's main pad comes in, or snaps to its edge when it is in already; true when it slid
+    // and armed the click-outside watch.
+    bool slideIn(AppPad& pad, bool animated);
+    void slideOutPad(AppPad& pad);
+    SlideStart slideStart() const;
 
     Parts parts_;
     DataStore& store_;
-    std::optional<std::uint32_t> currMainScreen_;
     // Timers hold this weakly.
     std::shared_ptr<Slides*> self_;
 };

@@ -217,7 +217,7 @@ void PadController::show(bool show) {
     }
     if (auto* c = content(); c && !c->padIsResponsive()) reload();
     if (!pad_) return;
-    pad_->makeKey(services_.keys.userEventTime());
+    pad_->makeKey(services_.app.userEventTime());
     pad_->orderFront();
     if (!services_.app.isActive()) services_.app.activate();
     pad_->setLevel(kPadLevelFloating);

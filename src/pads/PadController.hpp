@@ -1,6 +1,7 @@
 #pragma once
 // The controller of one pad window and the base of the main and sub pad kinds: content choice, showing,
 // reloading and restarting hung content, muting, zoom, minimum width, frame tracking and closing.
+#include "pads/MainPadScreen.hpp"
 #include "pads/PadContent.hpp"
 #include "pads/PadKeys.hpp"
 #include "pads/PadMenus.hpp"
@@ -25,6 +26,8 @@ namespace tav {
 struct PadServices {
     PadStore& store;
     PadScreenSource& screens;
+    // The main pad's screen as the slides chose it.
+    const MainPadScreen& mainScreen;
     PadContentFactory& contents;
     PadWorkspaces& workspaces;
     PadSlides& slides;
@@ -82,9 +85,9 @@ class PadController : public std::enable_shared_from_this<PadController> {
     void reload();
     void applyZoom();
     virtual void layoutPad(bool animated);
-    // A main pad slides in or out at the screen edge; a sub pad has no edge and stays.
-    virtual void slideIn(bool animated) = 0;
-    virtual void slide(bool animated) = 0;
+    // A main pad slides towards the stored state or snaps to its edge; a sub pad has no edge and stays.
+    virtual void slide(bool animated, const SlideStart& start) = 0;
+    virtual void snapToEdge(bool animated) = 0;
     // A sub pad goes to the frame its record asks for; a main pad keeps its place at the edge.
     virtual void applyFrame(bool animated) = 0;
     virtual void liveResizeStarted();

@@ -25,7 +25,7 @@ void PadControllerMain::setup(const std::string& padID, std::shared_ptr<PadView>
     };
     pad_->onSideStripDragEnded = ended;
     pad_->onTopStripDragEnded = ended;
-    slide(false);
+    slide(false, SlideStart{services_.app.userEventTime(), services_.slides.anyPadInFullscreen()});
 }
 
 void PadControllerMain::close() {
@@ -45,8 +45,6 @@ void PadControllerMain::show(bool show) {
         pad_->setHasShadow(true);
         layoutPad(false);
         fitMinWidth();
-        services_.shell.attachSidebar(padID());
-        services_.shell.setSidebarShown(true);
     } else {
         pad_->setHasShadow(false);
     }
@@ -58,12 +56,13 @@ void PadControllerMain::pinForSlideOut() {
     pad_->pinEnclosure(right ? padlayout::Side::left : padlayout::Side::right, prefs.mainFrame.width);
 }
 
-void PadControllerMain::slide(bool animated) {
+void PadControllerMain::slide(bool animated, const SlideStart& start) {
     if (!pad_) return;
     // Whatever the slide stores is written when it ends; the next hold is taken before the last one goes.
     auto hold = services_.store.holdSaves();
     if (animated) slideHold_ = hold;
-    const auto screen = services_.slides.currMainPadScreen();
+    someFullscreen_ = start.someFullscreen;
+    const auto screen = services_.mainScreen.screen();
     const bool hidden = isMinimized();
     const auto prefs = services_.store.globalPrefs();
     const bool cornerTop =
@@ -79,7 +78,7 @@ void PadControllerMain::slide(bool animated) {
         if (!isFullscreen) services_.app.deactivate();
     } else {
         services_.app.activate();
-        pad_->makeKey(services_.keys.userEventTime());
+        pad_->makeKey(start.eventTime);
         pad_->orderFront();
         pad_->setHasShadow(true);
     }
@@ -129,39 +128,16 @@ void PadControllerMain::finishSlideOut() {
     pad_->setHasShadow(false);
     if (prefs.padTriggerPlace == PadTriggerPlace::Corner && hasBit(prefs.mainPosition, PadPosition::top))
         pad_->setLevel(kPadLevelPopUp);
-    const bool someFullscreen = services_.slides.anyPadInFullscreen();
-    if (!someFullscreen) pad_->orderOut();
+    if (!someFullscreen_) pad_->orderOut();
     pad_->resignKey();
     services_.app.deactivate();
-    if (!someFullscreen) services_.app.hide();
-    services_.shell.showTrackers();
+    if (!someFullscreen_) services_.app.hide();
 }
 
 void PadControllerMain::finishSlideIn() {
     pad_->pinEnclosure(padlayout::Side::fill, 0);
     pad_->setLevel(kPadLevelFloating);
     pad_->setClipArea(std::nullopt);
-}
-
-void PadControllerMain::slideIn(bool animated) {
-    if (!pad_) return;
-    if (!isMinimized()) {
-        snapToEdge(animated);
-        return;
-    }
-    if (services_.store.globalPrefs().multiScreenBehavior == MultiScreenBehavior::followMouse) {
-        const auto current = services_.slides.currMainPadScreen();
-        const auto under = services_.screens.screenUnderMouse();
-        if (under && (!current || current->number != under->number)) services_.slides.setCurrMainPadScreen(*under);
-    }
-    auto hold = services_.store.holdSaves();
-    services_.store.setMainState(PadState::Normal);
-    slide(animated);
-    services_.slides.armClickOutsideMonitor();
-    services_.shell.attachSidebar(padID());
-    services_.shell.setSidebarShown(true);
-    services_.shell.showTrackers();
-    updateMute();
 }
 
 void PadControllerMain::animateOwnFrame(const Rect& frame, std::function<void()> after) {
@@ -194,7 +170,7 @@ void PadControllerMain::layoutPad(bool animated) {
     else
         pad_->pinEnclosure(padlayout::Side::fill, 0);
 
-    const auto screen = services_.slides.currMainPadScreen();
+    const auto screen = services_.mainScreen.screen();
     Rect frame = edgeFrame(screen, hidden, services_.store.globalPrefs().mainPosition);
     if (hidden) {
         frame = mainpad::collapseHidden(frame, services_.screens.screens(), services_.store.globalPrefs().mainPosition);
@@ -211,9 +187,8 @@ void PadControllerMain::layoutPad(bool animated) {
 
 void PadControllerMain::snapToEdge(bool animated) {
     if (!pad_) return;
-    services_.shell.showTrackers();
     const Rect frame =
-        edgeFrame(services_.slides.currMainPadScreen(), isMinimized(), services_.store.globalPrefs().mainPosition);
+        edgeFrame(services_.mainScreen.screen(), isMinimized(), services_.store.globalPrefs().mainPosition);
     if (frame != services_.store.globalPrefs().mainFrame) services_.store.setMainFrame(frame);
     if (animated)
         animateOwnFrame(frame);
@@ -250,7 +225,7 @@ void PadControllerMain::updateMinWidth(double width) {
 }
 
 void PadControllerMain::updatePosition() {
-    const auto screen = services_.slides.currMainPadScreen();
+    const auto screen = services_.mainScreen.screen();
     if (!screen || !pad_) return;
     const int position = mainpad::positionFor(screen->frame, pad_->frame());
     if (position == services_.store.globalPrefs().mainPosition) return;
@@ -259,7 +234,7 @@ void PadControllerMain::updatePosition() {
 }
 
 bool PadControllerMain::isPastScreenEdge() const {
-    const auto screen = services_.slides.currMainPadScreen();
+    const auto screen = services_.mainScreen.screen();
     if (!screen || !pad_) return false;
     return mainpad::isPastScreenEdge(screen->visibleFrame, pad_->frame());
 }
@@ -267,21 +242,17 @@ bool PadControllerMain::isPastScreenEdge() const {
 void PadControllerMain::dragEnded() {
     if (!initialized || isMinimized() || animating || !pad_) return;
     const auto windowScreen = screenOfFrame(services_.screens.screens(), pad_->frame());
-    const auto current = services_.slides.currMainPadScreen();
+    const auto current = services_.mainScreen.screen();
     if (windowScreen && (!current || current->number != windowScreen->number))
         services_.slides.setCurrMainPadScreen(*windowScreen);
     updatePosition();
     services_.store.setMainFrame(pad_->frame());
-    if (!isPastScreenEdge()) {
-        snapToEdge(true);
+    if (isPastScreenEdge()) {
+        services_.slides.draggedPastEdge(padID());
         return;
     }
-    auto hold = services_.store.holdSaves();
-    services_.store.setMainState(PadState::Minimized);
-    slide(true);
-    services_.shell.setSidebarShown(false);
     services_.shell.showTrackers();
-    updateMute();
+    snapToEdge(true);
 }
 
 bool PadControllerMain::isOutOfSight(const GlobalPrefsView& global) const {
@@ -300,12 +271,13 @@ void PadControllerMain::liveResizeEnded() {
     moveFrom.reset();
     sizeFrom.reset();
     updatePosition();
+    services_.shell.showTrackers();
     snapToEdge(true);
 }
 
 void PadControllerMain::windowMoved() {
     if (!animating || !pad_) return;
-    const auto current = services_.slides.currMainPadScreen();
+    const auto current = services_.mainScreen.screen();
     // Judged by the part that shows, so a pad sliding next to a neighbouring monitor stays visible.
     const Rect visible = current ? rects::intersection(pad_->frame(), current->visibleFrame) : pad_->frame();
     const auto screen = screenOfFrame(services_.screens.screens(), visible);

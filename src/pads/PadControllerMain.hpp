@@ -1,6 +1,8 @@
 #pragma once
 // The main pad of a workspace: no free position; it slides in from and out past the trigger edge or
-// corner of the main screen, snaps back after drags and resizes, and stores its size, side and state.
+// corner of the main screen, snaps back after drags and resizes, and stores its size, side and state. Its
+// part of a slide is the window's own: clip, level, order and the frame's animation; the slides coordinator
+// does the rest around it.
 #include "pads/PadController.hpp"
 
 namespace tav {
@@ -20,11 +22,10 @@ class PadControllerMain : public PadController {
                PadContentMaker makeContent = nullptr) override;
     void close() override;
     void show(bool shown) override;
-    void slideIn(bool animated) override;
-    void slide(bool animated) override;
+    void slide(bool animated, const SlideStart& start) override;
     void applyFrame(bool) override {}
     void layoutPad(bool animated) override;
-    void snapToEdge(bool animated);
+    void snapToEdge(bool animated) override;
     void fitMinWidth();
     void updateMinWidth(double width) override;
     void updatePosition();
@@ -50,6 +51,8 @@ class PadControllerMain : public PadController {
     // Main pad animations other than slides (snap, width fit, layout).
     void animateOwnFrame(const Rect& frame, std::function<void()> after = nullptr);
     std::uint64_t uuidCounter_ = 0;
+    // Whether a pad held the screen in full screen as the running slide started.
+    bool someFullscreen_ = false;
     // The running slide's hold on the store's writes.
     std::shared_ptr<void> slideHold_;
 };

@@ -119,7 +119,7 @@ void PadControllerSub::applyFrame(bool animated) {
 }
 
 Rect PadControllerSub::targetFrame() {
-    auto screen = services_.slides.currMainPadScreen();
+    auto screen = services_.mainScreen.screen();
     if (!screen) screen = services_.screens.screenUnderMouse();
     const auto info = padInfo();
     if (!screen || !info) return kNoScreenFrame;

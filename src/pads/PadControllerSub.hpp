@@ -30,8 +30,8 @@ class PadControllerSub : public PadController {
     void layoutChrome();
     void layoutPad(bool animated) override;
     void applyFrame(bool animated) override;
-    void slideIn(bool) override {}
-    void slide(bool) override {}
+    void slide(bool, const SlideStart&) override {}
+    void snapToEdge(bool) override {}
     // May store a default frame; the clamped result is not stored.
     Rect targetFrame();
     void saveFrame() override;

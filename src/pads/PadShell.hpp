@@ -1,7 +1,6 @@
 #pragma once
-// What a main pad asks of the parts around it as it shows and slides: the sidebar beside it and the edge
-// trackers. The desktop shell implements it.
-#include <string>
+// What a main pad asks of the parts around it once the user moved or resized it: the edge trackers follow
+// its new place. The desktop shell implements it.
 
 namespace tav {
 
@@ -9,9 +8,6 @@ class PadShell {
   public:
     virtual ~PadShell() = default;
 
-    // The sidebar goes into the main pad's window.
-    virtual void attachSidebar(const std::string& padID) = 0;
-    virtual void setSidebarShown(bool shown) = 0;
     virtual void showTrackers() = 0;
 };
 

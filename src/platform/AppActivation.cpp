@@ -1,6 +1,7 @@
 #include "platform/AppActivation.hpp"
 
 #include "platform/GOwned.hpp"
+#include "platform/HotKeyService.hpp"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -64,6 +65,8 @@ std::uint32_t AppActivation::latestUserTime(std::uint32_t other) {
     const std::uint32_t own = display && GDK_IS_X11_DISPLAY(display) ? gdk_x11_display_get_user_time(display) : 0;
     return newerTime(own, other);
 }
+
+std::uint32_t AppActivation::userEventTime() const { return latestUserTime(hotKeys_.lastEventTime()); }
 
 bool AppActivation::isActive() const {
     for (GtkWindow* window : ourToplevels())

@@ -12,8 +12,13 @@ typedef struct _GtkWindow GtkWindow;
 
 namespace tav {
 
+class HotKeyService;
+
 class AppActivation final : public ActiveApp {
   public:
+    // `hotKeys`: their presses reach the program on a connection of their own, so they carry their own times.
+    explicit AppActivation(const HotKeyService& hotKeys) : hotKeys_(hotKeys) {}
+
     // A window carrying this object data (any non-null value) goes and comes with the application.
     static constexpr const char* kHiddenWithAppKey = "tav-hidden-with-app";
     static void markHiddenWithApp(GtkWindow* window);
@@ -26,8 +31,10 @@ class AppActivation final : public ActiveApp {
     void activate() override;
     void hide() override;
     void deactivate() override;
+    std::uint32_t userEventTime() const override;
 
   private:
+    const HotKeyService& hotKeys_;
     std::set<GtkWindow*> hidden_;
 };
 

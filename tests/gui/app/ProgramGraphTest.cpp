@@ -29,7 +29,9 @@ TEST(ProgramGraph, EverySeamIsHeldByTheProgramsOwnPart) {
     EXPECT_TRUE(heldBy(app.padFactory, program.padFactory));
     EXPECT_TRUE(heldBy(app.recipes, program.padRecipes));
     EXPECT_TRUE(heldBy(app.shell, program.shell));
-    EXPECT_TRUE(heldBy(app.padShell, program.shell));
+    EXPECT_TRUE(heldBy(app.slideShell, program.shell));
+    EXPECT_EQ(&app.mainScreen, &program.mainPadScreen);
+    EXPECT_TRUE(heldBy(app.app, program.activation));
     EXPECT_TRUE(heldBy(app.traces, program.traces));
     EXPECT_TRUE(heldBy(app.notesList, program.notificationsWindow));
     EXPECT_TRUE(heldBy(app.screens, program.mainScreens));
@@ -44,6 +46,7 @@ TEST(ProgramGraph, EverySeamIsHeldByTheProgramsOwnPart) {
     const PadServices& pads = program.padFactory.services();
     EXPECT_TRUE(heldBy(pads.store, program.padStore));
     EXPECT_TRUE(heldBy(pads.screens, program.screenSource));
+    EXPECT_EQ(&pads.mainScreen, &program.mainPadScreen);
     EXPECT_TRUE(heldBy(pads.contents, program.contents));
     EXPECT_TRUE(heldBy(pads.workspaces, program.controller.workspaces));
     EXPECT_TRUE(heldBy(pads.slides, program.controller.slides));

@@ -96,7 +96,7 @@ struct PadRig {
 
     explicit PadRig(PadState state, int position = 6, PadTriggerPlace trigger = PadTriggerPlace::Edge) {
         host.log = &log;
-        host.mainScreen = screens.screens().front();
+        host.setMainScreen(screens.screens().front());
         host.shortcutAnswer = false;
         store.recipes["chat.example"] = PadRecipeView{};
         store.workspaces["ws"] = WorkspacePrefsView{};
@@ -114,6 +114,11 @@ struct PadRig {
         surface = s.get();
         controller = std::make_shared<PadControllerMain>(host.services(store, screens, contents), std::move(s));
         controller->setup("m", nullptr);
+    }
+    // The slides set the state, then the pad moves its window.
+    void slideIn(bool animated) {
+        store.setMainState(PadState::Normal);
+        controller->slide(animated, {});
     }
     ~PadRig() { controller->close(); }
 
@@ -157,7 +162,7 @@ TEST_P(PadSlide, SlidesInToItsFrameAndOutOffScreen) {
     const int shapesBefore = rig.window().shapeBuilds();
     bool mappedMidway = false;
     std::vector<XRect> seen;
-    rig.controller->slideIn(true);
+    rig.slideIn(true);
     ASSERT_TRUE(runUntil(
         [&] {
             if (rig.window().get_mapped()) {
@@ -184,7 +189,7 @@ TEST_P(PadSlide, SlidesInToItsFrameAndOutOffScreen) {
     EXPECT_GE(stats.clockTicks, 1) << "the slide should step on the frame clock once the window maps";
 
     rig.store.setMainState(PadState::Minimized);
-    rig.controller->slide(true);
+    rig.controller->slide(true, {});
     ASSERT_TRUE(runUntil([&] { return rig.settled(); }, 5));
     ASSERT_TRUE(runUntil([&] { return !rig.window().get_mapped(); }, 3));
     EXPECT_FALSE(rig.surface->isOrderedIn());
@@ -224,7 +229,7 @@ TEST_P(PadSlideOut, PaintsNothingAndKeepsItsDrawingOnTheSideStillShown) {
     int gravity = -1;
     const int fullWidth = xGeometry(rig.window()).width;
     rig.store.setMainState(PadState::Minimized);
-    rig.controller->slide(true);
+    rig.controller->slide(true, {});
     ASSERT_TRUE(runUntil(
         [&] {
             // Read once the window has first narrowed: the gravity must be in place by then.
@@ -240,7 +245,7 @@ TEST_P(PadSlideOut, PaintsNothingAndKeepsItsDrawingOnTheSideStillShown) {
     EXPECT_EQ(draws, 0);
     EXPECT_EQ(gravity, c.bitGravity);
 
-    rig.controller->slideIn(true);
+    rig.slideIn(true);
     ASSERT_TRUE(runUntil([&] { return rig.settled() && draws > 0; }, 5)) << "a slide-in paints what it uncovers";
 }
 
@@ -377,8 +382,8 @@ class PlainPadController final : public PadController {
   public:
     using PadController::PadController;
     bool isMainPad() const override { return false; }
-    void slideIn(bool) override {}
-    void slide(bool) override {}
+    void slide(bool, const SlideStart&) override {}
+    void snapToEdge(bool) override {}
     void applyFrame(bool) override {}
 };
 

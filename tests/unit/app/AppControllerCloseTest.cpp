@@ -39,7 +39,7 @@ TEST_P(FocusAfterClosing, TheFocusedWorkspaceGivesWayToItsPreviousThenItsNextThe
     EXPECT_EQ(store.globalPrefs().currFocusedWorkspace, c.shownAfter);
     const std::string shownPad =
         c.shownAfter == kIndexPageID ? "index" : std::string(1, char(std::tolower(c.shownAfter[0])));
-    EXPECT_TRUE(has(shownPad + ".slideIn"));
+    EXPECT_TRUE(has(shownPad + ".snap"));
     EXPECT_FALSE(inSidebar(c.closed));
     EXPECT_EQ(controller.parts().live.pad(mainPad), nullptr);
 }
@@ -85,9 +85,9 @@ TEST_F(CloseTest, TheClosedWorkspacesPadsAreNeitherHiddenNorSlidByTheShowThatRep
     log.clear();
     controller.workspaces.closePad("b", true);
     EXPECT_FALSE(has("b.hide"));
-    EXPECT_FALSE(has("b.slideIn"));
+    EXPECT_FALSE(has("b.snap"));
     EXPECT_TRUE(has("b.close"));
-    EXPECT_TRUE(has("a.slideIn"));
+    EXPECT_TRUE(has("a.snap"));
 }
 
 TEST_F(CloseTest, WithoutTheWorkspaceOnlyThePadGoes) {

@@ -143,7 +143,7 @@ TEST_F(TurnIntoMainTest, TheSubPadBecomesTheMainPadOfANewWorkspaceRightUnderItsF
     EXPECT_THAT(shell.loadedIcons, ElementsAre("chat.example-own1 primary https://chat.example/p.png 1",
                                                "chat.example-own1 secondary https://chat.example/s.png 0"));
     EXPECT_EQ(store.globalPrefs().currFocusedWorkspace, "chat.example-own1");
-    EXPECT_TRUE(has("s.slideIn"));
+    EXPECT_TRUE(has("s.snap"));
 }
 
 TEST_F(TurnIntoMainTest, APrivateWorkspacesSubPadOpensAPrivateWorkspace) {

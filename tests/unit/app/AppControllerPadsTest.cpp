@@ -53,7 +53,7 @@ TEST_F(PadsTest, ANewWindowMappedToAWorkspaceWithoutPadsBecomesItsShownMainPad) 
     EXPECT_TRUE(newest().isMainPad);
     EXPECT_EQ(newest().workspaceID, "B");
     EXPECT_EQ(newest().padFrame, Rect{}) << "the requested frame is not used";
-    EXPECT_TRUE(has(newest().padID + ".slideIn"));
+    EXPECT_TRUE(has(newest().padID + ".snap"));
     EXPECT_EQ(store.globalPrefs().currFocusedWorkspace, "B");
 }
 
@@ -149,7 +149,7 @@ TEST_F(PadsTest, ClosingAWorkspaceShowsTheNextOneFirstThenRemovesEverythingItLef
     log.clear();
     controller.workspaces.closeWorkspace("A");
     // The index page is shown while the workspace's pads are still open, then they close.
-    EXPECT_LT(at("i.slideIn"), at("a.close"));
+    EXPECT_LT(at("i.snap"), at("a.close"));
     EXPECT_LT(at("a.close"), at("as.close"));
     EXPECT_LT(at("as.close"), at("data.remove A"));
     EXPECT_TRUE(has("icons.forget A"));

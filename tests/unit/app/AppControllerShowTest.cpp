@@ -20,7 +20,9 @@ TEST_F(ShowTest, ShowingSlidesTheMainPadInRecordsFocusAndClearsItsBadge) {
     auto a = addPad("a", "A");
     store.setBadge("A", 3);
     controller.slides.showWorkspace("A");
-    EXPECT_THAT(log, ElementsAre("a.show", "a.slideIn", "sidebar.refresh"));
+    // The pads are in already: the pad snaps to its edge, with the sidebar beside it.
+    EXPECT_THAT(log,
+                ElementsAre("a.show", "trackers.show", "a.snap", "sidebar.attach a", "sidebar.on", "sidebar.refresh"));
     EXPECT_EQ(store.globalPrefs().currFocusedWorkspace, "A");
     EXPECT_FALSE(store.workspaceRuntimeInfos().at("A").badge);
     EXPECT_TRUE(monitor.isInstalled());
@@ -49,7 +51,7 @@ TEST_F(ShowTest, ReshowingTheFrontWorkspaceSlidesInAgainAndClearsAgain) {
     controller.slides.showWorkspace("A");
     log.clear();
     controller.slides.showWorkspace("A");
-    EXPECT_THAT(log, ElementsAre("a.slideIn", "sidebar.refresh"));
+    EXPECT_THAT(log, ElementsAre("trackers.show", "a.snap", "sidebar.attach a", "sidebar.on", "sidebar.refresh"));
     EXPECT_EQ(scheduler.pendingCount(), 3) << "two clearings and the pause";
 }
 
@@ -83,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(Table, ReloadRule,
 TEST_F(ShowTest, EmptyIdShowsTheIndexPage) {
     addPad("i", kIndexPageID, true, kIndexPageID);
     controller.slides.showWorkspace("");
-    EXPECT_THAT(log, ElementsAre("i.show", "i.slideIn", "sidebar.refresh"));
+    EXPECT_THAT(log,
+                ElementsAre("i.show", "trackers.show", "i.snap", "sidebar.attach i", "sidebar.on", "sidebar.refresh"));
     EXPECT_EQ(store.globalPrefs().currFocusedWorkspace, kIndexPageID);
 }
 
@@ -95,7 +98,7 @@ TEST_F(ShowTest, AWorkspaceWithoutMainPadLosesItsRecordsAndControllersAndTheInde
     EXPECT_FALSE(store.padInfos().contains("o"));
     EXPECT_TRUE(orphan->closed_);
     EXPECT_EQ(controller.parts().live.pad("o"), nullptr);
-    EXPECT_TRUE(has("i.slideIn"));
+    EXPECT_TRUE(has("i.snap"));
 }
 
 TEST_F(ShowTest, AFullScreenWorkspaceIsRefusedAndOnlyThePauseStays) {
@@ -128,6 +131,38 @@ TEST_F(ShowTest, SlidingOutTwiceSlidesOnceAndRemovesTheMonitor) {
     controller.slides.slideOut();
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(pointer.removals, 1);
+}
+
+// The whole slide-in is settled here; the pad only moves its window, given the time of the input that asked.
+TEST_F(ShowTest, ASlideInSettlesStateScreenAndTimeThenArmsTheWatchOnceAndBringsSidebarTrackersAndSound) {
+    auto a = addPad("a", "A");
+    store.setMainState(PadState::Minimized);
+    store.setMultiScreenBehavior(MultiScreenBehavior::followMouse);
+    screens.numbers = {11, 22};
+    screens.underMouse = 22;
+    controller.slides.setCurrMainScreen(11);
+    activeApp.eventTime = 4242;
+    log.clear();
+    controller.slides.showWorkspace("A");
+    EXPECT_THAT(log, ElementsAre("a.show", "a.slideIn", "sidebar.attach a", "sidebar.on", "trackers.show", "a.mute",
+                                 "sidebar.refresh"));
+    EXPECT_EQ(store.globalPrefs().mainState, PadState::Normal);
+    EXPECT_EQ(controller.slides.currMainScreen(), 22u) << "the screen under the mouse, before the pad moves";
+    EXPECT_EQ(a->lastSlide.eventTime, 4242u);
+    EXPECT_EQ(pointer.installs, 1);
+}
+
+TEST_F(ShowTest, APadDraggedPastTheEdgeSlidesOutAndTheWatchStays) {
+    auto a = addPad("a", "A");
+    controller.slides.showWorkspace("A");
+    auto full = addPad("f", "F");
+    full->fullscreen_ = true;
+    log.clear();
+    controller.slides.draggedPastEdge("a");
+    EXPECT_THAT(log, ElementsAre("a.slide", "sidebar.off", "trackers.show", "a.mute"));
+    EXPECT_EQ(store.globalPrefs().mainState, PadState::Minimized);
+    EXPECT_TRUE(a->lastSlide.someFullscreen) << "the window stays ordered in beside the full-screen pad";
+    EXPECT_TRUE(monitor.isInstalled());
 }
 
 TEST_F(ShowTest, FreezeStopsSlidingOut) {

@@ -3,6 +3,7 @@
 #include "app/AppController.hpp"
 #include "app/ShellViews.hpp"
 #include "app/StoreFollowers.hpp"
+#include "platform/ActiveApp.hpp"
 #include "platform/GlobalPointerMonitor.hpp"
 #include "platform/MissionControlSource.hpp"
 #include "platform/Notifier.hpp"
@@ -48,8 +49,13 @@ struct FakePad final : AppPad {
         // As a pad's content goes with it, and with it the id text it handed out.
         if (forgetsIdOnClose_) id_ = "(gone)";
     }
-    void slideIn(bool) override { log_.push_back(id_ + ".slideIn"); }
-    void slide(bool) override { log_.push_back(id_ + ".slide"); }
+    // Towards the state the slides stored before: in, or out.
+    void slide(bool, const SlideStart& start) override {
+        const bool in = state_ && state_->globalPrefs().mainState == PadState::Normal;
+        log_.push_back(id_ + (in ? ".slideIn" : ".slide"));
+        lastSlide = start;
+    }
+    void snapToEdge(bool) override { log_.push_back(id_ + ".snap"); }
     void applyFrame(bool) override { log_.push_back(id_ + ".applyFrame"); }
     void setFullscreen(bool on) override {
         fullscreen_ = on;
@@ -75,6 +81,8 @@ struct FakePad final : AppPad {
     std::string id_;
     bool main_;
     std::vector<std::string>& log_;
+    const DataStore* state_ = nullptr;
+    SlideStart lastSlide;
     bool shown_ = false, loaded_ = true, errored_ = false, closed_ = false, visible_ = false, sheet_ = false,
          fullscreen_ = false, forgetsIdOnClose_ = false;
 };
@@ -83,6 +91,7 @@ struct FakePadFactory final : AppPadFactory {
     FakePadFactory(std::vector<std::string>& log, LivePads& live) : log_(log), live_(live) {}
     std::shared_ptr<AppPad> makePad(const std::string& padID, bool main, PadContentMaker content) override {
         auto pad = std::make_shared<FakePad>(padID, main, log_);
+        pad->state_ = state;
         made[padID] = pad;
         live_.add(pad);
         if (content) {
@@ -98,6 +107,7 @@ struct FakePadFactory final : AppPadFactory {
     // The new controller stands for the same pad; the one it replaced stays in `replaced`.
     std::shared_ptr<AppPad> adoptPad(const AppPad& old, bool main) override {
         auto pad = std::make_shared<FakePad>(old.padID(), main, log_);
+        pad->state_ = state;
         pad->loaded_ = pad->errored_ = false;
         if (auto it = made.find(old.padID()); it != made.end()) replaced.push_back(it->second);
         made[old.padID()] = pad;
@@ -112,6 +122,8 @@ struct FakePadFactory final : AppPadFactory {
     std::vector<std::string> withContent;
     bool takesContent = true;
     std::function<void(const std::string& padID)> duringSetup;
+    // Where the pads read the state they slide towards.
+    const DataStore* state = nullptr;
 };
 
 struct FakePadRecipes final : PadRecipes {
@@ -147,9 +159,9 @@ struct FakePadRecipes final : PadRecipes {
 };
 
 // The parts around the pads, recording what the coordinators and the store followers ask of them.
-struct FakeShell final : AppShell, PadShell, ShellViews, WorkspaceTraces, NotificationsList {
+struct FakeShell final : AppShell, SlideShell, ShellViews, WorkspaceTraces, NotificationsList {
     explicit FakeShell(std::vector<std::string>& log) : log_(log) {}
-    // PadShell
+    // SlideShell
     void attachSidebar(const std::string& padID) override { log_.push_back("sidebar.attach " + padID); }
     void setSidebarShown(bool on) override { log_.push_back(on ? "sidebar.on" : "sidebar.off"); }
     // AppShell
@@ -281,7 +293,11 @@ struct FakePadScreens final : PadScreenSource {
             list.push_back({Rect{0, 0, 1920, 1080}, Rect{0, 0, 1920, 1050}, number});
         return list;
     }
-    std::optional<PadScreen> screenUnderMouse() const override { return std::nullopt; }
+    std::optional<PadScreen> screenUnderMouse() const override {
+        for (const auto& screen : screens())
+            if (screen.number == screens_.underMouse) return screen;
+        return std::nullopt;
+    }
 
   private:
     const FakeScreens& screens_;
@@ -360,6 +376,16 @@ struct SlidesOfFixture final : OutsideClickTarget {
     }
 };
 
+// The program as the active application: only the time of the user's latest input is asked of it here.
+struct FakeActiveApp final : ActiveApp {
+    bool isActive() const override { return false; }
+    void activate() override {}
+    void deactivate() override {}
+    void hide() override {}
+    std::uint32_t userEventTime() const override { return eventTime; }
+    std::uint32_t eventTime = 0;
+};
+
 inline Glib::RefPtr<Gdk::Pixbuf> noNotificationImage(const std::string&) { return {}; }
 
 // Everything a controller is made over but its store and hot keys.
@@ -379,6 +405,8 @@ struct ControllerFakes {
     ClickOutsideMonitor monitor{pointer, scheduler, outsideClicks};
     FakeScreens screens;
     FakePadScreens padScreens{screens};
+    MainPadScreen mainScreen{padScreens};
+    FakeActiveApp activeApp;
     FakeSteps steps{&log};
     FakeMissionControl missionControl;
     FakeNotifier fixtureNotifier;
@@ -396,8 +424,10 @@ struct ControllerFixture : ControllerFakes {
     // Posts through the given notifier, which must outlive the fixture.
     explicit ControllerFixture(Notifier& notifier,
                                NotificationIntake::NotificationImageSource imageFor = noNotificationImage)
-        : controller({store, scheduler, factory, padRecipes, shell, shell, notes, monitor, screens, padScreens, steps,
-                      hotKeys, missionControl, live, shell, shell, notifier, std::move(imageFor)}) {
+        : controller({store,   scheduler,  factory,    padRecipes,         shell, shell,   notes,          monitor,
+                      screens, padScreens, mainScreen, activeApp,          steps, hotKeys, missionControl, live,
+                      shell,   shell,      notifier,   std::move(imageFor)}) {
+        factory.state = &store;
         outsideClicks.slides = &controller.slides;
     }
     ~ControllerFixture() { outsideClicks.slides = nullptr; }
@@ -432,9 +462,13 @@ struct RestartingControllerFixture : ControllerFakes {
         controller.reset();
         live.releaseAll();
         store = std::make_unique<DataStore>(defaults, recipes, scheduler, fetcher);
+        factory.state = store.get();
+        // A new process chooses its screen afresh.
+        mainScreen.setNumber(std::nullopt);
         controller = std::make_unique<AppController>(AppControllerParts{
-            *store, scheduler, factory, padRecipes, shell, shell, notes, monitor, screens, padScreens, steps, hotKeys,
-            missionControl, live, shell, shell, fixtureNotifier, noNotificationImage});
+            *store,  scheduler,  factory,         padRecipes,         shell, shell,   notes,          monitor,
+            screens, padScreens, mainScreen,      activeApp,          steps, hotKeys, missionControl, live,
+            shell,   shell,      fixtureNotifier, noNotificationImage});
         outsideClicks.slides = &controller->slides;
         followers = std::make_unique<StoreFollowers>(
             StoreFollowers::Parts{*store, notes, shell, shell, live, controller->settings});

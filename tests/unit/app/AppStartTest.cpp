@@ -13,6 +13,9 @@ namespace {
 struct StartTest : testing::Test, RestartingControllerFixture {
     bool has(const std::string& entry) const { return std::find(log.begin(), log.end(), entry) != log.end(); }
     std::size_t at(const std::string& entry) const { return std::find(log.begin(), log.end(), entry) - log.begin(); }
+    std::size_t lastAt(const std::string& entry) const {
+        return log.size() - 1 - (std::find(log.rbegin(), log.rend(), entry) - log.rbegin());
+    }
 };
 
 TEST_F(StartTest, FirstLaunchMakesTheIndexPadFirstAndShowsIt) {
@@ -21,7 +24,7 @@ TEST_F(StartTest, FirstLaunchMakesTheIndexPadFirstAndShowsIt) {
     EXPECT_EQ(store->padInfos().begin()->second.domainID, kIndexPageID);
     EXPECT_EQ(store->globalPrefs().currFocusedWorkspace, kIndexPageID);
     const auto index = c.parts().live.all().front()->padID();
-    EXPECT_TRUE(has(index + ".slideIn"));
+    EXPECT_TRUE(has(index + ".snap"));
     EXPECT_TRUE(c.initialized());
     EXPECT_EQ(defaults.data("NSInitialToolTipDelay"), "50");
 }
@@ -33,8 +36,9 @@ TEST_F(StartTest, StepsRunInOrderAndUpdateChecksOnlyAfterStartReturns) {
     EXPECT_LT(at("recipes"), at("opacity"));
     EXPECT_LT(at("opacity"), at("observers"));
     EXPECT_LT(at("observers"), at("hotkey.register TavlorenHotKey_"));
-    EXPECT_LT(at("hotkey.register TavlorenHotKey_"), at("trackers.show"));
-    EXPECT_LT(at("trackers.show"), at("prune"));
+    // Registering the hotkeys shows the trackers, which the shown workspace's pad may have shown before.
+    EXPECT_LT(at("hotkey.register TavlorenHotKey_"), lastAt("trackers.show"));
+    EXPECT_LT(lastAt("trackers.show"), at("prune"));
     EXPECT_FALSE(has("updates"));
     scheduler.advance(0);
     EXPECT_TRUE(has("updates"));
@@ -48,7 +52,7 @@ TEST_F(StartTest, ASecondRunRestoresTheFocusedWorkspaceAndMakesTheIndexPadAfresh
     auto& second = run();
     ASSERT_EQ(second.parts().live.all().size(), 1u);
     EXPECT_EQ(second.parts().live.all()[0]->padID(), mailID);
-    EXPECT_TRUE(has(mailID + ".slideIn"));
+    EXPECT_TRUE(has(mailID + ".snap"));
     EXPECT_EQ(store->globalPrefs().currFocusedWorkspace, store->padInfos().at(mailID).workspaceID);
     EXPECT_EQ(store->indexPagePadID(), "") << "the last run's index pad is not kept";
 
@@ -56,7 +60,7 @@ TEST_F(StartTest, ASecondRunRestoresTheFocusedWorkspaceAndMakesTheIndexPadAfresh
     const std::string index = store->indexPagePadID();
     ASSERT_NE(index, "");
     EXPECT_NE(index, oldIndex);
-    EXPECT_TRUE(has(index + ".slideIn"));
+    EXPECT_TRUE(has(index + ".snap"));
     second.slides.showWorkspace(store->padInfos().at(mailID).workspaceID);
     second.slides.showWorkspace("");
     EXPECT_EQ(std::count(log.begin(), log.end(), index + ".made"), 1);
@@ -69,7 +73,7 @@ TEST_F(StartTest, ALoginStartStaysOutAndOnlyBuildsTheTrackers) {
     auto& c = run();
     EXPECT_EQ(store->globalPrefs().mainState, PadState::Minimized);
     for (const auto& pad : c.parts().live.all())
-        EXPECT_FALSE(has(pad->padID() + ".slideIn"));
+        EXPECT_FALSE(has(pad->padID() + ".snap"));
     EXPECT_TRUE(has("trackers.rebuild"));
 }
 
@@ -136,11 +140,11 @@ TEST_F(StartTest, ThePadsMainScreenIsTheChosenNumberOnlyWhileItIsAttached) {
     screens.numbers = {5, 7};
     auto& c = run();
     c.slides.setCurrMainScreen(7);
-    ASSERT_TRUE(c.slides.currMainPadScreen());
-    EXPECT_EQ(c.slides.currMainPadScreen()->number, 7u);
-    EXPECT_EQ(c.slides.currMainPadScreen()->visibleFrame, (Rect{0, 0, 1920, 1050}));
+    ASSERT_TRUE(mainScreen.screen());
+    EXPECT_EQ(mainScreen.screen()->number, 7u);
+    EXPECT_EQ(mainScreen.screen()->visibleFrame, (Rect{0, 0, 1920, 1050}));
     screens.numbers = {5};
-    EXPECT_FALSE(c.slides.currMainPadScreen()) << "a screen that is gone is no place for the pads";
+    EXPECT_FALSE(mainScreen.screen()) << "a screen that is gone is no place for the pads";
     c.slides.setCurrMainPadScreen(padScreens.screens().front());
     EXPECT_EQ(c.slides.currMainScreen(), 5u);
     EXPECT_EQ(store->globalPrefs().currScreenNumber, 5);

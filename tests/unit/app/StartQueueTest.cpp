@@ -35,6 +35,8 @@ struct StartQueueTest : testing::Test, RestartingControllerFixture {
         return made;
     }
     long times(const std::string& entry) const { return std::count(log.begin(), log.end(), entry); }
+    // Brought in front: slid in from outside, or snapped to its edge when the pads were in already.
+    long cameIn(const std::string& padID) const { return times(padID + ".slideIn") + times(padID + ".snap"); }
     // Lets the queue run out, whatever has been shown meanwhile.
     void drain() {
         scheduler.advance(WorkspaceLoadQueue::holdSeconds);
@@ -46,7 +48,7 @@ struct StartQueueTest : testing::Test, RestartingControllerFixture {
 TEST_F(StartQueueTest, TheFocusedWorkspaceIsMadeFirstThenOnePerIdleTurnInSidebarOrderTwoLoadingAtOnce) {
     auto& c = runWith(5, 2);
     EXPECT_EQ(madeIDs(), std::vector<std::string>{mainOf[ids[2]]});
-    EXPECT_TRUE(times(mainOf[ids[2]] + ".slideIn"));
+    EXPECT_TRUE(times(mainOf[ids[2]] + ".snap"));
     EXPECT_EQ(store->indexPagePadID(), "") << "the index pad waits until it is shown";
     EXPECT_EQ(scheduler.idleCount(), 0) << "the others wait for the focused page";
 
@@ -107,7 +109,7 @@ TEST_P(AQueuedWorkspace, IsMadeAtOnceAndOnlyOnce) {
     const std::string target = ids[1];
     GetParam().ask(*this, c, target);
     EXPECT_EQ(times(mainOf[target] + ".made"), 1);
-    EXPECT_TRUE(times(mainOf[target] + ".slideIn"));
+    EXPECT_TRUE(cameIn(mainOf[target]));
     EXPECT_EQ(store->globalPrefs().currFocusedWorkspace, target);
     EXPECT_EQ(store->padCount(target), 1u);
     drain();
@@ -201,7 +203,7 @@ TEST_F(StartQueueTest, AControllerGoneWithStepsPendingLeavesNothingToRun) {
 TEST_F(StartQueueTest, AtLoginTheFocusedWorkspaceIsMadeFirstAndNothingSlidesIn) {
     auto& c = runWith(3, 1, [this](AppController&) { steps.atLogin = true; });
     EXPECT_EQ(madeIDs(), std::vector<std::string>{mainOf[ids[1]]});
-    EXPECT_EQ(times(mainOf[ids[1]] + ".slideIn"), 0);
+    EXPECT_EQ(cameIn(mainOf[ids[1]]), 0);
     EXPECT_EQ(store->globalPrefs().mainState, PadState::Minimized);
     drain();
     EXPECT_EQ(madeIDs(), (std::vector<std::string>{mainOf[ids[1]], mainOf[ids[0]], mainOf[ids[2]]}));

@@ -52,7 +52,7 @@ struct WebNotifications : testing::Test, NotifierHolder, ControllerFixture {
     void SetUp() override { pad = addPad("a", "A"); }
     long count(const std::string& entry) const { return std::count(log.begin(), log.end(), entry); }
     bool has(const std::string& entry) const { return count(entry) > 0; }
-    bool shown() const { return has("a.slideIn"); }
+    bool shown() const { return has("a.snap"); }
 };
 
 double secondsNow() {

@@ -60,7 +60,7 @@ TEST_F(DataStorePadStoreTest, MainPadFirstLaunchStoresTheDefaultSizeInTheStore) 
     store.addPad(p);
     store.setMainState(PadState::Normal);
     FakeHost host;
-    host.mainScreen = mainScreen();
+    host.setMainScreen(mainScreen());
     FakeScreens screens;
     screens.list = {mainScreen()};
     FakeContentFactory contents;

@@ -27,7 +27,7 @@ class MainPadTest : public testing::Test {
         host.log = &log;
         surface = nullptr;
         screens.list = {mainScreen()};
-        host.mainScreen = mainScreen();
+        host.setMainScreen(mainScreen());
         store.recipes["chat.example"] = PadRecipeView{};
         store.workspaces["ws"] = WorkspacePrefsView{};
         store.pads["m"] = PadInfoView{.padID = "m",
@@ -50,6 +50,13 @@ class MainPadTest : public testing::Test {
         log.clear();
         return c;
     }
+    // The slides settle the state and the input's time, then the pad moves its window.
+    SlideStart start() const { return {host.eventTime, host.fullscreenPad}; }
+    void slideIn(PadControllerMain& c, bool animated) {
+        auto hold = store.holdSaves();
+        store.setMainState(PadState::Normal);
+        c.slide(animated, start());
+    }
     std::shared_ptr<FakeAnimation> lastAnimation() { return surface->fakeAnimator.last(); }
     bool logged(const std::string& s) const { return std::find(log.begin(), log.end(), s) != log.end(); }
 };
@@ -58,7 +65,7 @@ TEST_F(MainPadTest, FirstLaunchEndsAtTheDefaultFrame) {
     store.global.mainFrame = {};
     store.global.mainState = PadState::Normal;
     screens.list = {{Rect{0, 0, 1440, 900}, Rect{0, 0, 1440, 700}, 1}};
-    host.mainScreen = screens.list[0];
+    host.setMainScreen(screens.list[0]);
     auto c = make();
     const Rect expected{1440 - 525 - 15, 350 - 300, 525, 600};
     EXPECT_EQ(store.global.mainFrame.size(), expected.size()); // only the size of mainFrame is ever read
@@ -82,14 +89,14 @@ TEST_F(MainPadTest, SetupStoredAsSlidOutIsOffScreenOrderedOutWithoutShadow) {
 TEST_F(MainPadTest, SlideInTakesTheKeyboardWithTheTimeOfTheInputThatAskedForIt) {
     auto c = make();
     host.eventTime = 4242;
-    c->slideIn(true);
+    slideIn(*c, true);
     EXPECT_TRUE(surface->key);
     EXPECT_EQ(surface->keyTime, 4242u);
 }
 
 TEST_F(MainPadTest, SlideInAnimatesFromHiddenToShownAndFinishesAtFloatingLevel) {
     auto c = make();
-    c->slideIn(true);
+    slideIn(*c, true);
     EXPECT_EQ(store.global.mainState, PadState::Normal);
     auto slide = lastAnimation();
     ASSERT_NE(slide, nullptr);
@@ -108,15 +115,14 @@ TEST_F(MainPadTest, SlideInAnimatesFromHiddenToShownAndFinishesAtFloatingLevel) 
     EXPECT_EQ(surface->level(), kPadLevelFloating);
     EXPECT_EQ(surface->enclosureSide, padlayout::Side::fill);
     EXPECT_FALSE(surface->clip.has_value());
-    for (auto call : {"activate", "armClickOutside", "attachSidebar", "sidebarShown 1", "showTrackers"})
-        EXPECT_TRUE(logged(call)) << call;
+    EXPECT_TRUE(logged("activate"));
 }
 
 TEST_F(MainPadTest, SlideOutPinsInnerSideAndHidesTheAppAtTheEnd) {
     store.global.mainState = PadState::Normal;
     auto c = make();
     store.setMainState(PadState::Minimized);
-    c->slide(true);
+    c->slide(true, start());
     EXPECT_EQ(surface->enclosureSide, padlayout::Side::left);
     EXPECT_EQ(surface->enclosureWidth, 400);
     EXPECT_FALSE(logged("orderOut"));
@@ -124,7 +130,7 @@ TEST_F(MainPadTest, SlideOutPinsInnerSideAndHidesTheAppAtTheEnd) {
     EXPECT_EQ(surface->frame(), hiddenRight);
     EXPECT_FALSE(surface->isOrderedIn());
     EXPECT_FALSE(surface->hasShadow());
-    for (auto call : {"resignKey", "deactivate", "hideApp", "showTrackers"})
+    for (auto call : {"resignKey", "deactivate", "hideApp"})
         EXPECT_TRUE(logged(call)) << call;
 }
 
@@ -133,7 +139,7 @@ TEST_F(MainPadTest, SlideOutWhileAPadIsFullscreenKeepsTheWindowAndTheApp) {
     auto c = make();
     host.fullscreenPad = true;
     store.setMainState(PadState::Minimized);
-    c->slide(false);
+    c->slide(false, start());
     EXPECT_FALSE(logged("orderOut"));
     EXPECT_FALSE(logged("hideApp"));
     EXPECT_TRUE(logged("resignKey"));
@@ -158,14 +164,14 @@ TEST_P(SlideTableTest, EndsAtTheEdgeFramesForEachSideAndCorner) {
     store.global.fasterSlide = s.faster;
     auto c = make();
     EXPECT_EQ(surface->frame(), s.hidden);
-    c->slideIn(true);
+    slideIn(*c, true);
     EXPECT_NEAR(lastAnimation()->seconds, s.seconds, 1e-12);
     lastAnimation()->finish();
     EXPECT_EQ(surface->frame(), s.shown);
     EXPECT_EQ(surface->level(), kPadLevelFloating);
 
     store.setMainState(PadState::Minimized);
-    c->slide(true);
+    c->slide(true, start());
     EXPECT_EQ(surface->level(), s.levelWhileOut);
     lastAnimation()->finish();
     EXPECT_EQ(surface->frame(), s.hidden);
@@ -209,13 +215,13 @@ INSTANTIATE_TEST_SUITE_P(Slides, SlideTableTest,
 
 TEST_F(MainPadTest, OverlappingSlidesLetOnlyTheLatestCompletionFinish) {
     auto c = make();
-    c->slideIn(true);
+    slideIn(*c, true);
     auto first = lastAnimation();
     first->stepTo(0.5);
     const Rect midway = surface->frame();
     log.clear();
     store.setMainState(PadState::Minimized);
-    c->slide(true);
+    c->slide(true, start());
     auto second = lastAnimation();
     ASSERT_NE(first, second);
     EXPECT_FALSE(first->isRunning());    // superseded, its completion ran and did nothing
@@ -230,10 +236,10 @@ TEST_F(MainPadTest, OverlappingSlidesLetOnlyTheLatestCompletionFinish) {
 
 TEST_F(MainPadTest, SnapSupersedingASlideInStillEndsPinnedAtFloatingLevel) {
     auto c = make();
-    c->slideIn(true);
+    slideIn(*c, true);
     auto slide = lastAnimation();
     slide->stepTo(0.3);
-    c->slideIn(true); // already Normal: snaps
+    c->snapToEdge(true);
     EXPECT_FALSE(slide->isRunning());
     EXPECT_EQ(surface->level(), kPadLevelFloating);
     EXPECT_EQ(surface->enclosureSide, padlayout::Side::fill);
@@ -243,15 +249,22 @@ TEST_F(MainPadTest, SnapSupersedingASlideInStillEndsPinnedAtFloatingLevel) {
     EXPECT_EQ(surface->frame(), shownRight);
 }
 
-TEST_F(MainPadTest, SlideInFollowsTheMouseToAnotherScreen) {
-    const PadScreen second{Rect{1440, 0, 1920, 1080}, Rect{1440, 0, 1920, 1080}, 2};
-    screens.list.push_back(second);
-    screens.underMouse = second;
-    store.global.multiScreenBehavior = MultiScreenBehavior::followMouse;
+// What a slide and a snap ask of the program they are given before they start: none asks anything back.
+TEST_F(MainPadTest, ASlideOrASnapAsksNothingOfTheProgram) {
+    store.global.mainState = PadState::Normal;
     auto c = make();
-    c->slideIn(false);
-    EXPECT_EQ(host.mainScreen, second);
-    EXPECT_EQ(surface->frame(), (Rect{1440 + 1920 - 415, 540 - 300, 400, 600}));
+    c->show(true);
+    store.setMainState(PadState::Minimized);
+    c->slide(true, start());
+    lastAnimation()->finish();
+    slideIn(*c, true);
+    lastAnimation()->stepTo(0.5);
+    c->snapToEdge(true);
+    lastAnimation()->finish();
+    for (auto call : {"armClickOutside", "showTrackers", "draggedPastEdge"})
+        EXPECT_FALSE(logged(call)) << call;
+    EXPECT_TRUE(std::none_of(log.begin(), log.end(),
+                             [](const std::string& entry) { return entry.starts_with("setCurrMainScreen"); }));
 }
 
 TEST_F(MainPadTest, DragToTheOtherHalfSwitchesSideAndSnaps) {
@@ -280,9 +293,12 @@ TEST_P(DragPastEdgeTest, SlidesOutOnlyPastTheThreshold) {
     auto c = make();
     surface->setFrame({1440 - 300 + GetParam().overhang, 137.5, 300, 600});
     c->dragEnded();
-    EXPECT_EQ(store.global.mainState, GetParam().slidesOut ? PadState::Minimized : PadState::Normal);
+    // Past the threshold the slides take the pads out; short of it the pad snaps back and the trackers follow.
+    EXPECT_EQ(host.draggedOut, GetParam().slidesOut ? std::vector<std::string>{"m"} : std::vector<std::string>{});
+    if (GetParam().slidesOut) return;
     lastAnimation()->finish();
-    EXPECT_EQ(surface->frame().x, GetParam().slidesOut ? 1440 : 1440 - 315);
+    EXPECT_EQ(surface->frame().x, 1440 - 315);
+    EXPECT_TRUE(logged("showTrackers"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Drags, DragPastEdgeTest,
@@ -307,7 +323,7 @@ TEST_F(MainPadTest, ResizeAndDragAreIgnoredWhileSlidOutOrAnimating) {
     auto c = make();
     surface->onLiveResizeStarted();
     EXPECT_FALSE(c->resizing);
-    c->slideIn(true);
+    slideIn(*c, true);
     const auto writes = store.mainFrameWrites.size();
     c->dragEnded();
     c->layoutPad(false);
@@ -338,12 +354,12 @@ TEST_F(MainPadTest, WindowOnAnotherScreenDuringASlideIsTransparent) {
     const PadScreen second{Rect{1440, 0, 1920, 1080}, Rect{1440, 0, 1920, 1080}, 2};
     screens.list.push_back(second);
     auto c = make();
-    c->slideIn(true);
+    slideIn(*c, true);
     EXPECT_EQ(surface->alpha(), 1); // its visible part is still on the main screen
-    host.mainScreen = second;
+    host.setMainScreen(second);
     surface->setFrame({1500, 137.5, 400, 600});
     EXPECT_EQ(surface->alpha(), 1);
-    host.mainScreen = mainScreen();
+    host.setMainScreen(mainScreen());
     surface->setFrame({1200, 137.5, 400, 600});
     EXPECT_EQ(surface->alpha(), 1);
 }
@@ -376,14 +392,14 @@ TEST_F(MainPadTest, CloseUnhooksTheDragCallbacks) {
     ASSERT_TRUE(surface->onSideStripDragEnded);
     c->close();
     EXPECT_TRUE(c->closed);
-    c->slideIn(true);
+    slideIn(*c, true);
     c->dragEnded();
     EXPECT_TRUE(c->closed);
 }
 
 TEST_F(MainPadTest, ASlideHoldsTheStoresWritesUntilItEnds) {
     auto c = make();
-    c->slideIn(true);
+    slideIn(*c, true);
     EXPECT_EQ(store.writes, std::vector<std::string>{"held state"});
     EXPECT_EQ(store.holds, 1) << "held while the slide runs";
     lastAnimation()->stepTo(0.5);
@@ -394,10 +410,10 @@ TEST_F(MainPadTest, ASlideHoldsTheStoresWritesUntilItEnds) {
 
 TEST_F(MainPadTest, ASlideThatTakesOverKeepsTheHoldUntilTheLastEnds) {
     auto c = make();
-    c->slideIn(true);
+    slideIn(*c, true);
     auto first = lastAnimation();
     store.global.mainState = PadState::Minimized;
-    c->slide(true);
+    c->slide(true, start());
     EXPECT_FALSE(first->isRunning());
     EXPECT_EQ(store.holds, 1) << "the first slide's end wrote nothing: the second still runs";
     lastAnimation()->finish();
@@ -406,7 +422,7 @@ TEST_F(MainPadTest, ASlideThatTakesOverKeepsTheHoldUntilTheLastEnds) {
 
 TEST_F(MainPadTest, ClosingDuringASlideLetsTheWritesGo) {
     auto c = make();
-    c->slideIn(true);
+    slideIn(*c, true);
     c->close();
     EXPECT_EQ(store.holds, 0);
 }
@@ -416,7 +432,7 @@ TEST_F(MainPadTest, OnlyASlideOutHoldsThePaintingAndOnlyUntilItEnds) {
     auto c = make();
     auto slideOut = [&](bool animated) {
         store.setMainState(PadState::Minimized);
-        c->slide(animated);
+        c->slide(animated, start());
     };
     slideOut(true);
     lastAnimation()->stepTo(0.5);
@@ -424,14 +440,14 @@ TEST_F(MainPadTest, OnlyASlideOutHoldsThePaintingAndOnlyUntilItEnds) {
     lastAnimation()->finish();
     EXPECT_FALSE(surface->paintingHeld);
 
-    c->slideIn(true);
+    slideIn(*c, true);
     lastAnimation()->stepTo(0.5);
     EXPECT_FALSE(surface->paintingHeld) << "a slide-in uncovers what must be drawn";
     lastAnimation()->finish();
 
     slideOut(true);
     lastAnimation()->stepTo(0.5);
-    c->slideIn(true); // turned back halfway: what it uncovers is drawn at once
+    slideIn(*c, true); // turned back halfway: what it uncovers is drawn at once
     EXPECT_FALSE(surface->paintingHeld);
     lastAnimation()->finish();
 
@@ -444,13 +460,13 @@ TEST_F(MainPadTest, AnUnanimatedSlideOutHoldsNoPainting) {
     store.global.mainState = PadState::Normal;
     auto c = make();
     store.setMainState(PadState::Minimized);
-    c->slide(false);
+    c->slide(false, start());
     EXPECT_FALSE(surface->paintingHeld);
 }
 
 TEST_F(MainPadTest, AnUnanimatedSlideHoldsNothingAfterwards) {
     auto c = make();
-    c->slideIn(false);
+    slideIn(*c, false);
     EXPECT_EQ(store.holds, 0);
     EXPECT_EQ(surface->frame(), shownRight);
 }

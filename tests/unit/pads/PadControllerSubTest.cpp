@@ -25,7 +25,7 @@ class PadControllerSubTest : public testing::Test {
 
     void SetUp() override {
         host.log = &log;
-        host.mainScreen = wideScreen();
+        host.setMainScreen(wideScreen());
         screens.list = {wideScreen()};
         store.recipes["chat.example"] = PadRecipeView{};
         store.workspaces["ws"] = WorkspacePrefsView{};
@@ -57,7 +57,7 @@ TEST_F(PadControllerSubTest, AFirstSubPadTakesItsShareOfTheScreenCentredBelowThe
 }
 
 TEST_F(PadControllerSubTest, WithoutAnyScreenItSitsAtAFixedFrameThatIsNotStored) {
-    host.mainScreen.reset();
+    host.setMainScreen(std::nullopt);
     screens.underMouse.reset();
     auto c = make();
     EXPECT_EQ(surface->frame(), (Rect{100, 100, 548, 550}));
@@ -65,7 +65,7 @@ TEST_F(PadControllerSubTest, WithoutAnyScreenItSitsAtAFixedFrameThatIsNotStored)
 }
 
 TEST_F(PadControllerSubTest, TheScreenUnderTheMouseServesWhenThereIsNoMainScreen) {
-    host.mainScreen.reset();
+    host.setMainScreen(std::nullopt);
     screens.underMouse = PadScreen{Rect{0, 0, 1280, 800}, Rect{0, 0, 1280, 800}, 3};
     auto c = make();
     EXPECT_EQ(stored(), (Rect{128, 80, 1024, 640}));

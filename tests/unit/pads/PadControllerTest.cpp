@@ -12,8 +12,8 @@ class PlainPadController final : public PadController {
   public:
     using PadController::PadController;
     bool isMainPad() const override { return false; }
-    void slideIn(bool) override {}
-    void slide(bool) override {}
+    void slide(bool, const SlideStart&) override {}
+    void snapToEdge(bool) override {}
     void applyFrame(bool) override {}
 };
 

@@ -301,27 +301,45 @@ class FakeHost final : public PadWorkspaces,
                        public PadMenus,
                        public ActiveApp,
                        public ExternalOpener {
+    // The main screen as the slides chose it: the one given here, whatever screens the pads measure.
+    struct ChosenScreen final : PadScreenSource {
+        std::optional<PadScreen> screen;
+        std::vector<PadScreen> screens() const override {
+            return screen ? std::vector<PadScreen>{*screen} : std::vector<PadScreen>{};
+        }
+        std::optional<PadScreen> screenUnderMouse() const override { return std::nullopt; }
+    } chosen_;
+    MainPadScreen mainPadScreen_{chosen_};
+
   public:
     std::vector<std::string>* log = nullptr;
-    std::optional<PadScreen> mainScreen;
     bool fullscreenPad = false, active = false, shortcutAnswer = false;
+    std::vector<std::string> draggedOut;
     std::vector<PadKeyEvent> shortcuts;
     std::vector<std::pair<std::string, bool>> closed;
     std::vector<std::string> opened;
 
     // A controller's services with this host in every concern.
     PadServices services(PadStore& store, PadScreenSource& screens, PadContentFactory& contents) {
-        return {store, screens, contents, *this, *this, *this, *this, *this, *this, *this};
+        return {store, screens, mainPadScreen_, contents, *this, *this, *this, *this, *this, *this, *this};
     }
+    void setMainScreen(std::optional<PadScreen> screen) {
+        chosen_.screen = screen;
+        mainPadScreen_.setNumber(screen ? std::optional(screen->number) : std::nullopt);
+    }
+    std::optional<PadScreen> mainScreen() const { return mainPadScreen_.screen(); }
 
     void note(const std::string& s) {
         if (log) log->push_back(s);
     }
     bool anyPadInFullscreen() const override { return fullscreenPad; }
-    std::optional<PadScreen> currMainPadScreen() const override { return mainScreen; }
     void setCurrMainPadScreen(const PadScreen& s) override {
-        mainScreen = s;
+        setMainScreen(s);
         note("setCurrMainScreen " + std::to_string(s.number));
+    }
+    void draggedPastEdge(const std::string& padID) override {
+        draggedOut.push_back(padID);
+        note("draggedPastEdge");
     }
     std::function<void(const std::string&)> onClosePad;
     void closePad(const std::string& id, bool ws) override {
@@ -341,8 +359,6 @@ class FakeHost final : public PadWorkspaces,
     void turnIntoMainPad(const std::string& padID) override { turnedIntoMain.push_back(padID); }
     void armClickOutsideMonitor() override { note("armClickOutside"); }
     void showTrackers() override { note("showTrackers"); }
-    void attachSidebar(const std::string&) override { note("attachSidebar"); }
-    void setSidebarShown(bool shown) override { note(std::string("sidebarShown ") + (shown ? "1" : "0")); }
     bool menuShown = false;
     void showPadMainMenu(bool right) override { note(right ? "mainMenu right" : "mainMenu long"); }
     bool sidebarMenuShown() const override { return menuShown; }
