@@ -62,7 +62,7 @@ class DesktopShell final : public AppShell, public PadShell, public SlideShell, 
     void appearanceChanged() override;
     void screensChanged() override;
 
-    // ShellViews
+    // ShellViews and SlideShell
     void refreshSidebarIcons() override;
     void refreshSidebarIcon(const std::string& workspaceID) override;
     void refreshStatusImage() override;

@@ -96,6 +96,8 @@ void Slides::showWorkspace(const std::string& requestedID) {
         }
     }
     if (!armed) parts_.monitor.start();
+    // Only now is every other main pad hidden, whichever came first in the walk.
+    parts_.shell.refreshSidebarIcons();
 }
 
 bool Slides::slideIn(AppPad& pad, bool animated) {

@@ -57,10 +57,6 @@ void StoreFollowers::globalPrefChanged(DataStore::GlobalPref pref) {
         parts_.shell.rebuildTrackers();
         parts_.shell.showTrackers();
         break;
-    case Pref::currFocusedWorkspace:
-        // The sidebar marks the shown workspace.
-        parts_.views.refreshSidebarIcons();
-        break;
     default:
         // Read where they are used.
         break;

@@ -11,6 +11,9 @@
 #include <gdkmm/pixbuf.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <vector>
+
 using namespace tav::test;
 
 namespace {
@@ -21,6 +24,36 @@ int stripPixels(const ScreenRect& pad, const std::function<bool(const Rgb&)>& ma
 }
 
 bool pageWhite(const Rgb& p) { return p.r > 220 && p.g > 220 && p.b > 220; }
+
+// The sidebar's icons: 30 points square from 76 points below the strip's top, 2.85 apart.
+ScreenRect iconBox(const ScreenRect& pad, int index) { return {pad.x, pad.y + int(76 + index * (30 + 2.85)), 30, 30}; }
+
+int brightness(const Rgb& p) { return p.r + p.g + p.b; }
+
+// An icon is marked when the bar along its left edge sets that edge apart from the column just beside it.
+bool iconMarked(const ScreenRect& pad, int index) {
+    const ScreenRect icon = iconBox(pad, index);
+    int difference = 0;
+    for (int y = icon.y + 4; y < icon.y + icon.height - 4; ++y)
+        difference += std::abs(brightness(screenPixel(icon.x + 1, y)) - brightness(screenPixel(icon.x + 4, y)));
+    return difference / (icon.height - 8) > 60;
+}
+
+std::vector<std::string> storedGroupOrder() {
+    std::vector<std::string> order;
+    const auto infos = storedDocument("workspaceInfos");
+    if (!infos || !infos->contains("workspaceGroups")) return order;
+    for (const auto& group : (*infos)["workspaceGroups"])
+        order.push_back(group.value("workspaceID", ""));
+    return order;
+}
+
+std::vector<int> markedIcons(const ScreenRect& pad, int count) {
+    std::vector<int> marked;
+    for (int index = 0; index < count; ++index)
+        if (iconMarked(pad, index)) marked.push_back(index);
+    return marked;
+}
 
 TEST(SidebarInProgram, SlidingInFromACornerKeepsTheFullColumn) {
     tav::GlobalPrefs prefs;
@@ -113,6 +146,87 @@ TEST(SidebarInProgram, APagesIconIsItsWorkspacesPictureAndFollowsItsChanges) {
     changeIcon = true;
     EXPECT_TRUE(runUntil([&] { return stripPixels(pad, magenta) > 200; }, 30)) << "the page's new icon replaces it";
     EXPECT_LT(stripPixels(pad, green), 20);
+}
+
+TEST(SidebarInProgram, ExactlyTheShownWorkspacesIconIsMarkedAfterEverySwitchSlideAndReorder) {
+    LoopbackServer web;
+    for (const char* path : {"/first", "/second", "/third"})
+        web.serve(path, LoopbackServer::Response{.body = R"(<!DOCTYPE html><body style="background:#fff"></body>)"});
+    writeWorkspaces({{"FIRST_1", "PAD-FIRST", web.url("/first")},
+                     {"SECOND_2", "PAD-SECOND", web.url("/second")},
+                     {"THIRD_3", "PAD-THIRD", web.url("/third")}},
+                    "SECOND_2");
+
+    ProgramUnderTest app;
+    ASSERT_TRUE(app.started());
+    const auto placed = waitForMainPadSlidIn();
+    ASSERT_TRUE(placed);
+    const ScreenRect pad = *placed;
+    // The other workspaces' pads are made after the shown one's page loaded.
+    ASSERT_TRUE(runUntil([&] { return web.hits("/first") > 0 && web.hits("/third") > 0; }, 60));
+
+    std::vector<int> marked;
+    auto markedOnly = [&](int icon, const std::string& after) {
+        const bool one = runUntil([&] { return (marked = markedIcons(pad, 3)) == std::vector<int>{icon}; }, 5);
+        if (const char* dir = std::getenv("TAV_SCREENSHOT_DIR"))
+            saveScreenshot(std::string(dir) + "/SidebarMarks-" + after + ".png");
+        return one ? testing::AssertionSuccess()
+                   : testing::AssertionFailure() << marked.size() << " icons marked after " << after;
+    };
+    ASSERT_TRUE(markedOnly(1, "start"));
+
+    XTestDriver input;
+    // Away from the icons, so that no tooltip covers the next one.
+    auto rest = [&] { input.moveTo(pad.x + pad.width / 2, pad.y + pad.height / 2); };
+    struct Switch {
+        int icon;
+        const char* workspace;
+    };
+    // Back to the workspace it started on, on to a later one and from there to an earlier one.
+    for (const Switch step :
+         {Switch{0, "FIRST_1"}, Switch{1, "SECOND_2"}, Switch{2, "THIRD_3"}, Switch{0, "FIRST_1"}}) {
+        const ScreenRect icon = iconBox(pad, step.icon);
+        input.moveTo(icon.x + 15, icon.y + 15);
+        input.click();
+        ASSERT_TRUE(runUntil([&] { return storedFocusedWorkspace() == step.workspace; }, 20)) << step.workspace;
+        rest();
+        EXPECT_TRUE(markedOnly(step.icon, step.workspace));
+    }
+
+    // Out with a click on the desktop (once the show's pause is over), in again from the screen's edge.
+    ASSERT_TRUE(runUntil(
+        [&] {
+            input.moveTo(40, 400);
+            input.click();
+            return runUntil([] { return storedMainState() == 1; }, 2);
+        },
+        20));
+    ASSERT_TRUE(runUntil(
+        [&] {
+            input.moveTo(1279, 400);
+            return runUntil([] { return storedMainState() == 0; }, 2);
+        },
+        20));
+    ASSERT_TRUE(waitForMainPadOnScreen());
+    rest();
+    EXPECT_TRUE(markedOnly(0, "slide-in"));
+
+    // The shown workspace's icon dragged below the last one: its mark goes with it.
+    const ScreenRect first = iconBox(pad, 0), last = iconBox(pad, 2);
+    input.moveTo(first.x + 15, first.y + 15);
+    input.press(1);
+    for (int y = first.y + 19; y <= last.y + 27; y += 4) {
+        input.moveTo(first.x + 15, y);
+        runFor(0.02); // a hand's pace, which the drag follows
+    }
+    input.release(1);
+    ASSERT_TRUE(runUntil(
+        [] {
+            return storedGroupOrder() == std::vector<std::string>{"SECOND_2", "THIRD_3", "FIRST_1"};
+        },
+        10));
+    rest();
+    EXPECT_TRUE(markedOnly(2, "reorder"));
 }
 
 } // namespace

@@ -46,6 +46,20 @@ TEST_F(ShowTest, OtherMainPadsAreHiddenWithBadgeZeroAndTheirNotesDroppedLater) {
     EXPECT_EQ(notes.totalUnreadCount(), 0);
 }
 
+// The marks are drawn from which main pads are shown: only once every other one is hidden, whichever comes
+// first in the list.
+TEST_F(ShowTest, TheSidebarIsRedrawnOnlyAfterEveryOtherMainPadIsHidden) {
+    addPad("a", "A");
+    auto b = addPad("b", "B");
+    b->shown_ = true;
+    store.setCurrFocusedWorkspace("B");
+    log.clear();
+    controller.slides.showWorkspace("A");
+    ASSERT_TRUE(has("b.hide"));
+    EXPECT_EQ(log.back(), "sidebar.refresh");
+    EXPECT_EQ(std::count(log.begin(), log.end(), "sidebar.refresh"), 1);
+}
+
 TEST_F(ShowTest, ReshowingTheFrontWorkspaceSlidesInAgainAndClearsAgain) {
     addPad("a", "A");
     controller.slides.showWorkspace("A");

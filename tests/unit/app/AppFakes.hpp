@@ -179,7 +179,7 @@ struct FakeShell final : AppShell, SlideShell, ShellViews, WorkspaceTraces, Noti
         rebuildTrackers();
         showTrackers();
     }
-    // ShellViews
+    // ShellViews and SlideShell
     void refreshSidebarIcons() override { log_.push_back("sidebar.refresh"); }
     void refreshSidebarIcon(const std::string& workspaceID) override { iconRefreshes.push_back(workspaceID); }
     void refreshStatusImage() override { ++statusRefreshes; }
