@@ -25,7 +25,24 @@ void PadControllerMain::setup(const std::string& padID, std::shared_ptr<PadView>
     };
     pad_->onSideStripDragEnded = ended;
     pad_->onTopStripDragEnded = ended;
-    slide(false, SlideStart{services_.app.userEventTime(), services_.slides.anyPadInFullscreen()});
+    // Set up again while out of sight (woken from hibernation, made behind the shown workspace), it stays
+    // there: only a shown pad takes the stored state's place on screen.
+    if (shown)
+        slide(false, SlideStart{services_.app.userEventTime(), services_.slides.anyPadInFullscreen()});
+    else
+        placeOutOfSight();
+}
+
+void PadControllerMain::placeOutOfSight() {
+    // A running slide's completion must not bring it back.
+    currentAnimationUUID = ++uuidCounter_;
+    animating = false;
+    slideHold_.reset();
+    pad_->holdPainting(false);
+    pad_->setHasShadow(false);
+    pad_->orderOut();
+    layoutPad(false);
+    if (pad_ && !isMinimized()) pad_->setLevel(kPadLevelFloating);
 }
 
 void PadControllerMain::close() {

@@ -48,6 +48,8 @@ class PadControllerMain : public PadController {
     void finishSlideOut();
     void finishSlideIn();
     void pinForSlideOut();
+    // A pad that is not shown waits at its place for the stored state, ordered out.
+    void placeOutOfSight();
     // Main pad animations other than slides (snap, width fit, layout).
     void animateOwnFrame(const Rect& frame, std::function<void()> after = nullptr);
     std::uint64_t uuidCounter_ = 0;

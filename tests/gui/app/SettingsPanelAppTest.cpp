@@ -7,6 +7,7 @@
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoop.hpp"
 #include "support/ProgramUnderTest.hpp"
+#include "support/Screenshot.hpp"
 #include "support/ShownWindows.hpp"
 #include "support/WebProcesses.hpp"
 #include "support/WindowProperties.hpp"
@@ -160,6 +161,13 @@ class SettingsPanelApp : public testing::Test {
     void openPanelMenu(const WindowBox& panel) {
         clickRowButton(panel, 7);
         ASSERT_TRUE(runUntil([] { return shownMenus() == 1; }, 10)) << "the panel's menu shows";
+    }
+
+    // The footer's right button, 44 points wide.
+    void clickHibernate(const WindowBox& panel) {
+        input.moveTo(panel.x + panel.width - 12 - 22, panel.y + panel.height - 12 - 14);
+        runFor(0.2);
+        input.click();
     }
 
     void clickDelete(const WindowBox& panel) {
@@ -317,10 +325,7 @@ TEST_F(SettingsPanelApp, HibernateOffloadsTheWorkspaceEndingItsWebProcessAndRetu
 
     const auto panel = openPanelOf(1);
     ASSERT_TRUE(panel);
-    // Hibernate: the footer's right button, 44 points wide.
-    input.moveTo(panel->x + panel->width - 12 - 22, panel->y + panel->height - 12 - 14);
-    runFor(0.2);
-    input.click();
+    clickHibernate(*panel);
     EXPECT_TRUE(
         runUntil([] { return storedPad("PAD-SECOND") && (*storedPad("PAD-SECOND"))["offloaded"] == true; }, 10));
     EXPECT_TRUE(runUntil([&] { return !desktop.viewable(kPanelTitle); }, 5)) << "hibernating closes the panel";
@@ -341,6 +346,37 @@ TEST_F(SettingsPanelApp, HibernateOffloadsTheWorkspaceEndingItsWebProcessAndRetu
         << "Return on the placeholder brings the page back";
     EXPECT_TRUE(
         runUntil([] { return storedPad("PAD-SECOND") && (*storedPad("PAD-SECOND"))["offloaded"] == false; }, 10));
+}
+
+// Woken from its panel, a hibernated workspace behind the shown one stays behind it, and the panel stays open.
+TEST_F(SettingsPanelApp, RefreshWakesAHibernatedWorkspaceBehindTheShownOneAndKeepsThePanelOpen) {
+    storeTwoWorkspaces();
+    ProgramUnderTest app;
+    launch(app);
+    ASSERT_TRUE(runUntil([&] { return web.hits("/first") > 0; }, 30));
+    auto offloaded = [] { return storedPad("PAD-FIRST") && (*storedPad("PAD-FIRST"))["offloaded"] == true; };
+
+    auto panel = openPanelOf(0);
+    ASSERT_TRUE(panel);
+    clickHibernate(*panel);
+    ASSERT_TRUE(runUntil(offloaded, 10));
+    ASSERT_TRUE(runUntil([&] { return !desktop.viewable(kPanelTitle); }, 5));
+
+    const int loads = web.hits("/first");
+    panel = openPanelOf(0);
+    ASSERT_TRUE(panel);
+    clickRowButton(*panel, 3); // refresh
+    ASSERT_TRUE(runUntil([&] { return web.hits("/first") > loads; }, 20)) << "the page is back";
+    EXPECT_TRUE(runUntil([&] { return !offloaded(); }, 10));
+    // The shown workspace's blue page, away from the panel.
+    auto shownPageInFront = [&] {
+        const Rgb p = screenPixel(pad.x + pad.width - 60, pad.y + pad.height - 60);
+        return p.b > 150 && p.g < 80 && p.r < 80;
+    };
+    EXPECT_FALSE(runUntil([&] { return !shownPageInFront() || !desktop.viewable(kPanelTitle); }, 3))
+        << "the woken pad came forward or the panel closed";
+    EXPECT_TRUE(shownPageInFront());
+    EXPECT_TRUE(desktop.viewable(kPanelTitle));
 }
 
 TEST_F(SettingsPanelApp, AClickOnTheDesktopClosesOnlyThePanelsMenu) {

@@ -113,6 +113,8 @@ struct PadRig {
         auto s = std::make_unique<GtkPadSurface>();
         surface = s.get();
         controller = std::make_shared<PadControllerMain>(host.services(store, screens, contents), std::move(s));
+        // The workspace in front: set up shown, it takes the stored state's place at once.
+        controller->shown = true;
         controller->setup("m", nullptr);
     }
     // The slides set the state, then the pad moves its window.

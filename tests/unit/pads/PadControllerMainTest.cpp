@@ -267,6 +267,22 @@ TEST_F(MainPadTest, ASlideOrASnapAsksNothingOfTheProgram) {
                              [](const std::string& entry) { return entry.starts_with("setCurrMainScreen"); }));
 }
 
+// Woken from hibernation or made behind the shown workspace, a pad that is not shown stays out of sight,
+// whatever state it waits for: it neither comes forward nor takes the keyboard from the window that has it.
+TEST_F(MainPadTest, SetUpWhileNotShownItStaysOutOfSightAndLeavesTheKeyboard) {
+    for (const PadState state : {PadState::Normal, PadState::Minimized}) {
+        store.global.mainState = state;
+        auto c = make();
+        c->setup("m", nullptr);
+        EXPECT_FALSE(surface->isOrderedIn());
+        EXPECT_FALSE(surface->key);
+        for (auto call : {"activate", "orderFront", "deactivate", "hideApp"})
+            EXPECT_FALSE(logged(call)) << call;
+        EXPECT_EQ(surface->frame(), state == PadState::Normal ? shownRight : hiddenRight);
+        log.clear();
+    }
+}
+
 TEST_F(MainPadTest, DragToTheOtherHalfSwitchesSideAndSnaps) {
     store.global.mainState = PadState::Normal;
     auto c = make();
@@ -290,6 +306,7 @@ class DragPastEdgeTest : public MainPadTest, public testing::WithParamInterface<
 TEST_P(DragPastEdgeTest, SlidesOutOnlyPastTheThreshold) {
     store.global.mainState = PadState::Normal;
     store.global.mainFrame = {0, 0, 300, 600};
+    store.recipes["chat.example"].minimumMainPadSize = {300, 300};
     auto c = make();
     surface->setFrame({1440 - 300 + GetParam().overhang, 137.5, 300, 600});
     c->dragEnded();
