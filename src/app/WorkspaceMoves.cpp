@@ -81,13 +81,16 @@ void Workspaces::turnIntoMainPadNow(const std::string& padID) {
     if (!formerPrefs || record.isMainPad) return;
 
     const OwnWorkspaceFacts facts = parts_.recipes.ownWorkspace(record.domainID, record.padURL);
+    // A page that came with a private workspace's data, or that speaks through the view that opened it, starts
+    // again in a view of its new workspace's own: its notes, focus and keys then belong there, whatever becomes
+    // of the opener.
+    const bool startAgain = formerPrefs->privateMode.value_or(false) || found->speaksThroughOpener();
     store_.turnIntoMainPad(padID, facts.domainID, facts.workspaceID);
     auto controller = replaceController(found, true, true);
     if (controller) controller->injectPadIdentity();
     parts_.traces.loadWorkspaceIcon(facts.workspaceID, record.padPrimaryIcon, true, 1);
     parts_.traces.loadWorkspaceIcon(facts.workspaceID, record.padSecondaryIcon, false, 0);
-    // The page came with the private workspace's data; it starts again in its new workspace's own.
-    if (formerPrefs->privateMode.value_or(false)) (controller ? *controller : *found).restart();
+    if (startAgain) (controller ? *controller : *found).restart();
     parts_.slides.showWorkspace(facts.workspaceID);
 }
 

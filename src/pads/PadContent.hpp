@@ -55,6 +55,9 @@ class PadContent {
     virtual bool focusInEditableContent() const = 0;
     // The workspace's notifications were switched back on: the page is asked for permission again.
     virtual void requestNotificationPermission() = 0;
+    // A page's new window speaks through the handlers of the view that opened it (notes, focus, key answers):
+    // it can speak for no other workspace than its opener's.
+    virtual bool speaksThroughOpener() const = 0;
 };
 
 enum class PadContentKind { web, pdf, offloaded };

@@ -36,6 +36,7 @@ class PagelessContent : public PadContent {
     bool focusInEditableContent() const override { return false; }
     // Without a page nothing asks to notify.
     void requestNotificationPermission() override {}
+    bool speaksThroughOpener() const override { return false; }
 };
 
 } // namespace tav

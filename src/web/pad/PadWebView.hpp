@@ -94,6 +94,7 @@ class PadWebView : public PadContent, public RegisteredPad {
     bool pageSeesKeysFirst() const override { return true; }
     bool focusInEditableContent() const override { return *editableFocus_; }
     void requestNotificationPermission() override;
+    bool speaksThroughOpener() const override { return isChild_; }
 
     void reloadFromOrigin();
     // The workspace's main pad loads its home page; only from a main pad's own window, never on the index page.

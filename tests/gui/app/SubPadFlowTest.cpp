@@ -3,8 +3,9 @@
 // notifications; its close button and Ctrl+W close it, and so does its own page; it comes back after a restart
 // but a pad stored to close itself does not; "always open outside" sends the window to the browser, also one
 // opened empty; a desktop switch leaves slid-out sub pads out; closing a private workspace removes its records
-// and its website data; a page load lays the main pad out again. A sub pad's page opens windows of its own, also
-// from the oldest sub pad of a workspace at its bound, and the program stays up.
+// and its website data; a page load lays the main pad out again; turned into a workspace of its own, its notes
+// and keys belong there, also once its opener's workspace is gone. A sub pad's page opens windows of its own,
+// also from the oldest sub pad of a workspace at its bound, and the program stays up.
 #include "gui/app/StoredWorkspaces.hpp"
 #include "state/RecordJson.hpp"
 #include "support/FakeNotificationServer.hpp"
@@ -89,6 +90,27 @@ self.addEventListener("message", event => event.waitUntil(
 )";
 
 const std::string windowOpen = R"(window.open("/child", "thread", "left=100,top=100,width=600,height=450");)";
+
+// A window whose page raises note n once the test says n, and whose text field fills the page and reports where
+// its caret is after every key.
+const std::string talkingChildPage = R"(<!DOCTYPE html><html><head><meta charset="utf-8"><title>Thread</title>
+<style>html, body { margin: 0; height: 100%; } textarea { width: 100%; height: 100%; }</style></head><body>
+<textarea id="text">one two three</textarea><script>
+const text = document.getElementById("text");
+text.addEventListener("keyup", () => fetch("/caret?" + text.selectionStart));
+let said = 0;
+(async () => {
+    await Notification.requestPermission();
+    for (;;) {
+        const asked = Number(await (await fetch("/say")).text());
+        if (asked > said) {
+            said = asked;
+            new Notification("Note " + said, {body: "hello"});
+        }
+        await new Promise(done => setTimeout(done, 200));
+    }
+})();
+</script></body></html>)";
 
 // A panel along the top of the screen in the test's own process: the window manager takes its height out of
 // the work area.
@@ -333,6 +355,107 @@ INSTANTIATE_TEST_SUITE_P(Shown, SubPadWorkerNotes,
                          testing::Values(WorkerChild{"ThroughThePagesRegistration", &workerChildPage},
                                          WorkerChild{"ByTheWorkerItself", &workerOwnChildPage}),
                          [](const testing::TestParamInfo<WorkerChild>& info) { return info.param.name; });
+
+// Turned into a workspace of its own, the page speaks for that workspace: its notes lead there, and they and its
+// keys keep working once its opener's workspace is gone.
+TEST_F(SubPadFlow, ASubPadTurnedIntoItsOwnWorkspaceSpeaksForItAlsoAfterItsOpenersWorkspaceIsDeleted) {
+    // Shared with the server's handlers, which the page still calls while the program quits after this body.
+    auto said = std::make_shared<int>(0);
+    auto caretAt = std::make_shared<std::string>();
+    int& say = *said;
+    std::string& caret = *caretAt;
+    web.serve("/say", [said](const std::string&, const std::string&) {
+        return LoopbackServer::Response{.contentType = "text/plain", .body = std::to_string(*said)};
+    });
+    web.serve("/caret", [caretAt](const std::string&, const std::string& query) {
+        *caretAt = query;
+        return LoopbackServer::Response{.contentType = "text/plain", .body = "ok"};
+    });
+    web.serve("/child", LoopbackServer::Response{.body = talkingChildPage});
+    writeWorkspace(windowOpen, false, false);
+    launch();
+    ASSERT_FALSE(HasFatalFailure());
+    clickInOpener();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(runUntil([this] { return theSubPad().has_value(); }, 10));
+    const std::string padID = (*theSubPad())["padID"];
+    ASSERT_TRUE(runUntil([&] { return windowShownAt(100, 100, 600, 450); }, 30)) << "the window is there";
+
+    // The title bar's third button turns it into the main pad of a workspace of its own, shown at once.
+    input.moveTo(100 + 62 + 15, 100 + 14);
+    input.click();
+    std::string own;
+    ASSERT_TRUE(runUntil(
+        [&] {
+            for (const auto& pad : storedPads())
+                if (pad.value("padID", "") == padID && pad.value("isMainPad", false))
+                    own = pad.value("workspaceID", "");
+            return !own.empty() && own != workspaceID && storedFocusedWorkspace() == own;
+        },
+        20))
+        << dump();
+    const auto placed = waitForMainPadOnScreen();
+    ASSERT_TRUE(placed);
+    const ScreenRect pad = *placed;
+    // The sidebar's first icon is the opener's workspace, the new one's right under it. A click is sent again
+    // only after a silence, and the pointer leaves the icon so that its tooltip covers nothing.
+    auto showOpenersWorkspace = [&] {
+        return runUntil(
+            [&] {
+                input.moveTo(pad.x + 15, pad.y + 76 + 15);
+                input.click();
+                const bool shown = runUntil([] { return storedFocusedWorkspace() == workspaceID; }, 3);
+                input.moveTo(pad.x + pad.width - 60, pad.y + pad.height / 2);
+                return shown;
+            },
+            30);
+    };
+    auto lastNote = [&](const std::string& summary) -> std::optional<std::uint32_t> {
+        std::optional<std::uint32_t> id;
+        for (const auto& note : notifications.received())
+            if (note.summary == summary) id = note.id;
+        return id;
+    };
+
+    say = 1;
+    std::optional<std::uint32_t> note;
+    ASSERT_TRUE(runUntil([&] { return (note = lastNote("Note 1")).has_value(); }, 30)) << "the page's note";
+    ASSERT_TRUE(showOpenersWorkspace());
+    notifications.invokeAction(*note, "default");
+    EXPECT_TRUE(runUntil([&] { return storedFocusedWorkspace() == own; }, 20)) << "the note leads to its own workspace";
+
+    // The opener's workspace goes: Ctrl+Shift+W in its pad, once the click has given that pad the keyboard (the
+    // new workspace's hidden pad had it at the same place).
+    ASSERT_TRUE(showOpenersWorkspace());
+    ASSERT_TRUE(runUntil(
+        [&] {
+            input.click();
+            runUntil([&] { return input.focusIsIn(pad.x, pad.y, pad.width, pad.height); }, 3);
+            input.key(XK_w, {XK_Control_L, XK_Shift_L});
+            return runUntil([] { return storedPads().size() == 1; }, 3);
+        },
+        30))
+        << "only the page's workspace is left\n"
+        << dump();
+    ASSERT_TRUE(runUntil([&] { return storedFocusedWorkspace() == own; }, 10));
+
+    say = 2;
+    EXPECT_TRUE(runUntil([&] { return lastNote("Note 2").has_value(); }, 30)) << "its notes still reach the desktop";
+
+    // Ctrl+Left in its text field moves the caret by a word; the pad stays where it is.
+    ASSERT_TRUE(runUntil(
+        [&] {
+            input.moveTo(pad.x + pad.width / 2, pad.y + pad.height / 2);
+            input.click();
+            input.key(XK_End);
+            return runUntil([&] { return caret == "13"; }, 2);
+        },
+        30))
+        << "the text field has the keyboard";
+    input.key(XK_Left, {XK_Control_L});
+    EXPECT_TRUE(runUntil([&] { return caret == "8"; }, 10)) << caret;
+    EXPECT_EQ(storedDocument("globalPrefs")->value("mainPosition", 0), 6) << "the pad stayed at the right";
+}
 
 TEST_F(SubPadFlow, OneClickOpensOneWindowHoweverManyThePageAsksFor) {
     writeWorkspace(windowOpenLoop, false, false);
