@@ -58,6 +58,9 @@ class PadContent {
     // A page's new window speaks through the handlers of the view that opened it (notes, focus, key answers):
     // it can speak for no other workspace than its opener's.
     virtual bool speaksThroughOpener() const = 0;
+    // `changed` runs each time the page's title changes, until another takes its place; the pad showing the
+    // content sets it.
+    virtual void watchTitle(std::function<void()> changed) = 0;
 };
 
 enum class PadContentKind { web, pdf, offloaded };

@@ -184,6 +184,12 @@ void PadController::setup(const std::string& padID, std::shared_ptr<PadView> pad
         }
     }
 
+    if (auto* c = content()) {
+        auto weak = weakSelf<PadController>();
+        c->watchTitle([weak] {
+            if (auto self = weak.lock(); self && !self->closed) self->titleChanged();
+        });
+    }
     updateMute();
     applyZoom();
     layoutPad(false);

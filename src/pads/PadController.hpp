@@ -119,6 +119,8 @@ class PadController : public std::enable_shared_from_this<PadController> {
 
     virtual void surfaceMoved();
     void connectSurface();
+    // The content's page changed its title; a main pad shows none.
+    virtual void titleChanged() {}
     // Auto-mute applies while the user cannot see the pad.
     virtual bool isOutOfSight(const GlobalPrefsView&) const { return !shown; }
 

@@ -76,12 +76,15 @@ void PadControllerSub::layoutPad(bool animated) {
     layoutChrome();
     PadController::layoutPad(animated);
     applyFrame(false);
+    showTitle();
+}
+
+void PadControllerSub::showTitle() {
     if (!pad_) return;
     PadChrome& chrome = pad_->chrome();
-    if (chrome.title().empty()) {
-        if (auto* c = content())
-            if (auto title = c->padTitle()) chrome.setTitle(*title);
-    }
+    if (!chrome.title().empty()) return;
+    if (auto* c = content())
+        if (auto title = c->padTitle()) chrome.setTitle(*title);
 }
 
 void PadControllerSub::applyFrame(bool animated) {

@@ -45,8 +45,13 @@ class PadControllerSub : public PadController {
     void dragEnded();
     void close() override;
 
+  protected:
+    void titleChanged() override { showTitle(); }
+
   private:
     void closeThisPad();
+    // The bar, while it is empty, takes the page's title as soon as there is one.
+    void showTitle();
 };
 
 } // namespace tav

@@ -37,6 +37,8 @@ class PagelessContent : public PadContent {
     // Without a page nothing asks to notify.
     void requestNotificationPermission() override {}
     bool speaksThroughOpener() const override { return false; }
+    // A document's title is there from its read on, which lays the pad out.
+    void watchTitle(std::function<void()>) override {}
 };
 
 } // namespace tav

@@ -46,6 +46,10 @@ std::int64_t nextViewHash() {
 // The engine's callbacks the view keeps, each forwarding to the view that connected it.
 struct PadWebViewSignals {
     static void uriChanged(GObject*, GParamSpec*, PadWebView* self) { self->addressChanged(); }
+    static void titleChanged(GObject*, GParamSpec*, PadWebView* self) {
+        // The watch may be replaced while it runs.
+        if (auto watch = self->titleWatch_; watch && !self->closed_) watch();
+    }
     static void close(WebKitWebView*, PadWebView* self) { self->pageAskedToClose(); }
     // After the engine's own handler, which keeps each key it hands the page: only the keys the page left
     // unhandled come back this far.
@@ -83,6 +87,7 @@ void PadWebView::init(PadWebView* opener) {
     gtk_widget_show(GTK_WIDGET(view));
     gtk_widget_show(overlay_.get());
     g_signal_connect_after(view, "key-press-event", G_CALLBACK(PadWebViewSignals::keyLeftUnhandled), this);
+    g_signal_connect(view, "notify::title", G_CALLBACK(PadWebViewSignals::titleChanged), this);
 
     // Defaults every view needs, with or without a record.
     loading_ = std::make_unique<PageLoadState>(

@@ -12,6 +12,7 @@
 #include "web/engine/WebPadServices.hpp"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -95,6 +96,7 @@ class PadWebView : public PadContent, public RegisteredPad {
     bool focusInEditableContent() const override { return *editableFocus_; }
     void requestNotificationPermission() override;
     bool speaksThroughOpener() const override { return isChild_; }
+    void watchTitle(std::function<void()> changed) override { titleWatch_ = std::move(changed); }
 
     void reloadFromOrigin();
     // The workspace's main pad loads its home page; only from a main pad's own window, never on the index page.
@@ -121,6 +123,7 @@ class PadWebView : public PadContent, public RegisteredPad {
     bool isIndexPad_ = false;
     bool isChild_ = false;
     bool closed_ = false;
+    std::function<void()> titleWatch_;
 
     std::int64_t hash_;
     std::unique_ptr<PadEngineView> engine_;

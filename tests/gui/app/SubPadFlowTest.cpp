@@ -12,6 +12,7 @@
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoop.hpp"
 #include "support/ProgramUnderTest.hpp"
+#include "support/Screenshot.hpp"
 #include "support/ShownWindows.hpp"
 #include "support/WindowProperties.hpp"
 #include "support/XTestDriver.hpp"
@@ -455,6 +456,30 @@ TEST_F(SubPadFlow, ASubPadTurnedIntoItsOwnWorkspaceSpeaksForItAlsoAfterItsOpener
     input.key(XK_Left, {XK_Control_L});
     EXPECT_TRUE(runUntil([&] { return caret == "8"; }, 10)) << caret;
     EXPECT_EQ(storedDocument("globalPrefs")->value("mainPosition", 0), 6) << "the pad stayed at the right";
+}
+
+// A page that names itself only once it has loaded, as many web applications do: its title shows in the bar
+// as soon as the engine knows it.
+TEST_F(SubPadFlow, ASubPadsTitleBarShowsThePageTitleAsSoonAsItIsKnown) {
+    web.serve("/titled", LoopbackServer::Response{.contentType = "text/plain", .body = "ok"});
+    web.serve("/child", LoopbackServer::Response{.body = R"(<!DOCTYPE html><html><head><meta charset="utf-8">
+<style>html, body { margin: 0; height: 100%; background: #eeeeee; }</style></head><body><script>
+addEventListener("load", () => setTimeout(() => { document.title = "Thread"; fetch("/titled"); }, 300));
+</script></body></html>)"});
+    writeWorkspace(windowOpen, false, false);
+    launch();
+    ASSERT_FALSE(HasFatalFailure());
+    clickInOpener();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(runUntil([&] { return windowShownAt(100, 100, 600, 450); }, 30)) << "the window is there";
+    ASSERT_TRUE(runUntil([&] { return web.hits("/titled") > 0; }, 30)) << "the page named itself";
+    // The title bar, 28 points high, right of its three buttons and clear of the rounded corner: dark letters
+    // on its light grey.
+    auto letters = [] {
+        return countScreenPixels(100 + 93, 100 + 4, 600 - 93 - 20, 20,
+                                 [](const Rgb& p) { return p.r + p.g + p.b < 240; });
+    };
+    EXPECT_TRUE(runUntil([&] { return letters() > 30; }, 10)) << letters() << " dark pixels in the title bar";
 }
 
 TEST_F(SubPadFlow, OneClickOpensOneWindowHoweverManyThePageAsksFor) {

@@ -56,6 +56,20 @@ TEST_F(PadControllerSubTest, AFirstSubPadTakesItsShareOfTheScreenCentredBelowThe
     EXPECT_EQ(surface->frame(), (Rect{288, 150, 1344, 756}));
 }
 
+// A page opened without a title names itself later: the bar takes the name at once, not at some later layout.
+TEST_F(PadControllerSubTest, TheTitleBarTakesThePagesTitleAsSoonAsThePageNamesItself) {
+    auto c = make();
+    auto& chrome = static_cast<FakeChrome&>(surface->chrome());
+    ASSERT_EQ(chrome.shownTitle, "");
+    ASSERT_TRUE(content(*c)->titleWatch);
+    content(*c)->title = "Thread";
+    content(*c)->titleWatch();
+    EXPECT_EQ(chrome.shownTitle, "Thread");
+    content(*c)->title = "Another";
+    content(*c)->titleWatch();
+    EXPECT_EQ(chrome.shownTitle, "Thread") << "the first title stays, as after a layout";
+}
+
 TEST_F(PadControllerSubTest, WithoutAnyScreenItSitsAtAFixedFrameThatIsNotStored) {
     host.setMainScreen(std::nullopt);
     screens.underMouse.reset();

@@ -179,7 +179,10 @@ class FakeContent final : public PadContent {
     Gtk::Widget* widget() override { return nullptr; }
     bool isPlaceholder() const override { return placeholder_; }
     std::optional<std::string> padURL() const override { return url; }
-    std::optional<std::string> padTitle() const override { return std::nullopt; }
+    std::optional<std::string> title;
+    std::optional<std::string> padTitle() const override { return title; }
+    std::function<void()> titleWatch;
+    void watchTitle(std::function<void()> changed) override { titleWatch = std::move(changed); }
     bool padIsResponsive() const override { return responsive; }
     bool padInFullscreen() const override { return fullscreen; }
     bool padCanGoBack() const override { return canGoBack; }
