@@ -21,6 +21,7 @@ class NoRecipes final : public RecipeLookup {
     std::optional<RecipeFacts> cachedRecipe(const std::string&) const override { return {}; }
     std::vector<RecipeFacts> mostUsedRecipes() const override { return {}; }
     std::string displayNameForDomain(const std::string& d) const override { return d; }
+    void nameDomain(const std::string&, const std::string&) override {}
 };
 
 class NoFetch final : public VersionFetcher {

@@ -32,7 +32,7 @@ class PadRecipes {
     // The workspace the cached recipe of the domain puts the address in; "" without a cached recipe.
     virtual std::string workspaceOfAddress(const std::string& domainID, const std::string& workspaceID,
                                            const std::string& address) = 0;
-    // Changes the cached recipe's title, when one is cached.
+    // Names the domain's recipe: the cached one, else the one made for it later.
     virtual void setCachedTitle(const std::string& domainID, const std::string& title) = 0;
     // The domain's pads reload after the computer wakes.
     virtual bool reloadOnAwake(const std::string& domainID) = 0;

@@ -51,8 +51,7 @@ std::string RecipeStorePadRecipes::workspaceOfAddress(const std::string& domainI
 }
 
 void RecipeStorePadRecipes::setCachedTitle(const std::string& domainID, const std::string& title) {
-    if (auto it = recipes_.recipeCache.find(domainID); it != recipes_.recipeCache.end() && it->second)
-        it->second->title = title;
+    recipes_.nameDomain(domainID, title);
 }
 
 bool RecipeStorePadRecipes::reloadOnAwake(const std::string& domainID) {

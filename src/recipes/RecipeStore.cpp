@@ -182,8 +182,15 @@ void RecipeStore::mergeRecipes(const json& list) {
 PadRecipePtr RecipeStore::recipeForDomain(const std::string& domainID, const std::string& address) {
     if (auto it = recipeCache.find(domainID); it != recipeCache.end()) return it->second;
     auto recipe = makeCustomRecipe(domainID, address, SearchEngineStore::isSearchPage(address));
+    if (auto name = names_.find(domainID); name != names_.end()) recipe->title = name->second;
     recipeCache.insert_or_assign(domainID, recipe);
     return recipe;
+}
+
+void RecipeStore::nameDomain(const std::string& domainID, const std::string& title) {
+    if (title.empty()) return;
+    names_.insert_or_assign(domainID, title);
+    if (auto it = recipeCache.find(domainID); it != recipeCache.end() && it->second) it->second->title = title;
 }
 
 std::vector<PadRecipePtr> RecipeStore::mostUsedRecipes() const {

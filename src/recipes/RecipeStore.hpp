@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace tav {
@@ -52,6 +53,9 @@ class RecipeStore {
     void mergeDownloaded(std::string body);
     // Never null: an unknown domain id gets a plain recipe that is kept from then on.
     PadRecipePtr recipeForDomain(const std::string& domainID, const std::string& address);
+    // A favourite's title names its domain's recipe: the cached one now, else the one made for the domain
+    // later, so the name is the same whether the favourite was renamed in this run or an earlier one.
+    void nameDomain(const std::string& domainID, const std::string& title);
     std::vector<PadRecipePtr> mostUsedRecipes() const;
     // The application's folder under the user's data folder (not created here); web content keeps its
     // cookie files inside.
@@ -62,6 +66,7 @@ class RecipeStore {
     Options options_;
     std::optional<std::string> cachesDir_;
     std::shared_ptr<RecipeListDownload> download_;
+    std::unordered_map<std::string, std::string> names_;
 };
 
 inline constexpr const char* kMostUsedCategory = "Most Used";

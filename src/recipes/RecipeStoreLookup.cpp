@@ -37,4 +37,8 @@ std::string RecipeStoreLookup::displayNameForDomain(const std::string& domainID)
     return tav::displayNameForDomain(domainID);
 }
 
+void RecipeStoreLookup::nameDomain(const std::string& domainID, const std::string& title) {
+    store_.nameDomain(domainID, title);
+}
+
 } // namespace tav

@@ -13,6 +13,7 @@ class RecipeStoreLookup final : public RecipeLookup {
     std::optional<RecipeFacts> cachedRecipe(const std::string& domainID) const override;
     std::vector<RecipeFacts> mostUsedRecipes() const override;
     std::string displayNameForDomain(const std::string& domainID) const override;
+    void nameDomain(const std::string& domainID, const std::string& title) override;
 
     static RecipeFacts factsOf(PadRecipe& recipe);
 

@@ -212,10 +212,14 @@ bool DataStore::load() {
 
     // 4. Index page: seeded only when the document is absent, and not saved here.
     if (indexData.status == Status::present) {
-        if (auto prefs = record_json::decodeIndexPagePrefs(indexData.bytes))
+        if (auto prefs = record_json::decodeIndexPagePrefs(indexData.bytes)) {
             indexPagePrefs_ = std::move(*prefs.value);
-        else
+            // A favourite renamed in an earlier run names its service as it did then.
+            for (const auto& favourite : indexPagePrefs_.favRecipes)
+                recipes_.nameDomain(favourite.domainID, favourite.title);
+        } else {
             undecodable(keys::kIndexPagePrefs, indexData.bytes);
+        }
     } else if (indexData.status == Status::absent) {
         seedFavourites();
     }

@@ -29,6 +29,8 @@ class RecipeLookup {
     virtual std::optional<RecipeFacts> cachedRecipe(const std::string& domainID) const = 0;
     virtual std::vector<RecipeFacts> mostUsedRecipes() const = 0;
     virtual std::string displayNameForDomain(const std::string& domainID) const = 0;
+    // A stored favourite's title names its domain's recipe, made now or later.
+    virtual void nameDomain(const std::string& domainID, const std::string& title) = 0;
 };
 
 } // namespace tav

@@ -8,6 +8,7 @@
 #include "support/ProgramUnderTest.hpp"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <optional>
 #include <string>
@@ -160,6 +161,28 @@ TEST(WorkspaceQuery, TheRunningProgramAnswersTheFocusedWorkspacesTooltip) {
     ASSERT_TRUE(reply.texts) << reply.error;
     ASSERT_EQ(reply.texts->size(), 2u) << "the workspace in front is told as two texts";
     EXPECT_FALSE(reply.texts->front().empty());
+}
+
+// A favourite renamed "Chat" names its site's recipe, so every workspace of the site answers "Chat", from the
+// start of a run on as after the edit that renamed it: the host name would leave two services of one host
+// apart only by their pages' titles.
+TEST(WorkspaceQuery, AWorkspaceOfARenamedFavouritesSiteAnswersTheFavouritesTitleFromTheStart) {
+    writeWorkspaces({{"W1", "p1", "http://127.0.0.1:9/chat"}}, "W1");
+    writeStoredDocument(
+        "indexPagePrefs",
+        nlohmann::json{
+            {"searchEngine", "google"},
+            {"suggestionOn", false},
+            {"favRecipes",
+             nlohmann::json::array(
+                 {{{"domainID", "127.0.0.1"}, {"title", "Chat"}, {"icon", ""}, {"url", "http://127.0.0.1:9/chat"}}})}});
+    ProgramUnderTest app({}, {{"DBUS_SYSTEM_BUS_ADDRESS", sessionBusAddress()}});
+    ASSERT_TRUE(app.started());
+    ASSERT_TRUE(runUntil([] { return storedMainState() == 0; }, 30));
+    const QueryReply reply = askProgram();
+    ASSERT_TRUE(reply.texts) << reply.error;
+    ASSERT_FALSE(reply.texts->empty());
+    EXPECT_EQ(reply.texts->front(), "Chat");
 }
 
 TEST(WorkspaceQuery, ABareServiceAnswersTwoTextsOrTheEmptyText) {

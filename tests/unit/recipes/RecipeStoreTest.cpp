@@ -228,6 +228,23 @@ TEST_F(RecipeStoreTest, UnknownDomainGetsAKeptPlainRecipe) {
     EXPECT_EQ(store->recipeForDomain("baidu.com", "https://www.baidu.com/s?wd=x")->urlRules.size(), 2u);
 }
 
+// A favourite's name reaches its recipe whether the recipe was made before the name was given or after, so the
+// service is named alike in the run that renamed it and in the next one.
+TEST_F(RecipeStoreTest, ANamedDomainsRecipeCarriesTheNameMadeBeforeOrAfter) {
+    auto store = makeStore("");
+    const auto before = store->recipeForDomain("127.0.0.1", "http://127.0.0.1:9/chat");
+    store->nameDomain("127.0.0.1", "Chat");
+    EXPECT_EQ(before->title, "Chat");
+
+    store->nameDomain("127.0.0.2", "Mail");
+    const auto after = store->recipeForDomain("127.0.0.2", "http://127.0.0.2:9/mail");
+    EXPECT_EQ(after->title, "Mail");
+    EXPECT_EQ(after->funcGetInitialURL(""), "http://127.0.0.2:9/mail") << "the name changes nothing else";
+
+    store->nameDomain("127.0.0.2", "");
+    EXPECT_EQ(store->recipeForDomain("127.0.0.2", "")->title, "Mail") << "an empty name names nothing";
+}
+
 TEST_F(RecipeStoreTest, MostUsedStopsAtSevenInCatalogueOrder) {
     auto store = makeStore("");
     json entries = json::array();

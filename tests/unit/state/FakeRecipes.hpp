@@ -37,6 +37,9 @@ class FakeRecipes final : public RecipeLookup {
         return out;
     }
     std::string displayNameForDomain(const std::string& domainID) const override { return "Name of " + domainID; }
+    void nameDomain(const std::string& domainID, const std::string& title) override { names[domainID] = title; }
+
+    std::map<std::string, std::string> names;
 
     int lookups = 0;
 
