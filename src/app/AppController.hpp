@@ -51,7 +51,7 @@ struct AppControllerParts {
     // The one list of live pads; the pad factory lists each pad it makes there.
     LivePads& live;
     WorkspaceTraces& traces;
-    NotificationsList& notesList;
+    const NotificationsList& notesList;
     // Where the notification intake posts, and the picture it shows with a workspace's notes.
     Notifier& notifier;
     NotificationIntake::NotificationImageSource notificationImage;

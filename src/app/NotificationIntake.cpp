@@ -64,10 +64,7 @@ void NotificationIntake::take(const NotificationInfo& note, WorkerNoteReply* rep
     if (!parts_.notes.add(note)) return;
     const auto main = parts_.store.mainPad(note.workspaceID);
     if (!main) return;
-    if (parts_.notesList.currPadID() == main->padID) {
-        parts_.notesList.reload();
-        return;
-    }
+    if (parts_.notesList.currPadID() == main->padID) return;
     const auto prefs = parts_.store.workspacePrefs(note.workspaceID);
     if (!prefs || prefs->badgeOnly) return;
     deliver(note.workspaceID, note.id, reply);
@@ -134,9 +131,7 @@ void NotificationIntake::followNotificationClick(const std::map<std::string, std
     const auto controller = parts_.live.pad(main->padID);
     if (parts_.notes.note(workspaceID, *id, false) && controller && !controller->closed()) {
         controller->notificationClicked(*id, isShim);
-        if (const auto index = parts_.notes.remove(workspaceID, *id)) {
-            if (parts_.notesList.currPadID() == main->padID) parts_.notesList.removeItem(*index);
-        }
+        parts_.notes.remove(workspaceID, *id);
     }
     parts_.slides.showWorkspace(workspaceID);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The one intake of page notifications: each is stored and counted on its workspace's badge, then shown in
-// the open notifications list or posted as a desktop notification; a click on one leads back to its page.
+// posted as a desktop notification unless the notifications list shows its workspace; a click on one leads
+// back to its page.
 #include "platform/Notifier.hpp"
 #include "web/engine/WebNotificationHost.hpp"
 
@@ -28,7 +29,8 @@ class NotificationIntake final : public WebNotificationHost {
     struct Parts {
         DataStore& store;
         NotificationStore& notes;
-        NotificationsList& notesList;
+        // Its notes need no desktop notification while the list shows them.
+        const NotificationsList& notesList;
         LivePads& live;
         Slides& slides;
         // Posts the notes; the intake takes its clicks until it is destroyed.

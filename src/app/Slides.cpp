@@ -188,12 +188,7 @@ std::string Slides::workspaceAfterClosing(const std::string& workspaceID) const 
     return {};
 }
 
-void Slides::clearWorkspaceNotifications(const std::string& workspaceID) {
-    parts_.notes.removeAll(workspaceID);
-    if (auto main = store_.mainPad(workspaceID)) {
-        if (parts_.notesList.currPadID() == main->padID) parts_.notesList.clear();
-    }
-}
+void Slides::clearWorkspaceNotifications(const std::string& workspaceID) { parts_.notes.removeAll(workspaceID); }
 
 void Slides::clearWorkspaceBadge(const std::string& workspaceID) { store_.clearBadge(workspaceID); }
 

@@ -25,7 +25,6 @@ class AppPad;
 class DataStore;
 class LivePads;
 class NotificationStore;
-class NotificationsList;
 class WorkspaceMaking;
 
 class Slides final : public OutsideClickTarget, public WorkspaceSlides, public PadSlides {
@@ -40,7 +39,6 @@ class Slides final : public OutsideClickTarget, public WorkspaceSlides, public P
         NotificationStore& notes;
         // The sidebar beside the main pad and the edge trackers, which show while the pads are out.
         SlideShell& shell;
-        NotificationsList& notesList;
         ClickOutsideMonitor& monitor;
         MainScreens& screens;
         // The screens as the pads measure them, and the one of them the main pad lives on.

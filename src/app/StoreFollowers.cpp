@@ -4,7 +4,7 @@
 #include "app/LivePads.hpp"
 #include "app/ShellViews.hpp"
 #include "app/WorkspaceSettings.hpp"
-#include "state/NotificationStore.hpp"
+#include "ui/notifications/NotificationsList.hpp"
 
 namespace tav {
 
@@ -14,8 +14,7 @@ StoreFollowers::StoreFollowers(Parts parts) : parts_(parts) {
         parts.store.signalGlobalPrefChanged().connect(sigc::mem_fun(*this, &StoreFollowers::globalPrefChanged)),
         parts.store.signalBadgeChanged().connect(
             [this](const std::string& workspaceID) { badgeOrNotesChanged(workspaceID, false); }),
-        parts.notes.signalNotesChanged().connect(
-            [this](const std::string& workspaceID) { badgeOrNotesChanged(workspaceID, true); }),
+        parts.notes.signalNotesChanged().connect(sigc::mem_fun(*this, &StoreFollowers::notesChanged)),
         parts.store.signalWorkspacePrefsChanged().connect(
             sigc::mem_fun(parts.settings, &WorkspaceSettings::workspacePrefsChanged)),
     };
@@ -70,6 +69,11 @@ void StoreFollowers::badgeOrNotesChanged(const std::string& workspaceID, bool wh
     else
         parts_.views.refreshSidebarIcon(workspaceID);
     parts_.views.refreshStatusImage();
+}
+
+void StoreFollowers::notesChanged(const std::string& workspaceID, const NotificationStore::NotesChange& change) {
+    parts_.notesList.notesChanged(workspaceID, change);
+    badgeOrNotesChanged(workspaceID, true);
 }
 
 } // namespace tav

@@ -1,9 +1,10 @@
 #pragma once
 // What follows each change the stores announce: the sidebar and the status image are drawn anew, the main
-// pad and the edge trackers move with the trigger place (the trackers with the pads' side too), and a
-// workspace's live pads follow its switches.
+// pad and the edge trackers move with the trigger place (the trackers with the pads' side too), the
+// notifications list follows the notes, and a workspace's live pads follow its switches.
 // The program makes one beside the parts it connects; the connections end with it.
 #include "state/DataStore.hpp"
+#include "state/NotificationStore.hpp"
 
 #include <sigc++/connection.h>
 
@@ -15,6 +16,7 @@ namespace tav {
 class AppShell;
 class LivePads;
 class NotificationStore;
+class NotificationsList;
 class ShellViews;
 class WorkspaceSettings;
 
@@ -23,6 +25,7 @@ class StoreFollowers {
     struct Parts {
         DataStore& store;
         NotificationStore& notes;
+        NotificationsList& notesList;
         ShellViews& views;
         AppShell& shell;
         LivePads& live;
@@ -37,6 +40,7 @@ class StoreFollowers {
     void padsChanged(DataStore::PadsChange what, const std::string& workspaceID);
     void globalPrefChanged(DataStore::GlobalPref pref);
     void badgeOrNotesChanged(const std::string& workspaceID, bool wholeSidebar);
+    void notesChanged(const std::string& workspaceID, const NotificationStore::NotesChange& change);
 
     Parts parts_;
     std::vector<sigc::connection> connections_;

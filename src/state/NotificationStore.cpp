@@ -12,7 +12,7 @@ bool NotificationStore::add(const NotificationInfo& note) {
     if (duplicate) return false;
     notes.insert(notes.begin(), note);
     if (notes.size() > kMaxNotesPerWorkspace) notes.resize(kMaxNotesPerWorkspace);
-    notesChanged_.emit(note.workspaceID);
+    notesChanged_.emit(note.workspaceID, {NotesChange::Kind::added});
     return true;
 }
 
@@ -24,7 +24,7 @@ std::optional<std::size_t> NotificationStore::remove(const std::string& workspac
     if (found == notes.end()) return std::nullopt;
     const auto index = static_cast<std::size_t>(found - notes.begin());
     notes.erase(found);
-    notesChanged_.emit(workspaceID);
+    notesChanged_.emit(workspaceID, {NotesChange::Kind::removed, index});
     return index;
 }
 
@@ -33,7 +33,7 @@ void NotificationStore::removeAll(const std::string& workspaceID) {
     if (entry == notesColl.end()) return;
     const bool held = !entry->second.empty();
     notesColl.erase(entry);
-    if (held) notesChanged_.emit(workspaceID);
+    if (held) notesChanged_.emit(workspaceID, {NotesChange::Kind::cleared});
 }
 
 std::optional<NotificationInfo> NotificationStore::note(const std::string& workspaceID, std::uint64_t id,

@@ -20,7 +20,13 @@ class NotificationStore {
     // A page that posts fresh ids without end must not grow memory without end.
     static constexpr std::size_t kMaxNotesPerWorkspace = 500;
 
-    using NotesChanged = sigc::signal<void(const std::string& workspaceID)>;
+    // What changed in a workspace's notes: one added on top, the one at `index` removed, or all of them.
+    struct NotesChange {
+        enum class Kind { added, removed, cleared };
+        Kind kind;
+        std::size_t index = 0;
+    };
+    using NotesChanged = sigc::signal<void(const std::string& workspaceID, const NotesChange& change)>;
     NotesChanged& signalNotesChanged() { return notesChanged_; }
 
     // False when the workspace already holds a note with that id; the older note is kept unchanged. A

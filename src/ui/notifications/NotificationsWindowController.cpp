@@ -17,21 +17,25 @@ void NotificationsWindowController::attachWindow(NotificationsListView& window, 
     window.onCardClose = [this](std::size_t index) { activate(index, false); };
     window.onClearBtnClick = [this] {
         if (const auto workspace = workspaceID(); workspace && actions_.clearAll) actions_.clearAll(*workspace);
-        clear();
     };
 }
 
 // Without a panel there is no list to change.
-void NotificationsWindowController::reload() {
-    if (notesWindow_) notesWindow_->insertTop();
-}
-
-void NotificationsWindowController::removeItem(std::size_t index) {
-    if (notesWindow_) notesWindow_->removeAt(index);
-}
-
-void NotificationsWindowController::clear() {
-    if (notesWindow_) notesWindow_->removeAll();
+void NotificationsWindowController::notesChanged(const std::string& workspaceID,
+                                                 const NotificationStore::NotesChange& change) {
+    if (!notesWindow_ || this->workspaceID() != workspaceID) return;
+    using Kind = NotificationStore::NotesChange::Kind;
+    switch (change.kind) {
+    case Kind::added:
+        notesWindow_->insertTop();
+        break;
+    case Kind::removed:
+        notesWindow_->removeAt(change.index);
+        break;
+    case Kind::cleared:
+        notesWindow_->removeAll();
+        break;
+    }
 }
 
 std::optional<std::string> NotificationsWindowController::workspaceID() const {
@@ -54,8 +58,8 @@ void NotificationsWindowController::activate(std::size_t index, bool forwardClic
     const auto note = itemAt(index);
     // A card of a note already gone leaves nothing to act on.
     if (!note) return;
+    // The card goes as the store announces the note's removal.
     if (actions_.activate) actions_.activate(*note, forwardClick);
-    removeItem(index);
 }
 
 } // namespace tav

@@ -37,9 +37,7 @@ class NotificationsWindowController final : public NotificationsList {
     const std::string& currPadID() const override { return currPadID_; }
     bool animating() const { return animating_; }
 
-    void reload() override;
-    void removeItem(std::size_t index) override;
-    void clear() override;
+    void notesChanged(const std::string& workspaceID, const NotificationStore::NotesChange& change) override;
     // Notes of the workspace of the pad `currPadID`; 0 when that pad or its notes are missing.
     std::size_t itemCount() const;
     std::optional<NotificationInfo> itemAt(std::size_t index) const;

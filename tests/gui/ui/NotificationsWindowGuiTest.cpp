@@ -1,5 +1,6 @@
 // The notifications list panel as a real window under Xvfb and openbox, given to its controller by hand since
-// the program never makes one: cards for the stored notes, a new note on top, a real click and the clear button.
+// the program never makes one, and following the stored notes: cards for them, a new note on top, a real click
+// and the clear button.
 #include "platform/Resources.hpp"
 #include "platform/ScreenSpace.hpp"
 #include "recipes/IconStore.hpp"
@@ -82,6 +83,8 @@ class NotificationsWindowGui : public testing::Test {
                                      actions.push_back("clear " + ws);
                                      notes.removeAll(ws);
                                  }});
+        // As the program's store followers connect it.
+        notes.signalNotesChanged().connect(sigc::mem_fun(controller, &NotificationsWindowController::notesChanged));
         window->showBeside(ScreenSpace::shared().fromGdk(Rect{100, 50, 800, 600}));
         ASSERT_TRUE(runUntil([&] { return window->get_mapped(); }, 5));
         runFor(0.3);
@@ -105,7 +108,6 @@ TEST_F(NotificationsWindowGui, ShowsCardsOfTheStoredNotesInsideTheParentsRightEd
 
 TEST_F(NotificationsWindowGui, ANewNoteGoesOnTopAndAClickedCardLeavesWithItsNote) {
     addNote(3, "third");
-    controller.reload();
     EXPECT_EQ(cardTitles(), (std::vector<std::string>{"third", "second", "first"}));
     runFor(0.2);
     clickAt(input, *window->notesCollectionView.item(1));

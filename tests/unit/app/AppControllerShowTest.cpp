@@ -246,15 +246,16 @@ TEST_F(ShowTest, WorkspaceNumbersSkipIndexGroupsButCountGroupsWithoutDomain) {
     EXPECT_TRUE(log.empty());
 }
 
-TEST_F(ShowTest, ClearingNotificationsEmptiesTheListShowingThatMainPad) {
+// The slides clear only the stored notes; the list, like every view, follows the store's announcement.
+TEST_F(ShowTest, ClearingNotificationsEmptiesTheWorkspacesNotesAndTheListFollows) {
     addPad("a", "A");
-    shell.listPadID = "a";
-    controller.slides.clearWorkspaceNotifications("A");
-    EXPECT_TRUE(has("list.clear"));
+    notes.add(NotificationInfo{.workspaceID = "A", .id = 1});
+    notes.add(NotificationInfo{.workspaceID = "B", .id = 2});
     log.clear();
-    shell.listPadID = "other";
     controller.slides.clearWorkspaceNotifications("A");
-    EXPECT_FALSE(has("list.clear"));
+    EXPECT_EQ(notes.count("A"), 0u);
+    EXPECT_EQ(notes.count("B"), 1u);
+    EXPECT_TRUE(has("list.cleared A"));
 }
 
 } // namespace

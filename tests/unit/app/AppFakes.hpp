@@ -201,9 +201,14 @@ struct FakeShell final : AppShell, SlideShell, ShellViews, WorkspaceTraces, Noti
     }
     // NotificationsList
     const std::string& currPadID() const override { return listPadID; }
-    void clear() override { log_.push_back("list.clear"); }
-    void reload() override { log_.push_back("list.reload"); }
-    void removeItem(std::size_t index) override { log_.push_back("list.remove " + std::to_string(index)); }
+    // Every workspace's changes, as the store announced them: the real list keeps to its own.
+    void notesChanged(const std::string& workspaceID, const NotificationStore::NotesChange& change) override {
+        using Kind = NotificationStore::NotesChange::Kind;
+        if (change.kind == Kind::added) log_.push_back("list.added " + workspaceID);
+        if (change.kind == Kind::removed)
+            log_.push_back("list.removed " + workspaceID + " " + std::to_string(change.index));
+        if (change.kind == Kind::cleared) log_.push_back("list.cleared " + workspaceID);
+    }
 
     std::vector<std::string>& log_;
     std::string listPadID;
@@ -419,7 +424,7 @@ struct ControllerFixture : ControllerFakes {
     FakeHotKeys hotKeys;
     AppController controller;
     // As the program connects them.
-    StoreFollowers followers{{store, notes, shell, shell, live, controller.settings}};
+    StoreFollowers followers{{store, notes, shell, shell, shell, live, controller.settings}};
 
     ControllerFixture() : ControllerFixture(fixtureNotifier) {}
     // Posts through the given notifier, which must outlive the fixture.
@@ -472,7 +477,7 @@ struct RestartingControllerFixture : ControllerFakes {
             shell,   shell,      fixtureNotifier, noNotificationImage});
         outsideClicks.slides = &controller->slides;
         followers = std::make_unique<StoreFollowers>(
-            StoreFollowers::Parts{*store, notes, shell, shell, live, controller->settings});
+            StoreFollowers::Parts{*store, notes, shell, shell, shell, live, controller->settings});
         log.clear();
         factory.made.clear();
         controller->start();

@@ -136,21 +136,20 @@ TEST_F(WebNotifications, ANoteForAWorkspaceWithoutMainPadIsOnlyStored) {
     controller.intake.takeWebNotification(note("Z", 7));
     EXPECT_EQ(notes.unreadCount("Z"), 1);
     // The stored note counts in the status image's colour, so the views follow the store; nothing is posted.
-    EXPECT_EQ(log, std::vector<std::string>{"sidebar.refresh"});
+    EXPECT_EQ(log, (std::vector<std::string>{"list.added Z", "sidebar.refresh"}));
     EXPECT_EQ(shell.statusRefreshes, 1);
     EXPECT_TRUE(notifier.delivered.empty());
 }
 
-TEST_F(WebNotifications, WithTheListOpenForThePadTheListReloadsAndNothingIsPosted) {
+TEST_F(WebNotifications, WithTheListOpenForThePadTheListFollowsAndNothingIsPosted) {
     shell.listPadID = "a";
     controller.intake.takeWebNotification(note("A", 7));
-    EXPECT_TRUE(has("list.reload"));
+    EXPECT_TRUE(has("list.added A"));
     EXPECT_TRUE(notifier.delivered.empty());
     EXPECT_EQ(shell.statusRefreshes, 1);
 
     shell.listPadID = "another";
     controller.intake.takeWebNotification(note("A", 8));
-    EXPECT_EQ(count("list.reload"), 1);
     EXPECT_EQ(notifier.delivered.size(), 1u);
 }
 
@@ -290,7 +289,7 @@ TEST_F(WebNotifications, WithTheListOpenAClickedNoteLeavesTheListAtItsPosition) 
     controller.intake.takeWebNotification(note("A", 9));
     log.clear();
     notifier.click(0);
-    EXPECT_TRUE(has("list.remove 2"));
+    EXPECT_TRUE(has("list.removed A 2"));
     EXPECT_TRUE(has("a.clicked 7 engine"));
 }
 

@@ -154,7 +154,13 @@ TEST_P(NotesAnnouncements, EachChangeOfAWorkspacesNotesIsAnnouncedOnce) {
     notes.remove("E", 2); // E keeps an empty list
     std::vector<std::string> heard;
     sigc::connection connection =
-        notes.signalNotesChanged().connect([&](const std::string& ws) { heard.push_back(ws); });
+        notes.signalNotesChanged().connect([&](const std::string& ws, const NotificationStore::NotesChange& change) {
+            using Kind = NotificationStore::NotesChange::Kind;
+            const char* kind = change.kind == Kind::added     ? " added"
+                               : change.kind == Kind::removed ? " removed "
+                                                              : " cleared";
+            heard.push_back(ws + kind + (change.kind == Kind::removed ? std::to_string(change.index) : ""));
+        });
     GetParam().operation(notes);
     connection.disconnect();
     EXPECT_EQ(heard, GetParam().announced);
@@ -162,11 +168,11 @@ TEST_P(NotesAnnouncements, EachChangeOfAWorkspacesNotesIsAnnouncedOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, NotesAnnouncements,
-    testing::Values(NotesCase{"Added", [](NotificationStore& n) { n.add(note("V", 5)); }, {"V"}},
+    testing::Values(NotesCase{"Added", [](NotificationStore& n) { n.add(note("V", 5)); }, {"V added"}},
                     NotesCase{"SameIdRefused", [](NotificationStore& n) { n.add(note("W", 1)); }, {}},
-                    NotesCase{"Removed", [](NotificationStore& n) { n.remove("W", 1); }, {"W"}},
+                    NotesCase{"Removed", [](NotificationStore& n) { n.remove("W", 1); }, {"W removed 0"}},
                     NotesCase{"UnknownIdRemoved", [](NotificationStore& n) { n.remove("W", 9); }, {}},
-                    NotesCase{"AllRemoved", [](NotificationStore& n) { n.removeAll("W"); }, {"W"}},
+                    NotesCase{"AllRemoved", [](NotificationStore& n) { n.removeAll("W"); }, {"W cleared"}},
                     NotesCase{"AllOfAnEmptyListRemoved", [](NotificationStore& n) { n.removeAll("E"); }, {}},
                     NotesCase{"AllOfAnUnknownWorkspaceRemoved", [](NotificationStore& n) { n.removeAll("U"); }, {}}),
     [](const auto& info) { return std::string(info.param.name); });

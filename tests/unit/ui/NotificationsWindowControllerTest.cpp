@@ -1,6 +1,7 @@
 // The notifications list's owner against a real store holding notes: with no list window it changes nothing
 // and names no pad, so callers comparing its pad with a main pad never find theirs; given a recording panel it
-// drives it and turns card events into actions on the right note.
+// follows the store's announcements of its workspace's notes and turns card events into actions on the right
+// note.
 #include "unit/state/FakeRecipes.hpp"
 
 #include "state/DataStore.hpp"
@@ -10,6 +11,7 @@
 #include "ui/notifications/NotificationsWindowController.hpp"
 
 #include <gtest/gtest.h>
+#include <sigc++/connection.h>
 
 #include <vector>
 
@@ -39,9 +41,8 @@ TEST(NotificationsWindowController, WithoutAWindowItNamesNoPadAndCountsNothing) 
     }
 
     NotificationsWindowController list(store, notes);
-    list.reload();
-    list.removeItem(0);
-    list.clear();
+    list.notesChanged("W", {NotificationStore::NotesChange::Kind::added});
+    list.notesChanged("W", {NotificationStore::NotesChange::Kind::cleared});
     EXPECT_EQ(list.currPadID(), "");
     EXPECT_NE(list.currPadID(), store.mainPad("W")->padID);
     EXPECT_EQ(list.itemCount(), 0u);
@@ -67,6 +68,9 @@ class AttachedList : public testing::Test {
     NotificationStore notes;
     NotificationsWindowController list{store, notes};
     RecordingList window;
+    // As the program's store followers connect it.
+    sigc::connection following =
+        notes.signalNotesChanged().connect(sigc::mem_fun(list, &NotificationsWindowController::notesChanged));
     std::vector<std::string> actions;
 
     void SetUp() override {
@@ -107,10 +111,18 @@ TEST_F(AttachedList, ShowsTheNotesOfItsPadsWorkspaceNewestFirst) {
     EXPECT_EQ(list.itemAt(0)->id, 3u);
     EXPECT_EQ(list.itemAt(2)->id, 1u);
     EXPECT_FALSE(list.itemAt(3));
-    list.reload();
-    list.removeItem(1);
-    list.clear();
-    EXPECT_EQ(window.calls, (std::vector<std::string>{"insertTop", "removeAt 1", "removeAll"}));
+}
+
+// Each change of its workspace's notes reaches the panel once, wherever it came from; another workspace's
+// changes pass it by.
+TEST_F(AttachedList, ThePanelFollowsTheStoredNotesOfItsWorkspaceOnly) {
+    notes.add(NotificationInfo{.workspaceID = "W", .id = 4});
+    notes.add(NotificationInfo{.workspaceID = "V", .id = 8});
+    notes.remove("W", 2);
+    notes.remove("V", 9);
+    notes.removeAll("V");
+    notes.removeAll("W");
+    EXPECT_EQ(window.calls, (std::vector<std::string>{"insertTop", "removeAt 2", "removeAll"}));
 }
 
 TEST_F(AttachedList, CardEventsActOnTheirNoteThenDropTheCard) {
