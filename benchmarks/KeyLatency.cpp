@@ -47,6 +47,7 @@ namespace {
 
 using tav::bench::parentOf;
 using tav::bench::processTree;
+using tav::bench::stopTree;
 
 // Each time its window gets the keyboard the page asks /ready for what to do ("MODE KEYS"), then says /armed;
 // it posts /k?i=N per keydown in the requests mode and /done with every keydown's wall-clock time once the
@@ -220,34 +221,6 @@ pid_t spawn(const std::vector<std::string>& args, gchar** environment) {
         std::exit(1);
     }
     return pid;
-}
-
-bool running(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    std::getline(stat, line);
-    const auto close = line.rfind(')');
-    return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z';
-}
-
-// SIGTERM, a bounded wait, SIGKILL; then waits for the rest of its tree (web and network processes) to go.
-void stop(pid_t pid) {
-    const std::vector<pid_t> tree = processTree(pid);
-    kill(pid, SIGTERM);
-    int status = 0;
-    for (int i = 0; i < 200 && waitpid(pid, &status, WNOHANG) == 0; ++i)
-        g_usleep(25000);
-    if (waitpid(pid, &status, WNOHANG) == 0) {
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
-    }
-    for (int i = 0; i < 200; ++i) {
-        bool left = false;
-        for (pid_t each : tree)
-            left = left || running(each);
-        if (!left) break;
-        g_usleep(25000);
-    }
 }
 
 int ignoreErrors(Display*, XErrorEvent*) { return 0; }
@@ -569,7 +542,7 @@ int main(int argc, char** argv) {
         const pid_t program = spawn({programs[0]}, environment);
         if (!waitFor(120, [&] { return seen.loaded["pad0"] > 0; })) {
             std::fprintf(stderr, "the pad's page never loaded\n");
-            stop(program);
+            stopTree(program, 5);
             return 1;
         }
         std::optional<Box> padBox;
@@ -579,7 +552,7 @@ int main(int argc, char** argv) {
         }
         if (!padBox) {
             std::fprintf(stderr, "no pad window\n");
-            stop(program);
+            stopTree(program, 5);
             return 1;
         }
         // The bare window beside the pad, at the pad's size, so both draw as many pixels per key.
@@ -595,8 +568,8 @@ int main(int argc, char** argv) {
             }
         if (!bareBox) {
             std::fprintf(stderr, "no bare window\n");
-            stop(bare);
-            stop(program);
+            stopTree(bare, 5);
+            stopTree(program, 5);
             return 1;
         }
         // Every workspace's page loaded, then a pause for the start-up to settle.
@@ -638,8 +611,8 @@ int main(int argc, char** argv) {
             }
             stopBusyLoops(busyLoops);
         }
-        stop(bare);
-        stop(program);
+        stopTree(bare, 5);
+        stopTree(program, 5);
         const std::string removal = "rm -rf '" + root + "'";
         if (std::system(removal.c_str()) != 0) std::fprintf(stderr, "could not remove %s\n", root.c_str());
     }

@@ -5,7 +5,9 @@
 #include <fcntl.h>
 #include <fstream>
 #include <map>
+#include <signal.h>
 #include <sstream>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <unordered_set>
 
@@ -129,6 +131,35 @@ std::string ProcessTreeMemory::summary() const {
     std::snprintf(line, sizeof line, "%3d processes  resident %7.1f MB  PSS %7.1f MB%s", processes,
                   resident / 1048576.0, pss / 1048576.0, unreadable ? "  (some pages unreadable)" : "");
     return line;
+}
+
+bool running(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const auto close = line.rfind(')');
+    return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z';
+}
+
+void stopTree(pid_t child, double seconds) {
+    constexpr useconds_t step = 25000;
+    const int steps = int(seconds * 1e6 / step);
+    const std::vector<pid_t> tree = processTree(child);
+    kill(child, SIGTERM);
+    int status = 0;
+    for (int i = 0; i < steps && waitpid(child, &status, WNOHANG) == 0; ++i)
+        usleep(step);
+    if (waitpid(child, &status, WNOHANG) == 0) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+    }
+    for (int i = 0; i < steps; ++i) {
+        bool left = false;
+        for (pid_t each : tree)
+            left = left || running(each);
+        if (!left) break;
+        usleep(step);
+    }
 }
 
 } // namespace tav::bench

@@ -32,4 +32,11 @@ pid_t parentOf(pid_t pid);
 // `root` and the processes descended from it, root first.
 std::vector<pid_t> processTree(pid_t root);
 
+// Whether `pid` is alive and not a zombie waiting to be reaped.
+bool running(pid_t pid);
+
+// Ends a child of this process: SIGTERM, up to `seconds` for it to exit, then SIGKILL; then up to `seconds` more
+// for the rest of its tree (web and network processes) to go, so the next run does not share the machine with it.
+void stopTree(pid_t child, double seconds);
+
 } // namespace tav::bench

@@ -39,6 +39,7 @@ using namespace tav;
 namespace {
 
 using tav::bench::processTree;
+using tav::bench::stopTree;
 
 constexpr double kBoundSeconds = 180;
 constexpr unsigned long kShownPixel = 0x00c800;
@@ -128,15 +129,6 @@ std::string nameOf(int pid) {
     std::string name;
     std::getline(comm, name);
     return name;
-}
-
-// Alive and not a zombie waiting to be reaped.
-bool running(int pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    std::getline(stat, line);
-    const auto close = line.rfind(')');
-    return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z';
 }
 
 // The boot time at which the first web process below `root` started; -1 when there is none.
@@ -233,23 +225,8 @@ Run runOnce(const std::string& program, int count, bool privateMode, bool untilS
         g_usleep(5000);
     }
     // The next run starts only once this one's web and network processes are gone, or they would slow it.
-    const std::vector<pid_t> tree = processTree(pid);
-    kill(pid, SIGTERM);
-    int status = 0;
-    for (int i = 0; i < 400 && waitpid(pid, &status, WNOHANG) == 0; ++i)
-        g_usleep(25000);
-    if (waitpid(pid, &status, WNOHANG) == 0) {
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
-    }
+    stopTree(pid, 10);
     g_spawn_close_pid(pid);
-    for (int i = 0; i < 400; ++i) {
-        bool left = false;
-        for (int each : tree)
-            left = left || running(each);
-        if (!left) break;
-        g_usleep(25000);
-    }
     soup_server_disconnect(server.soup);
     g_object_unref(server.soup);
     removeTree(root);
