@@ -14,7 +14,7 @@
 // --scheduling prints, after each run, the CPU time and run-queue wait (ms) of each process of the program's
 // or the bare window's tree, and of the X server, while the keys went in.
 #include "ProcessTreeMemory.hpp"
-#include "state/RecordJson.hpp"
+#include "StoredWorkspaces.hpp"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -48,6 +48,7 @@ namespace {
 using tav::bench::parentOf;
 using tav::bench::processTree;
 using tav::bench::stopTree;
+using tav::bench::storeWorkspaces;
 
 // Each time its window gets the keyboard the page asks /ready for what to do ("MODE KEYS"), then says /armed;
 // it posts /k?i=N per keydown in the requests mode and /done with every keydown's wall-clock time once the
@@ -168,43 +169,6 @@ template <typename Condition> bool waitFor(double seconds, Condition condition) 
 std::string makeTemporaryFolder() {
     std::string pattern = std::string(g_get_tmp_dir()) + "/tav-key-latency.XXXXXX";
     return g_mkdtemp(pattern.data()) ? pattern : std::string();
-}
-
-void writeDocument(const std::string& folder, const std::string& key, const std::string& text) {
-    std::ofstream(folder + "/" + key) << text;
-}
-
-// COUNT workspaces, one main pad each on the page as target "padI"; the first one focused and slid in.
-void storeWorkspaces(const std::string& configHome, int count, int port) {
-    const std::string folder = configHome + "/app.tavloren.Tavloren/defaults";
-    g_mkdir_with_parents(folder.c_str(), 0700);
-    PadInfoMap pads;
-    WorkspaceInfos infos;
-    for (int i = 0; i < count; ++i) {
-        const std::string id = "WS_" + std::to_string(i);
-        PadInfo pad;
-        pad.padID = "PAD-" + std::to_string(i);
-        pad.domainID = "127.0.0.1";
-        pad.workspaceID = id;
-        pad.isMainPad = true;
-        pad.padURL = "http://127.0.0.1:" + std::to_string(port) + "/t/pad" + std::to_string(i);
-        pad.padOrigURL = pad.padURL;
-        pad.padPosition = PadPosition(6);
-        pad.zoom = 1.0;
-        pads.insert_or_assign(pad.padID, pad);
-        infos.workspaceGroups.push_back(WorkspaceGroup{.workspaceID = id});
-        WorkspacePrefs prefs;
-        prefs.id = id;
-        prefs.privateMode = false;
-        prefs.autoRefresh = false;
-        infos.workspacePrefs.insert_or_assign(id, prefs);
-    }
-    GlobalPrefs global;
-    global.currFocusedWorkspace = "WS_0";
-    global.mainState = PadState::Normal;
-    writeDocument(folder, "padInfos", record_json::encodePadInfos(pads));
-    writeDocument(folder, "workspaceInfos", record_json::encodeWorkspaceInfos(infos));
-    writeDocument(folder, "globalPrefs", record_json::encodeGlobalPrefs(global));
 }
 
 pid_t spawn(const std::vector<std::string>& args, gchar** environment) {
@@ -534,7 +498,9 @@ int main(int argc, char** argv) {
         const std::string config = root + "/config", data = root + "/data", cache = root + "/cache";
         for (const auto& folder : {config, data, cache})
             g_mkdir_with_parents(folder.c_str(), 0700);
-        storeWorkspaces(config, count, port);
+        storeWorkspaces(config, {.count = count, .address = [port](int i) {
+                                     return "http://127.0.0.1:" + std::to_string(port) + "/t/pad" + std::to_string(i);
+                                 }});
         gchar** environment = g_get_environ();
         environment = g_environ_setenv(environment, "XDG_CONFIG_HOME", config.c_str(), TRUE);
         environment = g_environ_setenv(environment, "XDG_DATA_HOME", data.c_str(), TRUE);

@@ -11,7 +11,7 @@
 // --private stores every workspace in private mode (a website data manager of its own).
 // --until-shown ends each run once the focused page is on screen (no "all"): more runs in the same time.
 #include "ProcessTreeMemory.hpp"
-#include "state/RecordJson.hpp"
+#include "StoredWorkspaces.hpp"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -40,6 +40,7 @@ namespace {
 
 using tav::bench::processTree;
 using tav::bench::stopTree;
+using tav::bench::storeWorkspaces;
 
 constexpr double kBoundSeconds = 180;
 constexpr unsigned long kShownPixel = 0x00c800;
@@ -69,42 +70,6 @@ void servePage(SoupServer*, SoupServerMessage* message, const char* path, GHashT
         "\"><p>" + path + "</p></body></html>";
     soup_server_message_set_response(message, "text/html", SOUP_MEMORY_COPY, page.data(), page.size());
     soup_server_message_set_status(message, 200, nullptr);
-}
-
-void writeDocument(const std::string& folder, const std::string& key, const std::string& text) {
-    std::ofstream(folder + "/" + key) << text;
-}
-
-// N workspaces, one main pad each on its own page; the last one focused and slid in.
-void storeWorkspaces(const std::string& configHome, int count, bool privateMode, const Server& server) {
-    const std::string folder = configHome + "/app.tavloren.Tavloren/defaults";
-    g_mkdir_with_parents(folder.c_str(), 0700);
-    PadInfoMap pads;
-    WorkspaceInfos infos;
-    for (int i = 0; i < count; ++i) {
-        const std::string id = "WS_" + std::to_string(i);
-        PadInfo pad;
-        pad.padID = "PAD-" + std::to_string(i);
-        pad.domainID = "127.0.0.1";
-        pad.workspaceID = id;
-        pad.isMainPad = true;
-        pad.padURL = server.base + "w" + std::to_string(i);
-        pad.padOrigURL = pad.padURL;
-        pad.padPosition = PadPosition(6);
-        pad.zoom = 1.0;
-        pads.insert_or_assign(pad.padID, pad);
-        infos.workspaceGroups.push_back(WorkspaceGroup{.workspaceID = id});
-        WorkspacePrefs prefs;
-        prefs.id = id;
-        prefs.privateMode = privateMode;
-        prefs.autoRefresh = false;
-        infos.workspacePrefs.insert_or_assign(id, prefs);
-    }
-    GlobalPrefs global;
-    global.currFocusedWorkspace = "WS_" + std::to_string(count - 1);
-    writeDocument(folder, "padInfos", record_json::encodePadInfos(pads));
-    writeDocument(folder, "workspaceInfos", record_json::encodeWorkspaceInfos(infos));
-    writeDocument(folder, "globalPrefs", record_json::encodeGlobalPrefs(global));
 }
 
 // Seconds since boot at which the process started.
@@ -184,7 +149,10 @@ Run runOnce(const std::string& program, int count, bool privateMode, bool untilS
     const std::string config = root + "/config", data = root + "/data", cache = root + "/cache";
     for (const auto& folder : {config, data, cache})
         g_mkdir_with_parents(folder.c_str(), 0700);
-    storeWorkspaces(config, count, privateMode, server);
+    storeWorkspaces(config, {.count = count,
+                             .privateMode = privateMode,
+                             .address = [&server](int i) { return server.base + "w" + std::to_string(i); },
+                             .focused = count - 1});
 
     gchar** environment = g_get_environ();
     environment = g_environ_setenv(environment, "XDG_CONFIG_HOME", config.c_str(), TRUE);
