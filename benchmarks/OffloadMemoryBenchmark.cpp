@@ -90,7 +90,7 @@ int runOne(int workspaces, int offload, bool privateMode) {
     int status = 0;
     {
         Program program([] {});
-        program.controller.start();
+        program.startup.start();
         const auto started = std::chrono::steady_clock::now();
         while (hits < workspaces && std::chrono::steady_clock::now() - started < std::chrono::seconds(60))
             spin(0.05);
@@ -99,11 +99,11 @@ int runOne(int workspaces, int offload, bool privateMode) {
         report("loaded", privateMode, workspaces);
         if (offload > 0) {
             for (int i = workspaces - offload; i < workspaces; ++i)
-                program.controller.workspaces.setWorkspaceOffloaded("BENCH_" + std::to_string(i));
+                program.workspaces.setWorkspaceOffloaded("BENCH_" + std::to_string(i));
             spin(3.0);
             report(("after offloading " + std::to_string(offload)).c_str(), privateMode, workspaces);
         }
-        program.controller.terminate();
+        program.startup.terminate();
         program.sidebar.shutdown();
     }
     g_free(url);

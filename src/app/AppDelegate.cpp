@@ -1,13 +1,15 @@
 #include "app/AppDelegate.hpp"
 
-#include "app/AppController.hpp"
+#include "app/AppShell.hpp"
 #include "app/SchemeURL.hpp"
+#include "app/Slides.hpp"
+#include "app/Workspaces.hpp"
 #include "state/DataStore.hpp"
 
 namespace tav {
 
 void AppDelegate::openSchemeURL(const std::vector<std::string>& uris) {
-    if (auto request = parseSchemeURL(uris)) controller_.workspaces.openPad(request->domainID, request->address, true);
+    if (auto request = parseSchemeURL(uris)) workspaces_.openPad(request->domainID, request->address, true);
 }
 
 void AppDelegate::handleReopen() {
@@ -15,7 +17,7 @@ void AppDelegate::handleReopen() {
         store_.setHideStatusIcon(false);
         shell_.updateStatusItem();
     }
-    controller_.slides.slideInCurrentWorkspace();
+    slides_.slideInCurrentWorkspace();
 }
 
 } // namespace tav

@@ -1,5 +1,5 @@
 #pragma once
-// One live pad controller as the application controller drives it. Plain types only, so the controller's
+// One live pad controller as the coordinators drive it. Plain types only, so their
 // decisions run without windows; the real pad controllers sit behind it.
 #include "pads/PadContent.hpp"
 #include "pads/PadSlides.hpp"

@@ -31,6 +31,7 @@ class ClickOutsideMonitor final : public OutsideClickPause {
     ~ClickOutsideMonitor() override;
     ClickOutsideMonitor(const ClickOutsideMonitor&) = delete;
     ClickOutsideMonitor& operator=(const ClickOutsideMonitor&) = delete;
+    const OutsideClickTarget& target() const { return target_; }
 
     void start();
     void remove();

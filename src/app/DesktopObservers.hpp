@@ -1,5 +1,5 @@
 #pragma once
-// The desktop's notices the controller follows: theme changes, the desktop overview, active-desktop
+// The desktop's notices the program follows: theme changes, the desktop overview, active-desktop
 // changes, waking from sleep and monitors added, removed or resized. Only the theme and desktop watchers are
 // ever removed; the others stay for the run.
 #include "platform/CurrentDesktopWatcher.hpp"
@@ -11,13 +11,13 @@
 
 namespace tav {
 
-class AppController;
+class DesktopFollowing;
 class X11EventConnection;
 
 class DesktopObservers {
   public:
     // `systemBusAddress`: where logind is asked instead of the system bus.
-    DesktopObservers(AppController& controller, X11EventConnection& connection,
+    DesktopObservers(DesktopFollowing& following, X11EventConnection& connection,
                      std::optional<std::string> systemBusAddress = std::nullopt);
     ~DesktopObservers();
     DesktopObservers(const DesktopObservers&) = delete;
@@ -31,7 +31,7 @@ class DesktopObservers {
     const SystemThemeWatcher& theme() const { return theme_; }
 
   private:
-    AppController& controller_;
+    DesktopFollowing& following_;
     SystemThemeWatcher theme_;
     CurrentDesktopWatcher desktop_;
     SystemSleepWatcher sleep_;

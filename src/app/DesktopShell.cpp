@@ -1,7 +1,7 @@
 #include "app/DesktopShell.hpp"
 
-#include "app/AppController.hpp"
 #include "app/LivePads.hpp"
+#include "app/Slides.hpp"
 #include "app/TrackerPreferences.hpp"
 #include "app/status/StatusImage.hpp"
 #include "app/status/StatusItemHelper.hpp"
@@ -33,8 +33,8 @@ struct DesktopShell::Impl {
 };
 
 DesktopShell::DesktopShell(Parts parts)
-    : impl_(std::make_unique<Impl>(parts.controller.slides, parts.store, parts.screens, parts.scheduler,
-                                   parts.connection, parts.monitor, std::move(parts.statusMenu))),
+    : impl_(std::make_unique<Impl>(parts.slides, parts.store, parts.screens, parts.scheduler, parts.connection,
+                                   parts.monitor, std::move(parts.statusMenu))),
       store_(parts.store), notes_(parts.notes), sidebar_(parts.sidebar), icons_(parts.icons),
       notificationsWindow_(parts.notificationsWindow), live_(parts.live) {}
 

@@ -12,7 +12,6 @@
 
 namespace tav {
 
-class AppController;
 class ClickOutsideMonitor;
 class DataStore;
 class IconStore;
@@ -22,6 +21,7 @@ class NotificationStore;
 class Scheduler;
 class NotificationsWindowController;
 class SidebarController;
+class Slides;
 class X11EventConnection;
 
 class DesktopShell final : public AppShell, public PadShell, public SlideShell, public ShellViews {
@@ -38,7 +38,7 @@ class DesktopShell final : public AppShell, public PadShell, public SlideShell, 
         NotificationsWindowController& notificationsWindow;
         X11EventConnection& connection;
         // Used once the program runs: the slides the trackers and the status item ask for.
-        AppController& controller;
+        Slides& slides;
         // Used once pads are made: the window a main pad's sidebar goes into.
         LivePads& live;
         MainScreens& screens;

@@ -1,5 +1,5 @@
 #pragma once
-// The controller's view of the screens over GDK: their numbers, the one under the pointer, the side a panel
+// The coordinators' view of the screens over GDK: their numbers, the one under the pointer, the side a panel
 // takes on the primary monitor, and where a page's requested window lands.
 #include "app/StartupSteps.hpp"
 

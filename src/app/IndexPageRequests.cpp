@@ -1,8 +1,10 @@
 #include "app/IndexPageRequests.hpp"
 
-#include "app/AppController.hpp"
 #include "app/AppMenus.hpp"
+#include "app/ClickOutsideMonitor.hpp"
+#include "app/Favourites.hpp"
 #include "app/LivePads.hpp"
+#include "app/Workspaces.hpp"
 #include "controls/MenuPopup.hpp"
 #include "pads/Pad.hpp"
 #include "recipes/AvailableSearchEngines.hpp"
@@ -15,41 +17,40 @@
 namespace tav {
 
 void IndexPageRequests::openWorkspace(const std::string& domainID, const std::string& url) {
-    parts_.app.workspaces.openPad(domainID, url, true);
+    parts_.workspaces.openPad(domainID, url, true);
 }
 void IndexPageRequests::addFavorite(const std::string& domainID, const std::string& url) {
-    parts_.app.favourites.addFavoriteRecipe(domainID, url);
+    parts_.favourites.addFavoriteRecipe(domainID, url);
 }
 void IndexPageRequests::removeFavorite(const std::string& domainID) {
-    parts_.app.favourites.removeFavoriteRecipe(domainID);
+    parts_.favourites.removeFavoriteRecipe(domainID);
 }
 void IndexPageRequests::updateFavorite(const std::string& domainID, const std::string& title, const std::string& url,
                                        const std::string& icon) {
-    parts_.app.favourites.updateFavoriteRecipe(domainID, title, url, icon);
+    parts_.favourites.updateFavoriteRecipe(domainID, title, url, icon);
 }
 
 void IndexPageRequests::openLocalFile() {
-    AppController& app = parts_.app;
-    app.slides.monitor().pause(-1);
+    parts_.monitor.pause(-1);
     const std::string indexPadID = parts_.store.indexPagePadID();
     Pad* window = parts_.livePads.window(indexPadID);
     if (window) window->set_urgency_hint(true);
     LocalFileChooser::open(window, Consts::supportedFileExtensions(),
-                           [&app, &livePads = parts_.livePads, indexPadID](std::optional<std::string> uri) {
-                               if (Pad* shown = livePads.window(indexPadID)) shown->set_urgency_hint(false);
-                               app.slides.monitor().resume(0);
-                               if (uri) app.workspaces.openPad(LocalFileChooser::domainIDForFile(*uri), *uri, true);
+                           [&parts = parts_, indexPadID](std::optional<std::string> uri) {
+                               if (Pad* shown = parts.livePads.window(indexPadID)) shown->set_urgency_hint(false);
+                               parts.monitor.resume(0);
+                               if (uri) parts.workspaces.openPad(LocalFileChooser::domainIDForFile(*uri), *uri, true);
                            });
 }
 
 void IndexPageRequests::popUp(std::shared_ptr<Gtk::Menu> menu) {
-    AppController& app = parts_.app;
-    app.slides.monitor().pause(-1);
-    MenuPopup::popUp(std::move(menu), MenuPlacement::belowPointer(), [&app] { app.slides.monitor().resume(0); });
+    ClickOutsideMonitor& monitor = parts_.monitor;
+    monitor.pause(-1);
+    MenuPopup::popUp(std::move(menu), MenuPlacement::belowPointer(), [&monitor] { monitor.resume(0); });
 }
 
 void IndexPageRequests::toggleSearchEngineMenu() {
-    auto menu = std::make_shared<SearchEngineMenu>(parts_.store, parts_.app.favourites, parts_.imageDir);
+    auto menu = std::make_shared<SearchEngineMenu>(parts_.store, parts_.favourites, parts_.imageDir);
     menu->rebuild(availableSearchEngines());
     popUp(std::move(menu));
 }
@@ -58,7 +59,7 @@ void IndexPageRequests::toggleSearchEngineMenu() {
 void IndexPageRequests::popAddCustomRecipe() {}
 
 void IndexPageRequests::popupEditRecipeMenu(const std::string& domainID) {
-    popUp(std::make_shared<EditRecipeMenu>(domainID, parts_.favouritePanel, parts_.app.favourites));
+    popUp(std::make_shared<EditRecipeMenu>(domainID, parts_.favouritePanel, parts_.favourites));
 }
 
 void IndexPageRequests::quit() {
@@ -66,9 +67,9 @@ void IndexPageRequests::quit() {
 }
 
 void IndexPageRequests::showPreferencesMenu() {
-    AppController& app = parts_.app;
-    app.slides.monitor().pause(-1);
-    parts_.menus.popUp(false, [&app] { app.slides.monitor().resume(0); });
+    ClickOutsideMonitor& monitor = parts_.monitor;
+    monitor.pause(-1);
+    parts_.menus.popUp(false, [&monitor] { monitor.resume(0); });
 }
 
 } // namespace tav

@@ -1,7 +1,7 @@
 #pragma once
-// The index page's requests: favourites through the controller, and the pop-ups and the open panel it asks
-// for at the pointer. Each pop-up holds the click-outside monitor while it is open, so dismissing it by a
-// click elsewhere does not also slide the pads out.
+// The index page's requests: workspaces and favourites through their coordinators, and the pop-ups and the open panel
+// it asks for at the pointer. Each pop-up holds the click-outside monitor while it is open, so dismissing it by a click
+// elsewhere does not also slide the pads out.
 #include "web/engine/PageMessageHandler.hpp"
 
 #include <functional>
@@ -14,20 +14,24 @@ class Menu;
 
 namespace tav {
 
-class AppController;
 class AppMenus;
 class AddRecipeWindowController;
+class ClickOutsideMonitor;
 class DataStore;
+class Favourites;
 class LivePads;
+class Workspaces;
 
 class IndexPageRequests final : public PageMessageHandler {
   public:
     struct Parts {
-        AppController& app;
+        Workspaces& workspaces;
+        Favourites& favourites;
+        ClickOutsideMonitor& monitor;
         DataStore& store;
         LivePads& livePads;
         AddRecipeWindowController& favouritePanel;
-        AppMenus& menus; // made after this; used only once messages arrive
+        AppMenus& menus;
         std::string imageDir;
         std::function<void()> quit;
     };

@@ -38,6 +38,8 @@ class NotificationIntake final : public WebNotificationHost {
         NotificationImageSource imageFor;
     };
     explicit NotificationIntake(Parts parts);
+    // What it was made with.
+    const Parts& parts() const { return parts_; }
     ~NotificationIntake() override;
     NotificationIntake(const NotificationIntake&) = delete;
     NotificationIntake& operator=(const NotificationIntake&) = delete;

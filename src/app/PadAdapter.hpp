@@ -1,5 +1,5 @@
 #pragma once
-// A real pad controller behind the application controller's pad interface.
+// A real pad controller behind the coordinators' pad interface.
 #include "app/AppPad.hpp"
 
 #include <memory>

@@ -1,27 +1,35 @@
 #pragma once
-// The composition root: makes the stores, controllers and platform services of a run, in the order they
-// need each other, and hands each part the others by reference.
-#include "app/AppController.hpp"
+// The composition root: makes the stores, the coordinators, the views and the platform services of a run, in
+// the order they need each other, and hands each part the others by reference.
 #include "app/AppDelegate.hpp"
 #include "app/AppMenus.hpp"
 #include "app/AppPermissionHost.hpp"
 #include "app/AppPromptHost.hpp"
 #include "app/AppUpdateController.hpp"
+#include "app/ClickOutsideMonitor.hpp"
+#include "app/DesktopFollowing.hpp"
 #include "app/DesktopObservers.hpp"
 #include "app/DesktopPadFactory.hpp"
 #include "app/DesktopShell.hpp"
 #include "app/DesktopStartupSteps.hpp"
 #include "app/DesktopWorkspaceTraces.hpp"
+#include "app/Favourites.hpp"
 #include "app/GdkMainScreens.hpp"
+#include "app/HotKeys.hpp"
 #include "app/IndexPageRequests.hpp"
 #include "app/LiveMainPads.hpp"
 #include "app/LivePads.hpp"
+#include "app/NotificationIntake.hpp"
 #include "app/PadMenuPopups.hpp"
 #include "app/RecipeStorePadRecipes.hpp"
 #include "app/SettingsSaveWarning.hpp"
+#include "app/Slides.hpp"
+#include "app/Startup.hpp"
 #include "app/StoreFollowers.hpp"
 #include "app/TimingSupport.hpp"
 #include "app/UsageSignals.hpp"
+#include "app/WorkspaceSettings.hpp"
+#include "app/Workspaces.hpp"
 #include "pads/DataStorePadStore.hpp"
 #include "pads/GdkScreenSource.hpp"
 #include "pads/MainPadScreen.hpp"
@@ -86,8 +94,10 @@ class Program {
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
-    // Declared in the order they are made; a part handed a later one only uses it after start().
-    SettingsSaveWarning saveWarning; // posts through the notifier below, from the main loop only
+    // Declared in the order they are made. A member is handed only those above it, except where its comment
+    // names the later one and the cycle; such a part uses the later one only once the program runs.
+    FreedesktopNotifier notifier{MainLoopScheduler::shared()}; // outlives every part that posts or takes its clicks
+    SettingsSaveWarning saveWarning;                           // posts through the notifier, from the main loop only
     FileUserDefaults defaults;
     RecipeStore recipes;
     RecipeStoreLookup recipeLookup;
@@ -97,14 +107,12 @@ class Program {
     NotificationStore notes;
     SoupIconFetcher iconFetcher{SoupIconFetcher::Limits{}};
     IconStore icons;
-    SidebarController sidebar;
-    NotificationsWindowController notificationsWindow;
     AfterExitSpawner spawner;
     Relauncher relauncher;
     X11EventConnection connection; // the hotkeys, the trackers and the pointer monitor share it
-    X11HotKeyService hotKeys;
-    DesktopShell shell;
-    DesktopWorkspaceTraces traces;
+    X11HotKeyService hotKeyService;
+    AppActivation activation{hotKeyService};
+    X11MissionControlSource missionControl; // never reports: X11 has no desktop overview that tells
     LivePads livePads;
     LiveMainPads mainPads;
     GdkScreenSource screenSource{connection};
@@ -114,25 +122,51 @@ class Program {
     RecipeStorePadRecipes padRecipes;
     std::unique_ptr<Gtk::Menu> padMenu;
     GtkAlertPresenter alerts;
+    GioExternalOpener opener;
     AppUpdateController updates;
     AboutPanel about;
     UsageSignals usage;
     TimingSupport timing;
     ExternalQueryService externalQuery;
+    // Handed the observers: it adds and removes them, and they call the desktop following, which reads the
+    // theme again through these steps.
     DesktopStartupSteps steps;
-    X11MissionControlSource missionControl; // never reports: X11 has no desktop overview that tells
-    AppActivation activation{hotKeys};
-    FreedesktopNotifier notifier{MainLoopScheduler::shared()}; // outlives the controller, which takes its clicks
-    // Outlive the controller: its pads' views unsubscribe as they go.
+    LaunchAtLoginController launchAtLogin;
+    X11GlobalPointerMonitor pointer;
+    // Handed the slides: a click outside slides the pads out, and a slide arms this watch.
+    ClickOutsideMonitor monitor;
+    // Outlive the pads: their views unsubscribe as they go.
     GeoClueLocationSource locationSource;
     Geolocator geolocator;
     EngineGeolocation engineGeolocation;
-    AppController controller; // given the pad factory below before it is built; no pad is made before start()
-    X11GlobalPointerMonitor pointer;
-    ClickOutsideMonitor monitor; // slides the controller's pads out
+    NotificationsWindowController notificationsWindow;
+    // Handed the slides, the configMenu and the menus, which its buttons open: each of them draws the sidebar
+    // again through the shell.
+    SidebarController sidebar;
+    // Handed the slides: the trackers and the status item slide the pads, and the slides show the sidebar and
+    // the trackers through the shell.
+    DesktopShell shell;
+    DesktopWorkspaceTraces traces;
+
+    // The coordinators, each answering for one concern.
+    Favourites favourites;
+    WorkspaceSettings settings;
+    // Handed the workspaces: a slide makes a queued workspace first, and the workspaces slide the pads they open.
+    Slides slides;
+    HotKeys hotKeys;
+    // Handed the padFactory: it makes the pads, which report back to the workspaces.
+    Workspaces workspaces;
+    NotificationIntake intake;
+    Startup startup;
+    DesktopFollowing following;
+
     // The sidebar, the status item, the trackers and the live pads follow the stores from here on.
     StoreFollowers followers;
     DesktopObservers observers;
+    ShortcutWindowController shortcutWindow;
+    InfoTextWindowController infoText;
+    UserAgentWindowController userAgentWindow;
+    AppMenus menus;
     PadMenuPopups padMenus;
     AddRecipeWindowController favouritePanel;
     IndexPageRequests indexPageRequests;
@@ -140,7 +174,6 @@ class Program {
     PopupConfirmWindowController prompt; // its window is made on the first request
     AppPermissionHost permissionHost;
     PagePermissions pagePermissions;
-    GioExternalOpener opener;
     AppPromptHost promptHost;
     NativeSavePanel savePanel;
     DownloadManager downloads;
@@ -149,19 +182,14 @@ class Program {
     GtkPageDialogs pageDialogs;
     PemClientIdentities clientIdentities; // "<config>/certificates/<host>.pem"
     // The notes service workers show by themselves: the engine's calls for them come back here from the start
-    // on, and each is found on its pad's page and handed to the controller's intake.
+    // on, and each is found on its pad's page and handed to the intake.
     WorkerNotes workerNotes;
     EngineNotificationBus engineNotes;
-    PadOffloadedViewFactory offloadedViews; // reads the pad store below only once pads are made
-    WebContentFactory contents;
     DataStorePadStore padStore;
+    PadOffloadedViewFactory offloadedViews;
+    WebContentFactory contents;
     DesktopPadFactory padFactory;
     AppDelegate delegate;
-    LaunchAtLoginController launchAtLogin;
-    AppMenus menus;
-    ShortcutWindowController shortcutWindow;
-    InfoTextWindowController infoText;
-    UserAgentWindowController userAgentWindow;
     // The workspace settings panel; `configMenu.hide(true)` fades an open one out.
     ConfigMenuController configMenu;
 };

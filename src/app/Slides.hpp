@@ -50,6 +50,8 @@ class Slides final : public OutsideClickTarget, public WorkspaceSlides, public P
         WorkspaceMaking& workspaces;
     };
     explicit Slides(Parts parts);
+    // What it was made with.
+    const Parts& parts() const { return parts_; }
     ~Slides() override;
     Slides(const Slides&) = delete;
     Slides& operator=(const Slides&) = delete;

@@ -75,7 +75,7 @@ int runTavloren(int argc, char* argv[]) {
         app->hold();
         log::info("Tavloren " TAV_VERSION " started");
         program = std::make_unique<Program>([&app] { app->quit(); });
-        program->controller.start();
+        program->startup.start();
     });
     // The first activation of a plain launch is the launch itself; later ones are a second launch.
     app->signal_activate().connect([&] {
@@ -119,7 +119,7 @@ int runTavloren(int argc, char* argv[]) {
     g_unix_signal_add(SIGHUP, onSignal, app.get());
 
     app->signal_shutdown().connect([&] {
-        if (program) program->controller.terminate();
+        if (program) program->startup.terminate();
         // The sidebar's widgets go while GTK still runs.
         if (program) program->sidebar.shutdown();
         log::info("Tavloren quits");

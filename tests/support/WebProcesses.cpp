@@ -1,6 +1,7 @@
 #include "support/WebProcesses.hpp"
 
 #include <dirent.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -31,6 +32,22 @@ std::set<int> webProcessesOf(pid_t parent) {
     }
     closedir(proc);
     return found;
+}
+
+double secondsSinceStart(int pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return -1;
+    const auto close = line.rfind(')');
+    if (close == std::string::npos) return -1;
+    // The start time is the 22nd field, the 20th after the name.
+    std::istringstream rest(line.substr(close + 2));
+    std::string field;
+    for (int i = 0; i < 20 && rest >> field; ++i) {
+    }
+    double uptime = 0;
+    std::ifstream("/proc/uptime") >> uptime;
+    return uptime - std::stod(field) / double(sysconf(_SC_CLK_TCK));
 }
 
 } // namespace tav::test

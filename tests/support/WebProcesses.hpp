@@ -9,4 +9,7 @@ namespace tav::test {
 // The live (not zombie) web content processes whose parent is `parent`.
 std::set<int> webProcessesOf(pid_t parent);
 
+// How long ago the process started, in seconds; negative when it is gone.
+double secondsSinceStart(int pid);
+
 } // namespace tav::test

@@ -38,7 +38,7 @@ TEST_P(EngineSettings, ThePadsViewCarriesTheProgramsChoices) {
     writeWorkspaces({{"MAIL_1", "PAD-MAIL-1", web.url("/page")}, {"CHAT_2", "PAD-CHAT-2", web.url("/other")}}, "MAIL_1",
                     [](WorkspacePrefs& prefs) { prefs.privateMode = GetParam(); });
     Program program([] {});
-    program.controller.start();
+    program.startup.start();
     ASSERT_TRUE(runUntil([&] { return web.hits("/page") == 1 && web.hits("/other") == 1; }, 60));
     WebKitWebView* shown = engineViewOf(program, "PAD-MAIL-1");
     WebKitWebView* hidden = engineViewOf(program, "PAD-CHAT-2");
@@ -66,7 +66,7 @@ TEST_P(EngineSettings, ThePadsViewCarriesTheProgramsChoices) {
         << "the pad's page has the keyboard";
     EXPECT_EQ(policyOf(shown), WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS);
     EXPECT_EQ(policyOf(hidden), painted);
-    program.controller.terminate();
+    program.startup.terminate();
     program.sidebar.shutdown();
 }
 

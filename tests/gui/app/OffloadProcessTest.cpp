@@ -32,7 +32,7 @@ TEST_P(OffloadProcess, OffloadingEndsTheWorkspacesWebProcessAndWakingLoadsThePag
     writeWorkspaces({{workspaceID, padID, web.url("/page")}}, workspaceID,
                     [](WorkspacePrefs& prefs) { prefs.privateMode = GetParam(); });
     Program program([] {});
-    program.controller.start();
+    program.startup.start();
     ASSERT_TRUE(runUntil([&] { return web.hits("/page") == 1; }, 60));
     ASSERT_TRUE(runUntil(
         [&] {
@@ -46,7 +46,7 @@ TEST_P(OffloadProcess, OffloadingEndsTheWorkspacesWebProcessAndWakingLoadsThePag
         << "only the workspace's; the index pad is made when first shown";
     const std::set<int> loaded = webProcesses();
 
-    EXPECT_TRUE(program.controller.workspaces.setWorkspaceOffloaded(workspaceID));
+    EXPECT_TRUE(program.workspaces.setWorkspaceOffloaded(workspaceID));
     EXPECT_TRUE(runUntil([&] { return webProcesses().size() == loaded.size() - 1; }, 60)) << "one web process ends";
     const std::set<int> offloaded = webProcesses();
     for (int pid : offloaded)
@@ -56,11 +56,11 @@ TEST_P(OffloadProcess, OffloadingEndsTheWorkspacesWebProcessAndWakingLoadsThePag
     EXPECT_TRUE(pad->content()->isPlaceholder());
     EXPECT_EQ(program.store.padInfos().at(padID).offloaded, std::optional<bool>(true));
 
-    EXPECT_FALSE(program.controller.workspaces.setWorkspaceOffloaded(workspaceID));
+    EXPECT_FALSE(program.workspaces.setWorkspaceOffloaded(workspaceID));
     EXPECT_TRUE(runUntil([&] { return web.hits("/page") == 2; }, 60)) << "the page loads again";
     EXPECT_TRUE(runUntil([&] { return webProcesses().size() == loaded.size(); }, 30)) << "in a web process again";
     EXPECT_FALSE(program.livePads.find(padID)->content()->isPlaceholder());
-    program.controller.terminate();
+    program.startup.terminate();
     program.sidebar.shutdown();
 }
 

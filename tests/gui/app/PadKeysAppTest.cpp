@@ -114,6 +114,13 @@ class PadKeysApp : public testing::Test {
     bool reported(const std::string& what, long times = 1) const {
         return std::count(reports.begin(), reports.end(), what) >= times;
     }
+    // What the page reported, for a failure's message.
+    std::string seen() const {
+        std::string all = "reported:";
+        for (const auto& report : reports)
+            all += " " + report;
+        return all;
+    }
 
     // A click into the page's field, repeated until the page has the keyboard with the caret at the end.
     void clickIntoTheField() {
@@ -192,9 +199,9 @@ class PadKeysBesideALateFrame : public PadKeysApp {
 TEST_F(PadKeysBesideALateFrame, AFrameLoadingBesideTheFieldLeavesCtrlArrowsWithTheField) {
     clickIntoTheField();
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(runUntil([&] { return reported("frame-loaded"); }, 10));
+    ASSERT_TRUE(runUntil([&] { return reported("frame-loaded"); }, 10)) << seen();
     input.key(XK_Left, {XK_Control_L});
-    EXPECT_TRUE(runUntil([&] { return reported("caret-11-11"); }, 10)) << "the caret moves a word back";
+    EXPECT_TRUE(runUntil([&] { return reported("caret-11-11"); }, 10)) << "the caret moves a word back; " << seen();
     runFor(0.5);
     EXPECT_EQ(globalInt("mainPosition"), 6) << "the pad stays on the right";
     EXPECT_EQ(storedMainState(), 0);

@@ -31,7 +31,16 @@ const std::string notesPage = R"(<!DOCTYPE html><html><head><meta charset="utf-8
 })();
 </script></head><body>notes</body></html>)";
 
+// The engine aborts the whole program when a web process dies before it has told the program its start (its
+// first moments): such a process is let finish starting before the kill.
 int killWebProcesses(pid_t program) {
+    runUntil(
+        [&] {
+            for (int pid : webProcessesOf(program))
+                if (const double age = secondsSinceStart(pid); age >= 0 && age < 2) return false;
+            return true;
+        },
+        30);
     int killed = 0;
     for (int pid : webProcessesOf(program))
         if (kill(pid, SIGKILL) == 0) ++killed;
@@ -59,8 +68,8 @@ TEST(WebProcessCrash, AKilledPageComesBackByItselfAndItsNotificationsKeepArrivin
 
     // Dead again at once: the page is brought back only after a pause.
     ASSERT_TRUE(runUntil([&] { return !webProcessesOf(app.pid()).empty(); }, 30));
-    const gint64 killedAt = g_get_monotonic_time();
     ASSERT_GT(killWebProcesses(app.pid()), 0);
+    const gint64 killedAt = g_get_monotonic_time();
     ASSERT_TRUE(runUntil([&] { return web.hits("/notes") == 3; }, 60)) << "the page is loaded again after its pause";
     EXPECT_GE(double(g_get_monotonic_time() - killedAt) / G_USEC_PER_SEC, 4.0);
     EXPECT_TRUE(app.terminate());

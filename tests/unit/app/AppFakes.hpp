@@ -1,8 +1,17 @@
 #pragma once
 // Recording stand-ins for the pads, the click monitor and the parts around the pads.
-#include "app/AppController.hpp"
+#include "app/AppPad.hpp"
+#include "app/DesktopFollowing.hpp"
+#include "app/Favourites.hpp"
+#include "app/HotKeys.hpp"
+#include "app/NotificationIntake.hpp"
 #include "app/ShellViews.hpp"
+#include "app/Slides.hpp"
+#include "app/Startup.hpp"
 #include "app/StoreFollowers.hpp"
+#include "app/WorkspaceSettings.hpp"
+#include "app/WorkspaceTraces.hpp"
+#include "app/Workspaces.hpp"
 #include "platform/ActiveApp.hpp"
 #include "platform/GlobalPointerMonitor.hpp"
 #include "platform/MissionControlSource.hpp"
@@ -10,6 +19,7 @@
 #include "state/DataStore.hpp"
 #include "state/NotificationStore.hpp"
 #include "support/FakeScheduler.hpp"
+#include "ui/notifications/NotificationsList.hpp"
 
 #include "../state/FakeRecipes.hpp"
 
@@ -372,8 +382,8 @@ struct FakeNotifier final : Notifier {
     std::vector<std::string> removed;
 };
 
-// The monitor below is made before the controller whose slides it acts on; this hands the clicks on once the
-// fixture has made one (a fixture that restarts makes several).
+// The monitor below is made before the slides it acts on; this hands the clicks on once the fixture has made
+// them (a fixture that restarts makes several).
 struct SlidesOfFixture final : OutsideClickTarget {
     Slides* slides = nullptr;
     bool ignoreOutsideClicks() const override { return !slides || slides->ignoreOutsideClicks(); }
@@ -418,11 +428,79 @@ struct ControllerFakes {
     FakeNotifier fixtureNotifier;
 };
 
-// A controller over an in-memory store, with records added by hand.
+// The coordinators with the start-up and the desktop following, over the fakes, wired as the program wires them.
+struct Coordinators {
+    Coordinators(ControllerFakes& f, DataStore& store, HotKeyService& service, Notifier& notifier,
+                 NotificationIntake::NotificationImageSource imageFor)
+        : favourites(store, f.padRecipes, f.live),
+          settings({.store = store, .scheduler = f.scheduler, .traces = f.shell, .live = f.live, .monitor = f.monitor}),
+          slides({.store = store,
+                  .scheduler = f.scheduler,
+                  .live = f.live,
+                  .notes = f.notes,
+                  .shell = f.shell,
+                  .monitor = f.monitor,
+                  .screens = f.screens,
+                  .padScreens = f.padScreens,
+                  .mainScreen = f.mainScreen,
+                  .app = f.activeApp,
+                  .workspaces = workspaces}),
+          hotKeys({.store = store, .service = service, .shell = f.shell, .screens = f.screens, .slides = slides}),
+          workspaces({.store = store,
+                      .scheduler = f.scheduler,
+                      .padFactory = f.factory,
+                      .recipes = f.padRecipes,
+                      .shell = f.shell,
+                      .traces = f.shell,
+                      .live = f.live,
+                      .screens = f.screens,
+                      .slides = slides,
+                      .hotKeys = hotKeys,
+                      .favourites = favourites}),
+          intake({.store = store,
+                  .notes = f.notes,
+                  .notesList = f.shell,
+                  .live = f.live,
+                  .slides = slides,
+                  .notifier = notifier,
+                  .imageFor = std::move(imageFor)}),
+          startup({.store = store,
+                   .scheduler = f.scheduler,
+                   .steps = f.steps,
+                   .shell = f.shell,
+                   .screens = f.screens,
+                   .slides = slides,
+                   .workspaces = workspaces,
+                   .hotKeys = hotKeys,
+                   .intake = intake}),
+          following({.store = store,
+                     .scheduler = f.scheduler,
+                     .monitor = f.monitor,
+                     .live = f.live,
+                     .shell = f.shell,
+                     .screens = f.screens,
+                     .steps = f.steps,
+                     .recipes = f.padRecipes,
+                     .missionControl = f.missionControl,
+                     .slides = slides}) {
+        f.outsideClicks.slides = &slides;
+    }
+
+    Favourites favourites;
+    WorkspaceSettings settings;
+    Slides slides;
+    HotKeys hotKeys;
+    Workspaces workspaces;
+    NotificationIntake intake;
+    Startup startup;
+    DesktopFollowing following;
+};
+
+// The coordinators over an in-memory store, with records added by hand.
 struct ControllerFixture : ControllerFakes {
     DataStore store{defaults, recipes, scheduler, fetcher};
     FakeHotKeys hotKeys;
-    AppController controller;
+    Coordinators controller;
     // As the program connects them.
     StoreFollowers followers{{store, notes, shell, shell, shell, live, controller.settings}};
 
@@ -430,11 +508,8 @@ struct ControllerFixture : ControllerFakes {
     // Posts through the given notifier, which must outlive the fixture.
     explicit ControllerFixture(Notifier& notifier,
                                NotificationIntake::NotificationImageSource imageFor = noNotificationImage)
-        : controller({store,   scheduler,  factory,    padRecipes,         shell, shell,   notes,          monitor,
-                      screens, padScreens, mainScreen, activeApp,          steps, hotKeys, missionControl, live,
-                      shell,   shell,      notifier,   std::move(imageFor)}) {
+        : controller(*this, store, hotKeys, notifier, std::move(imageFor)) {
         factory.state = &store;
-        outsideClicks.slides = &controller.slides;
     }
     ~ControllerFixture() { outsideClicks.slides = nullptr; }
 
@@ -453,16 +528,16 @@ struct ControllerFixture : ControllerFakes {
     }
 };
 
-// A controller that starts over the stored documents afresh on each run(), like a new process.
+// Coordinators that start over the stored documents afresh on each run(), like a new process.
 struct RestartingControllerFixture : ControllerFakes {
     std::unique_ptr<DataStore> store;
     FakeHotKeys hotKeys{&log};
-    std::unique_ptr<AppController> controller;
+    std::unique_ptr<Coordinators> controller;
     std::unique_ptr<StoreFollowers> followers;
 
     ~RestartingControllerFixture() { outsideClicks.slides = nullptr; }
 
-    AppController& run() {
+    Coordinators& run() {
         outsideClicks.slides = nullptr;
         followers.reset();
         controller.reset();
@@ -471,16 +546,12 @@ struct RestartingControllerFixture : ControllerFakes {
         factory.state = store.get();
         // A new process chooses its screen afresh.
         mainScreen.setNumber(std::nullopt);
-        controller = std::make_unique<AppController>(AppControllerParts{
-            *store,  scheduler,  factory,         padRecipes,         shell, shell,   notes,          monitor,
-            screens, padScreens, mainScreen,      activeApp,          steps, hotKeys, missionControl, live,
-            shell,   shell,      fixtureNotifier, noNotificationImage});
-        outsideClicks.slides = &controller->slides;
+        controller = std::make_unique<Coordinators>(*this, *store, hotKeys, fixtureNotifier, noNotificationImage);
         followers = std::make_unique<StoreFollowers>(
             StoreFollowers::Parts{*store, notes, shell, shell, shell, live, controller->settings});
         log.clear();
         factory.made.clear();
-        controller->start();
+        controller->startup.start();
         return *controller;
     }
 };

@@ -20,12 +20,12 @@ struct StartTest : testing::Test, RestartingControllerFixture {
 
 TEST_F(StartTest, FirstLaunchMakesTheIndexPadFirstAndShowsIt) {
     auto& c = run();
-    ASSERT_EQ(c.parts().live.all().size(), 1u);
+    ASSERT_EQ(live.all().size(), 1u);
     EXPECT_EQ(store->padInfos().begin()->second.domainID, kIndexPageID);
     EXPECT_EQ(store->globalPrefs().currFocusedWorkspace, kIndexPageID);
-    const auto index = c.parts().live.all().front()->padID();
+    const auto index = live.all().front()->padID();
     EXPECT_TRUE(has(index + ".snap"));
-    EXPECT_TRUE(c.initialized());
+    EXPECT_TRUE(c.startup.initialized());
     EXPECT_EQ(defaults.data("NSInitialToolTipDelay"), "50");
 }
 
@@ -48,10 +48,10 @@ TEST_F(StartTest, ASecondRunRestoresTheFocusedWorkspaceAndMakesTheIndexPadAfresh
     auto& first = run();
     auto mail = first.workspaces.openPad("mail.example", "", true);
     const std::string mailID = mail->padID();
-    const std::string oldIndex = first.parts().live.all().front()->padID();
+    const std::string oldIndex = live.all().front()->padID();
     auto& second = run();
-    ASSERT_EQ(second.parts().live.all().size(), 1u);
-    EXPECT_EQ(second.parts().live.all()[0]->padID(), mailID);
+    ASSERT_EQ(live.all().size(), 1u);
+    EXPECT_EQ(live.all()[0]->padID(), mailID);
     EXPECT_TRUE(has(mailID + ".snap"));
     EXPECT_EQ(store->globalPrefs().currFocusedWorkspace, store->padInfos().at(mailID).workspaceID);
     EXPECT_EQ(store->indexPagePadID(), "") << "the last run's index pad is not kept";
@@ -64,15 +64,15 @@ TEST_F(StartTest, ASecondRunRestoresTheFocusedWorkspaceAndMakesTheIndexPadAfresh
     second.slides.showWorkspace(store->padInfos().at(mailID).workspaceID);
     second.slides.showWorkspace("");
     EXPECT_EQ(std::count(log.begin(), log.end(), index + ".made"), 1);
-    EXPECT_EQ(second.parts().live.all().size(), 2u);
+    EXPECT_EQ(live.all().size(), 2u);
 }
 
 TEST_F(StartTest, ALoginStartStaysOutAndOnlyBuildsTheTrackers) {
     run();
     steps.atLogin = true;
-    auto& c = run();
+    run();
     EXPECT_EQ(store->globalPrefs().mainState, PadState::Minimized);
-    for (const auto& pad : c.parts().live.all())
+    for (const auto& pad : live.all())
         EXPECT_FALSE(has(pad->padID() + ".snap"));
     EXPECT_TRUE(has("trackers.rebuild"));
 }
@@ -153,7 +153,7 @@ TEST_F(StartTest, ThePadsMainScreenIsTheChosenNumberOnlyWhileItIsAttached) {
 TEST_F(StartTest, TerminationWritesThePads) {
     auto& c = run();
     defaults.remove("padInfos");
-    c.terminate();
+    c.startup.terminate();
     EXPECT_TRUE(defaults.data("padInfos"));
 }
 
@@ -162,7 +162,7 @@ TEST_F(StartTest, AFrameDraggedJustBeforeTheQuitIsKept) {
     auto& c = run();
     const std::string padID = store->padInfos().begin()->first;
     store->setPadFrame(padID, {12, 34, 560, 780});
-    c.terminate();
+    c.startup.terminate();
     const auto stored = record_json::decodePadInfos(defaults.data("padInfos").value_or("")).value;
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->at(padID).padFrame, (Rect{12, 34, 560, 780}));
@@ -170,7 +170,7 @@ TEST_F(StartTest, AFrameDraggedJustBeforeTheQuitIsKept) {
 
 TEST_F(StartTest, ReopenBringsTheHiddenStatusIconBackThenSlidesIn) {
     auto& c = run();
-    AppDelegate delegate(c, *store, shell);
+    AppDelegate delegate(c.workspaces, c.slides, *store, shell);
     store->setHideStatusIcon(true);
     c.slides.slideOut();
     delegate.handleReopen();
@@ -180,10 +180,10 @@ TEST_F(StartTest, ReopenBringsTheHiddenStatusIconBackThenSlidesIn) {
 
 TEST_F(StartTest, AnAddressFromOutsideOpensThePadOnceAndThenShowsIt) {
     auto& c = run();
-    AppDelegate delegate(c, *store, shell);
+    AppDelegate delegate(c.workspaces, c.slides, *store, shell);
     delegate.openSchemeURL({"tavloren://www.example.test/x?a=%26b"});
-    ASSERT_EQ(c.parts().live.all().size(), 2u);
-    const auto& record = store->padInfos().at(c.parts().live.all()[1]->padID());
+    ASSERT_EQ(live.all().size(), 2u);
+    const auto& record = store->padInfos().at(live.all()[1]->padID());
     EXPECT_EQ(record.domainID, "example.test");
     EXPECT_EQ(record.padURL, "https://www.example.test/x?a=%26b");
     EXPECT_EQ(store->globalPrefs().currFocusedWorkspace, record.workspaceID);
@@ -200,7 +200,7 @@ TEST_P(FavouriteScripts, RemovalTellsTheIndexPageWithALiteral) {
     auto& app = run();
     log.clear();
     app.favourites.removeFavoriteRecipe(c.domainID);
-    const auto index = app.parts().live.all().front()->padID();
+    const auto index = live.all().front()->padID();
     ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(log[0], index + ".inject e.needDelete = true; e.domainID = " + c.script + ";");
 }

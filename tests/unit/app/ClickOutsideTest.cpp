@@ -91,7 +91,7 @@ TEST_F(ClickOutside, NoMainPadForTheFocusedWorkspaceIgnoresClicks) {
 
 struct PauseCase {
     const char* name;
-    std::function<void(AppController&)> before;
+    std::function<void(Coordinators&)> before;
     double waitSeconds;
     bool slides;
 };
@@ -109,31 +109,30 @@ TEST_P(PauseWindows, ClicksCountOnlyOutsidePauses) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PauseWindows,
-    testing::Values(PauseCase{"switching while in pauses 0.5 s", [](AppController& c) { c.slides.showWorkspace("A"); },
-                              0.49, false},
-                    PauseCase{"and then listens", [](AppController& c) { c.slides.showWorkspace("A"); }, 0.51, true},
-                    PauseCase{"paused until resumed", [](AppController& c) { c.slides.monitor().pause(-1); }, 100,
-                              false},
-                    PauseCase{"pause 0 also holds", [](AppController& c) { c.slides.monitor().pause(0); }, 100, false},
-                    PauseCase{"timed pause ends", [](AppController& c) { c.slides.monitor().pause(10); }, 10.01, true},
-                    PauseCase{"resume now",
-                              [](AppController& c) {
-                                  c.slides.monitor().pause(-1);
-                                  c.slides.monitor().resume(0);
-                              },
-                              0, true},
-                    PauseCase{"delayed resume ends a later pause",
-                              [](AppController& c) {
-                                  c.slides.monitor().resume(0.5);
-                                  c.slides.monitor().pause(-1);
-                              },
-                              0.51, true},
-                    PauseCase{"delayed resume not yet due",
-                              [](AppController& c) {
-                                  c.slides.monitor().resume(0.5);
-                                  c.slides.monitor().pause(-1);
-                              },
-                              0.49, false}));
+    testing::Values(
+        PauseCase{"switching while in pauses 0.5 s", [](Coordinators& c) { c.slides.showWorkspace("A"); }, 0.49, false},
+        PauseCase{"and then listens", [](Coordinators& c) { c.slides.showWorkspace("A"); }, 0.51, true},
+        PauseCase{"paused until resumed", [](Coordinators& c) { c.slides.monitor().pause(-1); }, 100, false},
+        PauseCase{"pause 0 also holds", [](Coordinators& c) { c.slides.monitor().pause(0); }, 100, false},
+        PauseCase{"timed pause ends", [](Coordinators& c) { c.slides.monitor().pause(10); }, 10.01, true},
+        PauseCase{"resume now",
+                  [](Coordinators& c) {
+                      c.slides.monitor().pause(-1);
+                      c.slides.monitor().resume(0);
+                  },
+                  0, true},
+        PauseCase{"delayed resume ends a later pause",
+                  [](Coordinators& c) {
+                      c.slides.monitor().resume(0.5);
+                      c.slides.monitor().pause(-1);
+                  },
+                  0.51, true},
+        PauseCase{"delayed resume not yet due",
+                  [](Coordinators& c) {
+                      c.slides.monitor().resume(0.5);
+                      c.slides.monitor().pause(-1);
+                  },
+                  0.49, false}));
 
 TEST_F(ClickOutside, InstallingClearsAPauseAndSlideOutClearsIt) {
     controller.slides.monitor().pause(-1);

@@ -38,32 +38,32 @@ struct DesktopChanges : testing::Test, ControllerFixture {
 };
 
 TEST_F(DesktopChanges, WithoutTheOverviewAChangeIsHandledAtOnce) {
-    controller.workspaceChanged();
+    controller.following.workspaceChanged();
     EXPECT_EQ(handlings(), 1);
     EXPECT_EQ(scheduler.pendingCount(), 0) << "no poll runs";
 }
 
 TEST_F(DesktopChanges, ChangesMadeInTheOverviewAreHandledOnceAfterTheFirstInput) {
-    controller.missionControlObserver().setup();
+    controller.following.missionControlObserver().setup();
     missionControl.show();
-    ASSERT_TRUE(controller.missionControlObserver().inMissionControl());
-    controller.workspaceChanged();
-    controller.workspaceChanged();
+    ASSERT_TRUE(controller.following.missionControlObserver().inMissionControl());
+    controller.following.workspaceChanged();
+    controller.following.workspaceChanged();
     scheduler.advance(2.0);
-    controller.workspaceChanged();
+    controller.following.workspaceChanged();
     EXPECT_EQ(handlings(), 0) << "still in the overview";
 
     missionControl.tap();
-    EXPECT_FALSE(controller.missionControlObserver().inMissionControl());
+    EXPECT_FALSE(controller.following.missionControlObserver().inMissionControl());
     EXPECT_FALSE(missionControl.input) << "the input monitor goes with the overview";
-    scheduler.advance(AppController::missionControlPollSeconds);
+    scheduler.advance(DesktopFollowing::missionControlPollSeconds);
     EXPECT_EQ(handlings(), 1);
     scheduler.advance(5.0);
     EXPECT_EQ(handlings(), 1);
     EXPECT_EQ(scheduler.pendingCount(), 0);
 
     missionControl.tap();
-    EXPECT_FALSE(controller.missionControlObserver().inMissionControl()) << "a later input changes nothing";
+    EXPECT_FALSE(controller.following.missionControlObserver().inMissionControl()) << "a later input changes nothing";
 }
 
 struct SpaceCase {
@@ -88,7 +88,7 @@ TEST_P(SpaceChange, MovesFollowingPadsRaisesTheTrackersAndRechecksSeveralScreens
     controller.slides.monitor().scheduleLoseFocusAction();
     log.clear();
 
-    controller.handleSpaceChange();
+    controller.following.handleSpaceChange();
     EXPECT_EQ(log, c.expected);
     scheduler.advance(1.0);
     EXPECT_EQ(store.globalPrefs().mainState, c.mainState) << "a pending lose-focus slide is cancelled";
@@ -152,7 +152,7 @@ TEST_P(ScreensChange, KeepsTheMainScreenByNumberElseTakesTheOneUnderTheMouse) {
     b->shown_ = true;
     log.clear();
 
-    controller.screensChanged();
+    controller.following.screensChanged();
     EXPECT_EQ(controller.slides.currMainScreen(), c.mainAfter);
     if (c.mainAfter) {
         EXPECT_EQ(store.globalPrefs().currScreenNumber, std::optional<std::int64_t>(*c.mainAfter));
@@ -169,34 +169,34 @@ INSTANTIATE_TEST_SUITE_P(Table, ScreensChange,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DesktopChanges, ASingleScreenNeverRunsTheScreenHandling) {
-    controller.handleSpaceChange();
+    controller.following.handleSpaceChange();
     EXPECT_THAT(log, testing::Not(testing::Contains("trackers.rebuild")));
 }
 
 TEST_F(DesktopChanges, ThemeChangeRedrawsStatusAndSidebarAtOnceAndThePadsAMomentLater) {
     addPad("gone", "B", false)->closed_ = true;
     const int statusBefore = shell.statusRefreshes;
-    controller.themeChanged();
+    controller.following.themeChanged();
     EXPECT_THAT(log, ElementsAre("darkTheme", "icons.refreshAdd", "sidebar.refresh"));
     EXPECT_EQ(shell.statusRefreshes, statusBefore + 1);
 
     log.clear();
-    scheduler.advance(AppController::appearanceDelaySeconds / 2);
+    scheduler.advance(DesktopFollowing::appearanceDelaySeconds / 2);
     EXPECT_THAT(log, IsEmpty());
-    scheduler.advance(AppController::appearanceDelaySeconds);
+    scheduler.advance(DesktopFollowing::appearanceDelaySeconds);
     EXPECT_THAT(log, ElementsAre("a.appearance", "as.appearance", "b.appearance", "orphan.appearance"));
 }
 
 TEST_F(DesktopChanges, WakeReloadsOnlyMarkedPadsThenAsksTheServicesAndMarksTheIndexPad) {
     addPad("index", std::string(kIndexPageID), true, std::string(kIndexPageID));
     padRecipes.reloadingOnAwake = {"mail.example"};
-    controller.onSystemWake();
+    controller.following.onSystemWake();
     EXPECT_THAT(log, ElementsAre("a.reload", "as.reload", "awakeSignal", "updateNow", "recipesInBackground",
                                  "index.scheduleReload"));
 }
 
 TEST_F(DesktopChanges, WakeWithoutAnIndexPadStillAsksTheServices) {
-    controller.onSystemWake();
+    controller.following.onSystemWake();
     EXPECT_THAT(log, ElementsAre("awakeSignal", "updateNow", "recipesInBackground"));
 }
 

@@ -17,7 +17,7 @@ struct StartQueueTest : testing::Test, RestartingControllerFixture {
 
     // A first run stores `count` workspaces (a.example, b.example, ...); the run returned starts over them with
     // the one at `focused` in front. `adjust` changes the stored state in between.
-    AppController& runWith(int count, int focused, const std::function<void(AppController&)>& adjust = nullptr) {
+    Coordinators& runWith(int count, int focused, const std::function<void(Coordinators&)>& adjust = nullptr) {
         auto& first = run();
         for (int i = 0; i < count; ++i) {
             const auto pad = first.workspaces.openPad(std::string(1, char('a' + i)) + ".example", "", false);
@@ -30,7 +30,7 @@ struct StartQueueTest : testing::Test, RestartingControllerFixture {
     }
     std::vector<std::string> madeIDs() const {
         std::vector<std::string> made;
-        for (const auto& pad : controller->parts().live.all())
+        for (const auto& pad : live.all())
             made.push_back(pad->padID());
         return made;
     }
@@ -72,14 +72,14 @@ TEST_F(StartQueueTest, TheFocusedWorkspaceIsMadeFirstThenOnePerIdleTurnInSidebar
 }
 
 TEST_F(StartQueueTest, OffloadedWorkspacesLoadNoPageSoTakeNoPlace) {
-    auto& c = runWith(4, 0, [this](AppController& first) {
+    auto& c = runWith(4, 0, [this](Coordinators& first) {
         ASSERT_TRUE(first.workspaces.setWorkspaceOffloaded(ids[1]));
         ASSERT_TRUE(first.workspaces.setWorkspaceOffloaded(ids[2]));
     });
     c.workspaces.pageLoadEnded(mainOf[ids[0]]);
     while (scheduler.runIdle()) {
     }
-    EXPECT_EQ(c.parts().live.all().size(), 4u);
+    EXPECT_EQ(live.all().size(), 4u);
 }
 
 TEST_F(StartQueueTest, AnotherWorkspacesLoadDoesNotReleaseTheQueueButTheHoldRunsOut) {
@@ -96,12 +96,12 @@ TEST_F(StartQueueTest, AnotherWorkspacesLoadDoesNotReleaseTheQueueButTheHoldRuns
 
 struct Asking {
     const char* name;
-    std::function<void(StartQueueTest&, AppController&, const std::string& workspaceID)> ask;
+    std::function<void(StartQueueTest&, Coordinators&, const std::string& workspaceID)> ask;
 };
 struct AQueuedWorkspace : StartQueueTest, testing::WithParamInterface<Asking> {};
 
 TEST_P(AQueuedWorkspace, IsMadeAtOnceAndOnlyOnce) {
-    auto& c = runWith(3, 0, [this](AppController&) {
+    auto& c = runWith(3, 0, [this](Coordinators&) {
         auto prefs = *store->workspacePrefs(ids[1]);
         prefs.shortcutCombo = {40, 0x900};
         store->setWorkspacePrefs(prefs);
@@ -114,7 +114,7 @@ TEST_P(AQueuedWorkspace, IsMadeAtOnceAndOnlyOnce) {
     EXPECT_EQ(store->padCount(target), 1u);
     drain();
     EXPECT_EQ(times(mainOf[target] + ".made"), 1) << "the queue does not make it again";
-    EXPECT_EQ(c.parts().live.all().size(), 3u);
+    EXPECT_EQ(live.all().size(), 3u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -152,7 +152,7 @@ TEST_F(StartQueueTest, APageOpeningIntoAQueuedWorkspaceMakesItsMainPadBeforeTheN
 
 TEST_F(StartQueueTest, AnOffloadedWorkspaceComesUpAsleepItsSubPadsWaitingForTheWake) {
     std::string subID;
-    auto& c = runWith(2, 0, [&](AppController& first) {
+    auto& c = runWith(2, 0, [&](Coordinators& first) {
         subID = first.workspaces.openSubPadController(mainOf[ids[1]], "b.example", "https://b.example/window")->padID();
         ASSERT_TRUE(first.workspaces.setWorkspaceOffloaded(ids[1]));
     });
@@ -186,9 +186,9 @@ TEST_F(StartQueueTest, QuittingStopsTheQueue) {
     auto& c = runWith(4, 0);
     c.workspaces.pageLoadEnded(mainOf[ids[0]]);
     ASSERT_TRUE(scheduler.runIdle());
-    c.terminate();
+    c.startup.terminate();
     EXPECT_FALSE(scheduler.runIdle());
-    EXPECT_EQ(c.parts().live.all().size(), 2u);
+    EXPECT_EQ(live.all().size(), 2u);
 }
 
 TEST_F(StartQueueTest, AControllerGoneWithStepsPendingLeavesNothingToRun) {
@@ -201,7 +201,7 @@ TEST_F(StartQueueTest, AControllerGoneWithStepsPendingLeavesNothingToRun) {
 }
 
 TEST_F(StartQueueTest, AtLoginTheFocusedWorkspaceIsMadeFirstAndNothingSlidesIn) {
-    auto& c = runWith(3, 1, [this](AppController&) { steps.atLogin = true; });
+    auto& c = runWith(3, 1, [this](Coordinators&) { steps.atLogin = true; });
     EXPECT_EQ(madeIDs(), std::vector<std::string>{mainOf[ids[1]]});
     EXPECT_EQ(cameIn(mainOf[ids[1]]), 0);
     EXPECT_EQ(store->globalPrefs().mainState, PadState::Minimized);
@@ -213,13 +213,13 @@ TEST_F(StartQueueTest, AtLoginTheFocusedWorkspaceIsMadeFirstAndNothingSlidesIn) 
 }
 
 TEST_F(StartQueueTest, AFocusedIndexPageAtLoginIsMadeOnlyWhenTheUserBringsThePadsIn) {
-    auto& c = runWith(2, 0, [this](AppController&) {
+    auto& c = runWith(2, 0, [this](Coordinators&) {
         store->setCurrFocusedWorkspace(kIndexPageID);
         steps.atLogin = true;
     });
-    EXPECT_TRUE(c.parts().live.all().empty());
+    EXPECT_TRUE(live.all().empty());
     drain();
-    EXPECT_EQ(c.parts().live.all().size(), 2u);
+    EXPECT_EQ(live.all().size(), 2u);
     c.slides.slideInCurrentWorkspace();
     const std::string index = store->indexPagePadID();
     ASSERT_NE(index, "");

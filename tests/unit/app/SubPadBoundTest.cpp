@@ -54,7 +54,7 @@ TEST_F(SubPadBoundTest, APageOpeningWindowsWithoutEndKeepsTheNewestAndClosesTheO
         EXPECT_EQ(store.padInfos().count(opened[i]) == 1, kept) << i;
         EXPECT_EQ(std::count(log.begin(), log.end(), opened[i] + ".close") == 1, !kept) << i;
     }
-    EXPECT_EQ(controller.parts().live.all().size(), kMaxSubPadsPerWorkspace + 1);
+    EXPECT_EQ(live.all().size(), kMaxSubPadsPerWorkspace + 1);
 }
 
 TEST_F(SubPadBoundTest, AWindowFromTheOldestSubPadOfAFullWorkspaceClosesTheNextOldestAndNeverItsOpener) {
@@ -82,19 +82,19 @@ TEST_F(RestoredSubPadsTest, AtStartTheBoundHoldsAndTheSubPadsComeOnePerIdleTurnA
     for (int i = 0; i < 200; ++i)
         store->addPad(pad("sub" + std::to_string(i), workspace, false));
 
-    auto& c = run();
+    run();
     EXPECT_EQ(store->padCount(workspace), kMaxSubPadsPerWorkspace + 1) << "the oldest are not restored";
     EXPECT_EQ(store->padInfos().count("sub179"), 0u);
     EXPECT_EQ(store->padInfos().count("sub180"), 1u);
-    ASSERT_EQ(c.parts().live.all().size(), 1u) << "the start makes only the main pad";
-    EXPECT_EQ(c.parts().live.all()[0]->padID(), mainID);
+    ASSERT_EQ(live.all().size(), 1u) << "the start makes only the main pad";
+    EXPECT_EQ(live.all()[0]->padID(), mainID);
 
     std::size_t turns = 0;
     while (scheduler.runIdle())
         ++turns;
-    EXPECT_EQ(c.parts().live.all().size(), kMaxSubPadsPerWorkspace + 1);
+    EXPECT_EQ(live.all().size(), kMaxSubPadsPerWorkspace + 1);
     EXPECT_GE(turns, kMaxSubPadsPerWorkspace);
-    for (const auto& made : c.parts().live.all())
+    for (const auto& made : live.all())
         if (made->padID() != mainID) {
             EXPECT_TRUE(made->shown()) << "its workspace is shown";
         }

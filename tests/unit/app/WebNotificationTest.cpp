@@ -79,7 +79,7 @@ TEST(WebNotificationIntake, NotesRaisedBeforeStartUpHasFinishedAreDropped) {
     EXPECT_EQ(fixture.notes.totalUnreadCount(), 0);
     EXPECT_TRUE(holder.notifier.delivered.empty());
 
-    fixture.controller.start();
+    fixture.controller.startup.start();
     fixture.controller.intake.receiveWebNotification(note("A", 7));
     EXPECT_EQ(fixture.notes.totalUnreadCount(), 1);
 }

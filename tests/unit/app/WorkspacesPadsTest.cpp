@@ -66,7 +66,7 @@ TEST_F(PadsTest, AWindowWhosePadTakesNoViewFromThePageLeavesNothingStored) {
     EXPECT_EQ(store.padInfos().size(), 1u) << "only the opener's record";
     ASSERT_EQ(factory.withContent.size(), 1u);
     EXPECT_TRUE(has(factory.withContent[0] + ".close"));
-    EXPECT_EQ(controller.parts().live.all().size(), 1u);
+    EXPECT_EQ(live.all().size(), 1u);
 }
 
 TEST_F(PadsTest, AnOpenerWithoutARecordOpensNothing) {
@@ -116,7 +116,7 @@ TEST_F(PadsTest, ClosingAMainPadWithItsWorkspaceClosesEveryPadOfIt) {
     EXPECT_EQ(store.padInfos().size(), 2u);
     EXPECT_NE(store.indexPagePadID(), "");
     EXPECT_FALSE(store.workspaceGroup("A"));
-    EXPECT_EQ(controller.parts().live.all().size(), 2u);
+    EXPECT_EQ(live.all().size(), 2u);
 }
 
 TEST_F(PadsTest, ClosingASubPadClosesOnlyThatPadEvenWhenTheWorkspaceIsAsked) {
@@ -126,7 +126,7 @@ TEST_F(PadsTest, ClosingASubPadClosesOnlyThatPadEvenWhenTheWorkspaceIsAsked) {
     EXPECT_TRUE(sub->closed_);
     EXPECT_FALSE(a->closed_);
     EXPECT_EQ(store.padInfos().count("as"), 0u);
-    EXPECT_EQ(controller.parts().live.pad("as"), nullptr);
+    EXPECT_EQ(live.pad("as"), nullptr);
     EXPECT_TRUE(store.workspaceGroup("A"));
 }
 

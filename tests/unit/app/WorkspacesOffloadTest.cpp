@@ -21,7 +21,7 @@ struct OffloadTest : testing::Test, ControllerFixture {
     const PadInfo& record(const std::string& id) const { return store.padInfos().at(id); }
     std::vector<std::string> padOrder() const {
         std::vector<std::string> ids;
-        for (const auto& pad : controller.parts().live.all())
+        for (const auto& pad : live.all())
             ids.push_back(pad->padID());
         return ids;
     }

@@ -111,7 +111,7 @@ TEST_F(ShowTest, AWorkspaceWithoutMainPadLosesItsRecordsAndControllersAndTheInde
     controller.slides.showWorkspace("O");
     EXPECT_FALSE(store.padInfos().contains("o"));
     EXPECT_TRUE(orphan->closed_);
-    EXPECT_EQ(controller.parts().live.pad("o"), nullptr);
+    EXPECT_EQ(live.pad("o"), nullptr);
     EXPECT_TRUE(has("i.snap"));
 }
 

@@ -41,7 +41,7 @@ TEST_P(FocusAfterClosing, TheFocusedWorkspaceGivesWayToItsPreviousThenItsNextThe
         c.shownAfter == kIndexPageID ? "index" : std::string(1, char(std::tolower(c.shownAfter[0])));
     EXPECT_TRUE(has(shownPad + ".snap"));
     EXPECT_FALSE(inSidebar(c.closed));
-    EXPECT_EQ(controller.parts().live.pad(mainPad), nullptr);
+    EXPECT_EQ(live.pad(mainPad), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FocusAfterClosing,
@@ -67,7 +67,7 @@ TEST_F(CloseTest, ClosingAWorkspaceClosesItsSubPadsAndDropsItsRecordsNotesAndBad
     EXPECT_TRUE(a->closed_);
     EXPECT_TRUE(aSub->closed_);
     EXPECT_FALSE(b->closed_);
-    EXPECT_EQ(controller.parts().live.all().size(), 2u);
+    EXPECT_EQ(live.all().size(), 2u);
     EXPECT_FALSE(store.padInfos().contains("a"));
     EXPECT_FALSE(store.padInfos().contains("as"));
     EXPECT_EQ(notes.totalUnreadCount(), 0);
@@ -162,7 +162,7 @@ TEST_F(CloseTest, ClosingAPadWithItsOwnIdTextStillRemovesItsRecord) {
     const std::string& ownID = sub->padID();
     controller.workspaces.closePad(ownID, true);
     EXPECT_FALSE(store.padInfos().contains("as"));
-    EXPECT_EQ(controller.parts().live.pad("as"), nullptr);
+    EXPECT_EQ(live.pad("as"), nullptr);
     EXPECT_TRUE(store.padInfos().contains("a"));
 }
 
@@ -178,11 +178,11 @@ TEST_F(CloseTest, APadThatAsksToCloseDuringItsSetUpClosesOnceListed) {
     auto made = controller.workspaces.makePadController("as", false);
     factory.duringSetup = nullptr;
     ASSERT_NE(made, nullptr);
-    EXPECT_EQ(controller.parts().live.pad("as"), made) << "listed for its maker first";
+    EXPECT_EQ(live.pad("as"), made) << "listed for its maker first";
     scheduler.advance(0);
     EXPECT_TRUE(factory.made.at("as")->closed_);
     EXPECT_FALSE(store.padInfos().contains("as"));
-    EXPECT_EQ(controller.parts().live.pad("as"), nullptr);
+    EXPECT_EQ(live.pad("as"), nullptr);
     EXPECT_TRUE(store.padInfos().contains("a"));
 }
 

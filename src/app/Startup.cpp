@@ -1,0 +1,53 @@
+#include "app/Startup.hpp"
+
+#include "platform/UserDefaults.hpp"
+#include "state/DataStore.hpp"
+
+namespace tav {
+
+Startup::Startup(Parts parts) : parts_(parts), self_(std::make_shared<Startup*>(this)) {}
+
+void Startup::start() {
+    auto& steps = parts_.steps;
+    DataStore& store = parts_.store;
+    store.defaults().setData("NSInitialToolTipDelay", "50");
+    steps.setupUpdates();
+    steps.loadRecipes();
+    const bool firstLaunch = store.load();
+    steps.tellKeptCopies();
+    parts_.shell.rebuildTrackers();
+    steps.readDarkTheme();
+    steps.registerExternalCommands();
+    steps.startReporting();
+    parts_.shell.updateStatusItem();
+    steps.buildOpacityMenu();
+    parts_.slides.restoreMainScreen();
+    parts_.workspaces.loadPads(steps.isJustLoggedIn());
+    steps.addObservers();
+    parts_.hotKeys.registerAllHotKeys();
+    if (firstLaunch) {
+        if (parts_.screens.dockOrientation() == std::optional<std::string>("right")) {
+            auto position = store.globalPrefs().mainPosition.rawValue;
+            position = (position & ~(PadPosition::left | PadPosition::right)) | PadPosition::left;
+            store.setMainPosition(PadPosition(position));
+        }
+        parts_.slides.showWorkspace(kIndexPageID);
+    }
+    steps.sendLaunchSignal();
+    initialized_ = true;
+    parts_.intake.started = true;
+    steps.pruneUnusedDataStores();
+    std::weak_ptr<Startup*> weak = self_;
+    parts_.scheduler.post([weak] {
+        if (auto self = weak.lock()) (*self)->parts_.steps.startUpdateChecks();
+    });
+}
+
+void Startup::terminate() {
+    parts_.workspaces.stop();
+    parts_.store.savePadsForQuit();
+    parts_.steps.removeObservers();
+    parts_.hotKeys.unregisterAllHotKeys();
+}
+
+} // namespace tav
