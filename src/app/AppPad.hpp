@@ -1,6 +1,6 @@
 #pragma once
-// One live pad controller as the coordinators drive it. Plain types only, so their
-// decisions run without windows; the real pad controllers sit behind it.
+// One live pad controller as the coordinators drive it. Plain types only, so their decisions run without
+// windows; the real pad controllers sit behind it.
 #include "pads/PadContent.hpp"
 #include "pads/PadSlides.hpp"
 #include "platform/Geometry.hpp"

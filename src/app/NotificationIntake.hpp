@@ -38,11 +38,11 @@ class NotificationIntake final : public WebNotificationHost {
         NotificationImageSource imageFor;
     };
     explicit NotificationIntake(Parts parts);
-    // What it was made with.
-    const Parts& parts() const { return parts_; }
     ~NotificationIntake() override;
     NotificationIntake(const NotificationIntake&) = delete;
     NotificationIntake& operator=(const NotificationIntake&) = delete;
+    // What it was made with.
+    const Parts& parts() const { return parts_; }
 
     // Set once start-up has finished; notes raised before are dropped.
     bool started = false;

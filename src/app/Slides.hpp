@@ -50,11 +50,11 @@ class Slides final : public OutsideClickTarget, public WorkspaceSlides, public P
         WorkspaceMaking& workspaces;
     };
     explicit Slides(Parts parts);
-    // What it was made with.
-    const Parts& parts() const { return parts_; }
     ~Slides() override;
     Slides(const Slides&) = delete;
     Slides& operator=(const Slides&) = delete;
+    // What it was made with.
+    const Parts& parts() const { return parts_; }
 
     ClickOutsideMonitor& monitor() { return parts_.monitor; }
 

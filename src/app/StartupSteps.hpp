@@ -1,6 +1,6 @@
 #pragma once
-// Start-up, shut-down and wake steps that belong to other parts of the program; the start-up and the desktop following
-// only fix their order. The program object implements every one, or names it there as not built yet.
+// Start-up, shut-down and wake steps that belong to other parts of the program; the start-up and the desktop
+// following only fix their order. The program object implements every one, or names it there as not built yet.
 #include "platform/Geometry.hpp"
 
 #include <cstdint>
