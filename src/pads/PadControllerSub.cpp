@@ -81,10 +81,12 @@ void PadControllerSub::layoutPad(bool animated) {
 
 void PadControllerSub::showTitle() {
     if (!pad_) return;
+    auto* c = content();
+    if (!c) return;
+    // A page between two titles (the next one not parsed yet, or none at all) leaves the last one standing.
+    const auto title = c->padTitle();
     PadChrome& chrome = pad_->chrome();
-    if (!chrome.title().empty()) return;
-    if (auto* c = content())
-        if (auto title = c->padTitle()) chrome.setTitle(*title);
+    if (title && *title != chrome.title()) chrome.setTitle(*title);
 }
 
 void PadControllerSub::applyFrame(bool animated) {

@@ -50,7 +50,7 @@ class PadControllerSub : public PadController {
 
   private:
     void closeThisPad();
-    // The bar, while it is empty, takes the page's title as soon as there is one.
+    // The bar shows the page's title from the moment the engine knows it, and each one the page takes later.
     void showTitle();
 };
 

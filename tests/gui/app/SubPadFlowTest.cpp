@@ -458,6 +458,12 @@ TEST_F(SubPadFlow, ASubPadTurnedIntoItsOwnWorkspaceSpeaksForItAlsoAfterItsOpener
     EXPECT_EQ(storedDocument("globalPrefs")->value("mainPosition", 0), 6) << "the pad stayed at the right";
 }
 
+// Dark letters in the title bar of the window at root (100, 100): 28 points high, right of its three buttons
+// and clear of the rounded corner, on its light grey.
+int titleBarLetters() {
+    return countScreenPixels(100 + 93, 100 + 4, 600 - 93 - 20, 20, [](const Rgb& p) { return p.r + p.g + p.b < 240; });
+}
+
 // A page that names itself only once it has loaded, as many web applications do: its title shows in the bar
 // as soon as the engine knows it.
 TEST_F(SubPadFlow, ASubPadsTitleBarShowsThePageTitleAsSoonAsItIsKnown) {
@@ -473,13 +479,33 @@ addEventListener("load", () => setTimeout(() => { document.title = "Thread"; fet
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(runUntil([&] { return windowShownAt(100, 100, 600, 450); }, 30)) << "the window is there";
     ASSERT_TRUE(runUntil([&] { return web.hits("/titled") > 0; }, 30)) << "the page named itself";
-    // The title bar, 28 points high, right of its three buttons and clear of the rounded corner: dark letters
-    // on its light grey.
-    auto letters = [] {
-        return countScreenPixels(100 + 93, 100 + 4, 600 - 93 - 20, 20,
-                                 [](const Rgb& p) { return p.r + p.g + p.b < 240; });
-    };
-    EXPECT_TRUE(runUntil([&] { return letters() > 30; }, 10)) << letters() << " dark pixels in the title bar";
+    EXPECT_TRUE(runUntil([&] { return titleBarLetters() > 30; }, 10))
+        << titleBarLetters() << " dark pixels in the title bar";
+}
+
+// The bar follows the page to the next page's title, as a chat's conversations each name theirs.
+TEST_F(SubPadFlow, ASubPadsTitleBarFollowsItsPageToTheNextPagesTitle) {
+    web.serve("/go", LoopbackServer::Response{.contentType = "text/plain", .body = "0"});
+    web.serve("/child", LoopbackServer::Response{.body = R"(<!DOCTYPE html><html><head><meta charset="utf-8">
+<title>Hello</title><style>html, body { margin: 0; height: 100%; background: #eeeeee; }</style></head><body><script>
+setInterval(async () => { if (await (await fetch("/go")).text() === "1") location.href = "/second"; }, 200);
+</script></body></html>)"});
+    web.serve("/second", LoopbackServer::Response{.body = R"(<!DOCTYPE html><html><head><meta charset="utf-8">
+<title>Weekly planning with everyone on the team</title>
+<style>html, body { margin: 0; height: 100%; background: #eeeeee; }</style></head><body></body></html>)"});
+    writeWorkspace(windowOpen, false, false);
+    launch();
+    ASSERT_FALSE(HasFatalFailure());
+    clickInOpener();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(runUntil([&] { return windowShownAt(100, 100, 600, 450); }, 30)) << "the window is there";
+    int first = 0;
+    ASSERT_TRUE(runUntil([&] { return (first = titleBarLetters()) > 30; }, 10)) << "the first title shows";
+
+    web.serve("/go", LoopbackServer::Response{.contentType = "text/plain", .body = "1"});
+    ASSERT_TRUE(runUntil([&] { return web.hits("/second") > 0; }, 30)) << "the page went on";
+    EXPECT_TRUE(runUntil([&] { return titleBarLetters() > 4 * first; }, 10))
+        << titleBarLetters() << " dark pixels in the title bar, " << first << " for the first title";
 }
 
 TEST_F(SubPadFlow, OneClickOpensOneWindowHoweverManyThePageAsksFor) {

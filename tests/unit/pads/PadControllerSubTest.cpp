@@ -56,8 +56,9 @@ TEST_F(PadControllerSubTest, AFirstSubPadTakesItsShareOfTheScreenCentredBelowThe
     EXPECT_EQ(surface->frame(), (Rect{288, 150, 1344, 756}));
 }
 
-// A page opened without a title names itself later: the bar takes the name at once, not at some later layout.
-TEST_F(PadControllerSubTest, TheTitleBarTakesThePagesTitleAsSoonAsThePageNamesItself) {
+// A page opened without a title names itself later: the bar takes the name at once, not at some later layout,
+// and follows the page to every title it takes after.
+TEST_F(PadControllerSubTest, TheTitleBarTakesThePagesTitleAsSoonAsThePageNamesItselfAndFollowsIt) {
     auto c = make();
     auto& chrome = static_cast<FakeChrome&>(surface->chrome());
     ASSERT_EQ(chrome.shownTitle, "");
@@ -67,7 +68,11 @@ TEST_F(PadControllerSubTest, TheTitleBarTakesThePagesTitleAsSoonAsThePageNamesIt
     EXPECT_EQ(chrome.shownTitle, "Thread");
     content(*c)->title = "Another";
     content(*c)->titleWatch();
-    EXPECT_EQ(chrome.shownTitle, "Thread") << "the first title stays, as after a layout";
+    EXPECT_EQ(chrome.shownTitle, "Another") << "the page navigated or renamed itself";
+    content(*c)->title = std::nullopt;
+    content(*c)->titleWatch();
+    c->layoutPad(false);
+    EXPECT_EQ(chrome.shownTitle, "Another") << "a page between two titles leaves the last one";
 }
 
 TEST_F(PadControllerSubTest, WithoutAnyScreenItSitsAtAFixedFrameThatIsNotStored) {
