@@ -64,7 +64,7 @@ GtkPadChrome::GtkPadChrome(Pad& window, DragTarget& mover) : window_(window), dr
     auto frameOf = [this](Rect PadChromeFrames::*view) {
         return [this, view](double width, double) {
             const double stripLeft = window_.sideView().get_allocation().get_x();
-            return padChromeLayout(titleBarHeight_, kSubPadDragStripHeight, width, std::max(0.0, stripLeft)).*view;
+            return padChromeLayout(titleBarHeight_, width, std::max(0.0, stripLeft)).*view;
         };
     };
     bkg.place(titleBar_, frameOf(&PadChromeFrames::titleBar));
@@ -94,7 +94,9 @@ void GtkPadChrome::applyStyle() {
 
 void GtkPadChrome::applyLayout(double titleBarHeight) {
     titleBarHeight_ = titleBarHeight;
-    for (FlatButton* view : {&titleBar_, &close_, &openExternal_, &turnIntoMain_})
+    // A window keeps at least a pixel of an input window: a collapsed strip would still eat the page's top row.
+    for (Gtk::Widget* view :
+         std::initializer_list<Gtk::Widget*>{&titleBar_, &dragStrip_, &close_, &openExternal_, &turnIntoMain_})
         view->set_visible(titleBarHeight > 0);
     window_.padBkg().queue_resize();
     for (FlatButton* button : {&close_, &openExternal_, &turnIntoMain_})

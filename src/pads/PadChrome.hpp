@@ -13,7 +13,7 @@ class PadChrome {
 
     // Clear ground; the foreground is white on a dark theme, black otherwise (the theme as it is now).
     virtual void applyStyle() = 0;
-    // Title bar and buttons `titleBarHeight` high (0 collapses them); the drag strip stays 50 high.
+    // Title bar, buttons and the drag strip over them `titleBarHeight` high (0 collapses them all).
     virtual void applyLayout(double titleBarHeight) = 0;
     virtual std::string title() const = 0;
     virtual void setTitle(const std::string& title) = 0;

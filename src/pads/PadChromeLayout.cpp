@@ -2,11 +2,12 @@
 
 namespace tav {
 
-PadChromeFrames padChromeLayout(double h, double dragStripHeight, double width, double stripLeft) {
+PadChromeFrames padChromeLayout(double h, double width, double stripLeft) {
     const double button = h + 3;
     PadChromeFrames f;
     f.titleBar = {0, 0, width, h};
-    f.dragStrip = {stripLeft, 0, width - stripLeft, dragStripHeight};
+    // No deeper than the bar: the page below takes every click of its own.
+    f.dragStrip = {stripLeft, 0, width - stripLeft, h};
     f.close = {0, 0, button, h};
     f.openExternal = {button, 0, button, h};
     f.turnIntoMain = {2 * button, 0, button, h};

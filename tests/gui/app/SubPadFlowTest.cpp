@@ -508,6 +508,39 @@ setInterval(async () => { if (await (await fetch("/go")).text() === "1") locatio
         << titleBarLetters() << " dark pixels in the title bar, " << first << " for the first title";
 }
 
+// A conversation's header along the top of the page: its buttons take their clicks up to the title bar.
+TEST_F(SubPadFlow, TheTopRowsOfASubPadsPageTakeClicks) {
+    for (const char* path : {"/pressed", "/ready"})
+        web.serve(path, LoopbackServer::Response{.contentType = "text/plain", .body = "ok"});
+    web.serve("/child", LoopbackServer::Response{.body = R"(<!DOCTYPE html><html><head><meta charset="utf-8">
+<title>Thread</title><style>html, body { margin: 0; height: 100%; background: #eeeeee; }
+button { position: fixed; top: 0; left: 0; width: 100%; height: 20px; margin: 0; border: 0; }</style></head>
+<body><button id="call">Call</button><script>
+document.getElementById("call").addEventListener("click", () => fetch("/pressed"));
+fetch("/ready");
+</script></body></html>)"});
+    writeWorkspace(windowOpen, false, false);
+    launch();
+    ASSERT_FALSE(HasFatalFailure());
+    clickInOpener();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(runUntil([&] { return windowShownAt(100, 100, 600, 450); }, 30)) << "the window is there";
+    ASSERT_TRUE(runUntil([&] { return web.hits("/ready") > 0; }, 30)) << "the page is ready";
+
+    // The page starts below the 28-point title bar; each click lands a few points into the header.
+    for (const int y : {3, 17}) {
+        const int before = web.hits("/pressed");
+        EXPECT_TRUE(runUntil(
+            [&] {
+                input.moveTo(100 + 300, 100 + 28 + y);
+                input.click();
+                return runUntil([&] { return web.hits("/pressed") > before; }, 3);
+            },
+            15))
+            << "a click " << y << " points into the page";
+    }
+}
+
 TEST_F(SubPadFlow, OneClickOpensOneWindowHoweverManyThePageAsksFor) {
     writeWorkspace(windowOpenLoop, false, false);
     launch();

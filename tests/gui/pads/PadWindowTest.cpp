@@ -454,8 +454,8 @@ TEST(PadWindow, DraggingASubPadByItsDragStripMovesItAndStoresWhereItWent) {
     SubPadRig rig;
     ASSERT_TRUE(runUntil([&] { return managed(rig.window()) && xGeometry(rig.window()) == rig.at; }, 20))
         << xGeometry(rig.window());
-    // Below the title bar's buttons, inside the 50-point strip.
-    const int x = rig.at.x + 250, y = rig.at.y + 40;
+    // In the title bar right of its buttons, where the strip lies over it.
+    const int x = rig.at.x + 250, y = rig.at.y + 14;
     const std::size_t stored = rig.store.padFrameWrites.size();
     ASSERT_TRUE(runUntil([&] { return liesUnder(rig.dragStrip(), x, y); }, 5));
     XTestDriver input;
@@ -476,7 +476,7 @@ TEST(PadWindow, ASubPadDragCutShortByAMenuStoresWhereThePadWent) {
     SubPadRig rig;
     ASSERT_TRUE(runUntil([&] { return managed(rig.window()) && xGeometry(rig.window()) == rig.at; }, 20))
         << xGeometry(rig.window());
-    const int x = rig.at.x + 250, y = rig.at.y + 40;
+    const int x = rig.at.x + 250, y = rig.at.y + 14;
     const std::size_t stored = rig.store.padFrameWrites.size();
     ASSERT_TRUE(runUntil([&] { return liesUnder(rig.dragStrip(), x, y); }, 5));
     XTestDriver input;

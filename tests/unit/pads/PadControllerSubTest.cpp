@@ -273,7 +273,7 @@ struct ChromeLayoutCase {
 };
 class PadChromeLayoutTest : public testing::TestWithParam<ChromeLayoutCase> {};
 TEST_P(PadChromeLayoutTest, PlacesEachViewOnce) {
-    const auto f = padChromeLayout(GetParam().h, kSubPadDragStripHeight, 700, 0);
+    const auto f = padChromeLayout(GetParam().h, 700, 0);
     const auto& e = GetParam().expected;
     EXPECT_EQ(f.titleBar, e.titleBar);
     EXPECT_EQ(f.dragStrip, e.dragStrip);
@@ -288,10 +288,10 @@ INSTANTIATE_TEST_SUITE_P(
         ChromeLayoutCase{
             "titleBar28",
             28,
-            {{0, 0, 700, 28}, {0, 0, 700, 50}, {0, 0, 31, 28}, {31, 0, 31, 28}, {62, 0, 31, 28}, {680, 11, 6, 6}}},
+            {{0, 0, 700, 28}, {0, 0, 700, 28}, {0, 0, 31, 28}, {31, 0, 31, 28}, {62, 0, 31, 28}, {680, 11, 6, 6}}},
         ChromeLayoutCase{"collapsed",
                          0,
-                         {{0, 0, 700, 0}, {0, 0, 700, 50}, {0, 0, 3, 0}, {3, 0, 3, 0}, {6, 0, 3, 0}, {694, -3, 6, 6}}}),
+                         {{0, 0, 700, 0}, {0, 0, 700, 0}, {0, 0, 3, 0}, {3, 0, 3, 0}, {6, 0, 3, 0}, {694, -3, 6, 6}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
