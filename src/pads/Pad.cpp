@@ -91,6 +91,9 @@ void Pad::setupViews(std::shared_ptr<PadView> padView) {
         widget->unreference();
         widget->show();
         shownContent_ = widget;
+        // The content it replaced took the keyboard with it (a woken page's placeholder, a restarted page): the
+        // new one has it whenever the window has.
+        if (!get_focus()) widget->grab_focus();
     }
 }
 

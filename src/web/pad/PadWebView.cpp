@@ -51,6 +51,8 @@ struct PadWebViewSignals {
         if (auto watch = self->titleWatch_; watch && !self->closed_) watch();
     }
     static void close(WebKitWebView*, PadWebView* self) { self->pageAskedToClose(); }
+    // The holder takes no keyboard itself: the page does, for whoever focuses the content.
+    static void holderFocused(GtkWidget*, GtkWidget* page) { gtk_widget_grab_focus(page); }
     // After the engine's own handler, which keeps each key it hands the page: only the keys the page left
     // unhandled come back this far.
     static gboolean keyLeftUnhandled(WebKitWebView*, GdkEventKey* event, PadWebView* self) {
@@ -88,6 +90,8 @@ void PadWebView::init(PadWebView* opener) {
     gtk_widget_show(overlay_.get());
     g_signal_connect_after(view, "key-press-event", G_CALLBACK(PadWebViewSignals::keyLeftUnhandled), this);
     g_signal_connect(view, "notify::title", G_CALLBACK(PadWebViewSignals::titleChanged), this);
+    g_signal_connect_object(overlay_.get(), "grab-focus", G_CALLBACK(PadWebViewSignals::holderFocused), view,
+                            GConnectFlags(0));
 
     // Defaults every view needs, with or without a record.
     loading_ = std::make_unique<PageLoadState>(

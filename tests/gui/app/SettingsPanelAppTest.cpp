@@ -348,6 +348,43 @@ TEST_F(SettingsPanelApp, HibernateOffloadsTheWorkspaceEndingItsWebProcessAndRetu
         runUntil([] { return storedPad("PAD-SECOND") && (*storedPad("PAD-SECOND"))["offloaded"] == false; }, 10));
 }
 
+// The woken page has the keyboard its placeholder had: what the user types next reaches it without a click.
+TEST_F(SettingsPanelApp, KeysTypedIntoAWokenWorkspaceReachItsPage) {
+    web.serve("/first", LoopbackServer::Response{.body = page("#00a000")});
+    web.serve("/typed", LoopbackServer::Response{.contentType = "text/plain", .body = "ok"});
+    web.serve("/second", LoopbackServer::Response{.body = R"(<!DOCTYPE html><html><head><meta charset="utf-8">
+<style>html, body { margin: 0; height: 100%; background: #0000c8; }</style></head><body><script>
+addEventListener("keydown", event => fetch("/typed?" + event.key));
+</script></body></html>)"});
+    writeTwoWorkspaces();
+    ProgramUnderTest app;
+    launch(app);
+
+    const auto panel = openPanelOf(1);
+    ASSERT_TRUE(panel);
+    clickHibernate(*panel);
+    ASSERT_TRUE(
+        runUntil([] { return storedPad("PAD-SECOND") && (*storedPad("PAD-SECOND"))["offloaded"] == true; }, 10));
+    ASSERT_TRUE(runUntil([&] { return !desktop.viewable(kPanelTitle); }, 5));
+
+    const int loads = web.hits("/second");
+    ASSERT_TRUE(runUntil(
+        [&] {
+            input.key(XK_Return);
+            return runUntil([&] { return web.hits("/second") > loads; }, 3);
+        },
+        30))
+        << "Return on the placeholder brings the page back";
+    // Typed until the page has loaded its listener; the pointer stays where the panel was and nothing clicks.
+    EXPECT_TRUE(runUntil(
+        [&] {
+            input.key(XK_a);
+            return runUntil([&] { return web.hits("/typed") > 0; }, 2);
+        },
+        20))
+        << "the keys reach the woken page";
+}
+
 // Woken from its panel, a hibernated workspace behind the shown one stays behind it, and the panel stays open.
 TEST_F(SettingsPanelApp, RefreshWakesAHibernatedWorkspaceBehindTheShownOneAndKeepsThePanelOpen) {
     storeTwoWorkspaces();
