@@ -2,6 +2,7 @@
 
 #include "controls/ThemeHelper.hpp"
 #include "platform/Resources.hpp"
+#include "platform/TextBound.hpp"
 
 #include <cmath>
 
@@ -103,6 +104,6 @@ void GtkPadChrome::applyLayout(double titleBarHeight) {
         button->updateIcon();
 }
 
-void GtkPadChrome::setTitle(const std::string& title) { titleBar_.setTitle(title); }
+void GtkPadChrome::setTitle(const std::string& title) { titleBar_.setTitle(text_bound::shown(title)); }
 
 } // namespace tav

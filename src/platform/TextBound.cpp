@@ -1,6 +1,9 @@
 #include "platform/TextBound.hpp"
 
+#include "platform/GOwned.hpp"
 #include "platform/RepeatedLines.hpp"
+
+#include <glib.h>
 
 #include <string>
 
@@ -24,6 +27,17 @@ std::string cut(std::string_view text, std::size_t maxCharacters) {
         if (!continuation && characters++ == maxCharacters) return std::string(text.substr(0, at));
     }
     return std::string(text);
+}
+
+std::string shown(std::string_view text, std::size_t maxCharacters) {
+    if (maxCharacters == 0) return "";
+    // A character takes at most four bytes and every byte that is not UTF-8 becomes one: these bytes hold the
+    // characters kept whole, and the cost stays the same whatever the text's length.
+    const std::string_view head = text.substr(0, maxCharacters * 4);
+    const GChars valid(g_utf8_make_valid(head.data(), static_cast<gssize>(head.size())));
+    const std::string_view whole(valid.get());
+    if (head.size() == text.size() && cut(whole, maxCharacters).size() == whole.size()) return std::string(whole);
+    return cut(whole, maxCharacters - 1) + "…";
 }
 
 } // namespace tav::text_bound

@@ -18,4 +18,12 @@ bool fits(std::string_view text, std::string_view what);
 // is split. For texts shown to the user, where a long one is better cut than lost.
 std::string cut(std::string_view text, std::size_t maxCharacters);
 
+// What a label, tooltip, menu or title shows of a page's address or title: a few lines at most.
+inline constexpr std::size_t kShownCharacters = 200;
+
+// The text as such a place shows it: valid UTF-8 and at most `maxCharacters` characters, cut at the end with
+// an ellipsis, so an address keeps its scheme and host. Only the first bytes are read: a page can set a
+// multi-megabyte address or title, and laying that out blocks the main loop for minutes.
+std::string shown(std::string_view text, std::size_t maxCharacters = kShownCharacters);
+
 } // namespace tav::text_bound

@@ -4,6 +4,7 @@
 #include "platform/Localization.hpp"
 #include "platform/PrintableText.hpp"
 #include "platform/ScreenSpace.hpp"
+#include "platform/TextBound.hpp"
 #include "recipes/WorkspaceIconImage.hpp"
 
 #include <gdk/gdkx.h>
@@ -69,7 +70,7 @@ PopupConfirmWindow::PopupConfirmWindow(IconStore& icons, Tooltip tooltip)
 PopupConfirmWindow::~PopupConfirmWindow() = default;
 
 std::string PopupConfirmWindow::titleLine(const std::string& origin) {
-    return printable::text(origin) + localized(" wants to:");
+    return printable::text(text_bound::shown(origin)) + localized(" wants to:");
 }
 
 void PopupConfirmWindow::configure(const std::string& workspaceID, const std::string& origin,

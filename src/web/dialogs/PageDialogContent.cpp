@@ -1,5 +1,7 @@
 #include "web/dialogs/PageDialogContent.hpp"
 
+#include "platform/TextBound.hpp"
+
 #include <algorithm>
 
 namespace tav {
@@ -8,7 +10,7 @@ PageDialogContent scriptDialogContent(PageDialogKind kind, const std::optional<s
                                       const std::string& message, const std::optional<std::string>& defaultText) {
     PageDialogContent content;
     content.kind = kind;
-    content.messageText = pageTitle.value_or("");
+    content.messageText = text_bound::shown(pageTitle.value_or(""));
     switch (kind) {
     case PageDialogKind::beforeUnload:
         content.buttons = {"Leave Page", "Stay on Page"};
@@ -44,11 +46,11 @@ PageDialogContent credentialDialogContent(const std::optional<std::string>& page
                                           const std::optional<std::string>& proposedPassword) {
     PageDialogContent content;
     content.kind = PageDialogKind::credentials;
-    content.messageText = pageTitle && !pageTitle->empty() ? *pageTitle : "Authentication Required";
+    content.messageText = pageTitle && !pageTitle->empty() ? text_bound::shown(*pageTitle) : "Authentication Required";
     content.buttons = {"Submit", "Cancel"};
     content.informativeText = "Enter your username and password";
     // A page's title can claim anything; the host is what the credentials go to.
-    content.hostLine = (forProxy ? "The proxy " : "") + host;
+    content.hostLine = (forProxy ? "The proxy " : "") + text_bound::shown(host);
     content.userPlaceholder = "Enter username";
     content.passwordPlaceholder = "Enter password";
     content.user = proposedUser.value_or("");

@@ -3,6 +3,7 @@
 #include "platform/GOwned.hpp"
 
 #include "platform/Localization.hpp"
+#include "platform/TextBound.hpp"
 #include "web/policy/NavigationPolicy.hpp"
 
 #include <glib.h>
@@ -44,8 +45,8 @@ std::string statusPage(const char* heading, const std::string& address, const st
            "</title><style>body { font: 14px sans-serif; margin: 40px 24px; color: #555; background: #f4f4f4; }"
            "h1 { font-size: 17px; color: #333; } p { overflow-wrap: anywhere; }</style></head><body>"
            "<h1>" +
-           escaped(localized(heading)) + "</h1><p id=\"address\">" + escaped(address) + "</p><p id=\"reason\">" +
-           escaped(reason) + "</p><p>" + escaped(note) + "</p></body></html>";
+           escaped(localized(heading)) + "</h1><p id=\"address\">" + escaped(text_bound::shown(address)) +
+           "</p><p id=\"reason\">" + escaped(reason) + "</p><p>" + escaped(note) + "</p></body></html>";
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "web/loading/PageLoadState.hpp"
 
 #include "platform/Log.hpp"
+#include "platform/TextBound.hpp"
 #include "web/engine/EngineValues.hpp"
 #include "web/engine/WebPadServices.hpp"
 #include "web/loading/LoadErrorPage.hpp"
@@ -109,12 +110,12 @@ void PageLoadState::webProcessEnded(WebProcessEnd end) {
     processEnded_ = true;
     const double pause = recovery_.died(static_cast<double>(g_get_monotonic_time()) / G_USEC_PER_SEC);
     const std::string reason = webProcessEndReason(end);
-    log::warning("web process of pad " + padID_ + " ended: " + reason + " Loading it again in " +
-                 std::to_string(static_cast<int>(pause)) + " s");
-    cancelBringBack();
     const std::string address = pageShown_ || errorPageAddress_.empty()
                                     ? nonEmpty(webkit_web_view_get_uri(view_)).value_or("")
                                     : errorPageAddress_;
+    log::warning("web process of pad " + padID_ + " ended (" + text_bound::shown(log::address(address)) +
+                 "): " + reason + " Loading it again in " + std::to_string(static_cast<int>(pause)) + " s");
+    cancelBringBack();
     if (address.empty()) return;
     // Nothing of the page is on screen any more: the page that died is the one a reload brings back, even when
     // it is not the pad's stored address, and a load of it that fails shows why.

@@ -1,5 +1,6 @@
 #include "web/loading/PageStoppedNotice.hpp"
 
+#include "platform/TextBound.hpp"
 #include "web/loading/LoadErrorPage.hpp"
 
 #include <gtk/gtk.h>
@@ -49,8 +50,7 @@ PageStoppedNotice::PageStoppedNotice() {
 PageStoppedNotice::~PageStoppedNotice() { gtk_widget_destroy(notice_.get()); }
 
 void PageStoppedNotice::show(const std::string& address, const std::string& reason, int pauseSeconds) {
-    const GChars valid(g_utf8_make_valid(address.c_str(), static_cast<gssize>(address.size())));
-    gtk_label_set_text(GTK_LABEL(address_), valid.get());
+    gtk_label_set_text(GTK_LABEL(address_), text_bound::shown(address).c_str());
     gtk_label_set_text(GTK_LABEL(reason_), reason.c_str());
     gtk_label_set_text(GTK_LABEL(note_), pageStoppedNote(pauseSeconds).c_str());
     gtk_widget_show(notice_.get());
