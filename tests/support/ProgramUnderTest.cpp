@@ -48,8 +48,7 @@ std::string programPath() {
     return self.substr(0, self.rfind('/')) + "/tavloren";
 }
 
-ProgramUnderTest::ProgramUnderTest(std::vector<std::string> args, std::map<std::string, std::string> environment,
-                                   Output output) {
+ProgramUnderTest::ProgramUnderTest(std::vector<std::string> args, std::map<std::string, std::string> environment) {
     // Built before the child exists: fakes in the test run threads, so nothing may allocate after fork.
     const std::string path = programPath();
     std::vector<char*> argv{const_cast<char*>(path.c_str())};
@@ -65,7 +64,7 @@ ProgramUnderTest::ProgramUnderTest(std::vector<std::string> args, std::map<std::
     GError* error = nullptr;
     gint err = -1;
     if (g_spawn_async_with_pipes(nullptr, argv.data(), envp, G_SPAWN_DO_NOT_REAP_CHILD, nullptr, nullptr, &child,
-                                 nullptr, nullptr, output == Output::Kept ? &err : nullptr, &error)) {
+                                 nullptr, nullptr, &err, &error)) {
         pid_ = child;
         if (err >= 0) keepOutput(err);
     } else {
@@ -90,6 +89,16 @@ ProgramUnderTest::~ProgramUnderTest() {
         close(wake_[0]);
         close(wake_[1]);
     }
+    failForEndedWebProcesses();
+}
+
+void ProgramUnderTest::failForEndedWebProcesses() const {
+    if (webProcessEndsAllowed_) return;
+    // The program's own line, naming the pad and the page's address; a page brought back by itself hides
+    // the crash from every other check.
+    for (const auto& line : outputLines())
+        if (line.find("web process of pad ") != std::string::npos && line.find(" ended") != std::string::npos)
+            ADD_FAILURE() << "a web process of the program ended, not by the case's hand: " << line;
 }
 
 void ProgramUnderTest::keepOutput(int fd) {

@@ -1,6 +1,7 @@
 #pragma once
 // The built program run as a child of a GUI test: launched beside the test executable, waited for with a
 // bound while the test's main loop turns, ended with SIGTERM; and the stored documents it reads and writes.
+// Its log is watched: a web process of the program that ends fails the case, unless the case ends it itself.
 #include <nlohmann/json.hpp>
 
 #include <atomic>
@@ -20,13 +21,11 @@ std::string programPath();
 
 class ProgramUnderTest {
   public:
-    // Where the program's log (its standard error) goes: to the test's own, or also kept for the test to read.
-    enum class Output { Shared, Kept };
-
-    // Starts the program with these arguments and the test's environment plus `environment`.
-    explicit ProgramUnderTest(std::vector<std::string> args = {}, std::map<std::string, std::string> environment = {},
-                              Output output = Output::Shared);
-    // A program still running gets SIGTERM and a bounded wait.
+    // Starts the program with these arguments and the test's environment plus `environment`. Its log (its
+    // standard error, and its web processes') goes on to the test's own and is kept for the test to read.
+    explicit ProgramUnderTest(std::vector<std::string> args = {}, std::map<std::string, std::string> environment = {});
+    // A program still running gets SIGTERM and a bounded wait. The case fails for each page whose web process
+    // ended, unless it allowed that.
     ~ProgramUnderTest();
     ProgramUnderTest(const ProgramUnderTest&) = delete;
     ProgramUnderTest& operator=(const ProgramUnderTest&) = delete;
@@ -43,7 +42,11 @@ class ProgramUnderTest {
     // SIGTERM, then waitExit; true when the program left with status 0 in time.
     bool terminate(double seconds = 20);
 
-    // With Output::Kept: the lines the program (and the web processes it started) wrote so far.
+    // The case itself ends web processes of the program (kills them, or makes a page do it): their ends are
+    // not a fault.
+    void allowWebProcessEnds() { webProcessEndsAllowed_ = true; }
+
+    // The lines the program (and the web processes it started) wrote so far.
     std::vector<std::string> outputLines() const;
     // How many of those lines hold the fragment.
     int outputCount(const std::string& fragment) const;
@@ -51,6 +54,7 @@ class ProgramUnderTest {
   private:
     bool reap(bool block);
     void keepOutput(int fd);
+    void failForEndedWebProcesses() const;
 
     pid_t pid_ = -1;
     int status_ = 0;
@@ -60,6 +64,7 @@ class ProgramUnderTest {
     std::thread reader_;
     mutable std::mutex outputMutex_;
     std::string output_;
+    bool webProcessEndsAllowed_ = false;
 };
 
 // The folder of the program's stored documents, under the test's XDG config folder.

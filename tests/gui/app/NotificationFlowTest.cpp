@@ -427,7 +427,7 @@ class NotificationFlow : public testing::Test {
             writeStoredDocument("globalPrefs", tav::record_json::encodeGlobalPrefs(global));
         }
 
-        app.emplace(std::vector<std::string>{}, std::map<std::string, std::string>{}, ProgramUnderTest::Output::Kept);
+        app.emplace();
         ASSERT_TRUE(app->started());
         ASSERT_TRUE(runUntil([this] { return !tray.registrations().empty(); }, 30)) << "the status item registers";
     }

@@ -248,7 +248,7 @@ TEST(OtherUsersCalls, AreLoggedOnceWithACount) {
     ASSERT_FALSE(bus.address().empty()) << "the test's bus runs";
     GDBusConnection* mine = connect(bus.address());
     ASSERT_TRUE(mine);
-    ProgramUnderTest app({}, {{"DBUS_SESSION_BUS_ADDRESS", bus.address()}}, ProgramUnderTest::Output::Kept);
+    ProgramUnderTest app({}, {{"DBUS_SESSION_BUS_ADDRESS", bus.address()}});
     ASSERT_TRUE(app.started());
     ASSERT_TRUE(runUntil([&] { return nameOwned(mine); }, 40)) << "the program takes its name";
     GDBusConnection* other = connectAs(kNobody, bus.address());
@@ -322,7 +322,7 @@ fetch("/raised");
 </script></body></html>)"});
     storeWorkspaceShowing(web.url("/notes"));
 
-    ProgramUnderTest app({}, {{"DBUS_SESSION_BUS_ADDRESS", bus.address()}}, ProgramUnderTest::Output::Kept);
+    ProgramUnderTest app({}, {{"DBUS_SESSION_BUS_ADDRESS", bus.address()}});
     ASSERT_TRUE(app.started());
     ASSERT_TRUE(runUntil([&] { return web.hits("/raised") > 0; }, 60)) << "the page raised its note";
     if (own) {

@@ -34,7 +34,7 @@ TEST_P(UpdateOffer, ShowsOnlyAReleasePageThatIsWhatItReads) {
     service.serve(feed, LoopbackServer::Response{200, "application/json", release.dump()});
     writeStoredDocument("serviceBaseURL", nlohmann::json(service.url("/")));
 
-    ProgramUnderTest app({}, {}, ProgramUnderTest::Output::Kept);
+    ProgramUnderTest app;
     ASSERT_TRUE(app.started());
     ASSERT_TRUE(runUntil([&] { return service.hits(feed) == 1; }, 30)) << "start-up asks the feed";
     if (GetParam().offered) {

@@ -1,7 +1,8 @@
 // The real program under Xvfb with a page from a loopback server that raises a notification each time it
 // loads: kill -9 of the program's web processes brings the page back by itself, in a workspace not shown, and
 // its notifications keep reaching the desktop; a page that dies again at once waits a pause before it returns,
-// and its pad, looked at as drawn, says that the page stopped for the whole pause.
+// and its pad, looked at as drawn, says that the page stopped for the whole pause, in a few lines and at once
+// also when the page made its address megabytes long.
 #include "gui/app/StoredWorkspaces.hpp"
 #include "support/DrawnLook.hpp"
 #include "support/FakeNotificationServer.hpp"
@@ -58,6 +59,7 @@ TEST(WebProcessCrash, AKilledPageComesBackByItselfAndItsNotificationsKeepArrivin
 
     ProgramUnderTest app;
     ASSERT_TRUE(app.started());
+    app.allowWebProcessEnds();
     ASSERT_TRUE(runUntil([&] { return web.hits("/raised") == 1; }, 90)) << "the page raised its first notification";
     ASSERT_TRUE(runUntil([&] { return notifications.received().size() == 1; }, 30)) << "it reached the desktop";
 
@@ -86,6 +88,7 @@ TEST(WebProcessCrash, APageWaitingToComeBackShowsInItsPadThatItStoppedForTheWhol
 
     ProgramUnderTest app;
     ASSERT_TRUE(app.started());
+    app.allowWebProcessEnds();
     const auto pad = waitForMainPadOnScreen(60);
     ASSERT_TRUE(pad);
     // The page's part of the pad, clear of the side strip along its left edge.
@@ -120,5 +123,60 @@ TEST(WebProcessCrash, APageWaitingToComeBackShowsInItsPadThatItStoppedForTheWhol
     EXPECT_TRUE(runUntil([&] { return lookAgain() && redShown(); }, 30)) << "the page is back";
     EXPECT_TRUE(app.terminate());
 }
+
+// A page that makes its own address as long as asked (`?n=`), in its fragment, as a chat or an editor that
+// keeps its state there does.
+const std::string longAddressPage = R"(<!DOCTYPE html><html><head><meta charset="utf-8"><title>Long</title>
+<style>html, body { margin: 0; height: 100%; background: #d00000; }</style><script>
+const n = Number(new URLSearchParams(location.search).get("n"));
+if (location.hash.length < n) history.replaceState(null, "", location.pathname + location.search + "#" + "x".repeat(n));
+fetch("/replaced");
+</script></head><body></body></html>)";
+
+class LongAddressCrash : public testing::TestWithParam<int> {};
+
+// Laying out the whole address in the notice took the program's main loop for minutes: no frame, no SIGTERM.
+TEST_P(LongAddressCrash, TheStoppedNoticeShowsTheAddressCutAndTheProgramKeepsAnswering) {
+    LoopbackServer web;
+    web.serve("/long", LoopbackServer::Response{.body = longAddressPage});
+    web.serve("/replaced", LoopbackServer::Response{.contentType = "text/plain", .body = "ok"});
+    writeWorkspaces({{workspaceID, "PAD-NOTES-77", web.url("/long?n=" + std::to_string(GetParam()))}}, workspaceID);
+
+    ProgramUnderTest app;
+    ASSERT_TRUE(app.started());
+    app.allowWebProcessEnds();
+    const auto pad = waitForMainPadOnScreen(60);
+    ASSERT_TRUE(pad);
+    const PixelBox page{pad->x + 60, pad->y, pad->width - 60, pad->height};
+    const double area = double(page.width) * page.height;
+    DrawnLook look;
+    const auto lookAgain = [&] {
+        look = DrawnLook::grab(page);
+        return !look.empty();
+    };
+    const auto stoppedShown = [&] {
+        return look.notColour(page, Rgb{244, 244, 244}, 8) < area / 4 && look.inkRows(page) >= 30;
+    };
+    ASSERT_TRUE(runUntil([&] { return web.hits("/replaced") == 1; }, 60)) << "the page made its address long";
+
+    // Brought back at once with its long address, then dead again: the notice stands for the pause.
+    ASSERT_GT(killWebProcesses(app.pid()), 0);
+    ASSERT_TRUE(runUntil([&] { return web.hits("/replaced") == 2; }, 60)) << "the page is loaded again";
+    ASSERT_TRUE(runUntil([&] { return !webProcessesOf(app.pid()).empty(); }, 30));
+    ASSERT_GT(killWebProcesses(app.pid()), 0);
+
+    const bool told = runUntil([&] { return lookAgain() && stoppedShown(); }, 30);
+    look.save("web-process-stopped-long-address");
+    ASSERT_TRUE(told) << "no notice drawn: see screenshots/web-process-stopped-long-address.png";
+    // Heading, address, reason and note: about ten lines, not the address wrapped over the whole pad's height.
+    EXPECT_LE(look.inkBands(page, 4), 16)
+        << "the address is not cut: see screenshots/web-process-stopped-long-address.png";
+    EXPECT_EQ(app.outputCount("web process of pad PAD-NOTES-77 ended (" + web.url("/long") + ")"), 2)
+        << "the log names the page's address";
+    EXPECT_TRUE(app.terminate(20)) << "the program does not answer SIGTERM";
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, LongAddressCrash, testing::Values(10'000, 65'000, 1'500'000),
+                         [](const testing::TestParamInfo<int>& info) { return std::to_string(info.param); });
 
 } // namespace
