@@ -578,6 +578,44 @@ TEST_F(SubPadFlow, ATargetBlankLinkInAPrivateWorkspaceSharesItsCookiesAndCtrlWCl
     EXPECT_EQ(storedPads().size(), 1u) << "the main pad stays; the index pad is made only when shown";
 }
 
+// A reply field over a link, as in a chat: the field takes the keyboard, then the link is clicked.
+const std::string replyAndLinkPage = R"html(<!DOCTYPE html><html><head><meta charset="utf-8"><title>Chat</title>
+<style>html, body { margin: 0; height: 100%; } input { display: block; box-sizing: border-box; width: 100%; height: 50%; }
+a { display: block; height: 50%; background: #ffffff; }</style></head><body>
+<input id="reply" oninput="fetch('/typed')"><a href="/child" target="_blank" onclick="fetch('/clicked')">thread</a>
+</body></html>)html";
+
+// The user's own click on a link that opens a new window, in a page that has had the keyboard. No web process
+// ends: the fixture's program fails the case if one does.
+TEST_F(SubPadFlow, AClickedTargetBlankLinkInAPageThatHadTheKeyboardOpensASubPad) {
+    web.serve("/typed", LoopbackServer::Response{.contentType = "text/plain", .body = "ok"});
+    web.serve("/opener", LoopbackServer::Response{.body = replyAndLinkPage});
+    writeWorkspaces({{workspaceID, "PAD-CHAT-1", web.url("/opener")}}, workspaceID);
+    app.emplace();
+    ASSERT_TRUE(app->started());
+    const auto pad = waitForMainPadOnScreen();
+    ASSERT_TRUE(pad);
+    ASSERT_TRUE(runUntil([&] { return windowShownAt(pad->x, pad->y, pad->width, pad->height); }, 30))
+        << "the pad has slid in";
+    const int middle = pad->x + 60 + (pad->width - 60) / 2;
+    ASSERT_TRUE(runUntil(
+        [&] {
+            input.moveTo(middle, pad->y + pad->height / 4);
+            input.click();
+            input.key(XK_a);
+            return runUntil([&] { return web.hits("/typed") > 0; }, 10);
+        },
+        40))
+        << "the reply field has the keyboard";
+    input.moveTo(middle, pad->y + pad->height * 3 / 4);
+    input.click();
+    ASSERT_TRUE(runUntil([&] { return web.hits("/clicked") > 0; }, 30)) << "the link has the click";
+    ASSERT_TRUE(runUntil([&] { return web.hits("/child") > 0; }, 30)) << "the new window's page loads";
+    EXPECT_TRUE(runUntil([this] { return theSubPad().has_value(); }, 30)) << "it opens as a sub pad\n" << dump();
+    EXPECT_TRUE(runUntil([this] { return !seenCookies.empty(); }, 30)) << "the new window's page runs";
+    EXPECT_TRUE(app->terminate());
+}
+
 TEST_F(SubPadFlow, AlwaysOpenOutsideSendsTheWindowToTheBrowserAndOpensNoPad) {
     const std::string opened = installFakeBrowser();
     writeWorkspace(windowOpen, false, true);
