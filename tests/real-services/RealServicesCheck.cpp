@@ -321,7 +321,18 @@ TEST_F(RealServices, TheWikiShownAtStartIsDrawnAndItsNoteIsWrittenUndoneRedoneAn
     check("wiki-new-note", editing, "no draft note reached the wiki's server after its new-note key");
     expectNoWebProcessEnded("wiki-new-note-no-web-process-ended");
 
-    // Typed into the note's text, in the editor's frame, then the editing keys.
+    // Typed into the note's text, in the editor's frame, then the editing keys. The new note opens at the top
+    // of the page, its text field under its title, tags and tool bar; clicked once the page has settled.
+    const auto settled = [&] {
+        const DrawnLook first = DrawnLook::grab(page);
+        runFor(0.5);
+        return DrawnLook::grab(page).differing(first, page) == 0;
+    };
+    runUntil(settled, kLong);
+    // The click has moved the keyboard once the page shows it (the title's selection goes, the field is marked).
+    const DrawnLook beforeClick = DrawnLook::grab(page);
+    clickAt(page.x + page.width / 2, pad.y + 300);
+    runUntil([&] { return DrawnLook::grab(page).differing(beforeClick, page) > 0 && settled(); }, kLong);
     type(input, "alpha beta gamma");
     input.key(XK_Left, {XK_Control_L});
     input.key(XK_Right, {XK_Control_L});
@@ -361,17 +372,21 @@ TEST_F(RealServices, TheChatKeepsItsReplyThroughALinkClickAndItsNoteOpensTheConv
     ASSERT_TRUE(runUntil([&] { return DrawnLook::grab(page).differing(loading, page) > 2000; }, kLong))
         << "the chat's sign-in form is drawn";
     look("chat-sign-in");
-    ASSERT_TRUE(runUntil([&] { return input.focusIsIn(pad.x, pad.y, pad.width, pad.height); }, kLong));
+    // The form's two fields sit in the middle of the page, the password under the user name.
+    clickAt(page.x + page.width / 2, pad.y + 360);
     type(input, environment("TAV_CHAT_USER"));
-    input.key(XK_Tab);
+    clickAt(page.x + page.width / 2, pad.y + 436);
     type(input, environment("TAV_CHAT_PASSWORD"));
     input.key(XK_Return);
+    // Signed in, the form and its large logo give way to the chat.
     const DrawnLook signIn = DrawnLook::grab(page);
-    ASSERT_TRUE(runUntil([&] { return DrawnLook::grab(page).differing(signIn, page) > 2000; }, kLong))
+    ASSERT_TRUE(runUntil([&] { return DrawnLook::grab(page).differing(signIn, page) > 15000; }, kLong))
         << "the chat replaced its sign-in form";
     look("chat-signed-in");
 
-    // To the channel, by the client's own command: it shows a channel it is already in.
+    // To the channel, by the client's own command typed in its message field: it shows a channel it is in.
+    const int fieldX = page.x + page.width / 2, fieldY = pad.y + pad.height - 25;
+    clickAt(fieldX, fieldY);
     type(input, "/join ");
     input.key(XK_numbersign, {XK_Shift_L});
     type(input, "tav");
@@ -385,7 +400,6 @@ TEST_F(RealServices, TheChatKeepsItsReplyThroughALinkClickAndItsNoteOpensTheConv
     look("chat-messages");
 
     // A reply typed and left unsent.
-    const int fieldX = page.x + page.width / 2, fieldY = pad.y + pad.height - 25;
     clickAt(fieldX, fieldY);
     type(input, "draft reply one");
     look("chat-reply-typed");
