@@ -4,7 +4,10 @@
 // the services what came of it. No web process of the program may end on its own.
 //
 // A step known to fail today can be named in TAV_REAL_SERVICES_KNOWN_FAILING (names separated by spaces or
-// commas): its failure is then reported but does not fail the run, and a named step that passes says so.
+// commas): its failure is then reported but does not fail the run, and a named step that passes says so. The
+// steps: wiki-drawn, wiki-writable, wiki-new-note, wiki-new-note-no-web-process-ended, wiki-note-saved,
+// wiki-no-web-process-ended; chat-link-shown, chat-link-opens, chat-link-no-web-process-ended, chat-reply-kept,
+// chat-note-shown, chat-note-opens-conversation, chat-no-web-process-ended.
 #include "gui/app/StoredWorkspaces.hpp"
 #include "support/DrawnLook.hpp"
 #include "support/LoopbackServer.hpp"
@@ -240,9 +243,29 @@ class RealServices : public testing::Test {
         return !drawn.empty() && drawn.inkRows(page) >= 40;
     }
 
+    // The page drew the same twice, half a second apart.
+    bool settled() {
+        const DrawnLook first = DrawnLook::grab(page);
+        runFor(0.5);
+        return !first.empty() && DrawnLook::grab(page).differing(first, page) == 0;
+    }
+
     void clickAt(int x, int y) {
         input.moveTo(x, y);
         input.click();
+    }
+
+    // The engine may hand a page a click before keys typed earlier, so each click or text waits until the page
+    // has drawn what it did.
+    void clickAndWait(int x, int y) {
+        const DrawnLook before = DrawnLook::grab(page);
+        clickAt(x, y);
+        runUntil([&] { return DrawnLook::grab(page).differing(before, page) > 0 && settled(); }, kLong);
+    }
+    void typeAndWait(const std::string& text) {
+        const DrawnLook before = DrawnLook::grab(page);
+        type(input, text);
+        runUntil([&] { return DrawnLook::grab(page).differing(before, page) > 0 && settled(); }, kLong);
     }
 
     void expectNoWebProcessEnded(const std::string& step) {
@@ -321,19 +344,34 @@ TEST_F(RealServices, TheWikiShownAtStartIsDrawnAndItsNoteIsWrittenUndoneRedoneAn
     check("wiki-new-note", editing, "no draft note reached the wiki's server after its new-note key");
     expectNoWebProcessEnded("wiki-new-note-no-web-process-ended");
 
-    // Typed into the note's text, in the editor's frame, then the editing keys. The new note opens at the top
-    // of the page, its text field under its title, tags and tool bar; clicked once the page has settled.
-    const auto settled = [&] {
-        const DrawnLook first = DrawnLook::grab(page);
-        runFor(0.5);
-        return DrawnLook::grab(page).differing(first, page) == 0;
+    // Typed into the note's text, in the editor's frame, then the editing keys. The new note opens with its
+    // title selected; its text field lies under the title, the tags and the tool bar. Clicked once the page has
+    // settled.
+    runUntil([&] { return settled(); }, kLong);
+    const auto selectedTitleBottom = [&]() -> std::optional<int> {
+        const DrawnLook drawn = DrawnLook::grab(page);
+        std::optional<int> bottom;
+        for (int y = page.y; !drawn.empty() && y < page.y + page.height; ++y) {
+            int blue = 0;
+            for (int x = page.x; x < page.x + page.width; ++x) {
+                const Rgb p = drawn.at(x, y);
+                if (p.b > 180 && p.r < 90 && p.g < 150) ++blue;
+            }
+            // A run of selection colour as wide as a word; a link's letters are never that dense.
+            if (blue >= 120)
+                bottom = y;
+            else if (bottom)
+                break;
+        }
+        return bottom;
     };
-    runUntil(settled, kLong);
+    const auto title = selectedTitleBottom();
+    look("wiki-title-selected");
     // The click has moved the keyboard once the page shows it (the title's selection goes, the field is marked).
     const DrawnLook beforeClick = DrawnLook::grab(page);
-    clickAt(page.x + page.width / 2, pad.y + 300);
+    clickAt(page.x + page.width / 2, title ? *title + 170 : pad.y + 300);
     runUntil([&] { return DrawnLook::grab(page).differing(beforeClick, page) > 0 && settled(); }, kLong);
-    type(input, "alpha beta gamma");
+    typeAndWait("alpha beta gamma");
     input.key(XK_Left, {XK_Control_L});
     input.key(XK_Right, {XK_Control_L});
     input.key(XK_z, {XK_Control_L});
@@ -373,10 +411,10 @@ TEST_F(RealServices, TheChatKeepsItsReplyThroughALinkClickAndItsNoteOpensTheConv
         << "the chat's sign-in form is drawn";
     look("chat-sign-in");
     // The form's two fields sit in the middle of the page, the password under the user name.
-    clickAt(page.x + page.width / 2, pad.y + 360);
-    type(input, environment("TAV_CHAT_USER"));
-    clickAt(page.x + page.width / 2, pad.y + 436);
-    type(input, environment("TAV_CHAT_PASSWORD"));
+    clickAndWait(page.x + page.width / 2, pad.y + 360);
+    typeAndWait(environment("TAV_CHAT_USER"));
+    clickAndWait(page.x + page.width / 2, pad.y + 436);
+    typeAndWait(environment("TAV_CHAT_PASSWORD"));
     input.key(XK_Return);
     // Signed in, the form and its large logo give way to the chat.
     const DrawnLook signIn = DrawnLook::grab(page);
@@ -386,33 +424,52 @@ TEST_F(RealServices, TheChatKeepsItsReplyThroughALinkClickAndItsNoteOpensTheConv
 
     // To the channel, by the client's own command typed in its message field: it shows a channel it is in.
     const int fieldX = page.x + page.width / 2, fieldY = pad.y + pad.height - 25;
-    clickAt(fieldX, fieldY);
+    clickAndWait(fieldX, fieldY);
     type(input, "/join ");
     input.key(XK_numbersign, {XK_Shift_L});
-    type(input, "tav");
+    // The space closes the list of completions the client offers, which would take the Return.
+    type(input, "tav ");
     input.key(XK_Return);
     // A mention, then a message that is a link, long enough to fill the last lines above the message field.
     bot.send("PRIVMSG #tav :tav: have a look at this");
     const std::string link = linked.url("/linked") + "?" + std::string(400, 'x');
     bot.send("PRIVMSG #tav :" + link);
-    const DrawnLook before = DrawnLook::grab(page);
-    runUntil([&] { return DrawnLook::grab(page).differing(before, page) > 5000; }, kLong);
+    // The client draws links in its green; the link fills many lines, a few of the channel's icons only a little.
+    const auto linkPoint = [&]() -> std::optional<std::pair<int, int>> {
+        const DrawnLook drawn = DrawnLook::grab(page);
+        std::vector<std::pair<int, int>> rows; // y, x of the row's middle green pixel
+        for (int y = page.y; !drawn.empty() && y < pad.y + pad.height - 40; ++y) {
+            std::vector<int> xs;
+            for (int x = page.x; x < page.x + page.width; ++x) {
+                const Rgb p = drawn.at(x, y);
+                if (p.g > p.r + 50 && p.g > p.b + 30) xs.push_back(x);
+            }
+            if (xs.size() >= 30) rows.emplace_back(y, xs[xs.size() / 2]);
+        }
+        if (rows.size() < 60) return std::nullopt;
+        // Well inside the link's lines, above its last one.
+        const auto& row = rows[rows.size() - 25];
+        return std::pair{row.second, row.first};
+    };
+    runUntil([&] { return linkPoint().has_value() && settled(); }, kLong);
     look("chat-messages");
 
     // A reply typed and left unsent.
-    clickAt(fieldX, fieldY);
-    type(input, "draft reply one");
+    clickAndWait(fieldX, fieldY);
+    typeAndWait("draft reply one");
     look("chat-reply-typed");
 
-    // The link, in the lines just above the field.
-    clickAt(fieldX, fieldY - 80);
+    // The link, on one of its lines.
+    const auto point = linkPoint();
+    check("chat-link-shown", point.has_value(), "the link never showed in the channel");
+    clickAt(point ? point->first : fieldX, point ? point->second : fieldY - 80);
     const bool opened = runUntil([&] { return linked.hits("/linked") > 0; }, kLong);
     look("chat-link-clicked");
     check("chat-link-opens", opened, "the link's page was never asked for");
     expectNoWebProcessEnded("chat-link-no-web-process-ended");
 
     // Back in the field, the reply goes: the bot reads it only if it was still there.
-    clickAt(fieldX, fieldY);
+    clickAndWait(fieldX, fieldY);
     input.key(XK_End);
     input.key(XK_Return);
     const bool kept = runUntil([&] { return bot.heard({"PRIVMSG #tav :draft reply one"}); }, kLong);
@@ -430,8 +487,8 @@ TEST_F(RealServices, TheChatKeepsItsReplyThroughALinkClickAndItsNoteOpensTheConv
         clickAt(note.x + note.width / 2, note.y + note.height / 2);
         runUntil([] { return notificationWindows().empty(); }, kLong);
         // What is typed now goes to the conversation in front: the bot's own, when the note opened it.
-        clickAt(fieldX, fieldY);
-        type(input, "via the note");
+        clickAndWait(fieldX, fieldY);
+        typeAndWait("via the note");
         input.key(XK_Return);
         const bool conversation = runUntil(
             [&] { return bot.heard({"PRIVMSG #tav :via the note"}) || bot.heard({"PRIVMSG bot :via the note"}); },
