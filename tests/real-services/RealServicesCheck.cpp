@@ -341,7 +341,7 @@ TEST_F(RealServices, TheWikiShownAtStartIsDrawnAndItsNoteIsWrittenUndoneRedoneAn
     clickAt(writable ? starts.front() + 9 : pad.x + 53, pad.y + 105);
     const bool editing = runUntil([] { return draftOnServer(); }, kLong);
     look("wiki-new-note");
-    check("wiki-new-note", editing, "no draft note reached the wiki's server after its new-note key");
+    check("wiki-new-note", editing, "no draft note reached the wiki's server after a click on its new-note button");
     expectNoWebProcessEnded("wiki-new-note-no-web-process-ended");
 
     // Typed into the note's text, in the editor's frame, then the editing keys. The new note opens with its
