@@ -222,7 +222,7 @@ class RealServices : public testing::Test {
     // Starts the program with these workspaces, the first one in front, and waits until its pad is in.
     void start(const std::vector<StoredWorkspace>& workspaces) {
         writeWorkspaces(workspaces, workspaces.front().workspaceID);
-        app.emplace(std::vector<std::string>{}, std::map<std::string, std::string>{}, ProgramUnderTest::Output::Kept);
+        app.emplace();
         ASSERT_TRUE(app->started());
         const auto placed = waitForMainPadSlidIn(kLong);
         ASSERT_TRUE(placed) << "the pad of the workspace in front came in";
