@@ -181,11 +181,11 @@ std::string Slides::nextWorkspace(const std::string& workspaceID) const {
                                      workspaceID);
 }
 
-std::string Slides::workspaceAfterClosing(const std::string& workspaceID) const {
-    if (workspaceID != store_.globalPrefs().currFocusedWorkspace) return {};
+std::optional<std::string> Slides::workspaceAfterClosing(const std::string& workspaceID) const {
+    if (workspaceID != store_.globalPrefs().currFocusedWorkspace) return std::nullopt;
     if (auto previous = previousWorkspace(workspaceID); previous != workspaceID) return previous;
     if (auto next = nextWorkspace(workspaceID); next != workspaceID) return next;
-    return {};
+    return std::string();
 }
 
 void Slides::clearWorkspaceNotifications(const std::string& workspaceID) { parts_.notes.removeAll(workspaceID); }

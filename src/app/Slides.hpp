@@ -77,8 +77,9 @@ class Slides final : public OutsideClickTarget, public WorkspaceSlides, public P
     void slideOut() override;
     std::string previousWorkspace(const std::string& workspaceID) const;
     std::string nextWorkspace(const std::string& workspaceID) const;
-    // What to show once a workspace is gone: its previous, else its next, else the index page (empty).
-    std::string workspaceAfterClosing(const std::string& workspaceID) const;
+    // What to show once the workspace in front is gone: its previous, else its next, else the index page
+    // (empty). Nothing for a workspace behind the shown one, which stays in front.
+    std::optional<std::string> workspaceAfterClosing(const std::string& workspaceID) const;
     void clearWorkspaceNotifications(const std::string& workspaceID);
     void clearWorkspaceBadge(const std::string& workspaceID);
 

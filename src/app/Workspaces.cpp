@@ -309,7 +309,7 @@ void Workspaces::closePad(const std::string& requestedID, bool closeWorkspace) {
 
 void Workspaces::closeWorkspace(const std::string& closedID) {
     const std::string workspaceID = closedID; // a caller's text may live in a record removed below
-    const std::string next = parts_.slides.workspaceAfterClosing(workspaceID);
+    const auto next = parts_.slides.workspaceAfterClosing(workspaceID);
     loadQueue_.take(workspaceID);
 
     // Out of the list before the show, so the show neither hides nor slides them; a controller without a
@@ -319,7 +319,7 @@ void Workspaces::closeWorkspace(const std::string& closedID) {
         const auto record = records.find(pad.padID());
         return record != records.end() && record->second.workspaceID == workspaceID;
     });
-    parts_.slides.showWorkspace(next);
+    if (next) parts_.slides.showWorkspace(*next);
     for (const auto& controller : removed)
         if (!controller->closed()) controller->close();
     // The workspace's views are gone, so the engine no longer writes into its folder.

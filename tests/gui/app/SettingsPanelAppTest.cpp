@@ -119,7 +119,14 @@ class SettingsPanelApp : public testing::Test {
         ASSERT_TRUE(placed);
         pad = *placed;
         ASSERT_TRUE(runUntil([&] { return web.hits("/second") > 0; }, 60));
-        runFor(1.5); // the show's pause is over and the page is drawn
+        ASSERT_TRUE(runUntil(
+            [&] {
+                const Rgb p = screenPixel(pad.x + pad.width - 60, pad.y + pad.height - 60);
+                return p.b > 150 && p.g < 80 && p.r < 80;
+            },
+            60))
+            << "the page is drawn";
+        runFor(1.0); // the show's pause of the click-outside monitor is over
     }
 
     // The sidebar's icons: 30 points square from 76 points below the strip's top, 2.85 apart.
@@ -260,6 +267,29 @@ TEST_F(SettingsPanelApp, DeleteRemovesTheWorkspaceAndItsRecords) {
     EXPECT_TRUE(runUntil([&] { return !desktop.viewable(kPanelTitle); }, 5)) << "deleting closes the panel";
     EXPECT_TRUE(storedPadExists("PAD-FIRST"));
     EXPECT_TRUE(runUntil([] { return storedFocusedWorkspace() == "FIRST_1"; }, 10));
+}
+
+TEST_F(SettingsPanelApp, DeletingAWorkspaceBehindTheShownOneLeavesTheShownOneInFront) {
+    storeTwoWorkspaces();
+    ProgramUnderTest app;
+    launch(app);
+
+    const auto panel = openPanelOf(0);
+    ASSERT_TRUE(panel);
+    clickDelete(*panel);
+    ASSERT_TRUE(runUntil([] { return !storedPadExists("PAD-FIRST"); }, 10));
+    ASSERT_TRUE(runUntil([&] { return !desktop.viewable(kPanelTitle); }, 5)) << "deleting closes the panel";
+    // The shown workspace's blue page, where the panel stood too.
+    auto shownPageInFront = [&] {
+        const Rgb p = screenPixel(pad.x + pad.width / 2, pad.y + pad.height / 2);
+        return p.b > 150 && p.g < 80 && p.r < 80;
+    };
+    EXPECT_TRUE(runUntil(shownPageInFront, 10));
+    EXPECT_FALSE(runUntil([&] { return !shownPageInFront() || storedFocusedWorkspace() != "SECOND_2"; }, 3))
+        << "another page came to the front";
+    EXPECT_EQ(storedFocusedWorkspace(), "SECOND_2");
+    EXPECT_EQ(storedMainState(), 0);
+    EXPECT_TRUE(storedPadExists("PAD-SECOND"));
 }
 
 TEST_F(SettingsPanelApp, PrivateModeGivesTheWorkspaceItsOwnCookiesKeptAcrossRestartsUntilDelete) {

@@ -25,7 +25,8 @@ struct FocusCase {
 
 struct FocusAfterClosing : CloseTest, testing::WithParamInterface<FocusCase> {};
 
-TEST_P(FocusAfterClosing, TheFocusedWorkspaceGivesWayToItsPreviousThenItsNextThenTheIndexPage) {
+TEST_P(FocusAfterClosing,
+       TheFocusedWorkspaceGivesWayToItsPreviousThenItsNextThenTheIndexPageAndAnotherLeavesItInFront) {
     const auto& c = GetParam();
     addPad("index", kIndexPageID, true, kIndexPageID);
     for (const auto& w : c.workspaces)
@@ -49,8 +50,7 @@ INSTANTIATE_TEST_SUITE_P(Table, FocusAfterClosing,
                                          FocusCase{"FirstGoesToNext", {"A", "B", "C"}, "A", "A", "B"},
                                          FocusCase{"LastGoesToPrevious", {"A", "B", "C"}, "C", "C", "B"},
                                          FocusCase{"OnlyOneGoesToTheIndexPage", {"A"}, "A", "A", kIndexPageID},
-                                         FocusCase{
-                                             "NotFocusedGoesToTheIndexPage", {"A", "B", "C"}, "A", "C", kIndexPageID}),
+                                         FocusCase{"BehindTheShownOneLeavesItInFront", {"A", "B", "C"}, "A", "C", "A"}),
                          [](const testing::TestParamInfo<FocusCase>& info) { return std::string(info.param.name); });
 
 TEST_F(CloseTest, ClosingAWorkspaceClosesItsSubPadsAndDropsItsRecordsNotesAndBadge) {
@@ -88,6 +88,23 @@ TEST_F(CloseTest, TheClosedWorkspacesPadsAreNeitherHiddenNorSlidByTheShowThatRep
     EXPECT_FALSE(has("b.snap"));
     EXPECT_TRUE(has("b.close"));
     EXPECT_TRUE(has("a.snap"));
+}
+
+TEST_F(CloseTest, AWorkspaceDeletedBehindTheShownOneLeavesTheShownPadAsItIs) {
+    addPad("index", kIndexPageID, true, kIndexPageID);
+    auto a = addPad("a", "A");
+    auto c = addPad("c", "C");
+    controller.slides.showWorkspace("A");
+    log.clear();
+
+    controller.workspaces.closeWorkspace("C"); // its settings panel's Delete
+
+    EXPECT_TRUE(c->closed_);
+    EXPECT_FALSE(inSidebar("C"));
+    EXPECT_EQ(store.globalPrefs().currFocusedWorkspace, "A");
+    EXPECT_TRUE(a->shown());
+    EXPECT_FALSE(has("a.hide"));
+    EXPECT_FALSE(has("index.snap")) << "the index page never came forward";
 }
 
 TEST_F(CloseTest, WithoutTheWorkspaceOnlyThePadGoes) {

@@ -166,7 +166,7 @@ struct FocusCase {
     const char* shown;
 };
 struct CloseFocusTest : testing::TestWithParam<FocusCase>, ControllerFixture {};
-TEST_P(CloseFocusTest, ShowsThePreviousElseTheNextElseTheIndexPage) {
+TEST_P(CloseFocusTest, ShowsThePreviousElseTheNextElseTheIndexPageOnlyForTheFocusedOne) {
     addPad("i", kIndexPageID);
     for (const char* id : {"A", "B", "C"})
         addPad(std::string("m") + id, id);
@@ -177,7 +177,7 @@ TEST_P(CloseFocusTest, ShowsThePreviousElseTheNextElseTheIndexPage) {
 INSTANTIATE_TEST_SUITE_P(Choices, CloseFocusTest,
                          testing::Values(FocusCase{"focusedGoesToPrevious", "B", "B", "A"},
                                          FocusCase{"firstGoesToNext", "A", "A", "B"},
-                                         FocusCase{"notFocusedShowsIndex", "C", "A", kIndexPageID}),
+                                         FocusCase{"notFocusedLeavesTheFocusedOne", "C", "A", "C"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PadsTest, FullScreenShowsTheIndexPageAndSlidesOutThenLeavingShowsThePadsWorkspace) {
