@@ -5,6 +5,7 @@
 #include <gtkmm/entry.h>
 #include <gtkmm/image.h>
 #include <gtkmm/label.h>
+#include <gtkmm/scrolledwindow.h>
 
 #include <algorithm>
 
@@ -37,6 +38,61 @@ Gtk::Entry* addEntry(Gtk::Box& area, const std::string& text, const std::string&
     return entry;
 }
 
+constexpr int kLineCharacters = 60;
+
+bool hasWordLongerThanALine(const Glib::ustring& text) {
+    int run = 0;
+    for (const gunichar c : text) {
+        run = g_unichar_isspace(c) ? 0 : run + 1;
+        if (run > kLineCharacters) return true;
+    }
+    return false;
+}
+
+// A text longer than a line wraps, inside a word too (a page's message may be one long word); at the most
+// this many characters wide. Pango's search for a word break costs time by the square of a long word's
+// length, so a text that has one breaks between any two characters.
+void wrapAnywhere(Gtk::Label& label) {
+    label.set_line_wrap(true);
+    label.set_line_wrap_mode(hasWordLongerThanALine(label.get_text()) ? Pango::WRAP_CHAR : Pango::WRAP_WORD_CHAR);
+    label.set_max_width_chars(kLineCharacters);
+}
+
+// The height left to the message on the parent's monitor: the dialog's title, buttons and fields stay on the
+// screen, and a longer message scrolls.
+int messageHeightOn(GtkWindow* parent) {
+    GdkDisplay* display = gdk_display_get_default();
+    GdkMonitor* monitor = nullptr;
+    if (parent && gtk_widget_get_window(GTK_WIDGET(parent)))
+        monitor = gdk_display_get_monitor_at_window(display, gtk_widget_get_window(GTK_WIDGET(parent)));
+    if (!monitor) monitor = gdk_display_get_primary_monitor(display);
+    if (!monitor) monitor = gdk_display_get_monitor(display, 0);
+    GdkRectangle area{0, 0, 0, 480};
+    if (monitor) gdk_monitor_get_workarea(monitor, &area);
+    return std::max(60, area.height / 2);
+}
+
+// The message's label moves into a box that scrolls once it is taller than `maxHeight`.
+void scrollLongMessage(Gtk::Box& area, Gtk::Label& message, int maxHeight) {
+    auto* scroller = Gtk::manage(new Gtk::ScrolledWindow());
+    scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+    scroller->set_propagate_natural_height(true);
+    scroller->set_max_content_height(maxHeight);
+    int position = 0;
+    for (Gtk::Widget* child : area.get_children()) {
+        if (child == &message) break;
+        ++position;
+    }
+    const bool visible = message.get_visible();
+    message.reference();
+    area.remove(message);
+    scroller->add(message);
+    message.unreference();
+    area.pack_start(*scroller, Gtk::PACK_SHRINK);
+    area.reorder_child(*scroller, position);
+    scroller->set_visible(visible);
+}
+
 } // namespace
 
 void GtkPageDialogs::present(const PageDialogContent& content, const Glib::RefPtr<Gdk::Pixbuf>& icon, GtkWindow* parent,
@@ -57,6 +113,13 @@ void GtkPageDialogs::present(const PageDialogContent& content, const Glib::RefPt
     dialog->set_default_response(Gtk::RESPONSE_ACCEPT);
 
     Gtk::Box& area = *dialog->get_message_area();
+    // The title's label, then the message's.
+    std::vector<Gtk::Label*> labels;
+    for (Gtk::Widget* child : area.get_children())
+        if (auto* label = dynamic_cast<Gtk::Label*>(child)) labels.push_back(label);
+    for (Gtk::Label* label : labels)
+        wrapAnywhere(*label);
+    if (labels.size() >= 2) scrollLongMessage(area, *labels[1], messageHeightOn(parent));
     Gtk::Entry* textEntry = nullptr;
     Gtk::Entry* passwordEntry = nullptr;
     if (content.textField) textEntry = addEntry(area, content.text, "", true);
@@ -64,6 +127,7 @@ void GtkPageDialogs::present(const PageDialogContent& content, const Glib::RefPt
         auto* host = Gtk::manage(new Gtk::Label(content.hostLine));
         host->set_use_markup(false);
         host->set_xalign(0);
+        wrapAnywhere(*host);
         area.pack_start(*host, Gtk::PACK_SHRINK);
         textEntry = addEntry(area, content.user, content.userPlaceholder, true);
         passwordEntry = addEntry(area, content.password, content.passwordPlaceholder, false);

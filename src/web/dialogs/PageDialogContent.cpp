@@ -10,7 +10,7 @@ PageDialogContent scriptDialogContent(PageDialogKind kind, const std::optional<s
                                       const std::string& message, const std::optional<std::string>& defaultText) {
     PageDialogContent content;
     content.kind = kind;
-    content.messageText = text_bound::shown(pageTitle.value_or(""));
+    content.messageText = text_bound::shown(pageTitle.value_or(""), kDialogTitleCharacters);
     switch (kind) {
     case PageDialogKind::beforeUnload:
         content.buttons = {"Leave Page", "Stay on Page"};
@@ -18,13 +18,13 @@ PageDialogContent scriptDialogContent(PageDialogKind kind, const std::optional<s
         break;
     case PageDialogKind::confirm:
         content.buttons = {"OK", "Cancel"};
-        content.informativeText = message;
+        content.informativeText = text_bound::shown(message, kDialogMessageCharacters);
         content.workspaceIcon = true;
         content.warningStyle = true;
         break;
     case PageDialogKind::prompt:
         content.buttons = {"Submit", "Cancel"};
-        content.informativeText = message;
+        content.informativeText = text_bound::shown(message, kDialogMessageCharacters);
         content.workspaceIcon = true;
         content.warningStyle = true;
         content.textField = true;
@@ -34,7 +34,7 @@ PageDialogContent scriptDialogContent(PageDialogKind kind, const std::optional<s
     case PageDialogKind::credentials:
         content.kind = PageDialogKind::alert;
         content.buttons = {"OK"};
-        content.informativeText = message;
+        content.informativeText = text_bound::shown(message, kDialogMessageCharacters);
         content.workspaceIcon = true;
         break;
     }
@@ -46,11 +46,12 @@ PageDialogContent credentialDialogContent(const std::optional<std::string>& page
                                           const std::optional<std::string>& proposedPassword) {
     PageDialogContent content;
     content.kind = PageDialogKind::credentials;
-    content.messageText = pageTitle && !pageTitle->empty() ? text_bound::shown(*pageTitle) : "Authentication Required";
+    content.messageText =
+        pageTitle && !pageTitle->empty() ? text_bound::shown(*pageTitle, kDialogTitleCharacters) : "Authentication Required";
     content.buttons = {"Submit", "Cancel"};
     content.informativeText = "Enter your username and password";
     // A page's title can claim anything; the host is what the credentials go to.
-    content.hostLine = (forProxy ? "The proxy " : "") + text_bound::shown(host);
+    content.hostLine = (forProxy ? "The proxy " : "") + text_bound::shown(host, kDialogTitleCharacters);
     content.userPlaceholder = "Enter username";
     content.passwordPlaceholder = "Enter password";
     content.user = proposedUser.value_or("");

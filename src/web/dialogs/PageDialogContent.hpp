@@ -1,6 +1,7 @@
 #pragma once
 // What a page's modal question shows and how the engine is answered, decided without a display: the
 // page's alert, confirm and prompt boxes, the leave-page question and the credential dialog.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,6 +29,11 @@ struct PageDialogContent {
     std::string user;
     std::string password;
 };
+
+// Page texts are cut to these many characters, an ellipsis marking the cut: a dialog lays out and wraps all
+// it shows, and a page can hand it megabytes.
+inline constexpr std::size_t kDialogTitleCharacters = 300;
+inline constexpr std::size_t kDialogMessageCharacters = 10000;
 
 // kind: alert, confirm, prompt or beforeUnload. The page's own message is not shown when it asks to stay.
 PageDialogContent scriptDialogContent(PageDialogKind kind, const std::optional<std::string>& pageTitle,

@@ -100,6 +100,22 @@ INSTANTIATE_TEST_SUITE_P(
                                false,
                                ""}));
 
+// A page can hand over megabytes; what reaches a label is cut, whole characters kept, the cut marked.
+TEST(ScriptDialogContentBound, TextsPastTheirBoundAreCutAndMarked) {
+    const std::string huge(5'000'000, 'x');
+    const std::string title = std::string(kDialogTitleCharacters - 1, 't') + "\u00e9\u00e9";
+    const PageDialogContent alert = scriptDialogContent(PageDialogKind::alert, title, huge, std::nullopt);
+    EXPECT_EQ(alert.informativeText, std::string(kDialogMessageCharacters, 'x') + "\u2026");
+    EXPECT_EQ(alert.messageText, std::string(kDialogTitleCharacters - 1, 't') + "\u00e9\u2026");
+
+    const std::string fits(kDialogMessageCharacters, 'y');
+    EXPECT_EQ(scriptDialogContent(PageDialogKind::confirm, "Inbox", fits, std::nullopt).informativeText, fits);
+
+    const PageDialogContent credentials = credentialDialogContent(huge, huge, true, std::nullopt, std::nullopt);
+    EXPECT_EQ(credentials.messageText.size(), kDialogTitleCharacters + 3);
+    EXPECT_EQ(credentials.hostLine, "The proxy " + std::string(kDialogTitleCharacters, 'x') + "\u2026");
+}
+
 TEST(CredentialDialogContent, TitleOrFallbackFieldsAndTheAskingHost) {
     const PageDialogContent untitled = credentialDialogContent(std::nullopt, "intranet.example", false, "ann", "pw");
     EXPECT_EQ(untitled.messageText, "Authentication Required");
