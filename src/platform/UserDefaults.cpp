@@ -3,6 +3,7 @@
 #include "platform/GOwned.hpp"
 #include "platform/Log.hpp"
 #include "platform/Paths.hpp"
+#include "platform/RepeatedLines.hpp"
 
 #include <glib.h>
 #include <glib/gstdio.h>
@@ -57,7 +58,8 @@ FileUserDefaults::FileUserDefaults(std::string directory, DefaultsFailures* fail
     : directory_(std::move(directory)), failures_(failures) {}
 
 void FileUserDefaults::failed(const std::string& what, const std::string& reason) const {
-    log::warning("user defaults: cannot " + what + ": " + reason);
+    // A full disk fails every save of a run: counted, not a line each.
+    RepeatedLines::shared().warning("user defaults: failed writes", "user defaults: cannot " + what + ": " + reason);
     if (failures_) failures_->defaultsNotSaved(directory_, reason);
 }
 

@@ -1,6 +1,7 @@
 // The file form of the user-defaults domain, on a real temporary folder; refused writes are recorded by a
 // listener written here.
 #include "platform/UserDefaults.hpp"
+#include "support/LogCapture.hpp"
 #include "support/TempDir.hpp"
 
 #include <gtest/gtest.h>
@@ -192,6 +193,24 @@ INSTANTIATE_TEST_SUITE_P(Kinds, BlockedFolder,
                                                      },
                                                      [](FileUserDefaults& d) { d.remove("padInfos"); }}),
                          [](const testing::TestParamInfo<BlockedCase>& info) { return info.param.name; });
+
+// A full disk refuses every save of the run; each is still reported, but the log holds one line for them all
+// and then a count per interval, not a line per save.
+TEST(FileUserDefaults, RepeatedRefusedWritesLogOneLineNotOneEach) {
+    TempDir tmp;
+    RecordedFailures failures;
+    FileUserDefaults defaults(tmp.file("config/defaults"), &failures);
+    defaults.setData("other", "1");
+    mkdir(tmp.file("config/defaults/padInfos").c_str(), 0700);
+    tav::test::LogCapture log;
+    for (int i = 0; i < 50; ++i)
+        defaults.setData("padInfos", "{}");
+    EXPECT_EQ(failures.reports.size(), 50u);
+    int lines = 0;
+    for (const auto& line : log.lines())
+        lines += line.find("user defaults: cannot") != std::string::npos;
+    EXPECT_LE(lines, 1);
+}
 
 // ---- what reading finds: only a document that is truly not there may be replaced by the defaults
 
