@@ -2,6 +2,7 @@
 
 #include "platform/Localization.hpp"
 #include "platform/Log.hpp"
+#include "platform/PrintableText.hpp"
 #include "platform/UpdateFeed.hpp"
 #include "ui/AlertPresenter.hpp"
 #include "web/engine/WebPadServices.hpp"
@@ -18,8 +19,11 @@ AppUpdateController::~AppUpdateController() { nextCheck_.cancel(); }
 void AppUpdateController::setup() {
     feedAddress_ = UpdateFeed::address(serviceBaseURL_, bundleVersion_);
     if (!feedAddress_) {
-        if (!serviceBaseURL_.empty())
-            log::warning("The service base address is not a valid address: " + log::address(serviceBaseURL_));
+        if (serviceBaseURL_.empty()) return;
+        if (const auto why = UpdateFeed::refusal(serviceBaseURL_))
+            log::warning("The service base address " + *why + ": " + log::address(serviceBaseURL_));
+        else
+            log::warning("The running version is not a plain dotted number: " + printable::escaped(bundleVersion_));
         return;
     }
     checker_ = parts_.makeChecker(*feedAddress_);

@@ -31,27 +31,29 @@ std::optional<std::vector<unsigned long>> versionParts(std::string_view text) {
     }
 }
 
-bool isHttpAddress(const std::string& text) {
+} // namespace
+
+std::optional<std::string> UpdateFeed::refusal(std::string_view address) {
+    const std::string text(address);
     // It reaches the browser's command line: nothing there may end the argument or hide in it.
     if (printable::hasControlOrSpace(text) ||
         std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
-        return false;
+        return "holds a space, a control or a non-ASCII character";
     const GUriBox uri(g_uri_parse(text.c_str(), G_URI_FLAGS_ENCODED, nullptr));
-    if (!uri) return false;
+    if (!uri) return "is not an http(s) address";
     const std::string scheme = g_uri_get_scheme(uri.get());
     const char* host = g_uri_get_host(uri.get());
+    if ((scheme != "http" && scheme != "https") || !host || !*host) return "is not an http(s) address";
     // "https://accounts.example.com@evil.example/" reads as one site and opens another.
-    if (g_uri_get_userinfo(uri.get())) return false;
-    return (scheme == "http" || scheme == "https") && host && *host;
+    if (g_uri_get_userinfo(uri.get())) return "carries user information";
+    return std::nullopt;
 }
-
-} // namespace
 
 std::optional<std::string> UpdateFeed::address(std::string_view baseURL, std::string_view bundleVersion) {
     std::string base(baseURL);
     while (!base.empty() && base.back() == '/')
         base.pop_back();
-    if (base.empty() || !isHttpAddress(base) || !versionParts(bundleVersion)) return std::nullopt;
+    if (base.empty() || refusal(base) || !versionParts(bundleVersion)) return std::nullopt;
     return base + "/release/" + std::string(bundleVersion) + ".json";
 }
 
@@ -78,7 +80,7 @@ UpdateCheckResult UpdateFeed::read(std::string_view document, std::string_view r
     const auto order = compareVersions(*version, runningVersion);
     if (!order) return {.error = "the update feed names no readable version"};
     if (*order <= 0) return {};
-    if (!isHttpAddress(*url)) return {.error = "the update feed's release page is not an http(s) address"};
+    if (const auto why = refusal(*url)) return {.error = "the update feed's release page " + *why};
     return {.update = AvailableUpdate{*version, *url}};
 }
 

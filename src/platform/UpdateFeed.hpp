@@ -21,6 +21,10 @@ class UpdateFeed {
     // cannot be read or its release page is not an http(s) address without user information.
     static UpdateCheckResult read(std::string_view document, std::string_view runningVersion);
 
+    // Why the address may not be used as the feed's base or opened as a release page: a phrase that follows
+    // the address's name in a log line ("carries user information"); none when it may.
+    static std::optional<std::string> refusal(std::string_view address);
+
     // Dotted decimal versions compared part by part, missing parts counting as 0; none when either is not one.
     static std::optional<int> compareVersions(std::string_view a, std::string_view b);
 };

@@ -167,10 +167,42 @@ TEST_F(UpdateControllerTest, AnUnusableBaseAddressIsLoggedWithoutItsTokens) {
     auto updates = make("ftp://me:pw@updates.example/feed?token=s3cret#key=s3cret");
     updates->setup();
     EXPECT_FALSE(updates->hasUpdater());
-    EXPECT_TRUE(log.contains("The service base address is not a valid address: ftp://updates.example/feed"));
+    EXPECT_TRUE(log.contains("The service base address is not an http(s) address: ftp://updates.example/feed"));
     for (const auto& line : log.lines())
         EXPECT_EQ(line.find("s3cret"), std::string::npos) << line;
 }
+
+struct RefusedBase {
+    const char* name;
+    std::string base;
+    std::string version;
+    std::string line;
+};
+
+class RefusedBaseAddress : public UpdateControllerTest, public testing::WithParamInterface<RefusedBase> {};
+
+TEST_P(RefusedBaseAddress, IsLoggedWithItsOwnReason) {
+    LogCapture log;
+    auto updates = make(GetParam().base, GetParam().version);
+    updates->setup();
+    EXPECT_FALSE(updates->hasUpdater());
+    EXPECT_THAT(log.lines(), ElementsAre(GetParam().line));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reasons, RefusedBaseAddress,
+    testing::Values(RefusedBase{"UserInformation", "https://updates.example@evil.example/feed", "1234",
+                                "The service base address carries user information: https://evil.example/feed"},
+                    RefusedBase{"UserAndPassword", "https://me:s3cret@updates.example", "1234",
+                                "The service base address carries user information: https://updates.example"},
+                    RefusedBase{"NotAnAddress", "updates.example", "1234",
+                                "The service base address is not an http(s) address: updates.example"},
+                    RefusedBase{"ASpace", "https://updates.example/a b", "1234",
+                                "The service base address holds a space, a control or a non-ASCII character: "
+                                "https://updates.example/a%20b"},
+                    RefusedBase{"VersionWithAPath", "https://updates.example", "../1",
+                                "The running version is not a plain dotted number: ../1"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UpdateControllerTest, ReleaseNotesNameTheRunningVersion) {
     auto updates = make("", "1234");

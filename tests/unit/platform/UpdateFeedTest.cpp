@@ -71,6 +71,19 @@ INSTANTIATE_TEST_SUITE_P(
         FeedCase{"NotJson", "<html>", false, true}, FeedCase{"Array", "[]", false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The reason reaches the log line: user information is named as such, not as a page that is no address.
+TEST(UpdateFeedTest, AReleasePageIsRefusedWithItsOwnReason) {
+    const auto reason = [](const char* url) {
+        return UpdateFeed::read(std::string(R"({"version":"2.0","url":")") + url + "\"}", "1.0.0").error;
+    };
+    EXPECT_EQ(reason("https://accounts.example.com@evil.example/login"),
+              "the update feed's release page carries user information");
+    EXPECT_EQ(reason("http://user:pw@x.example/r"), "the update feed's release page carries user information");
+    EXPECT_EQ(reason("javascript:void 0"),
+              "the update feed's release page holds a space, a control or a non-ASCII character");
+    EXPECT_EQ(reason("mailto:me@x.example"), "the update feed's release page is not an http(s) address");
+}
+
 TEST(UpdateFeedTest, ReleasePageOfANewerVersionIsKept) {
     const auto result = UpdateFeed::read(R"({"version":"2.0","url":"https://x.example/r/2.0"})", "1.0.0");
     ASSERT_TRUE(result.update);
