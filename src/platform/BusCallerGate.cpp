@@ -40,12 +40,12 @@ struct BusCallerGate::State : std::enable_shared_from_this<BusCallerGate::State>
     guint filter = 0;
     // The filter runs on the bus's worker thread; the rest on the main thread.
     std::mutex mutex;
-    std::map<std::string, bool> verdicts;                           // sender → allowed; unique names are never reused
+    std::map<std::string, CallerVerdict> verdicts;                  // unique names are never reused
     std::map<std::string, std::vector<GRef<GDBusMessage>>> waiting; // sender → held calls, in arrival order
 
     static GDBusMessage* filterCall(GDBusConnection*, GDBusMessage* message, gboolean incoming, gpointer data);
     void ask(const std::string& sender);
-    void decide(const std::string& sender, bool allowed);
+    void decide(const std::string& sender, CallerVerdict verdict);
     void forward(const GRef<GDBusMessage>& call);
     void refuse(GDBusMessage* call);
 };
@@ -74,7 +74,7 @@ GDBusMessage* BusCallerGate::State::filterCall(GDBusConnection*, GDBusMessage* m
     if (!sender.empty() && sender == self->ownName) return message;
     const auto verdict = self->verdicts.find(sender);
     const bool queued = self->waiting.count(sender) != 0;
-    if (verdict != self->verdicts.end() && verdict->second && !queued) return message;
+    if (verdict != self->verdicts.end() && verdict->second == CallerVerdict::allowed && !queued) return message;
     // Held, the filter's reference with it; answered from the main thread.
     self->waiting[sender].push_back(GRef<GDBusMessage>::adopt(message));
     if (!queued) {
@@ -92,37 +92,46 @@ GDBusMessage* BusCallerGate::State::filterCall(GDBusConnection*, GDBusMessage* m
 }
 
 void BusCallerGate::State::ask(const std::string& sender) {
-    std::optional<bool> known;
+    std::optional<CallerVerdict> known;
     {
         std::lock_guard lock(mutex);
         if (const auto verdict = verdicts.find(sender); verdict != verdicts.end()) known = verdict->second;
     }
     // Calls held after a verdict follow it.
     if (known) return decide(sender, *known);
-    if (sender.empty()) return decide(sender, false);
+    if (sender.empty()) return decide(sender, CallerVerdict::userUnknown);
     askCallerUid(connection.get(), sender, [weak = weak_from_this(), sender](std::optional<std::uint32_t> uid) {
-        if (const auto state = weak.lock()) state->decide(sender, callerAllowed(uid, getuid()));
+        if (const auto state = weak.lock()) state->decide(sender, callerVerdict(uid, getuid()));
     });
 }
 
-void BusCallerGate::State::decide(const std::string& sender, bool allowed) {
+void BusCallerGate::State::decide(const std::string& sender, CallerVerdict verdict) {
     std::vector<GRef<GDBusMessage>> calls;
     {
         std::lock_guard lock(mutex);
-        verdicts[sender] = allowed;
+        verdicts[sender] = verdict;
         if (auto held = waiting.find(sender); held != waiting.end()) {
             calls = std::move(held->second);
             waiting.erase(held);
         }
     }
     for (const auto& call : calls) {
-        if (allowed) {
+        switch (verdict) {
+        case CallerVerdict::allowed:
             forward(call);
-        } else {
+            continue;
+        case CallerVerdict::anotherUser:
             RepeatedLines::shared().warning("Refused D-Bus calls from another user",
                                             "A D-Bus call from another user was refused: " + callName(call.get()));
-            refuse(call.get());
+            break;
+        case CallerVerdict::userUnknown:
+            RepeatedLines::shared().warning("Refused D-Bus calls from callers of unknown user",
+                                            "A D-Bus call was refused: the bus named no user for its caller, "
+                                            "which had left: " +
+                                                callName(call.get()));
+            break;
         }
+        refuse(call.get());
     }
 }
 

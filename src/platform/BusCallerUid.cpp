@@ -8,8 +8,13 @@
 
 namespace tav {
 
+CallerVerdict callerVerdict(std::optional<std::uint32_t> callerUid, std::uint32_t ownUid) {
+    if (!callerUid) return CallerVerdict::userUnknown;
+    return *callerUid == ownUid ? CallerVerdict::allowed : CallerVerdict::anotherUser;
+}
+
 bool callerAllowed(std::optional<std::uint32_t> callerUid, std::uint32_t ownUid) {
-    return callerUid && *callerUid == ownUid;
+    return callerVerdict(callerUid, ownUid) == CallerVerdict::allowed;
 }
 
 void askCallerUid(GDBusConnection* connection, const std::string& sender,

@@ -10,7 +10,10 @@ typedef struct _GDBusConnection GDBusConnection;
 
 namespace tav {
 
-// Only a caller whose uid the bus reports, and reports as ours, may call.
+// Only a caller whose uid the bus reports, and reports as ours, may call. A caller the bus names no uid for
+// (it left before it was asked) is refused too, but is not known to be another user.
+enum class CallerVerdict { allowed, anotherUser, userUnknown };
+CallerVerdict callerVerdict(std::optional<std::uint32_t> callerUid, std::uint32_t ownUid);
 bool callerAllowed(std::optional<std::uint32_t> callerUid, std::uint32_t ownUid);
 
 // Asks the bus for the sender's uid without waiting; `answered` runs on the main context, with nothing when
