@@ -87,7 +87,18 @@ TEST_P(MenuPlacementApp, TheMenuOpensAtItsOffsetFromThePointerInTheDesktopsLook)
     runFor(0.2);
     input.click(c.button);
     ASSERT_TRUE(runUntil([] { return !shownMenuFrames().empty(); }, 30)) << "the menu opens";
-    runFor(0.5); // drawn
+    // Drawn: most of it is its background in one look or the other.
+    runUntil(
+        [] {
+            const auto frames = shownMenuFrames();
+            if (frames.empty()) return false;
+            const MenuFrame m = frames.front();
+            const int plain = countScreenPixels(m.x, m.y, m.width, m.height, [](const Rgb& p) {
+                return (p.r < 90 && p.g < 90 && p.b < 90) || (p.r > 200 && p.g > 200 && p.b > 200);
+            });
+            return plain > m.width * m.height / 2;
+        },
+        10);
     int x = 0, y = 0;
     input.pointer(x, y);
     const MenuFrame menu = shownMenuFrames().front();

@@ -92,8 +92,8 @@ TEST(SidebarButtonsApp, KeyboardShortcutsFromTheGearsMenuShowsTheTextUntilAKey) 
 
     ASSERT_TRUE(runUntil([&] { return countScreenPixels(x, y, 350, 250, panelGrey) > area / 2; }, 10))
         << "the panel covers the middle of the screen";
-    runFor(0.3);
-    EXPECT_GT(countScreenPixels(x, y, 350, 250, textDark), 300) << "with its text on it";
+    EXPECT_TRUE(runUntil([&] { return countScreenPixels(x, y, 350, 250, textDark) > 300; }, 10))
+        << "with its text on it";
     EXPECT_LT(countScreenPixels(x - 20, y - 20, 10, 10, panelGrey), 100) << "and nothing outside its frame";
     if (const char* dir = std::getenv("TAV_ARTIFACT_DIR"); dir && *dir)
         saveScreenshot(std::string(dir) + "/keyboard-shortcuts.png");

@@ -3,6 +3,7 @@
 // pixels of the screen's scale factor, so a doubled screen shows them sharp.
 #include "controls/buttons/FlatButton.hpp"
 #include "platform/Resources.hpp"
+#include "support/Drawing.hpp"
 #include "support/DrawnLook.hpp"
 #include "support/MainLoop.hpp"
 
@@ -36,7 +37,7 @@ class ButtonLooks : public testing::TestWithParam<int> {
         box.pack_start(button, Gtk::PACK_SHRINK);
         window.show_all();
         EXPECT_TRUE(runUntil([&] { return button.get_mapped(); }, 10));
-        runFor(0.3);
+        EXPECT_TRUE(waitForDrawing(GTK_WIDGET(button.gobj())));
         DrawnLook look = DrawnLook::grab(boxOf(button));
         look.save(name + "-" + std::to_string(scale()) + "x");
         return look;

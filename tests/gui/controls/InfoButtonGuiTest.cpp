@@ -1,5 +1,6 @@
 // The info button in a real window under Xvfb: the drawn "?", clicks and hover driven by XTest.
 #include "controls/buttons/InfoButton.hpp"
+#include "support/Drawing.hpp"
 #include "support/MainLoop.hpp"
 #include "support/Screenshot.hpp"
 #include "support/XTestDriver.hpp"
@@ -33,7 +34,7 @@ class InfoButtonWindow : public testing::Test {
     void show() {
         window.show_all();
         ASSERT_TRUE(runUntil([&] { return window.get_mapped(); }));
-        runFor(0.3);
+        ASSERT_TRUE(waitForDrawing(GTK_WIDGET(button.gobj())));
         int x = 0, y = 0;
         window.get_window()->get_origin(x, y);
         origin = {double(x), double(y)};

@@ -1,5 +1,6 @@
 // The switch in a real window under Xvfb: XTest presses, the knob read back from the screen.
 #include "controls/buttons/NSSwitch.hpp"
+#include "support/Drawing.hpp"
 #include "support/MainLoop.hpp"
 #include "support/Screenshot.hpp"
 #include "support/XTestDriver.hpp"
@@ -38,7 +39,7 @@ class SwitchWindow : public testing::Test {
         control.onSwitch = [this](NSSwitch&) { ++switches; };
         window.show_all();
         ASSERT_TRUE(runUntil([&] { return window.get_mapped(); }));
-        runFor(0.3);
+        ASSERT_TRUE(waitForDrawing(GTK_WIDGET(control.gobj())));
         int x = 0, y = 0;
         window.get_window()->get_origin(x, y);
         origin = {double(x), double(y)};

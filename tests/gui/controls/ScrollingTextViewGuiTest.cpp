@@ -1,6 +1,7 @@
 // The scrolling label in a real window under Xvfb, stepped by a hand-driven scheduler and read back from the
 // screen.
 #include "controls/ScrollingTextView.hpp"
+#include "support/Drawing.hpp"
 #include "support/FakeScheduler.hpp"
 #include "support/MainLoop.hpp"
 #include "support/Screenshot.hpp"
@@ -38,13 +39,13 @@ class ScrollingTextWindow : public testing::Test {
     void show() {
         window.show_all();
         ASSERT_TRUE(runUntil([&] { return window.get_mapped(); }));
-        runFor(0.3);
+        ASSERT_TRUE(waitForDrawing(GTK_WIDGET(view.gobj())));
         int x = 0, y = 0;
         window.get_window()->get_origin(x, y);
         origin = {double(x), double(y)};
     }
     std::vector<Rgb> strip() {
-        runFor(0.15); // the redraw reaches the screen
+        EXPECT_TRUE(waitForDrawing(GTK_WIDGET(view.gobj())));
         return screenArea(int(origin.x) + 10, int(origin.y) + 10, kWidth, kHeight);
     }
 };

@@ -7,6 +7,7 @@
 #include "pads/PadControllerMain.hpp"
 #include "pads/PadControllerSub.hpp"
 #include "platform/X11EventConnection.hpp"
+#include "support/Drawing.hpp"
 #include "support/MainLoop.hpp"
 #include "support/Screenshot.hpp"
 #include "support/TempDir.hpp"
@@ -519,13 +520,15 @@ std::unique_ptr<Gtk::Window> backdrop() {
 void checkRoundedBackground(bool composited) {
     auto below = backdrop();
     ASSERT_TRUE(runUntil([&] { return below->get_mapped(); }, 5));
-    runFor(0.3);
+    ASSERT_TRUE(waitForDrawing(GTK_WIDGET(below->gobj())));
     PadRig rig(PadState::Normal);
     const XRect at{kScreenW - 415, 100, 400, 600};
     ASSERT_TRUE(rig.settlesAt(at));
     EXPECT_EQ(rig.window().isComposited(), composited);
+    // The pad's middle, then its rounded top: a compositor shows the pad's drawing a little later.
     ASSERT_TRUE(runUntil([&] { return screenPixel(at.x + 200, at.y + 300).g > 150; }, 5));
-    runFor(0.3);
+    ASSERT_TRUE(waitForDrawing(GTK_WIDGET(rig.window().gobj())));
+    runUntil([&] { return screenPixel(at.x + 200, at.y + 1).g > 150 && screenPixel(at.x + 1, at.y + 1).r == 255; }, 5);
     TempDir tmp;
     saveScreenshot(tmp.file("pad.png"));
     const auto corner = screenPixel(at.x + 1, at.y + 1);

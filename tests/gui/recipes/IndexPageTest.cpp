@@ -329,15 +329,15 @@ class IndexPageLook : public IndexPage, public testing::WithParamInterface<Look>
 
 TEST_P(IndexPageLook, FollowsTheColourScheme) {
     injectPrefs(kFavourites);
-    runFor(0.8);
-    saveShot(std::string("index-page-") + GetParam().name + ".png");
     EXPECT_EQ(evaluate("matchMedia('(prefers-color-scheme: dark)').matches"), GetParam().dark ? "true" : "false");
-    const Rgb page = screenPixel(20, 580);
-    const int brightness = (page.r + page.g + page.b) / 3;
-    if (GetParam().dark)
-        EXPECT_LT(brightness, 60);
-    else
-        EXPECT_GT(brightness, 200);
+    // The page in the scheme's colour once the engine has drawn it.
+    const auto brightness = [] {
+        const Rgb page = screenPixel(20, 580);
+        return (page.r + page.g + page.b) / 3;
+    };
+    EXPECT_TRUE(runUntil([&] { return GetParam().dark ? brightness() < 60 : brightness() > 200; }, 10))
+        << "brightness " << brightness();
+    saveShot(std::string("index-page-") + GetParam().name + ".png");
 }
 
 INSTANTIATE_TEST_SUITE_P(Schemes, IndexPageLook, testing::Values(Look{"light", false}, Look{"dark", true}),

@@ -9,6 +9,7 @@
 #include "platform/LaunchAtLoginController.hpp"
 #include "platform/Relauncher.hpp"
 #include "state/DataStore.hpp"
+#include "support/Drawing.hpp"
 #include "support/FakeScheduler.hpp"
 #include "support/FakeStatusNotifierWatcher.hpp"
 #include "support/MainLoop.hpp"
@@ -301,7 +302,7 @@ TEST_P(MenusLookGui, TheMenuAndTheTriggerChooserWearTheDesktopsLook) {
     auto* holder = dynamic_cast<Gtk::MenuItem*>(prefs->get_children().front());
     auto* view = holder ? dynamic_cast<TriggerPlacementMenuView*>(holder->get_child()) : nullptr;
     ASSERT_NE(view, nullptr);
-    runFor(0.3);
+    ASSERT_TRUE(waitForDrawing(GTK_WIDGET(prefs->get_toplevel()->gobj())));
 
     // The chosen place's button is filled in the look's gray.
     int x = 0, y = 0;

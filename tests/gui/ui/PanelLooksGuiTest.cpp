@@ -14,6 +14,7 @@
 #include "recipes/FavouriteActions.hpp"
 #include "recipes/IconStore.hpp"
 #include "state/DataStore.hpp"
+#include "support/Drawing.hpp"
 #include "support/DrawnLook.hpp"
 #include "support/MainLoop.hpp"
 #include "support/XTestDriver.hpp"
@@ -197,12 +198,13 @@ class PanelLooks : public testing::TestWithParam<Look> {
                 widget.get_allocated_height() * scale()};
     }
 
-    // Waits until the window is mapped and has stopped changing on screen.
+    // Waits until the window is mapped and drawn, and two drawings in a row look the same: a fade or a glide
+    // is over.
     DrawnLook settled(Gtk::Window& window) {
         EXPECT_TRUE(runUntil([&] { return window.get_mapped(); }, 10));
         DrawnLook last;
         for (int i = 0; i < 40; ++i) {
-            runFor(0.1);
+            EXPECT_TRUE(waitForDrawing(GTK_WIDGET(window.gobj())));
             DrawnLook now = DrawnLook::grab(boxOf(window));
             const bool same = !last.empty() && !now.empty() && now.differing(last, now.box(), 0) == 0;
             last = std::move(now);

@@ -11,6 +11,7 @@
 #include "state/DataStore.hpp"
 #include "state/NotificationStore.hpp"
 #include "state/RecordJson.hpp"
+#include "support/Drawing.hpp"
 #include "support/FakeScheduler.hpp"
 #include "support/MainLoop.hpp"
 #include "support/Screenshot.hpp"
@@ -137,7 +138,7 @@ class SidebarGuiTest : public testing::Test {
         pad->show();
         controller->attach("pad1", *pad);
         ASSERT_TRUE(runUntil([&] { return pad->get_mapped() && iconAt(2) && iconAt(2)->get_allocated_height() > 1; }));
-        runFor(0.3);
+        ASSERT_TRUE(waitForDrawing(GTK_WIDGET(pad->gobj())));
     }
 
     void TearDown() override {
@@ -259,7 +260,7 @@ TEST_F(SidebarGuiTest, ABadgeAppearsOnItsIcon) {
     auto* b = iconAt(1);
     store->setBadge("B", std::int64_t(1) << 40);
     controller->refreshIcons();
-    runFor(0.3);
+    ASSERT_TRUE(waitForDrawing(GTK_WIDGET(b->gobj())));
     EXPECT_EQ(b->drawModel().badge, sidebar::BadgeColor::orange);
     // Badge centre: (24, 7.5) up from the icon's bottom-left corner.
     const Point p = rootOf(*b, 24, b->get_allocated_height() - 7.5);
@@ -273,7 +274,7 @@ TEST_F(SidebarGuiTest, ABadgeAppearsOnItsIcon) {
     note.id = 1;
     notes.add(note);
     controller->refreshIcons();
-    runFor(0.3);
+    ASSERT_TRUE(waitForDrawing(GTK_WIDGET(b->gobj())));
     const auto red = screenPixel(int(p.x), int(p.y));
     EXPECT_GT(red.r, 200);
     EXPECT_LT(red.g, 60);
@@ -358,7 +359,7 @@ TEST_F(SidebarGuiTest, TheSwitchShowsAutoSlideOutAndEachClickFlipsAndStoresIt) {
 
     clickOn(*pin, 1);
     ASSERT_TRUE(runUntil([&] { return !store->globalPrefs().autoSlideOut; }, 3));
-    runFor(0.3);
+    ASSERT_TRUE(waitForDrawing(GTK_WIDGET(pin->gobj())));
     EXPECT_TRUE(pin->isOn());
     EXPECT_EQ(pin->get_tooltip_text(), "Auto Slide Out Off");
     EXPECT_GT(pixelsOf(*pin, pinOrange), 3) << "the pin is drawn in #FF662E while on";
@@ -368,7 +369,7 @@ TEST_F(SidebarGuiTest, TheSwitchShowsAutoSlideOutAndEachClickFlipsAndStoresIt) {
 
     clickOn(*pin, 1);
     ASSERT_TRUE(runUntil([&] { return store->globalPrefs().autoSlideOut; }, 3));
-    runFor(0.3);
+    ASSERT_TRUE(waitForDrawing(GTK_WIDGET(pin->gobj())));
     EXPECT_FALSE(pin->isOn());
     EXPECT_EQ(pin->get_tooltip_text(), "Auto Slide Out On");
     EXPECT_EQ(pixelsOf(*pin, pinOrange), 0);
@@ -469,8 +470,7 @@ TEST_F(SidebarGuiTest, ScreenshotsInLightAndDarkThemes) {
         refreshDarkTheme();
         EXPECT_EQ(isDarkTheme(), dark);
         controller->refreshIcons();
-        pad->queue_draw();
-        runFor(0.5);
+        ASSERT_TRUE(waitForDrawing(GTK_WIDGET(pad->gobj())));
         const std::string path = artifactPath(dark ? "sidebar-dark.png" : "sidebar-light.png");
         ASSERT_TRUE(saveScreenshot(path));
         // The active workspace's bar: light grey in the dark theme, dark grey in the light one.
