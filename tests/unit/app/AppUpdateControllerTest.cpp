@@ -179,6 +179,8 @@ struct RefusedBase {
     std::string line;
 };
 
+void PrintTo(const RefusedBase& c, std::ostream* out) { *out << c.name; }
+
 class RefusedBaseAddress : public UpdateControllerTest, public testing::WithParamInterface<RefusedBase> {};
 
 TEST_P(RefusedBaseAddress, IsLoggedWithItsOwnReason) {

@@ -23,6 +23,8 @@ struct FocusCase {
     std::string shownAfter; // focused workspace afterwards
 };
 
+void PrintTo(const FocusCase& c, std::ostream* out) { *out << c.name; }
+
 struct FocusAfterClosing : CloseTest, testing::WithParamInterface<FocusCase> {};
 
 TEST_P(FocusAfterClosing,

@@ -112,11 +112,11 @@ TEST_F(PadsTest, ClosingAMainPadWithItsWorkspaceClosesEveryPadOfIt) {
     EXPECT_TRUE(sub->closed_);
     EXPECT_FALSE(b->closed_);
     EXPECT_EQ(store.padCount("A"), 0u);
-    // The index page shows in its place, its pad made for that.
-    EXPECT_EQ(store.padInfos().size(), 2u);
-    EXPECT_NE(store.indexPagePadID(), "");
+    // It was not in front: nothing else is shown, nor made for that.
+    EXPECT_EQ(store.padInfos().size(), 1u);
+    EXPECT_EQ(store.indexPagePadID(), "");
     EXPECT_FALSE(store.workspaceGroup("A"));
-    EXPECT_EQ(live.all().size(), 2u);
+    EXPECT_EQ(live.all().size(), 1u);
 }
 
 TEST_F(PadsTest, ClosingASubPadClosesOnlyThatPadEvenWhenTheWorkspaceIsAsked) {
