@@ -46,8 +46,8 @@ PageDialogContent credentialDialogContent(const std::optional<std::string>& page
                                           const std::optional<std::string>& proposedPassword) {
     PageDialogContent content;
     content.kind = PageDialogKind::credentials;
-    content.messageText =
-        pageTitle && !pageTitle->empty() ? text_bound::shown(*pageTitle, kDialogTitleCharacters) : "Authentication Required";
+    content.messageText = pageTitle && !pageTitle->empty() ? text_bound::shown(*pageTitle, kDialogTitleCharacters)
+                                                           : "Authentication Required";
     content.buttons = {"Submit", "Cancel"};
     content.informativeText = "Enter your username and password";
     // A page's title can claim anything; the host is what the credentials go to.

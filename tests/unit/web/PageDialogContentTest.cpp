@@ -105,15 +105,15 @@ TEST(ScriptDialogContentBound, TextsPastTheirBoundAreCutAndMarked) {
     const std::string huge(5'000'000, 'x');
     const std::string title = std::string(kDialogTitleCharacters - 1, 't') + "\u00e9\u00e9";
     const PageDialogContent alert = scriptDialogContent(PageDialogKind::alert, title, huge, std::nullopt);
-    EXPECT_EQ(alert.informativeText, std::string(kDialogMessageCharacters, 'x') + "\u2026");
-    EXPECT_EQ(alert.messageText, std::string(kDialogTitleCharacters - 1, 't') + "\u00e9\u2026");
+    EXPECT_EQ(alert.informativeText, std::string(kDialogMessageCharacters - 1, 'x') + "\u2026");
+    EXPECT_EQ(alert.messageText, std::string(kDialogTitleCharacters - 1, 't') + "\u2026");
 
     const std::string fits(kDialogMessageCharacters, 'y');
     EXPECT_EQ(scriptDialogContent(PageDialogKind::confirm, "Inbox", fits, std::nullopt).informativeText, fits);
 
     const PageDialogContent credentials = credentialDialogContent(huge, huge, true, std::nullopt, std::nullopt);
-    EXPECT_EQ(credentials.messageText.size(), kDialogTitleCharacters + 3);
-    EXPECT_EQ(credentials.hostLine, "The proxy " + std::string(kDialogTitleCharacters, 'x') + "\u2026");
+    EXPECT_EQ(credentials.messageText.size(), kDialogTitleCharacters - 1 + 3);
+    EXPECT_EQ(credentials.hostLine, "The proxy " + std::string(kDialogTitleCharacters - 1, 'x') + "\u2026");
 }
 
 TEST(CredentialDialogContent, TitleOrFallbackFieldsAndTheAskingHost) {
