@@ -7,19 +7,11 @@
 
 namespace tav {
 
-namespace {
-gboolean composite(GtkWidget* widget, GdkEvent*, gpointer) {
-    g_signal_handlers_disconnect_by_func(widget, reinterpret_cast<gpointer>(composite), nullptr);
-    webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(WEBKIT_WEB_VIEW(widget)),
-                                                     WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS);
-    return FALSE;
-}
-} // namespace
-
 bool WebViewSettings::compositing() {
     static const bool composite = [] {
         const bool softwareOnly = HardwareAccelerationChoice::softwareOnly(HardwareAccelerationChoice::currentFacts());
-        if (softwareOnly) log::info("no GPU for the pages: they paint without compositing");
+        if (softwareOnly)
+            log::info("no GPU for the pages: they paint without compositing until a text field has the keyboard");
         return !softwareOnly;
     }();
     return composite;
@@ -38,8 +30,8 @@ WebKitSettings* WebViewSettings::make() {
     return settings;
 }
 
-void WebViewSettings::compositeOnceFocused(WebKitWebView* view) {
-    if (!compositing()) g_signal_connect(view, "focus-in-event", G_CALLBACK(composite), nullptr);
+void WebViewSettings::composite(WebKitSettings* settings) {
+    webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS);
 }
 
 } // namespace tav

@@ -1,7 +1,6 @@
 #pragma once
 // The engine settings every pad view starts from; each view owns its own copy, as some are per pad.
 typedef struct _WebKitSettings WebKitSettings;
-typedef struct _WebKitWebView WebKitWebView;
 
 namespace tav {
 
@@ -13,10 +12,9 @@ class WebViewSettings {
     static WebKitSettings* make();
     // Decided once per process from the machine's rendering facts.
     static bool compositing();
-    // Painting without compositing copies every frame's pixels on the main thread, which also hands the page
-    // its keys: on a busy machine typing then falls behind. A view that paints so composites from the
-    // moment it first has the keyboard; pages never used keep the smaller footprint.
-    static void compositeOnceFocused(WebKitWebView* view);
+    // Where compositing is the program's choice (CompositingChain says when), the view's layers composite
+    // from now on.
+    static void composite(WebKitSettings* settings);
 };
 
 } // namespace tav

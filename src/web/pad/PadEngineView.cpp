@@ -1,6 +1,7 @@
 #include "web/pad/PadEngineView.hpp"
 
 #include "recipes/BuiltinRecipes.hpp"
+#include "web/engine/CompositingChain.hpp"
 #include "web/engine/PadWebProcessMap.hpp"
 #include "web/engine/PageScripts.hpp"
 #include "web/engine/UserAgentText.hpp"
@@ -26,11 +27,15 @@ PadEngineView::PadEngineView(const WebRecords& records, const std::string& padID
         context_ = opener->context_;
         ucm_ = opener->ucm_;
         chainSettings_ = opener->chainSettings_;
+        chain_ = opener->chain_;
+        // The engine cannot take a new window on another policy than its opener's.
+        if (chain_->composited()) WebViewSettings::composite(settings_.get());
         makeRelatedView(*opener);
-        WebViewSettings::compositeOnceFocused(view_.get());
+        joinChain();
         return;
     }
     chainSettings_ = settings_;
+    chain_ = std::make_shared<CompositingChain>(!WebViewSettings::compositing());
     // The store is fixed when the engine view is made, so it is chosen first.
     PadRecipePtr cached = info ? records_.cachedRecipe(info->domainID) : nullptr;
     const auto prefs = info ? records_.workspacePrefs(info->workspaceID) : std::nullopt;
@@ -45,10 +50,31 @@ PadEngineView::PadEngineView(const WebRecords& records, const std::string& padID
     view_ = GRef<WebKitWebView>::adopt(WEBKIT_WEB_VIEW(
         g_object_ref_sink(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(), "user-content-manager",
                                        ucm_.get(), "settings", settings_.get(), nullptr))));
-    WebViewSettings::compositeOnceFocused(view_.get());
+    joinChain();
 }
 
-PadEngineView::~PadEngineView() { cancel(); }
+PadEngineView::~PadEngineView() {
+    cancel();
+    leaveChain();
+}
+
+void PadEngineView::joinChain() {
+    chainID_ = chain_->join(
+        CompositingChain::Member{[view = view_.get()] { return webkit_web_view_is_loading(view) != FALSE; },
+                                 [settings = settings_.get()] { WebViewSettings::composite(settings); }});
+    loadingHandler_ =
+        g_signal_connect_swapped(view_.get(), "notify::is-loading",
+                                 G_CALLBACK(+[](CompositingChain* chain) { chain->loadingChanged(); }), chain_.get());
+}
+
+void PadEngineView::leaveChain() {
+    if (!loadingHandler_) return;
+    g_signal_handler_disconnect(view_.get(), loadingHandler_);
+    loadingHandler_ = 0;
+    chain_->leave(chainID_);
+}
+
+void PadEngineView::textFieldFocused() { chain_->textFieldFocused(); }
 
 void PadEngineView::makeRelatedView(const PadEngineView& opener) {
     // The engine puts a page's new window into the opener's web process only while the opener's preferences that
@@ -136,6 +162,7 @@ void PadEngineView::call(const std::string& body, GVariant* arguments, const cha
 
 void PadEngineView::destroy() {
     live_ = false;
+    leaveChain();
     webkit_web_view_stop_loading(view_.get());
     gtk_widget_destroy(GTK_WIDGET(view_.get()));
 }

@@ -9,6 +9,7 @@
 #include "web/engine/WebPadRecords.hpp"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -21,6 +22,7 @@ typedef struct _JSCValue JSCValue;
 
 namespace tav {
 
+class CompositingChain;
 class RegisteredPad;
 class WebRecords;
 
@@ -52,6 +54,8 @@ class PadEngineView final : public PageScriptRunner {
     void leavePool(const RegisteredPad& pad);
     // A non-persistent context's cookies are written to the legacy keeper after each load.
     void keepEphemeralCookies();
+    // A text field of a page of this view's chain has the keyboard: the chain composites where that is a choice.
+    void textFieldFocused();
 
     // PageScriptRunner
     void evaluate(const std::string& script) override;
@@ -69,6 +73,8 @@ class PadEngineView final : public PageScriptRunner {
   private:
     // The engine view for a page's new window, related to the opener's.
     void makeRelatedView(const PadEngineView& opener);
+    void joinChain();
+    void leaveChain();
 
     const WebRecords& records_;
     const std::string& padID_;
@@ -79,6 +85,10 @@ class PadEngineView final : public PageScriptRunner {
     // the engine copies their preferences into every window of the chain.
     GRef<WebKitSettings> chainSettings_;
     GRef<WebKitWebView> view_;
+    // Shared by the views of the chain, like chainSettings_.
+    std::shared_ptr<CompositingChain> chain_;
+    int chainID_ = -1;
+    unsigned long loadingHandler_ = 0;
     GRef<GCancellable> cancellable_;
     bool live_ = true;
 };

@@ -143,9 +143,9 @@ void PadWebView::setUpRegistered(const WebPadInfo& info, const PadRecipePtr& rec
 
     engine_->applyPadSettings(info, recipe && recipe->allowTransparency, env_.records.enableFullScreen());
     if (!isChild_)
-        messages_ = std::make_unique<PageMessageBridge>(engine_->contentManager(), env_, padID_, hash_, isIndexPad_,
-                                                        recipe ? recipe->id : std::nullopt, editableFocus_,
-                                                        [this] { return padURL(); });
+        messages_ = std::make_unique<PageMessageBridge>(
+            engine_->contentManager(), env_, padID_, hash_, isIndexPad_, recipe ? recipe->id : std::nullopt,
+            editableFocus_, [this] { engine_->textFieldFocused(); }, [this] { return padURL(); });
     g_signal_connect(view, "notify::uri", G_CALLBACK(PadWebViewSignals::uriChanged), this);
 }
 

@@ -45,9 +45,11 @@ void PageMessageBridge::installPageScripts(WebKitUserContentManager* ucm, const 
 PageMessageBridge::PageMessageBridge(WebKitUserContentManager* ucm, const WebPadEnvironment& env,
                                      const std::string& padID, std::int64_t viewHash, bool isIndexPad,
                                      const std::optional<std::string>& recipeID, std::shared_ptr<bool> editableFocus,
+                                     std::function<void()> textFieldFocused,
                                      std::function<std::optional<std::string>()> shownAddress)
     : ucm_(ucm), env_(env), padID_(padID), viewHash_(viewHash), isIndexPad_(isIndexPad),
-      editableFocus_(std::move(editableFocus)), shownAddress_(std::move(shownAddress)) {
+      editableFocus_(std::move(editableFocus)), textFieldFocused_(std::move(textFieldFocused)),
+      shownAddress_(std::move(shownAddress)) {
     // Page messages only from top-level documents; the keyboard's place from any frame, where it may be.
     for (const auto& [source, frames] : {std::pair{&messageBridgeScript(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME},
                                          std::pair{&editableFocusScript(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES}}) {
@@ -80,7 +82,9 @@ PageMessageBridge::~PageMessageBridge() {
 void PageMessageBridge::received(const std::string& name, JSCValue* value) {
     // Page content is outside input: only a plain boolean counts. Reading one costs nothing worth a budget.
     if (name == kEditableFocusHandler) {
-        if (value && jsc_value_is_boolean(value)) *editableFocus_ = jsc_value_to_boolean(value);
+        if (!value || !jsc_value_is_boolean(value)) return;
+        *editableFocus_ = jsc_value_to_boolean(value);
+        if (*editableFocus_) textFieldFocused_();
         return;
     }
     if (!budget_.admit(double(g_get_monotonic_time()) / G_USEC_PER_SEC)) {

@@ -24,10 +24,12 @@ class PageMessageBridge {
     static void installPageScripts(WebKitUserContentManager* ucm, const WebPadInfo& info, const PadRecipe& recipe,
                                    const std::string& padID);
 
-    // `shownAddress`: what the pad's view shows now. `editableFocus`: set from the page's focus messages.
+    // `shownAddress`: what the pad's view shows now. `editableFocus`: set from the page's focus messages, and
+    // `textFieldFocused` told each time one says a text field has the keyboard.
     PageMessageBridge(WebKitUserContentManager* ucm, const WebPadEnvironment& env, const std::string& padID,
                       std::int64_t viewHash, bool isIndexPad, const std::optional<std::string>& recipeID,
-                      std::shared_ptr<bool> editableFocus, std::function<std::optional<std::string>()> shownAddress);
+                      std::shared_ptr<bool> editableFocus, std::function<void()> textFieldFocused,
+                      std::function<std::optional<std::string>()> shownAddress);
     ~PageMessageBridge();
     PageMessageBridge(const PageMessageBridge&) = delete;
     PageMessageBridge& operator=(const PageMessageBridge&) = delete;
@@ -42,6 +44,7 @@ class PageMessageBridge {
     std::int64_t viewHash_;
     bool isIndexPad_;
     std::shared_ptr<bool> editableFocus_;
+    std::function<void()> textFieldFocused_;
     std::function<std::optional<std::string>()> shownAddress_;
     std::vector<std::unique_ptr<Binding>> bindings_;
     // Shared by the windows the view opened: they post through the same handlers.

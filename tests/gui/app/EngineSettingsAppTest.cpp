@@ -1,6 +1,7 @@
 // The program's own object graph started in this process with two workspaces on loopback pages: the engine
 // view of its pads, public or private, carries the memory settings the program chose for this machine, and
-// without a GPU the pad given the keyboard composites while one never shown still paints directly.
+// without a GPU a pad given the keyboard paints directly until a text field of its page has it, then composites,
+// while one never shown still paints directly.
 #include "app/Program.hpp"
 #include "gui/app/StoredWorkspaces.hpp"
 #include "support/LoopbackServer.hpp"
@@ -33,7 +34,9 @@ WebKitHardwareAccelerationPolicy policyOf(WebKitWebView* view) {
 
 TEST_P(EngineSettings, ThePadsViewCarriesTheProgramsChoices) {
     LoopbackServer web;
-    web.serve("/page", LoopbackServer::Response{.body = "<!DOCTYPE html><title>Mail</title><p>mail</p>"});
+    web.serve("/page", LoopbackServer::Response{.body = R"(<!DOCTYPE html><title>Mail</title><style>
+html, body { margin: 0; height: 100%; } textarea { position: fixed; left: 0; top: 0; width: 100%; height: 40%; }
+</style><textarea></textarea><p style="position: fixed; bottom: 0">mail</p>)"});
     web.serve("/other", LoopbackServer::Response{.body = "<!DOCTYPE html><title>Chat</title><p>chat</p>"});
     writeWorkspaces({{"MAIL_1", "PAD-MAIL-1", web.url("/page")}, {"CHAT_2", "PAD-CHAT-2", web.url("/other")}}, "MAIL_1",
                     [](WorkspacePrefs& prefs) { prefs.privateMode = GetParam(); });
@@ -52,19 +55,25 @@ TEST_P(EngineSettings, ThePadsViewCarriesTheProgramsChoices) {
                                                         : WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER;
     EXPECT_EQ(policyOf(hidden), painted) << "a page never shown keeps its footprint small";
 
-    // The pad the user types in composites, so its frames are not copied on the main thread with the keys.
+    // The pad the user types in composites, so its frames are not copied on the main thread with the keys; a
+    // pad only clicked or read keeps painting directly.
     const auto pad = waitForMainPadSlidIn();
     ASSERT_TRUE(pad);
     XTestDriver input;
+    const int pageX = pad->x + 60 + (pad->width - 60) / 2;
     ASSERT_TRUE(runUntil(
         [&] {
-            input.moveTo(pad->x + pad->width / 2, pad->y + pad->height / 2);
+            input.moveTo(pageX, pad->y + pad->height * 3 / 4);
             input.click();
             return runUntil([&] { return gtk_widget_has_focus(GTK_WIDGET(shown)); }, 2);
         },
         30))
         << "the pad's page has the keyboard";
-    EXPECT_EQ(policyOf(shown), WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS);
+    EXPECT_EQ(policyOf(shown), painted);
+    input.moveTo(pageX, pad->y + pad->height / 5);
+    input.click();
+    EXPECT_TRUE(runUntil([&] { return policyOf(shown) == WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS; }, 30))
+        << "the text field has the keyboard";
     EXPECT_EQ(policyOf(hidden), painted);
     program.startup.terminate();
     program.sidebar.shutdown();

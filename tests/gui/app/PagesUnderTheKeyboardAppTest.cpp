@@ -1,0 +1,138 @@
+// The real program under Xvfb with pages from a loopback server, each page given the keyboard as a user gives
+// it, by a click: a target="_blank" link clicked in a main pad or a sub pad whose page has had the keyboard and
+// holds unsent text opens its window, and no web process ends, so the text is still there.
+#include "gui/app/StoredWorkspaces.hpp"
+#include "support/LoopbackServer.hpp"
+#include "support/MainLoop.hpp"
+#include "support/ProgramUnderTest.hpp"
+#include "support/ShownWindows.hpp"
+#include "support/XTestDriver.hpp"
+
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+using namespace tav::test;
+
+namespace {
+
+constexpr const char* workspaceID = "CHAT_9";
+constexpr const char* webProcessEnded = "web process of pad";
+
+// A text field over the top half and a link to a new window over the bottom half. The page says when the field
+// has the keyboard and what it holds after each key; once the link was clicked it keeps saying what the field
+// holds, so a page loaded again (its text gone) is told apart from the one the user typed into.
+const std::string typingPage = R"(<!DOCTYPE html><html><head><meta charset="utf-8"><title>Chat</title><style>
+html, body { margin: 0; height: 100%; }
+textarea { position: fixed; left: 0; top: 0; width: 100%; height: 50%; }
+a { position: fixed; left: 0; bottom: 0; width: 100%; height: 40%; display: block; background: #c0d0ff; }
+</style></head><body><textarea id="text"></textarea><a id="link" href="/window" target="_blank">a link</a><script>
+const text = document.getElementById("text");
+text.addEventListener("focus", () => fetch("/focused"));
+text.addEventListener("keyup", () => fetch("/typed?" + text.value));
+document.getElementById("link").addEventListener("click", () => {
+    const tell = () => fetch("/still?" + text.value).then(() => setTimeout(tell, 300));
+    tell();
+});
+fetch("/armed");
+</script></body></html>)";
+
+// The main pad's page when the typing page is a sub pad's: its first click opens that sub pad.
+const std::string launcherPage = R"(<!DOCTYPE html><html><head><meta charset="utf-8"><title>Launcher</title>
+<script>
+document.addEventListener("click", () => window.open("/typing", "typing", "left=100,top=100,width=600,height=450"),
+                          {once: true});
+fetch("/armed");
+</script></head><body>launcher</body></html>)";
+
+const std::string windowPage = R"(<!DOCTYPE html><html><head><meta charset="utf-8"><title>Thread</title></head>
+<body>thread<script>fetch("/window-loaded");</script></body></html>)";
+
+// Where the typing page sits on the screen: its field and its link, root coordinates.
+struct TypingPlaces {
+    int fieldX, fieldY, linkX, linkY;
+};
+
+struct LinkCase {
+    const char* name;
+    bool inSubPad;
+};
+
+void PrintTo(const LinkCase& c, std::ostream* os) { *os << c.name; }
+
+class LinkWindows : public testing::TestWithParam<LinkCase> {
+  protected:
+    void SetUp() override {
+        for (const char* path : {"/armed", "/focused", "/typed", "/still", "/window-loaded"})
+            web.serve(path, [said = said](const std::string& path, const std::string& query) {
+                (*said)[path] = query;
+                return LoopbackServer::Response{.contentType = "text/plain", .body = "ok"};
+            });
+        web.serve("/typing", LoopbackServer::Response{.body = typingPage});
+        web.serve("/launcher", LoopbackServer::Response{.body = launcherPage});
+        web.serve("/window", LoopbackServer::Response{.body = windowPage});
+    }
+
+    // Clicks at a place until the page says it happened, sending the click again only after a silence.
+    bool clickUntil(int x, int y, const std::function<bool()>& happened) {
+        return runUntil(
+            [&] {
+                input.moveTo(x, y);
+                input.click();
+                return runUntil(happened, 5);
+            },
+            40);
+    }
+
+    // Written by the server's handlers, which may still answer while the program quits: it outlives them.
+    std::shared_ptr<std::map<std::string, std::string>> said = std::make_shared<std::map<std::string, std::string>>();
+    LoopbackServer web;
+    XTestDriver input;
+};
+
+TEST_P(LinkWindows, ALinkToANewWindowInAPageThatHadTheKeyboardOpensItAndThePageKeepsItsText) {
+    writeWorkspaces({{workspaceID, "PAD-CHAT-9", web.url(GetParam().inSubPad ? "/launcher" : "/typing")}}, workspaceID);
+    ProgramUnderTest app({}, {}, ProgramUnderTest::Output::Kept);
+    ASSERT_TRUE(app.started());
+    ASSERT_TRUE(runUntil([&] { return web.hits("/armed") == 1; }, 60)) << "the main pad's page loads";
+    const auto pad = waitForMainPadSlidIn(60);
+    ASSERT_TRUE(pad);
+    ASSERT_TRUE(runUntil([&] { return windowShownAt(pad->x, pad->y, pad->width, pad->height); }, 30));
+
+    // The page's part of the main pad lies right of its side strip.
+    const int pageX = pad->x + 60 + (pad->width - 60) / 2;
+    TypingPlaces places{pageX, pad->y + pad->height / 4, pageX, pad->y + pad->height * 17 / 20};
+    if (GetParam().inSubPad) {
+        ASSERT_TRUE(clickUntil(pageX, pad->y + pad->height / 2, [&] { return web.hits("/armed") == 2; }))
+            << "the sub pad's page loads";
+        ASSERT_TRUE(runUntil([&] { return windowShownAt(100, 100, 600, 450); }, 30)) << "the sub pad is shown";
+        // Its page lies under its title bar.
+        places = {400, 100 + 28 + 100, 400, 100 + 450 - 60};
+    }
+
+    ASSERT_TRUE(clickUntil(places.fieldX, places.fieldY, [&] { return said->count("/focused") > 0; }))
+        << "the field has the keyboard";
+    for (unsigned long key : {XK_h, XK_e, XK_l, XK_l, XK_o})
+        input.key(key);
+    ASSERT_TRUE(runUntil([&] { return (*said)["/typed"] == "hello"; }, 30)) << "typed: " << (*said)["/typed"];
+
+    ASSERT_TRUE(clickUntil(places.linkX, places.linkY, [&] { return said->count("/still") > 0; }))
+        << "the link has the click";
+    EXPECT_TRUE(runUntil([&] { return web.hits("/window-loaded") > 0; }, 30)) << "the new window's page loads";
+    // A few more words from the page after its window came.
+    const int told = web.hits("/still");
+    EXPECT_TRUE(runUntil([&] { return web.hits("/still") >= told + 3 || app.outputCount(webProcessEnded) > 0; }, 30));
+    EXPECT_EQ((*said)["/still"], "hello") << "the page's unsent text";
+    EXPECT_EQ(app.outputCount(webProcessEnded), 0) << "a web process ended";
+    EXPECT_EQ(web.hits("/typing"), 1) << "the typing page was loaded again";
+    EXPECT_TRUE(app.terminate());
+}
+
+INSTANTIATE_TEST_SUITE_P(Pads, LinkWindows, testing::Values(LinkCase{"MainPad", false}, LinkCase{"SubPad", true}),
+                         [](const testing::TestParamInfo<LinkCase>& info) { return info.param.name; });
+
+} // namespace
