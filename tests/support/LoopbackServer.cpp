@@ -2,6 +2,7 @@
 
 #include <libsoup/soup.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace tav::test {
@@ -52,6 +53,13 @@ void LoopbackServer::listen(int port, bool https) {
 }
 
 LoopbackServer::~LoopbackServer() {
+    held_.clear();
+    for (const auto& [path, message] : waiting_) {
+        auto* msg = static_cast<SoupServerMessage*>(message);
+        soup_server_message_set_status(msg, 503, nullptr);
+        soup_server_message_unpause(msg);
+        g_object_unref(msg);
+    }
     for (GIOStream* stream : hung_) {
         g_io_stream_close(stream, nullptr, nullptr);
         g_object_unref(stream);
@@ -135,8 +143,35 @@ void LoopbackServer::dispatch(SoupServer*, void* message, const char* path, void
     server->userAgents_[path].push_back(agent ? agent : "");
     const char* cookie = soup_message_headers_get_one(soup_server_message_get_request_headers(msg), "Cookie");
     server->cookies_[path].push_back(cookie ? cookie : "");
-    auto it = server->routes_.find(path);
-    if (it == server->routes_.end()) {
+    if (std::ranges::find(server->held_, path) != server->held_.end()) {
+        soup_server_message_pause(msg);
+        server->waiting_.emplace_back(path, g_object_ref(msg));
+        return;
+    }
+    server->answer(msg, path);
+}
+
+void LoopbackServer::hold(const std::string& path) { held_.push_back(path); }
+
+void LoopbackServer::release(const std::string& path) {
+    std::erase(held_, path);
+    std::vector<std::pair<std::string, void*>> waiting;
+    std::swap(waiting, waiting_);
+    for (const auto& [heldPath, message] : waiting) {
+        if (heldPath != path) {
+            waiting_.emplace_back(heldPath, message);
+            continue;
+        }
+        answer(message, path);
+        soup_server_message_unpause(static_cast<SoupServerMessage*>(message));
+        g_object_unref(message);
+    }
+}
+
+void LoopbackServer::answer(void* message, const std::string& path) {
+    auto* msg = static_cast<SoupServerMessage*>(message);
+    auto it = routes_.find(path);
+    if (it == routes_.end()) {
         soup_server_message_set_status(msg, 404, nullptr);
         return;
     }
@@ -144,7 +179,7 @@ void LoopbackServer::dispatch(SoupServer*, void* message, const char* path, void
     const char* query = g_uri_get_query(uri);
     Response response = it->second(path, query ? query : "");
     if (response.cutAfter) {
-        server->sendCut(msg, response);
+        sendCut(msg, response);
         return;
     }
     soup_server_message_set_status(msg, response.status, nullptr);

@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 typedef struct _SoupServer SoupServer;
@@ -55,11 +56,16 @@ class LoopbackServer {
     std::vector<std::string> userAgents(const std::string& path) const;
     // The Cookie header of each request of the path, in arrival order ("" when none was sent).
     std::vector<std::string> cookies(const std::string& path) const;
+    // Requests of the path arrive (and count as hits) but get no answer until release(path), as a busy service's
+    // first answer comes late.
+    void hold(const std::string& path);
+    void release(const std::string& path);
 
   private:
     struct Route;
     static void dispatch(SoupServer*, void* message, const char* path, void* query, void* self);
     void sendCut(void* message, const Response& response);
+    void answer(void* message, const std::string& path);
     void listen(int port, bool https);
 
     SoupServer* server_ = nullptr;
@@ -73,6 +79,9 @@ class LoopbackServer {
     bool https_ = false;
     std::vector<std::string> clientCertificates_;
     std::vector<GIOStream*> hung_;
+    std::vector<std::string> held_;
+    // Requests of held paths, with a reference each.
+    std::vector<std::pair<std::string, void*>> waiting_;
 };
 
 } // namespace tav::test

@@ -1,7 +1,10 @@
 // The real program under Xvfb with pages from a loopback server, each page given the keyboard as a user gives
 // it, by a click: a target="_blank" link clicked in a main pad or a sub pad whose page has had the keyboard and
-// holds unsent text opens its window, and no web process ends, so the text is still there.
+// holds unsent text opens its window, and no web process ends, so the text is still there; and a page whose
+// pad got the keyboard while its server held back the first answer is drawn, looked at on the screen, once the
+// answer comes.
 #include "gui/app/StoredWorkspaces.hpp"
+#include "support/DrawnLook.hpp"
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoop.hpp"
 #include "support/ProgramUnderTest.hpp"
@@ -11,6 +14,7 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -134,5 +138,76 @@ TEST_P(LinkWindows, ALinkToANewWindowInAPageThatHadTheKeyboardOpensItAndThePageK
 
 INSTANTIATE_TEST_SUITE_P(Pads, LinkWindows, testing::Values(LinkCase{"MainPad", false}, LinkCase{"SubPad", true}),
                          [](const testing::TestParamInfo<LinkCase>& info) { return info.param.name; });
+
+// A page all of one strong colour, so a pad left blank stands out; its look may wait for a style sheet. Like a
+// real service's, it has layers of its own (a fixed bar and a spinner that turns) and a text field that takes the
+// keyboard as soon as it is there.
+const std::string redPage = R"(<!DOCTYPE html><html><head><meta charset="utf-8"><title>Wiki</title>
+<link rel="stylesheet" href="/wiki.css">
+<style>html, body { margin: 0; height: 100%; background: #d00000; }
+#bar { position: fixed; left: 0; top: 0; width: 100%; height: 30px; background: #b00000; will-change: transform; }
+#spin { position: absolute; left: 40%; top: 40%; width: 20px; height: 20px; background: #c00000;
+        animation: turn 1s linear infinite; }
+@keyframes turn { to { transform: rotate(360deg); } }</style></head>
+<body><div id="bar"></div><div id="spin"></div>
+<textarea autofocus style="position: absolute; left: 10%; top: 60%; width: 30%; height: 40px; border: 0;
+                           background: #d00000;"></textarea></body></html>)";
+
+struct HeldCase {
+    const char* name;
+    // What the server holds back: the page itself, or the style sheet its first drawing waits for.
+    const char* held;
+};
+
+void PrintTo(const HeldCase& c, std::ostream* os) { *os << c.name; }
+
+class HeldFirstAnswer : public testing::TestWithParam<HeldCase> {};
+
+TEST_P(HeldFirstAnswer, APageWhosePadGotTheKeyboardWhileAnAnswerWasHeldIsDrawnOnceItComes) {
+    LoopbackServer web;
+    web.serve("/wiki", LoopbackServer::Response{.body = redPage});
+    web.serve("/wiki.css", LoopbackServer::Response{.contentType = "text/css", .body = "p { color: black; }"});
+    web.hold(GetParam().held);
+    writeWorkspaces({{"WIKI_3", "PAD-WIKI-3", web.url("/wiki")}}, "WIKI_3");
+    ProgramUnderTest app({}, {}, ProgramUnderTest::Output::Kept);
+    ASSERT_TRUE(app.started());
+    const auto pad = waitForMainPadSlidIn(90);
+    ASSERT_TRUE(pad);
+    ASSERT_TRUE(runUntil([&] { return windowShownAt(pad->x, pad->y, pad->width, pad->height); }, 30));
+
+    // The user clicks into the pad while the page is still coming: the pad has the keyboard.
+    XTestDriver input;
+    const int pageX = pad->x + 60 + (pad->width - 60) / 2, pageY = pad->y + pad->height / 2;
+    ASSERT_TRUE(runUntil(
+        [&] {
+            input.moveTo(pageX, pageY);
+            input.click();
+            return runUntil([&] { return input.focusIsIn(pad->x, pad->y, pad->width, pad->height); }, 3);
+        },
+        30))
+        << "the pad has the keyboard";
+    ASSERT_TRUE(runUntil([&] { return web.hits(GetParam().held) == 1; }, 60)) << "the answer is asked for";
+    web.release(GetParam().held);
+
+    // The page's part of the pad, clear of the side strip along its left edge.
+    const PixelBox page{pad->x + 60, pad->y, pad->width - 60, pad->height};
+    const double area = double(page.width) * page.height;
+    DrawnLook look;
+    const bool drawn = runUntil(
+        [&] {
+            look = DrawnLook::grab(page);
+            return !look.empty() && look.notColour(page, Rgb{208, 0, 0}, 40) < area / 2;
+        },
+        60);
+    const std::string shot = std::string("held-") + GetParam().name;
+    look.save(shot);
+    EXPECT_TRUE(drawn) << "the page is not drawn: see screenshots/" << shot << ".png";
+    EXPECT_EQ(app.outputCount(webProcessEnded), 0) << "a web process ended";
+    EXPECT_TRUE(app.terminate());
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, HeldFirstAnswer,
+                         testing::Values(HeldCase{"Page", "/wiki"}, HeldCase{"StyleSheet", "/wiki.css"}),
+                         [](const testing::TestParamInfo<HeldCase>& info) { return info.param.name; });
 
 } // namespace
