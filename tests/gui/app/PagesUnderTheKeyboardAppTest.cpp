@@ -100,7 +100,7 @@ class LinkWindows : public testing::TestWithParam<LinkCase> {
 
 TEST_P(LinkWindows, ALinkToANewWindowInAPageThatHadTheKeyboardOpensItAndThePageKeepsItsText) {
     writeWorkspaces({{workspaceID, "PAD-CHAT-9", web.url(GetParam().inSubPad ? "/launcher" : "/typing")}}, workspaceID);
-    ProgramUnderTest app({}, {}, ProgramUnderTest::Output::Kept);
+    ProgramUnderTest app;
     ASSERT_TRUE(app.started());
     ASSERT_TRUE(runUntil([&] { return web.hits("/armed") == 1; }, 60)) << "the main pad's page loads";
     const auto pad = waitForMainPadSlidIn(60);
@@ -169,7 +169,7 @@ TEST_P(HeldFirstAnswer, APageWhosePadGotTheKeyboardWhileAnAnswerWasHeldIsDrawnOn
     web.serve("/wiki.css", LoopbackServer::Response{.contentType = "text/css", .body = "p { color: black; }"});
     web.hold(GetParam().held);
     writeWorkspaces({{"WIKI_3", "PAD-WIKI-3", web.url("/wiki")}}, "WIKI_3");
-    ProgramUnderTest app({}, {}, ProgramUnderTest::Output::Kept);
+    ProgramUnderTest app;
     ASSERT_TRUE(app.started());
     const auto pad = waitForMainPadSlidIn(90);
     ASSERT_TRUE(pad);
