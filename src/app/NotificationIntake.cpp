@@ -97,6 +97,7 @@ void NotificationIntake::deliver(const std::string& workspaceID, std::uint64_t i
     if (reply) {
         // Each stands alone, so the engine can tell which of the worker's notes the desktop's click is for.
         notification.group.clear();
+        notification.forEngine = true;
         notification.replaces = reply->replaces;
         notification.shown = reply->answer;
         notification.notShown = [answer = reply->answer](const std::string&) { answer(0); };

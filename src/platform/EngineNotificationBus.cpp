@@ -7,6 +7,8 @@
 #include <gio/gio.h>
 
 #include <cstring>
+#include <mutex>
+#include <set>
 
 namespace tav {
 
@@ -16,6 +18,8 @@ constexpr const char* kServerPath = "/org/freedesktop/Notifications";
 constexpr const char* kServerInterface = "org.freedesktop.Notifications";
 
 bool equal(const char* a, const char* b) { return a && b && std::strcmp(a, b) == 0; }
+
+GQuark programCallQuark() { return g_quark_from_static_string("tav-program-notification-call"); }
 
 bool callToServer(GDBusMessage* message) {
     return g_dbus_message_get_message_type(message) == G_DBUS_MESSAGE_TYPE_METHOD_CALL &&
@@ -80,6 +84,10 @@ struct EngineNotificationBus::State {
     GRef<GDBusConnection> connection;
     std::string ownName;
     guint filter = 0;
+    // The serials of the engine's calls turned back here. Another process's call that the bus caller gate
+    // sends on arrives with this connection's name as its sender too, but under a serial of its own.
+    std::mutex mutex;
+    std::set<guint32> turned;
 };
 
 namespace {
@@ -99,17 +107,27 @@ GDBusMessage* EngineNotificationBus::State::filterMessage(GDBusConnection* conne
     if (!self) return message;
     if (!incoming) {
         // On its way to the server: it comes back to this connection instead, through the bus, which then
-        // expects the answer this side gives.
-        if (equal(g_dbus_message_get_destination(message), self->ownName.c_str())) return message;
+        // expects the answer this side gives. The program's own notes pass.
+        if (equal(g_dbus_message_get_destination(message), self->ownName.c_str()) ||
+            g_object_get_qdata(G_OBJECT(message), programCallQuark()))
+            return message;
         GErrorBox error;
         GDBusMessage* turned = g_dbus_message_copy(message, into(error));
         if (!turned) return message;
         g_dbus_message_set_destination(turned, self->ownName.c_str());
+        {
+            std::lock_guard lock(self->mutex);
+            self->turned.insert(g_dbus_message_get_serial(turned));
+        }
         g_object_unref(message);
         return turned;
     }
     // Only the calls turned back here; another process's call to this path finds no object.
     if (!equal(g_dbus_message_get_sender(message), self->ownName.c_str())) return message;
+    {
+        std::lock_guard lock(self->mutex);
+        if (self->turned.erase(g_dbus_message_get_serial(message)) == 0) return message;
+    }
     if (equal(g_dbus_message_get_member(message), "GetCapabilities")) {
         // The engine asks while the main thread waits for the answer, so it is given from here. It sends a
         // note's body only to a server that shows one; the action it would add is never shown.
@@ -152,6 +170,10 @@ void EngineNotificationBus::State::take(const GRef<GDBusMessage>& call) {
         if (const auto note = weak.lock()) note->answer(0);
     });
     handler(note, [held](std::uint32_t desktopID) { held->answer(desktopID); });
+}
+
+void EngineNotificationBus::letThrough(GDBusMessage* call) {
+    g_object_set_qdata(G_OBJECT(call), programCallQuark(), GINT_TO_POINTER(1));
 }
 
 EngineNotificationBus::EngineNotificationBus(Scheduler& scheduler, Limits limits, Handler handler)

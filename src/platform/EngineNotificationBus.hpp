@@ -4,9 +4,12 @@
 // under the engine's name, with the engine's own action and no workspace icon, unseen by the badges. On that
 // connection its calls to the server are turned back to the program here. The server's capabilities are
 // answered at once, so a server that is slow to start never leaves the engine without notes for the rest of
-// the run; each note is handed to the program, which posts it as its own and answers the engine with the
-// number the server gave that post, so the server's clicks and closes still reach the worker through the
-// engine. The program's own notes travel on a connection of their own (FreedesktopNotifier).
+// the run; each note is handed to the program, which posts it as its own from this same connection (some
+// servers tell a note's click only to the connection that posted it) and answers the engine with the number
+// the server gave that post, so the server's clicks and closes still reach the worker through the engine.
+// Only calls the engine made are taken: one the bus caller gate sends on for another process comes back
+// under this connection's name as well, but not under a serial turned here. The program's other notes travel
+// on a connection of their own (FreedesktopNotifier).
 #include "platform/Scheduler.hpp"
 
 #include <cstddef>
@@ -14,6 +17,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+
+typedef struct _GDBusMessage GDBusMessage;
 
 namespace tav {
 
@@ -41,6 +46,10 @@ class EngineNotificationBus {
 
     // Within the engine's own wait for the server (the bus's default of 25 seconds), past which it logs a failure.
     static constexpr double kAnswerWithinSeconds = 20;
+
+    // A call of the program's own to the server on the shared connection, sent as it is: a worker's note is
+    // posted there, where the engine waits for the server's word on it.
+    static void letThrough(GDBusMessage* call);
 
     // Watches the process's shared session connection, the one the engine uses; `handler` runs on the main loop.
     EngineNotificationBus(Scheduler& scheduler, Limits limits, Handler handler);

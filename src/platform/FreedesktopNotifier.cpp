@@ -1,6 +1,7 @@
 #include "platform/FreedesktopNotifier.hpp"
 
 #include "platform/BusCallerUid.hpp"
+#include "platform/EngineNotificationBus.hpp"
 #include "platform/Localization.hpp"
 #include "platform/Log.hpp"
 #include "platform/PrintableText.hpp"
@@ -71,18 +72,10 @@ FreedesktopNotifier::FreedesktopNotifier(Scheduler& scheduler, Timing timing)
         log::warning(std::string("No session bus for desktop notifications: ") + (error ? error->message : ""));
         return;
     }
-    auto onSignal = [](GDBusConnection*, const char* sender, const char*, const char*, const char* signal,
-                       GVariant* parameters, gpointer self) {
-        auto* notifier = static_cast<FreedesktopNotifier*>(self);
-        // Only the server our notes went to speaks of them.
-        if (sender && notifier->server_ == sender) notifier->onSignal(signal, parameters);
-    };
-    actionSubscription_ =
-        g_dbus_connection_signal_subscribe(bus_.get(), serverName, serverInterface, "ActionInvoked", serverPath,
-                                           nullptr, G_DBUS_SIGNAL_FLAGS_NONE, onSignal, this, nullptr);
-    closedSubscription_ =
-        g_dbus_connection_signal_subscribe(bus_.get(), serverName, serverInterface, "NotificationClosed", serverPath,
-                                           nullptr, G_DBUS_SIGNAL_FLAGS_NONE, onSignal, this, nullptr);
+    subscribe(bus_.get(), false, subscriptions_);
+    // The same bus as the one above, so the server has the same unique name on it.
+    engineBus_ = GRef<GDBusConnection>::adopt(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr));
+    if (engineBus_) subscribe(engineBus_.get(), true, engineSubscriptions_);
     watch_ = g_bus_watch_name_on_connection(
         bus_.get(), serverName, G_BUS_NAME_WATCHER_FLAGS_NONE,
         [](GDBusConnection*, const char*, const char* owner, gpointer self) {
@@ -94,12 +87,36 @@ FreedesktopNotifier::FreedesktopNotifier(Scheduler& scheduler, Timing timing)
         this, nullptr);
 }
 
+void FreedesktopNotifier::subscribe(GDBusConnection* bus, bool engineBus, guint* subscriptions) {
+    auto onSignal = [](GDBusConnection*, const char* sender, const char*, const char*, const char* signal,
+                       GVariant* parameters, gpointer self) {
+        auto* notifier = static_cast<FreedesktopNotifier*>(self);
+        // Only the server our notes went to speaks of them.
+        if (sender && notifier->server_ == sender) notifier->onSignal(signal, parameters, false);
+    };
+    auto onEngineSignal = [](GDBusConnection*, const char* sender, const char*, const char*, const char* signal,
+                             GVariant* parameters, gpointer self) {
+        auto* notifier = static_cast<FreedesktopNotifier*>(self);
+        if (sender && notifier->server_ == sender) notifier->onSignal(signal, parameters, true);
+    };
+    const auto handler = engineBus ? GDBusSignalCallback(onEngineSignal) : GDBusSignalCallback(onSignal);
+    subscriptions[0] = g_dbus_connection_signal_subscribe(bus, serverName, serverInterface, "ActionInvoked", serverPath,
+                                                          nullptr, G_DBUS_SIGNAL_FLAGS_NONE, handler, this, nullptr);
+    subscriptions[1] =
+        g_dbus_connection_signal_subscribe(bus, serverName, serverInterface, "NotificationClosed", serverPath, nullptr,
+                                           G_DBUS_SIGNAL_FLAGS_NONE, handler, this, nullptr);
+}
+
 FreedesktopNotifier::~FreedesktopNotifier() {
     g_cancellable_cancel(cancellable_.get());
+    if (engineBus_) {
+        for (const guint subscription : engineSubscriptions_)
+            g_dbus_connection_signal_unsubscribe(engineBus_.get(), subscription);
+    }
     if (bus_) {
         g_bus_unwatch_name(watch_);
-        g_dbus_connection_signal_unsubscribe(bus_.get(), actionSubscription_);
-        g_dbus_connection_signal_unsubscribe(bus_.get(), closedSubscription_);
+        for (const guint subscription : subscriptions_)
+            g_dbus_connection_signal_unsubscribe(bus_.get(), subscription);
         g_dbus_connection_close(bus_.get(), nullptr, nullptr, nullptr);
     }
 }
@@ -238,29 +255,60 @@ void FreedesktopNotifier::sendWithCapabilities(const std::string& key) {
     g_variant_builder_add(&hints, "{sv}", "suppress-sound", g_variant_new_boolean(TRUE));
     g_variant_builder_add(&hints, "{sv}", "desktop-entry", g_variant_new_string(TAV_APP_ID));
 
+    GVariant* parameters =
+        g_variant_new("(susssasa{sv}i)", "Tavloren", replaces, "", title.c_str(), body.c_str(), &actions, &hints, -1);
     // To the owner that was checked: a server that took the name since gets nothing.
-    g_dbus_connection_call(
-        bus_.get(), server_->c_str(), serverPath, serverInterface, "Notify",
-        g_variant_new("(susssasa{sv}i)", "Tavloren", replaces, "", title.c_str(), body.c_str(), &actions, &hints, -1),
-        G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, timing_.callTimeoutMs, cancellable_.get(),
+    if (!note.forEngine || !engineBus_) {
+        g_dbus_connection_call(
+            bus_.get(), server_->c_str(), serverPath, serverInterface, "Notify", parameters, G_VARIANT_TYPE("(u)"),
+            G_DBUS_CALL_FLAGS_NONE, timing_.callTimeoutMs, cancellable_.get(),
+            [](GObject* source, GAsyncResult* result, gpointer data) {
+                std::unique_ptr<Call> call(static_cast<Call*>(data));
+                GErrorBox error;
+                const GVariantBox reply(g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, into(error)));
+                if (cancelled(error.get())) return;
+                call->notifier->answered(call->key, reply.get(), error.get());
+            },
+            new Call{this, key});
+        return;
+    }
+    // From the engine's connection, past its turning back of the engine's own calls.
+    const auto message = GRef<GDBusMessage>::adopt(
+        g_dbus_message_new_method_call(server_->c_str(), serverPath, serverInterface, "Notify"));
+    g_dbus_message_set_body(message.get(), parameters);
+    EngineNotificationBus::letThrough(message.get());
+    g_dbus_connection_send_message_with_reply(
+        engineBus_.get(), message.get(), G_DBUS_SEND_MESSAGE_FLAGS_NONE, timing_.callTimeoutMs, nullptr,
+        cancellable_.get(),
         [](GObject* source, GAsyncResult* result, gpointer data) {
             std::unique_ptr<Call> call(static_cast<Call*>(data));
             GErrorBox error;
-            const GVariantBox reply(g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, into(error)));
+            const auto reply = GRef<GDBusMessage>::adopt(
+                g_dbus_connection_send_message_with_reply_finish(G_DBUS_CONNECTION(source), result, into(error)));
             if (cancelled(error.get())) return;
-            if (!reply) return call->notifier->failed(call->key, error.get());
-            guint32 id = 0;
-            g_variant_get(reply.get(), "(u)", &id);
-            call->notifier->shown(call->key, id);
+            if (reply && !g_dbus_message_to_gerror(reply.get(), into(error))) {
+                GVariant* body = g_dbus_message_get_body(reply.get());
+                if (body && g_variant_is_of_type(body, G_VARIANT_TYPE("(u)")))
+                    return call->notifier->answered(call->key, body, nullptr);
+            }
+            call->notifier->answered(call->key, nullptr, error.get());
         },
         new Call{this, key});
+}
+
+void FreedesktopNotifier::answered(const std::string& key, GVariant* reply, const GError* error) {
+    if (!reply) return failed(key, error);
+    guint32 id = 0;
+    g_variant_get(reply, "(u)", &id);
+    shown(key, id);
 }
 
 void FreedesktopNotifier::shown(const std::string& key, std::uint32_t serverID) {
     const auto found = entries_.find(key);
     if (found == entries_.end() || found->second.removed) {
+        const bool onEngineBus = found != entries_.end() && found->second.notification.forEngine;
         if (found != entries_.end()) entries_.erase(found);
-        closeOnServer(serverID);
+        closeOnServer(serverID, onEngineBus);
     } else {
         // The bubble it replaced is this one now.
         for (auto it = entries_.begin(); it != entries_.end();) {
@@ -301,14 +349,17 @@ void FreedesktopNotifier::remove(const std::string& key) {
         found->second.removed = true; // its call is under way; closed once the server names it
     } else {
         const std::uint32_t serverID = found->second.serverID;
+        const bool onEngineBus = found->second.notification.forEngine;
         entries_.erase(found);
-        closeOnServer(serverID);
+        closeOnServer(serverID, onEngineBus);
     }
 }
 
-void FreedesktopNotifier::closeOnServer(std::uint32_t serverID) {
-    if (!bus_ || !server_ || serverID == 0) return;
-    g_dbus_connection_call(bus_.get(), server_->c_str(), serverPath, serverInterface, "CloseNotification",
+// From the connection that posted it: a server may close only its poster's notes.
+void FreedesktopNotifier::closeOnServer(std::uint32_t serverID, bool onEngineBus) {
+    GDBusConnection* bus = onEngineBus && engineBus_ ? engineBus_.get() : bus_.get();
+    if (!bus || !server_ || serverID == 0) return;
+    g_dbus_connection_call(bus, server_->c_str(), serverPath, serverInterface, "CloseNotification",
                            g_variant_new("(u)", serverID), nullptr, G_DBUS_CALL_FLAGS_NO_AUTO_START,
                            timing_.callTimeoutMs, nullptr, nullptr, nullptr);
 }
@@ -330,20 +381,24 @@ std::string FreedesktopNotifier::keyOf(std::uint32_t serverID) const {
     return found == entries_.end() ? std::string() : found->first;
 }
 
-void FreedesktopNotifier::onSignal(const char* signal, GVariant* parameters) {
+void FreedesktopNotifier::onSignal(const char* signal, GVariant* parameters, bool onEngineBus) {
+    // A server that tells everyone tells both connections; each note is heard of on the one that posted it.
+    const auto postedThere = [&](const std::string& key) {
+        return !key.empty() && (entries_.at(key).notification.forEngine && engineBus_) == onEngineBus;
+    };
     if (g_str_equal(signal, "ActionInvoked") && g_variant_is_of_type(parameters, G_VARIANT_TYPE("(us)"))) {
         guint32 id = 0;
         const char* action = nullptr;
         g_variant_get(parameters, "(u&s)", &id, &action);
         const std::string key = keyOf(id);
-        if (key.empty() || !g_str_equal(action, "default")) return;
+        if (!postedThere(key) || !g_str_equal(action, "default")) return;
         if (!handler_) return remove(key);
         const auto userInfo = entries_.at(key).notification.userInfo;
         handler_(key, userInfo);
     } else if (g_str_equal(signal, "NotificationClosed") && g_variant_is_of_type(parameters, G_VARIANT_TYPE("(uu)"))) {
         guint32 id = 0, reason = 0;
         g_variant_get(parameters, "(uu)", &id, &reason);
-        if (const std::string key = keyOf(id); !key.empty()) entries_.erase(key);
+        if (const std::string key = keyOf(id); postedThere(key)) entries_.erase(key);
     }
 }
 

@@ -3,6 +3,8 @@
 // waits for the server, a server that owns the name and never answers holds one pending call, and a burst
 // from one workspace is paced into one bubble that updates in place (NotificationPacer). Notes (titles and
 // bodies from pages) go only to a server of this user, addressed by the unique name the bus named as its.
+// A note the engine waits to hear of is posted from the engine's connection instead, and each note's click
+// and close are heard on the connection that posted it.
 #include "platform/GOwned.hpp"
 #include "platform/NotificationPacer.hpp"
 #include "platform/Notifier.hpp"
@@ -53,18 +55,23 @@ class FreedesktopNotifier final : public Notifier {
     void failed(const std::string& key, const GError* error);
     void notShown(const std::string& key, const std::string& reason);
     void serverChanged(const char* owner);
-    void closeOnServer(std::uint32_t serverID);
+    void answered(const std::string& key, GVariant* reply, const GError* error);
+    void closeOnServer(std::uint32_t serverID, bool onEngineBus);
     void forgetShown();
     std::string keyOf(std::uint32_t serverID) const;
-    void onSignal(const char* signal, GVariant* parameters);
+    void onSignal(const char* signal, GVariant* parameters, bool onEngineBus);
+    void subscribe(GDBusConnection* bus, bool engineBus, guint* subscriptions);
 
     Scheduler& scheduler_;
     Timing timing_;
     GRef<GDBusConnection> bus_;
     GRef<GCancellable> cancellable_;
     guint watch_ = 0;
-    guint actionSubscription_ = 0;
-    guint closedSubscription_ = 0;
+    // ActionInvoked and NotificationClosed on each connection.
+    guint subscriptions_[2] = {0, 0};
+    // The process's shared one, where the engine waits for the server's word on the notes posted for it.
+    GRef<GDBusConnection> engineBus_;
+    guint engineSubscriptions_[2] = {0, 0};
     ActivationHandler handler_;
     std::map<std::string, Entry> entries_;
     // The key last shown per group, whose bubble the rest of a burst replaces.

@@ -26,6 +26,9 @@ struct DesktopNotification {
     // A delivered notification it takes the place of on the desktop, by the number the server gave that one;
     // 0 for none.
     std::uint32_t replaces = 0;
+    // The engine waits for the server's word on it on the process's shared bus connection (a note a service
+    // worker showed by itself): it is posted from there, as some servers speak of a note only to its poster.
+    bool forEngine = false;
 };
 
 class Notifier {

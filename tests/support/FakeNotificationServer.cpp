@@ -52,12 +52,19 @@ std::vector<std::uint32_t> FakeNotificationServer::closeRequests() const {
     return closeRequests_;
 }
 
+std::string FakeNotificationServer::posterOf(std::uint32_t id) const {
+    if (signals_ == Signals::toEveryone) return "";
+    std::lock_guard lock(mutex_);
+    const auto poster = posters_.find(id);
+    return poster == posters_.end() ? "" : poster->second;
+}
+
 void FakeNotificationServer::invokeAction(std::uint32_t id, const std::string& action) {
-    emitSignal("", path, busName, "ActionInvoked", g_variant_new("(us)", id, action.c_str()));
+    emitSignal(posterOf(id), path, busName, "ActionInvoked", g_variant_new("(us)", id, action.c_str()));
 }
 
 void FakeNotificationServer::closeByServer(std::uint32_t id, std::uint32_t reason) {
-    emitSignal("", path, busName, "NotificationClosed", g_variant_new("(uu)", id, reason));
+    emitSignal(posterOf(id), path, busName, "NotificationClosed", g_variant_new("(uu)", id, reason));
 }
 
 int FakeNotificationServer::callCount() const {
@@ -65,7 +72,7 @@ int FakeNotificationServer::callCount() const {
     return calls_;
 }
 
-GVariant* FakeNotificationServer::onCall(const std::string&, const std::string&, const std::string& method,
+GVariant* FakeNotificationServer::onCall(const std::string& sender, const std::string&, const std::string& method,
                                          GVariant* parameters) {
     {
         std::lock_guard lock(mutex_);
@@ -104,6 +111,7 @@ GVariant* FakeNotificationServer::onCall(const std::string&, const std::string&,
         n.hints = hold(hints);
         std::lock_guard lock(mutex_);
         n.id = n.replacesId ? n.replacesId : nextId_++;
+        posters_[n.id] = sender;
         received_.push_back(n);
         return g_variant_new("(u)", n.id);
     }

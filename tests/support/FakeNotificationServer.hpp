@@ -1,9 +1,12 @@
 #pragma once
 // A notification server (org.freedesktop.Notifications) on the test's session bus: records every Notify and
-// CloseNotification, and clicks or closes notifications on the test's command.
+// CloseNotification, and clicks or closes notifications on the test's command. Like the servers that matter
+// most, it tells a note's click or close only to the connection that posted it; some servers tell everyone.
 #include "support/BusPeer.hpp"
 
+#include <atomic>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +30,8 @@ struct ReceivedNotification {
 
 class FakeNotificationServer final : public BusPeer {
   public:
+    enum class Signals { toPoster, toEveryone };
+
     explicit FakeNotificationServer(std::vector<std::string> capabilities = {"actions", "body", "body-markup"});
     ~FakeNotificationServer() override;
 
@@ -35,8 +40,10 @@ class FakeNotificationServer final : public BusPeer {
     std::vector<std::uint32_t> closeRequests() const;
     // Every method call that reached the server, answered or not.
     int callCount() const;
+    // A number it never gave is told to everyone.
     void invokeAction(std::uint32_t id, const std::string& action);
     void closeByServer(std::uint32_t id, std::uint32_t reason);
+    void setSignals(Signals signals) { signals_ = signals; }
 
     static constexpr const char* busName = "org.freedesktop.Notifications";
 
@@ -45,7 +52,13 @@ class FakeNotificationServer final : public BusPeer {
                      GVariant* parameters) override;
 
   private:
+    // Where a note's signals go.
+    std::string posterOf(std::uint32_t id) const;
+
     std::vector<std::string> capabilities_;
+    std::atomic<Signals> signals_{Signals::toPoster};
+    // By the number given, the connection that posted it last.
+    std::map<std::uint32_t, std::string> posters_;
     mutable std::mutex mutex_;
     std::vector<ReceivedNotification> received_;
     std::vector<std::uint32_t> closeRequests_;
