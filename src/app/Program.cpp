@@ -158,6 +158,7 @@ Program::Program(std::function<void()> quit)
           .notifier = notifier,
           .imageFor = [this](const std::string& workspaceID) { return notificationImage(icons, workspaceID); },
       }),
+      workerNotes(scheduler), // told by the followers which workspace the user had in front
       startup({
           .store = store,
           .scheduler = scheduler,
@@ -189,6 +190,7 @@ Program::Program(std::function<void()> quit)
           .shell = shell,
           .live = livePads,
           .settings = settings,
+          .workerNotes = workerNotes,
       }),
       observers(following, connection), shortcutWindow(store, hotKeys, std::make_unique<ShortcutWindow>()),
       infoText(std::make_unique<InfoTextWindow>(resources::directory())),
@@ -237,7 +239,7 @@ Program::Program(std::function<void()> quit)
       permissionHost(store), pagePermissions(webRecords, permissionHost, slides, prompt, monitor, scheduler),
       promptHost(slides, store, icons), downloads(promptHost, monitor, savePanel), downloadFailures(notifier),
       engineDownloads(downloads, downloadFailures, PadViewRegistry::shared()),
-      clientIdentities(paths::join(paths::appConfigDir(), "certificates")), workerNotes(scheduler),
+      clientIdentities(paths::join(paths::appConfigDir(), "certificates")),
       engineNotes(scheduler, {NotificationInfo::kMaxTitleCharacters, NotificationInfo::kMaxBodyCharacters},
                   [this](const EngineDesktopNote& note, EngineNotificationBus::Answer answer) {
                       workerNotes.place(note, std::move(answer));

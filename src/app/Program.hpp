@@ -157,6 +157,8 @@ class Program {
     // Handed the padFactory: it makes the pads, which report back to the workspaces.
     Workspaces workspaces;
     NotificationIntake intake;
+    // The notes service workers show by themselves go to the workspace whose page they are most likely of.
+    WorkerNotes workerNotes;
     Startup startup;
     DesktopFollowing following;
 
@@ -181,9 +183,8 @@ class Program {
     EngineDownloads engineDownloads;
     GtkPageDialogs pageDialogs;
     PemClientIdentities clientIdentities; // "<config>/certificates/<host>.pem"
-    // The notes service workers show by themselves: the engine's calls for them come back here from the start
-    // on, and each is found on its pad's page and handed to the intake.
-    WorkerNotes workerNotes;
+    // The engine's calls for the notes service workers show by themselves come back here from the start on,
+    // and each is found on its pad's page (workerNotes) and handed to the intake.
     EngineNotificationBus engineNotes;
     DataStorePadStore padStore;
     PadOffloadedViewFactory offloadedViews;

@@ -5,6 +5,7 @@
 #include "app/ShellViews.hpp"
 #include "app/WorkspaceSettings.hpp"
 #include "ui/notifications/NotificationsList.hpp"
+#include "web/notifications/WorkerNotes.hpp"
 
 namespace tav {
 
@@ -55,6 +56,9 @@ void StoreFollowers::globalPrefChanged(DataStore::GlobalPref pref) {
         // Also while slid out: resting on the new place must slide the pads in.
         parts_.shell.rebuildTrackers();
         parts_.shell.showTrackers();
+        break;
+    case Pref::currFocusedWorkspace:
+        parts_.workerNotes.inFront(parts_.store.globalPrefs().currFocusedWorkspace);
         break;
     default:
         // Read where they are used.

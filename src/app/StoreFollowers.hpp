@@ -1,7 +1,8 @@
 #pragma once
 // What follows each change the stores announce: the sidebar and the status image are drawn anew, the main
 // pad and the edge trackers move with the trigger place (the trackers with the pads' side too), the
-// notifications list follows the notes, and a workspace's live pads follow its switches.
+// notifications list follows the notes, a workspace's live pads follow its switches, and the notes service
+// workers show by themselves learn which workspace the user had in front.
 // The program makes one beside the parts it connects; the connections end with it.
 #include "state/DataStore.hpp"
 #include "state/NotificationStore.hpp"
@@ -18,6 +19,7 @@ class LivePads;
 class NotificationStore;
 class NotificationsList;
 class ShellViews;
+class WorkerNotes;
 class WorkspaceSettings;
 
 class StoreFollowers {
@@ -30,6 +32,7 @@ class StoreFollowers {
         AppShell& shell;
         LivePads& live;
         WorkspaceSettings& settings;
+        WorkerNotes& workerNotes;
     };
     explicit StoreFollowers(Parts parts);
     ~StoreFollowers();

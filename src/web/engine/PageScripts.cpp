@@ -110,6 +110,15 @@ const std::string& notificationPermissionScript() {
 
 const std::string& serviceWorkerNotificationScript() {
     static const std::string script = R"JS((function () {
+    var W = window.ServiceWorker;
+    if (typeof W === 'function' && typeof W.prototype.postMessage === 'function') {
+        var post = W.prototype.postMessage;
+        W.prototype.postMessage = function () {
+            document.dispatchEvent(new Event(')JS" +
+                                      std::string(kWorkerPostEvent) + R"JS('));
+            return post.apply(this, arguments);
+        };
+    }
     var R = window.ServiceWorkerRegistration, N = window.Notification;
     if (typeof R !== 'function' || typeof N !== 'function' || typeof R.prototype.showNotification !== 'function')
         return;
@@ -148,6 +157,9 @@ const std::string& messageBridgeScript() {
         limits.byteBurst /= 2;
         auto number = [](double value) { return std::to_string(static_cast<long long>(value)); };
         return R"JS((function () {
+    document.addEventListener(')JS" +
+               std::string(kWorkerPostEvent) + R"JS(', function () { window.)JS" + kWorkerPostedAt +
+               R"JS( = Date.now(); }, true);
     var handlers = window.webkit && window.webkit.messageHandlers;
     if (!handlers) return;
     var limit = )JS" +

@@ -6,6 +6,7 @@
 #include "web/engine/WebPadServices.hpp"
 #include "web/notifications/WebNotifier.hpp"
 
+#include <nlohmann/json.hpp>
 #include <webkit2/webkit2.h>
 
 namespace tav {
@@ -49,31 +50,72 @@ void PageNotifications::stop() {
     if (own_) notifier_->reset();
 }
 
-void PageNotifications::findWorkerNote(const EngineDesktopNote& note,
-                                       std::function<void(std::optional<std::string> tag)> listed) {
-    // A text cut on its way here is matched by its beginning.
+void PageNotifications::findWorkerNotes(const std::vector<EngineDesktopNote>& notes,
+                                        std::function<void(WorkerNoteListing listing)> listed) {
+    // One listing answers every note asked about. A text cut on its way here is matched by its beginning.
     static const std::string script = R"JS(
+const asked = JSON.parse(notes);
+const posted = typeof window.)JS" + std::string(kWorkerPostedAt) +
+                                      R"JS( === "number" ? window.)JS" + kWorkerPostedAt + R"JS( : null;
+const tags = asked.map(() => null);
 const workers = navigator.serviceWorker;
-if (!workers) return null;
+if (!workers) return JSON.stringify({tags, posted});
+const whole = new Map(), cut = [];
+asked.forEach((note, i) => {
+    if (note[2] && note[3]) {
+        const key = note[0] + "\0" + note[1];
+        if (!whole.has(key)) whole.set(key, []);
+        whole.get(key).push(i);
+    } else {
+        cut.push(i);
+    }
+});
 const matches = (text, head, whole) => whole ? text === head : text.startsWith(head);
 for (const registration of await workers.getRegistrations())
-    for (const note of await registration.getNotifications())
-        if (matches(note.title, title, titleWhole) && matches(note.body, body, bodyWhole)) return note.tag;
-return null;)JS";
+    for (const note of await registration.getNotifications()) {
+        for (const i of whole.get(note.title + "\0" + note.body) || []) if (tags[i] === null) tags[i] = note.tag;
+        for (const i of cut) {
+            const [title, body, titleWhole, bodyWhole] = asked[i];
+            if (tags[i] === null && matches(note.title, title, titleWhole) && matches(note.body, body, bodyWhole))
+                tags[i] = note.tag;
+        }
+    }
+return JSON.stringify({tags, posted});)JS";
+    auto asked = nlohmann::json::array();
+    for (const auto& note : notes)
+        asked.push_back({note.title, note.body, note.titleWhole, note.bodyWhole});
     GVariantDict arguments;
     g_variant_dict_init(&arguments, nullptr);
-    g_variant_dict_insert(&arguments, "title", "s", note.title.c_str());
-    g_variant_dict_insert(&arguments, "titleWhole", "u", guint32(note.titleWhole));
-    g_variant_dict_insert(&arguments, "body", "s", note.body.c_str());
-    g_variant_dict_insert(&arguments, "bodyWhole", "u", guint32(note.bodyWhole));
-    scripts_.call(script, g_variant_dict_end(&arguments), kMessageWorld, [listed = std::move(listed)](JSCValue* value) {
-        if (value && jsc_value_is_string(value)) {
-            const GChars tag(jsc_value_to_string(value));
-            listed(std::string(tag ? tag.get() : ""));
-        } else {
-            listed(std::nullopt);
-        }
-    });
+    // Page texts may hold broken UTF-8, which the JSON text replaces rather than refuses.
+    const std::string text = asked.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    g_variant_dict_insert(&arguments, "notes", "s", text.c_str());
+    const std::size_t count = notes.size();
+    scripts_.call(script, g_variant_dict_end(&arguments), kMessageWorld,
+                  [listed = std::move(listed), count](JSCValue* value) {
+                      WorkerNoteListing listing;
+                      listing.tags.assign(count, std::nullopt);
+                      if (value && jsc_value_is_string(value)) {
+                          const GChars text(jsc_value_to_string(value));
+                          const auto answer = nlohmann::json::parse(text ? text.get() : "", nullptr, false);
+                          if (answer.is_object() && answer.contains("tags") && answer["tags"].is_array() &&
+                              answer["tags"].size() == count) {
+                              for (std::size_t i = 0; i < count; ++i)
+                                  if (answer["tags"][i].is_string()) listing.tags[i] = answer["tags"][i];
+                          }
+                          if (answer.is_object() && answer.contains("posted") && answer["posted"].is_number())
+                              listing.lastPosted = answer["posted"].get<double>();
+                      }
+                      listed(std::move(listing));
+                  });
+}
+
+std::optional<WorkerNoteOwners::Candidate> PageNotifications::noteWorkspace() const {
+    const auto& notifier = *notifier_;
+    if (!notifier) return std::nullopt;
+    const auto info = env_.records.padInfo(notifier->padID());
+    if (!info) return std::nullopt;
+    const auto prefs = env_.records.workspacePrefs(info->workspaceID);
+    return WorkerNoteOwners::Candidate{.workspaceID = info->workspaceID, .showsNotes = prefs && !prefs->badgeOnly};
 }
 
 void PageNotifications::takeWorkerNote(const EngineDesktopNote& note, const std::string& tag, std::uint64_t id,

@@ -37,8 +37,9 @@ class PageNotifications final : public WorkerNotePage {
     void stop();
 
     // WorkerNotePage: asked in a script world of the program's own, which the page's scripts cannot reach.
-    void findWorkerNote(const EngineDesktopNote& note,
-                        std::function<void(std::optional<std::string> tag)> listed) override;
+    void findWorkerNotes(const std::vector<EngineDesktopNote>& notes,
+                         std::function<void(WorkerNoteListing listing)> listed) override;
+    std::optional<WorkerNoteOwners::Candidate> noteWorkspace() const override;
     void takeWorkerNote(const EngineDesktopNote& note, const std::string& tag, std::uint64_t id,
                         EngineNotificationBus::Answer answer) override;
 

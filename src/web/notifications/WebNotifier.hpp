@@ -43,6 +43,9 @@ class WebNotifier {
     // Clicks a kept engine notification of any view; false when none has that id (closed, or never shown).
     static bool click(std::uint64_t id);
 
+    // The pad whose notes these are.
+    const std::string& padID() const { return padID_; }
+
   private:
     // Nothing once the pad is gone.
     std::optional<NotificationInfo> noteFor(const EngineNotification& notification) const;

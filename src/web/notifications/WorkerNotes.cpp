@@ -1,21 +1,19 @@
 #include "web/notifications/WorkerNotes.hpp"
 
-#include "platform/Log.hpp"
+#include "platform/RepeatedLines.hpp"
 
 #include <algorithm>
 
 namespace tav {
 
-struct WorkerNotes::Search {
-    enum class Heard { waiting, listed, notListed };
+struct WorkerNotes::Round {
     struct Asked {
         std::uint64_t page;
-        Heard heard = Heard::waiting;
-        std::string tag;
+        bool heard = false;
+        WorkerNoteListing listing;
     };
 
-    EngineDesktopNote note;
-    EngineNotificationBus::Answer answer;
+    std::vector<Waiting> notes;
     std::vector<Asked> asked;
     TimerHandle deadline;
 };
@@ -23,8 +21,8 @@ struct WorkerNotes::Search {
 WorkerNotes::WorkerNotes(Scheduler& scheduler) : scheduler_(scheduler) {}
 
 WorkerNotes::~WorkerNotes() {
-    for (const auto& search : searches_)
-        search->deadline.cancel();
+    if (round_) round_->deadline.cancel();
+    taking_.cancel();
 }
 
 void WorkerNotes::add(WorkerNotePage& page) { pages_.emplace_back(++added_, &page); }
@@ -35,63 +33,118 @@ void WorkerNotes::remove(WorkerNotePage& page) {
     if (found == pages_.end()) return;
     const std::uint64_t number = found->first;
     pages_.erase(found);
-    // Copied: a search that ends leaves the list.
-    for (const auto& search : std::vector<std::shared_ptr<Search>>(searches_.begin(), searches_.end())) {
-        for (auto& asked : search->asked)
-            if (asked.page == number && asked.heard == Search::Heard::waiting) asked.heard = Search::Heard::notListed;
-        answered(search);
+    if (const auto round = round_) {
+        for (auto& asked : round->asked)
+            if (asked.page == number) asked.heard = true;
+        answered(round);
     }
 }
 
 void WorkerNotes::place(const EngineDesktopNote& note, EngineNotificationBus::Answer answer) {
-    auto search = std::make_shared<Search>();
-    search->note = note;
-    search->answer = std::move(answer);
+    waiting_.push_back({note, std::move(answer)});
+    if (!round_) ask();
+}
+
+void WorkerNotes::ask() {
+    if (waiting_.empty()) return;
+    auto round = std::make_shared<Round>();
+    std::size_t bytes = 0;
+    while (!waiting_.empty()) {
+        const auto& next = waiting_.front();
+        bytes += next.note.title.size() + next.note.body.size();
+        if (!round->notes.empty() && bytes > kRoundTextBytes) break;
+        round->notes.push_back(std::move(waiting_.front()));
+        waiting_.pop_front();
+    }
     for (const auto& [number, page] : pages_)
-        search->asked.push_back({number});
-    searches_.push_back(search);
-    search->deadline = scheduler_.schedule(kAnswerSeconds, [this, weak = std::weak_ptr<Search>(search)] {
-        if (const auto search = weak.lock()) finish(search, true);
+        round->asked.push_back({number});
+    round_ = round;
+    ++rounds_;
+    round->deadline = scheduler_.schedule(kAnswerSeconds, [this, weak = std::weak_ptr<Round>(round)] {
+        if (const auto round = weak.lock()) finish(round, true);
     });
-    // Copied: a page may answer at once, and an answer may end the search.
+    std::vector<EngineDesktopNote> notes;
+    notes.reserve(round->notes.size());
+    for (const auto& waiting : round->notes)
+        notes.push_back(waiting.note);
+    // Copied: a page may answer at once, and an answer may end the round.
     const auto asking = pages_;
     for (std::size_t i = 0; i < asking.size(); ++i) {
-        asking[i].second->findWorkerNote(
-            note, [this, weak = std::weak_ptr<Search>(search), i](std::optional<std::string> tag) {
-                const auto search = weak.lock();
-                if (!search || search->asked[i].heard != Search::Heard::waiting) return;
-                search->asked[i].heard = tag ? Search::Heard::listed : Search::Heard::notListed;
-                search->asked[i].tag = tag.value_or("");
-                answered(search);
-            });
+        asking[i].second->findWorkerNotes(notes,
+                                          [this, weak = std::weak_ptr<Round>(round), i](WorkerNoteListing listing) {
+                                              const auto round = weak.lock();
+                                              if (!round || round != round_ || round->asked[i].heard) return;
+                                              round->asked[i].heard = true;
+                                              // A listing that does not answer each note lists none.
+                                              if (listing.tags.size() != round->notes.size())
+                                                  listing.tags.assign(round->notes.size(), std::nullopt);
+                                              round->asked[i].listing = std::move(listing);
+                                              answered(round);
+                                          });
     }
-    answered(search);
+    answered(round);
 }
 
-void WorkerNotes::answered(const std::shared_ptr<Search>& search) {
-    for (const auto& asked : search->asked) {
-        if (asked.heard == Search::Heard::waiting) return;
-        if (asked.heard == Search::Heard::listed) break;
-    }
-    finish(search, false);
+void WorkerNotes::answered(const std::shared_ptr<Round>& round) {
+    for (const auto& asked : round->asked)
+        if (!asked.heard) return;
+    finish(round, false);
 }
 
-void WorkerNotes::finish(const std::shared_ptr<Search>& search, bool timedOut) {
-    const auto entry = std::find(searches_.begin(), searches_.end(), search);
-    if (entry == searches_.end()) return;
-    searches_.erase(entry);
-    search->deadline.cancel();
-    for (const auto& asked : search->asked) {
-        if (asked.heard != Search::Heard::listed) continue;
-        const auto page = std::find_if(pages_.begin(), pages_.end(),
-                                       [&](const auto& candidate) { return candidate.first == asked.page; });
-        if (page == pages_.end()) continue;
-        page->second->takeWorkerNote(search->note, asked.tag, nextID_++, std::move(search->answer));
+namespace {
+
+void logLost(bool timedOut) {
+    // A burst can lose many at once.
+    RepeatedLines::shared().warning("Service workers' notes shown by no pad's page",
+                                    std::string("A service worker's note was shown by no pad's page") +
+                                        (timedOut ? " (not every page answered)" : ""));
+}
+
+} // namespace
+
+void WorkerNotes::finish(const std::shared_ptr<Round>& round, bool timedOut) {
+    if (round != round_) return;
+    round_.reset();
+    round->deadline.cancel();
+    for (std::size_t n = 0; n < round->notes.size(); ++n) {
+        auto& waiting = round->notes[n];
+        std::vector<std::pair<std::uint64_t, std::string>> listing;
+        std::vector<WorkerNoteOwners::Candidate> candidates;
+        for (const auto& asked : round->asked) {
+            if (asked.listing.tags.size() <= n || !asked.listing.tags[n]) continue;
+            const auto page = std::find_if(pages_.begin(), pages_.end(),
+                                           [&](const auto& candidate) { return candidate.first == asked.page; });
+            if (page == pages_.end()) continue;
+            auto candidate = page->second->noteWorkspace();
+            if (!candidate) continue;
+            candidate->lastPosted = asked.listing.lastPosted;
+            listing.emplace_back(asked.page, *asked.listing.tags[n]);
+            candidates.push_back(std::move(*candidate));
+        }
+        if (const auto owner = owners_.choose(candidates)) {
+            chosen_.push_back({std::move(waiting), listing[*owner].first, listing[*owner].second});
+            continue;
+        }
+        logLost(timedOut);
+        if (waiting.answer) waiting.answer(0);
+    }
+    if (!chosen_.empty() && !taking_.isPending()) taking_ = scheduler_.post([this] { takeNext(); });
+    ask();
+}
+
+void WorkerNotes::takeNext() {
+    if (chosen_.empty()) return;
+    Chosen next = std::move(chosen_.front());
+    chosen_.pop_front();
+    if (!chosen_.empty()) taking_ = scheduler_.post([this] { takeNext(); });
+    const auto page =
+        std::find_if(pages_.begin(), pages_.end(), [&](const auto& candidate) { return candidate.first == next.page; });
+    if (page == pages_.end()) {
+        logLost(false);
+        if (next.waiting.answer) next.waiting.answer(0);
         return;
     }
-    log::info(std::string("A service worker's note was shown by no pad's page") +
-              (timedOut ? " (not every page answered)" : ""));
-    if (search->answer) search->answer(0);
+    page->second->takeWorkerNote(next.waiting.note, next.tag, nextID_++, std::move(next.waiting.answer));
 }
 
 } // namespace tav

@@ -3,6 +3,7 @@
 // the notification reaches the page and shows its workspace.
 #include "state/NotificationInfo.hpp"
 #include "state/RecordJson.hpp"
+#include "support/BusPeer.hpp"
 #include "support/FakeNotificationServer.hpp"
 #include "support/FakeStatusNotifierWatcher.hpp"
 #include "support/LoopbackServer.hpp"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -599,8 +601,12 @@ INSTANTIATE_TEST_SUITE_P(Raised, BadgeOnlyWorkspaces,
                          [](const testing::TestParamInfo<WorkerRaise>& info) { return info.param.name; });
 
 // The engine posts a note the worker shows in its own scope past every view; it is the program's note of the
-// workspace whose page owns the worker instead, and its click still reaches the worker.
-TEST_F(NotificationFlow, ANoteAServiceWorkerShowsByItselfIsTheWorkspacesNote) {
+// workspace whose page owns the worker instead, and its click still reaches the worker, whether the server
+// tells the click only to the connection that posted the note or to everyone.
+struct WorkerNoteClicks : NotificationFlow, testing::WithParamInterface<FakeNotificationServer::Signals> {};
+
+TEST_P(WorkerNoteClicks, ANoteAServiceWorkerShowsByItselfIsTheWorkspacesNote) {
+    notifications.setSignals(GetParam());
     launchWith(workerOwnNotification, false);
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(permissionGranted()) << "the page's permission: " << permission;
@@ -624,6 +630,121 @@ TEST_F(NotificationFlow, ANoteAServiceWorkerShowsByItselfIsTheWorkspacesNote) {
     EXPECT_TRUE(runUntil([] { return focusedWorkspace() == workspaceID; }, 30)) << "the workspace is shown";
     EXPECT_TRUE(runUntil([this] { return web.hits("/workerclicked") == 1; }, 30)) << "the worker heard the click";
     EXPECT_TRUE(runUntil([this] { return !trayRed(); }, 30)) << "the clicked note is no longer unread";
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, WorkerNoteClicks,
+                         testing::Values(FakeNotificationServer::Signals::toPoster,
+                                         FakeNotificationServer::Signals::toEveryone),
+                         [](const testing::TestParamInfo<FakeNotificationServer::Signals>& info) {
+                             return info.param == FakeNotificationServer::Signals::toPoster ? "ToThePoster"
+                                                                                            : "ToEveryone";
+                         });
+
+// Two workspaces on one site share its store, so the pages of both list what its worker shows. The first
+// workspace's page only registers the worker; the second's posts it a message, and the note the worker shows
+// in answer is the second's: its click shows that workspace.
+TEST_F(NotificationFlow, AWorkerNoteGoesToTheWorkspaceWhosePagePostedToTheWorker) {
+    const std::string registerOnly = R"(
+    await navigator.serviceWorker.register("/sw.js");
+    await navigator.serviceWorker.ready;
+    await fetch("/armed");
+)";
+    web.serve("/first", LoopbackServer::Response{.body = pageWith(registerOnly)});
+    web.serve("/second", LoopbackServer::Response{.body = pageWith(workerOwnNotification)});
+    PadInfoMap pads;
+    WorkspaceInfos infos;
+    for (const char* name : {"first", "second"}) {
+        const std::string id = std::string("WORKER_") + name;
+        PadInfo pad;
+        pad.padID = "PAD-" + id;
+        pad.domainID = "127.0.0.1";
+        pad.workspaceID = id;
+        pad.isMainPad = true;
+        pad.padURL = web.url(std::string("/") + name);
+        pad.padOrigURL = pad.padURL;
+        pad.padPosition = tav::PadPosition(6);
+        pad.zoom = 1.0;
+        pads.insert_or_assign(pad.padID, pad);
+        infos.workspaceGroups.push_back(WorkspaceGroup{.workspaceID = id});
+        WorkspacePrefs prefs;
+        prefs.id = id;
+        prefs.privateMode = false;
+        prefs.autoRefresh = false;
+        infos.workspacePrefs.insert_or_assign(id, prefs);
+    }
+    writeStoredDocument("padInfos", tav::record_json::encodePadInfos(pads));
+    writeStoredDocument("workspaceInfos", tav::record_json::encodeWorkspaceInfos(infos));
+    app.emplace(std::vector<std::string>{}, std::map<std::string, std::string>{}, ProgramUnderTest::Output::Kept);
+    ASSERT_TRUE(app->started());
+    ASSERT_TRUE(runUntil([this] { return web.hits("/first") > 0 && web.hits("/second") > 0; }, 60))
+        << "both pads load their pages";
+    ASSERT_TRUE(permissionGranted()) << "the page's permission: " << permission;
+    go = true;
+    ASSERT_TRUE(runUntil([this] { return web.hits("/armed") > 0 && web.hits("/raised") > 0; }, 30))
+        << "the first page registered the worker and the worker showed the second page's note";
+    ASSERT_TRUE(runUntil([this] { return notifications.received().size() == 1; }, 30)) << "the worker's note";
+    notifications.invokeAction(notifications.received()[0].id, "default");
+    EXPECT_TRUE(runUntil([] { return focusedWorkspace() == "WORKER_second"; }, 30))
+        << "the note's workspace is shown: " << focusedWorkspace();
+}
+
+// Another process of the user, calling the notification server's method on the program's connection.
+class NotificationCaller final : public BusPeer {
+  public:
+    ~NotificationCaller() override { stop(); }
+
+    // Notify with the texts given, on `destination`; the answer is read through answered() and number().
+    void notify(const std::string& destination, const std::string& title, const std::string& body) {
+        runOnPeer([&] {
+            g_dbus_connection_call(
+                connection(), destination.c_str(), "/org/freedesktop/Notifications", "org.freedesktop.Notifications",
+                "Notify",
+                g_variant_new("(susssasa{sv}i)", "caller", 0u, "", title.c_str(), body.c_str(), nullptr, nullptr, -1),
+                G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, 25000, nullptr,
+                [](GObject* source, GAsyncResult* result, gpointer data) {
+                    auto* self = static_cast<NotificationCaller*>(data);
+                    GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, nullptr);
+                    if (reply) {
+                        guint32 number = 0;
+                        g_variant_get(reply, "(u)", &number);
+                        self->number_ = number;
+                        g_variant_unref(reply);
+                    }
+                    self->answer_ = reply ? Answer::number : Answer::error;
+                },
+                this);
+        });
+    }
+
+    enum class Answer { none, number, error };
+    Answer answer() const { return answer_; }
+    std::uint32_t number() const { return number_; }
+
+  protected:
+    GVariant* onCall(const std::string&, const std::string&, const std::string&, GVariant*) override { return nullptr; }
+
+  private:
+    std::atomic<Answer> answer_{Answer::none};
+    std::atomic<std::uint32_t> number_{0};
+};
+
+// The bus caller gate sends another process's first call on to the program's own name, so it arrives with the
+// program's name as its sender, as the engine's own calls do; it still never passes as the engine's note.
+TEST_F(NotificationFlow, AnotherProcessCannotPostANoteAsAWorkspaces) {
+    launchWith(workerOwnNotification, false);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(permissionGranted()) << "the page's permission: " << permission;
+    go = true;
+    ASSERT_TRUE(runUntil([this] { return web.hits("/raised") == 1; }, 30)) << "the worker showed its note";
+    ASSERT_TRUE(runUntil([this] { return notifications.received().size() == 1; }, 30)) << "the worker's note";
+
+    // The texts of a note the workspace's worker lists, so the program would take it as the workspace's.
+    NotificationCaller caller;
+    caller.notify(TAV_APP_ID, "Mention", "from the bot");
+    ASSERT_TRUE(runUntil([&] { return caller.answer() != NotificationCaller::Answer::none; }, 30));
+    EXPECT_EQ(caller.answer(), NotificationCaller::Answer::error) << "answered with the number " << caller.number();
+    runFor(1.0);
+    EXPECT_EQ(notifications.received().size(), 1u) << "no desktop note in the workspace's name";
 }
 
 TEST_F(NotificationFlow, AMessageFromThePageShimReachesTheDesktop) {

@@ -20,6 +20,7 @@
 #include "state/NotificationStore.hpp"
 #include "support/FakeScheduler.hpp"
 #include "ui/notifications/NotificationsList.hpp"
+#include "web/notifications/WorkerNotes.hpp"
 
 #include "../state/FakeRecipes.hpp"
 
@@ -419,6 +420,7 @@ struct ControllerFakes {
     FakePointerMonitor pointer;
     SlidesOfFixture outsideClicks;
     ClickOutsideMonitor monitor{pointer, scheduler, outsideClicks};
+    WorkerNotes workerNotes{scheduler};
     FakeScreens screens;
     FakePadScreens padScreens{screens};
     MainPadScreen mainScreen{padScreens};
@@ -502,7 +504,7 @@ struct ControllerFixture : ControllerFakes {
     FakeHotKeys hotKeys;
     Coordinators controller;
     // As the program connects them.
-    StoreFollowers followers{{store, notes, shell, shell, shell, live, controller.settings}};
+    StoreFollowers followers{{store, notes, shell, shell, shell, live, controller.settings, workerNotes}};
 
     ControllerFixture() : ControllerFixture(fixtureNotifier) {}
     // Posts through the given notifier, which must outlive the fixture.
@@ -548,7 +550,7 @@ struct RestartingControllerFixture : ControllerFakes {
         mainScreen.setNumber(std::nullopt);
         controller = std::make_unique<Coordinators>(*this, *store, hotKeys, fixtureNotifier, noNotificationImage);
         followers = std::make_unique<StoreFollowers>(
-            StoreFollowers::Parts{*store, notes, shell, shell, shell, live, controller->settings});
+            StoreFollowers::Parts{*store, notes, shell, shell, shell, live, controller->settings, workerNotes});
         log.clear();
         factory.made.clear();
         controller->startup.start();

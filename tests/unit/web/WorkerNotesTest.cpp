@@ -17,23 +17,31 @@ namespace {
 
 class ScriptedPage final : public WorkerNotePage {
   public:
-    explicit ScriptedPage(std::string name) : name(std::move(name)) {}
+    explicit ScriptedPage(std::string name, std::string workspace = "W", bool showsNotes = true)
+        : name(std::move(name)), workspace(std::move(workspace)), showsNotes(showsNotes) {}
 
-    void findWorkerNote(const EngineDesktopNote& note,
-                        std::function<void(std::optional<std::string>)> listed) override {
-        asked.push_back(note.title);
+    void findWorkerNotes(const std::vector<EngineDesktopNote>& notes,
+                         std::function<void(WorkerNoteListing)> listed) override {
+        std::vector<std::string> titles;
+        for (const auto& note : notes)
+            titles.push_back(note.title);
+        asked.push_back(titles);
         pending.push_back(std::move(listed));
+    }
+    std::optional<WorkerNoteOwners::Candidate> noteWorkspace() const override {
+        return WorkerNoteOwners::Candidate{.workspaceID = workspace, .showsNotes = showsNotes};
     }
     void takeWorkerNote(const EngineDesktopNote& note, const std::string& tag, std::uint64_t id,
                         EngineNotificationBus::Answer answer) override {
         taken.push_back({note.title, tag, id});
         answer(40);
     }
-    // Answers the oldest question still open.
-    void answer(std::optional<std::string> tag) {
+    // Answers the oldest question still open: every note listed with the tag, or none.
+    void answer(std::optional<std::string> tag, std::optional<double> posted = std::nullopt) {
         auto listed = std::move(pending.front());
         pending.erase(pending.begin());
-        listed(std::move(tag));
+        const std::size_t count = asked[asked.size() - pending.size() - 1].size();
+        listed(WorkerNoteListing{std::vector<std::optional<std::string>>(count, tag), posted});
     }
 
     struct Taken {
@@ -42,8 +50,10 @@ class ScriptedPage final : public WorkerNotePage {
         std::uint64_t id;
     };
     std::string name;
-    std::vector<std::string> asked;
-    std::vector<std::function<void(std::optional<std::string>)>> pending;
+    std::string workspace;
+    bool showsNotes;
+    std::vector<std::vector<std::string>> asked;
+    std::vector<std::function<void(WorkerNoteListing)>> pending;
     std::vector<Taken> taken;
 };
 
@@ -65,15 +75,13 @@ struct OrderCase {
     std::vector<std::pair<char, std::optional<std::string>>> answers;
     // The page that takes the note once every answer is in, or 0 for none.
     char taker;
-    // Whether it takes it already before the last answer.
-    bool beforeTheLast;
 };
 
 void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.name; }
 
-class WorkerNoteOwner : public testing::TestWithParam<OrderCase> {};
+class WorkerNoteTaker : public testing::TestWithParam<OrderCase> {};
 
-TEST_P(WorkerNoteOwner, IsTheFirstListingPageOnceThePagesBeforeItAnswered) {
+TEST_P(WorkerNoteTaker, IsAListingPageOnceEveryPageAnswered) {
     const auto& c = GetParam();
     Fixture f;
     std::map<char, ScriptedPage> pages;
@@ -83,13 +91,13 @@ TEST_P(WorkerNoteOwner, IsTheFirstListingPageOnceThePagesBeforeItAnswered) {
         f.notes.add(page);
     f.notes.place(note("Mention"), f.recordAnswer());
     for (const auto& [name, page] : pages)
-        ASSERT_EQ(page.asked, std::vector<std::string>{"Mention"}) << name;
+        ASSERT_EQ(page.asked, std::vector<std::vector<std::string>>{{"Mention"}}) << name;
 
-    bool takenEarly = false;
     for (std::size_t i = 0; i < c.answers.size(); ++i) {
         pages.at(c.answers[i].first).answer(c.answers[i].second);
-        if (i + 1 < c.answers.size() && !f.answers.empty()) takenEarly = true;
+        if (i + 1 < c.answers.size()) EXPECT_TRUE(f.answers.empty()) << "taken before every page answered";
     }
+    f.scheduler.advance(0);
     for (const auto& [name, page] : pages) {
         if (name == c.taker) {
             ASSERT_EQ(page.taken.size(), 1u) << name;
@@ -100,20 +108,18 @@ TEST_P(WorkerNoteOwner, IsTheFirstListingPageOnceThePagesBeforeItAnswered) {
         }
     }
     EXPECT_EQ(f.answers, std::vector<std::uint32_t>{c.taker ? 40u : 0u});
-    EXPECT_EQ(takenEarly, c.beforeTheLast);
-    EXPECT_EQ(f.scheduler.pendingCount(), 0) << "the search's deadline goes with it";
+    EXPECT_EQ(f.scheduler.pendingCount(), 0) << "the round's deadline goes with it";
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Orders, WorkerNoteOwner,
+    Orders, WorkerNoteTaker,
     testing::Values(
-        OrderCase{"FirstListsAndAnswersFirst", {{'a', "room-1"}, {'b', std::nullopt}, {'c', "room-1"}}, 'a', true},
-        OrderCase{"LaterPageListsItAlone", {{'a', std::nullopt}, {'b', std::nullopt}, {'c', "room-1"}}, 'c', false},
+        OrderCase{"FirstListsAndAnswersFirst", {{'a', "room-1"}, {'b', std::nullopt}, {'c', "room-1"}}, 'a'},
+        OrderCase{"LaterPageListsItAlone", {{'a', std::nullopt}, {'b', std::nullopt}, {'c', "room-1"}}, 'c'},
         OrderCase{"ALaterPageAnsweringFirstWaitsForTheEarlierOnes",
                   {{'c', "room-1"}, {'b', "room-1"}, {'a', std::nullopt}},
-                  'b',
-                  false},
-        OrderCase{"NoPageListsIt", {{'b', std::nullopt}, {'a', std::nullopt}, {'c', std::nullopt}}, 0, false}));
+                  'b'},
+        OrderCase{"NoPageListsIt", {{'b', std::nullopt}, {'a', std::nullopt}, {'c', std::nullopt}}, 0}));
 
 TEST(WorkerNotes, WithoutPagesTheEngineHearsNothingWasShown) {
     Fixture f;
@@ -130,6 +136,7 @@ TEST(WorkerNotes, APageThatGoesWhileAskedCountsAsNotListingIt) {
     second.answer("room-1");
     EXPECT_TRUE(f.answers.empty()) << "the first page is asked too";
     f.notes.remove(first);
+    f.scheduler.advance(0);
     ASSERT_EQ(second.taken.size(), 1u);
     EXPECT_EQ(f.answers, std::vector<std::uint32_t>{40});
     first.answer("room-1");
@@ -152,7 +159,7 @@ TEST(WorkerNotes, APageThatNeverAnswersIsPassedOverAtTheDeadline) {
     EXPECT_EQ(f.answers, std::vector<std::uint32_t>{40});
 }
 
-TEST(WorkerNotes, EachNoteTakesAnIdOfItsOwnAndSearchesRunApart) {
+TEST(WorkerNotes, EachNoteTakesAnIdOfItsOwn) {
     Fixture f;
     ScriptedPage page("a");
     f.notes.add(page);
@@ -160,10 +167,67 @@ TEST(WorkerNotes, EachNoteTakesAnIdOfItsOwnAndSearchesRunApart) {
     f.notes.place(note("Second"), f.recordAnswer());
     page.answer("t1");
     page.answer("t2");
+    f.scheduler.advance(0);
     ASSERT_EQ(page.taken.size(), 2u);
     EXPECT_EQ(page.taken[0].title, "First");
     EXPECT_EQ(page.taken[1].title, "Second");
     EXPECT_NE(page.taken[0].id, page.taken[1].id);
+}
+
+// A burst: the notes that come while the pages are asked about one go together in the next round, so each
+// page lists its worker's notes twice for a thousand notes, and none is lost.
+TEST(WorkerNotes, ABurstIsAskedAboutInRoundsNotNoteByNote) {
+    Fixture f;
+    ScriptedPage first("a"), second("b", "W2");
+    f.notes.add(first);
+    f.notes.add(second);
+    for (int i = 0; i < 1000; ++i)
+        f.notes.place(note("Note " + std::to_string(i)), f.recordAnswer());
+    ASSERT_EQ(first.asked.size(), 1u);
+    EXPECT_EQ(first.asked[0], std::vector<std::string>{"Note 0"});
+    first.answer("t");
+    second.answer(std::nullopt);
+    ASSERT_EQ(first.asked.size(), 2u) << "the rest in one round";
+    EXPECT_EQ(first.asked[1].size(), 999u);
+    EXPECT_EQ(second.asked.size(), 2u);
+    first.answer("t");
+    second.answer(std::nullopt);
+    f.scheduler.advance(0);
+    EXPECT_EQ(f.notes.rounds(), 2u);
+    EXPECT_EQ(first.taken.size(), 1000u);
+    EXPECT_EQ(f.answers, std::vector<std::uint32_t>(1000, 40));
+    EXPECT_EQ(f.scheduler.pendingCount(), 0);
+}
+
+TEST(WorkerNotes, ARoundAsksAboutNoMoreTextThanItsBound) {
+    Fixture f;
+    ScriptedPage page("a");
+    f.notes.add(page);
+    const std::string body(WorkerNotes::kRoundTextBytes / 2, 'x');
+    for (int i = 0; i < 4; ++i)
+        f.notes.place(EngineDesktopNote{.title = std::to_string(i), .body = body}, f.recordAnswer());
+    page.answer("t");
+    ASSERT_EQ(page.asked.size(), 2u);
+    EXPECT_EQ(page.asked[1], (std::vector<std::string>{"1"})) << "two halves and their titles pass the bound";
+    page.answer("t");
+    page.answer("t");
+    page.answer("t");
+    f.scheduler.advance(0);
+    EXPECT_EQ(page.taken.size(), 4u);
+}
+
+// Two workspaces on one site share its worker, so both pages list the note: the rule chooses between them.
+TEST(WorkerNotes, TheWorkspaceWhosePageLastPostedToTheWorkerTakesTheNote) {
+    Fixture f;
+    ScriptedPage first("a", "W1"), second("b", "W2");
+    f.notes.add(first);
+    f.notes.add(second);
+    f.notes.place(note("Mention"), f.recordAnswer());
+    first.answer("room-1", 1000);
+    second.answer("room-1", 2000);
+    f.scheduler.advance(0);
+    EXPECT_TRUE(first.taken.empty());
+    EXPECT_EQ(second.taken.size(), 1u);
 }
 
 } // namespace
