@@ -174,7 +174,7 @@ int main(int argc, char** argv) {
     web.serve("/page", LoopbackServer::Response{.body = page});
     storeWorkspace(web.url("/page"));
 
-    ProgramUnderTest program({}, {}, ProgramUnderTest::Output::Kept);
+    ProgramUnderTest program;
     if (!program.started() || !runUntil([&] { return permission == "granted"; }, 120)) {
         std::fprintf(stderr, "bench_worker_notes: the page did not come up with the permission (%s)\n",
                      permission.c_str());

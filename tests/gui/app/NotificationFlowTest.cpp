@@ -674,7 +674,7 @@ TEST_F(NotificationFlow, AWorkerNoteGoesToTheWorkspaceWhosePagePostedToTheWorker
     }
     writeStoredDocument("padInfos", tav::record_json::encodePadInfos(pads));
     writeStoredDocument("workspaceInfos", tav::record_json::encodeWorkspaceInfos(infos));
-    app.emplace(std::vector<std::string>{}, std::map<std::string, std::string>{}, ProgramUnderTest::Output::Kept);
+    app.emplace();
     ASSERT_TRUE(app->started());
     ASSERT_TRUE(runUntil([this] { return web.hits("/first") > 0 && web.hits("/second") > 0; }, 60))
         << "both pads load their pages";
