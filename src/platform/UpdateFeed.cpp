@@ -1,5 +1,6 @@
 #include "platform/UpdateFeed.hpp"
 
+#include "platform/BoundedJson.hpp"
 #include "platform/GOwned.hpp"
 #include "platform/PrintableText.hpp"
 
@@ -69,7 +70,7 @@ std::optional<int> UpdateFeed::compareVersions(std::string_view a, std::string_v
 }
 
 UpdateCheckResult UpdateFeed::read(std::string_view document, std::string_view runningVersion) {
-    const auto doc = nlohmann::json::parse(document, nullptr, false);
+    const auto doc = bounded_json::parse(document);
     const auto field = [&](const char* key) -> std::optional<std::string> {
         if (!doc.is_object() || !doc.contains(key) || !doc[key].is_string()) return std::nullopt;
         return doc[key].get<std::string>();

@@ -1,5 +1,6 @@
 #include "platform/UserDefaults.hpp"
 
+#include "platform/BoundedJson.hpp"
 #include "platform/GOwned.hpp"
 #include "platform/Log.hpp"
 #include "platform/Paths.hpp"
@@ -27,7 +28,7 @@ std::optional<std::string> UserDefaults::data(std::string_view key) const {
 std::optional<nlohmann::json> UserDefaults::value(std::string_view key) const {
     auto bytes = data(key);
     if (!bytes) return std::nullopt;
-    auto parsed = nlohmann::json::parse(*bytes, nullptr, false);
+    auto parsed = bounded_json::parse(*bytes);
     if (parsed.is_discarded()) return std::nullopt;
     return parsed;
 }

@@ -1,5 +1,6 @@
 #include "recipes/RecipeStore.hpp"
 
+#include "platform/BoundedJson.hpp"
 #include "platform/Paths.hpp"
 #include "platform/UserDefaults.hpp"
 #include "recipes/RecipeText.hpp"
@@ -119,7 +120,7 @@ void RecipeStore::loadRecipes() {
     // A missing or broken shipped list changes nothing.
     const auto bytes = readFile(options_.assetPath);
     if (!bytes) return;
-    const json list = json::parse(*bytes, nullptr, false);
+    const json list = bounded_json::parse(*bytes);
     if (list.is_object()) mergeRecipes(list);
 }
 
@@ -139,7 +140,7 @@ void RecipeStore::downloadRecipes(bool asynchronous) {
 
 void RecipeStore::mergeDownloaded(std::string body) {
     rawRecipeJSON = g_utf8_validate(body.data(), static_cast<gssize>(body.size()), nullptr) ? body : std::string();
-    const json list = json::parse(body, nullptr, false);
+    const json list = bounded_json::parse(body);
     if (list.is_object()) mergeRecipes(list);
 }
 

@@ -1,5 +1,7 @@
 #include "state/UAPayload.hpp"
 
+#include "platform/BoundedJson.hpp"
+
 #include <nlohmann/json.hpp>
 
 namespace tav {
@@ -27,7 +29,7 @@ std::string withoutControls(const std::string& in) {
 
 std::optional<UAPayload> UAPayload::fromJson(std::string_view bytes) noexcept {
     try {
-        const auto doc = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
+        const auto doc = bounded_json::parse(bytes);
         if (doc.is_discarded() || !doc.is_object()) return std::nullopt;
         UAPayload p;
         for (auto [key, field] : {std::pair{"webKitVersion", &p.webKitVersion},

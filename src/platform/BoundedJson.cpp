@@ -1,0 +1,81 @@
+#include "platform/BoundedJson.hpp"
+
+#include <utility>
+#include <vector>
+
+namespace tav::bounded_json {
+
+using nlohmann::json;
+
+namespace {
+
+// Builds the value as the library's own reader does, and stops the parse at the first level too many.
+class BoundedBuilder {
+  public:
+    BoundedBuilder(json& root, std::size_t maxDepth) : root_(root), maxDepth_(maxDepth) {}
+
+    bool null() { return put(nullptr) != nullptr; }
+    bool boolean(bool value) { return put(value) != nullptr; }
+    bool number_integer(json::number_integer_t value) { return put(value) != nullptr; }
+    bool number_unsigned(json::number_unsigned_t value) { return put(value) != nullptr; }
+    bool number_float(json::number_float_t value, const json::string_t&) { return put(value) != nullptr; }
+    bool string(json::string_t& value) { return put(std::move(value)) != nullptr; }
+    bool binary(json::binary_t& value) { return put(json::binary(std::move(value))) != nullptr; }
+    bool start_object(std::size_t) { return open(json::value_t::object); }
+    bool key(json::string_t& name) {
+        slot_ = &(*open_.back())[name];
+        return true;
+    }
+    bool end_object() { return close(); }
+    bool start_array(std::size_t) { return open(json::value_t::array); }
+    bool end_array() { return close(); }
+    bool parse_error(std::size_t, const std::string&, const json::exception&) { return false; }
+
+  private:
+    // Where the next value goes: the root, the end of the open array, or the slot of the key just read.
+    json* put(json value) {
+        if (open_.empty()) {
+            root_ = std::move(value);
+            return &root_;
+        }
+        json& parent = *open_.back();
+        if (parent.is_array()) {
+            parent.push_back(std::move(value));
+            return &parent.back();
+        }
+        *slot_ = std::move(value);
+        return slot_;
+    }
+    bool open(json::value_t type) {
+        if (open_.size() >= maxDepth_) return false;
+        json* value = put(json(type));
+        open_.push_back(value);
+        return true;
+    }
+    bool close() {
+        open_.pop_back();
+        return true;
+    }
+
+    json& root_;
+    std::size_t maxDepth_;
+    // A parent is only appended to while it is the innermost open value, so these stay valid.
+    std::vector<json*> open_;
+    json* slot_ = nullptr;
+};
+
+} // namespace
+
+json parse(std::string_view text, std::size_t maxDepth) noexcept {
+    try {
+        json root;
+        BoundedBuilder builder(root, maxDepth);
+        if (!json::sax_parse(text.begin(), text.end(), &builder)) return json(json::value_t::discarded);
+        return root;
+    } catch (...) {
+        // Only memory running out is left to throw.
+        return json(json::value_t::discarded);
+    }
+}
+
+} // namespace tav::bounded_json

@@ -1,0 +1,18 @@
+#pragma once
+// The one way bytes from outside (stored documents, downloads, pages) become JSON: nesting is bounded, so a
+// document nested a million levels deep is refused at its first level too many instead of being built and
+// walked for seconds.
+#include <nlohmann/json.hpp>
+
+#include <cstddef>
+#include <string_view>
+
+namespace tav::bounded_json {
+
+// Far deeper than any document the program writes or reads (the deepest hold four levels).
+inline constexpr std::size_t kMaxDepth = 64;
+
+// Discarded (`is_discarded()`) when the text is no JSON or nests deeper than `maxDepth` arrays and objects.
+nlohmann::json parse(std::string_view text, std::size_t maxDepth = kMaxDepth) noexcept;
+
+} // namespace tav::bounded_json
