@@ -40,6 +40,7 @@ void DesktopStartupSteps::tellKeptCopies() {
     for (const auto& copy : store_.keptCopies())
         files.push_back(paths::join(defaults_.directory(), copy.copyKey));
     warning_.documentsKeptAsCopies(files);
+    warning_.workspacesKeptPrivate(store_.keptPrivate());
 }
 
 // The workspace stores are kept by the names the stored pads use.

@@ -13,9 +13,6 @@
 #include "ui/panels/ShortcutWindow.hpp"
 #include "ui/panels/UserAgentWindow.hpp"
 #include "ui/settings/ConfigMenuWindow.hpp"
-#include "web/stores/PadWebViewDataStores.hpp"
-
-#include <sys/stat.h>
 
 namespace tav {
 
@@ -293,14 +290,6 @@ Program::Program(std::function<void()> quit)
                                                   })) {
     // Every write of ours runs to its end on this thread, so any temporary file there now was left by a kill.
     defaults.removeStaleTemporaries();
-    store.setPrivateDataGuard(
-        {[](const std::string& workspaceID) {
-             if (!paths::isSafePathComponent(workspaceID)) return false;
-             struct stat st {};
-             const std::string folder = paths::join(PadWebViewDataStores::shared().webkitDataStorePath(), workspaceID);
-             return lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-         },
-         [this](const std::vector<std::string>& workspaceIDs) { saveWarning.workspacesKeptPrivate(workspaceIDs); }});
 }
 
 Program::~Program() {

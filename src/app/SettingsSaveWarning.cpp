@@ -24,11 +24,16 @@ void SettingsSaveWarning::defaultsNotSaved(const std::string& directory, const s
              directory);
 }
 
-void SettingsSaveWarning::documentNotRead(const std::string& path, const std::string& reason) {
-    // Something other than a file in the file's place cannot be made readable: the user is told what is there.
-    const bool notAFile = reason == kFolderInPlace || reason == kNotAFileInPlace || reason == kLinkToNothingInPlace;
+namespace {
+
+bool notAFileInPlace(const std::string& reason) {
+    return reason == kFolderInPlace || reason == kNotAFileInPlace || reason == kLinkToNothingInPlace;
+}
+
+// Something other than a file in the file's place cannot be made readable: the user is told what is there.
+std::string notReadBody(const std::string& path, const std::string& reason) {
     std::string body;
-    if (notAFile)
+    if (notAFileInPlace(reason))
         body = localized("Where Tavloren keeps this file of its settings, something that is not a file stands. "
                          "Tavloren runs on the defaults and leaves it as it is, so changes to those settings are "
                          "not kept. Put the file back in its place and start Tavloren again:");
@@ -40,8 +45,43 @@ void SettingsSaveWarning::documentNotRead(const std::string& path, const std::st
         body = localized("Tavloren cannot read this file of its settings. It runs on the defaults and leaves the "
                          "file as it is, so changes to those settings are not kept. Make the file readable and "
                          "start Tavloren again:");
-    tellOnce(notRead_, "settingsNotRead", localized("Settings cannot be read"),
-             body + "\n" + path + "\n(" + reason + ")", path);
+    return body + "\n" + path + "\n(" + reason + ")";
+}
+
+std::string remedy(const std::string& reason) {
+    if (notAFileInPlace(reason)) return localized("Put the file back in its place.");
+    if (reason == kTooLargeInPlace) return localized("Put the right file in its place.");
+    return localized("Make the file readable.");
+}
+
+} // namespace
+
+void SettingsSaveWarning::documentNotRead(const std::string& path, const std::string& reason) {
+    // The documents are read one after another while the program is made; the notice, told from the loop,
+    // names all of them.
+    if (notRead_.reported) return;
+    for (const auto& [known, why] : unreadable_)
+        if (known == path) return;
+    unreadable_.emplace_back(path, reason);
+    if (unreadable_.size() > 1) return;
+    notRead_.pending = scheduler_.post([this] {
+        notRead_.reported = true;
+        if (unreadable_.size() == 1) {
+            const auto& [only, why] = unreadable_.front();
+            tell(notice("settingsNotRead", localized("Settings cannot be read"), notReadBody(only, why)), only);
+            return;
+        }
+        std::string body =
+            localized("Tavloren cannot read these files of its settings. It runs on the defaults for them and "
+                      "leaves them as they are, so changes to those settings are not kept. Mend each as said "
+                      "and start Tavloren again:");
+        std::string places;
+        for (const auto& [file, why] : unreadable_) {
+            body += "\n" + file + "\n(" + why + ") " + remedy(why);
+            places += (places.empty() ? "" : ", ") + file;
+        }
+        tell(notice("settingsNotRead", localized("Settings cannot be read"), body), places);
+    });
 }
 
 void SettingsSaveWarning::loginItemNotChanged(const std::string& path, const std::string& reason) {
@@ -67,9 +107,9 @@ void SettingsSaveWarning::documentsKeptAsCopies(const std::vector<std::string>& 
 
 void SettingsSaveWarning::workspacesKeptPrivate(const std::vector<std::string>& workspaceIDs) {
     if (workspaceIDs.empty()) return;
-    tellOnce(keptPrivate_, "workspacesKeptPrivate", localized("Private workspaces stay private"),
-             localized("Tavloren could not use the settings of its workspaces. Workspaces that keep their "
-                       "website data apart still do, until you turn private mode off in their settings.") +
+    tellOnce(keptPrivate_, "workspacesKeptPrivate", localized("Workspaces start private"),
+             localized("Tavloren could not use the settings of its workspaces. Each starts private, keeping its "
+                       "website data apart, until you turn private mode off in its settings.") +
                  " (" + std::to_string(workspaceIDs.size()) + ")",
              "workspaceInfos");
 }
@@ -78,11 +118,16 @@ void SettingsSaveWarning::tellOnce(Once& once, const std::string& identifier, co
                                    const std::string& body, const std::string& place) {
     if (once.reported) return;
     once.reported = true;
+    once.pending = scheduler_.post([this, told = notice(identifier, title, body), place] { tell(told, place); });
+}
+
+DesktopNotification SettingsSaveWarning::notice(const std::string& identifier, const std::string& title,
+                                                const std::string& body) {
     DesktopNotification notice;
     notice.identifier = identifier;
     notice.title = title;
     notice.body = body;
-    once.pending = scheduler_.post([this, notice, place] { tell(notice, place); });
+    return notice;
 }
 
 void SettingsSaveWarning::tell(DesktopNotification notice, const std::string& place) {

@@ -1,7 +1,7 @@
 #pragma once
 // Tells the user, once per run, that settings cannot be saved and where, when the defaults folder refuses a
-// write (read-only, full, a folder where a document belongs); and, once, that a stored document cannot be
-// read and is left alone; and, once, where the copies of stored documents that could not be used are kept;
+// write (read-only, full, a folder where a document belongs); and, once, which stored documents cannot be
+// read and are left alone; and, once, where the copies of stored documents that could not be used are kept;
 // and, once, that starting at login cannot be switched. The program goes on with what it holds.
 #include "platform/DefaultsFailures.hpp"
 #include "platform/Notifier.hpp"
@@ -9,6 +9,7 @@
 #include "ui/menus/LoginItemWarning.hpp"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tav {
@@ -28,7 +29,7 @@ class SettingsSaveWarning final : public DefaultsFailures, public LoginItemWarni
     void loginItemNotChanged(const std::string& path, const std::string& reason) override;
     // Copies of stored documents that could not be used as they were, as files; nothing to tell when none.
     void documentsKeptAsCopies(const std::vector<std::string>& files);
-    // The workspaces whose settings were lost but whose private website data was found: they stay private.
+    // The workspaces whose settings were lost: they start private.
     void workspacesKeptPrivate(const std::vector<std::string>& workspaceIDs);
     Notifier& notifier() const { return notifier_; }
 
@@ -40,12 +41,14 @@ class SettingsSaveWarning final : public DefaultsFailures, public LoginItemWarni
     };
     void tellOnce(Once& once, const std::string& identifier, const std::string& title, const std::string& body,
                   const std::string& place);
+    static DesktopNotification notice(const std::string& identifier, const std::string& title, const std::string& body);
     void tell(DesktopNotification notice, const std::string& place);
 
     Notifier& notifier_;
     Scheduler& scheduler_;
     Once notSaved_;
     Once notRead_;
+    std::vector<std::pair<std::string, std::string>> unreadable_; // path, reason; told together
     Once loginItem_;
     Once keptPrivate_;
     Once keptCopies_;

@@ -17,7 +17,8 @@ class StartupSteps {
     virtual void setupUpdates() = 0;
     // Recipe list and its download, waiting at most the start-up wait.
     virtual void loadRecipes() = 0;
-    // After the stored state is loaded: the user learns of the copies it kept of documents it could not use.
+    // After the stored state is loaded: the user learns of the copies it kept of documents it could not use, and
+    // of the workspaces that start private because their settings were lost.
     virtual void tellKeptCopies() = 0;
     virtual void readDarkTheme() = 0;
     virtual void registerExternalCommands() = 0;

@@ -83,18 +83,24 @@ int runTavloren(int argc, char* argv[]) {
             launched = true;
             return;
         }
-        Glib::signal_idle().connect_once([&] {
-            if (program) program->delegate.handleReopen();
-        });
+        Glib::signal_idle().connect_once(
+            [&] {
+                if (program) program->delegate.handleReopen();
+            },
+            Glib::PRIORITY_DEFAULT);
     });
     app->signal_open().connect([&](const Gio::Application::type_vec_files& files, const Glib::ustring&) {
         launched = true;
         std::vector<std::string> uris;
         for (const auto& file : files)
             uris.push_back(file->get_uri());
-        Glib::signal_idle().connect_once([&program, uris] {
-            if (program) program->delegate.openSchemeURL(uris);
-        });
+        // On the next turn, but not behind the redraws and deferred work of a busy start: until it runs, the
+        // address is in no stored document.
+        Glib::signal_idle().connect_once(
+            [&program, uris] {
+                if (program) program->delegate.openSchemeURL(uris);
+            },
+            Glib::PRIORITY_DEFAULT);
     });
 
     // SIGTERM, SIGINT and SIGHUP (the session or terminal going away) take the ordinary quit path, so the

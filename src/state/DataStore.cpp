@@ -4,6 +4,7 @@
 #include "state/RecordJson.hpp"
 #include "state/VersionFetcher.hpp"
 
+#include "platform/BoundedJson.hpp"
 #include "platform/GOwned.hpp"
 #include "platform/Log.hpp"
 #include "platform/TextBound.hpp"
@@ -47,6 +48,7 @@ DataStore::DataStore(UserDefaults& defaults, RecipeLookup& recipes, Scheduler& s
 
 DataStore::~DataStore() {
     delayedSave_.cancel();
+    heldFlush_.cancel();
     self_.reset();
     saveHolds_ = 0;
     endHold();
@@ -60,7 +62,7 @@ bool DataStore::keepCopy(const char* key, const std::string& series, const std::
     const std::string indexKey = std::string(key) + "." + series;
     std::vector<std::string> copies;
     if (auto index = defaults_.data(indexKey)) {
-        auto parsed = nlohmann::json::parse(*index, nullptr, false);
+        auto parsed = bounded_json::parse(*index);
         if (parsed.is_array())
             for (const auto& e : parsed)
                 if (e.is_string()) copies.push_back(e.get<std::string>());
@@ -112,6 +114,7 @@ void boundStoredTexts(PadInfo& pad) {
 bool DataStore::load() {
     using Status = StoredData::Status;
     keptCopies_.clear();
+    keptPrivate_.clear();
     const StoredData padData = defaults_.read(keys::kPadInfos);
     const StoredData workspaceData = defaults_.read(keys::kWorkspaceInfos);
     const StoredData globalData = defaults_.read(keys::kGlobalPrefs);
@@ -170,10 +173,10 @@ bool DataStore::load() {
             }
         } else {
             undecodable(keys::kWorkspaceInfos, workspaceData.bytes);
-            keepPrivateWorkspaces();
+            restoreLostWorkspaces(record_json::salvageWorkspaceInfos(workspaceData.bytes));
         }
     } else if (workspaceData.status == Status::unreadable) {
-        keepPrivateWorkspaces();
+        restoreLostWorkspaces({});
     }
     bool migrated = false;
     auto& groups = workspaceInfos_.workspaceGroups;
@@ -205,6 +208,9 @@ bool DataStore::load() {
             if (!globalPrefs_.multiScreenBehavior) globalPrefs_.multiScreenBehavior = d::multiScreenBehavior;
             if (!globalPrefs_.disableBothEdgeSlide) globalPrefs_.disableBothEdgeSlide = d::disableBothEdgeSlide;
             if (!globalPrefs_.padTriggerPlace) globalPrefs_.padTriggerPlace = d::padTriggerPlace;
+            // Without the pads the run starts on the index page; the workspace the user was on comes back
+            // once the pads can be read again.
+            if (padsLost) storedFocus_ = globalPrefs_.currFocusedWorkspace;
         } else {
             undecodable(keys::kGlobalPrefs, globalData.bytes);
         }
@@ -241,28 +247,35 @@ bool DataStore::load() {
     return absent(padData) || absent(workspaceData) || absent(globalData);
 }
 
-void DataStore::keepPrivateWorkspaces() {
-    // Fresh preferences would make such a workspace public, and its pages would write into the shared jar.
-    if (!privateDataGuard_.hasPrivateData) return;
-    std::vector<std::string> kept;
+void DataStore::restoreLostWorkspaces(WorkspaceInfos salvaged) {
+    // Whether a workspace kept its website data apart is not known: each starts private, or a sign-in made now
+    // would land in the shared store. The rest of its settings are what could still be read.
+    workspaceInfos_ = std::move(salvaged);
+    auto& groups = workspaceInfos_.workspaceGroups;
+    auto& prefs = workspaceInfos_.workspacePrefs;
     for (const auto& [id, pad] : padInfos_) {
         const std::string& wid = pad.workspaceID;
-        if (wid == kIndexPageID || std::find(kept.begin(), kept.end(), wid) != kept.end()) continue;
-        if (workspaceInfos_.workspacePrefs.find(wid) != workspaceInfos_.workspacePrefs.end()) continue;
-        if (!privateDataGuard_.hasPrivateData(wid)) continue;
-        auto& groups = workspaceInfos_.workspaceGroups;
-        if (std::none_of(groups.begin(), groups.end(), [&](const WorkspaceGroup& g) { return g.workspaceID == wid; }))
-            groups.push_back(WorkspaceGroup{.workspaceID = wid});
-        WorkspacePrefs prefs = newWorkspacePrefs(wid);
-        if (auto recipe = recipes_.recipeForDomain(pad.domainID, "")) prefs.userAgent = recipe->prefUserAgent;
-        prefs.privateMode = true;
-        workspaceInfos_.workspacePrefs.insert_or_assign(wid, std::move(prefs));
-        kept.push_back(wid);
+        if (wid == kIndexPageID || std::find(keptPrivate_.begin(), keptPrivate_.end(), wid) != keptPrivate_.end())
+            continue;
+        const auto listed = [&](const WorkspaceGroup& g) {
+            return g.workspaceID == wid ||
+                   (!g.workspaceID && std::find(g.workspaces.begin(), g.workspaces.end(), wid) != g.workspaces.end());
+        };
+        if (std::none_of(groups.begin(), groups.end(), listed)) groups.push_back(WorkspaceGroup{.workspaceID = wid});
+        if (prefs.find(wid) == prefs.end()) {
+            WorkspacePrefs fresh = newWorkspacePrefs(wid);
+            if (auto recipe = recipes_.recipeForDomain(pad.domainID, "")) fresh.userAgent = recipe->prefUserAgent;
+            prefs.insert_or_assign(wid, std::move(fresh));
+        }
+        keptPrivate_.push_back(wid);
     }
-    if (kept.empty()) return;
-    log::warning("The stored workspaces could not be used; " + std::to_string(kept.size()) +
-                 " workspace(s) with private website data stay private");
-    if (privateDataGuard_.keptPrivate) privateDataGuard_.keptPrivate(kept);
+    for (auto it = prefs.begin(); it != prefs.end(); ++it)
+        if (it->first != kIndexPageID) it.value().privateMode = true;
+    if (keptPrivate_.empty()) return;
+    log::warning("The stored workspaces could not be used; " + std::to_string(keptPrivate_.size()) +
+                 " workspace(s) start private");
+    // Stored at once: a run that ends before any change starts the same way next time, without the notice.
+    saveWorkspaceInfos();
 }
 
 void DataStore::seedFavourites() {
@@ -298,9 +311,23 @@ void DataStore::write(const char* key, const std::string& bytes) {
             it->second = bytes;
         else
             heldWrites_.emplace_back(key, bytes);
+        if (!heldFlush_.isPending()) {
+            std::weak_ptr<DataStore*> weak = self_;
+            heldFlush_ = scheduler_.schedule(kMaxSaveHoldSeconds, [weak] {
+                if (auto store = weak.lock()) (*store)->writeHeld();
+            });
+        }
         return;
     }
     defaults_.setData(key, bytes);
+}
+
+void DataStore::writeHeld() {
+    heldFlush_.cancel();
+    auto writes = std::move(heldWrites_);
+    heldWrites_.clear();
+    for (const auto& [key, bytes] : writes)
+        if (!blockUntilRelaunch_) defaults_.setData(key, bytes);
 }
 
 DataStore::SaveHold DataStore::holdSaves() {
@@ -310,10 +337,7 @@ DataStore::SaveHold DataStore::holdSaves() {
 
 void DataStore::endHold() {
     if (saveHolds_ > 0 && --saveHolds_ > 0) return;
-    auto writes = std::move(heldWrites_);
-    heldWrites_.clear();
-    for (const auto& [key, bytes] : writes)
-        if (!blockUntilRelaunch_) defaults_.setData(key, bytes);
+    writeHeld();
 }
 
 DataStore::SaveHold& DataStore::SaveHold::operator=(SaveHold&& other) noexcept {
@@ -332,7 +356,13 @@ void DataStore::SaveHold::release() {
 
 void DataStore::saveGlobalPrefs() {
     if (blockUntilRelaunch_) return;
-    write(keys::kGlobalPrefs, record_json::encodeGlobalPrefs(globalPrefs_));
+    if (!storedFocus_) {
+        write(keys::kGlobalPrefs, record_json::encodeGlobalPrefs(globalPrefs_));
+        return;
+    }
+    GlobalPrefs saved = globalPrefs_;
+    saved.currFocusedWorkspace = *storedFocus_;
+    write(keys::kGlobalPrefs, record_json::encodeGlobalPrefs(saved));
 }
 void DataStore::savePadInfos() {
     if (blockUntilRelaunch_) return;
@@ -381,6 +411,8 @@ void DataStore::setMainPosition(PadPosition position) {
     globalPrefChanged(GlobalPref::mainPosition);
 }
 void DataStore::setCurrFocusedWorkspace(const std::string& workspaceID) {
+    // A workspace of this run's pads is stored from now on, once those pads are saved.
+    if (storedFocus_ && workspaceID != kIndexPageID && !leftUntouched(keys::kPadInfos)) storedFocus_.reset();
     globalPrefs_.currFocusedWorkspace = workspaceID;
     globalPrefChanged(GlobalPref::currFocusedWorkspace);
 }

@@ -99,7 +99,8 @@ class DataStore {
 
     // ---- load, repair and migration; true on the first launch. A document that exists but cannot be read,
     // or whose loss another would follow, is left as it is for the run: the store runs on the defaults in
-    // memory and never writes that key.
+    // memory and never writes that key. When the pads cannot be used, the stored focused workspace is written
+    // back as it was until the user shows a workspace of pads this run saves.
     bool load();
     bool leftUntouched(const std::string& key) const { return held_.count(key) != 0; }
     // The copies the load kept, under keys of their own, of documents it could not use as they were: one that
@@ -109,17 +110,15 @@ class DataStore {
         std::string copyKey;
     };
     const std::vector<KeptCopy>& keptCopies() const { return keptCopies_; }
-    // When the stored workspaces cannot be used, a workspace of the stored pads whose private website data
-    // exists keeps private mode until the user changes it: the load asks `hasPrivateData` and names those
-    // it kept to `keptPrivate`, once.
-    struct PrivateDataGuard {
-        std::function<bool(const std::string& workspaceID)> hasPrivateData;
-        std::function<void(const std::vector<std::string>& workspaceIDs)> keptPrivate;
-    };
-    void setPrivateDataGuard(PrivateDataGuard guard) { privateDataGuard_ = std::move(guard); }
+    // When the stored workspaces cannot be used, the workspaces of the stored pads start private until the user
+    // changes it, with what could still be read of their other settings: those the load made private, in pad
+    // order.
+    const std::vector<std::string>& keptPrivate() const { return keptPrivate_; }
 
     // ---- holding saves: a document saved while a hold lives is written once the last hold ends (a slide must
-    // not wait on the disk); the store writes whatever is still held when it goes.
+    // not wait on the disk), or once it has waited `kMaxSaveHoldSeconds` (a slide on a busy start can take
+    // seconds to end, and a kill then would lose what the user did); the store writes whatever is still held
+    // when it goes.
     class SaveHold {
       public:
         SaveHold() = default;
@@ -134,6 +133,7 @@ class DataStore {
         std::weak_ptr<DataStore*> store_;
     };
     [[nodiscard]] SaveHold holdSaves();
+    static constexpr double kMaxSaveHoldSeconds = 1.0;
 
     // ---- reset: removes the documents this store writes, and nothing else; nothing is written after it
     void resetStoredDocuments();
@@ -262,6 +262,8 @@ class DataStore {
     void padsRegrouped(const std::string& workspaceID);
     void performDelayedSave();
     void endHold();
+    // Writes what the holds kept back, holds or not.
+    void writeHeld();
     void write(const char* key, const std::string& bytes);
     template <class F> bool changePad(const std::string& padID, F&& change);
     // Saves the pads and announces the change for the pad's workspace.
@@ -272,7 +274,8 @@ class DataStore {
     bool keepCopy(const char* key, const std::string& series, const std::string& bytes);
     void leaveUntouched(const char* key, const std::string& why);
     void seedFavourites();
-    void keepPrivateWorkspaces();
+    // The stored workspaces could not be used: what could be read of them, for the stored pads.
+    void restoreLostWorkspaces(WorkspaceInfos salvaged);
     static WorkspacePrefs newWorkspacePrefs(const std::string& id);
 
     UserDefaults& defaults_;
@@ -287,15 +290,18 @@ class DataStore {
     std::map<std::string, WorkspaceRuntimeInfo> runtimeInfos_;
     std::optional<WorkspaceGroup> indexWorkspaceGroup_;
     std::optional<WorkspacePrefs> indexWorkspacePrefs_;
+    // The focused workspace the stored preferences keep while this run's pads are not the stored ones.
+    std::optional<std::string> storedFocus_;
     bool delayedSaving_ = false;
     bool blockUntilRelaunch_ = false;
     std::set<std::string> held_;
     std::vector<KeptCopy> keptCopies_;
-    PrivateDataGuard privateDataGuard_;
+    std::vector<std::string> keptPrivate_;
     int saveHolds_ = 0;
     std::vector<std::pair<std::string, std::string>> heldWrites_; // key, bytes; one entry per key
     std::shared_ptr<DataStore*> self_ = std::make_shared<DataStore*>(this);
     TimerHandle delayedSave_;
+    TimerHandle heldFlush_;
     PadsChanged padsChanged_;
     WorkspacePrefsChanged workspacePrefsChanged_;
     BadgeChanged badgeChanged_;

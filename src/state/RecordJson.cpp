@@ -1,5 +1,6 @@
 #include "state/RecordJson.hpp"
 
+#include "platform/BoundedJson.hpp"
 #include "platform/Log.hpp"
 
 #include <cmath>
@@ -291,7 +292,7 @@ template <class T, class F> ReadResult<T> guarded(F&& read) noexcept {
 
 template <class T, class F> ReadResult<T> decode(std::string_view bytes, F&& read) noexcept {
     return guarded<T>([&] {
-        json doc = json::parse(bytes.begin(), bytes.end(), nullptr, false);
+        json doc = bounded_json::parse(bytes);
         if (doc.is_discarded()) throw ReadError("not JSON");
         return read(doc);
     });
@@ -447,6 +448,47 @@ ReadResult<IndexPagePrefs> decodeIndexPagePrefs(std::string_view bytes) noexcept
 ReadResult<PadInfo> readPadInfo(const json& j) noexcept {
     return guarded<PadInfo>([&] { return padInfoFrom(j); });
 }
+WorkspaceInfos salvageWorkspaceInfos(std::string_view bytes) noexcept {
+    WorkspaceInfos infos;
+    try {
+        const json doc = bounded_json::parse(bytes);
+        if (!doc.is_object()) return infos;
+        if (const json* groups = lookup(doc, "workspaceGroups"); groups && groups->is_array())
+            for (const json& g : *groups)
+                if (auto group = readWorkspaceGroup(g)) infos.workspaceGroups.push_back(std::move(*group.value));
+        const json* entries = lookup(doc, "workspacePrefs");
+        if (!entries || !entries->is_object()) return infos;
+        for (const auto& [id, o] : entries->items()) {
+            if (!o.is_object()) continue;
+            WorkspacePrefs p;
+            p.id = id;
+            const auto field = [](auto&& read) {
+                try {
+                    read();
+                } catch (const ReadError&) {
+                }
+            };
+            field([&] { p.badgeOnly = reqBool(o, "badgeOnly"); });
+            field([&] { p.playSound = reqBool(o, "playSound"); });
+            field([&] { p.noteHistory = reqBool(o, "noteHistory"); });
+            field([&] { p.mobileMode = reqBool(o, "mobileMode"); });
+            field([&] { p.shortcutCombo = asIntegerList(required(o, "shortcutCombo"), "shortcutCombo"); });
+            field([&] { p.privateMode = optBool(o, "privateMode"); });
+            field([&] { p.autoRefresh = optBool(o, "autoRefresh"); });
+            field([&] { p.locationEnabled = optBool(o, "locationEnabled"); });
+            field([&] { p.mediaEnabled = optBool(o, "mediaEnabled"); });
+            field([&] { p.alwaysOpenExternal = optBool(o, "alwaysOpenExternal"); });
+            field([&] { p.userAgent = optText(o, "userAgent"); });
+            field([&] { p.locationOrigins = optAnswers(o, "locationOrigins"); });
+            field([&] { p.mediaOrigins = optAnswers(o, "mediaOrigins"); });
+            infos.workspacePrefs.insert_or_assign(id, std::move(p));
+        }
+    } catch (...) {
+        // Only memory running out is left to throw: what was read so far stands.
+    }
+    return infos;
+}
+
 ReadResult<WorkspaceGroup> readWorkspaceGroup(const json& j) noexcept {
     return guarded<WorkspaceGroup>([&] { return groupFrom(j); });
 }

@@ -48,6 +48,11 @@ ReadResult<WorkspaceInfos> decodeWorkspaceInfos(std::string_view bytes) noexcept
 ReadResult<GlobalPrefs> decodeGlobalPrefs(std::string_view bytes) noexcept;
 ReadResult<IndexPagePrefs> decodeIndexPagePrefs(std::string_view bytes) noexcept;
 
+// What can still be read of a workspaces document that does not decode as a whole: each group that reads, and
+// each workspace's prefs field by field, a field that does not read keeping its default. Empty when the text
+// is no JSON.
+WorkspaceInfos salvageWorkspaceInfos(std::string_view bytes) noexcept;
+
 // Record readers over an already parsed value.
 ReadResult<PadInfo> readPadInfo(const nlohmann::json& json) noexcept;
 ReadResult<WorkspaceGroup> readWorkspaceGroup(const nlohmann::json& json) noexcept;

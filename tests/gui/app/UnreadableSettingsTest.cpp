@@ -69,6 +69,7 @@ TEST_P(UnreadableSettings, PadsThatCannotBeReadAreLeftWithTheirWorkspacesAndTheU
     EXPECT_EQ(st.st_mtime, placed.st_mtime);
     EXPECT_EQ(readFile(storedDocumentPath("workspaceInfos")), workspaces) << "with the workspaces of its pads";
     EXPECT_TRUE(storedDocument("globalPrefs")) << "the rest is still saved";
+    EXPECT_EQ(storedFocusedWorkspace(), "w1") << "the run started on the index page; the user's workspace stays";
     for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(pads).parent_path()))
         EXPECT_EQ(entry.path().filename().string().find("padInfos."), std::string::npos)
             << "no copy of what was not read: " << entry.path();
@@ -128,6 +129,69 @@ TEST(UndecodableSettings, PadsThatDoNotDecodeAreKeptAsACopyWithTheirWorkspacesAn
     EXPECT_EQ(readFile(copies["workspaceInfos.beforeRepair"]), workspaces);
     for (const auto& [series, path] : copies)
         EXPECT_NE(notice.body.find(path), std::string::npos) << notice.body;
+}
+
+TEST(UnreadableSettings, OneNoticeNamesEveryDocumentThatCannotBeRead) {
+    FakeNotificationServer notifications;
+    ASSERT_TRUE(notifications.start());
+    FakeStatusNotifierWatcher tray;
+    ASSERT_TRUE(tray.start());
+    writeWorkspaces({{"w1", "p1", "http://127.0.0.1:9/"}}, "w1");
+    const std::string pads = storedDocumentPath("padInfos");
+    const std::string index = storedDocumentPath("indexPagePrefs");
+    ASSERT_EQ(unlink(pads.c_str()), 0);
+    ASSERT_EQ(symlink("moved-dotfiles/padInfos", pads.c_str()), 0);
+    ASSERT_TRUE(placeFarTooLarge(index));
+
+    ProgramUnderTest app;
+    ASSERT_TRUE(app.started());
+    ASSERT_TRUE(runUntil([&] { return !tray.registrations().empty(); }, 30));
+    ASSERT_TRUE(runUntil([&] { return !notifications.received().empty(); }, 20)) << "the user is told";
+    EXPECT_TRUE(app.terminate());
+    ASSERT_EQ(notifications.received().size(), 1u) << "in one notice";
+    const auto notice = notifications.received().front();
+    EXPECT_EQ(notice.summary, "Settings cannot be read");
+    for (const std::string& said :
+         {pads, std::string("a link that leads to no file"), index, std::string("far larger than any")})
+        EXPECT_NE(notice.body.find(said), std::string::npos) << said << " in: " << notice.body;
+}
+
+TEST(UndecodableSettings, WorkspacesThatDoNotDecodeStartPrivateWithTheSettingsThatCouldBeRead) {
+    FakeNotificationServer notifications;
+    ASSERT_TRUE(notifications.start());
+    FakeStatusNotifierWatcher tray;
+    ASSERT_TRUE(tray.start());
+    // w2 is private and shows badges only; one field of w1 is of the wrong kind, so the document does not decode.
+    writeWorkspaces({{"w1", "p1", "http://127.0.0.1:9/"}, {"w2", "p2", "http://127.0.0.1:9/b"}}, "w1",
+                    [](tav::WorkspacePrefs& prefs) {
+                        prefs.privateMode = prefs.id == "w2";
+                        prefs.badgeOnly = prefs.id == "w2";
+                    });
+    auto workspaces = *storedDocument("workspaceInfos");
+    workspaces["workspacePrefs"]["w1"]["playSound"] = "loud";
+    writeStoredDocument("workspaceInfos", workspaces);
+
+    ProgramUnderTest app;
+    ASSERT_TRUE(app.started());
+    ASSERT_TRUE(runUntil([&] { return !tray.registrations().empty(); }, 30));
+    ASSERT_TRUE(runUntil(
+        [&] {
+            for (const auto& notice : notifications.received())
+                if (notice.summary == "Workspaces start private") return true;
+            return false;
+        },
+        20))
+        << "the user is told";
+    EXPECT_TRUE(app.terminate());
+
+    const auto stored = storedDocument("workspaceInfos");
+    ASSERT_TRUE(stored);
+    for (const char* id : {"w1", "w2"}) {
+        const auto& prefs = (*stored)["workspacePrefs"][id];
+        EXPECT_EQ(prefs["privateMode"], true) << id << ": " << prefs.dump();
+    }
+    EXPECT_EQ((*stored)["workspacePrefs"]["w2"]["badgeOnly"], true) << "read from what was stored";
+    EXPECT_EQ((*stored)["workspacePrefs"]["w1"]["playSound"], true) << "the field that did not read: the default";
 }
 
 } // namespace

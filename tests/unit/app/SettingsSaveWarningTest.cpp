@@ -66,6 +66,33 @@ TEST(SettingsSaveWarning, TellsOnceWhichDocumentCannotBeReadApartFromSaving) {
     EXPECT_NE(notifier.shown[0].identifier, notifier.shown[1].identifier) << "one does not replace the other";
 }
 
+TEST(SettingsSaveWarning, NamesEveryDocumentThatCannotBeReadInOneNotice) {
+    RecordingNotifier notifier;
+    test::FakeScheduler scheduler;
+    SettingsSaveWarning warning(notifier, scheduler);
+
+    warning.documentNotRead("/c/defaults/padInfos", kLinkToNothingInPlace);
+    warning.documentNotRead("/c/defaults/indexPagePrefs", kTooLargeInPlace);
+    warning.documentNotRead("/c/defaults/globalPrefs", "Permission denied");
+    warning.documentNotRead("/c/defaults/padInfos", kLinkToNothingInPlace);
+    scheduler.advance(0);
+
+    ASSERT_EQ(notifier.shown.size(), 1u);
+    EXPECT_EQ(notifier.shown[0].title, "Settings cannot be read");
+    const std::string& body = notifier.shown[0].body;
+    for (const char* said : {"/c/defaults/padInfos\n(a link that leads to no file stands where the file belongs) "
+                             "Put the file back in its place.",
+                             "/c/defaults/indexPagePrefs\n(the file is far larger than any settings file) "
+                             "Put the right file in its place.",
+                             "/c/defaults/globalPrefs\n(Permission denied) Make the file readable."})
+        EXPECT_NE(body.find(said), std::string::npos) << body;
+    EXPECT_EQ(body.find("padInfos"), body.rfind("padInfos")) << "each named once: " << body;
+
+    warning.documentNotRead("/c/defaults/workspaceInfos", "Permission denied");
+    scheduler.advance(10);
+    EXPECT_EQ(notifier.shown.size(), 1u) << "once a run";
+}
+
 TEST(SettingsSaveWarning, GoneBeforeTheLoopTurnsShowsNothing) {
     RecordingNotifier notifier;
     test::FakeScheduler scheduler;
@@ -133,7 +160,7 @@ TEST(SettingsSaveWarning, NamesEveryKeptCopyInOneNotice) {
     EXPECT_NE(notifier.shown[0].identifier, notifier.shown[1].identifier) << "one does not replace the other";
 }
 
-TEST(SettingsSaveWarning, SaysOnceThatWorkspacesWithPrivateDataStayPrivate) {
+TEST(SettingsSaveWarning, SaysOnceThatWorkspacesStartPrivate) {
     RecordingNotifier notifier;
     test::FakeScheduler scheduler;
     SettingsSaveWarning warning(notifier, scheduler);
@@ -144,7 +171,7 @@ TEST(SettingsSaveWarning, SaysOnceThatWorkspacesWithPrivateDataStayPrivate) {
     scheduler.advance(0);
 
     ASSERT_EQ(notifier.shown.size(), 1u);
-    EXPECT_EQ(notifier.shown[0].title, "Private workspaces stay private");
+    EXPECT_EQ(notifier.shown[0].title, "Workspaces start private");
     EXPECT_NE(notifier.shown[0].body.find("private mode"), std::string::npos);
     EXPECT_NE(notifier.shown[0].body.find("(2)"), std::string::npos);
 }

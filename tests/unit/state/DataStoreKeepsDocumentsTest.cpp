@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,41 @@ TEST_F(Keeping, AnUnreadableIndexDocumentIsNotSeededAsIfAbsent) {
     EXPECT_TRUE(store.indexPagePrefs().favRecipes.empty());
 }
 
+// ---- a document nested past the bound: no document of ours nests so deep, so it is one that does not decode
+
+class NestedTooDeep : public Keeping, public testing::WithParamInterface<const char*> {};
+
+TEST_P(NestedTooDeep, IsKeptAsACopyAndTheRunUsesTheDefaults) {
+    const std::string key = GetParam();
+    StoredSet stored;
+    stored.storeIn(defaults);
+    // Under a key the reader passes over, in the document or in its first record.
+    json doc = json::parse(stored.bytes(key));
+    json& holder = doc.is_array() ? doc[1] : doc;
+    holder["extra"] = json::parse(std::string(100, '[') + std::string(100, ']'));
+    const std::string deep = doc.dump();
+    defaults.setData(key, deep);
+
+    EXPECT_FALSE(store.load());
+    const auto kept = copies(key, "unreadable");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(defaults.data(kept[0]), deep);
+    ASSERT_FALSE(store.keptCopies().empty());
+    EXPECT_EQ(store.keptCopies().front().key, key) << "the user is told";
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, NestedTooDeep, testing::ValuesIn(kDocuments),
+                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+TEST_F(Keeping, PreferencesNestedAMillionLevelsDeepAreKeptAsACopy) {
+    StoredSet stored;
+    stored.storeIn(defaults);
+    defaults.setData("globalPrefs", std::string(1'000'000, '[') + std::string(1'000'000, ']'));
+    store.load();
+    EXPECT_EQ(copies("globalPrefs", "unreadable").size(), 1u);
+    EXPECT_EQ(store.globalPrefs(), GlobalPrefs{});
+}
+
 // ---- a document that does not decode and cannot be copied
 
 class CopyNotWritten : public Keeping, public testing::WithParamInterface<const char*> {};
@@ -204,6 +240,62 @@ INSTANTIATE_TEST_SUITE_P(
         PadsLostCase{"PadsCannotBeRead",
                      [](MemoryUserDefaults& d) { d.makeUnreadable("padInfos", "Permission denied"); }, false, false}),
     [](const testing::TestParamInfo<PadsLostCase>& info) { return std::string(info.param.name); });
+
+// ---- the focused workspace when the pads are lost
+
+struct FocusCase {
+    const char* name;
+    std::function<void(MemoryUserDefaults&)> fault;
+    // The workspace the user shows after the start on the index page, if any.
+    const char* shown;
+    const char* storedFocus;
+};
+
+void PrintTo(const FocusCase& c, std::ostream* out) { *out << c.name; }
+
+class FocusWhilePadsLost : public Keeping, public testing::WithParamInterface<FocusCase> {};
+
+TEST_P(FocusWhilePadsLost, TheStoredFocusedWorkspaceStaysUnlessTheUserShowsOneThatIsSaved) {
+    const auto& c = GetParam();
+    StoredSet stored;
+    GlobalPrefs prefs;
+    prefs.currFocusedWorkspace = "w2";
+    stored.global = record_json::encodeGlobalPrefs(prefs);
+    stored.storeIn(defaults);
+    c.fault(defaults);
+
+    store.load();
+    // No main pad for "w2" among the pads read: the start shows the index page.
+    store.addPad(pad("index", kIndexPageID, kIndexPageID));
+    store.setCurrFocusedWorkspace(kIndexPageID);
+    if (c.shown) {
+        store.addPad(pad("p9", c.shown, "new.example"));
+        store.setCurrFocusedWorkspace(c.shown);
+        store.setCurrFocusedWorkspace(kIndexPageID);
+        store.setCurrFocusedWorkspace(c.shown);
+    }
+    store.setAutoSlideOut(false);
+    store.savePadsForQuit();
+
+    const auto saved = record_json::decodeGlobalPrefs(*defaults.data("globalPrefs"));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved.value->currFocusedWorkspace, c.storedFocus);
+    EXPECT_EQ(saved.value->autoSlideOut, false) << "the rest is saved as ever";
+    EXPECT_EQ(store.globalPrefs().currFocusedWorkspace, c.shown ? c.shown : kIndexPageID) << "in memory";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, FocusWhilePadsLost,
+    testing::Values(
+        FocusCase{"PadsUsable", [](MemoryUserDefaults& d) { d.setData("padInfos", "[]"); }, nullptr, kIndexPageID},
+        FocusCase{"PadsCannotBeRead", [](MemoryUserDefaults& d) { d.makeUnreadable("padInfos", "Permission denied"); },
+                  nullptr, "w2"},
+        FocusCase{"PadsCannotBeReadAndANewWorkspaceIsShown",
+                  [](MemoryUserDefaults& d) { d.makeUnreadable("padInfos", "Permission denied"); }, "w9", "w2"},
+        FocusCase{"PadsDoNotDecode", [](MemoryUserDefaults& d) { d.setData("padInfos", "[\"a\"]"); }, nullptr, "w2"},
+        FocusCase{"PadsDoNotDecodeAndANewWorkspaceIsShown",
+                  [](MemoryUserDefaults& d) { d.setData("padInfos", "[\"a\"]"); }, "w9", "w9"}),
+    [](const testing::TestParamInfo<FocusCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Keeping, TheCopiesKeptAtLoadAreNamedAndTheSameBytesAgainNameTheSameCopies) {
     StoredSet stored;
@@ -315,53 +407,87 @@ TEST_F(Keeping, StoredPadTextsOverTheBoundAreClearedAtLoad) {
     EXPECT_LT(defaults.data("padInfos")->size(), kBound);
 }
 
-// ---- the workspaces' own document lost: private data found on disk keeps a workspace private
+// ---- the workspaces' own document lost: every workspace starts private, with what could be read of the rest
+
+// The stored workspaces with a badge-only w1 listed after w2, and one field of w2 of the wrong kind: the
+// document does not decode, but most of it reads.
+std::string workspacesReadableInPart() {
+    json doc = json::parse(StoredSet().workspaces);
+    doc["workspaceGroups"] = json::array({doc["workspaceGroups"][1], doc["workspaceGroups"][0]});
+    doc["workspacePrefs"]["w1"]["badgeOnly"] = true;
+    doc["workspacePrefs"]["w1"]["userAgent"] = "Edge";
+    doc["workspacePrefs"]["w2"]["playSound"] = "loud";
+    return doc.dump();
+}
 
 struct WorkspacesLostCase {
     const char* name;
     std::function<void(MemoryUserDefaults&)> fault;
+    // What the run holds of w1 afterwards (a new workspace takes its service's user agent), and the sidebar's
+    // order.
+    bool badgeOnly;
+    std::optional<std::string> userAgent;
+    std::vector<std::string> order;
 };
 
 void PrintTo(const WorkspacesLostCase& c, std::ostream* out) { *out << c.name; }
 
 class WorkspacesLost : public Keeping, public testing::WithParamInterface<WorkspacesLostCase> {};
 
-TEST_P(WorkspacesLost, AWorkspaceWithPrivateDataStaysPrivateAndTheUserIsTold) {
+TEST_P(WorkspacesLost, EveryWorkspaceStartsPrivateWithWhatCouldBeReadOfItsOtherSettings) {
+    const auto& c = GetParam();
     StoredSet stored;
     stored.storeIn(defaults);
-    GetParam().fault(defaults);
-    std::vector<std::vector<std::string>> told;
-    store.setPrivateDataGuard({[](const std::string& id) { return id == "w2"; },
-                               [&](const std::vector<std::string>& ids) { told.push_back(ids); }});
+    c.fault(defaults);
 
     store.load();
+    EXPECT_EQ(store.keptPrivate(), (std::vector<std::string>{"w1", "w2"})) << "the user is told of both";
     runAfterLoad();
 
-    const auto w2 = store.workspacePrefs("w2");
-    ASSERT_TRUE(w2);
-    EXPECT_EQ(w2->privateMode, true) << "its pages keep to its own data, not the shared jar";
+    for (const char* id : {"w1", "w2"}) {
+        const auto prefs = store.workspacePrefs(id);
+        ASSERT_TRUE(prefs) << id;
+        EXPECT_EQ(prefs->privateMode, true) << id << ": its pages keep to its own data, not the shared jar";
+    }
     const auto w1 = store.workspacePrefs("w1");
-    ASSERT_TRUE(w1);
-    EXPECT_NE(w1->privateMode, true) << "a workspace without private data is not made private";
-    EXPECT_EQ(told, (std::vector<std::vector<std::string>>{{"w2"}}));
+    EXPECT_EQ(w1->badgeOnly, c.badgeOnly);
+    EXPECT_EQ(w1->userAgent, c.userAgent);
+    std::vector<std::string> order;
+    for (const auto& group : store.workspaceInfos().workspaceGroups)
+        if (group.workspaceID && *group.workspaceID != kIndexPageID) order.push_back(*group.workspaceID);
+    EXPECT_EQ(order, c.order);
+
+    // Until the user says otherwise.
+    store.setPrivateMode("w1", false);
+    EXPECT_EQ(store.workspacePrefs("w1")->privateMode, false);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, WorkspacesLost,
     testing::Values(WorkspacesLostCase{"Unreadable",
-                                       [](MemoryUserDefaults& d) { d.makeUnreadable("workspaceInfos", "I/O error"); }},
-                    WorkspacesLostCase{"DoesNotDecode",
-                                       [](MemoryUserDefaults& d) { d.setData("workspaceInfos", "{broken"); }}),
+                                       [](MemoryUserDefaults& d) { d.makeUnreadable("workspaceInfos", "I/O error"); },
+                                       false,
+                                       "Safari",
+                                       {"w1", "w2"}},
+                    WorkspacesLostCase{"NoJson",
+                                       [](MemoryUserDefaults& d) { d.setData("workspaceInfos", "{broken"); },
+                                       false,
+                                       "Safari",
+                                       {"w1", "w2"}},
+                    WorkspacesLostCase{
+                        "ReadsInPart",
+                        [](MemoryUserDefaults& d) { d.setData("workspaceInfos", workspacesReadableInPart()); },
+                        true,
+                        "Edge",
+                        {"w2", "w1"}}),
     [](const testing::TestParamInfo<WorkspacesLostCase>& info) { return std::string(info.param.name); });
 
-TEST_F(Keeping, ReadableWorkspacesAreNotAskedAboutPrivateData) {
+TEST_F(Keeping, ReadableWorkspacesKeepTheUsersPrivateMode) {
     StoredSet stored;
     stored.storeIn(defaults);
-    int asked = 0;
-    store.setPrivateDataGuard({[&](const std::string&) { return ++asked, true; }, [](const auto&) {}});
     store.load();
     runAfterLoad();
-    EXPECT_EQ(asked, 0);
+    EXPECT_TRUE(store.keptPrivate().empty());
     EXPECT_EQ(store.workspacePrefs("w1")->privateMode, false) << "the user's choice stands";
 }
 

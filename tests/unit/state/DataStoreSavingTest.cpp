@@ -350,6 +350,25 @@ TEST_F(HeldSaves, WaitForTheLastHoldThenWriteEachDocumentOnceWithItsLatestState)
     EXPECT_EQ(defaults.writeCount("globalPrefs"), 2) << "writes go out at once again";
 }
 
+TEST_F(HeldSaves, AHoldThatOutlastsASecondNoLongerKeepsAnOpenedPadFromTheDisk) {
+    // A slide-in on a busy start: its hold lives on while the user opens a workspace.
+    auto slide = store.holdSaves();
+    store.addPad(pad("p9", "w9", "opened.example"));
+    scheduler.advance(DataStore::kMaxSaveHoldSeconds - 0.01);
+    EXPECT_EQ(defaults.writeCount("padInfos"), 0) << "a short hold still waits";
+    scheduler.advance(0.02);
+    EXPECT_EQ(defaults.writeCount("padInfos"), 1);
+    EXPECT_EQ(stored("p9").domainID, "opened.example");
+    EXPECT_EQ(defaults.writeCount("workspaceInfos"), 1);
+
+    // Each later write waits again at most as long, and the end of the hold writes only what still waits.
+    store.setAutoMute(true);
+    scheduler.advance(DataStore::kMaxSaveHoldSeconds + 0.01);
+    EXPECT_EQ(defaults.writeCount("globalPrefs"), 1);
+    slide.release();
+    EXPECT_EQ(defaults.totalWrites(), 3);
+}
+
 TEST_F(HeldSaves, ReplacingAHoldKeepsTheWritesWaiting) {
     auto hold = store.holdSaves();
     store.setMainState(PadState::Minimized);

@@ -1,0 +1,59 @@
+// The real program killed with SIGKILL right after an address from another launch opened a workspace while it
+// was still starting, slid out and sliding in: the workspace is on the disk before the kill, waited for on the
+// stored file, and the next run brings it back.
+#include "gui/app/StoredWorkspaces.hpp"
+#include "support/MainLoop.hpp"
+#include "support/ProgramUnderTest.hpp"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <csignal>
+#include <optional>
+#include <string>
+
+using namespace tav::test;
+using nlohmann::json;
+
+namespace {
+
+std::optional<json> storedPadOf(const std::string& domainID) {
+    for (auto& pad : storedPads())
+        if (pad["domainID"] == domainID) return pad;
+    return std::nullopt;
+}
+
+TEST(KilledWhileStarting, AWorkspaceOpenedDuringTheStartIsStoredAndComesBack) {
+    writeWorkspaces({{"w1", "p1", "http://127.0.0.1:9/a"},
+                     {"w2", "p2", "http://127.0.0.1:9/b"},
+                     {"w3", "p3", "http://127.0.0.1:9/c"}},
+                    "w1");
+    // Slid out when it last ran: the start slides the pads in.
+    auto global = *storedDocument("globalPrefs");
+    global["mainState"] = 1;
+    writeStoredDocument("globalPrefs", global);
+
+    std::string padID;
+    {
+        ProgramUnderTest app;
+        ASSERT_TRUE(app.started());
+        ProgramUnderTest sender({"tavloren://opened.test/x"});
+        ASSERT_TRUE(sender.waitExit(60)) << "the running program took the address";
+        ASSERT_TRUE(runUntil([] { return storedPadOf("opened.test").has_value(); }, 30));
+        padID = (*storedPadOf("opened.test"))["padID"];
+        ASSERT_EQ(kill(app.pid(), SIGKILL), 0);
+        ASSERT_TRUE(app.waitExit(20));
+    }
+
+    // The quit writes the pads again: the next run kept the workspace.
+    ProgramUnderTest again;
+    ASSERT_TRUE(again.started());
+    ProgramUnderTest secondLaunch;
+    ASSERT_TRUE(secondLaunch.waitExit(60)) << "the next run is up";
+    EXPECT_TRUE(again.terminate());
+    const auto pad = storedPadOf("opened.test");
+    ASSERT_TRUE(pad);
+    EXPECT_EQ((*pad)["padID"], padID);
+}
+
+} // namespace
