@@ -115,6 +115,7 @@ bool DataStore::load() {
     using Status = StoredData::Status;
     keptCopies_.clear();
     keptPrivate_.clear();
+    storedFocus_.reset();
     const StoredData padData = defaults_.read(keys::kPadInfos);
     const StoredData workspaceData = defaults_.read(keys::kWorkspaceInfos);
     const StoredData globalData = defaults_.read(keys::kGlobalPrefs);
