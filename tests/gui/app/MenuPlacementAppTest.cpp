@@ -87,14 +87,14 @@ TEST_P(MenuPlacementApp, TheMenuOpensAtItsOffsetFromThePointerInTheDesktopsLook)
     runFor(0.2);
     input.click(c.button);
     ASSERT_TRUE(runUntil([] { return !shownMenuFrames().empty(); }, 30)) << "the menu opens";
-    // Drawn: most of it is its background in one look or the other.
+    // Drawn in the desktop's look: a menu's window can show before the look reaches its drawing.
     runUntil(
-        [] {
+        [&c] {
             const auto frames = shownMenuFrames();
             if (frames.empty()) return false;
             const MenuFrame m = frames.front();
-            const int plain = countScreenPixels(m.x, m.y, m.width, m.height, [](const Rgb& p) {
-                return (p.r < 90 && p.g < 90 && p.b < 90) || (p.r > 200 && p.g > 200 && p.b > 200);
+            const int plain = countScreenPixels(m.x, m.y, m.width, m.height, [&c](const Rgb& p) {
+                return c.dark ? (p.r < 90 && p.g < 90 && p.b < 90) : (p.r > 200 && p.g > 200 && p.b > 200);
             });
             return plain > m.width * m.height / 2;
         },
