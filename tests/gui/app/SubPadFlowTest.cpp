@@ -612,7 +612,7 @@ TEST_F(SubPadFlow, AClickedTargetBlankLinkInAPageThatHadTheKeyboardOpensASubPad)
     ASSERT_TRUE(runUntil([&] { return web.hits("/clicked") > 0; }, 30)) << "the link has the click";
     ASSERT_TRUE(runUntil([&] { return web.hits("/child") > 0; }, 30)) << "the new window's page loads";
     EXPECT_TRUE(runUntil([this] { return theSubPad().has_value(); }, 30)) << "it opens as a sub pad\n" << dump();
-    EXPECT_TRUE(runUntil([this] { return !seenCookies.empty(); }, 30)) << "the new window's page runs";
+    EXPECT_TRUE(runUntil([this] { return web.hits("/seen") > 0; }, 30)) << "the new window's page runs";
     EXPECT_TRUE(app->terminate());
 }
 
