@@ -422,6 +422,41 @@ TEST_F(RealServices, TheChatKeepsItsReplyThroughALinkClickAndItsNoteOpensTheConv
         << "the chat replaced its sign-in form";
     look("chat-signed-in");
 
+    // Desktop notes, which the client shows only once its user switches them on in its settings. In a pad this
+    // narrow it keeps its side bar behind the menu button at the top left; the bar's foot holds the settings
+    // button between two others, and the settings list their tabs above the chosen tab's page.
+    const int webX = pad.x + 30;
+    const auto openSideBar = [&] { clickAndWait(webX + 24, pad.y + 21); };
+    openSideBar();
+    look("chat-side-bar");
+    clickAndWait(webX + 110, pad.y + pad.height - 22);
+    look("chat-settings");
+    clickAndWait(webX + 60, pad.y + 196);
+    look("chat-notification-settings");
+    // The switch for the desktop's notes sits a line above the one for the sound, the first switch drawn on
+    // (in the client's blue) in the column of switches.
+    const auto firstSwitchOn = [&]() -> std::optional<int> {
+        const PixelBox column{webX + 25, pad.y + 300, 10, pad.height - 300};
+        const DrawnLook drawn = DrawnLook::grab(column);
+        for (int y = column.y; !drawn.empty() && y < column.y + column.height; ++y) {
+            int blue = 0;
+            for (int x = column.x; x < column.x + column.width; ++x) {
+                const Rgb p = drawn.at(x, y);
+                if (p.b > 180 && p.r < 90) ++blue;
+            }
+            if (blue >= 6) return y + 6;
+        }
+        return std::nullopt;
+    };
+    const auto soundSwitch = firstSwitchOn();
+    clickAndWait(webX + 30, soundSwitch ? *soundSwitch - 28 : pad.y + 483);
+    const bool notesOn = soundSwitch && firstSwitchOn() < soundSwitch;
+    look("chat-notes-switched-on");
+    // Back to the network, the first entry of the side bar.
+    openSideBar();
+    clickAndWait(webX + 80, pad.y + 116);
+    look("chat-back-to-network");
+
     // To the channel, by the client's own command typed in its message field: it shows a channel it is in.
     const int fieldX = page.x + page.width / 2, fieldY = pad.y + pad.height - 25;
     clickAndWait(fieldX, fieldY);
@@ -481,7 +516,10 @@ TEST_F(RealServices, TheChatKeepsItsReplyThroughALinkClickAndItsNoteOpensTheConv
     bot.send("PRIVMSG tav :psst, a word in private");
     const bool noted = runUntil([] { return !notificationWindows().empty(); }, kLong);
     look("chat-note-shown");
-    check("chat-note-shown", noted, "no desktop note for the private message");
+    check("chat-note-shown", noted,
+          notesOn ? "no desktop note for the private message"
+                  : "no desktop note for the private message; the client's switch for them was not found "
+                    "(see screenshots/real-services-chat-notes-switched-on.png)");
     if (noted) {
         const PixelBox note = notificationWindows().front();
         clickAt(note.x + note.width / 2, note.y + note.height / 2);
