@@ -512,6 +512,13 @@ TEST_F(RealServices, TheChatKeepsItsReplyThroughALinkClickAndItsNoteOpensTheConv
     check("chat-reply-kept", kept,
           "the reply typed before the link's click was lost; the bot heard:" + bot.heardLines());
 
+    // Notes shown so far (the mention's among them) are closed by the right button, so the one that comes next is
+    // the private message's.
+    if (const auto shown = notificationWindows(); !shown.empty()) {
+        input.moveTo(shown.front().x + shown.front().width / 2, shown.front().y + shown.front().height / 2);
+        input.click(3);
+        runUntil([] { return notificationWindows().empty(); }, kLong);
+    }
     // A private message: the channel is in front, so the client shows a desktop note for it.
     bot.send("PRIVMSG tav :psst, a word in private");
     const bool noted = runUntil([] { return !notificationWindows().empty(); }, kLong);
