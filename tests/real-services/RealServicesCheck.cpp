@@ -365,6 +365,8 @@ TEST_F(RealServices, TheWikiShownAtStartIsDrawnAndItsNoteIsWrittenUndoneRedoneAn
         }
         return bottom;
     };
+    // The draft is on the server before the wiki has drawn it and scrolled to it: wait for its selected title.
+    runUntil([&] { return selectedTitleBottom().has_value() && settled(); }, kLong);
     const auto title = selectedTitleBottom();
     look("wiki-title-selected");
     // The click has moved the keyboard once the page shows it (the title's selection goes, the field is marked).
