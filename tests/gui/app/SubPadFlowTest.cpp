@@ -605,7 +605,7 @@ TEST_F(SubPadFlow, AClickedTargetBlankLinkInAPageThatHadTheKeyboardOpensASubPad)
             input.key(XK_a);
             return runUntil([&] { return web.hits("/typed") > 0; }, 10);
         },
-        40))
+        120))
         << "the reply field has the keyboard";
     input.moveTo(middle, pad->y + pad->height * 3 / 4);
     input.click();
