@@ -72,10 +72,10 @@ FreedesktopNotifier::FreedesktopNotifier(Scheduler& scheduler, Timing timing)
         log::warning(std::string("No session bus for desktop notifications: ") + (error ? error->message : ""));
         return;
     }
-    subscribe(bus_.get(), false, subscriptions_);
+    subscribe(bus_.get(), subscriptions_);
     // The same bus as the one above, so the server has the same unique name on it.
     engineBus_ = GRef<GDBusConnection>::adopt(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr));
-    if (engineBus_) subscribe(engineBus_.get(), true, engineSubscriptions_);
+    if (engineBus_) subscribe(engineBus_.get(), engineSubscriptions_);
     watch_ = g_bus_watch_name_on_connection(
         bus_.get(), serverName, G_BUS_NAME_WATCHER_FLAGS_NONE,
         [](GDBusConnection*, const char*, const char* owner, gpointer self) {
@@ -87,24 +87,19 @@ FreedesktopNotifier::FreedesktopNotifier(Scheduler& scheduler, Timing timing)
         this, nullptr);
 }
 
-void FreedesktopNotifier::subscribe(GDBusConnection* bus, bool engineBus, guint* subscriptions) {
-    auto onSignal = [](GDBusConnection*, const char* sender, const char*, const char*, const char* signal,
+void FreedesktopNotifier::subscribe(GDBusConnection* bus, guint* subscriptions) {
+    auto onSignal = [](GDBusConnection* connection, const char* sender, const char*, const char*, const char* signal,
                        GVariant* parameters, gpointer self) {
         auto* notifier = static_cast<FreedesktopNotifier*>(self);
         // Only the server our notes went to speaks of them.
-        if (sender && notifier->server_ == sender) notifier->onSignal(signal, parameters, false);
+        if (sender && notifier->server_ == sender)
+            notifier->onSignal(signal, parameters, connection == notifier->engineBus_.get());
     };
-    auto onEngineSignal = [](GDBusConnection*, const char* sender, const char*, const char*, const char* signal,
-                             GVariant* parameters, gpointer self) {
-        auto* notifier = static_cast<FreedesktopNotifier*>(self);
-        if (sender && notifier->server_ == sender) notifier->onSignal(signal, parameters, true);
-    };
-    const auto handler = engineBus ? GDBusSignalCallback(onEngineSignal) : GDBusSignalCallback(onSignal);
     subscriptions[0] = g_dbus_connection_signal_subscribe(bus, serverName, serverInterface, "ActionInvoked", serverPath,
-                                                          nullptr, G_DBUS_SIGNAL_FLAGS_NONE, handler, this, nullptr);
+                                                          nullptr, G_DBUS_SIGNAL_FLAGS_NONE, onSignal, this, nullptr);
     subscriptions[1] =
         g_dbus_connection_signal_subscribe(bus, serverName, serverInterface, "NotificationClosed", serverPath, nullptr,
-                                           G_DBUS_SIGNAL_FLAGS_NONE, handler, this, nullptr);
+                                           G_DBUS_SIGNAL_FLAGS_NONE, onSignal, this, nullptr);
 }
 
 FreedesktopNotifier::~FreedesktopNotifier() {

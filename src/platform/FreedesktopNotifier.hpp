@@ -60,7 +60,7 @@ class FreedesktopNotifier final : public Notifier {
     void forgetShown();
     std::string keyOf(std::uint32_t serverID) const;
     void onSignal(const char* signal, GVariant* parameters, bool onEngineBus);
-    void subscribe(GDBusConnection* bus, bool engineBus, guint* subscriptions);
+    void subscribe(GDBusConnection* bus, guint* subscriptions);
 
     Scheduler& scheduler_;
     Timing timing_;
