@@ -240,6 +240,9 @@ const std::string& editableFocusScript() {
     }
     function tell() { post(document.hasFocus() && editable(document.activeElement)); }
     document.addEventListener('focusin', tell, true);
+    // A field can take the keyboard before its window is active, when the page still says no; the first key
+    // typed there corrects it before the next one is decided.
+    document.addEventListener('keydown', tell, true);
     // Told at once: a key typed next must not find the old answer.
     document.addEventListener('focusout', function (event) { post(editable(event.relatedTarget)); }, true);
     window.addEventListener('focus', tell, true);
