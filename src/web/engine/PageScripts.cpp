@@ -13,6 +13,12 @@
 
 namespace tav {
 
+namespace {
+// Names in the message world's window, out of the page's reach.
+constexpr const char* kViewToken = "tavlorenView";
+constexpr const char* kViewTokenTold = "tavlorenViewTold";
+} // namespace
+
 std::string workspaceIDWithout(const std::string& workspaceID, const std::string& id) {
     const GChars upper(g_utf8_strup(id.c_str(), -1));
     const std::string marker = std::string(upper ? upper.get() : "") + "__";
@@ -169,9 +175,23 @@ const std::string& messageBridgeScript() {
                ", textPerSecond = " + number(limits.bytesPerSecond) + ", textBurst = " + number(limits.byteBurst) +
                R"JS(;
     var messages = burst, text = textBurst, last = performance.now(), dropped = 0, telling = false;
+    var waiting = [];
+    function send(handler, envelope) {
+        envelope.view = window.)JS" +
+               kViewToken + R"JS(;
+        handler.postMessage(envelope);
+    }
+    window.)JS" +
+               kViewTokenTold +
+               R"JS( = function () {
+        var held = waiting;
+        waiting = [];
+        held.forEach(function (entry) { send(entry[0], entry[1]); });
+    };
     function tell(report) {
         var told = handlers.pushNotification || handlers.openWorkspace;
-        if (told) told.postMessage(report);
+        if (told && typeof window.)JS" +
+               kViewToken + R"JS( === 'string') send(told, report);
     }
     function admit(length) {
         var now = performance.now();
@@ -208,10 +228,22 @@ const std::string& messageBridgeScript() {
         if (!message || typeof message.name !== 'string') return;
         var handler = handlers[message.name];
         if (!handler || typeof handler.postMessage !== 'function') return;
-        handler.postMessage({origin: window.location.origin, body: message.body === undefined ? null : message.body});
+        var envelope = {origin: window.location.origin, body: message.body === undefined ? null : message.body};
+        if (typeof window.)JS" +
+               kViewToken + R"JS( === 'string') return send(handler, envelope);
+        if (waiting.length < burst) waiting.push([handler, envelope]);
+        else ++dropped;
     }, true);
 })();)JS";
     }();
+    return script;
+}
+
+const std::string& viewTokenScript() {
+    // Told again at each load event: the first word is kept.
+    static const std::string script = std::string("if (typeof window.") + kViewToken +
+                                      " === 'string') return;\nwindow." + kViewToken + " = token;\nif (typeof window." +
+                                      kViewTokenTold + " === 'function') window." + kViewTokenTold + "();";
     return script;
 }
 

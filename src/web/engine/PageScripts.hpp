@@ -36,10 +36,15 @@ inline constexpr std::size_t kMaxPageMessageBytes = 6 * kMaxPageMessageCharacter
 
 // Message handlers live only in this script world, which page scripts and frames cannot reach. The bridge
 // script, injected into top-level documents alone, passes on what the document dispatches to it as the
-// event kPageMessageEvent (detail: JSON text {"name", "body"}), stamped with the document's own origin.
+// event kPageMessageEvent (detail: JSON text {"name", "body"}), stamped with the document's own origin and
+// with the token of the view that shows the document. A page's new window shares its opener's handlers, so
+// the token tells which view speaks: each view tells its documents its own (viewTokenScript), and what a
+// document posts before it knows the token waits in its world until then.
 inline constexpr const char* kMessageWorld = "tavloren";
 inline constexpr const char* kPageMessageEvent = "tavloren-message";
 const std::string& messageBridgeScript();
+// A function body for the message world of a view's top document, taking the argument "token".
+const std::string& viewTokenScript();
 // Also in the message world, in every document, frames of any origin included: posts to kEditableFocusHandler
 // true or false as the document's focus enters or leaves something the user edits. Focus moving into a frame
 // leaves the outer document first, so the frame's word comes last. A plug-in's element counts as editable, as

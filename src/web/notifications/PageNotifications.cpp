@@ -12,10 +12,9 @@
 namespace tav {
 
 PageNotifications::PageNotifications(WebKitWebView* view, PageScriptRunner& scripts, const WebPadEnvironment& env,
-                                     const std::string& padID, std::int64_t viewHash, const PageNotifications* opener)
-    : scripts_(scripts), view_(view), env_(env), padID_(padID), own_(!opener),
-      notifier_(opener ? opener->notifier_ : std::make_shared<std::unique_ptr<WebNotifier>>()) {
-    if (own_) *notifier_ = std::make_unique<WebNotifier>(env.records, env.notifications, padID, viewHash);
+                                     const std::string& padID, std::int64_t viewHash)
+    : scripts_(scripts), view_(view), env_(env), padID_(padID),
+      notifier_(std::make_unique<WebNotifier>(env.records, env.notifications, padID, viewHash)) {
     g_signal_connect(view_, "show-notification", G_CALLBACK(show), this);
     env.workerNotes.add(*this);
     listed_ = true;
@@ -24,8 +23,7 @@ PageNotifications::PageNotifications(WebKitWebView* view, PageScriptRunner& scri
 PageNotifications::~PageNotifications() { stop(); }
 
 int PageNotifications::show(WebKitWebView* view, void* notification, PageNotifications* self) {
-    if (const auto& notifier = *self->notifier_)
-        notifier->engineShow(view, static_cast<WebKitNotification*>(notification));
+    if (self->notifier_) self->notifier_->engineShow(view, static_cast<WebKitNotification*>(notification));
     // Always handled, or the engine would post its own desktop notification.
     return TRUE;
 }
@@ -40,14 +38,14 @@ void PageNotifications::requestPermission() {
 
 void PageNotifications::clicked(std::uint64_t id, bool isShim) {
     if (isShim) return scripts_.evaluate("window.__handleNotficationShim(" + std::to_string(id) + ")");
-    if (own_ && *notifier_) WebNotifier::click(id);
+    if (notifier_) WebNotifier::click(id);
 }
 
 void PageNotifications::stop() {
     g_signal_handlers_disconnect_by_data(view_, this);
     if (listed_) env_.workerNotes.remove(*this);
     listed_ = false;
-    if (own_) notifier_->reset();
+    notifier_.reset();
 }
 
 void PageNotifications::findWorkerNotes(const std::vector<EngineDesktopNote>& notes,
@@ -110,9 +108,8 @@ return JSON.stringify({tags, posted});)JS";
 }
 
 std::optional<WorkerNoteOwners::Candidate> PageNotifications::noteWorkspace() const {
-    const auto& notifier = *notifier_;
-    if (!notifier) return std::nullopt;
-    const auto info = env_.records.padInfo(notifier->padID());
+    if (!notifier_) return std::nullopt;
+    const auto info = env_.records.padInfo(padID_);
     if (!info) return std::nullopt;
     const auto prefs = env_.records.workspacePrefs(info->workspaceID);
     return WorkerNoteOwners::Candidate{.workspaceID = info->workspaceID, .showsNotes = prefs && !prefs->badgeOnly};
@@ -120,14 +117,13 @@ std::optional<WorkerNoteOwners::Candidate> PageNotifications::noteWorkspace() co
 
 void PageNotifications::takeWorkerNote(const EngineDesktopNote& note, const std::string& tag, std::uint64_t id,
                                        EngineNotificationBus::Answer answer) {
-    const auto& notifier = *notifier_;
-    if (!notifier) return;
+    if (!notifier_) return;
     EngineNotification read;
     read.id = id;
     read.title = note.title;
     read.body = note.body;
     read.tag = tag;
-    notifier->showWorkerNotification(view_, std::move(read), WorkerNoteReply{note.replaces, std::move(answer)});
+    notifier_->showWorkerNotification(view_, std::move(read), WorkerNoteReply{note.replaces, std::move(answer)});
 }
 
 } // namespace tav

@@ -1,9 +1,9 @@
 #pragma once
-// The notifications of one pad's pages: the engine's (from the page or its service worker) go to the
-// WebNotifier of the top-level pad, which a window the page opened shares; the page's own script shim posts
-// through the page messages. The page is asked for permission after each load, and hears of the clicks on
-// what it showed; it also tells whether its worker showed a note by itself (WorkerNotes). The folder holds the
-// notifier, the shim's reading, which sites may notify and the search for a worker's own notes.
+// The notifications of one pad's pages: the engine's (from the page or its service worker) go to the pad's
+// own WebNotifier, also in a window a page opened; the page's own script shim posts through the page messages. The page
+// is asked for permission after each load, and hears of the clicks on what it showed; it also tells whether its worker
+// showed a note by itself (WorkerNotes). The folder holds the notifier, the shim's reading, which sites may notify and
+// the search for a worker's own notes.
 #include "web/notifications/WorkerNotes.hpp"
 
 #include <cstdint>
@@ -20,10 +20,9 @@ struct WebPadEnvironment;
 
 class PageNotifications final : public WorkerNotePage {
   public:
-    // A top-level view has its own notifier, when the program takes notifications; the notifications of a
-    // window a page opened (`opener` given) count as its opener's, while the opener is up.
+    // The notes count as the pad's, whichever view opened it.
     PageNotifications(WebKitWebView* view, PageScriptRunner& scripts, const WebPadEnvironment& env,
-                      const std::string& padID, std::int64_t viewHash, const PageNotifications* opener);
+                      const std::string& padID, std::int64_t viewHash);
     ~PageNotifications();
     PageNotifications(const PageNotifications&) = delete;
     PageNotifications& operator=(const PageNotifications&) = delete;
@@ -31,7 +30,7 @@ class PageNotifications final : public WorkerNotePage {
     // The page asks for permission, unless the pad is gone or its workspace shows badges only.
     void requestPermission();
     // A click on one the page showed: the shim's go to the page's script, the engine's to the notifier that
-    // kept them (only a top-level view's own).
+    // kept them.
     void clicked(std::uint64_t id, bool isShim);
     // Its kept notifications go with it: a click on one of a closed pad's has no page to reach.
     void stop();
@@ -50,10 +49,9 @@ class PageNotifications final : public WorkerNotePage {
     WebKitWebView* view_;
     const WebPadEnvironment& env_;
     const std::string& padID_;
-    bool own_;
     bool listed_ = false;
-    // Shared with the windows the page opened; emptied when the top-level view stops.
-    std::shared_ptr<std::unique_ptr<WebNotifier>> notifier_;
+    // Gone once the view stops.
+    std::unique_ptr<WebNotifier> notifier_;
 };
 
 } // namespace tav

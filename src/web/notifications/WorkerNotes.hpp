@@ -2,7 +2,7 @@
 // The notes a page's service worker shows by itself reach the program with nothing but their texts: no page,
 // no origin, no tag (EngineNotificationBus). The pages that could own the worker are asked whether their
 // worker registrations list such a note; of the pages that do, the owner's takes it as its own, as it takes
-// the page's other notes (a window a page opened hands it on to its opener's pad). A burst is asked about in
+// the page's other notes (in a window a page opened too). A burst is asked about in
 // rounds: the notes that came while one round was asked go together in the next, so each page lists its
 // worker's notes once a round, not once a note.
 #include "platform/EngineNotificationBus.hpp"

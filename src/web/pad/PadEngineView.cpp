@@ -74,7 +74,9 @@ void PadEngineView::leaveChain() {
     chain_->leave(chainID_);
 }
 
-void PadEngineView::textFieldFocused() { chain_->textFieldFocused(); }
+std::function<void()> PadEngineView::textFieldFocusedInChain() const {
+    return [chain = chain_] { chain->textFieldFocused(); };
+}
 
 void PadEngineView::makeRelatedView(const PadEngineView& opener) {
     // The engine puts a page's new window into the opener's web process only while the opener's preferences that

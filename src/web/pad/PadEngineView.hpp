@@ -54,8 +54,9 @@ class PadEngineView final : public PageScriptRunner {
     void leavePool(const RegisteredPad& pad);
     // A non-persistent context's cookies are written to the legacy keeper after each load.
     void keepEphemeralCookies();
-    // A text field of a page of this view's chain has the keyboard: the chain composites where that is a choice.
-    void textFieldFocused();
+    // Tells the chain that a text field of one of its pages has the keyboard, where compositing is a choice:
+    // also once this view is gone.
+    std::function<void()> textFieldFocusedInChain() const;
 
     // PageScriptRunner
     void evaluate(const std::string& script) override;

@@ -72,7 +72,6 @@ PadWebView::PadWebView(WebPadEnvironment environment, std::string padID, std::st
 
 void PadWebView::init(PadWebView* opener) {
     isChild_ = opener != nullptr;
-    if (opener) editableFocus_ = opener->editableFocus_;
     PadRecipePtr recipe = env_.records.recipeForDomain(domainID_);
     const std::optional<WebPadInfo> info = env_.records.padInfo(padID_);
     engine_ = std::make_unique<PadEngineView>(env_.records, padID_, info, opener ? opener->engine_.get() : nullptr);
@@ -100,14 +99,14 @@ void PadWebView::init(PadWebView* opener) {
                               [this] {
                                   stoppedNotice_->hide();
                                   if (icons_) icons_->committed();
+                                  tellMessageToken();
                               },
                               [this] { loadFinished(); }, [this](const std::string& address) { load(address); },
                               [this](const std::string& address, const std::string& reason, int pauseSeconds) {
                                   stoppedNotice_->show(address, reason, pauseSeconds);
                               }});
     printing_ = std::make_unique<PagePrinting>(view, overlay_.get(), env_.host);
-    notifications_ = std::make_unique<PageNotifications>(view, *engine_, env_, padID_, hash_,
-                                                         opener ? opener->notifications_.get() : nullptr);
+    notifications_ = std::make_unique<PageNotifications>(view, *engine_, env_, padID_, hash_);
     dialogs_ = std::make_unique<PageDialogHandler>(view, env_, padID_, info.has_value());
     permissions_ = std::make_unique<PagePermissionRequests>(view, env_, padID_, hash_, alive_, info.has_value());
     newWindows_ = std::make_unique<PageNewWindows>(
@@ -116,6 +115,8 @@ void PadWebView::init(PadWebView* opener) {
             return std::make_unique<PadWebView>(env_, padID, domainID, *this);
         },
         opener ? opener->newWindows_.get() : nullptr);
+    // The engine gives the window its opener's content manager, and with it the opener's handlers.
+    if (opener) messages_ = opener->messages_;
     if (info) setUpRegistered(*info, recipe);
 }
 
@@ -143,9 +144,11 @@ void PadWebView::setUpRegistered(const WebPadInfo& info, const PadRecipePtr& rec
 
     engine_->applyPadSettings(info, recipe && recipe->allowTransparency, env_.records.enableFullScreen());
     if (!isChild_)
-        messages_ = std::make_unique<PageMessageBridge>(
-            engine_->contentManager(), env_, padID_, hash_, isIndexPad_, recipe ? recipe->id : std::nullopt,
-            editableFocus_, [this] { engine_->textFieldFocused(); }, [this] { return padURL(); });
+        messages_ = std::make_shared<PageMessageBridge>(
+            engine_->contentManager(), env_, recipe ? recipe->id : std::nullopt, engine_->textFieldFocusedInChain());
+    if (messages_)
+        messageToken_ =
+            messages_->join(PageMessageBridge::Speaker{padID_, hash_, isIndexPad_, [this] { return padURL(); }});
     g_signal_connect(view, "notify::uri", G_CALLBACK(PadWebViewSignals::uriChanged), this);
 }
 
@@ -275,6 +278,7 @@ void PadWebView::teardown() {
     engine_->retire();
     loading_->stop();
     if (registered_) engine_->leavePool(*this);
+    if (messages_) messages_->leave(messageToken_);
     messages_.reset();
     dragWatch_.reset();
     // The view goes back into its pad before it is destroyed with it.
@@ -332,7 +336,7 @@ bool PadWebView::performKeyEquivalent(const PadKeyEvent& event) {
 
 bool PadWebView::editingKey(const GdkEventKey& event) {
     // The undo history is the page's, not the field's: outside something the user edits the key does nothing.
-    if (tornDown() || !*editableFocus_) return false;
+    if (tornDown() || !focusInEditableContent()) return false;
     switch (pageEditingKey(padKeyEventFrom(event))) {
     case PageEditingKey::none:
         return false;
@@ -352,7 +356,18 @@ void PadWebView::goHome() {
     env_.host.goHome(padID_);
 }
 
+bool PadWebView::focusInEditableContent() const { return messages_ && messages_->editableFocus(); }
+
+void PadWebView::tellMessageToken() {
+    if (!messages_ || messageToken_.empty()) return;
+    GVariantDict arguments;
+    g_variant_dict_init(&arguments, nullptr);
+    g_variant_dict_insert(&arguments, "token", "s", messageToken_.c_str());
+    engine_->call(viewTokenScript(), g_variant_dict_end(&arguments), kMessageWorld, [](JSCValue*) {});
+}
+
 void PadWebView::loadFinished() {
+    tellMessageToken();
     engine_->keepEphemeralCookies();
     env_.host.padLoadFinished(padID_);
     injectPadIdentity();

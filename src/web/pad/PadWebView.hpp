@@ -45,8 +45,8 @@ class PadWebView : public PadContent, public RegisteredPad {
     // A top-level view: it builds its own settings, store choice, page scripts and handlers. A pad id the
     // store does not hold still gets a view, but one that answers the page with nothing.
     PadWebView(WebPadEnvironment environment, std::string padID, std::string domainID);
-    // A child view for a page's new window: it shares its opener's website data, page scripts and message
-    // handlers, and its notifications count as its opener's.
+    // A child view for a page's new window: it shares its opener's website data, web process, page scripts and
+    // message handlers; its messages, notifications and key answers count as its own, also once the opener is gone.
     PadWebView(WebPadEnvironment environment, std::string padID, std::string domainID, PadWebView& opener);
     ~PadWebView() override;
     PadWebView(const PadWebView&) = delete;
@@ -93,7 +93,7 @@ class PadWebView : public PadContent, public RegisteredPad {
     void notificationClicked(std::uint64_t id, bool isShim) override;
     bool performKeyEquivalent(const PadKeyEvent& event) override;
     bool pageSeesKeysFirst() const override { return true; }
-    bool focusInEditableContent() const override { return *editableFocus_; }
+    bool focusInEditableContent() const override;
     void requestNotificationPermission() override;
     bool speaksThroughOpener() const override { return isChild_; }
     void watchTitle(std::function<void()> changed) override { titleWatch_ = std::move(changed); }
@@ -111,6 +111,8 @@ class PadWebView : public PadContent, public RegisteredPad {
     void teardown();
 
     void loadFinished();
+    // The view's documents learn the token their messages carry.
+    void tellMessageToken();
     void addressChanged();
     void pageAskedToClose();
     // A key the page left unhandled; true when it was an editing command.
@@ -139,14 +141,13 @@ class PadWebView : public PadContent, public RegisteredPad {
     std::unique_ptr<PageNewWindows> newWindows_;
     std::unique_ptr<PageNavigation> navigation_;
     std::unique_ptr<PageIcons> icons_;
-    std::unique_ptr<PageMessageBridge> messages_;
+    // Shared with the views whose content manager it is too: the opener's and the windows' of its chain.
+    std::shared_ptr<PageMessageBridge> messages_;
+    std::string messageToken_;
     std::unique_ptr<PageFilePanel> filePanel_;
     std::unique_ptr<PageMenu> menu_;
     std::unique_ptr<PageFullscreen> fullscreen_;
     std::unique_ptr<IndexPadDragWatch> dragWatch_;
-    // Told by the page; shared with the windows it opened, whose pages speak through its handlers, and only the
-    // page with the keyboard speaks last.
-    std::shared_ptr<bool> editableFocus_ = std::make_shared<bool>(false);
     // Expires with the view: a permission answered later is dropped.
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

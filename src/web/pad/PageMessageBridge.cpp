@@ -42,55 +42,58 @@ void PageMessageBridge::installPageScripts(WebKitUserContentManager* ucm, const 
                                           workspaceIDWithout(info.workspaceID, recipe.id.value_or(""))));
 }
 
-PageMessageBridge::PageMessageBridge(WebKitUserContentManager* ucm, const WebPadEnvironment& env,
-                                     const std::string& padID, std::int64_t viewHash, bool isIndexPad,
-                                     const std::optional<std::string>& recipeID, std::shared_ptr<bool> editableFocus,
-                                     std::function<void()> textFieldFocused,
-                                     std::function<std::optional<std::string>()> shownAddress)
-    : ucm_(ucm), env_(env), padID_(padID), viewHash_(viewHash), isIndexPad_(isIndexPad),
-      editableFocus_(std::move(editableFocus)), textFieldFocused_(std::move(textFieldFocused)),
-      shownAddress_(std::move(shownAddress)) {
+PageMessageBridge::PageMessageBridge(WebKitUserContentManager* ucm, WebPadEnvironment env,
+                                     const std::optional<std::string>& recipeID, std::function<void()> textFieldFocused)
+    : ucm_(GRef<WebKitUserContentManager>::retain(ucm)), env_(env), textFieldFocused_(std::move(textFieldFocused)) {
     // Page messages only from top-level documents; the keyboard's place from any frame, where it may be.
     for (const auto& [source, frames] : {std::pair{&messageBridgeScript(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME},
                                          std::pair{&editableFocusScript(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES}}) {
         const UserScript script(webkit_user_script_new_for_world(
             source->c_str(), frames, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kMessageWorld, nullptr, nullptr));
-        webkit_user_content_manager_add_script(ucm_, script.get());
+        webkit_user_content_manager_add_script(ucm_.get(), script.get());
     }
     auto names = scriptHandlerNames(recipeID);
     names.push_back(kEditableFocusHandler);
     for (const std::string& name : names) {
         auto binding = std::make_unique<Binding>(Binding{this, name});
         // Connected before registering, so no message can arrive unheard.
-        binding->handlerID = g_signal_connect(ucm_, ("script-message-received::" + name).c_str(),
+        binding->handlerID = g_signal_connect(ucm_.get(), ("script-message-received::" + name).c_str(),
                                               G_CALLBACK(Binding::received), binding.get());
         // In the message world only: a frame of another site cannot even see the handler.
-        webkit_user_content_manager_register_script_message_handler_in_world(ucm_, name.c_str(), kMessageWorld);
+        webkit_user_content_manager_register_script_message_handler_in_world(ucm_.get(), name.c_str(), kMessageWorld);
         bindings_.push_back(std::move(binding));
     }
 }
 
 PageMessageBridge::~PageMessageBridge() {
-    // The manager outlives this view while the windows it opened use it.
     for (const auto& binding : bindings_) {
-        g_signal_handler_disconnect(ucm_, binding->handlerID);
-        webkit_user_content_manager_unregister_script_message_handler_in_world(ucm_, binding->name.c_str(),
+        g_signal_handler_disconnect(ucm_.get(), binding->handlerID);
+        webkit_user_content_manager_unregister_script_message_handler_in_world(ucm_.get(), binding->name.c_str(),
                                                                                kMessageWorld);
     }
 }
 
+std::string PageMessageBridge::join(Speaker speaker) {
+    // Known only to the program and to the message world of the view's documents.
+    const GChars token(g_uuid_string_random());
+    speakers_.insert_or_assign(token.get(), std::move(speaker));
+    return token.get();
+}
+
+void PageMessageBridge::leave(const std::string& token) { speakers_.erase(token); }
+
 void PageMessageBridge::received(const std::string& name, JSCValue* value) {
     // Page content is outside input: only a plain boolean counts. Reading one costs nothing worth a budget.
+    // The page with the keyboard tells it at each key, whichever view of the manager shows it.
     if (name == kEditableFocusHandler) {
         if (!value || !jsc_value_is_boolean(value)) return;
-        *editableFocus_ = jsc_value_to_boolean(value);
-        if (*editableFocus_) textFieldFocused_();
+        editableFocus_ = jsc_value_to_boolean(value);
+        if (editableFocus_) textFieldFocused_();
         return;
     }
     if (!budget_.admit(double(g_get_monotonic_time()) / G_USEC_PER_SEC)) {
-        RepeatedLines::shared().warning("Dropped page messages of pad " + padID_ + " unread",
-                                        "Dropped a page message of pad " + padID_ +
-                                            " unread: its pages post more than the program reads");
+        RepeatedLines::shared().warning("Dropped page messages unread",
+                                        "Dropped a page message unread: the pages post more than the program reads");
         return;
     }
     // The one reading of the message: its text once, parsed once.
@@ -99,7 +102,14 @@ void PageMessageBridge::received(const std::string& name, JSCValue* value) {
     budget_.spend(text.size());
     const auto envelope = readPageMessageEnvelope(text);
     if (!envelope) return;
-    const auto shown = shownAddress_();
+    const auto speaker = speakers_.find(envelope->view);
+    if (speaker == speakers_.end()) {
+        RepeatedLines::shared().warning("Ignored page messages of no open pad",
+                                        "Ignored page message \"" + name + "\" of no open pad");
+        return;
+    }
+    const Speaker& from = speaker->second;
+    const auto shown = from.shownAddress();
     // A window the index pad opened shares its handlers: the sender must be the index page's own document.
     const auto indexOrigin = securityOriginText(env_.indexPageURL);
     if (isIndexPageMessage(name) &&
@@ -115,8 +125,9 @@ void PageMessageBridge::received(const std::string& name, JSCValue* value) {
                                         "Ignored page message \"" + name + "\" from a document the pad does not show");
         return;
     }
-    dispatchPageMessage(name, envelope->body, PageMessageSender{isIndexPad_, env_.records.padInfo(padID_), viewHash_},
-                        env_.pages, env_.notifications);
+    dispatchPageMessage(name, envelope->body,
+                        PageMessageSender{from.isIndexPad, env_.records.padInfo(from.padID), from.viewHash}, env_.pages,
+                        env_.notifications);
 }
 
 } // namespace tav

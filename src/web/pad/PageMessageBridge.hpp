@@ -1,13 +1,18 @@
 #pragma once
 // The page scripts of a top-level pad view and the messages its pages post back. The scripts go into the
-// view's content manager, which the windows it opens share; a message is read only within the view's budget,
-// counts only when it comes from the document the pad shows (for the index page's requests: the index
-// page's own file), and then becomes a typed call on the page message handler or the notifications.
+// view's content manager, which the engine gives to every window a page of the view opens, and so do the
+// message handlers: the bridge is shared by the views of one manager and stays while any of them does. Each
+// view speaks as itself: its documents carry its token, and a message counts for the view whose token it
+// carries, only within the manager's budget and only when it comes from the document that view shows (for the
+// index page's requests: the index page's own file). It then becomes a typed call on the page message handler
+// or the notifications.
+#include "platform/GOwned.hpp"
 #include "web/engine/PageMessageBudget.hpp"
 #include "web/engine/WebPadServices.hpp"
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,30 +29,39 @@ class PageMessageBridge {
     static void installPageScripts(WebKitUserContentManager* ucm, const WebPadInfo& info, const PadRecipe& recipe,
                                    const std::string& padID);
 
-    // `shownAddress`: what the pad's view shows now. `editableFocus`: set from the page's focus messages, and
-    // `textFieldFocused` told each time one says a text field has the keyboard.
-    PageMessageBridge(WebKitUserContentManager* ucm, const WebPadEnvironment& env, const std::string& padID,
-                      std::int64_t viewHash, bool isIndexPad, const std::optional<std::string>& recipeID,
-                      std::shared_ptr<bool> editableFocus, std::function<void()> textFieldFocused,
-                      std::function<std::optional<std::string>()> shownAddress);
+    // `recipeID`: the top-level view's, whose handlers the manager gets. `textFieldFocused`: told each time a
+    // page says a text field has the keyboard.
+    PageMessageBridge(WebKitUserContentManager* ucm, WebPadEnvironment env, const std::optional<std::string>& recipeID,
+                      std::function<void()> textFieldFocused);
     ~PageMessageBridge();
     PageMessageBridge(const PageMessageBridge&) = delete;
     PageMessageBridge& operator=(const PageMessageBridge&) = delete;
+
+    // A view whose pages speak through this manager. `shownAddress`: what the view shows now.
+    struct Speaker {
+        std::string padID;
+        std::int64_t viewHash = 0;
+        bool isIndexPad = false;
+        std::function<std::optional<std::string>()> shownAddress;
+    };
+    // The token the view tells its documents (viewTokenScript).
+    std::string join(Speaker speaker);
+    // Its documents' messages are dropped from now on.
+    void leave(const std::string& token);
+
+    // Whether a text field of the manager's pages has the keyboard, as the page with the keyboard last said.
+    bool editableFocus() const { return editableFocus_; }
 
   private:
     struct Binding;
     void received(const std::string& name, JSCValue* value);
 
-    WebKitUserContentManager* ucm_;
-    const WebPadEnvironment& env_;
-    const std::string& padID_;
-    std::int64_t viewHash_;
-    bool isIndexPad_;
-    std::shared_ptr<bool> editableFocus_;
+    GRef<WebKitUserContentManager> ucm_;
+    WebPadEnvironment env_;
     std::function<void()> textFieldFocused_;
-    std::function<std::optional<std::string>()> shownAddress_;
     std::vector<std::unique_ptr<Binding>> bindings_;
-    // Shared by the windows the view opened: they post through the same handlers.
+    std::map<std::string, Speaker> speakers_;
+    bool editableFocus_ = false;
     PageMessageBudget budget_;
 };
 

@@ -61,7 +61,9 @@ std::optional<PageMessageEnvelope> readPageMessageEnvelope(std::string_view json
     const auto origin = value.find("origin");
     auto body = value.find("body");
     if (origin == value.end() || !origin->is_string() || body == value.end()) return std::nullopt;
-    return PageMessageEnvelope{origin->get<std::string>(), std::move(*body)};
+    const auto view = value.find("view");
+    return PageMessageEnvelope{origin->get<std::string>(), std::move(*body),
+                               view != value.end() && view->is_string() ? view->get<std::string>() : std::string()};
 }
 
 void dispatchPageMessage(const std::string& name, const nlohmann::json& message, const PageMessageSender& from,

@@ -33,6 +33,8 @@ inline constexpr int kMaxPageMessageDepth = 32;
 struct PageMessageEnvelope {
     std::string origin;
     nlohmann::json body;
+    // The token of the view whose document posted it; empty when none came.
+    std::string view;
 };
 std::optional<PageMessageEnvelope> readPageMessageEnvelope(std::string_view json);
 

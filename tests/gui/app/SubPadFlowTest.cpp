@@ -92,8 +92,8 @@ self.addEventListener("message", event => event.waitUntil(
 
 const std::string windowOpen = R"(window.open("/child", "thread", "left=100,top=100,width=600,height=450");)";
 
-// A window whose page raises note n once the test says n, and whose text field fills the page and reports where
-// its caret is after every key.
+// A window whose page raises note n once the test says n, both as the engine's note and as a page message, and
+// whose text field fills the page and reports where its caret is after every key.
 const std::string talkingChildPage = R"(<!DOCTYPE html><html><head><meta charset="utf-8"><title>Thread</title>
 <style>html, body { margin: 0; height: 100%; } textarea { width: 100%; height: 100%; }</style></head><body>
 <textarea id="text">one two three</textarea><script>
@@ -107,6 +107,8 @@ let said = 0;
         if (asked > said) {
             said = asked;
             new Notification("Note " + said, {body: "hello"});
+            document.dispatchEvent(new CustomEvent("tavloren-message", {detail: JSON.stringify(
+                {name: "pushNotification", body: {id: String(said), title: "Message " + said}})}));
         }
         await new Promise(done => setTimeout(done, 200));
     }
@@ -447,6 +449,98 @@ TEST_F(SubPadFlow, ASubPadTurnedIntoItsOwnWorkspaceSpeaksForItAlsoAfterItsOpener
     ASSERT_TRUE(runUntil(
         [&] {
             input.moveTo(pad.x + pad.width / 2, pad.y + pad.height / 2);
+            input.click();
+            input.key(XK_End);
+            return runUntil([&] { return caret == "13"; }, 2);
+        },
+        30))
+        << "the text field has the keyboard";
+    input.key(XK_Left, {XK_Control_L});
+    EXPECT_TRUE(runUntil([&] { return caret == "8"; }, 10)) << caret;
+    EXPECT_EQ(storedDocument("globalPrefs")->value("mainPosition", 0), 6) << "the pad stayed at the right";
+}
+
+// A page's window keeps its notes, its page messages and its keys once the view that opened it is gone: here a
+// sub pad restored at launch, a view of its own, whose page opens the window and which the user then closes.
+TEST_F(SubPadFlow, AWindowSpeaksForItsPadAfterTheRestoredSubPadThatOpenedItIsClosed) {
+    // Shared with the server's handlers, which the page still calls while the program quits after this body.
+    auto said = std::make_shared<int>(0);
+    auto caretAt = std::make_shared<std::string>();
+    int& say = *said;
+    const std::string& caret = *caretAt;
+    web.serve("/say", [said](const std::string&, const std::string&) {
+        return LoopbackServer::Response{.contentType = "text/plain", .body = std::to_string(*said)};
+    });
+    web.serve("/caret", [caretAt](const std::string&, const std::string& query) {
+        *caretAt = query;
+        return LoopbackServer::Response{.contentType = "text/plain", .body = "ok"};
+    });
+    web.serve("/child", LoopbackServer::Response{.body = talkingChildPage});
+    web.serve("/room",
+              LoopbackServer::Response{
+                  .body = openerPage(R"(window.open("/child", "thread", "left=300,top=250,width=600,height=450");)")});
+    writeWorkspace("", false, false);
+    // The room is stored as a sub pad at root (100, 100), 600 × 450, beside the main pad that opens nothing.
+    {
+        auto pads = tav::record_json::decodePadInfos(storedDocument("padInfos")->dump());
+        ASSERT_TRUE(pads) << pads.error;
+        tav::PadInfo room;
+        room.padID = "PAD-ROOM-1";
+        room.domainID = "127.0.0.1";
+        room.workspaceID = workspaceID;
+        room.isMainPad = false;
+        room.padURL = web.url("/room");
+        room.padOrigURL = room.padURL;
+        room.padPosition = tav::PadPosition(6);
+        room.padFrame = tav::Rect{100, screenHeight - 100 - 450, 600, 450};
+        room.hideOnBlur = false;
+        room.zoom = 1.0;
+        room.offloaded = false;
+        pads.value->insert_or_assign(room.padID, room);
+        writeStoredDocument("padInfos", tav::record_json::encodePadInfos(*pads.value));
+    }
+    launch();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(runUntil([&] { return windowShownAt(100, 100, 600, 450); }, 30)) << "the restored sub pad is there";
+    const int clickedBefore = web.hits("/clicked");
+    ASSERT_TRUE(runUntil(
+        [&] {
+            input.moveTo(100 + 300, 100 + 250);
+            input.click();
+            return runUntil([&] { return web.hits("/clicked") > clickedBefore; }, 10);
+        },
+        40))
+        << "the room's page has the click";
+    ASSERT_TRUE(runUntil([&] { return web.hits("/child") > 0 && subPads().size() == 2; }, 30)) << dump();
+    std::string windowID;
+    for (const auto& pad : subPads())
+        if (pad.value("padID", "") != "PAD-ROOM-1") windowID = pad.value("padID", "");
+    ASSERT_TRUE(runUntil([&] { return windowShownAt(300, 250, 600, 450); }, 30)) << "the window is there";
+
+    // The room's close button, at the left end of its title bar.
+    ASSERT_TRUE(runUntil(
+        [&] {
+            input.moveTo(100 + 15, 100 + 14);
+            input.click();
+            return runUntil([] { return subPads().size() == 1; }, 3);
+        },
+        30))
+        << dump();
+    ASSERT_EQ(subPads()[0].value("padID", ""), windowID);
+
+    auto noted = [&](const std::string& summary) {
+        const auto received = notifications.received();
+        return std::any_of(received.begin(), received.end(), [&](const auto& note) { return note.summary == summary; });
+    };
+    say = 1;
+    EXPECT_TRUE(runUntil([&] { return noted("Note 1"); }, 30)) << "the engine's note reaches the desktop";
+    EXPECT_TRUE(runUntil([&] { return noted("Message 1"); }, 30)) << "the page message reaches the desktop";
+
+    // Ctrl+Left in its text field moves the caret by a word while the main pad is in; the pad stays where it is.
+    ASSERT_TRUE(waitForMainPadSlidIn());
+    ASSERT_TRUE(runUntil(
+        [&] {
+            input.moveTo(300 + 300, 250 + 225);
             input.click();
             input.key(XK_End);
             return runUntil([&] { return caret == "13"; }, 2);

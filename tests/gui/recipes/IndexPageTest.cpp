@@ -110,8 +110,16 @@ class IndexPage : public testing::Test {
         g_free(text);
     }
 
-    static void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
-        if (event == WEBKIT_LOAD_FINISHED) static_cast<IndexPage*>(self)->loaded_ = true;
+    static void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self) {
+        if (event != WEBKIT_LOAD_FINISHED) return;
+        // As a pad's view does: its documents' messages carry its token.
+        GVariantDict arguments;
+        g_variant_dict_init(&arguments, nullptr);
+        g_variant_dict_insert(&arguments, "token", "s", "index");
+        webkit_web_view_call_async_javascript_function(view, tav::viewTokenScript().c_str(), -1,
+                                                       g_variant_dict_end(&arguments), tav::kMessageWorld, nullptr,
+                                                       nullptr, nullptr, nullptr);
+        static_cast<IndexPage*>(self)->loaded_ = true;
     }
 
     // Runs script in the page and returns its value as JSON text ("" on an exception).

@@ -1,5 +1,6 @@
 // Page notifications in real WebKit under Xvfb: the engine's road from `new Notification` to the store and
-// back to the page's onclick, and the page shim's road for pages without the engine's notifications.
+// back to the page's onclick, and the page shim's road for pages without the engine's notifications; a window
+// a page opened notifies as its own pad.
 #include "state/DataStore.hpp"
 #include "support/FakePageMessages.hpp"
 #include "support/FakeWebPrompts.hpp"
@@ -124,6 +125,31 @@ TEST_F(WebNotificationTest, EngineNotificationIsStoredPostedAndClickedThrough) {
     server.serve("/next", LoopbackServer::Response{.body = "next"});
     ASSERT_TRUE(loadAndWait(*view, server.url("/next")));
     EXPECT_TRUE(runUntil([&] { return !WebNotifier::click(note->id); }, 10));
+}
+
+// A window a page opened shares its opener's web process and message handlers, yet its notes, from the engine
+// and from its page's messages alike, are its own pad's: here a pad of another workspace, as after a turn.
+TEST_F(WebNotificationTest, AWindowsNotesCountForItsOwnPadAndNotItsOpeners) {
+    records.pads["pad-2"] = WebPadInfo{"app.example", "ws-2", true, "Window"};
+    records.workspaces["ws-2"] = WebWorkspacePrefs{};
+    server.serve("/", LoopbackServer::Response{.body = "opener"});
+    server.serve("/window", LoopbackServer::Response{.body = "window"});
+    auto opener = makeView();
+    ASSERT_TRUE(loadAndWait(*opener, server.url("/")));
+    PadWebView window(WebPadEnvironment{records, host, pages, this->opener, prompts.engine, prompts.host,
+                                        prompts.dialogs, prompts.identities, "", notes, seams.permissions,
+                                        seams.geolocation, seams.workerNotes},
+                      "pad-2", "app.example", *opener);
+    ASSERT_TRUE(loadAndWait(window, server.url("/window")));
+
+    run(window.engineView(), R"(Notification.requestPermission().then(() => new Notification("E"));
+        document.dispatchEvent(new CustomEvent("tavloren-message", {detail: JSON.stringify(
+            {name: "pushNotification", body: {id: "7", title: "M"}})})); 1)");
+    ASSERT_TRUE(runUntil([&] { return notes.received.size() == 2; }, 10)) << notes.received.size();
+    for (const auto& note : notes.received) {
+        EXPECT_EQ(note.workspaceID, "ws-2") << note.title;
+        EXPECT_EQ(note.hash, window.hash()) << note.title;
+    }
 }
 
 TEST_F(WebNotificationTest, PageWithoutNotificationsUsesTheShim) {

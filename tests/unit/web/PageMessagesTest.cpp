@@ -176,6 +176,17 @@ TEST(PageMessageEnvelope, KeepsTheOriginAndTheBody) {
     ASSERT_TRUE(envelope);
     EXPECT_EQ(envelope->origin, "https://a.example");
     EXPECT_EQ(envelope->body.dump(), R"({"id":"1"})");
+    EXPECT_EQ(envelope->view, "") << "no view token came";
+}
+
+// The token tells which view's document posted; anything but text names none.
+TEST(PageMessageEnvelope, KeepsTheViewTokenOnlyAsText) {
+    const auto told = readPageMessageEnvelope(R"({"origin":"https://a.example","body":null,"view":"v-1"})");
+    ASSERT_TRUE(told);
+    EXPECT_EQ(told->view, "v-1");
+    const auto number = readPageMessageEnvelope(R"({"origin":"https://a.example","body":null,"view":1})");
+    ASSERT_TRUE(number);
+    EXPECT_EQ(number->view, "");
 }
 
 } // namespace
