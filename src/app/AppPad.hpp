@@ -35,8 +35,6 @@ class AppPad {
     virtual void restart() = 0;
     // The page asks for notification permission unless its workspace shows badges only.
     virtual void requestNotificationPermission() = 0;
-    // Its page speaks through the view that opened it, so for its opener's workspace only.
-    virtual bool speaksThroughOpener() const = 0;
     virtual void close() = 0;
     // Index page content only: fresh preferences plus a script run before the event is sent.
     virtual void injectIndexPagePrefs(const std::string& extraScript) = 0;

@@ -32,10 +32,6 @@ void PadAdapter::restart() {
 void PadAdapter::requestNotificationPermission() {
     if (auto* content = pad_->content(); content && !pad_->closed) content->requestNotificationPermission();
 }
-bool PadAdapter::speaksThroughOpener() const {
-    const auto* content = pad_->content();
-    return content && content->speaksThroughOpener();
-}
 void PadAdapter::close() {
     if (!pad_->closed) pad_->close();
 }

@@ -27,7 +27,6 @@ class PadAdapter final : public AppPad {
     void updateMute() override;
     void restart() override;
     void requestNotificationPermission() override;
-    bool speaksThroughOpener() const override;
     void close() override;
     void injectIndexPagePrefs(const std::string& script) override;
     void slide(bool animated, const SlideStart& start) override;

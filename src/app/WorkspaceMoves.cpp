@@ -81,10 +81,9 @@ void Workspaces::turnIntoMainPadNow(const std::string& padID) {
     if (!formerPrefs || record.isMainPad) return;
 
     const OwnWorkspaceFacts facts = parts_.recipes.ownWorkspace(record.domainID, record.padURL);
-    // A page that came with a private workspace's data, or that speaks through the view that opened it, starts
-    // again in a view of its new workspace's own: its notes, focus and keys then belong there, whatever becomes
-    // of the opener.
-    const bool startAgain = formerPrefs->privateMode.value_or(false) || found->speaksThroughOpener();
+    // The running page is adopted with what the user did in it; only one that came with a private workspace's
+    // data starts again in its new workspace's own.
+    const bool startAgain = formerPrefs->privateMode.value_or(false);
     store_.turnIntoMainPad(padID, facts.domainID, facts.workspaceID);
     auto controller = replaceController(found, true, true);
     if (controller) controller->injectPadIdentity();

@@ -55,9 +55,6 @@ class PadContent {
     virtual bool focusInEditableContent() const = 0;
     // The workspace's notifications were switched back on: the page is asked for permission again.
     virtual void requestNotificationPermission() = 0;
-    // A page's new window speaks through the handlers of the view that opened it (notes, focus, key answers):
-    // it can speak for no other workspace than its opener's.
-    virtual bool speaksThroughOpener() const = 0;
     // `changed` runs each time the page's title changes, until another takes its place; the pad showing the
     // content sets it.
     virtual void watchTitle(std::function<void()> changed) = 0;

@@ -36,7 +36,6 @@ class PagelessContent : public PadContent {
     bool focusInEditableContent() const override { return false; }
     // Without a page nothing asks to notify.
     void requestNotificationPermission() override {}
-    bool speaksThroughOpener() const override { return false; }
     // A document's title is there from its read on, which lays the pad out.
     void watchTitle(std::function<void()>) override {}
 };

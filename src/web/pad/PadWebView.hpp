@@ -95,7 +95,6 @@ class PadWebView : public PadContent, public RegisteredPad {
     bool pageSeesKeysFirst() const override { return true; }
     bool focusInEditableContent() const override;
     void requestNotificationPermission() override;
-    bool speaksThroughOpener() const override { return isChild_; }
     void watchTitle(std::function<void()> changed) override { titleWatch_ = std::move(changed); }
 
     void reloadFromOrigin();

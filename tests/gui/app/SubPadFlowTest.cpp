@@ -3,9 +3,10 @@
 // notifications; its close button and Ctrl+W close it, and so does its own page; it comes back after a restart
 // but a pad stored to close itself does not; "always open outside" sends the window to the browser, also one
 // opened empty; a desktop switch leaves slid-out sub pads out; closing a private workspace removes its records
-// and its website data; a page load lays the main pad out again; turned into a workspace of its own, its notes
-// and keys belong there, also once its opener's workspace is gone. A sub pad's page opens windows of its own,
-// also from the oldest sub pad of a workspace at its bound, and the program stays up.
+// and its website data; a page load lays the main pad out again; turned into a workspace of its own, its page
+// runs on with what was typed in it, and its notes and keys belong there, also once its opener's workspace is
+// gone. A sub pad's page opens windows of its own, also from the oldest sub pad of a workspace at its bound, and
+// the program stays up; such a window keeps its notes, page messages and keys once its opener is closed.
 #include "gui/app/StoredWorkspaces.hpp"
 #include "state/RecordJson.hpp"
 #include "support/FakeNotificationServer.hpp"
@@ -113,6 +114,14 @@ let said = 0;
         await new Promise(done => setTimeout(done, 200));
     }
 })();
+</script></body></html>)";
+
+// A window whose text field fills the page and reports what it holds after every key.
+const std::string typingChildPage = R"(<!DOCTYPE html><html><head><meta charset="utf-8"><title>Thread</title>
+<style>html, body { margin: 0; height: 100%; } textarea { width: 100%; height: 100%; }</style></head><body>
+<textarea id="text"></textarea><script>
+const text = document.getElementById("text");
+text.addEventListener("keyup", () => fetch("/typed?" + encodeURIComponent(text.value)));
 </script></body></html>)";
 
 // A panel along the top of the screen in the test's own process: the window manager takes its height out of
@@ -458,6 +467,65 @@ TEST_F(SubPadFlow, ASubPadTurnedIntoItsOwnWorkspaceSpeaksForItAlsoAfterItsOpener
     input.key(XK_Left, {XK_Control_L});
     EXPECT_TRUE(runUntil([&] { return caret == "8"; }, 10)) << caret;
     EXPECT_EQ(storedDocument("globalPrefs")->value("mainPosition", 0), 6) << "the pad stayed at the right";
+}
+
+// A page a window opened runs on in the workspace it is turned into: what the user typed stays, and its page is
+// not loaded again.
+TEST_F(SubPadFlow, ASubPadAPageOpenedKeepsItsRunningPageWhenTurnedIntoItsOwnWorkspace) {
+    // Shared with the server's handlers, which the page may still call while the program quits after this body.
+    auto typedText = std::make_shared<std::string>();
+    const std::string& typed = *typedText;
+    web.serve("/typed", [typedText](const std::string&, const std::string& query) {
+        *typedText = query;
+        return LoopbackServer::Response{.contentType = "text/plain", .body = "ok"};
+    });
+    web.serve("/child", LoopbackServer::Response{.body = typingChildPage});
+    writeWorkspace(windowOpen, false, false);
+    launch();
+    ASSERT_FALSE(HasFatalFailure());
+    clickInOpener();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(runUntil([this] { return theSubPad().has_value(); }, 10));
+    const std::string padID = (*theSubPad())["padID"];
+    ASSERT_TRUE(runUntil([&] { return windowShownAt(100, 100, 600, 450); }, 30)) << "the window is there";
+
+    // A click into the field until a key reaches it, then the text.
+    auto giveFieldTheKeyboard = [&](int x, int y) {
+        return runUntil(
+            [&] {
+                const int before = web.hits("/typed");
+                input.moveTo(x, y);
+                input.click();
+                input.key(XK_End);
+                return runUntil([&] { return web.hits("/typed") > before; }, 2);
+            },
+            30);
+    };
+    ASSERT_TRUE(giveFieldTheKeyboard(100 + 300, 100 + 250)) << "the text field has the keyboard";
+    input.key(XK_h);
+    input.key(XK_i);
+    ASSERT_TRUE(runUntil([&] { return typed == "hi"; }, 10)) << typed;
+
+    // The title bar's third button.
+    input.moveTo(100 + 62 + 15, 100 + 14);
+    input.click();
+    ASSERT_TRUE(runUntil(
+        [&] {
+            for (const auto& pad : storedPads())
+                if (pad.value("padID", "") == padID && pad.value("isMainPad", false))
+                    return storedFocusedWorkspace() == pad.value("workspaceID", "") &&
+                           storedFocusedWorkspace() != workspaceID;
+            return false;
+        },
+        20))
+        << dump();
+    const auto pad = waitForMainPadOnScreen();
+    ASSERT_TRUE(pad);
+    ASSERT_TRUE(giveFieldTheKeyboard(pad->x + pad->width / 2, pad->y + pad->height / 2))
+        << "the new workspace's pad shows the page";
+    input.key(XK_x);
+    EXPECT_TRUE(runUntil([&] { return typed == "hix"; }, 10)) << typed;
+    EXPECT_EQ(web.hits("/child"), 1) << "the page was loaded once";
 }
 
 // A page's window keeps its notes, its page messages and its keys once the view that opened it is gone: here a

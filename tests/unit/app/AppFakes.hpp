@@ -53,7 +53,6 @@ struct FakePad final : AppPad {
     void updateMute() override { log_.push_back(id_ + ".mute"); }
     void restart() override { log_.push_back(id_ + ".restart"); }
     void requestNotificationPermission() override { log_.push_back(id_ + ".askNotifications"); }
-    bool speaksThroughOpener() const override { return throughOpener_; }
     void layoutPad(bool animated) override { log_.push_back(id_ + (animated ? ".layout animated" : ".layout")); }
     void close() override {
         closed_ = true;
@@ -96,7 +95,7 @@ struct FakePad final : AppPad {
     const DataStore* state_ = nullptr;
     SlideStart lastSlide;
     bool shown_ = false, loaded_ = true, errored_ = false, closed_ = false, visible_ = false, sheet_ = false,
-         fullscreen_ = false, forgetsIdOnClose_ = false, throughOpener_ = false;
+         fullscreen_ = false, forgetsIdOnClose_ = false;
 };
 
 struct FakePadFactory final : AppPadFactory {

@@ -158,16 +158,6 @@ TEST_F(TurnIntoMainTest, APrivateWorkspacesSubPadOpensAPrivateWorkspace) {
     EXPECT_LT(at("s.adopted by main"), at("s.restart")) << "the main pad's page, not the closed sub pad's";
 }
 
-// Its notes, focus and keys would otherwise still go through the view that opened it, and end with it.
-TEST_F(TurnIntoMainTest, APageThatSpeaksThroughItsOpenerStartsAgainInAViewOfItsNewWorkspace) {
-    factory.made.at("s")->throughOpener_ = true;
-    controller.workspaces.turnIntoMainPad("s");
-    scheduler.advance(0);
-    ASSERT_TRUE(has("s.restart"));
-    EXPECT_LT(at("s.adopted by main"), at("s.restart")) << "the main pad's page, not the closed sub pad's";
-    EXPECT_EQ(record("s").workspaceID, "chat.example-own1");
-}
-
 TEST_F(TurnIntoMainTest, AMainPadOrAPadGoneMeanwhileIsLeftAlone) {
     controller.workspaces.turnIntoMainPad("m");
     controller.workspaces.turnIntoMainPad("s");

@@ -210,8 +210,6 @@ class FakeContent final : public PadContent {
     bool editableFocus = false;
     bool focusInEditableContent() const override { return editableFocus; }
     void requestNotificationPermission() override { note("askNotifications"); }
-    bool throughOpener = false;
-    bool speaksThroughOpener() const override { return throughOpener; }
 
   private:
     void note(const std::string& s) {
