@@ -1,7 +1,8 @@
 // The real program under Xvfb with real services on loopback, started by tests/real-services/session: a web chat
 // client over an IRC server, a wiki whose note editor sits in a frame, and a desktop notification server that
 // runs a note's action on a left click. Each case drives the program as a user would, through XTest, and asks
-// the services what came of it. No web process of the program may end on its own.
+// the services what came of it; the wiki's page itself tells, through a module of the wiki's own kind, where it
+// draws the controls the case clicks. No web process of the program may end on its own.
 //
 // A step known to fail today can be named in TAV_REAL_SERVICES_KNOWN_FAILING (names separated by spaces or
 // commas): its failure is then reported but does not fail the run, and a named step that passes says so. The
@@ -18,6 +19,9 @@
 // Before Xlib, whose None macro breaks GoogleTest's headers.
 #include <gtest/gtest.h>
 
+#include <glib.h>
+#include <nlohmann/json.hpp>
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
@@ -30,6 +34,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <mutex>
 #include <optional>
@@ -302,7 +307,186 @@ bool draftOnServer() {
     return false;
 }
 
+// What the wiki's page says of itself. A module of the wiki's own kind, added through the wiki's HTTP interface
+// before the program opens it, tells a loopback server of the check's, at each change, where the page draws its
+// new-note button and the draft's text field, what holds the keyboard, what lies under the pointer and what was
+// clicked: the places to aim at come from the page, the aiming is real input.
+class WikiPageReports {
+  public:
+    WikiPageReports() {
+        server_.serve("/report", [this](const std::string&, const std::string& query) {
+            take(query);
+            return LoopbackServer::Response{.contentType = "text/plain", .body = ""};
+        });
+    }
+
+    // Adds the module to the wiki at `wikiUrl`; whether the wiki took it.
+    bool install(const std::string& wikiUrl) {
+        std::string script = kScript;
+        script.replace(script.find("REPORT_ADDRESS"), 14, server_.url("/report"));
+        const nlohmann::json tiddler{
+            {"title", kTitle}, {"type", "application/javascript"}, {"module-type", "startup"}, {"text", script}};
+        return put(wikiUrl, "/recipes/default/tiddlers/" + percentEncoded(kTitle), tiddler.dump());
+    }
+
+    // The newest report, once the page has sent one.
+    const std::optional<nlohmann::json>& latest() const { return latest_; }
+    // A field of the newest report, or null.
+    nlohmann::json operator[](const char* field) const {
+        return latest_ && latest_->contains(field) ? (*latest_)[field] : nlohmann::json();
+    }
+
+  private:
+    static constexpr const char* kTitle = "$:/plugins/tavloren-check/report.js";
+    static constexpr const char* kScript = R"JS("use strict";
+exports.name = "tavloren-check-report";
+exports.platforms = ["browser"];
+exports.after = ["startup"];
+exports.synchronous = true;
+exports.startup = function() {
+	var address = "REPORT_ADDRESS", sequence = 0, last = "", pending = false;
+	var pointer = {x: -1, y: -1, over: "", moves: 0}, clicked = {what: "", count: 0};
+	var buttonSelector = ".tc-page-controls button[aria-label='new tiddler']";
+	function box(element) {
+		if(!element) return null;
+		var r = element.getBoundingClientRect();
+		return r.width > 0 && r.height > 0 ? [r.left, r.top, r.width, r.height] : null;
+	}
+	function editorFrame() {
+		return document.querySelector(".tc-tiddler-edit-frame iframe.tc-edit-texteditor-body");
+	}
+	function editorField(frame) {
+		return frame && frame.contentDocument ? frame.contentDocument.querySelector("textarea") : null;
+	}
+	function what(element, frame) {
+		if(frame) return element === editorField(frame) ? "editor" : "editor-frame";
+		if(!element || !element.closest) return "";
+		if(element.closest(buttonSelector)) return "new-note";
+		if(element.matches("input.tc-titlebar")) return "title";
+		return element.tagName.toLowerCase();
+	}
+	function watch(doc, frame) {
+		if(doc.tavlorenCheckWatched) return;
+		doc.tavlorenCheckWatched = true;
+		// Only what the person did: the editor copies each click in its frame onto the frame.
+		doc.addEventListener("mousemove", function(event) {
+			if(!event.isTrusted) return;
+			var origin = frame ? frame.getBoundingClientRect() : {left: 0, top: 0};
+			pointer = {x: event.clientX + origin.left, y: event.clientY + origin.top, over: what(event.target, frame),
+				moves: pointer.moves + 1};
+			schedule();
+		}, true);
+		doc.addEventListener("click", function(event) {
+			if(!event.isTrusted) return;
+			clicked = {what: what(event.target, frame), count: clicked.count + 1};
+			schedule();
+		}, true);
+		["focusin", "focusout", "input", "scroll"].forEach(function(type) {
+			doc.addEventListener(type, schedule, true);
+		});
+	}
+	function send() {
+		pending = false;
+		var frame = editorFrame(), field = editorField(frame);
+		if(frame && frame.contentDocument) watch(frame.contentDocument, frame);
+		var active = document.activeElement;
+		var focus = active && active === frame && field && frame.contentDocument.activeElement === field ?
+			"editor" : what(active, null);
+		var state = {
+			view: [window.innerWidth, window.innerHeight],
+			button: box(document.querySelector(buttonSelector)),
+			editor: box(frame),
+			text: field ? field.value : null,
+			focus: focus,
+			scrolling: !!($tw.pageScroller && $tw.pageScroller.isScrolling()),
+			pointer: pointer,
+			clicked: clicked
+		};
+		// The wiki scrolls with an animation of its own: looked at again each frame until it ends.
+		if(state.scrolling) window.requestAnimationFrame(schedule);
+		var text = JSON.stringify(state);
+		if(text === last) return;
+		last = text;
+		state.sequence = ++sequence;
+		state.load = performance.timeOrigin;
+		var encoded = btoa(unescape(encodeURIComponent(JSON.stringify(state))));
+		encoded = encoded.replace(/\+/g, "-").replace(/\//g, "_").replace(/=+$/, "");
+		fetch(address + "?" + encoded, {mode: "no-cors", cache: "no-store"}).catch(function() {});
+	}
+	function schedule() {
+		if(pending) return;
+		pending = true;
+		window.setTimeout(send, 0);
+	}
+	watch(document, null);
+	window.addEventListener("resize", schedule);
+	new MutationObserver(schedule).observe(document.documentElement,
+		{childList: true, subtree: true, attributes: true, characterData: true});
+	schedule();
+};
+)JS";
+
+    // Reports may overtake each other on their way: the one sent last by the page loaded last counts.
+    void take(std::string query) {
+        for (char& c : query)
+            c = c == '-' ? '+' : c == '_' ? '/' : c;
+        while (query.size() % 4)
+            query += '=';
+        gsize length = 0;
+        guchar* decoded = g_base64_decode(query.c_str(), &length);
+        auto report = nlohmann::json::parse(std::string(reinterpret_cast<char*>(decoded), length), nullptr, false);
+        g_free(decoded);
+        if (report.is_discarded() || !report.contains("sequence") || !report.contains("load")) return;
+        if (latest_ && std::pair((*latest_)["load"].get<double>(), (*latest_)["sequence"].get<int>()) >=
+                           std::pair(report["load"].get<double>(), report["sequence"].get<int>()))
+            return;
+        latest_ = std::move(report);
+    }
+
+    static std::string percentEncoded(const std::string& text) {
+        gchar* encoded = g_uri_escape_string(text.c_str(), nullptr, false);
+        std::string result = encoded;
+        g_free(encoded);
+        return result;
+    }
+
+    // One request to the wiki's server, as its own page makes it; whether it answered with success.
+    static bool put(const std::string& wikiUrl, const std::string& path, const std::string& body) {
+        const auto colon = wikiUrl.rfind(':');
+        const int port = std::atoi(wikiUrl.c_str() + colon + 1);
+        const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+            close(fd);
+            return false;
+        }
+        const std::string request = "PUT " + path + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
+                                    "\r\nX-Requested-With: TiddlyWiki\r\nContent-Type: application/json\r\n"
+                                    "Content-Length: " +
+                                    std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+        for (std::size_t sent = 0; sent < request.size();) {
+            const ssize_t n = ::send(fd, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
+            if (n <= 0) break;
+            sent += std::size_t(n);
+        }
+        std::string answer;
+        char buffer[1024];
+        for (ssize_t n; (n = recv(fd, buffer, sizeof buffer, 0)) > 0;)
+            answer.append(buffer, std::size_t(n));
+        close(fd);
+        return answer.rfind("HTTP/1.1 2", 0) == 0;
+    }
+
+    LoopbackServer server_;
+    std::optional<nlohmann::json> latest_;
+};
+
 TEST_F(RealServices, TheWikiShownAtStartIsDrawnAndItsNoteIsWrittenUndoneRedoneAndSavedWhole) {
+    WikiPageReports wiki;
+    ASSERT_TRUE(wiki.install(environment("TAV_WIKI_URL"))) << "the wiki took the module that reports its page";
     start({{"WIKI_1", "PAD-WIKI-1", environment("TAV_WIKI_URL")}});
 
     const bool drawn = runUntil([&] { return pageDrawn(); }, kLong);
@@ -310,70 +494,115 @@ TEST_F(RealServices, TheWikiShownAtStartIsDrawnAndItsNoteIsWrittenUndoneRedoneAn
     check("wiki-drawn", drawn,
           "the wiki shown at start is never drawn: see screenshots/real-services-wiki-at-start.png");
 
-    // The new-note button, first of the buttons under the wiki's title once the page has heard from its server
-    // that notes may be written (until then it shows only the others). The page is scrolled to its top first:
-    // it scrolls its search field into view as it starts.
-    const PixelBox buttons{pad.x + 40, pad.y + 88, 200, 34};
-    const auto buttonStarts = [&] {
-        std::vector<int> starts;
-        const DrawnLook drawn = DrawnLook::grab(buttons);
-        if (drawn.empty()) return starts;
-        const Rgb background = drawn.at(buttons.x + buttons.width - 1, buttons.y);
-        int gap = 1000;
-        for (int x = buttons.x; x < buttons.x + buttons.width; ++x) {
-            const bool inked = drawn.notColour(PixelBox{x, buttons.y, 1, buttons.height}, background, 60) > 0;
-            if (inked && gap >= 6) starts.push_back(x);
-            gap = inked ? 0 : gap + 1;
-        }
-        return starts;
+    // Where the page's own coordinates lie on the screen: the pointer, moved onto the page, is reported there.
+    std::optional<std::pair<int, int>> origin;
+    int nudge = 0;
+    const auto pointerMoves = [&] { return wiki["pointer"].is_object() ? wiki["pointer"]["moves"].get<int>() : 0; };
+    const auto moveAndHear = [&](int x, int y) {
+        const int moves = pointerMoves();
+        input.moveTo(x, y);
+        return runUntil([&] { return pointerMoves() > moves; }, kLong);
     };
-    const bool writable = runUntil(
-        [&] {
-            input.moveTo(page.x + page.width / 2, page.y + page.height / 2);
-            for (int i = 0; i < 5; ++i)
-                input.click(4);
-            return buttonStarts().size() >= 3;
-        },
-        kLong);
-    look("wiki-writable");
-    check("wiki-writable", writable, "the wiki never showed its new-note button");
-    const auto starts = buttonStarts();
-    clickAt(writable ? starts.front() + 9 : pad.x + 53, pad.y + 105);
-    const bool editing = runUntil([] { return draftOnServer(); }, kLong);
+    const auto locate = [&] {
+        nudge = (nudge + 1) % 8;
+        const int x = page.x + page.width / 2 + nudge, y = page.y + page.height / 2;
+        if (!moveAndHear(x, y)) return false;
+        origin = std::pair{x - int(wiki["pointer"]["x"].get<double>()), y - int(wiki["pointer"]["y"].get<double>())};
+        return true;
+    };
+    // A control the page reports, whole within its view.
+    const auto shown = [&](const char* control) {
+        const auto box = wiki[control];
+        const auto view = wiki["view"];
+        return box.is_array() && view.is_array() && box[1].get<double>() >= 0 &&
+               box[1].get<double>() + box[3].get<double>() <= view[1].get<double>() && box[0].get<double>() >= 0 &&
+               box[0].get<double>() + box[2].get<double>() <= view[0].get<double>();
+    };
+    const auto screenBox = [&](const char* control) {
+        const auto box = wiki[control];
+        return PixelBox{origin->first + int(box[0].get<double>()), origin->second + int(box[1].get<double>()),
+                        int(box[2].get<double>()), int(box[3].get<double>())};
+    };
+    // The pointer moved onto the middle of the control, as far as the page says it lies under the pointer.
+    const auto aimAt = [&](const char* control, const std::string& name) {
+        if (!shown(control)) return false;
+        const PixelBox box = screenBox(control);
+        int x = box.x + box.width / 2, y = box.y + box.height / 2;
+        int nowX = 0, nowY = 0;
+        input.pointer(nowX, nowY);
+        if (nowX == x && nowY == y) ++x;
+        return moveAndHear(x, y) && wiki["pointer"]["over"] == name;
+    };
+    const auto clicks = [&] { return wiki["clicked"].is_object() ? wiki["clicked"]["count"].get<int>() : 0; };
+    const auto clickAimed = [&](const std::string& name) {
+        const int before = clicks();
+        input.click();
+        if (!runUntil([&] { return clicks() > before; }, kLong)) return false;
+        if (wiki["clicked"]["what"] == name) return true;
+        std::cerr << "real-services: a click meant for the wiki's " << name << " reached " << wiki["clicked"]["what"]
+                  << "\n";
+        return false;
+    };
+
+    // Clicks on a control once the page says the pointer is over it. The page may move it between the aim and
+    // the click: aimed again then, a few times, as a person would.
+    const auto clickOn = [&](const char* control, const std::string& name, const std::function<bool()>& ready) {
+        for (int tries = 0; tries < 3; ++tries) {
+            if (!runUntil([&] { return ready() && aimAt(control, name); }, kLong)) return false;
+            if (clickAimed(name)) return true;
+        }
+        return false;
+    };
+
+    // The new-note button shows once the page has heard from its server that notes may be written. The page
+    // scrolls its search field into view as it starts, also after the button showed: scrolled back up while the
+    // button lies above its view, and aimed until the page says the pointer is over the button.
+    const auto buttonDrawn = [&] {
+        if (!shown("button")) return false;
+        const PixelBox box = screenBox("button");
+        const DrawnLook drawn = DrawnLook::grab(box);
+        return !drawn.empty() && drawn.ink(box) > 0;
+    };
+    const auto scrollUpToButton = [&] {
+        if (!wiki["button"].is_array() || wiki["button"][1].get<double>() >= 0) return;
+        input.moveTo(page.x + page.width / 2, page.y + page.height / 2);
+        input.click(4);
+    };
+    bool writable = false;
+    const bool clicked = clickOn("button", "new-note", [&] {
+        if (!origin && !locate()) return false;
+        scrollUpToButton();
+        if (!buttonDrawn()) return false;
+        if (!writable) look("wiki-writable");
+        writable = true;
+        return true;
+    });
+    if (!writable) look("wiki-writable");
+    check("wiki-writable", writable,
+          "the wiki never showed its new-note button drawn in view; the page reports: " +
+              (wiki.latest() ? wiki.latest()->dump() : std::string("nothing")));
+    const bool editing = clicked && runUntil([] { return draftOnServer(); }, kLong);
     look("wiki-new-note");
-    check("wiki-new-note", editing, "no draft note reached the wiki's server after a click on its new-note button");
+    check("wiki-new-note", editing,
+          clicked ? "no draft note reached the wiki's server after a click on its new-note button"
+                  : "the click never reached the new-note button; the page reports: " +
+                        (wiki.latest() ? wiki.latest()->dump() : std::string("nothing")));
     expectNoWebProcessEnded("wiki-new-note-no-web-process-ended");
 
-    // Typed into the note's text, in the editor's frame, then the editing keys. The new note opens with its
-    // title selected; its text field lies under the title, the tags and the tool bar. Clicked once the page has
-    // settled.
-    runUntil([&] { return settled(); }, kLong);
-    const auto selectedTitleBottom = [&]() -> std::optional<int> {
-        const DrawnLook drawn = DrawnLook::grab(page);
-        std::optional<int> bottom;
-        for (int y = page.y; !drawn.empty() && y < page.y + page.height; ++y) {
-            int blue = 0;
-            for (int x = page.x; x < page.x + page.width; ++x) {
-                const Rgb p = drawn.at(x, y);
-                if (p.b > 180 && p.r < 90 && p.g < 150) ++blue;
-            }
-            // A run of selection colour as wide as a word; a link's letters are never that dense.
-            if (blue >= 120)
-                bottom = y;
-            else if (bottom)
-                break;
-        }
-        return bottom;
-    };
-    // The draft is on the server before the wiki has drawn it and scrolled to it: wait for its selected title.
-    runUntil([&] { return selectedTitleBottom().has_value() && settled(); }, kLong);
-    const auto title = selectedTitleBottom();
+    // The new note opens with the keyboard in its title; its text field, in the editor's frame, is clicked once
+    // the page has scrolled to it and says the pointer is over it, and typed into once it holds the keyboard.
+    const bool fieldShown =
+        editing &&
+        runUntil([&] { return wiki["focus"] == "title" && shown("editor") && wiki["scrolling"] == false; }, kLong);
     look("wiki-title-selected");
-    // The click has moved the keyboard once the page shows it (the title's selection goes, the field is marked).
-    const DrawnLook beforeClick = DrawnLook::grab(page);
-    clickAt(page.x + page.width / 2, title ? *title + 170 : pad.y + 300);
-    runUntil([&] { return DrawnLook::grab(page).differing(beforeClick, page) > 0 && settled(); }, kLong);
-    typeAndWait("alpha beta gamma");
+    const bool fieldFocused =
+        fieldShown && clickOn("editor", "editor", [&] { return shown("editor") && wiki["scrolling"] == false; }) &&
+        runUntil([&] { return wiki["focus"] == "editor"; }, kLong);
+    const std::string typed = "alpha beta gamma";
+    if (fieldFocused) {
+        type(input, typed);
+        runUntil([&] { return wiki["text"] == typed; }, kLong);
+    }
     input.key(XK_Left, {XK_Control_L});
     input.key(XK_Right, {XK_Control_L});
     input.key(XK_z, {XK_Control_L});
@@ -381,10 +610,12 @@ TEST_F(RealServices, TheWikiShownAtStartIsDrawnAndItsNoteIsWrittenUndoneRedoneAn
     input.key(XK_y, {XK_Control_L});
     look("wiki-edited");
     input.key(XK_Return, {XK_Control_L});
-    const bool saved = runUntil([] { return savedNoteText("New Tiddler") == "alpha beta gamma"; }, kLong);
+    const bool saved = runUntil([&] { return savedNoteText("New Tiddler") == typed; }, kLong);
     look("wiki-saved");
     check("wiki-note-saved", saved,
-          "the note was not saved whole; the wiki holds: " + savedNoteText("New Tiddler").value_or("(no note)"));
+          std::string(fieldFocused ? "" : "the note's text field never held the keyboard; ") +
+              "the note was not saved whole; the wiki holds: " + savedNoteText("New Tiddler").value_or("(no note)") +
+              "; the page reports: " + (wiki.latest() ? wiki.latest()->dump() : std::string("nothing")));
     expectNoWebProcessEnded("wiki-no-web-process-ended");
     EXPECT_TRUE(app->terminate(60));
 }
