@@ -525,13 +525,18 @@ TEST_F(RealServices, TheWikiShownAtStartIsDrawnAndItsNoteIsWrittenUndoneRedoneAn
     };
     // The pointer moved onto the middle of the control, as far as the page says it lies under the pointer.
     const auto aimAt = [&](const char* control, const std::string& name) {
+        if (!origin && !locate()) return false;
         if (!shown(control)) return false;
         const PixelBox box = screenBox(control);
         int x = box.x + box.width / 2, y = box.y + box.height / 2;
         int nowX = 0, nowY = 0;
         input.pointer(nowX, nowY);
         if (nowX == x && nowY == y) ++x;
-        return moveAndHear(x, y) && wiki["pointer"]["over"] == name;
+        if (!moveAndHear(x, y)) return false;
+        if (wiki["pointer"]["over"] == name) return true;
+        // Missed: the pad may have moved since the page was located.
+        origin.reset();
+        return false;
     };
     const auto clicks = [&] { return wiki["clicked"].is_object() ? wiki["clicked"]["count"].get<int>() : 0; };
     const auto clickAimed = [&](const std::string& name) {
@@ -558,7 +563,7 @@ TEST_F(RealServices, TheWikiShownAtStartIsDrawnAndItsNoteIsWrittenUndoneRedoneAn
     // scrolls its search field into view as it starts, also after the button showed: scrolled back up while the
     // button lies above its view, and aimed until the page says the pointer is over the button.
     const auto buttonDrawn = [&] {
-        if (!shown("button")) return false;
+        if (!origin || !shown("button")) return false;
         const PixelBox box = screenBox("button");
         const DrawnLook drawn = DrawnLook::grab(box);
         return !drawn.empty() && drawn.ink(box) > 0;
@@ -588,6 +593,8 @@ TEST_F(RealServices, TheWikiShownAtStartIsDrawnAndItsNoteIsWrittenUndoneRedoneAn
                   : "the click never reached the new-note button; the page reports: " +
                         (wiki.latest() ? wiki.latest()->dump() : std::string("nothing")));
     expectNoWebProcessEnded("wiki-new-note-no-web-process-ended");
+    // The page has come back without its draft: nothing is left to type into.
+    if (!endedWebProcesses(*app).empty()) return;
 
     // The new note opens with the keyboard in its title; its text field, in the editor's frame, is clicked once
     // the page has scrolled to it and says the pointer is over it, and typed into once it holds the keyboard.
