@@ -331,6 +331,12 @@ class WikiPageReports {
 
     // The newest report, once the page has sent one.
     const std::optional<nlohmann::json>& latest() const { return latest_; }
+    // For a failure's message: the newest report and how many came, which tells a page that stopped reporting
+    // from one whose reports stopped arriving.
+    std::string said() const {
+        return (latest_ ? latest_->dump() : std::string("nothing")) + " (" + std::to_string(server_.hits("/report")) +
+               " reports heard)";
+    }
     // A field of the newest report, or null.
     nlohmann::json operator[](const char* field) const {
         return latest_ && latest_->contains(field) ? (*latest_)[field] : nlohmann::json();
@@ -584,14 +590,12 @@ TEST_F(RealServices, TheWikiShownAtStartIsDrawnAndItsNoteIsWrittenUndoneRedoneAn
     });
     if (!writable) look("wiki-writable");
     check("wiki-writable", writable,
-          "the wiki never showed its new-note button drawn in view; the page reports: " +
-              (wiki.latest() ? wiki.latest()->dump() : std::string("nothing")));
+          "the wiki never showed its new-note button drawn in view; the page reports: " + wiki.said());
     const bool editing = clicked && runUntil([] { return draftOnServer(); }, kLong);
     look("wiki-new-note");
     check("wiki-new-note", editing,
           clicked ? "no draft note reached the wiki's server after a click on its new-note button"
-                  : "the click never reached the new-note button; the page reports: " +
-                        (wiki.latest() ? wiki.latest()->dump() : std::string("nothing")));
+                  : "the click never reached the new-note button; the page reports: " + wiki.said());
     expectNoWebProcessEnded("wiki-new-note-no-web-process-ended");
     // The page has come back without its draft: nothing is left to type into.
     if (!endedWebProcesses(*app).empty()) return;
@@ -622,7 +626,7 @@ TEST_F(RealServices, TheWikiShownAtStartIsDrawnAndItsNoteIsWrittenUndoneRedoneAn
     check("wiki-note-saved", saved,
           std::string(fieldFocused ? "" : "the note's text field never held the keyboard; ") +
               "the note was not saved whole; the wiki holds: " + savedNoteText("New Tiddler").value_or("(no note)") +
-              "; the page reports: " + (wiki.latest() ? wiki.latest()->dump() : std::string("nothing")));
+              "; the page reports: " + wiki.said());
     expectNoWebProcessEnded("wiki-no-web-process-ended");
     EXPECT_TRUE(app->terminate(60));
 }
