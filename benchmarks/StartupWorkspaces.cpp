@@ -1,6 +1,8 @@
 // Start-up with N stored workspaces: the real program is launched over N workspaces on loopback pages, the
 // last one in the sidebar focused, and timed from process start to
 //   web     the first web process of the program started (from /proc, 10 ms steps),
+//   answered  the first D-Bus call to the program's application object answered (what a second launch waits
+//           for before it hands its address over), asked as soon as the program holds its name,
 //   asked   the focused page requested from the server,
 //   shown   the focused page on screen (its green fills a pixel of the middle row),
 //   all     every page requested.
@@ -15,6 +17,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <gio/gio.h>
 #include <glib.h>
 #include <glib/gstdio.h>
 #include <libsoup/soup.h>
@@ -27,6 +30,7 @@
 #include <ctime>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <signal.h>
 #include <sstream>
 #include <string>
@@ -120,8 +124,40 @@ bool shownOnScreen(Display* display) {
 }
 
 struct Run {
-    double web = -1, asked = -1, shown = -1, all = -1;
+    double web = -1, answered = -1, asked = -1, shown = -1, all = -1;
 };
+
+bool nameHasOwner(GDBusConnection* bus) {
+    GVariant* reply = g_dbus_connection_call_sync(
+        bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
+        g_variant_new("(s)", TAV_APP_ID), G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
+    if (!reply) return false;
+    gboolean owned = FALSE;
+    g_variant_get(reply, "(b)", &owned);
+    g_variant_unref(reply);
+    return owned;
+}
+
+// When the answer came, in monotonic seconds; outlives a run that gave up on it.
+struct Answer {
+    double at = -1;
+};
+
+// The call a second launch makes first; answered only from the program's main loop.
+void askApplication(GDBusConnection* bus, const std::shared_ptr<Answer>& answer) {
+    g_dbus_connection_call(
+        bus, TAV_APP_ID, "/app/tavloren/Tavloren", "org.gtk.Actions", "DescribeAll", nullptr, nullptr,
+        G_DBUS_CALL_FLAGS_NO_AUTO_START, G_MAXINT, nullptr,
+        +[](GObject* source, GAsyncResult* result, gpointer data) {
+            const std::unique_ptr<std::shared_ptr<Answer>> answer(static_cast<std::shared_ptr<Answer>*>(data));
+            GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, nullptr);
+            if (reply) {
+                (*answer)->at = monotonicSeconds();
+                g_variant_unref(reply);
+            }
+        },
+        new std::shared_ptr<Answer>(answer));
+}
 
 std::string makeTemporaryFolder() {
     std::string pattern = std::string(g_get_tmp_dir()) + "/tav-startup-bench.XXXXXX";
@@ -172,6 +208,9 @@ Run runOnce(const std::string& program, int count, bool privateMode, bool untilS
     g_strfreev(environment);
 
     Run run;
+    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    const auto answer = std::make_shared<Answer>();
+    bool askedBus = false;
     GMainContext* context = g_main_context_default();
     while (monotonicSeconds() - start < kBoundSeconds) {
         while (g_main_context_iteration(context, FALSE)) {
@@ -183,13 +222,18 @@ Run runOnce(const std::string& program, int count, bool privateMode, bool untilS
                 run.asked = it->second - start;
         if (run.web < 0)
             if (const double at = firstWebProcess(pid); at >= 0) run.web = at - bootStart;
+        if (bus && !askedBus && nameHasOwner(bus)) {
+            askApplication(bus, answer);
+            askedBus = true;
+        }
+        if (run.answered < 0 && answer->at >= 0) run.answered = answer->at - start;
         if (run.all < 0 && int(server.firstAsked.size()) >= count) {
             double last = 0;
             for (const auto& [path, at] : server.firstAsked)
                 last = std::max(last, at);
             run.all = last - start;
         }
-        if (run.shown >= 0 && (untilShown || run.all >= 0)) break;
+        if (run.shown >= 0 && (untilShown || run.all >= 0) && (!bus || run.answered >= 0)) break;
         g_usleep(5000);
     }
     // The next run starts only once this one's web and network processes are gone, or they would slow it.
@@ -198,6 +242,7 @@ Run runOnce(const std::string& program, int count, bool privateMode, bool untilS
     soup_server_disconnect(server.soup);
     g_object_unref(server.soup);
     removeTree(root);
+    if (bus) g_object_unref(bus);
     return run;
 }
 
@@ -256,33 +301,35 @@ int main(int argc, char** argv) {
                 const std::size_t p = r % 2 ? programs.size() - 1 - k : k;
                 const Run run = runOnce(programs[p], count, privateMode, untilShown, display);
                 perProgram[p].push_back(run);
-                std::printf("run %d  N=%-3d %s  web %.2f  asked %.2f  shown %.2f  all %.2f\n", r + 1, count,
-                            p == 0 ? "A" : "B", run.web, run.asked, run.shown, run.all);
+                std::printf("run %d  N=%-3d %s  web %.2f  answered %.2f  asked %.2f  shown %.2f  all %.2f\n", r + 1,
+                            count, p == 0 ? "A" : "B", run.web, run.answered, run.asked, run.shown, run.all);
                 std::fflush(stdout);
             }
         }
 
     std::printf("\nmedians of %d runs, seconds from process start (%s workspaces)\n", runs,
                 privateMode ? "private" : "shared");
-    std::printf("%-5s %-4s %7s %7s %7s %7s\n", "N", "", "web", "asked", "shown", "all");
+    std::printf("%-5s %-4s %7s %8s %7s %7s %7s\n", "N", "", "web", "answered", "asked", "shown", "all");
     for (const auto& [count, perProgram] : results) {
-        std::vector<std::array<double, 4>> medians;
+        std::vector<std::array<double, 5>> medians;
         for (std::size_t p = 0; p < perProgram.size(); ++p) {
-            std::vector<double> web, asked, shown, all;
+            std::vector<double> web, answered, asked, shown, all;
             for (const auto& run : perProgram[p]) {
                 web.push_back(run.web);
+                answered.push_back(run.answered);
                 asked.push_back(run.asked);
                 shown.push_back(run.shown);
                 all.push_back(run.all);
             }
-            medians.push_back({median(web), median(asked), median(shown), median(all)});
-            std::printf("%-5d %-4s %7.2f %7.2f %7.2f %7.2f\n", count, p == 0 ? "A" : "B", medians.back()[0],
-                        medians.back()[1], medians.back()[2], medians.back()[3]);
+            medians.push_back({median(web), median(answered), median(asked), median(shown), median(all)});
+            std::printf("%-5d %-4s %7.2f %8.2f %7.2f %7.2f %7.2f\n", count, p == 0 ? "A" : "B", medians.back()[0],
+                        medians.back()[1], medians.back()[2], medians.back()[3], medians.back()[4]);
         }
         if (medians.size() == 2) {
             std::printf("%-5d %-4s", count, "B/A");
-            for (int k = 0; k < 4; ++k)
-                std::printf(" %7.2f", medians[0][k] > 0 && medians[1][k] > 0 ? medians[1][k] / medians[0][k] : -1.0);
+            for (int k = 0; k < 5; ++k)
+                std::printf(k == 1 ? " %8.2f" : " %7.2f",
+                            medians[0][k] > 0 && medians[1][k] > 0 ? medians[1][k] / medians[0][k] : -1.0);
             std::printf("\n");
         }
     }
