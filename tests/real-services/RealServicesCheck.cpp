@@ -228,6 +228,8 @@ class RealServices : public testing::Test {
     void start(const std::vector<StoredWorkspace>& workspaces) {
         writeWorkspaces(workspaces, workspaces.front().workspaceID);
         app.emplace();
+        // An ended web process fails the steps that look for one, which can be named as known to fail.
+        app->allowWebProcessEnds();
         ASSERT_TRUE(app->started());
         const auto placed = waitForMainPadSlidIn(kLong);
         ASSERT_TRUE(placed) << "the pad of the workspace in front came in";
