@@ -1,6 +1,8 @@
 // Loading and saving the four stored documents at a large size: 1,000 pads in 200 workspaces.
 #include "state/DataStore.hpp"
+#include "state/GlobalPrefsStore.hpp"
 #include "state/RecordJson.hpp"
+#include "state/StoredDocuments.hpp"
 #include "state/VersionFetcher.hpp"
 
 #include <benchmark/benchmark.h>
@@ -67,10 +69,10 @@ void fill(UserDefaults& defaults) {
 }
 
 // Each document written whole once, by operations that change nothing.
-void saveAll(DataStore& store) {
+void saveAll(DataStore& store, GlobalPrefsStore& prefs) {
     store.savePadsForQuit();
     store.setWorkspacePrefs(*store.workspacePrefs("workspace-0"));
-    store.setAutoMute(store.globalPrefs().autoMute);
+    prefs.setAutoMute(prefs.globalPrefs().autoMute);
     store.setSearchEngine(store.indexPagePrefs().searchEngine);
 }
 
@@ -85,8 +87,10 @@ void BM_LoadFourDocuments(benchmark::State& state) {
     fill(defaults);
     Setup s;
     for (auto _ : state) {
-        DataStore store(defaults, s.recipes, s.scheduler, s.fetcher);
-        benchmark::DoNotOptimize(store.load());
+        StoredDocuments documents(defaults, s.scheduler);
+        GlobalPrefsStore prefs(documents);
+        DataStore store(documents, s.recipes, s.scheduler, s.fetcher);
+        benchmark::DoNotOptimize(store.load(prefs));
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(defaults.data("padInfos")->size()));
 }
@@ -96,10 +100,12 @@ void BM_EncodeFourDocuments(benchmark::State& state) {
     MemoryUserDefaults defaults;
     fill(defaults);
     Setup s;
-    DataStore store(defaults, s.recipes, s.scheduler, s.fetcher);
-    store.load();
+    StoredDocuments documents(defaults, s.scheduler);
+    GlobalPrefsStore prefs(documents);
+    DataStore store(documents, s.recipes, s.scheduler, s.fetcher);
+    store.load(prefs);
     for (auto _ : state)
-        saveAll(store);
+        saveAll(store, prefs);
 }
 BENCHMARK(BM_EncodeFourDocuments)->Unit(benchmark::kMillisecond);
 
@@ -109,10 +115,12 @@ void BM_SaveFourDocumentsToDisk(benchmark::State& state) {
     FileUserDefaults defaults(dir);
     fill(defaults);
     Setup s;
-    DataStore store(defaults, s.recipes, s.scheduler, s.fetcher);
-    store.load();
+    StoredDocuments documents(defaults, s.scheduler);
+    GlobalPrefsStore prefs(documents);
+    DataStore store(documents, s.recipes, s.scheduler, s.fetcher);
+    store.load(prefs);
     for (auto _ : state)
-        saveAll(store);
+        saveAll(store, prefs);
     for (const char* key : {"padInfos", "workspaceInfos", "globalPrefs", "indexPagePrefs"})
         defaults.remove(key);
     g_rmdir(dir);
@@ -124,8 +132,10 @@ void BM_PadQueries(benchmark::State& state) {
     MemoryUserDefaults defaults;
     fill(defaults);
     Setup s;
-    DataStore store(defaults, s.recipes, s.scheduler, s.fetcher);
-    store.load();
+    StoredDocuments documents(defaults, s.scheduler);
+    GlobalPrefsStore prefs(documents);
+    DataStore store(documents, s.recipes, s.scheduler, s.fetcher);
+    store.load(prefs);
     for (auto _ : state) {
         benchmark::DoNotOptimize(store.mainPad("workspace-199"));
         benchmark::DoNotOptimize(store.padCount("workspace-100"));

@@ -4,7 +4,7 @@
 #include "app/SchemeURL.hpp"
 #include "app/Slides.hpp"
 #include "app/Workspaces.hpp"
-#include "state/DataStore.hpp"
+#include "state/GlobalPrefsStore.hpp"
 
 namespace tav {
 
@@ -13,8 +13,8 @@ void AppDelegate::openSchemeURL(const std::vector<std::string>& uris) {
 }
 
 void AppDelegate::handleReopen() {
-    if (store_.globalPrefs().hideStatusIcon) {
-        store_.setHideStatusIcon(false);
+    if (prefs_.globalPrefs().hideStatusIcon) {
+        prefs_.setHideStatusIcon(false);
         shell_.updateStatusItem();
     }
     slides_.slideInCurrentWorkspace();

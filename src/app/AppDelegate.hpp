@@ -7,14 +7,14 @@
 namespace tav {
 
 class AppShell;
-class DataStore;
+class GlobalPrefsStore;
 class Slides;
 class Workspaces;
 
 class AppDelegate {
   public:
-    AppDelegate(Workspaces& workspaces, Slides& slides, DataStore& store, AppShell& shell)
-        : workspaces_(workspaces), slides_(slides), store_(store), shell_(shell) {}
+    AppDelegate(Workspaces& workspaces, Slides& slides, GlobalPrefsStore& prefs, AppShell& shell)
+        : workspaces_(workspaces), slides_(slides), prefs_(prefs), shell_(shell) {}
 
     void openSchemeURL(const std::vector<std::string>& uris);
     // A second launch while running: bring the status icon back when hidden, then slide in.
@@ -23,7 +23,7 @@ class AppDelegate {
   private:
     Workspaces& workspaces_;
     Slides& slides_;
-    DataStore& store_;
+    GlobalPrefsStore& prefs_;
     AppShell& shell_;
 };
 

@@ -1,13 +1,13 @@
 #include "app/AppPermissionHost.hpp"
 
-#include "state/DataStore.hpp"
+#include "state/GlobalPrefsStore.hpp"
 
 namespace tav {
 
 bool AppPermissionHost::isFocusedWorkspace(const std::string& workspaceID) const {
-    return store_.globalPrefs().currFocusedWorkspace == workspaceID;
+    return prefs_.globalPrefs().currFocusedWorkspace == workspaceID;
 }
 
-bool AppPermissionHost::padsSlidOut() const { return store_.globalPrefs().mainState == PadState::Minimized; }
+bool AppPermissionHost::padsSlidOut() const { return prefs_.globalPrefs().mainState == PadState::Minimized; }
 
 } // namespace tav

@@ -5,17 +5,17 @@
 
 namespace tav {
 
-class DataStore;
+class GlobalPrefsStore;
 
 class AppPermissionHost final : public PagePermissionHost {
   public:
-    explicit AppPermissionHost(const DataStore& store) : store_(store) {}
+    explicit AppPermissionHost(const GlobalPrefsStore& prefs) : prefs_(prefs) {}
 
     bool isFocusedWorkspace(const std::string& workspaceID) const override;
     bool padsSlidOut() const override;
 
   private:
-    const DataStore& store_;
+    const GlobalPrefsStore& prefs_;
 };
 
 } // namespace tav

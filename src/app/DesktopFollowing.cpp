@@ -1,6 +1,7 @@
 #include "app/DesktopFollowing.hpp"
 
 #include "state/DataStore.hpp"
+#include "state/GlobalPrefsStore.hpp"
 
 #include <algorithm>
 
@@ -41,7 +42,7 @@ void DesktopFollowing::handleSpaceChange() {
     if (parts_.slides.freeze) return;
     parts_.monitor.cancelLoseFocusAction();
     parts_.monitor.start();
-    const auto& prefs = parts_.store.globalPrefs();
+    const auto& prefs = parts_.prefs.globalPrefs();
     if (prefs.followWorkspace) {
         const bool anyFullscreen = std::any_of(parts_.live.all().begin(), parts_.live.all().end(),
                                                [](const auto& pad) { return pad->isFullscreen(); });
@@ -51,9 +52,9 @@ void DesktopFollowing::handleSpaceChange() {
             const auto record = parts_.store.padInfos().find(controller->padID());
             if (record == parts_.store.padInfos().end() || controller->closed()) continue;
             controller->moveToActiveSpace();
-            if (parts_.store.globalPrefs().mainState == PadState::Minimized) continue;
+            if (parts_.prefs.globalPrefs().mainState == PadState::Minimized) continue;
             const PadInfo& info = record->second;
-            if (info.isMainPad && info.workspaceID == parts_.store.globalPrefs().currFocusedWorkspace && anyFullscreen)
+            if (info.isMainPad && info.workspaceID == parts_.prefs.globalPrefs().currFocusedWorkspace && anyFullscreen)
                 controller->show(true);
         }
     }

@@ -16,6 +16,7 @@
 namespace tav {
 
 class DataStore;
+class GlobalPrefsStore;
 
 class DesktopFollowing final {
   public:
@@ -24,6 +25,7 @@ class DesktopFollowing final {
 
     struct Parts {
         DataStore& store;
+        GlobalPrefsStore& prefs;
         Scheduler& scheduler;
         ClickOutsideMonitor& monitor;
         LivePads& live;

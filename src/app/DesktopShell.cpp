@@ -12,6 +12,7 @@
 #include "platform/X11TrackerWindows.hpp"
 #include "recipes/IconStore.hpp"
 #include "state/DataStore.hpp"
+#include "state/GlobalPrefsStore.hpp"
 #include "ui/notifications/NotificationsWindowController.hpp"
 #include "ui/sidebar/SidebarController.hpp"
 #include "ui/sidebar/SidebarIconGroupsView.hpp"
@@ -20,11 +21,11 @@
 namespace tav {
 
 struct DesktopShell::Impl {
-    Impl(Slides& slides, DataStore& store, const MainScreens& screens, Scheduler& scheduler,
+    Impl(Slides& slides, GlobalPrefsStore& prefs, const MainScreens& screens, Scheduler& scheduler,
          X11EventConnection& connection, ClickOutsideMonitor& monitor, StatusItemHelper::MenuPopUp statusMenu)
-        : preferences(store, slides, screens), windows(connection, scheduler),
+        : preferences(prefs, slides, screens), windows(connection, scheduler),
           trackers(scheduler, preferences, slides, ScreenSpace::shared(), windows),
-          status(scheduler, store, monitor, slides, std::move(statusMenu),
+          status(scheduler, prefs, monitor, slides, std::move(statusMenu),
                  [] { return std::make_unique<DesktopStatusItem>(); }) {}
     TrackerPreferences preferences;
     X11TrackerWindows windows;
@@ -33,9 +34,9 @@ struct DesktopShell::Impl {
 };
 
 DesktopShell::DesktopShell(Parts parts)
-    : impl_(std::make_unique<Impl>(parts.slides, parts.store, parts.screens, parts.scheduler, parts.connection,
+    : impl_(std::make_unique<Impl>(parts.slides, parts.prefs, parts.screens, parts.scheduler, parts.connection,
                                    parts.monitor, std::move(parts.statusMenu))),
-      store_(parts.store), notes_(parts.notes), sidebar_(parts.sidebar), icons_(parts.icons),
+      store_(parts.store), prefs_(parts.prefs), notes_(parts.notes), sidebar_(parts.sidebar), icons_(parts.icons),
       notificationsWindow_(parts.notificationsWindow), live_(parts.live) {}
 
 DesktopShell::~DesktopShell() = default;
@@ -64,7 +65,7 @@ void DesktopShell::refreshSidebarIcon(const std::string& workspaceID) {
 void DesktopShell::refreshStatusImage() {
     StatusItem* item = impl_->status.statusItem();
     if (!item) return;
-    if (auto picture = statusImage(icons_, store_, notes_)) item->setImage(picture);
+    if (auto picture = statusImage(icons_, store_, prefs_, notes_)) item->setImage(picture);
 }
 
 void DesktopShell::rebuildTrackers() { impl_->trackers.rebuildTrackers(); }

@@ -14,6 +14,7 @@ namespace tav {
 
 class ClickOutsideMonitor;
 class DataStore;
+class GlobalPrefsStore;
 class IconStore;
 class LivePads;
 class MainScreens;
@@ -30,7 +31,8 @@ class DesktopShell final : public AppShell, public PadShell, public SlideShell, 
     using StatusMenu = std::function<bool(std::function<void()> closed)>;
 
     struct Parts {
-        DataStore& store;
+        const DataStore& store;
+        GlobalPrefsStore& prefs;
         const NotificationStore& notes;
         Scheduler& scheduler;
         SidebarController& sidebar;
@@ -70,7 +72,8 @@ class DesktopShell final : public AppShell, public PadShell, public SlideShell, 
   private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
-    DataStore& store_;
+    const DataStore& store_;
+    const GlobalPrefsStore& prefs_;
     const NotificationStore& notes_;
     SidebarController& sidebar_;
     IconStore& icons_;

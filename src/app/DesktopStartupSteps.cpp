@@ -15,6 +15,7 @@
 #include "platform/UserDefaults.hpp"
 #include "recipes/RecipeStore.hpp"
 #include "state/DataStore.hpp"
+#include "state/StoredDocuments.hpp"
 #include "ui/menus/SliderMenuItem.hpp"
 #include "web/stores/PadWebViewDataStores.hpp"
 
@@ -23,12 +24,12 @@
 
 namespace tav {
 
-DesktopStartupSteps::DesktopStartupSteps(RecipeStore& recipes, const DataStore& store, const FileUserDefaults& defaults,
-                                         SettingsSaveWarning& warning, Gtk::Menu& padMenu, AppUpdateController& updates,
-                                         UsageSignals& usage, ExternalQueryService& externalQuery,
-                                         DesktopObservers& observers)
-    : recipes_(recipes), store_(store), defaults_(defaults), warning_(warning), padMenu_(padMenu), updates_(updates),
-      usage_(usage), externalQuery_(externalQuery), observers_(observers) {}
+DesktopStartupSteps::DesktopStartupSteps(RecipeStore& recipes, const DataStore& store, const StoredDocuments& documents,
+                                         const FileUserDefaults& defaults, SettingsSaveWarning& warning,
+                                         Gtk::Menu& padMenu, AppUpdateController& updates, UsageSignals& usage,
+                                         ExternalQueryService& externalQuery, DesktopObservers& observers)
+    : recipes_(recipes), store_(store), documents_(documents), defaults_(defaults), warning_(warning),
+      padMenu_(padMenu), updates_(updates), usage_(usage), externalQuery_(externalQuery), observers_(observers) {}
 
 void DesktopStartupSteps::loadRecipes() {
     recipes_.loadRecipes();
@@ -37,7 +38,7 @@ void DesktopStartupSteps::loadRecipes() {
 
 void DesktopStartupSteps::tellKeptCopies() {
     std::vector<std::string> files;
-    for (const auto& copy : store_.keptCopies())
+    for (const auto& copy : documents_.keptCopies())
         files.push_back(paths::join(defaults_.directory(), copy.copyKey));
     warning_.documentsKeptAsCopies(files);
     warning_.workspacesKeptPrivate(store_.keptPrivate());
@@ -74,7 +75,7 @@ void DesktopStartupSteps::setupUpdates() { updates_.setup(); }
 void DesktopStartupSteps::registerExternalCommands() { externalQuery_.exportOnApplication(); }
 // Nothing is ever reported explicitly, and this platform has no crash-report client to start.
 void DesktopStartupSteps::startReporting() {
-    if (!store_.defaults().stringOrEmpty(defaults_keys::kCrashReportURL).empty())
+    if (!defaults_.stringOrEmpty(defaults_keys::kCrashReportURL).empty())
         log::info("Crash reports have no client on this platform; the crash-report address is not used");
     usage_.start();
 }

@@ -13,6 +13,7 @@ class DataStore;
 class DesktopObservers;
 class ExternalQueryService;
 class FileUserDefaults;
+class StoredDocuments;
 class RecipeStore;
 class SettingsSaveWarning;
 class UsageSignals;
@@ -20,9 +21,10 @@ class UsageSignals;
 class DesktopStartupSteps final : public StartupSteps {
   public:
     // The copies the store keeps are files in the defaults' folder; `warning` tells of them.
-    DesktopStartupSteps(RecipeStore& recipes, const DataStore& store, const FileUserDefaults& defaults,
-                        SettingsSaveWarning& warning, Gtk::Menu& padMenu, AppUpdateController& updates,
-                        UsageSignals& usage, ExternalQueryService& externalQuery, DesktopObservers& observers);
+    DesktopStartupSteps(RecipeStore& recipes, const DataStore& store, const StoredDocuments& documents,
+                        const FileUserDefaults& defaults, SettingsSaveWarning& warning, Gtk::Menu& padMenu,
+                        AppUpdateController& updates, UsageSignals& usage, ExternalQueryService& externalQuery,
+                        DesktopObservers& observers);
 
     void loadRecipes() override;
     void tellKeptCopies() override;
@@ -45,6 +47,7 @@ class DesktopStartupSteps final : public StartupSteps {
   private:
     RecipeStore& recipes_;
     const DataStore& store_;
+    const StoredDocuments& documents_;
     const FileUserDefaults& defaults_;
     SettingsSaveWarning& warning_;
     Gtk::Menu& padMenu_;

@@ -5,10 +5,12 @@
 #include "app/Slides.hpp"
 #include "platform/Log.hpp"
 #include "state/DataStore.hpp"
+#include "state/GlobalPrefsStore.hpp"
 
 namespace tav {
 
-HotKeys::HotKeys(Parts parts) : parts_(parts), store_(parts.store), self_(std::make_shared<HotKeys*>(this)) {}
+HotKeys::HotKeys(Parts parts)
+    : parts_(parts), store_(parts.store), prefs_(parts.prefs), self_(std::make_shared<HotKeys*>(this)) {}
 
 void HotKeys::registerAllHotKeys() {
     registerHotKey("");
@@ -22,7 +24,7 @@ void HotKeys::registerHotKey(const std::string& workspaceID) {
     if (workspaceHotKeys_.erase(workspaceID)) parts_.service.unregisterHotKey(hotKeyPrefix + workspaceID);
     std::vector<std::int64_t> combo;
     if (workspaceID.empty())
-        combo = store_.globalPrefs().shortcutCombo;
+        combo = prefs_.globalPrefs().shortcutCombo;
     else if (const auto prefs = store_.workspacePrefs(workspaceID))
         combo = prefs->shortcutCombo;
     if (combo.size() != 2) return;
@@ -53,7 +55,7 @@ void HotKeys::releaseHotKeyOfClosedWorkspace(const std::string& workspaceID) {
 
 void HotKeys::handleHotKey(const std::string& workspaceID) {
     auto& slides = parts_.slides;
-    const auto& prefs = store_.globalPrefs();
+    const auto& prefs = prefs_.globalPrefs();
     if (prefs.mainState == PadState::Minimized) {
         if (prefs.multiScreenBehaviorOrDefault() == MultiScreenBehavior::followMouse)
             slides.setCurrMainScreen(parts_.screens.screenUnderMouse());
@@ -70,17 +72,17 @@ void HotKeys::handleHotKey(const std::string& workspaceID) {
 }
 
 bool HotKeys::handlePadShortcut(const PadKeyEvent& event) {
-    if (store_.globalPrefs().mainState != PadState::Normal) return false;
+    if (prefs_.globalPrefs().mainState != PadState::Normal) return false;
     auto& slides = parts_.slides;
     const PadShortcut shortcut = padShortcut(event);
-    const std::string& focused = store_.globalPrefs().currFocusedWorkspace;
+    const std::string& focused = prefs_.globalPrefs().currFocusedWorkspace;
     auto moveTo = [this, &slides](std::int64_t side) {
-        const auto position = store_.globalPrefs().mainPosition.rawValue;
+        const auto position = prefs_.globalPrefs().mainPosition.rawValue;
         if (position & side) {
             slides.slideOut();
             return;
         }
-        store_.setMainPosition(PadPosition((position & ~(PadPosition::left | PadPosition::right)) | side));
+        prefs_.setMainPosition(PadPosition((position & ~(PadPosition::left | PadPosition::right)) | side));
         slides.slideInCurrentWorkspace();
     };
     switch (shortcut.kind) {

@@ -14,6 +14,7 @@ namespace tav {
 
 class AppShell;
 class DataStore;
+class GlobalPrefsStore;
 class MainScreens;
 class Slides;
 
@@ -24,6 +25,7 @@ class HotKeys final : public ShortcutHotKeys, public PadKeys {
 
     struct Parts {
         DataStore& store;
+        GlobalPrefsStore& prefs;
         HotKeyService& service;
         AppShell& shell;
         MainScreens& screens;
@@ -52,6 +54,7 @@ class HotKeys final : public ShortcutHotKeys, public PadKeys {
   private:
     Parts parts_;
     DataStore& store_;
+    GlobalPrefsStore& prefs_;
     std::map<std::string, HotKeyCombination> workspaceHotKeys_;
     // Hotkey callbacks hold this weakly.
     std::shared_ptr<HotKeys*> self_;

@@ -42,13 +42,13 @@ TimingSupport::Tooltip workspaceTooltip(RecipeStore& recipes, const DataStore& s
 }
 
 // The prompt centres on the main pad frame for a main pad, else on the pad's own stored frame.
-PopupConfirmWindowController::PlaceOf promptPlace(const DataStore& store) {
-    return [&store](const std::string& padID) -> std::optional<PopupConfirmWindowController::PadPlace> {
+PopupConfirmWindowController::PlaceOf promptPlace(const DataStore& store, const GlobalPrefsStore& prefs) {
+    return [&store, &prefs](const std::string& padID) -> std::optional<PopupConfirmWindowController::PadPlace> {
         const auto found = store.padInfos().find(padID);
         if (found == store.padInfos().end()) return std::nullopt;
         const PadInfo& pad = found->second;
         return PopupConfirmWindowController::PadPlace{pad.workspaceID,
-                                                      pad.isMainPad ? store.globalPrefs().mainFrame : pad.padFrame};
+                                                      pad.isMainPad ? prefs.globalPrefs().mainFrame : pad.padFrame};
     };
 }
 
@@ -60,10 +60,10 @@ Program::Program(std::function<void()> quit)
       recipes(defaults, RecipeStore::Options{builtinRecipes(), resources::path("recipes.json"), paths::userDataDir()}),
       recipeLookup(recipes), scheduler(MainLoopScheduler::shared()),
       versions(defaults.stringOrEmpty(defaults_keys::kServiceBaseURL), Consts::applyUserAgentVersions),
-      store(defaults, recipeLookup, scheduler, versions),
-      icons(resources::path("images"), IconStore::storeSources(store, recipes), &iconFetcher), relauncher(spawner),
-      hotKeyService(connection), missionControl(connection), mainPads(store, livePads), mainScreens(screenSource),
-      padRecipes(recipes, store, *workspaceNumbers), padMenu(PadMenuPopups::makePadMenu()),
+      documents(defaults, scheduler), prefs(documents), store(documents, recipeLookup, scheduler, versions),
+      icons(resources::path("images"), IconStore::storeSources(store, prefs, recipes), &iconFetcher),
+      relauncher(spawner), hotKeyService(connection), missionControl(connection), mainPads(store, livePads),
+      mainScreens(screenSource), padRecipes(recipes, store, *workspaceNumbers), padMenu(PadMenuPopups::makePadMenu()),
       updates(
           {
               .scheduler = scheduler,
@@ -73,13 +73,14 @@ Program::Program(std::function<void()> quit)
                   [](const std::string& feed) { return std::make_unique<SoupUpdateChecker>(feed, TAV_VERSION); },
           },
           defaults.stringOrEmpty(defaults_keys::kServiceBaseURL), TAV_VERSION),
-      about(scheduler), usage(store, defaults.stringOrEmpty(defaults_keys::kAnalyticsAppID)),
-      timing(store, workspaceTooltip(recipes, store)), externalQuery([this] { return timing.answer(); }),
-      steps(recipes, store, defaults, saveWarning, *padMenu, updates, usage, externalQuery, observers),
+      about(scheduler), usage(store, prefs, defaults.stringOrEmpty(defaults_keys::kAnalyticsAppID)),
+      timing(store, prefs, workspaceTooltip(recipes, store)), externalQuery([this] { return timing.answer(); }),
+      steps(recipes, store, documents, defaults, saveWarning, *padMenu, updates, usage, externalQuery, observers),
       pointer(connection), monitor(pointer, scheduler, slides), geolocator(locationSource, monitor),
       engineGeolocation(geolocator, scheduler), notificationsWindow(store, notes),
       sidebar({
           .store = store,
+          .prefs = prefs,
           .notes = notes,
           .icons = icons,
           .recipeTooltip = workspaceTooltip(recipes, store),
@@ -94,6 +95,7 @@ Program::Program(std::function<void()> quit)
       }),
       shell({
           .store = store,
+          .prefs = prefs,
           .notes = notes,
           .scheduler = scheduler,
           .sidebar = sidebar,
@@ -115,6 +117,8 @@ Program::Program(std::function<void()> quit)
                                                                                   }),
       slides({
           .store = store,
+          .prefs = prefs,
+          .documents = documents,
           .scheduler = scheduler,
           .live = livePads,
           .notes = notes,
@@ -128,6 +132,7 @@ Program::Program(std::function<void()> quit)
       }),
       hotKeys({
           .store = store,
+          .prefs = prefs,
           .service = hotKeyService,
           .shell = shell,
           .screens = mainScreens,
@@ -135,6 +140,7 @@ Program::Program(std::function<void()> quit)
       }),
       workspaces({
           .store = store,
+          .prefs = prefs,
           .scheduler = scheduler,
           .padFactory = padFactory,
           .recipes = padRecipes,
@@ -158,6 +164,8 @@ Program::Program(std::function<void()> quit)
       workerNotes(scheduler), // told by the followers which workspace the user had in front
       startup({
           .store = store,
+          .prefs = prefs,
+          .documents = documents,
           .scheduler = scheduler,
           .steps = steps,
           .shell = shell,
@@ -169,6 +177,7 @@ Program::Program(std::function<void()> quit)
       }),
       following({
           .store = store,
+          .prefs = prefs,
           .scheduler = scheduler,
           .monitor = monitor,
           .live = livePads,
@@ -181,6 +190,7 @@ Program::Program(std::function<void()> quit)
       }),
       followers({
           .store = store,
+          .prefs = prefs,
           .notes = notes,
           .notesList = notificationsWindow,
           .views = shell,
@@ -189,14 +199,15 @@ Program::Program(std::function<void()> quit)
           .settings = settings,
           .workerNotes = workerNotes,
       }),
-      observers(following, connection), shortcutWindow(store, hotKeys, std::make_unique<ShortcutWindow>()),
+      observers(following, connection), shortcutWindow(store, prefs, hotKeys, std::make_unique<ShortcutWindow>()),
       infoText(std::make_unique<InfoTextWindow>(resources::directory())),
       userAgentWindow(
-          std::make_unique<UserAgentWindow>(), [this] { return store.globalPrefs().mainFrame; },
+          std::make_unique<UserAgentWindow>(), [this] { return prefs.globalPrefs().mainFrame; },
           [this](const std::string& workspaceID, const std::string& agent) { store.setUserAgent(workspaceID, agent); }),
       menus(
           {
-              .store = store,
+              .prefs = prefs,
+              .documents = documents,
               .slides = slides,
               .shell = shell,
               .pads = livePads,
@@ -219,21 +230,21 @@ Program::Program(std::function<void()> quit)
                    if (configMenu.menuShown()) configMenu.hide(true);
                    return menus.popUp(false, std::move(closed), MenuPlacement::besideSideStrip());
                }),
-      favouritePanel(store, favourites), indexPageRequests({
-                                             .workspaces = workspaces,
-                                             .favourites = favourites,
-                                             .monitor = monitor,
-                                             .store = store,
-                                             .livePads = livePads,
-                                             .favouritePanel = favouritePanel,
-                                             .menus = menus,
-                                             .imageDir = resources::path("images"),
-                                             .quit = std::move(quit),
-                                         }),
-      webRecords(store, recipes),
-      prompt(settings, promptPlace(store),
+      favouritePanel(store, prefs, favourites), indexPageRequests({
+                                                    .workspaces = workspaces,
+                                                    .favourites = favourites,
+                                                    .monitor = monitor,
+                                                    .store = store,
+                                                    .livePads = livePads,
+                                                    .favouritePanel = favouritePanel,
+                                                    .menus = menus,
+                                                    .imageDir = resources::path("images"),
+                                                    .quit = std::move(quit),
+                                                }),
+      webRecords(store, prefs, recipes),
+      prompt(settings, promptPlace(store, prefs),
              [this] { return std::make_unique<PopupConfirmWindow>(icons, workspaceTooltip(recipes, store)); }),
-      permissionHost(store), pagePermissions(webRecords, permissionHost, slides, prompt, monitor, scheduler),
+      permissionHost(prefs), pagePermissions(webRecords, permissionHost, slides, prompt, monitor, scheduler),
       promptHost(slides, store, icons), downloads(promptHost, monitor, savePanel), downloadFailures(notifier),
       engineDownloads(downloads, downloadFailures, PadViewRegistry::shared()),
       clientIdentities(paths::join(paths::appConfigDir(), "certificates")),
@@ -241,7 +252,7 @@ Program::Program(std::function<void()> quit)
                   [this](const EngineDesktopNote& note, EngineNotificationBus::Answer answer) {
                       workerNotes.place(note, std::move(answer));
                   }),
-      padStore(store, recipeSource(recipes)), offloadedViews(padStore, workspaces),
+      padStore(store, prefs, documents, recipeSource(recipes)), offloadedViews(padStore, workspaces),
       contents(
           {
               .records = webRecords,
@@ -274,7 +285,7 @@ Program::Program(std::function<void()> quit)
               .opener = opener,
           },
           livePads),
-      delegate(workspaces, slides, store, shell), configMenu(std::make_unique<ConfigMenuWindow>(ConfigMenuView::Parts{
+      delegate(workspaces, slides, prefs, shell), configMenu(std::make_unique<ConfigMenuWindow>(ConfigMenuView::Parts{
                                                       .store = store,
                                                       .seams =
                                                           {

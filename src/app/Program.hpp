@@ -53,7 +53,9 @@
 #include "recipes/RecipeStore.hpp"
 #include "recipes/RecipeStoreLookup.hpp"
 #include "state/DataStore.hpp"
+#include "state/GlobalPrefsStore.hpp"
 #include "state/NotificationStore.hpp"
+#include "state/StoredDocuments.hpp"
 #include "state/UserAgentVersionFetcher.hpp"
 #include "ui/AboutPanel.hpp"
 #include "ui/GtkAlertPresenter.hpp"
@@ -103,6 +105,8 @@ class Program {
     RecipeStoreLookup recipeLookup;
     Scheduler& scheduler;
     UserAgentVersionFetcher versions;
+    StoredDocuments documents;
+    GlobalPrefsStore prefs;
     DataStore store;
     NotificationStore notes;
     SoupIconFetcher iconFetcher{SoupIconFetcher::Limits{}};

@@ -5,20 +5,24 @@
 #include "app/WorkspaceNavigator.hpp"
 #include "platform/ActiveApp.hpp"
 #include "state/DataStore.hpp"
+#include "state/GlobalPrefsStore.hpp"
 #include "state/NotificationStore.hpp"
+#include "state/StoredDocuments.hpp"
 #include "ui/notifications/NotificationsList.hpp"
 
 namespace tav {
 
-Slides::Slides(Parts parts) : parts_(parts), store_(parts.store), self_(std::make_shared<Slides*>(this)) {}
+Slides::Slides(Parts parts)
+    : parts_(parts), store_(parts.store), prefs_(parts.prefs), documents_(parts.documents),
+      self_(std::make_shared<Slides*>(this)) {}
 
 Slides::~Slides() = default;
 
 void Slides::setCurrMainScreen(std::optional<std::uint32_t> screenNumber) {
     parts_.mainScreen.setNumber(screenNumber);
     if (!screenNumber || *screenNumber == 0) return;
-    const auto& stored = store_.globalPrefs().currScreenNumber;
-    if (!stored || *stored != std::int64_t(*screenNumber)) store_.setCurrScreenNumber(*screenNumber);
+    const auto& stored = prefs_.globalPrefs().currScreenNumber;
+    if (!stored || *stored != std::int64_t(*screenNumber)) prefs_.setCurrScreenNumber(*screenNumber);
 }
 
 void Slides::setCurrMainPadScreen(const PadScreen& screen) { setCurrMainScreen(screen.number); }
@@ -37,7 +41,7 @@ bool Slides::anyPadInFullscreen() const { return parts_.live.anyInFullscreen(); 
 
 void Slides::restoreMainScreen() {
     if (currMainScreen()) return;
-    const auto& stored = store_.globalPrefs().currScreenNumber;
+    const auto& stored = prefs_.globalPrefs().currScreenNumber;
     if (stored && *stored != 0) {
         for (auto number : parts_.screens.screenNumbers()) {
             if (std::int64_t(number) == *stored) {
@@ -87,7 +91,7 @@ void Slides::showWorkspace(const std::string& requestedID) {
                 scheduleNotesClearing(workspaceID);
                 store_.clearBadge(workspaceID);
                 armed = slideIn(*controller, true) || armed;
-                store_.setCurrFocusedWorkspace(workspaceID);
+                prefs_.setCurrFocusedWorkspace(workspaceID);
             }
         } else if ((controller->shown() || controller->windowVisible()) && controller->isMainPad()) {
             scheduleNotesClearing(info.workspaceID);
@@ -105,19 +109,19 @@ bool Slides::slideIn(AppPad& pad, bool animated) {
         parts_.shell.attachSidebar(pad.padID());
         parts_.shell.setSidebarShown(true);
     };
-    if (store_.globalPrefs().mainState != PadState::Minimized) {
+    if (prefs_.globalPrefs().mainState != PadState::Minimized) {
         parts_.shell.showTrackers();
         pad.snapToEdge(animated);
         showSidebar();
         return false;
     }
-    if (store_.globalPrefs().multiScreenBehavior == MultiScreenBehavior::followMouse) {
+    if (prefs_.globalPrefs().multiScreenBehavior == MultiScreenBehavior::followMouse) {
         const auto current = parts_.mainScreen.screen();
         const auto under = parts_.padScreens.screenUnderMouse();
         if (under && (!current || current->number != under->number)) setCurrMainScreen(under->number);
     }
-    auto hold = store_.holdSaves();
-    store_.setMainState(PadState::Normal);
+    auto hold = documents_.holdSaves();
+    prefs_.setMainState(PadState::Normal);
     pad.slide(animated, slideStart());
     armClickOutsideMonitor();
     showSidebar();
@@ -136,7 +140,7 @@ void Slides::scheduleNotesClearing(const std::string& workspaceID) {
 }
 
 void Slides::slideInCurrentWorkspace() {
-    std::string workspaceID = store_.globalPrefs().currFocusedWorkspace;
+    std::string workspaceID = prefs_.globalPrefs().currFocusedWorkspace;
     const auto& runtime = store_.workspaceRuntimeInfos();
     if (auto it = runtime.find(workspaceID); it != runtime.end() && it->second.inFullscreen)
         workspaceID = nextWorkspace(workspaceID);
@@ -152,19 +156,19 @@ void Slides::slideOut() {
     if (freeze) return;
     for (const auto& controller : parts_.live.all()) {
         if (controller->closed() || !controller->isMainPad() || !controller->shown()) continue;
-        if (store_.globalPrefs().mainState != PadState::Minimized) {
+        if (prefs_.globalPrefs().mainState != PadState::Minimized) {
             auto keep = controller;
             slideOutPad(*keep);
         }
         break;
     }
-    if (store_.globalPrefs().mainState == PadState::Minimized) parts_.monitor.remove();
+    if (prefs_.globalPrefs().mainState == PadState::Minimized) parts_.monitor.remove();
 }
 
 void Slides::slideOutPad(AppPad& pad) {
     // Written when the slide ends, not before its first frame.
-    auto hold = store_.holdSaves();
-    store_.setMainState(PadState::Minimized);
+    auto hold = documents_.holdSaves();
+    prefs_.setMainState(PadState::Minimized);
     pad.slide(true, slideStart());
     parts_.shell.setSidebarShown(false);
     parts_.shell.showTrackers();
@@ -182,7 +186,7 @@ std::string Slides::nextWorkspace(const std::string& workspaceID) const {
 }
 
 std::optional<std::string> Slides::workspaceAfterClosing(const std::string& workspaceID) const {
-    if (workspaceID != store_.globalPrefs().currFocusedWorkspace) return std::nullopt;
+    if (workspaceID != prefs_.globalPrefs().currFocusedWorkspace) return std::nullopt;
     if (auto previous = previousWorkspace(workspaceID); previous != workspaceID) return previous;
     if (auto next = nextWorkspace(workspaceID); next != workspaceID) return next;
     return std::string();
@@ -194,13 +198,13 @@ void Slides::clearWorkspaceBadge(const std::string& workspaceID) { store_.clearB
 
 void Slides::loseFocusAction() {
     // With the preference off the fired timer stays in its field.
-    if (!store_.globalPrefs().autoSlideOut) return;
+    if (!prefs_.globalPrefs().autoSlideOut) return;
     slideOut();
     parts_.monitor.clearLoseFocusTimer();
 }
 
 bool Slides::ignoreOutsideClicks() const {
-    std::string workspaceID = store_.globalPrefs().currFocusedWorkspace;
+    std::string workspaceID = prefs_.globalPrefs().currFocusedWorkspace;
     if (workspaceID.empty()) workspaceID = kIndexPageID;
     const auto main = store_.mainPad(workspaceID);
     if (!main) return true;

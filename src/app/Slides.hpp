@@ -23,6 +23,8 @@ namespace tav {
 class ActiveApp;
 class AppPad;
 class DataStore;
+class GlobalPrefsStore;
+class StoredDocuments;
 class LivePads;
 class NotificationStore;
 class WorkspaceMaking;
@@ -34,6 +36,8 @@ class Slides final : public OutsideClickTarget, public WorkspaceSlides, public P
 
     struct Parts {
         DataStore& store;
+        GlobalPrefsStore& prefs;
+        StoredDocuments& documents;
         Scheduler& scheduler;
         LivePads& live;
         NotificationStore& notes;
@@ -97,6 +101,8 @@ class Slides final : public OutsideClickTarget, public WorkspaceSlides, public P
 
     Parts parts_;
     DataStore& store_;
+    GlobalPrefsStore& prefs_;
+    StoredDocuments& documents_;
     // Timers hold this weakly.
     std::shared_ptr<Slides*> self_;
 };

@@ -2,6 +2,8 @@
 
 #include "platform/UserDefaults.hpp"
 #include "state/DataStore.hpp"
+#include "state/GlobalPrefsStore.hpp"
+#include "state/StoredDocuments.hpp"
 
 namespace tav {
 
@@ -10,10 +12,10 @@ Startup::Startup(Parts parts) : parts_(parts), self_(std::make_shared<Startup*>(
 void Startup::start() {
     auto& steps = parts_.steps;
     DataStore& store = parts_.store;
-    store.defaults().setData("NSInitialToolTipDelay", "50");
+    parts_.documents.defaults().setData("NSInitialToolTipDelay", "50");
     steps.setupUpdates();
     steps.loadRecipes();
-    const bool firstLaunch = store.load();
+    const bool firstLaunch = store.load(parts_.prefs);
     steps.tellKeptCopies();
     parts_.shell.rebuildTrackers();
     steps.readDarkTheme();
@@ -27,9 +29,9 @@ void Startup::start() {
     parts_.hotKeys.registerAllHotKeys();
     if (firstLaunch) {
         if (parts_.screens.dockOrientation() == std::optional<std::string>("right")) {
-            auto position = store.globalPrefs().mainPosition.rawValue;
+            auto position = parts_.prefs.globalPrefs().mainPosition.rawValue;
             position = (position & ~(PadPosition::left | PadPosition::right)) | PadPosition::left;
-            store.setMainPosition(PadPosition(position));
+            parts_.prefs.setMainPosition(PadPosition(position));
         }
         parts_.slides.showWorkspace(kIndexPageID);
     }

@@ -14,11 +14,15 @@
 namespace tav {
 
 class DataStore;
+class GlobalPrefsStore;
+class StoredDocuments;
 
 class Startup final {
   public:
     struct Parts {
         DataStore& store;
+        GlobalPrefsStore& prefs;
+        StoredDocuments& documents;
         Scheduler& scheduler;
         StartupSteps& steps;
         AppShell& shell;

@@ -12,7 +12,7 @@ namespace tav {
 StoreFollowers::StoreFollowers(Parts parts) : parts_(parts) {
     connections_ = {
         parts.store.signalPadsChanged().connect(sigc::mem_fun(*this, &StoreFollowers::padsChanged)),
-        parts.store.signalGlobalPrefChanged().connect(sigc::mem_fun(*this, &StoreFollowers::globalPrefChanged)),
+        parts.prefs.signalGlobalPrefChanged().connect(sigc::mem_fun(*this, &StoreFollowers::globalPrefChanged)),
         parts.store.signalBadgeChanged().connect(
             [this](const std::string& workspaceID) { badgeOrNotesChanged(workspaceID, false); }),
         parts.notes.signalNotesChanged().connect(sigc::mem_fun(*this, &StoreFollowers::notesChanged)),
@@ -43,8 +43,8 @@ void StoreFollowers::padsChanged(DataStore::PadsChange what, const std::string& 
     }
 }
 
-void StoreFollowers::globalPrefChanged(DataStore::GlobalPref pref) {
-    using Pref = DataStore::GlobalPref;
+void StoreFollowers::globalPrefChanged(GlobalPrefsStore::GlobalPref pref) {
+    using Pref = GlobalPrefsStore::GlobalPref;
     switch (pref) {
     case Pref::padTriggerPlace:
         if (const auto main = parts_.live.shownMainPad()) main->layoutPad(false);
@@ -58,7 +58,7 @@ void StoreFollowers::globalPrefChanged(DataStore::GlobalPref pref) {
         parts_.shell.showTrackers();
         break;
     case Pref::currFocusedWorkspace:
-        parts_.workerNotes.inFront(parts_.store.globalPrefs().currFocusedWorkspace);
+        parts_.workerNotes.inFront(parts_.prefs.globalPrefs().currFocusedWorkspace);
         break;
     default:
         // Read where they are used.

@@ -5,6 +5,7 @@
 // workers show by themselves learn which workspace the user had in front.
 // The program makes one beside the parts it connects; the connections end with it.
 #include "state/DataStore.hpp"
+#include "state/GlobalPrefsStore.hpp"
 #include "state/NotificationStore.hpp"
 
 #include <sigc++/connection.h>
@@ -26,6 +27,7 @@ class StoreFollowers {
   public:
     struct Parts {
         DataStore& store;
+        GlobalPrefsStore& prefs;
         NotificationStore& notes;
         NotificationsList& notesList;
         ShellViews& views;
@@ -41,7 +43,7 @@ class StoreFollowers {
 
   private:
     void padsChanged(DataStore::PadsChange what, const std::string& workspaceID);
-    void globalPrefChanged(DataStore::GlobalPref pref);
+    void globalPrefChanged(GlobalPrefsStore::GlobalPref pref);
     void badgeOrNotesChanged(const std::string& workspaceID, bool wholeSidebar);
     void notesChanged(const std::string& workspaceID, const NotificationStore::NotesChange& change);
 

@@ -1,15 +1,17 @@
 #include "app/TimingSupport.hpp"
 
 #include "state/DataStore.hpp"
+#include "state/GlobalPrefsStore.hpp"
 
 #include <vector>
 
 namespace tav {
 
-TimingSupport::TimingSupport(const DataStore& store, Tooltip tooltip) : store_(store), tooltip_(std::move(tooltip)) {}
+TimingSupport::TimingSupport(const DataStore& store, const GlobalPrefsStore& prefs, Tooltip tooltip)
+    : store_(store), prefs_(prefs), tooltip_(std::move(tooltip)) {}
 
 std::optional<TimingSupport::Answer> TimingSupport::answer() const {
-    const GlobalPrefs& prefs = store_.globalPrefs();
+    const GlobalPrefs& prefs = prefs_.globalPrefs();
     if (prefs.mainState != PadState::Normal || prefs.currFocusedWorkspace == kIndexPageID) return std::nullopt;
     const auto pad = store_.mainPad(prefs.currFocusedWorkspace);
     if (!pad) return std::nullopt;

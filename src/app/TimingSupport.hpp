@@ -9,6 +9,7 @@
 namespace tav {
 
 class DataStore;
+class GlobalPrefsStore;
 
 class TimingSupport {
   public:
@@ -16,7 +17,7 @@ class TimingSupport {
     using Tooltip = std::function<std::string(const std::string& workspaceID)>;
     using Answer = std::pair<std::string, std::string>;
 
-    TimingSupport(const DataStore& store, Tooltip tooltip);
+    TimingSupport(const DataStore& store, const GlobalPrefsStore& prefs, Tooltip tooltip);
 
     // None when there is nothing to tell (answered as an empty text).
     std::optional<Answer> answer() const;
@@ -25,6 +26,7 @@ class TimingSupport {
 
   private:
     const DataStore& store_;
+    const GlobalPrefsStore& prefs_;
     Tooltip tooltip_;
 };
 

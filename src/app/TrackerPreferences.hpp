@@ -5,14 +5,14 @@
 
 namespace tav {
 
-class DataStore;
+class GlobalPrefsStore;
 class MainScreens;
 class Slides;
 
 class TrackerPreferences final : public MouseScreenTrackerHost {
   public:
-    TrackerPreferences(DataStore& store, const Slides& slides, const MainScreens& screens)
-        : store_(store), slides_(slides), screens_(screens) {}
+    TrackerPreferences(GlobalPrefsStore& prefs, const Slides& slides, const MainScreens& screens)
+        : prefs_(prefs), slides_(slides), screens_(screens) {}
 
     bool disableMouseSlide() const override;
     bool disableBothEdgeSlide() const override;
@@ -25,7 +25,7 @@ class TrackerPreferences final : public MouseScreenTrackerHost {
     std::optional<std::string> dockOrientation() const override;
 
   private:
-    DataStore& store_;
+    GlobalPrefsStore& prefs_;
     const Slides& slides_;
     const MainScreens& screens_;
 };

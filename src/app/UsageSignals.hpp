@@ -8,13 +8,15 @@
 namespace tav {
 
 class DataStore;
+class GlobalPrefsStore;
 
 class UsageSignals {
   public:
-    UsageSignals(const DataStore& store, std::string analyticsAppID);
+    UsageSignals(const DataStore& store, const GlobalPrefsStore& prefs, std::string analyticsAppID);
 
     // The parameters sent with every signal, from the stored preferences.
-    static std::map<std::string, std::string> analyticsParameters(const DataStore& store);
+    static std::map<std::string, std::string> analyticsParameters(const DataStore& store,
+                                                                  const GlobalPrefsStore& prefs);
 
     void start();
     void send(const std::string& name);
@@ -22,6 +24,7 @@ class UsageSignals {
 
   private:
     const DataStore& store_;
+    const GlobalPrefsStore& prefs_;
     std::string appID_;
     bool started_ = false;
 };

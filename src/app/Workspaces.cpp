@@ -11,6 +11,7 @@
 #include "platform/GOwned.hpp"
 #include "platform/Log.hpp"
 #include "state/DataStore.hpp"
+#include "state/GlobalPrefsStore.hpp"
 
 #include <glib.h>
 
@@ -24,7 +25,7 @@ std::string newPadID() { return GChars(g_uuid_string_random()).get(); }
 } // namespace
 
 Workspaces::Workspaces(Parts parts)
-    : parts_(parts), store_(parts.store),
+    : parts_(parts), store_(parts.store), prefs_(parts.prefs),
       loadQueue_(parts.scheduler,
                  [this](const std::string& workspaceID) {
                      makeWorkspacePads(workspaceID);
@@ -39,7 +40,7 @@ Workspaces::Workspaces(Parts parts)
 // ---------------------------------------------------------------- making the stored pads
 
 void Workspaces::loadPads(bool atLogin) {
-    if (atLogin) store_.setMainState(PadState::Minimized);
+    if (atLogin) prefs_.setMainState(PadState::Minimized);
     store_.removePads(kIndexPageID);
     trimStoredSubPads();
 
@@ -47,7 +48,7 @@ void Workspaces::loadPads(bool atLogin) {
         parts_.recipes.prepare(pad.domainID, pad.padOrigURL.value_or(""));
 
     // What showWorkspace will show: the focused workspace, or the index page when it has no main pad.
-    std::string focused = store_.globalPrefs().currFocusedWorkspace;
+    std::string focused = prefs_.globalPrefs().currFocusedWorkspace;
     if (focused.empty() || !store_.mainPad(focused)) focused = kIndexPageID;
     // The index pad is made when it is first shown; at login nothing is shown.
     if (focused != kIndexPageID)
@@ -70,7 +71,7 @@ void Workspaces::loadPads(bool atLogin) {
     if (atLogin)
         parts_.shell.rebuildTrackers();
     else
-        parts_.slides.showWorkspace(store_.globalPrefs().currFocusedWorkspace);
+        parts_.slides.showWorkspace(prefs_.globalPrefs().currFocusedWorkspace);
 }
 
 void Workspaces::releasePads() { parts_.live.releaseAll(); }
@@ -153,7 +154,7 @@ void Workspaces::pageLoadEnded(const std::string& padID) {
     if (loadQueue_.empty()) return;
     const auto record = store_.padInfos().find(padID);
     if (record == store_.padInfos().end()) return;
-    if (record->second.workspaceID == store_.globalPrefs().currFocusedWorkspace) loadQueue_.release();
+    if (record->second.workspaceID == prefs_.globalPrefs().currFocusedWorkspace) loadQueue_.release();
     loadQueue_.loaded(record->second.workspaceID);
 }
 

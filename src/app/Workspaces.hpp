@@ -23,6 +23,7 @@ namespace tav {
 
 class AppShell;
 class DataStore;
+class GlobalPrefsStore;
 class Favourites;
 class HotKeys;
 class LivePads;
@@ -33,6 +34,7 @@ class Workspaces final : public WebPadHost, public WorkspaceMaking, public PadWo
   public:
     struct Parts {
         DataStore& store;
+        GlobalPrefsStore& prefs;
         Scheduler& scheduler;
         AppPadFactory& padFactory;
         PadRecipes& recipes;
@@ -120,6 +122,7 @@ class Workspaces final : public WebPadHost, public WorkspaceMaking, public PadWo
 
     Parts parts_;
     DataStore& store_;
+    GlobalPrefsStore& prefs_;
     WorkspaceLoadQueue loadQueue_;
     // The pad makePadController sets up now, and whether it asked to close meanwhile.
     std::optional<std::string> padInSetup_;

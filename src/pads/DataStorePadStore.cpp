@@ -1,6 +1,8 @@
 #include "pads/DataStorePadStore.hpp"
 
 #include "state/DataStore.hpp"
+#include "state/GlobalPrefsStore.hpp"
+#include "state/StoredDocuments.hpp"
 
 namespace tav {
 
@@ -25,7 +27,7 @@ std::optional<WorkspacePrefsView> DataStorePadStore::workspacePrefs(const std::s
 }
 
 GlobalPrefsView DataStorePadStore::globalPrefs() const {
-    const GlobalPrefs& g = store_.globalPrefs();
+    const GlobalPrefs& g = prefs_.globalPrefs();
     return GlobalPrefsView{g.mainFrame,
                            g.mainState,
                            g.mainPosition.rawValue,
@@ -37,12 +39,12 @@ GlobalPrefsView DataStorePadStore::globalPrefs() const {
 
 void DataStorePadStore::setPadFrame(const std::string& padID, const Rect& frame) { store_.setPadFrame(padID, frame); }
 void DataStorePadStore::setAlpha(const std::string& padID, double alpha) { store_.setAlpha(padID, alpha); }
-void DataStorePadStore::setMainFrame(const Rect& frame) { store_.setMainFrame(frame); }
-void DataStorePadStore::setMainState(PadState state) { store_.setMainState(state); }
-void DataStorePadStore::setMainPosition(std::int64_t position) { store_.setMainPosition(PadPosition(position)); }
+void DataStorePadStore::setMainFrame(const Rect& frame) { prefs_.setMainFrame(frame); }
+void DataStorePadStore::setMainState(PadState state) { prefs_.setMainState(state); }
+void DataStorePadStore::setMainPosition(std::int64_t position) { prefs_.setMainPosition(PadPosition(position)); }
 
 std::shared_ptr<void> DataStorePadStore::holdSaves() {
-    return std::make_shared<DataStore::SaveHold>(store_.holdSaves());
+    return std::make_shared<StoredDocuments::SaveHold>(documents_.holdSaves());
 }
 
 } // namespace tav

@@ -1,5 +1,5 @@
 #pragma once
-// The pads' view of the stored state, read afresh from the DataStore on every call. Recipe values come
+// The pads' view of the stored state, read afresh from the stores on every call. Recipe values come
 // from a lookup the application wires to the recipe store.
 #include "pads/PadRecords.hpp"
 
@@ -8,13 +8,16 @@
 namespace tav {
 
 class DataStore;
+class GlobalPrefsStore;
+class StoredDocuments;
 
 class DataStorePadStore final : public PadStore {
   public:
     using RecipeSource =
         std::function<std::optional<PadRecipeView>(const std::string& domainID, const std::string& workspaceID)>;
 
-    DataStorePadStore(DataStore& store, RecipeSource recipes) : store_(store), recipes_(std::move(recipes)) {}
+    DataStorePadStore(DataStore& store, GlobalPrefsStore& prefs, StoredDocuments& documents, RecipeSource recipes)
+        : store_(store), prefs_(prefs), documents_(documents), recipes_(std::move(recipes)) {}
 
     std::optional<PadInfoView> padInfo(const std::string& padID) const override;
     std::optional<PadRecipeView> recipe(const std::string& domainID, const std::string& workspaceID) const override;
@@ -30,6 +33,8 @@ class DataStorePadStore final : public PadStore {
 
   private:
     DataStore& store_;
+    GlobalPrefsStore& prefs_;
+    StoredDocuments& documents_;
     RecipeSource recipes_;
 };
 

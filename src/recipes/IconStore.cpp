@@ -6,6 +6,7 @@
 #include "platform/Resources.hpp"
 #include "recipes/RecipeStore.hpp"
 #include "state/DataStore.hpp"
+#include "state/GlobalPrefsStore.hpp"
 #include "state/PadInfo.hpp"
 
 #include <gdk/gdk.h>
@@ -74,10 +75,11 @@ IconPicture fileIconImage(const std::string& fileAddress) {
     return picture;
 }
 
-IconStore::Sources IconStore::storeSources(const DataStore& store, RecipeStore& recipes) {
+IconStore::Sources IconStore::storeSources(const DataStore& store, const GlobalPrefsStore& prefs,
+                                           RecipeStore& recipes) {
     Sources sources;
-    sources.mainPosition = [&store] { return store.globalPrefs().mainPosition; };
-    sources.triggerPlace = [&store] { return store.globalPrefs().padTriggerPlaceOrDefault(); };
+    sources.mainPosition = [&prefs] { return prefs.globalPrefs().mainPosition; };
+    sources.triggerPlace = [&prefs] { return prefs.globalPrefs().padTriggerPlaceOrDefault(); };
     sources.isDarkTheme = [] { return isDarkTheme(); };
     sources.mainPad = [&store](const std::string& workspaceID) -> std::optional<Sources::MainPad> {
         const auto pad = store.mainPad(workspaceID);

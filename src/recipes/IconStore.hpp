@@ -27,6 +27,7 @@ std::string faviconURL(const std::string& address);
 IconPicture fileIconImage(const std::string& fileAddress);
 
 class DataStore;
+class GlobalPrefsStore;
 class RecipeStore;
 
 class IconStore {
@@ -52,7 +53,7 @@ class IconStore {
     using Cache = std::map<std::string, std::shared_ptr<WorkspaceIconImage>>;
 
     // Sources read from the stored state, the recipe store and the theme.
-    static Sources storeSources(const DataStore& store, RecipeStore& recipes);
+    static Sources storeSources(const DataStore& store, const GlobalPrefsStore& prefs, RecipeStore& recipes);
     // Images come from imageDir; a missing one stops the program (they ship with it).
     IconStore(const std::string& imageDir, Sources sources, IconFetcher* fetcher);
     IconStore(const IconStore&) = delete;

@@ -1,11 +1,11 @@
 #include "state/DataStore.hpp"
 
 #include "state/Consts.hpp"
+#include "state/GlobalPrefsStore.hpp"
 #include "state/RecordJson.hpp"
+#include "state/StoredDocuments.hpp"
 #include "state/VersionFetcher.hpp"
 
-#include "platform/BoundedJson.hpp"
-#include "platform/GOwned.hpp"
 #include "platform/Log.hpp"
 #include "platform/TextBound.hpp"
 
@@ -23,12 +23,6 @@ namespace keys = defaults_keys;
 
 namespace {
 
-std::string utcStamp() {
-    const GDateTimeBox now(g_date_time_new_now_utc());
-    const GChars text(g_date_time_format(now.get(), "%Y%m%dT%H%M%SZ"));
-    return text ? text.get() : "unknown";
-}
-
 // Texts reach the stored documents only within the bound; the log names the field, never the text.
 bool storable(std::string_view text, const char* field) {
     return text_bound::fits(text, std::string("stored ") + field);
@@ -43,59 +37,12 @@ bool storable(const PadInfo& pad) {
 
 } // namespace
 
-DataStore::DataStore(UserDefaults& defaults, RecipeLookup& recipes, Scheduler& scheduler, VersionFetcher& fetcher)
-    : defaults_(defaults), recipes_(recipes), scheduler_(scheduler), fetcher_(fetcher) {}
+DataStore::DataStore(StoredDocuments& documents, RecipeLookup& recipes, Scheduler& scheduler, VersionFetcher& fetcher)
+    : documents_(documents), recipes_(recipes), scheduler_(scheduler), fetcher_(fetcher) {}
 
-DataStore::~DataStore() {
-    delayedSave_.cancel();
-    heldFlush_.cancel();
-    self_.reset();
-    saveHolds_ = 0;
-    endHold();
-}
+DataStore::~DataStore() { delayedSave_.cancel(); }
 
 // ---- load
-
-bool DataStore::keepCopy(const char* key, const std::string& series, const std::string& bytes) {
-    // The index of copies lives beside them; the same bytes found again at the next launch are not copied
-    // again, and the oldest copies go beyond the cap.
-    const std::string indexKey = std::string(key) + "." + series;
-    std::vector<std::string> copies;
-    if (auto index = defaults_.data(indexKey)) {
-        auto parsed = bounded_json::parse(*index);
-        if (parsed.is_array())
-            for (const auto& e : parsed)
-                if (e.is_string()) copies.push_back(e.get<std::string>());
-    }
-    if (!copies.empty() && defaults_.data(copies.back()) == bytes) {
-        keptCopies_.push_back({key, copies.back()});
-        return true;
-    }
-    const std::string stamped = indexKey + "-" + utcStamp();
-    std::string copyKey = stamped;
-    for (int n = 1; std::find(copies.begin(), copies.end(), copyKey) != copies.end(); ++n)
-        copyKey = stamped + "-" + std::to_string(n);
-    if (!defaults_.setData(copyKey, bytes)) {
-        log::warning(std::string("No copy of the stored \"") + key + "\" could be written as \"" + copyKey + "\"");
-        return false;
-    }
-    copies.push_back(copyKey);
-    keptCopies_.push_back({key, copyKey});
-    while (copies.size() > kMaxUnreadableCopies) {
-        defaults_.remove(copies.front());
-        copies.erase(copies.begin());
-    }
-    // The copy is safe even when its index cannot be written; it is only left out of the cap.
-    defaults_.setData(indexKey, nlohmann::json(copies).dump());
-    log::warning(std::string("The stored \"") + key + "\" is kept as \"" + copyKey + "\"");
-    return true;
-}
-
-void DataStore::leaveUntouched(const char* key, const std::string& why) {
-    if (!held_.insert(key).second) return;
-    log::warning(std::string("The stored \"") + key + "\" " + why +
-                 "; it is left as it is and this run uses the defaults without saving them");
-}
 
 namespace {
 
@@ -111,24 +58,12 @@ void boundStoredTexts(PadInfo& pad) {
 
 } // namespace
 
-bool DataStore::load() {
+bool DataStore::load(GlobalPrefsStore& prefs) {
     using Status = StoredData::Status;
-    keptCopies_.clear();
+    documents_.beginLoad();
     keptPrivate_.clear();
-    storedFocus_.reset();
-    const StoredData padData = defaults_.read(keys::kPadInfos);
-    const StoredData workspaceData = defaults_.read(keys::kWorkspaceInfos);
-    const StoredData globalData = defaults_.read(keys::kGlobalPrefs);
-    const StoredData indexData = defaults_.read(keys::kIndexPagePrefs);
-    for (const auto& [key, data] : {std::pair{keys::kPadInfos, &padData},
-                                    {keys::kWorkspaceInfos, &workspaceData},
-                                    {keys::kGlobalPrefs, &globalData},
-                                    {keys::kIndexPagePrefs, &indexData}})
-        if (data->status == Status::unreadable) leaveUntouched(key, "cannot be read (" + data->reason + ")");
-    // A document that does not decode is copied before the defaults replace it; without a copy it stays.
-    const auto undecodable = [this](const char* key, const std::string& bytes) {
-        if (!keepCopy(key, "unreadable", bytes)) leaveUntouched(key, "cannot be decoded and no copy of it was kept");
-    };
+    const StoredData padData = documents_.read(keys::kPadInfos);
+    const StoredData workspaceData = documents_.read(keys::kWorkspaceInfos);
 
     // 1. Pads: drop those without a domain, keep each workspace's first main pad.
     bool padsLost = padData.status == Status::unreadable;
@@ -137,7 +72,7 @@ bool DataStore::load() {
             padInfos_ = std::move(*pads.value);
         } else {
             padsLost = true;
-            undecodable(keys::kPadInfos, padData.bytes);
+            documents_.undecodable(keys::kPadInfos, padData.bytes);
         }
     }
     const PadInfoMap snapshot = padInfos_;
@@ -167,13 +102,14 @@ bool DataStore::load() {
             const bool holdsSettings =
                 !workspaceInfos_.workspaceGroups.empty() || !workspaceInfos_.workspacePrefs.empty();
             if (padsLost && holdsSettings) {
-                if (leftUntouched(keys::kPadInfos))
-                    leaveUntouched(keys::kWorkspaceInfos, "belongs to the stored pads that cannot be used");
-                else if (!keepCopy(keys::kWorkspaceInfos, "beforeRepair", workspaceData.bytes))
-                    leaveUntouched(keys::kWorkspaceInfos, "would lose its workspaces and no copy of it was kept");
+                if (documents_.leftUntouched(keys::kPadInfos))
+                    documents_.leaveUntouched(keys::kWorkspaceInfos, "belongs to the stored pads that cannot be used");
+                else if (!documents_.keepCopy(keys::kWorkspaceInfos, "beforeRepair", workspaceData.bytes))
+                    documents_.leaveUntouched(keys::kWorkspaceInfos,
+                                              "would lose its workspaces and no copy of it was kept");
             }
         } else {
-            undecodable(keys::kWorkspaceInfos, workspaceData.bytes);
+            documents_.undecodable(keys::kWorkspaceInfos, workspaceData.bytes);
             restoreLostWorkspaces(record_json::salvageWorkspaceInfos(workspaceData.bytes));
         }
     } else if (workspaceData.status == Status::unreadable) {
@@ -198,26 +134,11 @@ bool DataStore::load() {
     }
     if (migrated) saveWorkspaceInfos();
 
-    // 3. Preferences; a stored enableFullScreen false is kept.
-    if (globalData.status == Status::present) {
-        if (auto prefs = record_json::decodeGlobalPrefs(globalData.bytes)) {
-            globalPrefs_ = std::move(*prefs.value);
-            namespace d = global_defaults;
-            if (!globalPrefs_.disableMouseSlide) globalPrefs_.disableMouseSlide = d::disableMouseSlide;
-            if (!globalPrefs_.fasterSlide) globalPrefs_.fasterSlide = d::fasterSlide;
-            if (!globalPrefs_.currScreenNumber) globalPrefs_.currScreenNumber = d::currScreenNumber;
-            if (!globalPrefs_.multiScreenBehavior) globalPrefs_.multiScreenBehavior = d::multiScreenBehavior;
-            if (!globalPrefs_.disableBothEdgeSlide) globalPrefs_.disableBothEdgeSlide = d::disableBothEdgeSlide;
-            if (!globalPrefs_.padTriggerPlace) globalPrefs_.padTriggerPlace = d::padTriggerPlace;
-            // Without the pads the run starts on the index page; the workspace the user was on comes back
-            // once the pads can be read again.
-            if (padsLost) storedFocus_ = globalPrefs_.currFocusedWorkspace;
-        } else {
-            undecodable(keys::kGlobalPrefs, globalData.bytes);
-        }
-    }
+    // 3. Preferences.
+    const bool prefsStored = prefs.load(padsLost);
 
     // 4. Index page: seeded only when the document is absent, and not saved here.
+    const StoredData indexData = documents_.read(keys::kIndexPagePrefs);
     if (indexData.status == Status::present) {
         if (auto prefs = record_json::decodeIndexPagePrefs(indexData.bytes)) {
             indexPagePrefs_ = std::move(*prefs.value);
@@ -225,7 +146,7 @@ bool DataStore::load() {
             for (const auto& favourite : indexPagePrefs_.favRecipes)
                 recipes_.nameDomain(favourite.domainID, favourite.title);
         } else {
-            undecodable(keys::kIndexPagePrefs, indexData.bytes);
+            documents_.undecodable(keys::kIndexPagePrefs, indexData.bytes);
         }
     } else if (indexData.status == Status::absent) {
         seedFavourites();
@@ -245,7 +166,7 @@ bool DataStore::load() {
 
     // An unreadable document is there all the same: this is no first launch.
     const auto absent = [](const StoredData& d) { return d.status == Status::absent; };
-    return absent(padData) || absent(workspaceData) || absent(globalData);
+    return absent(padData) || absent(workspaceData) || !prefsStored;
 }
 
 void DataStore::restoreLostWorkspaces(WorkspaceInfos salvaged) {
@@ -304,162 +225,12 @@ void DataStore::seedFavourites() {
 
 // ---- writers
 
-void DataStore::write(const char* key, const std::string& bytes) {
-    if (held_.count(key)) return;
-    if (saveHolds_ > 0) {
-        auto it = std::find_if(heldWrites_.begin(), heldWrites_.end(), [&](const auto& w) { return w.first == key; });
-        if (it != heldWrites_.end())
-            it->second = bytes;
-        else
-            heldWrites_.emplace_back(key, bytes);
-        if (!heldFlush_.isPending()) {
-            std::weak_ptr<DataStore*> weak = self_;
-            heldFlush_ = scheduler_.schedule(kMaxSaveHoldSeconds, [weak] {
-                if (auto store = weak.lock()) (*store)->writeHeld();
-            });
-        }
-        return;
-    }
-    defaults_.setData(key, bytes);
-}
-
-void DataStore::writeHeld() {
-    heldFlush_.cancel();
-    auto writes = std::move(heldWrites_);
-    heldWrites_.clear();
-    for (const auto& [key, bytes] : writes)
-        if (!blockUntilRelaunch_) defaults_.setData(key, bytes);
-}
-
-DataStore::SaveHold DataStore::holdSaves() {
-    ++saveHolds_;
-    return SaveHold(self_);
-}
-
-void DataStore::endHold() {
-    if (saveHolds_ > 0 && --saveHolds_ > 0) return;
-    writeHeld();
-}
-
-DataStore::SaveHold& DataStore::SaveHold::operator=(SaveHold&& other) noexcept {
-    if (this != &other) {
-        // The new hold is taken before the old one ends, so nothing is written in between.
-        auto previous = std::move(store_);
-        store_ = std::move(other.store_);
-        if (auto store = previous.lock()) (*store)->endHold();
-    }
-    return *this;
-}
-
-void DataStore::SaveHold::release() {
-    if (auto store = std::exchange(store_, {}).lock()) (*store)->endHold();
-}
-
-void DataStore::saveGlobalPrefs() {
-    if (blockUntilRelaunch_) return;
-    if (!storedFocus_) {
-        write(keys::kGlobalPrefs, record_json::encodeGlobalPrefs(globalPrefs_));
-        return;
-    }
-    GlobalPrefs saved = globalPrefs_;
-    saved.currFocusedWorkspace = *storedFocus_;
-    write(keys::kGlobalPrefs, record_json::encodeGlobalPrefs(saved));
-}
-void DataStore::savePadInfos() {
-    if (blockUntilRelaunch_) return;
-    write(keys::kPadInfos, record_json::encodePadInfos(padInfos_));
-}
+void DataStore::savePadInfos() { documents_.write(keys::kPadInfos, record_json::encodePadInfos(padInfos_)); }
 void DataStore::saveIndexPagePrefs() {
-    if (blockUntilRelaunch_) return;
-    write(keys::kIndexPagePrefs, record_json::encodeIndexPagePrefs(indexPagePrefs_));
+    documents_.write(keys::kIndexPagePrefs, record_json::encodeIndexPagePrefs(indexPagePrefs_));
 }
 void DataStore::saveWorkspaceInfos() {
-    if (blockUntilRelaunch_) return;
-    write(keys::kWorkspaceInfos, record_json::encodeWorkspaceInfos(workspaceInfos_));
-}
-
-// ---- reset
-
-void DataStore::resetStoredDocuments() {
-    // From here on nothing in memory may be written back over the removal.
-    blockUntilRelaunch_ = true;
-    heldWrites_.clear();
-    for (const char* key : {keys::kIndexPagePrefs, keys::kGlobalPrefs, keys::kWorkspaceInfos, keys::kPadInfos})
-        defaults_.remove(key);
-}
-
-// ---- preference setters
-
-void DataStore::globalPrefChanged(GlobalPref pref) {
-    saveGlobalPrefs();
-    globalPrefChanged_.emit(pref);
-}
-
-void DataStore::setMainFrame(const Rect& frame) {
-    if (!frame.isFinite()) {
-        log::warning("Ignored a main frame that is not finite");
-        return;
-    }
-    globalPrefs_.mainFrame = frame;
-    globalPrefChanged(GlobalPref::mainFrame);
-}
-void DataStore::setMainState(PadState state) {
-    globalPrefs_.mainState = state;
-    globalPrefChanged(GlobalPref::mainState);
-}
-void DataStore::setMainPosition(PadPosition position) {
-    globalPrefs_.mainPosition = position;
-    globalPrefChanged(GlobalPref::mainPosition);
-}
-void DataStore::setCurrFocusedWorkspace(const std::string& workspaceID) {
-    // A workspace of this run's pads is stored from now on, once those pads are saved.
-    if (storedFocus_ && workspaceID != kIndexPageID && !leftUntouched(keys::kPadInfos)) storedFocus_.reset();
-    globalPrefs_.currFocusedWorkspace = workspaceID;
-    globalPrefChanged(GlobalPref::currFocusedWorkspace);
-}
-void DataStore::setAutoSlideOut(bool value) {
-    globalPrefs_.autoSlideOut = value;
-    globalPrefChanged(GlobalPref::autoSlideOut);
-}
-void DataStore::setAutoMute(bool value) {
-    globalPrefs_.autoMute = value;
-    globalPrefChanged(GlobalPref::autoMute);
-}
-void DataStore::setEnableFullScreen(bool value) {
-    globalPrefs_.enableFullScreen = value;
-    globalPrefChanged(GlobalPref::enableFullScreen);
-}
-void DataStore::setLaunchAtLogin(bool value) {
-    globalPrefs_.launchAtLogin = value;
-    globalPrefChanged(GlobalPref::launchAtLogin);
-}
-void DataStore::setHideStatusIcon(bool value) {
-    globalPrefs_.hideStatusIcon = value;
-    globalPrefChanged(GlobalPref::hideStatusIcon);
-}
-void DataStore::setFasterSlide(bool value) {
-    globalPrefs_.fasterSlide = value;
-    globalPrefChanged(GlobalPref::fasterSlide);
-}
-void DataStore::setShortcutCombo(const std::vector<std::int64_t>& combo) {
-    globalPrefs_.shortcutCombo = combo;
-    globalPrefChanged(GlobalPref::shortcutCombo);
-}
-void DataStore::setCurrScreenNumber(std::int64_t number) {
-    globalPrefs_.currScreenNumber = number;
-    globalPrefChanged(GlobalPref::currScreenNumber);
-}
-void DataStore::setMultiScreenBehavior(MultiScreenBehavior behavior) {
-    globalPrefs_.multiScreenBehavior = behavior;
-    globalPrefChanged(GlobalPref::multiScreenBehavior);
-}
-void DataStore::setPadTriggerPlace(PadTriggerPlace place) {
-    globalPrefs_.padTriggerPlace = place;
-    globalPrefChanged(GlobalPref::padTriggerPlace);
-}
-void DataStore::setDisableMouseSlide(bool value) {
-    globalPrefs_.disableMouseSlide = value;
-    globalPrefChanged(GlobalPref::disableMouseSlide);
+    documents_.write(keys::kWorkspaceInfos, record_json::encodeWorkspaceInfos(workspaceInfos_));
 }
 
 // ---- index page

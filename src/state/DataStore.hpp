@@ -1,9 +1,9 @@
 #pragma once
-// The one store of everything that outlives a run: pads, workspaces, preferences and the index page's
-// settings, each held as a value and written whole as one JSON document under its user-defaults key.
-// Main thread only. Callers change it through its operations, each of which saves what it touched and then
-// announces the fact it changed, once, on the signal for that fact; load and the reset announce nothing.
-#include "state/GlobalPrefs.hpp"
+// The pads and the workspaces, which follow each other, and the index page's settings, each held as a value and
+// written whole as one JSON document under its user-defaults key; the application's preferences have a store
+// of their own (GlobalPrefsStore). Main thread only. Callers change it through its operations, each of which
+// saves what it touched and then announces the fact it changed, once, on the signal for that fact; the load
+// announces nothing.
 #include "state/IndexPagePrefs.hpp"
 #include "state/PadInfo.hpp"
 #include "state/RecipeLookup.hpp"
@@ -11,27 +11,26 @@
 #include "state/WorkspaceRuntimeInfo.hpp"
 
 #include "platform/Scheduler.hpp"
-#include "platform/UserDefaults.hpp"
 
 #include <sigc++/signal.h>
 
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
 namespace tav {
 
+class GlobalPrefsStore;
+class StoredDocuments;
 class VersionFetcher;
 
 class DataStore {
   public:
     // Reads nothing.
-    DataStore(UserDefaults& defaults, RecipeLookup& recipes, Scheduler& scheduler, VersionFetcher& fetcher);
+    DataStore(StoredDocuments& documents, RecipeLookup& recipes, Scheduler& scheduler, VersionFetcher& fetcher);
     ~DataStore();
     DataStore(const DataStore&) = delete;
     DataStore& operator=(const DataStore&) = delete;
@@ -62,98 +61,24 @@ class DataStore {
     };
     using WorkspacePrefsChanged = sigc::signal<void(const WorkspacePrefsChange&)>;
     using BadgeChanged = sigc::signal<void(const std::string& workspaceID)>;
-    enum class GlobalPref {
-        mainFrame,
-        mainState,
-        mainPosition,
-        currFocusedWorkspace,
-        autoSlideOut,
-        autoMute,
-        enableFullScreen,
-        launchAtLogin,
-        hideStatusIcon,
-        fasterSlide,
-        shortcutCombo,
-        currScreenNumber,
-        multiScreenBehavior,
-        padTriggerPlace,
-        disableMouseSlide
-    };
-    using GlobalPrefChanged = sigc::signal<void(GlobalPref)>;
     PadsChanged& signalPadsChanged() { return padsChanged_; }
     WorkspacePrefsChanged& signalWorkspacePrefsChanged() { return workspacePrefsChanged_; }
     BadgeChanged& signalBadgeChanged() { return badgeChanged_; }
-    GlobalPrefChanged& signalGlobalPrefChanged() { return globalPrefChanged_; }
 
     // ---- fields
-    UserDefaults& defaults() { return defaults_; }
-    const UserDefaults& defaults() const { return defaults_; }
     const PadInfoMap& padInfos() const { return padInfos_; }
     const WorkspaceInfos& workspaceInfos() const { return workspaceInfos_; }
-    const GlobalPrefs& globalPrefs() const { return globalPrefs_; }
     const IndexPagePrefs& indexPagePrefs() const { return indexPagePrefs_; }
     const std::map<std::string, WorkspaceRuntimeInfo>& workspaceRuntimeInfos() const { return runtimeInfos_; }
     bool delayedSaving() const { return delayedSaving_; }
-    // Set by the reset; holds until the process ends.
-    bool blockUntilRelaunch() const { return blockUntilRelaunch_; }
 
-    // ---- load, repair and migration; true on the first launch. A document that exists but cannot be read,
-    // or whose loss another would follow, is left as it is for the run: the store runs on the defaults in
-    // memory and never writes that key. When the pads cannot be used, the stored focused workspace is written
-    // back as it was until the user shows a workspace of pads this run saves.
-    bool load();
-    bool leftUntouched(const std::string& key) const { return held_.count(key) != 0; }
-    // The copies the load kept, under keys of their own, of documents it could not use as they were: one that
-    // does not decode, or the workspaces of pads that are lost. In the order they were made.
-    struct KeptCopy {
-        std::string key;
-        std::string copyKey;
-    };
-    const std::vector<KeptCopy>& keptCopies() const { return keptCopies_; }
+    // ---- load, repair and migration of the stored documents, the preferences' included; true on the first
+    // launch. A document that cannot be used is kept or left as it is (StoredDocuments).
+    bool load(GlobalPrefsStore& prefs);
     // When the stored workspaces cannot be used, the workspaces of the stored pads start private until the user
     // changes it, with what could still be read of their other settings: those the load made private, in pad
     // order.
     const std::vector<std::string>& keptPrivate() const { return keptPrivate_; }
-
-    // ---- holding saves: a document saved while a hold lives is written once the last hold ends (a slide must
-    // not wait on the disk), or once it has waited `kMaxSaveHoldSeconds` (a slide on a busy start can take
-    // seconds to end, and a kill then would lose what the user did); the store writes whatever is still held
-    // when it goes.
-    class SaveHold {
-      public:
-        SaveHold() = default;
-        SaveHold(SaveHold&& other) noexcept : store_(std::move(other.store_)) {}
-        SaveHold& operator=(SaveHold&& other) noexcept;
-        ~SaveHold() { release(); }
-        void release();
-
-      private:
-        friend class DataStore;
-        explicit SaveHold(std::weak_ptr<DataStore*> store) : store_(std::move(store)) {}
-        std::weak_ptr<DataStore*> store_;
-    };
-    [[nodiscard]] SaveHold holdSaves();
-    static constexpr double kMaxSaveHoldSeconds = 1.0;
-
-    // ---- reset: removes the documents this store writes, and nothing else; nothing is written after it
-    void resetStoredDocuments();
-
-    // ---- preference setters, each writes "globalPrefs" at once
-    void setMainFrame(const Rect& frame);
-    void setMainState(PadState state);
-    void setMainPosition(PadPosition position);
-    void setCurrFocusedWorkspace(const std::string& workspaceID);
-    void setAutoSlideOut(bool value);
-    void setAutoMute(bool value);
-    void setEnableFullScreen(bool value);
-    void setLaunchAtLogin(bool value);
-    void setHideStatusIcon(bool value);
-    void setFasterSlide(bool value);
-    void setShortcutCombo(const std::vector<std::int64_t>& combo);
-    void setCurrScreenNumber(std::int64_t number);
-    void setMultiScreenBehavior(MultiScreenBehavior behavior);
-    void setPadTriggerPlace(PadTriggerPlace place);
-    void setDisableMouseSlide(bool value);
 
     // ---- index page
     std::string indexPagePrefsJSON() const;
@@ -242,11 +167,8 @@ class DataStore {
     std::string indexPagePadID() const;
 
     static constexpr std::size_t kMaxSeededFavourites = 11;
-    // Copies of unreadable documents kept per key.
-    static constexpr std::size_t kMaxUnreadableCopies = 3;
 
   private:
-    void saveGlobalPrefs();
     void savePadInfos();
     void saveIndexPagePrefs();
     void saveWorkspaceInfos();
@@ -261,51 +183,32 @@ class DataStore {
     // change is announced once, for the workspace named.
     void padsRegrouped(const std::string& workspaceID);
     void performDelayedSave();
-    void endHold();
-    // Writes what the holds kept back, holds or not.
-    void writeHeld();
-    void write(const char* key, const std::string& bytes);
     template <class F> bool changePad(const std::string& padID, F&& change);
     // Saves the pads and announces the change for the pad's workspace.
     void padChanged(const std::string& padID, PadsChange what, bool save);
     template <class F> void changeWorkspacePrefs(const std::string& workspaceID, WorkspacePref which, F&& change);
-    void globalPrefChanged(GlobalPref pref);
-    // False when no copy could be written.
-    bool keepCopy(const char* key, const std::string& series, const std::string& bytes);
-    void leaveUntouched(const char* key, const std::string& why);
     void seedFavourites();
     // The stored workspaces could not be used: what could be read of them, for the stored pads.
     void restoreLostWorkspaces(WorkspaceInfos salvaged);
     static WorkspacePrefs newWorkspacePrefs(const std::string& id);
 
-    UserDefaults& defaults_;
+    StoredDocuments& documents_;
     RecipeLookup& recipes_;
     Scheduler& scheduler_;
     VersionFetcher& fetcher_;
 
     PadInfoMap padInfos_;
     WorkspaceInfos workspaceInfos_;
-    GlobalPrefs globalPrefs_;
     IndexPagePrefs indexPagePrefs_;
     std::map<std::string, WorkspaceRuntimeInfo> runtimeInfos_;
     std::optional<WorkspaceGroup> indexWorkspaceGroup_;
     std::optional<WorkspacePrefs> indexWorkspacePrefs_;
-    // The focused workspace the stored preferences keep while this run's pads are not the stored ones.
-    std::optional<std::string> storedFocus_;
     bool delayedSaving_ = false;
-    bool blockUntilRelaunch_ = false;
-    std::set<std::string> held_;
-    std::vector<KeptCopy> keptCopies_;
     std::vector<std::string> keptPrivate_;
-    int saveHolds_ = 0;
-    std::vector<std::pair<std::string, std::string>> heldWrites_; // key, bytes; one entry per key
-    std::shared_ptr<DataStore*> self_ = std::make_shared<DataStore*>(this);
     TimerHandle delayedSave_;
-    TimerHandle heldFlush_;
     PadsChanged padsChanged_;
     WorkspacePrefsChanged workspacePrefsChanged_;
     BadgeChanged badgeChanged_;
-    GlobalPrefChanged globalPrefChanged_;
 };
 
 } // namespace tav

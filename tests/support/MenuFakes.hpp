@@ -118,15 +118,16 @@ class LoggingInfoTextWindow final : public InfoTextWindowView {
 // Everything the application menu reaches, made around the store, the timers, the relauncher and the login
 // entry of a test; quitting logs "terminate".
 struct MenuOwners {
-    MenuOwners(CallLog& log, DataStore& store, Scheduler& scheduler)
-        : fakes(log), shortcutWindow(store, hotKeys, std::make_unique<LoggingShortcutWindow>(log)),
+    MenuOwners(CallLog& log, DataStore& store, GlobalPrefsStore& prefs, Scheduler& scheduler)
+        : fakes(log), shortcutWindow(store, prefs, hotKeys, std::make_unique<LoggingShortcutWindow>(log)),
           infoText(std::make_unique<LoggingInfoTextWindow>(log)), about(scheduler), log_(log) {}
 
-    AppMenuModel::Parts parts(DataStore& store, Scheduler& scheduler, Relauncher& relauncher,
-                              LaunchAtLoginController& launchAtLogin) {
-        return {store, fakes,          fakes,      fakes,         fakes,
-                fakes, shortcutWindow, infoText,   about,         fakes,
-                fakes, scheduler,      relauncher, launchAtLogin, [this] {
+    AppMenuModel::Parts parts(GlobalPrefsStore& prefs, StoredDocuments& documents, Scheduler& scheduler,
+                              Relauncher& relauncher, LaunchAtLoginController& launchAtLogin) {
+        return {prefs,     documents,  fakes,         fakes,
+                fakes,     fakes,      fakes,         shortcutWindow,
+                infoText,  about,      fakes,         fakes,
+                scheduler, relauncher, launchAtLogin, [this] {
                     log_.push_back("terminate"); }};
     }
 

@@ -2,6 +2,7 @@
 
 #include "recipes/IconStore.hpp"
 #include "state/DataStore.hpp"
+#include "state/GlobalPrefsStore.hpp"
 #include "state/NotificationStore.hpp"
 #include "state/WorkspaceRuntimeInfo.hpp"
 
@@ -24,10 +25,11 @@ std::string statusImageName(std::int64_t unreadCount, std::int64_t maxBadge, Pad
     return "StatusBarIcon" + colour + place;
 }
 
-IconPicture statusImage(const IconStore& icons, const DataStore& store, const NotificationStore& notes) {
-    const auto& prefs = store.globalPrefs();
-    return icons.statusBarIconsMap().at(statusImageName(notes.totalUnreadCount(), store.maxBadge(), prefs.mainPosition,
-                                                        prefs.padTriggerPlaceOrDefault()));
+IconPicture statusImage(const IconStore& icons, const DataStore& store, const GlobalPrefsStore& prefs,
+                        const NotificationStore& notes) {
+    const auto& global = prefs.globalPrefs();
+    return icons.statusBarIconsMap().at(statusImageName(notes.totalUnreadCount(), store.maxBadge(), global.mainPosition,
+                                                        global.padTriggerPlaceOrDefault()));
 }
 
 } // namespace tav

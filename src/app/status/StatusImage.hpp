@@ -11,6 +11,7 @@
 namespace tav {
 
 class DataStore;
+class GlobalPrefsStore;
 class IconStore;
 class NotificationStore;
 
@@ -20,6 +21,7 @@ std::string statusImageName(std::int64_t unreadCount, std::int64_t maxBadge, Pad
 
 // The picture among the icon store's shipped status images, from the stored badges and place and the unread
 // notes.
-IconPicture statusImage(const IconStore& icons, const DataStore& store, const NotificationStore& notes);
+IconPicture statusImage(const IconStore& icons, const DataStore& store, const GlobalPrefsStore& prefs,
+                        const NotificationStore& notes);
 
 } // namespace tav

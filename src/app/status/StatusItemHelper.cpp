@@ -3,7 +3,7 @@
 #include "app/ClickOutsideMonitor.hpp"
 #include "pads/WorkspaceSlides.hpp"
 #include "platform/ModifierFlags.hpp"
-#include "state/DataStore.hpp"
+#include "state/GlobalPrefsStore.hpp"
 
 namespace tav {
 
@@ -17,9 +17,9 @@ bool isOptionAlone(unsigned state) {
 
 } // namespace
 
-StatusItemHelper::StatusItemHelper(Scheduler& scheduler, DataStore& store, ClickOutsideMonitor& monitor,
+StatusItemHelper::StatusItemHelper(Scheduler& scheduler, GlobalPrefsStore& prefs, ClickOutsideMonitor& monitor,
                                    WorkspaceSlides& slides, MenuPopUp popUpMenu, ItemFactory makeItem)
-    : scheduler_(scheduler), store_(store), monitor_(monitor), slides_(slides), popUpMenu_(std::move(popUpMenu)),
+    : scheduler_(scheduler), prefs_(prefs), monitor_(monitor), slides_(slides), popUpMenu_(std::move(popUpMenu)),
       makeItem_(std::move(makeItem)), self_(std::make_shared<StatusItemHelper*>(this)) {}
 
 StatusItemHelper::~StatusItemHelper() {
@@ -29,7 +29,7 @@ StatusItemHelper::~StatusItemHelper() {
 }
 
 void StatusItemHelper::updateStatusItem() {
-    if (store_.globalPrefs().hideStatusIcon) {
+    if (prefs_.globalPrefs().hideStatusIcon) {
         removal_.cancel();
         std::weak_ptr<StatusItemHelper*> weak = self_;
         removal_ = scheduler_.post([weak] {
@@ -89,7 +89,7 @@ void StatusItemHelper::pressTimerFired() {
 }
 
 void StatusItemHelper::toggle(bool outsideClick) {
-    if (store_.globalPrefs().mainState == PadState::Minimized) {
+    if (prefs_.globalPrefs().mainState == PadState::Minimized) {
         if (outsideClick) {
             const auto slidOut = monitor_.lastLoseFocusSlideOut();
             if (slidOut && scheduler_.now() - *slidOut < outsideSlideOutSeconds) return;

@@ -11,7 +11,7 @@
 namespace tav {
 
 class ClickOutsideMonitor;
-class DataStore;
+class GlobalPrefsStore;
 class WorkspaceSlides;
 
 class StatusItemHelper {
@@ -28,8 +28,8 @@ class StatusItemHelper {
     using MenuPopUp = std::function<bool(std::function<void()> closed)>;
 
     // `monitor`: the click-outside watch, which the tray host's clicks reach too; used from the first click.
-    StatusItemHelper(Scheduler& scheduler, DataStore& store, ClickOutsideMonitor& monitor, WorkspaceSlides& slides,
-                     MenuPopUp popUpMenu, ItemFactory makeItem);
+    StatusItemHelper(Scheduler& scheduler, GlobalPrefsStore& prefs, ClickOutsideMonitor& monitor,
+                     WorkspaceSlides& slides, MenuPopUp popUpMenu, ItemFactory makeItem);
     ~StatusItemHelper();
     StatusItemHelper(const StatusItemHelper&) = delete;
     StatusItemHelper& operator=(const StatusItemHelper&) = delete;
@@ -52,7 +52,7 @@ class StatusItemHelper {
     void toggle(bool outsideClick);
 
     Scheduler& scheduler_;
-    DataStore& store_;
+    GlobalPrefsStore& prefs_;
     ClickOutsideMonitor& monitor_;
     WorkspaceSlides& slides_;
     MenuPopUp popUpMenu_;

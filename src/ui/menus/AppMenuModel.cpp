@@ -14,8 +14,9 @@
 #include "platform/Localization.hpp"
 #include "platform/Log.hpp"
 #include "platform/Relauncher.hpp"
-#include "state/DataStore.hpp"
+#include "state/GlobalPrefsStore.hpp"
 #include "state/PadInfo.hpp"
+#include "state/StoredDocuments.hpp"
 #include "ui/AboutPanel.hpp"
 #include "ui/panels/InfoTextWindowController.hpp"
 #include "ui/panels/ShortcutWindowController.hpp"
@@ -35,7 +36,7 @@ MenuEntry check(const char* key, bool checked, std::function<void()> action) {
 
 } // namespace
 
-AppMenuModel::AppMenuModel(Parts parts) : parts_(std::move(parts)), store_(parts_.store) {}
+AppMenuModel::AppMenuModel(Parts parts) : parts_(std::move(parts)), prefs_(parts_.prefs) {}
 
 void AppMenuModel::setKeyEquivalent(MenuEntry& entry, const std::vector<std::int64_t>& combo) {
     if (combo.size() != 2) return;
@@ -45,7 +46,7 @@ void AppMenuModel::setKeyEquivalent(MenuEntry& entry, const std::vector<std::int
 
 std::vector<MenuEntry> AppMenuModel::mainMenu(bool includeToggle, bool withTriggerView) {
     auto* self = this;
-    const GlobalPrefs& prefs = store_.globalPrefs();
+    const GlobalPrefs& prefs = prefs_.globalPrefs();
     std::vector<MenuEntry> rows;
     if (includeToggle) {
         MenuEntry toggle =
@@ -67,7 +68,7 @@ std::vector<MenuEntry> AppMenuModel::mainMenu(bool includeToggle, bool withTrigg
 
 std::vector<MenuEntry> AppMenuModel::preferencesMenu(bool withTriggerView) {
     auto* self = this;
-    const GlobalPrefs& prefs = store_.globalPrefs();
+    const GlobalPrefs& prefs = prefs_.globalPrefs();
     std::vector<MenuEntry> rows;
     if (withTriggerView) {
         rows.push_back(MenuEntry{.kind = MenuEntry::Kind::view, .view = kTriggerPlacementView});
@@ -107,18 +108,18 @@ std::vector<MenuEntry> AppMenuModel::preferencesMenu(bool withTriggerView) {
     return rows;
 }
 
-PadTriggerPlace AppMenuModel::shownTriggerPlace() const { return store_.globalPrefs().padTriggerPlaceOrDefault(); }
+PadTriggerPlace AppMenuModel::shownTriggerPlace() const { return prefs_.globalPrefs().padTriggerPlaceOrDefault(); }
 
 bool AppMenuModel::chooseTriggerPlace(PadTriggerPlace place) {
-    if (store_.globalPrefs().padTriggerPlace == place) return false;
+    if (prefs_.globalPrefs().padTriggerPlace == place) return false;
     // The store announces it; the pads, the status image, the sidebar and the trackers follow at once.
-    store_.setPadTriggerPlace(place);
+    prefs_.setPadTriggerPlace(place);
     return true;
 }
 
 void AppMenuModel::toggleSlide() {
     // Decided by the state at the time of the click, not by the title shown.
-    if (store_.globalPrefs().mainState == PadState::Minimized)
+    if (prefs_.globalPrefs().mainState == PadState::Minimized)
         parts_.slides.slideInCurrentWorkspace();
     else
         parts_.slides.slideOut();
@@ -136,17 +137,17 @@ void AppMenuModel::relaunchNow() {
 void AppMenuModel::quit() { parts_.quit(); }
 
 void AppMenuModel::toggleDisableMouseSlide() {
-    store_.setDisableMouseSlide(!store_.globalPrefs().disableMouseSlideOrDefault());
+    prefs_.setDisableMouseSlide(!prefs_.globalPrefs().disableMouseSlideOrDefault());
     parts_.shell.rebuildTrackers();
     parts_.shell.showTrackers();
 }
 
-void AppMenuModel::toggleAutoSlideOut() { store_.setAutoSlideOut(!store_.globalPrefs().autoSlideOut); }
+void AppMenuModel::toggleAutoSlideOut() { prefs_.setAutoSlideOut(!prefs_.globalPrefs().autoSlideOut); }
 
 void AppMenuModel::toggleHideStatusIcon() {
-    store_.setHideStatusIcon(!store_.globalPrefs().hideStatusIcon);
+    prefs_.setHideStatusIcon(!prefs_.globalPrefs().hideStatusIcon);
     // The shell makes or drops the item after the preference stored here.
-    if (store_.globalPrefs().hideStatusIcon) {
+    if (prefs_.globalPrefs().hideStatusIcon) {
         // Never while the menu's own action runs: the menu may still belong to the item.
         parts_.scheduler.post([this] { parts_.shell.updateStatusItem(); });
     } else {
@@ -156,21 +157,21 @@ void AppMenuModel::toggleHideStatusIcon() {
 
 void AppMenuModel::toggleLaunchAtLogin() {
     LaunchAtLoginController& launchAtLogin = parts_.launchAtLogin;
-    const auto failure = launchAtLogin.setLaunchAtLogin(!store_.globalPrefs().launchAtLogin);
+    const auto failure = launchAtLogin.setLaunchAtLogin(!prefs_.globalPrefs().launchAtLogin);
     // The check mark shows what the login entry does now, which is not what was asked when it failed.
-    store_.setLaunchAtLogin(launchAtLogin.launchAtLogin());
+    prefs_.setLaunchAtLogin(launchAtLogin.launchAtLogin());
     if (failure) parts_.loginItemWarning.loginItemNotChanged(launchAtLogin.filePath(), *failure);
 }
 
 void AppMenuModel::toggleAutoMute() {
-    store_.setAutoMute(!store_.globalPrefs().autoMute);
+    prefs_.setAutoMute(!prefs_.globalPrefs().autoMute);
     parts_.pads.updateMuteOfAllPads();
 }
 
-void AppMenuModel::toggleFasterSlide() { store_.setFasterSlide(!store_.globalPrefs().fasterSlideOrDefault()); }
+void AppMenuModel::toggleFasterSlide() { prefs_.setFasterSlide(!prefs_.globalPrefs().fasterSlideOrDefault()); }
 
 void AppMenuModel::toggleMultiScreenFollowMouse() {
-    store_.setMultiScreenBehavior(store_.globalPrefs().multiScreenBehaviorOrDefault() ==
+    prefs_.setMultiScreenBehavior(prefs_.globalPrefs().multiScreenBehaviorOrDefault() ==
                                           MultiScreenBehavior::followMouse
                                       ? MultiScreenBehavior::followScreen
                                       : MultiScreenBehavior::followMouse);
@@ -201,7 +202,7 @@ void AppMenuModel::resetNow() {
     parts_.websiteData.clearAllCookies();
     parts_.websiteData.removeAllWebsiteDataStores();
     parts_.websiteData.cleanWebCache();
-    store_.resetStoredDocuments();
+    parts_.documents.resetStoredDocuments();
     log::info("Reset: stored documents removed, relaunching");
     relaunchSoon();
 }

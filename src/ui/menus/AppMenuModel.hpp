@@ -18,7 +18,8 @@ namespace tav {
 
 class AboutPanel;
 class AllPads;
-class DataStore;
+class GlobalPrefsStore;
+class StoredDocuments;
 class InfoTextWindowController;
 class LaunchAtLoginController;
 class LoginItemWarning;
@@ -32,7 +33,8 @@ class WorkspaceSlides;
 class AppMenuModel {
   public:
     struct Parts {
-        DataStore& store;
+        GlobalPrefsStore& prefs;
+        StoredDocuments& documents;
         WorkspaceSlides& slides;
         TrackersAndStatusItem& shell;
         AllPads& pads;
@@ -94,7 +96,7 @@ class AppMenuModel {
     void relaunchNow();
 
     Parts parts_;
-    DataStore& store_;
+    GlobalPrefsStore& prefs_;
     TimerHandle relaunch_;
     // A question still open when the menus go answers nobody.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

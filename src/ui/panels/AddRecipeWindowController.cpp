@@ -5,6 +5,7 @@
 #include "platform/ModifierFlags.hpp"
 #include "platform/ScreenSpace.hpp"
 #include "state/DataStore.hpp"
+#include "state/GlobalPrefsStore.hpp"
 #include "ui/panels/AddRecipePanelRules.hpp"
 
 namespace tav {
@@ -23,8 +24,9 @@ PanelPlace panelPlace(const Rect& mainFrame) {
 
 } // namespace
 
-AddRecipeWindowController::AddRecipeWindowController(const DataStore& store, FavouriteActions& actions)
-    : store_(store), addRecipeWin_(std::make_unique<AddRecipeWindow>()),
+AddRecipeWindowController::AddRecipeWindowController(const DataStore& store, const GlobalPrefsStore& prefs,
+                                                     FavouriteActions& actions)
+    : prefs_(prefs), addRecipeWin_(std::make_unique<AddRecipeWindow>()),
       self_(std::make_shared<AddRecipeWindowController*>(this)) {
     addRecipeView_ = std::make_unique<AddRecipeView>(store, actions, [this] { hide(); });
     addRecipeWin_->add(*addRecipeView_);
@@ -44,7 +46,7 @@ void AddRecipeWindowController::show(const std::string& domainID) {
     windowShown_ = true;
     beenActive_ = false;
     addRecipeView_->configure(domainID);
-    addRecipeWin_->present(panelPlace(store_.globalPrefs().mainFrame), &addRecipeView_->titleField);
+    addRecipeWin_->present(panelPlace(prefs_.globalPrefs().mainFrame), &addRecipeView_->titleField);
 }
 
 void AddRecipeWindowController::hide() {

@@ -10,9 +10,11 @@
 
 namespace tav {
 
+class GlobalPrefsStore;
+
 class AddRecipeWindowController {
   public:
-    AddRecipeWindowController(const DataStore& store, FavouriteActions& actions);
+    AddRecipeWindowController(const DataStore& store, const GlobalPrefsStore& prefs, FavouriteActions& actions);
     ~AddRecipeWindowController();
     AddRecipeWindowController(const AddRecipeWindowController&) = delete;
     AddRecipeWindowController& operator=(const AddRecipeWindowController&) = delete;
@@ -29,7 +31,7 @@ class AddRecipeWindowController {
     bool keyPressed(GdkEventKey* event);
     void activeChanged();
 
-    const DataStore& store_;
+    const GlobalPrefsStore& prefs_;
     std::unique_ptr<AddRecipeWindow> addRecipeWin_;
     std::unique_ptr<AddRecipeView> addRecipeView_;
     bool windowShown_ = false;

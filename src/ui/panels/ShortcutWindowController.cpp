@@ -3,6 +3,7 @@
 #include "platform/Localization.hpp"
 #include "platform/ModifierFlags.hpp"
 #include "state/DataStore.hpp"
+#include "state/GlobalPrefsStore.hpp"
 
 #include <algorithm>
 
@@ -21,9 +22,9 @@ std::optional<HotKeyCombination> shortcutOf(const std::vector<std::int64_t>& com
 
 } // namespace
 
-ShortcutWindowController::ShortcutWindowController(DataStore& store, ShortcutHotKeys& hotKeys,
+ShortcutWindowController::ShortcutWindowController(DataStore& store, GlobalPrefsStore& prefs, ShortcutHotKeys& hotKeys,
                                                    std::unique_ptr<ShortcutWindowView> window)
-    : store_(store), hotKeys_(hotKeys), window_(std::move(window)),
+    : store_(store), prefs_(prefs), hotKeys_(hotKeys), window_(std::move(window)),
       self_(std::make_shared<ShortcutWindowController*>(this)) {
     window_->setEvents(this);
 }
@@ -54,7 +55,7 @@ void ShortcutWindowController::show(const std::string& workspaceID) {
     hotKeys_.unregisterAllHotKeys();
     std::vector<std::int64_t> combo;
     if (workspaceID.empty())
-        combo = store_.globalPrefs().shortcutCombo;
+        combo = prefs_.globalPrefs().shortcutCombo;
     else if (const auto prefs = store_.workspacePrefs(workspaceID))
         combo = prefs->shortcutCombo;
     windowShown_ = true;
@@ -73,7 +74,7 @@ void ShortcutWindowController::hide(bool save) {
         std::vector<std::int64_t> combo;
         if (const auto value = window_->recorderValue()) combo = {value->keyCode, value->carbonModifiers};
         if (workspaceID_.empty()) {
-            store_.setShortcutCombo(combo);
+            prefs_.setShortcutCombo(combo);
         } else {
             store_.setWorkspaceShortcut(workspaceID_, combo);
         }

@@ -13,10 +13,12 @@
 namespace tav {
 
 class DataStore;
+class GlobalPrefsStore;
 
 class ShortcutWindowController final : public ShortcutWindowEvents, public ShortcutWindowOpener {
   public:
-    ShortcutWindowController(DataStore& store, ShortcutHotKeys& hotKeys, std::unique_ptr<ShortcutWindowView> window);
+    ShortcutWindowController(DataStore& store, GlobalPrefsStore& prefs, ShortcutHotKeys& hotKeys,
+                             std::unique_ptr<ShortcutWindowView> window);
     ~ShortcutWindowController() override;
 
     bool windowShown() const { return windowShown_; }
@@ -41,6 +43,7 @@ class ShortcutWindowController final : public ShortcutWindowEvents, public Short
     void record(const ShortcutKey& key);
 
     DataStore& store_;
+    GlobalPrefsStore& prefs_;
     ShortcutHotKeys& hotKeys_;
     std::unique_ptr<ShortcutWindowView> window_;
     bool windowShown_ = false;

@@ -4,7 +4,7 @@
 #include "controls/ThemeHelper.hpp"
 #include "platform/Localization.hpp"
 #include "platform/Resources.hpp"
-#include "state/DataStore.hpp"
+#include "state/GlobalPrefsStore.hpp"
 #include "ui/sidebar/SettingsPanel.hpp"
 #include "ui/sidebar/SidebarActions.hpp"
 #include "ui/sidebar/SidebarHost.hpp"
@@ -34,7 +34,7 @@ void SidebarAutoHideSwitch::setup(double frameSide, double inset) {
 void SidebarAutoHideSwitch::applyIconColor() { setIconColor(isDarkTheme() ? Rgba::white() : Rgba::black()); }
 
 void SidebarAutoHideSwitch::showPreference() {
-    const bool autoSlideOut = sidebar_.store().globalPrefs().autoSlideOut;
+    const bool autoSlideOut = sidebar_.prefs().globalPrefs().autoSlideOut;
     setOn(!autoSlideOut);
     set_tooltip_text(localized(autoSlideOut ? "Auto Slide Out On" : "Auto Slide Out Off"));
 }
@@ -47,8 +47,8 @@ void SidebarAutoHideSwitch::refresh() {
 void SidebarAutoHideSwitch::toggle() {
     if (SettingsPanel& panel = sidebar_.actions().settingsPanel; panel.settingsPanelShown())
         panel.hideSettingsPanel(true);
-    DataStore& store = sidebar_.store();
-    store.setAutoSlideOut(!store.globalPrefs().autoSlideOut);
+    GlobalPrefsStore& prefs = sidebar_.prefs();
+    prefs.setAutoSlideOut(!prefs.globalPrefs().autoSlideOut);
     showPreference();
 }
 

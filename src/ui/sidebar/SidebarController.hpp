@@ -19,6 +19,7 @@
 namespace tav {
 
 class DataStore;
+class GlobalPrefsStore;
 class IconStore;
 class NotificationStore;
 class Pad;
@@ -27,6 +28,7 @@ class SidebarController final : public SidebarHost {
   public:
     struct Services {
         DataStore& store;
+        GlobalPrefsStore& prefs;
         NotificationStore& notes;
         IconStore& icons;
         // The recipe's tooltip for a workspace: funcGenTooltip of its domain's recipe, given its main pad's title.
@@ -63,6 +65,7 @@ class SidebarController final : public SidebarHost {
     void setSidebarMenuShown(bool shown) override { sidebarMenuShown = shown; }
 
     DataStore& store() const override { return services_.store; }
+    GlobalPrefsStore& prefs() const override { return services_.prefs; }
     NotificationStore& notes() const override { return services_.notes; }
     IconStore& icons() const override { return services_.icons; }
 

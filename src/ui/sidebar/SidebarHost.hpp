@@ -11,6 +11,7 @@ class Widget;
 namespace tav {
 
 class DataStore;
+class GlobalPrefsStore;
 class IconStore;
 class NotificationStore;
 struct SidebarActions;
@@ -20,6 +21,7 @@ class SidebarHost {
     virtual ~SidebarHost() = default;
 
     virtual DataStore& store() const = 0;
+    virtual GlobalPrefsStore& prefs() const = 0;
     virtual NotificationStore& notes() const = 0;
     virtual IconStore& icons() const = 0;
     virtual const SidebarActions& actions() const = 0;

@@ -8,6 +8,7 @@
 #include "platform/ScreenSpace.hpp"
 #include "recipes/IconStore.hpp"
 #include "state/DataStore.hpp"
+#include "state/GlobalPrefsStore.hpp"
 #include "state/NotificationStore.hpp"
 #include "ui/sidebar/SettingsPanel.hpp"
 #include "ui/sidebar/SidebarActions.hpp"
@@ -196,7 +197,7 @@ void SidebarIconView::mouseUp(const GdkEvent* event) {
         return;
     }
     if (!press_.release(time, {x, y})) return;
-    if (sidebar::clickAction(workspaceID, controller_.store().globalPrefs().currFocusedWorkspace) ==
+    if (sidebar::clickAction(workspaceID, controller_.prefs().globalPrefs().currFocusedWorkspace) ==
         sidebar::ClickAction::showMenu) {
         showMenu();
     } else {

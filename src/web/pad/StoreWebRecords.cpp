@@ -2,6 +2,7 @@
 
 #include "recipes/RecipeStore.hpp"
 #include "state/DataStore.hpp"
+#include "state/GlobalPrefsStore.hpp"
 
 namespace tav {
 
@@ -31,7 +32,7 @@ PadRecipePtr StoreWebRecords::recipeForDomain(const std::string& domainID) {
     return recipes_.recipeForDomain(domainID, "");
 }
 
-bool StoreWebRecords::enableFullScreen() const { return store_.globalPrefs().enableFullScreen; }
+bool StoreWebRecords::enableFullScreen() const { return prefs_.globalPrefs().enableFullScreen; }
 
 std::string StoreWebRecords::indexPagePrefsJSON() const { return store_.indexPagePrefsJSON(); }
 

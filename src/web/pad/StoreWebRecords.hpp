@@ -4,12 +4,14 @@
 namespace tav {
 
 class DataStore;
+class GlobalPrefsStore;
 class RecipeStore;
 
 // The records as the stored state and the recipe catalogue hold them.
 class StoreWebRecords : public WebRecords {
   public:
-    StoreWebRecords(const DataStore& store, RecipeStore& recipes) : store_(store), recipes_(recipes) {}
+    StoreWebRecords(const DataStore& store, const GlobalPrefsStore& prefs, RecipeStore& recipes)
+        : store_(store), prefs_(prefs), recipes_(recipes) {}
 
     std::optional<WebPadInfo> padInfo(const std::string& padID) const override;
     std::optional<WebWorkspacePrefs> workspacePrefs(const std::string& workspaceID) const override;
@@ -21,6 +23,7 @@ class StoreWebRecords : public WebRecords {
 
   private:
     const DataStore& store_;
+    const GlobalPrefsStore& prefs_;
     RecipeStore& recipes_;
 };
 

@@ -79,7 +79,7 @@ class PadMenuPopupsTest : public testing::Test {
     IconStore icons{resources::path("images"), IconStore::Sources{}, &iconFetcher};
     IdleSidebarSeams sidebarSeams;
     SidebarController sidebar{
-        {store, notes, icons, [](const std::string&) { return std::string(); }, sidebarSeams.seams()}};
+        {store, bed.prefs, notes, icons, [](const std::string&) { return std::string(); }, sidebarSeams.seams()}};
     RecordingPause clicks{log};
     // The program's own menu, without the opacity slider start-up adds.
     std::unique_ptr<Gtk::Menu> madeMenu = PadMenuPopups::makePadMenu();

@@ -115,7 +115,7 @@ TEST(ProgramGraph, EverySeamIsHeldByTheProgramsOwnPart) {
     EXPECT_TRUE(heldBy(program.geolocator.source(), program.locationSource));
     EXPECT_TRUE(heldBy(program.geolocator.pause(), program.monitor));
 
-    EXPECT_EQ(&program.store.defaults(), &program.defaults);
+    EXPECT_EQ(&program.documents.defaults(), &program.defaults);
     ASSERT_NE(program.defaults.failures(), nullptr);
     EXPECT_TRUE(heldBy(*program.defaults.failures(), program.saveWarning));
     EXPECT_TRUE(heldBy(program.saveWarning.notifier(), program.notifier));
@@ -132,7 +132,8 @@ TEST(ProgramGraph, EverySeamIsHeldByTheProgramsOwnPart) {
 
     // Each row of the application menu reaches the owner of its concern.
     const AppMenuModel::Parts& menu = program.menus.model().parts();
-    EXPECT_EQ(&menu.store, &program.store);
+    EXPECT_EQ(&menu.prefs, &program.prefs);
+    EXPECT_EQ(&menu.documents, &program.documents);
     EXPECT_EQ(&menu.slides, static_cast<WorkspaceSlides*>(&program.slides));
     EXPECT_EQ(&menu.shell, static_cast<TrackersAndStatusItem*>(&program.shell));
     EXPECT_EQ(&menu.pads, static_cast<AllPads*>(&program.livePads));
@@ -174,7 +175,7 @@ TEST(ProgramGraph, EverySeamIsHeldByTheProgramsOwnPart) {
 
 TEST(ProgramGraph, PageAddressAndIconReportsReachTheStoredPad) {
     Program program([] {});
-    program.store.load();
+    program.store.load(program.prefs);
     PadInfo pad;
     pad.padID = "p1";
     pad.workspaceID = "W";

@@ -56,7 +56,7 @@ TEST_F(NotificationClick, ClickingOneOfTwoNotesForwardsItsIdShowsTheWorkspaceAnd
     ASSERT_TRUE(runUntil([&] { return logged("a.clicked 7 shim"); }, 5));
     // The pads are in, so the workspace's pad is shown and placed at its edge.
     EXPECT_TRUE(logged("a.show") && logged("a.snap")) << testing::PrintToString(log);
-    EXPECT_EQ(store.globalPrefs().currFocusedWorkspace, "A");
+    EXPECT_EQ(prefs.globalPrefs().currFocusedWorkspace, "A");
     EXPECT_FALSE(notes.note("A", 7, false));
     EXPECT_TRUE(notes.note("A", 8, false));
     ASSERT_TRUE(runUntil([&] { return !server.closeRequests().empty(); }, 5));

@@ -7,6 +7,8 @@
 #include "pads/WorkspaceSlides.hpp"
 #include "platform/DesktopStatusItem.hpp"
 #include "state/DataStore.hpp"
+#include "state/GlobalPrefsStore.hpp"
+#include "state/StoredDocuments.hpp"
 #include "support/FakeStatusNotifierWatcher.hpp"
 #include "support/FakeSystemTray.hpp"
 #include "support/MainLoop.hpp"
@@ -39,25 +41,25 @@ class NoOutsideClicks final : public OutsideClickTarget {
 // Sliding is only the stored state here: no pads.
 class StoredSlides final : public WorkspaceSlides {
   public:
-    explicit StoredSlides(DataStore& store) : store_(store) {}
+    explicit StoredSlides(GlobalPrefsStore& prefs) : prefs_(prefs) {}
     void showWorkspace(const std::string&) override {}
-    void slideInCurrentWorkspace() override { store_.setMainState(PadState::Normal); }
-    void slideOut() override { store_.setMainState(PadState::Minimized); }
+    void slideInCurrentWorkspace() override { prefs_.setMainState(PadState::Normal); }
+    void slideOut() override { prefs_.setMainState(PadState::Minimized); }
 
   private:
-    DataStore& store_;
+    GlobalPrefsStore& prefs_;
 };
 
 class StatusItemClicks : public testing::Test {
   protected:
     void SetUp() override {
-        store.load();
+        store.load(prefs);
         input.moveTo(300, 200);
         runFor(0.1);
     }
 
     DesktopStatusItem* item() const { return static_cast<DesktopStatusItem*>(helper.statusItem()); }
-    bool slidIn() const { return store.globalPrefs().mainState == PadState::Normal; }
+    bool slidIn() const { return prefs.globalPrefs().mainState == PadState::Normal; }
     bool menuShown() const {
         auto shown = menu.lock();
         return shown && shown->get_mapped();
@@ -66,14 +68,16 @@ class StatusItemClicks : public testing::Test {
     MemoryUserDefaults defaults;
     FakeRecipes recipes;
     CountingFetcher fetcher;
-    DataStore store{defaults, recipes, MainLoopScheduler::shared(), fetcher};
+    StoredDocuments documents{defaults, MainLoopScheduler::shared()};
+    GlobalPrefsStore prefs{documents};
+    DataStore store{documents, recipes, MainLoopScheduler::shared(), fetcher};
     NoPointerMonitor pointer;
     NoOutsideClicks outsideClicks;
     ClickOutsideMonitor monitor{pointer, MainLoopScheduler::shared(), outsideClicks};
-    StoredSlides slides{store};
+    StoredSlides slides{prefs};
     std::weak_ptr<Gtk::Menu> menu;
     StatusItemHelper helper{MainLoopScheduler::shared(),
-                            store,
+                            prefs,
                             monitor,
                             slides,
                             [this](std::function<void()> closed) {
@@ -90,7 +94,7 @@ class StatusItemClicks : public testing::Test {
 TEST_F(StatusItemClicks, HostActivateTogglesAndContextMenuOpensTheMenu) {
     FakeStatusNotifierWatcher watcher;
     ASSERT_TRUE(watcher.start());
-    store.setMainState(PadState::Minimized);
+    prefs.setMainState(PadState::Minimized);
     helper.updateStatusItem();
     ASSERT_TRUE(runUntil([&] { return watcher.registrations().size() == 1; }, 5));
     const std::string name = item()->busName();

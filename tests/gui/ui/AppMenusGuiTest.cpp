@@ -9,6 +9,8 @@
 #include "platform/LaunchAtLoginController.hpp"
 #include "platform/Relauncher.hpp"
 #include "state/DataStore.hpp"
+#include "state/GlobalPrefsStore.hpp"
+#include "state/StoredDocuments.hpp"
 #include "support/Drawing.hpp"
 #include "support/FakeScheduler.hpp"
 #include "support/FakeStatusNotifierWatcher.hpp"
@@ -70,10 +72,10 @@ Gtk::MenuItem* itemTitled(Gtk::Menu& menu, const std::string& title) {
 class MenusGui : public testing::Test {
   protected:
     void SetUp() override {
-        store.load();
+        store.load(prefs);
         // The chosen place is stored and announced before the menu closes.
-        store.signalGlobalPrefChanged().connect([this](DataStore::GlobalPref pref) {
-            if (pref == DataStore::GlobalPref::padTriggerPlace) log.push_back("padTriggerPlace announced");
+        prefs.signalGlobalPrefChanged().connect([this](GlobalPrefsStore::GlobalPref pref) {
+            if (pref == GlobalPrefsStore::GlobalPref::padTriggerPlace) log.push_back("padTriggerPlace announced");
         });
         input.moveTo(300, 200);
         runFor(0.1);
@@ -106,12 +108,14 @@ class MenusGui : public testing::Test {
     FakeRecipes recipes;
     FakeScheduler scheduler;
     CountingFetcher fetcher;
-    DataStore store{defaults, recipes, scheduler, fetcher};
-    MenuOwners owners{log, store, scheduler};
+    StoredDocuments documents{defaults, scheduler};
+    GlobalPrefsStore prefs{documents};
+    DataStore store{documents, recipes, scheduler, fetcher};
+    MenuOwners owners{log, store, prefs, scheduler};
     FakeSpawner spawner{log};
     Relauncher relauncher{spawner};
     LaunchAtLoginController launchAtLogin;
-    AppMenuModel model{owners.parts(store, scheduler, relauncher, launchAtLogin)};
+    AppMenuModel model{owners.parts(prefs, documents, scheduler, relauncher, launchAtLogin)};
     XTestDriver input;
 };
 
@@ -147,7 +151,7 @@ TEST_F(MenusGui, TheStatusItemsMenuCallOpensTheApplicationMenuWithTheToggle) {
         MenuPopup::popUpAtPointer(std::move(menu), [this] { log.push_back("closed"); });
     });
     ASSERT_TRUE(runUntil([&] { return item.backend() == DesktopStatusItem::Backend::statusNotifier; }, 5));
-    store.setMainState(PadState::Minimized);
+    prefs.setMainState(PadState::Minimized);
 
     watcher.callItem(item.busName(), "ContextMenu");
     ASSERT_TRUE(runUntil([&] { return shown.lock() && shown.lock()->get_mapped(); }, 5));
@@ -192,9 +196,9 @@ TEST_F(MenusGui, EscapeClosesTheMenuWithoutAnAction) {
 }
 
 TEST_F(MenusGui, BuildingTheMenuRunsNoActionAndLabelsTheShortcut) {
-    store.setShortcutCombo({40, 0x300});
-    store.setAutoMute(true);
-    store.setLaunchAtLogin(true);
+    prefs.setShortcutCombo({40, 0x300});
+    prefs.setAutoMute(true);
+    prefs.setLaunchAtLogin(true);
     auto menu = MainMenu::build(model, true);
     Gtk::Menu* prefs = itemTitled(*menu, "Preferences...")->get_submenu();
     ASSERT_NE(prefs, nullptr);
@@ -255,7 +259,7 @@ TEST_F(MenusGui, OpacitySliderMovesAndTheBoundValueFollowsWithoutAStalePresetSto
 }
 
 TEST_F(MenusGui, TriggerViewSwitchesThePlaceSavesItAndClosesTheWholeMenu) {
-    store.setPadTriggerPlace(PadTriggerPlace::Edge);
+    prefs.setPadTriggerPlace(PadTriggerPlace::Edge);
     log.clear();
     auto weak = popUp(MainMenu::build(model, true));
     Gtk::Menu* prefs = openPreferences(*weak.lock());
@@ -278,7 +282,7 @@ TEST_F(MenusGui, TriggerViewSwitchesThePlaceSavesItAndClosesTheWholeMenu) {
     clickAt(input, view->cornerModeButton);
     ASSERT_TRUE(runUntil([&] { return weak.expired(); }, 5));
     EXPECT_THAT(log, ElementsAre("padTriggerPlace announced", "closed"));
-    EXPECT_EQ(store.globalPrefs().padTriggerPlace, PadTriggerPlace::Corner);
+    EXPECT_EQ(this->prefs.globalPrefs().padTriggerPlace, PadTriggerPlace::Corner);
     EXPECT_GT(defaults.writeCount(defaults_keys::kGlobalPrefs), writes);
 }
 
@@ -295,7 +299,7 @@ TEST_P(MenusLookGui, TheMenuAndTheTriggerChooserWearTheDesktopsLook) {
     const bool dark = GetParam();
     ThemeHelper::shared().portalColorSchemeChanged(dark ? 1 : 2);
     refreshDarkTheme();
-    store.setPadTriggerPlace(PadTriggerPlace::Corner);
+    prefs.setPadTriggerPlace(PadTriggerPlace::Corner);
     auto weak = popUp(MainMenu::build(model, true));
     Gtk::Menu* prefs = openPreferences(*weak.lock());
     ASSERT_NE(prefs, nullptr);
@@ -360,7 +364,7 @@ TEST_F(MenusGui, StartAtLoginRowMakesAndRemovesTheAutostartFile) {
         clickAt(input, *row);
         ASSERT_TRUE(runUntil([&] { return weak.expired(); }, 5));
         EXPECT_EQ(g_file_test(launchAtLogin.filePath().c_str(), G_FILE_TEST_EXISTS), expected);
-        EXPECT_EQ(store.globalPrefs().launchAtLogin, expected);
+        EXPECT_EQ(this->prefs.globalPrefs().launchAtLogin, expected);
     }
 }
 

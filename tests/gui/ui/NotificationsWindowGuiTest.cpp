@@ -5,7 +5,9 @@
 #include "platform/ScreenSpace.hpp"
 #include "recipes/IconStore.hpp"
 #include "state/DataStore.hpp"
+#include "state/GlobalPrefsStore.hpp"
 #include "state/NotificationStore.hpp"
+#include "state/StoredDocuments.hpp"
 #include "support/FakeScheduler.hpp"
 #include "support/MainLoop.hpp"
 #include "support/XTestDriver.hpp"
@@ -38,6 +40,7 @@ class NotificationsWindowGui : public testing::Test {
   protected:
     StoreTestBed bed;
     DataStore& store = bed.store;
+    GlobalPrefsStore& prefs = bed.prefs;
     NotificationStore notes;
     NoIconFetcher iconFetcher;
     std::unique_ptr<IconStore> icons;
@@ -63,7 +66,7 @@ class NotificationsWindowGui : public testing::Test {
     }
 
     void SetUp() override {
-        store.load();
+        store.load(prefs);
         PadInfo pad;
         pad.padID = "main";
         pad.workspaceID = "W";

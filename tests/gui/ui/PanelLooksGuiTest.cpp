@@ -14,6 +14,8 @@
 #include "recipes/FavouriteActions.hpp"
 #include "recipes/IconStore.hpp"
 #include "state/DataStore.hpp"
+#include "state/GlobalPrefsStore.hpp"
+#include "state/StoredDocuments.hpp"
 #include "support/Drawing.hpp"
 #include "support/DrawnLook.hpp"
 #include "support/MainLoop.hpp"
@@ -163,6 +165,7 @@ class PanelLooks : public testing::TestWithParam<Look> {
   protected:
     StoreTestBed bed;
     DataStore& store = bed.store;
+    GlobalPrefsStore& prefs = bed.prefs;
     NoIconFetcher fetcher;
     std::unique_ptr<IconStore> icons;
     XTestDriver input;
@@ -178,7 +181,7 @@ class PanelLooks : public testing::TestWithParam<Look> {
         refreshDarkTheme();
         ASSERT_EQ(isDarkTheme(), GetParam().dark);
         paintDesktop(kDesktop);
-        store.load();
+        store.load(prefs);
         PadInfo pad;
         pad.padID = "main";
         pad.workspaceID = "W";
@@ -271,7 +274,7 @@ TEST_P(PanelLooks, TheSettingsPanelDrawsEveryControlAndEachSwitchOnAndOff) {
 TEST_P(PanelLooks, TheFavouritePanelDrawsItsSaveButton) {
     store.addFavRecipe("mail.example", "https://mail.example/");
     StoreFavourites actions(store);
-    AddRecipeWindowController panel(store, actions);
+    AddRecipeWindowController panel(store, prefs, actions);
     panel.show("mail.example");
     expectEveryControlDrawn(panel.window(), "favourite-panel", AddRecipeWindow::kCornerRadius);
 }
@@ -280,7 +283,7 @@ TEST_P(PanelLooks, AFavouriteTheStoreRefusesKeepsThePanelOpenAndSaysWhy) {
     store.addFavRecipe("mail.example", "https://mail.example/");
     // A field holds at most 65535 bytes, under the store's bound, so the refusal comes from the controller.
     RefusingFavourites actions;
-    AddRecipeWindowController panel(store, actions);
+    AddRecipeWindowController panel(store, prefs, actions);
     panel.show("mail.example");
     AddRecipeView& view = panel.view();
     settled(panel.window());
@@ -316,7 +319,7 @@ TEST_P(PanelLooks, TheShortcutWindowDrawsItsButtons) {
     NoHotKeys hotKeys;
     auto owned = std::make_unique<ShortcutWindow>();
     ShortcutWindow& window = *owned;
-    ShortcutWindowController controller(store, hotKeys, std::move(owned));
+    ShortcutWindowController controller(store, prefs, hotKeys, std::move(owned));
     controller.show("W");
     expectEveryControlDrawn(window, "shortcut-window", ShortcutWindow::cornerRadius);
 }

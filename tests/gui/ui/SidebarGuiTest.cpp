@@ -9,8 +9,10 @@
 #include "platform/UserDefaults.hpp"
 #include "recipes/IconStore.hpp"
 #include "state/DataStore.hpp"
+#include "state/GlobalPrefsStore.hpp"
 #include "state/NotificationStore.hpp"
 #include "state/RecordJson.hpp"
+#include "state/StoredDocuments.hpp"
 #include "support/Drawing.hpp"
 #include "support/FakeScheduler.hpp"
 #include "support/MainLoop.hpp"
@@ -104,6 +106,8 @@ class SidebarGuiTest : public testing::Test {
     FakeRecipes recipes;
     FakeScheduler scheduler;
     CountingFetcher versions;
+    std::unique_ptr<StoredDocuments> documents;
+    std::unique_ptr<GlobalPrefsStore> prefs;
     std::unique_ptr<DataStore> store;
     NotificationStore notes;
     NoIconFetcher iconFetcher;
@@ -120,15 +124,17 @@ class SidebarGuiTest : public testing::Test {
         for (const char* ws : {"A", "B", "C"})
             stored.workspaceGroups.push_back(WorkspaceGroup{std::string("mail"), std::string(ws), {}});
         defaults.setData("workspaceInfos", record_json::encodeWorkspaceInfos(stored));
-        store = std::make_unique<DataStore>(defaults, recipes, scheduler, versions);
-        store->load();
-        store->setCurrFocusedWorkspace("A");
+        documents = std::make_unique<StoredDocuments>(defaults, scheduler);
+        prefs = std::make_unique<GlobalPrefsStore>(*documents);
+        store = std::make_unique<DataStore>(*documents, recipes, scheduler, versions);
+        store->load(*prefs);
+        prefs->setCurrFocusedWorkspace("A");
         icons = std::make_unique<IconStore>(resources::path("images"), IconStore::Sources{}, &iconFetcher);
         icons->workspaceIcon("A", IconRole::Primary)->setImage(solid(0xd03030ff), 100);
         icons->workspaceIcon("B", IconRole::Primary)->setImage(solid(0x30a030ff), 100);
         icons->workspaceIcon("C", IconRole::Primary)->setImage(solid(0x3050d0ff), 100);
         controller = std::make_unique<SidebarController>(SidebarController::Services{
-            *store, notes, *icons, [](const std::string& ws) { return "Mail\n" + ws; }, actions.seams()});
+            *store, *prefs, notes, *icons, [](const std::string& ws) { return "Mail\n" + ws; }, actions.seams()});
         actions.sidebar = controller.get();
         pad = std::make_unique<Pad>(noDrag);
         actions.pads["pad1"] = pad.get();
@@ -352,13 +358,13 @@ bool pinOrange(const Rgb& p) { return p.r > 200 && p.g > 70 && p.g < 140 && p.b 
 
 TEST_F(SidebarGuiTest, TheSwitchShowsAutoSlideOutAndEachClickFlipsAndStoresIt) {
     auto* pin = controller->sidebar()->autoHideSwitch();
-    ASSERT_TRUE(store->globalPrefs().autoSlideOut);
+    ASSERT_TRUE(prefs->globalPrefs().autoSlideOut);
     EXPECT_FALSE(pin->isOn());
     EXPECT_EQ(pin->get_tooltip_text(), "Auto Slide Out On");
     EXPECT_EQ(pixelsOf(*pin, pinOrange), 0);
 
     clickOn(*pin, 1);
-    ASSERT_TRUE(runUntil([&] { return !store->globalPrefs().autoSlideOut; }, 3));
+    ASSERT_TRUE(runUntil([&] { return !prefs->globalPrefs().autoSlideOut; }, 3));
     ASSERT_TRUE(waitForDrawing(GTK_WIDGET(pin->gobj())));
     EXPECT_TRUE(pin->isOn());
     EXPECT_EQ(pin->get_tooltip_text(), "Auto Slide Out Off");
@@ -368,7 +374,7 @@ TEST_F(SidebarGuiTest, TheSwitchShowsAutoSlideOutAndEachClickFlipsAndStoresIt) {
     EXPECT_NE(stored->find("\"autoSlideOut\":false"), std::string::npos) << *stored;
 
     clickOn(*pin, 1);
-    ASSERT_TRUE(runUntil([&] { return store->globalPrefs().autoSlideOut; }, 3));
+    ASSERT_TRUE(runUntil([&] { return prefs->globalPrefs().autoSlideOut; }, 3));
     ASSERT_TRUE(waitForDrawing(GTK_WIDGET(pin->gobj())));
     EXPECT_FALSE(pin->isOn());
     EXPECT_EQ(pin->get_tooltip_text(), "Auto Slide Out On");
@@ -377,7 +383,7 @@ TEST_F(SidebarGuiTest, TheSwitchShowsAutoSlideOutAndEachClickFlipsAndStoresIt) {
 }
 
 TEST_F(SidebarGuiTest, AChangeOfThePreferenceElsewhereShowsOnTheNextRefresh) {
-    store->setAutoSlideOut(false);
+    prefs->setAutoSlideOut(false);
     controller->refreshIcons();
     EXPECT_TRUE(controller->sidebar()->autoHideSwitch()->isOn());
     EXPECT_EQ(controller->sidebar()->autoHideSwitch()->get_tooltip_text(), "Auto Slide Out Off");
@@ -431,13 +437,13 @@ TEST_P(SidebarButtonGuiTest, PutsAnOpenPanelAwayThenActs) {
                          : which == "switch" ? static_cast<FlatButton*>(sidebar->autoHideSwitch())
                                              : static_cast<FlatButton*>(sidebar->settingsButton());
     actions.panelShown = c.panelShown;
-    const bool autoSlideOut = store->globalPrefs().autoSlideOut;
+    const bool autoSlideOut = prefs->globalPrefs().autoSlideOut;
     clickOn(*button, c.mouseButton);
     ASSERT_TRUE(runUntil([&] { return actions.calls.size() >= c.calls.size(); }, 3));
     runFor(0.2);
     EXPECT_EQ(actions.calls, c.calls);
     const bool toggled = which == "switch" && c.mouseButton == 1;
-    EXPECT_EQ(store->globalPrefs().autoSlideOut, toggled ? !autoSlideOut : autoSlideOut);
+    EXPECT_EQ(prefs->globalPrefs().autoSlideOut, toggled ? !autoSlideOut : autoSlideOut);
     if (actions.menuClosed) {
         actions.menuClosed();
         EXPECT_FALSE(controller->sidebarMenuShown);

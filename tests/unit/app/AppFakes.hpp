@@ -17,7 +17,9 @@
 #include "platform/MissionControlSource.hpp"
 #include "platform/Notifier.hpp"
 #include "state/DataStore.hpp"
+#include "state/GlobalPrefsStore.hpp"
 #include "state/NotificationStore.hpp"
+#include "state/StoredDocuments.hpp"
 #include "support/FakeScheduler.hpp"
 #include "ui/notifications/NotificationsList.hpp"
 #include "web/notifications/WorkerNotes.hpp"
@@ -92,7 +94,7 @@ struct FakePad final : AppPad {
     std::string id_;
     bool main_;
     std::vector<std::string>& log_;
-    const DataStore* state_ = nullptr;
+    const GlobalPrefsStore* state_ = nullptr;
     SlideStart lastSlide;
     bool shown_ = false, loaded_ = true, errored_ = false, closed_ = false, visible_ = false, sheet_ = false,
          fullscreen_ = false, forgetsIdOnClose_ = false;
@@ -134,7 +136,7 @@ struct FakePadFactory final : AppPadFactory {
     bool takesContent = true;
     std::function<void(const std::string& padID)> duringSetup;
     // Where the pads read the state they slide towards.
-    const DataStore* state = nullptr;
+    const GlobalPrefsStore* state = nullptr;
 };
 
 struct FakePadRecipes final : PadRecipes {
@@ -431,11 +433,13 @@ struct ControllerFakes {
 
 // The coordinators with the start-up and the desktop following, over the fakes, wired as the program wires them.
 struct Coordinators {
-    Coordinators(ControllerFakes& f, DataStore& store, HotKeyService& service, Notifier& notifier,
-                 NotificationIntake::NotificationImageSource imageFor)
+    Coordinators(ControllerFakes& f, DataStore& store, GlobalPrefsStore& prefs, StoredDocuments& documents,
+                 HotKeyService& service, Notifier& notifier, NotificationIntake::NotificationImageSource imageFor)
         : favourites(store, f.padRecipes, f.live),
           settings({.store = store, .scheduler = f.scheduler, .traces = f.shell, .live = f.live, .monitor = f.monitor}),
           slides({.store = store,
+                  .prefs = prefs,
+                  .documents = documents,
                   .scheduler = f.scheduler,
                   .live = f.live,
                   .notes = f.notes,
@@ -446,8 +450,14 @@ struct Coordinators {
                   .mainScreen = f.mainScreen,
                   .app = f.activeApp,
                   .workspaces = workspaces}),
-          hotKeys({.store = store, .service = service, .shell = f.shell, .screens = f.screens, .slides = slides}),
+          hotKeys({.store = store,
+                   .prefs = prefs,
+                   .service = service,
+                   .shell = f.shell,
+                   .screens = f.screens,
+                   .slides = slides}),
           workspaces({.store = store,
+                      .prefs = prefs,
                       .scheduler = f.scheduler,
                       .padFactory = f.factory,
                       .recipes = f.padRecipes,
@@ -466,6 +476,8 @@ struct Coordinators {
                   .notifier = notifier,
                   .imageFor = std::move(imageFor)}),
           startup({.store = store,
+                   .prefs = prefs,
+                   .documents = documents,
                    .scheduler = f.scheduler,
                    .steps = f.steps,
                    .shell = f.shell,
@@ -475,6 +487,7 @@ struct Coordinators {
                    .hotKeys = hotKeys,
                    .intake = intake}),
           following({.store = store,
+                     .prefs = prefs,
                      .scheduler = f.scheduler,
                      .monitor = f.monitor,
                      .live = f.live,
@@ -499,18 +512,20 @@ struct Coordinators {
 
 // The coordinators over an in-memory store, with records added by hand.
 struct ControllerFixture : ControllerFakes {
-    DataStore store{defaults, recipes, scheduler, fetcher};
+    StoredDocuments documents{defaults, scheduler};
+    GlobalPrefsStore prefs{documents};
+    DataStore store{documents, recipes, scheduler, fetcher};
     FakeHotKeys hotKeys;
     Coordinators controller;
     // As the program connects them.
-    StoreFollowers followers{{store, notes, shell, shell, shell, live, controller.settings, workerNotes}};
+    StoreFollowers followers{{store, prefs, notes, shell, shell, shell, live, controller.settings, workerNotes}};
 
     ControllerFixture() : ControllerFixture(fixtureNotifier) {}
     // Posts through the given notifier, which must outlive the fixture.
     explicit ControllerFixture(Notifier& notifier,
                                NotificationIntake::NotificationImageSource imageFor = noNotificationImage)
-        : controller(*this, store, hotKeys, notifier, std::move(imageFor)) {
-        factory.state = &store;
+        : controller(*this, store, prefs, documents, hotKeys, notifier, std::move(imageFor)) {
+        factory.state = &prefs;
     }
     ~ControllerFixture() { outsideClicks.slides = nullptr; }
 
@@ -531,6 +546,8 @@ struct ControllerFixture : ControllerFakes {
 
 // Coordinators that start over the stored documents afresh on each run(), like a new process.
 struct RestartingControllerFixture : ControllerFakes {
+    std::unique_ptr<StoredDocuments> documents;
+    std::unique_ptr<GlobalPrefsStore> prefs;
     std::unique_ptr<DataStore> store;
     FakeHotKeys hotKeys{&log};
     std::unique_ptr<Coordinators> controller;
@@ -543,13 +560,18 @@ struct RestartingControllerFixture : ControllerFakes {
         followers.reset();
         controller.reset();
         live.releaseAll();
-        store = std::make_unique<DataStore>(defaults, recipes, scheduler, fetcher);
-        factory.state = store.get();
+        store.reset();
+        prefs.reset();
+        documents = std::make_unique<StoredDocuments>(defaults, scheduler);
+        prefs = std::make_unique<GlobalPrefsStore>(*documents);
+        store = std::make_unique<DataStore>(*documents, recipes, scheduler, fetcher);
+        factory.state = prefs.get();
         // A new process chooses its screen afresh.
         mainScreen.setNumber(std::nullopt);
-        controller = std::make_unique<Coordinators>(*this, *store, hotKeys, fixtureNotifier, noNotificationImage);
+        controller = std::make_unique<Coordinators>(*this, *store, *prefs, *documents, hotKeys, fixtureNotifier,
+                                                    noNotificationImage);
         followers = std::make_unique<StoreFollowers>(
-            StoreFollowers::Parts{*store, notes, shell, shell, shell, live, controller->settings, workerNotes});
+            StoreFollowers::Parts{*store, *prefs, notes, shell, shell, shell, live, controller->settings, workerNotes});
         log.clear();
         factory.made.clear();
         controller->startup.start();

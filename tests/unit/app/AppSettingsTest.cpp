@@ -25,20 +25,20 @@ struct SettingsTest : testing::Test, ControllerFixture {
 
 TEST_F(SettingsTest, CornerTriggerReLaysTheShownMainPadThenRebuildsAndShowsTheTrackers) {
     as->shown_ = b->shown_ = true;
-    store.setPadTriggerPlace(PadTriggerPlace::Corner);
-    EXPECT_EQ(store.globalPrefs().padTriggerPlace, PadTriggerPlace::Corner);
+    prefs.setPadTriggerPlace(PadTriggerPlace::Corner);
+    EXPECT_EQ(prefs.globalPrefs().padTriggerPlace, PadTriggerPlace::Corner);
     EXPECT_THAT(log, ElementsAre("b.layout", "sidebar.refresh", "trackers.rebuild", "trackers.show"));
     EXPECT_EQ(shell.statusRefreshes, 1);
 }
 
 TEST_F(SettingsTest, TriggerPlaceWhileSlidOutStillMovesTheTrackers) {
-    store.setPadTriggerPlace(PadTriggerPlace::Corner);
+    prefs.setPadTriggerPlace(PadTriggerPlace::Corner);
     EXPECT_THAT(log, ElementsAre("sidebar.refresh", "trackers.rebuild", "trackers.show"));
 }
 
 TEST_F(SettingsTest, MainPositionRedrawsTheSideAndMovesTheTrackersButLeavesThePadWhereItMoved) {
     b->shown_ = true;
-    store.setMainPosition(PadPosition(PadPosition::left | PadPosition::bottom));
+    prefs.setMainPosition(PadPosition(PadPosition::left | PadPosition::bottom));
     EXPECT_THAT(log, ElementsAre("sidebar.refresh", "trackers.rebuild", "trackers.show"));
     EXPECT_EQ(shell.statusRefreshes, 1);
 }

@@ -22,7 +22,7 @@ TEST_F(StartTest, FirstLaunchMakesTheIndexPadFirstAndShowsIt) {
     auto& c = run();
     ASSERT_EQ(live.all().size(), 1u);
     EXPECT_EQ(store->padInfos().begin()->second.domainID, kIndexPageID);
-    EXPECT_EQ(store->globalPrefs().currFocusedWorkspace, kIndexPageID);
+    EXPECT_EQ(prefs->globalPrefs().currFocusedWorkspace, kIndexPageID);
     const auto index = live.all().front()->padID();
     EXPECT_TRUE(has(index + ".snap"));
     EXPECT_TRUE(c.startup.initialized());
@@ -31,7 +31,7 @@ TEST_F(StartTest, FirstLaunchMakesTheIndexPadFirstAndShowsIt) {
 
 TEST_F(StartTest, StepsRunInOrderAndUpdateChecksOnlyAfterStartReturns) {
     run();
-    store->setShortcutCombo({40, 0x900});
+    prefs->setShortcutCombo({40, 0x900});
     run();
     EXPECT_LT(at("recipes"), at("opacity"));
     EXPECT_LT(at("opacity"), at("observers"));
@@ -53,7 +53,7 @@ TEST_F(StartTest, ASecondRunRestoresTheFocusedWorkspaceAndMakesTheIndexPadAfresh
     ASSERT_EQ(live.all().size(), 1u);
     EXPECT_EQ(live.all()[0]->padID(), mailID);
     EXPECT_TRUE(has(mailID + ".snap"));
-    EXPECT_EQ(store->globalPrefs().currFocusedWorkspace, store->padInfos().at(mailID).workspaceID);
+    EXPECT_EQ(prefs->globalPrefs().currFocusedWorkspace, store->padInfos().at(mailID).workspaceID);
     EXPECT_EQ(store->indexPagePadID(), "") << "the last run's index pad is not kept";
 
     second.slides.showWorkspace(kIndexPageID);
@@ -71,7 +71,7 @@ TEST_F(StartTest, ALoginStartStaysOutAndOnlyBuildsTheTrackers) {
     run();
     steps.atLogin = true;
     run();
-    EXPECT_EQ(store->globalPrefs().mainState, PadState::Minimized);
+    EXPECT_EQ(prefs->globalPrefs().mainState, PadState::Minimized);
     for (const auto& pad : live.all())
         EXPECT_FALSE(has(pad->padID() + ".snap"));
     EXPECT_TRUE(has("trackers.rebuild"));
@@ -86,15 +86,15 @@ struct FirstLaunchDock : StartTest, testing::WithParamInterface<DockCase> {};
 TEST_P(FirstLaunchDock, OnlyAPanelOnTheRightMovesThePadLeft) {
     screens.dock = GetParam().dock;
     run();
-    EXPECT_EQ(store->globalPrefs().mainPosition.rawValue, GetParam().expected);
-    EXPECT_EQ(store->globalPrefs().currFocusedWorkspace, kIndexPageID);
+    EXPECT_EQ(prefs->globalPrefs().mainPosition.rawValue, GetParam().expected);
+    EXPECT_EQ(prefs->globalPrefs().currFocusedWorkspace, kIndexPageID);
 }
 
 TEST_F(StartTest, ALaterLaunchIgnoresThePanelSide) {
     run();
     screens.dock = "right";
     run();
-    EXPECT_EQ(store->globalPrefs().mainPosition.rawValue, 6);
+    EXPECT_EQ(prefs->globalPrefs().mainPosition.rawValue, 6);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FirstLaunchDock,
@@ -112,13 +112,13 @@ struct RestoreScreen : StartTest, testing::WithParamInterface<ScreenCase> {};
 TEST_P(RestoreScreen, StoredNumberElseTheScreenUnderTheMouse) {
     const auto c = GetParam();
     run();
-    if (c.stored) store->setCurrScreenNumber(*c.stored);
+    if (c.stored) prefs->setCurrScreenNumber(*c.stored);
     screens.numbers = c.attached;
     screens.underMouse = c.underMouse;
     auto& r = run();
     EXPECT_EQ(r.slides.currMainScreen(), c.chosen);
     if (c.chosen) {
-        EXPECT_EQ(store->globalPrefs().currScreenNumber, std::int64_t(*c.chosen));
+        EXPECT_EQ(prefs->globalPrefs().currScreenNumber, std::int64_t(*c.chosen));
     }
 }
 
@@ -147,7 +147,7 @@ TEST_F(StartTest, ThePadsMainScreenIsTheChosenNumberOnlyWhileItIsAttached) {
     EXPECT_FALSE(mainScreen.screen()) << "a screen that is gone is no place for the pads";
     c.slides.setCurrMainPadScreen(padScreens.screens().front());
     EXPECT_EQ(c.slides.currMainScreen(), 5u);
-    EXPECT_EQ(store->globalPrefs().currScreenNumber, 5);
+    EXPECT_EQ(prefs->globalPrefs().currScreenNumber, 5);
 }
 
 TEST_F(StartTest, TerminationWritesThePads) {
@@ -170,23 +170,23 @@ TEST_F(StartTest, AFrameDraggedJustBeforeTheQuitIsKept) {
 
 TEST_F(StartTest, ReopenBringsTheHiddenStatusIconBackThenSlidesIn) {
     auto& c = run();
-    AppDelegate delegate(c.workspaces, c.slides, *store, shell);
-    store->setHideStatusIcon(true);
+    AppDelegate delegate(c.workspaces, c.slides, *prefs, shell);
+    prefs->setHideStatusIcon(true);
     c.slides.slideOut();
     delegate.handleReopen();
-    EXPECT_FALSE(store->globalPrefs().hideStatusIcon);
+    EXPECT_FALSE(prefs->globalPrefs().hideStatusIcon);
     EXPECT_TRUE(monitor.isInstalled());
 }
 
 TEST_F(StartTest, AnAddressFromOutsideOpensThePadOnceAndThenShowsIt) {
     auto& c = run();
-    AppDelegate delegate(c.workspaces, c.slides, *store, shell);
+    AppDelegate delegate(c.workspaces, c.slides, *prefs, shell);
     delegate.openSchemeURL({"tavloren://www.example.test/x?a=%26b"});
     ASSERT_EQ(live.all().size(), 2u);
     const auto& record = store->padInfos().at(live.all()[1]->padID());
     EXPECT_EQ(record.domainID, "example.test");
     EXPECT_EQ(record.padURL, "https://www.example.test/x?a=%26b");
-    EXPECT_EQ(store->globalPrefs().currFocusedWorkspace, record.workspaceID);
+    EXPECT_EQ(prefs->globalPrefs().currFocusedWorkspace, record.workspaceID);
 }
 
 struct FavouriteCase {

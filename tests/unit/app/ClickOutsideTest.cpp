@@ -18,7 +18,7 @@ struct ClickOutside : testing::Test, ControllerFixture {
         scheduler.advance(1); // notes cleared, pause over
         log.clear();
     }
-    bool slidOut() const { return store.globalPrefs().mainState == PadState::Minimized; }
+    bool slidOut() const { return prefs.globalPrefs().mainState == PadState::Minimized; }
     void click(std::uint32_t at = 5000) {
         pointer.send(Kind::LeftMouseDown, at);
         pointer.send(Kind::LeftMouseUp, at + 100);
@@ -36,7 +36,7 @@ TEST_F(ClickOutside, AClickSlidesOutTwentyMillisecondsAfterTheRelease) {
 }
 
 TEST_F(ClickOutside, WithAutoSlideOutOffTheTimerFiresAndNothingHappens) {
-    store.setAutoSlideOut(false);
+    prefs.setAutoSlideOut(false);
     click();
     scheduler.advance(0.1);
     EXPECT_FALSE(slidOut());
@@ -83,7 +83,7 @@ TEST_F(ClickOutside, ASheetOnTheMainPadMakesClicksIgnored) {
 }
 
 TEST_F(ClickOutside, NoMainPadForTheFocusedWorkspaceIgnoresClicks) {
-    store.setCurrFocusedWorkspace("gone");
+    prefs.setCurrFocusedWorkspace("gone");
     click();
     scheduler.advance(0.05);
     EXPECT_FALSE(slidOut());

@@ -23,15 +23,15 @@ struct DesktopChanges : testing::Test, ControllerFixture {
         as = addPad("as", "A", false, "mail.example");
         b = addPad("b", "B", true, "chat.example");
         controller.workspaces.makePadController("orphan", true);
-        store.setCurrFocusedWorkspace("A");
-        store.setMainState(PadState::Normal);
+        prefs.setCurrFocusedWorkspace("A");
+        prefs.setMainState(PadState::Normal);
         log.clear();
     }
     void followWorkspace(bool follow) {
-        GlobalPrefs prefs = store.globalPrefs();
-        prefs.followWorkspace = follow;
-        defaults.setData(defaults_keys::kGlobalPrefs, record_json::encodeGlobalPrefs(prefs));
-        store.load();
+        GlobalPrefs global = prefs.globalPrefs();
+        global.followWorkspace = follow;
+        defaults.setData(defaults_keys::kGlobalPrefs, record_json::encodeGlobalPrefs(global));
+        store.load(prefs);
         log.clear();
     }
     int handlings() const { return int(std::count(log.begin(), log.end(), "trackers.raise")); }
@@ -81,7 +81,7 @@ class SpaceChange : public DesktopChanges, public testing::WithParamInterface<Sp
 TEST_P(SpaceChange, MovesFollowingPadsRaisesTheTrackersAndRechecksSeveralScreens) {
     const SpaceCase& c = GetParam();
     followWorkspace(c.follow);
-    store.setMainState(c.mainState);
+    prefs.setMainState(c.mainState);
     b->fullscreen_ = c.bInFullscreen;
     screens.numbers = c.screens;
     controller.slides.freeze = c.frozen;
@@ -91,7 +91,7 @@ TEST_P(SpaceChange, MovesFollowingPadsRaisesTheTrackersAndRechecksSeveralScreens
     controller.following.handleSpaceChange();
     EXPECT_EQ(log, c.expected);
     scheduler.advance(1.0);
-    EXPECT_EQ(store.globalPrefs().mainState, c.mainState) << "a pending lose-focus slide is cancelled";
+    EXPECT_EQ(prefs.globalPrefs().mainState, c.mainState) << "a pending lose-focus slide is cancelled";
     if (!c.frozen) {
         EXPECT_TRUE(monitor.isInstalled());
     }
@@ -155,7 +155,7 @@ TEST_P(ScreensChange, KeepsTheMainScreenByNumberElseTakesTheOneUnderTheMouse) {
     controller.following.screensChanged();
     EXPECT_EQ(controller.slides.currMainScreen(), c.mainAfter);
     if (c.mainAfter) {
-        EXPECT_EQ(store.globalPrefs().currScreenNumber, std::optional<std::int64_t>(*c.mainAfter));
+        EXPECT_EQ(prefs.globalPrefs().currScreenNumber, std::optional<std::int64_t>(*c.mainAfter));
     }
     EXPECT_THAT(log, ElementsAre("b.layout", "sidebar.refresh", "trackers.rebuild", "trackers.show"));
 }

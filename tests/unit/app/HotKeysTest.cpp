@@ -17,7 +17,7 @@ struct HotKeys : testing::Test, ControllerFixture {
     bool has(const std::string& entry) const { return std::find(log.begin(), log.end(), entry) != log.end(); }
     void setCombo(const std::string& workspaceID, std::vector<std::int64_t> combo) {
         if (workspaceID.empty()) {
-            store.setShortcutCombo(combo);
+            prefs.setShortcutCombo(combo);
             return;
         }
         auto prefs = *store.workspacePrefs(workspaceID);
@@ -117,9 +117,9 @@ TEST_P(HandleHotKey, SlidesInOutOrSwitches) {
     auto a = addPad("a", "A");
     auto b = addPad("b", "B");
     a->shown_ = true;
-    store.setCurrFocusedWorkspace("A");
-    store.setMainState(c.state);
-    store.setMultiScreenBehavior(c.behavior);
+    prefs.setCurrFocusedWorkspace("A");
+    prefs.setMainState(c.state);
+    prefs.setMultiScreenBehavior(c.behavior);
     controller.slides.setCurrMainScreen(11);
     screens.underMouse = 22;
     setCombo("", {40, 0x900});
@@ -167,9 +167,9 @@ TEST_P(PadShortcutKeys, ActOnlyOnTheTable) {
     auto b = addPad("b", "B");
     addPad("c", "C");
     b->shown_ = true;
-    store.setCurrFocusedWorkspace("B");
-    store.setMainState(PadState::Normal);
-    store.setMainPosition(PadPosition(c.position));
+    prefs.setCurrFocusedWorkspace("B");
+    prefs.setMainState(PadState::Normal);
+    prefs.setMainPosition(PadPosition(c.position));
     log.clear();
 
     EXPECT_EQ(controller.hotKeys.handlePadShortcut(PadKeyEvent{c.modifiers, c.key}), c.handled);
@@ -177,7 +177,7 @@ TEST_P(PadShortcutKeys, ActOnlyOnTheTable) {
         EXPECT_TRUE(has(c.action)) << testing::PrintToString(log);
     else
         EXPECT_TRUE(log.empty()) << testing::PrintToString(log);
-    EXPECT_EQ(store.globalPrefs().mainPosition.rawValue, c.positionAfter);
+    EXPECT_EQ(prefs.globalPrefs().mainPosition.rawValue, c.positionAfter);
 }
 
 constexpr std::uint32_t arrow = kf::numericPad | kf::function;
@@ -212,14 +212,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(HotKeys, PadCommandsAreUnusedWhileThePadsAreOut) {
     addPad("a", "A");
     addPad("b", "B");
-    store.setCurrFocusedWorkspace("A");
-    store.setMainState(PadState::Minimized);
+    prefs.setCurrFocusedWorkspace("A");
+    prefs.setMainState(PadState::Minimized);
     log.clear();
     for (const char* key : {"one", "n", "grave"})
         EXPECT_FALSE(controller.hotKeys.handlePadShortcut(PadKeyEvent{kf::command, key})) << key;
     EXPECT_FALSE(controller.hotKeys.handlePadShortcut(PadKeyEvent{kf::command | arrow, "leftArrow"}));
     EXPECT_TRUE(log.empty());
-    EXPECT_EQ(store.globalPrefs().mainPosition.rawValue, 6);
+    EXPECT_EQ(prefs.globalPrefs().mainPosition.rawValue, 6);
 }
 
 } // namespace

@@ -23,7 +23,7 @@ TEST_F(ShowTest, ShowingSlidesTheMainPadInRecordsFocusAndClearsItsBadge) {
     // The pads are in already: the pad snaps to its edge, with the sidebar beside it.
     EXPECT_THAT(log,
                 ElementsAre("a.show", "trackers.show", "a.snap", "sidebar.attach a", "sidebar.on", "sidebar.refresh"));
-    EXPECT_EQ(store.globalPrefs().currFocusedWorkspace, "A");
+    EXPECT_EQ(prefs.globalPrefs().currFocusedWorkspace, "A");
     EXPECT_FALSE(store.workspaceRuntimeInfos().at("A").badge);
     EXPECT_TRUE(monitor.isInstalled());
     EXPECT_FALSE(monitor.isPaused()) << "installing a fresh monitor ends the show's pause";
@@ -52,7 +52,7 @@ TEST_F(ShowTest, TheSidebarIsRedrawnOnlyAfterEveryOtherMainPadIsHidden) {
     addPad("a", "A");
     auto b = addPad("b", "B");
     b->shown_ = true;
-    store.setCurrFocusedWorkspace("B");
+    prefs.setCurrFocusedWorkspace("B");
     log.clear();
     controller.slides.showWorkspace("A");
     ASSERT_TRUE(has("b.hide"));
@@ -101,7 +101,7 @@ TEST_F(ShowTest, EmptyIdShowsTheIndexPage) {
     controller.slides.showWorkspace("");
     EXPECT_THAT(log,
                 ElementsAre("i.show", "trackers.show", "i.snap", "sidebar.attach i", "sidebar.on", "sidebar.refresh"));
-    EXPECT_EQ(store.globalPrefs().currFocusedWorkspace, kIndexPageID);
+    EXPECT_EQ(prefs.globalPrefs().currFocusedWorkspace, kIndexPageID);
 }
 
 TEST_F(ShowTest, AWorkspaceWithoutMainPadLosesItsRecordsAndControllersAndTheIndexIsShown) {
@@ -122,7 +122,7 @@ TEST_F(ShowTest, AFullScreenWorkspaceIsRefusedAndOnlyThePauseStays) {
     EXPECT_TRUE(log.empty());
     EXPECT_FALSE(monitor.isInstalled());
     EXPECT_TRUE(monitor.isPaused());
-    EXPECT_EQ(store.globalPrefs().currFocusedWorkspace, "");
+    EXPECT_EQ(prefs.globalPrefs().currFocusedWorkspace, "");
 }
 
 TEST_F(ShowTest, ClosedControllersAndPadsWithoutPreferencesAreLeftAlone) {
@@ -139,7 +139,7 @@ TEST_F(ShowTest, SlidingOutTwiceSlidesOnceAndRemovesTheMonitor) {
     log.clear();
     controller.slides.slideOut();
     EXPECT_THAT(log, ElementsAre("a.slide", "sidebar.off", "trackers.show", "a.mute"));
-    EXPECT_EQ(store.globalPrefs().mainState, PadState::Minimized);
+    EXPECT_EQ(prefs.globalPrefs().mainState, PadState::Minimized);
     EXPECT_FALSE(monitor.isInstalled());
     log.clear();
     controller.slides.slideOut();
@@ -150,8 +150,8 @@ TEST_F(ShowTest, SlidingOutTwiceSlidesOnceAndRemovesTheMonitor) {
 // The whole slide-in is settled here; the pad only moves its window, given the time of the input that asked.
 TEST_F(ShowTest, ASlideInSettlesStateScreenAndTimeThenArmsTheWatchOnceAndBringsSidebarTrackersAndSound) {
     auto a = addPad("a", "A");
-    store.setMainState(PadState::Minimized);
-    store.setMultiScreenBehavior(MultiScreenBehavior::followMouse);
+    prefs.setMainState(PadState::Minimized);
+    prefs.setMultiScreenBehavior(MultiScreenBehavior::followMouse);
     screens.numbers = {11, 22};
     screens.underMouse = 22;
     controller.slides.setCurrMainScreen(11);
@@ -160,7 +160,7 @@ TEST_F(ShowTest, ASlideInSettlesStateScreenAndTimeThenArmsTheWatchOnceAndBringsS
     controller.slides.showWorkspace("A");
     EXPECT_THAT(log, ElementsAre("a.show", "a.slideIn", "sidebar.attach a", "sidebar.on", "trackers.show", "a.mute",
                                  "sidebar.refresh"));
-    EXPECT_EQ(store.globalPrefs().mainState, PadState::Normal);
+    EXPECT_EQ(prefs.globalPrefs().mainState, PadState::Normal);
     EXPECT_EQ(controller.slides.currMainScreen(), 22u) << "the screen under the mouse, before the pad moves";
     EXPECT_EQ(a->lastSlide.eventTime, 4242u);
     EXPECT_EQ(pointer.installs, 1);
@@ -174,7 +174,7 @@ TEST_F(ShowTest, APadDraggedPastTheEdgeSlidesOutAndTheWatchStays) {
     log.clear();
     controller.slides.draggedPastEdge("a");
     EXPECT_THAT(log, ElementsAre("a.slide", "sidebar.off", "trackers.show", "a.mute"));
-    EXPECT_EQ(store.globalPrefs().mainState, PadState::Minimized);
+    EXPECT_EQ(prefs.globalPrefs().mainState, PadState::Minimized);
     EXPECT_TRUE(a->lastSlide.someFullscreen) << "the window stays ordered in beside the full-screen pad";
     EXPECT_TRUE(monitor.isInstalled());
 }
@@ -221,10 +221,10 @@ INSTANTIATE_TEST_SUITE_P(Table, Navigation,
 TEST_F(ShowTest, SlideInCurrentWorkspaceTakesTheNextWhenTheFocusedOneIsInFullScreen) {
     for (auto id : {"A", "B", "C"})
         addPad(std::string("p") + id, id);
-    store.setCurrFocusedWorkspace("B");
+    prefs.setCurrFocusedWorkspace("B");
     store.setInFullscreen("B", true);
     controller.slides.slideInCurrentWorkspace();
-    EXPECT_EQ(store.globalPrefs().currFocusedWorkspace, "C");
+    EXPECT_EQ(prefs.globalPrefs().currFocusedWorkspace, "C");
 }
 
 TEST_F(ShowTest, WorkspaceNumbersSkipIndexGroupsButCountGroupsWithoutDomain) {
@@ -236,11 +236,11 @@ TEST_F(ShowTest, WorkspaceNumbersSkipIndexGroupsButCountGroupsWithoutDomain) {
                                   WorkspaceGroup{.domainID = std::string(kIndexPageID), .workspaceID = "X"});
     stored.workspaceGroups[1].domainID.reset();
     defaults.setData(defaults_keys::kWorkspaceInfos, record_json::encodeWorkspaceInfos(stored));
-    store.load();
+    store.load(prefs);
     controller.slides.showWorkspaceNumber(1);
-    EXPECT_EQ(store.globalPrefs().currFocusedWorkspace, "A");
+    EXPECT_EQ(prefs.globalPrefs().currFocusedWorkspace, "A");
     controller.slides.showWorkspaceNumber(2);
-    EXPECT_EQ(store.globalPrefs().currFocusedWorkspace, "B");
+    EXPECT_EQ(prefs.globalPrefs().currFocusedWorkspace, "B");
     log.clear();
     controller.slides.showWorkspaceNumber(3);
     EXPECT_TRUE(log.empty());

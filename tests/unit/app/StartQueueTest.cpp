@@ -24,7 +24,7 @@ struct StartQueueTest : testing::Test, RestartingControllerFixture {
             ids.push_back(store->padInfos().at(pad->padID()).workspaceID);
             mainOf[ids.back()] = pad->padID();
         }
-        store->setCurrFocusedWorkspace(ids[std::size_t(focused)]);
+        prefs->setCurrFocusedWorkspace(ids[std::size_t(focused)]);
         if (adjust) adjust(first);
         return run();
     }
@@ -110,7 +110,7 @@ TEST_P(AQueuedWorkspace, IsMadeAtOnceAndOnlyOnce) {
     GetParam().ask(*this, c, target);
     EXPECT_EQ(times(mainOf[target] + ".made"), 1);
     EXPECT_TRUE(cameIn(mainOf[target]));
-    EXPECT_EQ(store->globalPrefs().currFocusedWorkspace, target);
+    EXPECT_EQ(prefs->globalPrefs().currFocusedWorkspace, target);
     EXPECT_EQ(store->padCount(target), 1u);
     drain();
     EXPECT_EQ(times(mainOf[target] + ".made"), 1) << "the queue does not make it again";
@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Asking{"ClickedInANotification",
                            [](auto& t, auto& c, const auto& id) {
                                c.intake.didActivateNotification("k", {{"workspaceID", id}, {"id", "7"}});
-                               EXPECT_EQ(t.store->globalPrefs().currFocusedWorkspace, id);
+                               EXPECT_EQ(t.prefs->globalPrefs().currFocusedWorkspace, id);
                            }}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -204,7 +204,7 @@ TEST_F(StartQueueTest, AtLoginTheFocusedWorkspaceIsMadeFirstAndNothingSlidesIn) 
     auto& c = runWith(3, 1, [this](Coordinators&) { steps.atLogin = true; });
     EXPECT_EQ(madeIDs(), std::vector<std::string>{mainOf[ids[1]]});
     EXPECT_EQ(cameIn(mainOf[ids[1]]), 0);
-    EXPECT_EQ(store->globalPrefs().mainState, PadState::Minimized);
+    EXPECT_EQ(prefs->globalPrefs().mainState, PadState::Minimized);
     drain();
     EXPECT_EQ(madeIDs(), (std::vector<std::string>{mainOf[ids[1]], mainOf[ids[0]], mainOf[ids[2]]}));
     EXPECT_EQ(store->indexPagePadID(), "");
@@ -214,7 +214,7 @@ TEST_F(StartQueueTest, AtLoginTheFocusedWorkspaceIsMadeFirstAndNothingSlidesIn) 
 
 TEST_F(StartQueueTest, AFocusedIndexPageAtLoginIsMadeOnlyWhenTheUserBringsThePadsIn) {
     auto& c = runWith(2, 0, [this](Coordinators&) {
-        store->setCurrFocusedWorkspace(kIndexPageID);
+        prefs->setCurrFocusedWorkspace(kIndexPageID);
         steps.atLogin = true;
     });
     EXPECT_TRUE(live.all().empty());

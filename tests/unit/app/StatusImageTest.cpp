@@ -54,12 +54,12 @@ TEST(StatusImage, PicksTheShippedPictureForTheStoredPlaceBadgesAndUnreadNotes) {
     StoreTestBed bed;
     NotificationStore notes;
     IconStore icons{resources::path("images"), IconStore::Sources{}, nullptr};
-    bed.store.setPadTriggerPlace(PadTriggerPlace::Corner);
-    bed.store.setMainPosition(PadPosition(9));
+    bed.prefs.setPadTriggerPlace(PadTriggerPlace::Corner);
+    bed.prefs.setMainPosition(PadPosition(9));
     bed.store.setBadge("A", 2);
-    EXPECT_EQ(statusImage(icons, bed.store, notes), icons.statusBarIconsMap().at("StatusBarIconYellowBL"));
+    EXPECT_EQ(statusImage(icons, bed.store, bed.prefs, notes), icons.statusBarIconsMap().at("StatusBarIconYellowBL"));
     notes.add(NotificationInfo{.workspaceID = "B", .id = 1});
-    EXPECT_EQ(statusImage(icons, bed.store, notes), icons.statusBarIconsMap().at("StatusBarIconRedBL"));
+    EXPECT_EQ(statusImage(icons, bed.store, bed.prefs, notes), icons.statusBarIconsMap().at("StatusBarIconRedBL"));
 }
 
 } // namespace

@@ -62,7 +62,7 @@ struct StatusItemFixture : ControllerFixture {
         return true;
     };
     StatusItemHelper helper{scheduler,
-                            store,
+                            prefs,
                             monitor,
                             slides,
                             [this](std::function<void()> closed) { return menu(std::move(closed)); },
@@ -94,7 +94,7 @@ TEST_P(Clicks, DecideBetweenToggleMenuAndNothing) {
     const auto& c = GetParam();
     helper.updateStatusItem();
     ASSERT_NE(item, nullptr);
-    if (c.slidOut) store.setMainState(PadState::Minimized);
+    if (c.slidOut) prefs.setMainState(PadState::Minimized);
     if (c.menuOpen) helper.showMenu();
     actions.clear();
     record.pointerState = c.buttonHeld ? GDK_BUTTON1_MASK : 0;
@@ -174,7 +174,7 @@ TEST_F(StatusItemHelperTest, AMenuThatCouldNotShowLeavesTheItemUsable) {
 
 TEST_F(StatusItemHelperTest, HidingRemovesTheItemOnTheNextTurnNotInsideTheCaller) {
     ASSERT_EQ(record.alive, 1);
-    store.setHideStatusIcon(true);
+    prefs.setHideStatusIcon(true);
     helper.updateStatusItem();
     EXPECT_EQ(record.alive, 1) << "the hiding menu item still runs inside the item's menu";
     EXPECT_NE(helper.statusItem(), nullptr);
@@ -191,10 +191,10 @@ TEST_F(StatusItemHelperTest, ASecondUpdateMakesNoSecondItem) {
 }
 
 TEST_F(StatusItemHelperTest, ShownAgainTheNewItemHasNoImageUntilTheNextRefresh) {
-    store.setHideStatusIcon(true);
+    prefs.setHideStatusIcon(true);
     helper.updateStatusItem();
     scheduler.advance(0);
-    store.setHideStatusIcon(false);
+    prefs.setHideStatusIcon(false);
     helper.updateStatusItem();
     EXPECT_EQ(record.made, 2);
     EXPECT_EQ(record.alive, 1);
@@ -205,9 +205,9 @@ TEST_F(StatusItemHelperTest, ShownAgainTheNewItemHasNoImageUntilTheNextRefresh) 
 }
 
 TEST_F(StatusItemHelperTest, ShownAgainBeforeTheRemovalRanKeepsTheItem) {
-    store.setHideStatusIcon(true);
+    prefs.setHideStatusIcon(true);
     helper.updateStatusItem();
-    store.setHideStatusIcon(false);
+    prefs.setHideStatusIcon(false);
     helper.updateStatusItem();
     scheduler.advance(0);
     EXPECT_EQ(record.alive, 1);
@@ -230,7 +230,7 @@ struct HostClick : testing::Test, StatusItemFixture {
         slides.in = [this] {
             controller.slides.slideInCurrentWorkspace();
             // The fake pad does not store its slide-in as the real one does.
-            if (std::find(log.begin(), log.end(), "a.slideIn") != log.end()) store.setMainState(PadState::Normal);
+            if (std::find(log.begin(), log.end(), "a.slideIn") != log.end()) prefs.setMainState(PadState::Normal);
         };
         slides.out = [this] { controller.slides.slideOut(); };
         menu = [this](std::function<void()> closed) {
@@ -245,7 +245,7 @@ struct HostClick : testing::Test, StatusItemFixture {
         ASSERT_FALSE(slidOut());
         ASSERT_TRUE(monitor.isInstalled());
     }
-    bool slidOut() const { return store.globalPrefs().mainState == PadState::Minimized; }
+    bool slidOut() const { return prefs.globalPrefs().mainState == PadState::Minimized; }
     // The press and release on the host's icon, as the global pointer watch sees them.
     void pressAndReleaseOnTheIcon() {
         pointer.send(GlobalPointerMonitor::Kind::LeftMouseDown, 5000);

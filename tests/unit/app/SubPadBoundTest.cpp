@@ -77,7 +77,7 @@ TEST_F(RestoredSubPadsTest, AtStartTheBoundHoldsAndTheSubPadsComeOnePerIdleTurnA
     auto& first = run();
     const std::string mainID = first.workspaces.openPad("a.example", "", false)->padID();
     const std::string workspace = store->padInfos().at(mainID).workspaceID;
-    store->setCurrFocusedWorkspace(workspace);
+    prefs->setCurrFocusedWorkspace(workspace);
     // Stored as a page that opened 200 windows left them before the bound.
     for (int i = 0; i < 200; ++i)
         store->addPad(pad("sub" + std::to_string(i), workspace, false));

@@ -1,6 +1,8 @@
 // The workspace query's answer from a real store and a recorded tooltip source, and the tooltip split as a table.
 #include "app/TimingSupport.hpp"
 #include "state/DataStore.hpp"
+#include "state/GlobalPrefsStore.hpp"
+#include "state/StoredDocuments.hpp"
 #include "support/FakeScheduler.hpp"
 
 #include "../state/FakeRecipes.hpp"
@@ -39,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TooltipSplit,
 class TimingAnswer : public testing::Test {
   protected:
     void SetUp() override {
-        store.load();
+        store.load(prefs);
         PadInfo pad;
         pad.padID = "p";
         pad.workspaceID = "W";
@@ -52,37 +54,39 @@ class TimingAnswer : public testing::Test {
         sub.workspaceID = "S";
         sub.isMainPad = false;
         store.addPad(sub);
-        store.setMainState(PadState::Normal);
+        prefs.setMainState(PadState::Normal);
     }
 
     MemoryUserDefaults defaults;
     FakeRecipes recipes;
     FakeScheduler scheduler;
     CountingFetcher fetcher;
-    DataStore store{defaults, recipes, scheduler, fetcher};
+    StoredDocuments documents{defaults, scheduler};
+    GlobalPrefsStore prefs{documents};
+    DataStore store{documents, recipes, scheduler, fetcher};
     std::vector<std::string> asked;
-    TimingSupport timing{store, [this](const std::string& workspaceID) {
+    TimingSupport timing{store, prefs, [this](const std::string& workspaceID) {
                              asked.push_back(workspaceID);
                              return "Mail\n3 unread";
                          }};
 };
 
 TEST_F(TimingAnswer, TheFocusedWorkspacesTooltipWhileThePadsAreIn) {
-    store.setCurrFocusedWorkspace("W");
+    prefs.setCurrFocusedWorkspace("W");
     EXPECT_EQ(timing.answer(), TimingSupport::Answer("Mail", "3 unread"));
     EXPECT_EQ(asked, std::vector<std::string>{"W"});
 }
 
 TEST_F(TimingAnswer, NothingWhenSlidOutOnTheIndexPageOrWithoutAMainPad) {
-    store.setCurrFocusedWorkspace("W");
-    store.setMainState(PadState::Minimized);
+    prefs.setCurrFocusedWorkspace("W");
+    prefs.setMainState(PadState::Minimized);
     EXPECT_FALSE(timing.answer());
 
-    store.setMainState(PadState::Normal);
-    store.setCurrFocusedWorkspace(kIndexPageID);
+    prefs.setMainState(PadState::Normal);
+    prefs.setCurrFocusedWorkspace(kIndexPageID);
     EXPECT_FALSE(timing.answer());
 
-    store.setCurrFocusedWorkspace("S");
+    prefs.setCurrFocusedWorkspace("S");
     EXPECT_FALSE(timing.answer());
     EXPECT_TRUE(asked.empty());
 }

@@ -1,6 +1,8 @@
 // The usage parameters read from a real store filled through its setters, one stored setting per case.
 #include "app/UsageSignals.hpp"
 #include "state/DataStore.hpp"
+#include "state/GlobalPrefsStore.hpp"
+#include "state/StoredDocuments.hpp"
 #include "support/FakeScheduler.hpp"
 #include "support/LogCapture.hpp"
 
@@ -19,13 +21,15 @@ struct Stored {
     FakeRecipes recipes;
     FakeScheduler scheduler;
     CountingFetcher fetcher;
-    DataStore store{defaults, recipes, scheduler, fetcher};
-    Stored() { store.load(); }
+    StoredDocuments documents{defaults, scheduler};
+    GlobalPrefsStore prefs{documents};
+    DataStore store{documents, recipes, scheduler, fetcher};
+    Stored() { store.load(prefs); }
 };
 
 struct ParameterCase {
     const char* name;
-    void (*arrange)(DataStore&);
+    void (*arrange)(Stored&);
     std::map<std::string, std::string> expected;
 };
 
@@ -43,8 +47,8 @@ struct AnalyticsParameters : testing::TestWithParam<ParameterCase> {};
 
 TEST_P(AnalyticsParameters, FollowTheStoredPreferences) {
     Stored s;
-    GetParam().arrange(s.store);
-    auto params = UsageSignals::analyticsParameters(s.store);
+    GetParam().arrange(s);
+    auto params = UsageSignals::analyticsParameters(s.store, s.prefs);
     for (const auto& [key, value] : GetParam().expected)
         EXPECT_EQ(params[key], value) << key;
     EXPECT_EQ(params.size(), 4u);
@@ -54,21 +58,21 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, AnalyticsParameters,
     testing::Values(
         ParameterCase{"Defaults",
-                      [](DataStore&) {},
+                      [](Stored&) {},
                       {{"PadsCount", "0"}, {"HotCorner", "FALSE"}, {"Position", "R"}, {"MouseTrigger", "FALSE"}}},
         ParameterCase{"CornerLeftMouseSlideOff",
-                      [](DataStore& store) {
-                          store.setPadTriggerPlace(PadTriggerPlace::Corner);
-                          store.setMainPosition(PadPosition(PadPosition::left));
-                          store.setDisableMouseSlide(true);
+                      [](Stored& s) {
+                          s.prefs.setPadTriggerPlace(PadTriggerPlace::Corner);
+                          s.prefs.setMainPosition(PadPosition(PadPosition::left));
+                          s.prefs.setDisableMouseSlide(true);
                       },
                       {{"HotCorner", "TRUE"}, {"Position", "L"}, {"MouseTrigger", "TRUE"}}},
         // Workspaces are counted, not pads: a sub pad adds none.
         ParameterCase{"CountsWorkspacesNotPads",
-                      [](DataStore& store) {
-                          addMainPad(store, "a", "A");
-                          addMainPad(store, "a2", "A", false);
-                          addMainPad(store, "b", "B");
+                      [](Stored& s) {
+                          addMainPad(s.store, "a", "A");
+                          addMainPad(s.store, "a2", "A", false);
+                          addMainPad(s.store, "b", "B");
                       },
                       {{"PadsCount", "2"}}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -76,13 +80,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(UsageSignalsTest, NothingStartsOrIsSentWithoutAnApplicationID) {
     Stored s;
     LogCapture log;
-    UsageSignals off(s.store, "");
+    UsageSignals off(s.store, s.prefs, "");
     off.start();
     off.send("Launch");
     EXPECT_FALSE(off.started());
     EXPECT_FALSE(log.contains("Usage signal"));
 
-    UsageSignals on(s.store, "3F2504E0-4F89-11D3-9A0C-0305E82C3301");
+    UsageSignals on(s.store, s.prefs, "3F2504E0-4F89-11D3-9A0C-0305E82C3301");
     on.start();
     on.send("Awake");
     EXPECT_TRUE(on.started());

@@ -268,7 +268,7 @@ TEST_P(NotificationClicks, AClickForwardsToThePageRemovesTheNoteAndShowsTheWorks
     EXPECT_TRUE(notes.note("A", 1, false));
     EXPECT_EQ(shell.statusRefreshes - statusBefore, 2) << "once for the removal, once by the show";
     EXPECT_TRUE(shown());
-    EXPECT_EQ(store.globalPrefs().currFocusedWorkspace, "A");
+    EXPECT_EQ(prefs.globalPrefs().currFocusedWorkspace, "A");
     EXPECT_EQ(notifier.removed, std::vector<std::string>{FakeNotifier::keyOf(1)});
 }
 
@@ -332,7 +332,7 @@ TEST_F(WebNotifications, AClickForAFullScreenWorkspaceRemovesTheNoteButDoesNotSh
     EXPECT_FALSE(notes.note("A", 7, false));
     EXPECT_FALSE(shown());
     EXPECT_FALSE(has("a.show"));
-    EXPECT_EQ(store.globalPrefs().currFocusedWorkspace, "");
+    EXPECT_EQ(prefs.globalPrefs().currFocusedWorkspace, "");
     EXPECT_EQ(notifier.removed, std::vector<std::string>{FakeNotifier::keyOf(0)});
 }
 

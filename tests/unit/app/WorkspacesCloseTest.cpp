@@ -34,12 +34,12 @@ TEST_P(FocusAfterClosing,
     for (const auto& w : c.workspaces)
         addPad(std::string(1, char(std::tolower(w[0]))), w);
     controller.slides.showWorkspace(c.focused);
-    ASSERT_EQ(store.globalPrefs().currFocusedWorkspace, c.focused);
+    ASSERT_EQ(prefs.globalPrefs().currFocusedWorkspace, c.focused);
 
     const std::string mainPad(1, char(std::tolower(c.closed[0])));
     controller.workspaces.closePad(mainPad, true);
 
-    EXPECT_EQ(store.globalPrefs().currFocusedWorkspace, c.shownAfter);
+    EXPECT_EQ(prefs.globalPrefs().currFocusedWorkspace, c.shownAfter);
     const std::string shownPad =
         c.shownAfter == kIndexPageID ? "index" : std::string(1, char(std::tolower(c.shownAfter[0])));
     EXPECT_TRUE(has(shownPad + ".snap"));
@@ -75,7 +75,7 @@ TEST_F(CloseTest, ClosingAWorkspaceClosesItsSubPadsAndDropsItsRecordsNotesAndBad
     EXPECT_EQ(notes.totalUnreadCount(), 0);
     EXPECT_FALSE(store.workspaceRuntimeInfos().contains("A"));
     // The pads are in again, on the workspace that took its place.
-    EXPECT_EQ(store.globalPrefs().currFocusedWorkspace, "B");
+    EXPECT_EQ(prefs.globalPrefs().currFocusedWorkspace, "B");
     EXPECT_TRUE(monitor.isInstalled());
 }
 
@@ -103,7 +103,7 @@ TEST_F(CloseTest, AWorkspaceDeletedBehindTheShownOneLeavesTheShownPadAsItIs) {
 
     EXPECT_TRUE(c->closed_);
     EXPECT_FALSE(inSidebar("C"));
-    EXPECT_EQ(store.globalPrefs().currFocusedWorkspace, "A");
+    EXPECT_EQ(prefs.globalPrefs().currFocusedWorkspace, "A");
     EXPECT_TRUE(a->shown());
     EXPECT_FALSE(has("a.hide"));
     EXPECT_FALSE(has("index.snap")) << "the index page never came forward";
@@ -122,7 +122,7 @@ TEST_F(CloseTest, WithoutTheWorkspaceOnlyThePadGoes) {
 
     controller.workspaces.closePad("a", false);
     EXPECT_TRUE(a->closed_);
-    EXPECT_EQ(store.globalPrefs().currFocusedWorkspace, "A") << "nothing else is shown";
+    EXPECT_EQ(prefs.globalPrefs().currFocusedWorkspace, "A") << "nothing else is shown";
 }
 
 } // namespace

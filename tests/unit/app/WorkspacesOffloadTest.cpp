@@ -142,7 +142,7 @@ TEST_F(TurnIntoMainTest, TheSubPadBecomesTheMainPadOfANewWorkspaceRightUnderItsF
     EXPECT_LT(at("s.adopted by main"), at("s.identity"));
     EXPECT_THAT(shell.loadedIcons, ElementsAre("chat.example-own1 primary https://chat.example/p.png 1",
                                                "chat.example-own1 secondary https://chat.example/s.png 0"));
-    EXPECT_EQ(store.globalPrefs().currFocusedWorkspace, "chat.example-own1");
+    EXPECT_EQ(prefs.globalPrefs().currFocusedWorkspace, "chat.example-own1");
     EXPECT_TRUE(has("s.snap"));
 }
 
@@ -211,7 +211,7 @@ TEST_P(MoveTest, APadFollowsItsPageAsTheRecipeSays) {
         EXPECT_FALSE(prefs->playSound) << "the settings move with the workspace";
         EXPECT_THAT(groupOrder(), ElementsAre("Z", c.mapped)) << "and so does its place in the sidebar";
     }
-    EXPECT_EQ(store.globalPrefs().currFocusedWorkspace, c.focused);
+    EXPECT_EQ(prefs.globalPrefs().currFocusedWorkspace, c.focused);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -54,7 +54,7 @@ TEST_F(PadsTest, ANewWindowMappedToAWorkspaceWithoutPadsBecomesItsShownMainPad) 
     EXPECT_EQ(newest().workspaceID, "B");
     EXPECT_EQ(newest().padFrame, Rect{}) << "the requested frame is not used";
     EXPECT_TRUE(has(newest().padID + ".snap"));
-    EXPECT_EQ(store.globalPrefs().currFocusedWorkspace, "B");
+    EXPECT_EQ(prefs.globalPrefs().currFocusedWorkspace, "B");
 }
 
 TEST_F(PadsTest, AWindowWhosePadTakesNoViewFromThePageLeavesNothingStored) {
@@ -143,7 +143,7 @@ TEST_F(PadsTest, ClosingAWorkspaceShowsTheNextOneFirstThenRemovesEverythingItLef
     addPad("i", kIndexPageID);
     addPad("a", "A");
     addPad("as", "A", false);
-    store.setCurrFocusedWorkspace("A");
+    prefs.setCurrFocusedWorkspace("A");
     notes.add(NotificationInfo{.workspaceID = "A", .id = 1});
     store.setBadge("A", 2);
     log.clear();
@@ -170,9 +170,9 @@ TEST_P(CloseFocusTest, ShowsThePreviousElseTheNextElseTheIndexPageOnlyForTheFocu
     addPad("i", kIndexPageID);
     for (const char* id : {"A", "B", "C"})
         addPad(std::string("m") + id, id);
-    store.setCurrFocusedWorkspace(GetParam().focused);
+    prefs.setCurrFocusedWorkspace(GetParam().focused);
     controller.workspaces.closeWorkspace(GetParam().closed);
-    EXPECT_EQ(store.globalPrefs().currFocusedWorkspace, GetParam().shown);
+    EXPECT_EQ(prefs.globalPrefs().currFocusedWorkspace, GetParam().shown);
 }
 INSTANTIATE_TEST_SUITE_P(Choices, CloseFocusTest,
                          testing::Values(FocusCase{"focusedGoesToPrevious", "B", "B", "A"},
@@ -187,12 +187,12 @@ TEST_F(PadsTest, FullScreenShowsTheIndexPageAndSlidesOutThenLeavingShowsThePadsW
     controller.workspaces.setPadFullscreen("a", true);
     EXPECT_TRUE(a->fullscreen_);
     EXPECT_TRUE(store.workspaceRuntimeInfos().at("A").inFullscreen);
-    EXPECT_EQ(store.globalPrefs().currFocusedWorkspace, kIndexPageID);
-    EXPECT_EQ(store.globalPrefs().mainState, PadState::Minimized);
+    EXPECT_EQ(prefs.globalPrefs().currFocusedWorkspace, kIndexPageID);
+    EXPECT_EQ(prefs.globalPrefs().mainState, PadState::Minimized);
 
     controller.workspaces.setPadFullscreen("a", false);
     EXPECT_FALSE(a->fullscreen_);
-    EXPECT_EQ(store.globalPrefs().currFocusedWorkspace, "A");
+    EXPECT_EQ(prefs.globalPrefs().currFocusedWorkspace, "A");
 }
 
 TEST_F(PadsTest, APageIconOfASubPadIsOnlyStored) {

@@ -2,6 +2,8 @@
 #include "pads/DataStorePadStore.hpp"
 #include "pads/PadControllerMain.hpp"
 #include "state/DataStore.hpp"
+#include "state/GlobalPrefsStore.hpp"
+#include "state/StoredDocuments.hpp"
 #include "support/FakeScheduler.hpp"
 #include "unit/pads/PadFakes.hpp"
 #include "unit/state/FakeRecipes.hpp"
@@ -18,8 +20,10 @@ struct DataStorePadStoreTest : testing::Test {
     FakeRecipes recipes;
     FakeScheduler scheduler;
     CountingFetcher fetcher;
-    DataStore store{defaults, recipes, scheduler, fetcher};
-    DataStorePadStore pads{store, [](const std::string& domainID, const std::string&) {
+    StoredDocuments documents{defaults, scheduler};
+    GlobalPrefsStore prefs{documents};
+    DataStore store{documents, recipes, scheduler, fetcher};
+    DataStorePadStore pads{store, prefs, documents, [](const std::string& domainID, const std::string&) {
                                return domainID == "chat.example" ? std::optional(PadRecipeView{}) : std::nullopt;
                            }};
 };
@@ -58,7 +62,7 @@ TEST_F(DataStorePadStoreTest, MainPadFirstLaunchStoresTheDefaultSizeInTheStore) 
     p.domainID = "chat.example";
     p.workspaceID = "w1";
     store.addPad(p);
-    store.setMainState(PadState::Normal);
+    prefs.setMainState(PadState::Normal);
     FakeHost host;
     host.setMainScreen(mainScreen());
     FakeScreens screens;
@@ -68,7 +72,7 @@ TEST_F(DataStorePadStoreTest, MainPadFirstLaunchStoresTheDefaultSizeInTheStore) 
     FakeSurface* s = surface.get();
     auto controller = std::make_shared<PadControllerMain>(host.services(pads, screens, contents), std::move(surface));
     controller->setup("m", nullptr);
-    EXPECT_EQ(store.globalPrefs().mainFrame.size(), (Size{525, 720}));
+    EXPECT_EQ(prefs.globalPrefs().mainFrame.size(), (Size{525, 720}));
     EXPECT_EQ(s->frame(), (Rect{1440 - 540, 437.5 - 360, 525, 720}));
 }
 

@@ -2,7 +2,9 @@
 // started again (fork + exec, so no state of the parent's threads is inherited) in a loop of saves.
 #include "FakeRecipes.hpp"
 #include "state/DataStore.hpp"
+#include "state/GlobalPrefsStore.hpp"
 #include "state/RecordJson.hpp"
+#include "state/StoredDocuments.hpp"
 #include "support/FakeScheduler.hpp"
 #include "support/TempDir.hpp"
 
@@ -29,7 +31,9 @@ TEST(CrashSafeWriteChild, WritesUntilKilled) {
     test::FakeRecipes recipes;
     test::FakeScheduler scheduler;
     test::CountingFetcher fetcher;
-    DataStore store(defaults, recipes, scheduler, fetcher);
+    StoredDocuments documents(defaults, scheduler);
+    GlobalPrefsStore prefs(documents);
+    DataStore store(documents, recipes, scheduler, fetcher);
     for (long n = 0;; ++n) {
         PadInfo p;
         p.padID = "p" + std::to_string(n);

@@ -3,7 +3,9 @@
 // what it keeps before it replaces one. Also the bound on stored texts.
 #include "FakeRecipes.hpp"
 #include "state/DataStore.hpp"
+#include "state/GlobalPrefsStore.hpp"
 #include "state/RecordJson.hpp"
+#include "state/StoredDocuments.hpp"
 #include "support/LogCapture.hpp"
 #include "support/TempDir.hpp"
 
@@ -69,7 +71,7 @@ struct Keeping : testing::Test, test::StoreTestBed {
     // is dragged, each a save of its document, and the pads are saved once more at quit.
     void runAfterLoad() {
         store.addPad(pad("index", kIndexPageID, kIndexPageID));
-        store.setAutoSlideOut(false);
+        prefs.setAutoSlideOut(false);
         store.setSearchEngine("other");
         store.setPadFrame("index", {10, 20, 300, 400});
         store.savePadsForQuit();
@@ -94,14 +96,14 @@ TEST_P(UnreadableDocument, IsNeverWrittenAndTheRunUsesTheDefaults) {
     stored.storeIn(defaults);
     defaults.makeUnreadable(key, "Permission denied");
 
-    EXPECT_FALSE(store.load()) << "the document is there: no first launch";
-    EXPECT_TRUE(store.leftUntouched(key));
+    EXPECT_FALSE(store.load(prefs)) << "the document is there: no first launch";
+    EXPECT_TRUE(documents.leftUntouched(key));
     runAfterLoad();
 
     EXPECT_EQ(defaults.writeCount(key), 0);
     EXPECT_TRUE(copies(key, "unreadable").empty()) << "nothing to copy";
     if (key == "globalPrefs") {
-        EXPECT_EQ(store.globalPrefs().autoSlideOut, false) << "changes still apply in memory";
+        EXPECT_EQ(prefs.globalPrefs().autoSlideOut, false) << "changes still apply in memory";
     }
     if (key == "indexPagePrefs") {
         EXPECT_EQ(store.indexPagePrefs().searchEngine, "other");
@@ -121,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(Documents, UnreadableDocument, testing::ValuesIn(kDocum
 TEST_F(Keeping, AnUnreadableIndexDocumentIsNotSeededAsIfAbsent) {
     recipes.add({.id = "top.example", .title = "Top", .rURL = "https://top.example"}, true);
     defaults.makeUnreadable("indexPagePrefs", "Input/output error");
-    store.load();
+    store.load(prefs);
     EXPECT_TRUE(store.indexPagePrefs().favRecipes.empty());
 }
 
@@ -140,12 +142,12 @@ TEST_P(NestedTooDeep, IsKeptAsACopyAndTheRunUsesTheDefaults) {
     const std::string deep = doc.dump();
     defaults.setData(key, deep);
 
-    EXPECT_FALSE(store.load());
+    EXPECT_FALSE(store.load(prefs));
     const auto kept = copies(key, "unreadable");
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(defaults.data(kept[0]), deep);
-    ASSERT_FALSE(store.keptCopies().empty());
-    EXPECT_EQ(store.keptCopies().front().key, key) << "the user is told";
+    ASSERT_FALSE(documents.keptCopies().empty());
+    EXPECT_EQ(documents.keptCopies().front().key, key) << "the user is told";
 }
 
 INSTANTIATE_TEST_SUITE_P(Documents, NestedTooDeep, testing::ValuesIn(kDocuments),
@@ -155,9 +157,9 @@ TEST_F(Keeping, PreferencesNestedAMillionLevelsDeepAreKeptAsACopy) {
     StoredSet stored;
     stored.storeIn(defaults);
     defaults.setData("globalPrefs", std::string(1'000'000, '[') + std::string(1'000'000, ']'));
-    store.load();
+    store.load(prefs);
     EXPECT_EQ(copies("globalPrefs", "unreadable").size(), 1u);
-    EXPECT_EQ(store.globalPrefs(), GlobalPrefs{});
+    EXPECT_EQ(prefs.globalPrefs(), GlobalPrefs{});
 }
 
 // ---- a document that does not decode and cannot be copied
@@ -172,7 +174,7 @@ TEST_P(CopyNotWritten, LeavesTheDocumentAsItIsAndSaysSo) {
     defaults.setData(key, "{broken");
     defaults.failWritesOf(key + ".unreadable-");
 
-    store.load();
+    store.load(prefs);
     runAfterLoad();
 
     EXPECT_EQ(defaults.data(key), "{broken");
@@ -204,7 +206,7 @@ TEST_P(PadsLost, TheWorkspacesAreCopiedBeforeTheyAreDroppedOrNotTouched) {
     stored.storeIn(defaults);
     c.fault(defaults);
 
-    store.load();
+    store.load(prefs);
     runAfterLoad();
 
     const auto kept = copies("workspaceInfos", "beforeRepair");
@@ -258,30 +260,30 @@ class FocusWhilePadsLost : public Keeping, public testing::WithParamInterface<Fo
 TEST_P(FocusWhilePadsLost, TheStoredFocusedWorkspaceStaysUnlessTheUserShowsOneThatIsSaved) {
     const auto& c = GetParam();
     StoredSet stored;
-    GlobalPrefs prefs;
-    prefs.currFocusedWorkspace = "w2";
-    stored.global = record_json::encodeGlobalPrefs(prefs);
+    GlobalPrefs global;
+    global.currFocusedWorkspace = "w2";
+    stored.global = record_json::encodeGlobalPrefs(global);
     stored.storeIn(defaults);
     c.fault(defaults);
 
-    store.load();
+    store.load(prefs);
     // No main pad for "w2" among the pads read: the start shows the index page.
     store.addPad(pad("index", kIndexPageID, kIndexPageID));
-    store.setCurrFocusedWorkspace(kIndexPageID);
+    prefs.setCurrFocusedWorkspace(kIndexPageID);
     if (c.shown) {
         store.addPad(pad("p9", c.shown, "new.example"));
-        store.setCurrFocusedWorkspace(c.shown);
-        store.setCurrFocusedWorkspace(kIndexPageID);
-        store.setCurrFocusedWorkspace(c.shown);
+        prefs.setCurrFocusedWorkspace(c.shown);
+        prefs.setCurrFocusedWorkspace(kIndexPageID);
+        prefs.setCurrFocusedWorkspace(c.shown);
     }
-    store.setAutoSlideOut(false);
+    prefs.setAutoSlideOut(false);
     store.savePadsForQuit();
 
     const auto saved = record_json::decodeGlobalPrefs(*defaults.data("globalPrefs"));
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved.value->currFocusedWorkspace, c.storedFocus);
     EXPECT_EQ(saved.value->autoSlideOut, false) << "the rest is saved as ever";
-    EXPECT_EQ(store.globalPrefs().currFocusedWorkspace, c.shown ? c.shown : kIndexPageID) << "in memory";
+    EXPECT_EQ(prefs.globalPrefs().currFocusedWorkspace, c.shown ? c.shown : kIndexPageID) << "in memory";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -302,14 +304,14 @@ TEST_F(Keeping, TheCopiesKeptAtLoadAreNamedAndTheSameBytesAgainNameTheSameCopies
     stored.storeIn(defaults);
     defaults.setData("padInfos", "[\"a\"]");
 
-    store.load();
+    store.load(prefs);
     const auto padCopies = copies("padInfos", "unreadable");
     const auto workspaceCopies = copies("workspaceInfos", "beforeRepair");
     ASSERT_EQ(padCopies.size(), 1u);
     ASSERT_EQ(workspaceCopies.size(), 1u);
     const auto named = [&] {
         std::vector<std::string> out;
-        for (const auto& kept : store.keptCopies())
+        for (const auto& kept : documents.keptCopies())
             out.push_back(kept.key + " " + kept.copyKey);
         return out;
     };
@@ -318,14 +320,14 @@ TEST_F(Keeping, TheCopiesKeptAtLoadAreNamedAndTheSameBytesAgainNameTheSameCopies
 
     // Nothing saved since: the next start finds the same bytes, writes no new copy and names the same ones.
     defaults.forgetWrites();
-    store.load();
+    store.load(prefs);
     EXPECT_EQ(named(), expected);
     EXPECT_EQ(defaults.totalWrites(), 0);
 
     // Usable documents: nothing to name.
     stored.storeIn(defaults);
-    store.load();
-    EXPECT_TRUE(store.keptCopies().empty());
+    store.load(prefs);
+    EXPECT_TRUE(documents.keptCopies().empty());
 }
 
 // ---- the bound on stored texts
@@ -398,7 +400,7 @@ TEST_F(Keeping, StoredPadTextsOverTheBoundAreClearedAtLoad) {
     map.insert_or_assign("p1", bloated);
     defaults.setData("padInfos", record_json::encodePadInfos(map));
 
-    store.load();
+    store.load(prefs);
     const PadInfo& loaded = first(store);
     EXPECT_EQ(loaded.padURL, "https://mail.example/");
     EXPECT_EQ(loaded.padPrimaryIcon, "");
@@ -440,7 +442,7 @@ TEST_P(WorkspacesLost, EveryWorkspaceStartsPrivateWithWhatCouldBeReadOfItsOtherS
     stored.storeIn(defaults);
     c.fault(defaults);
 
-    store.load();
+    store.load(prefs);
     EXPECT_EQ(store.keptPrivate(), (std::vector<std::string>{"w1", "w2"})) << "the user is told of both";
     runAfterLoad();
 
@@ -485,7 +487,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Keeping, ReadableWorkspacesKeepTheUsersPrivateMode) {
     StoredSet stored;
     stored.storeIn(defaults);
-    store.load();
+    store.load(prefs);
     runAfterLoad();
     EXPECT_TRUE(store.keptPrivate().empty());
     EXPECT_EQ(store.workspacePrefs("w1")->privateMode, false) << "the user's choice stands";
@@ -503,10 +505,12 @@ TEST(FolderInPlaceOfPads, LeavesTheWorkspacesAsTheyWere) {
     test::FakeRecipes recipes;
     test::FakeScheduler scheduler;
     test::CountingFetcher fetcher;
-    DataStore store(defaults, recipes, scheduler, fetcher);
+    StoredDocuments documents(defaults, scheduler);
+    GlobalPrefsStore prefs(documents);
+    DataStore store(documents, recipes, scheduler, fetcher);
 
-    EXPECT_FALSE(store.load()) << "no first launch";
-    EXPECT_TRUE(store.leftUntouched("padInfos"));
+    EXPECT_FALSE(store.load(prefs)) << "no first launch";
+    EXPECT_TRUE(documents.leftUntouched("padInfos"));
     store.addPad(pad("index", kIndexPageID, kIndexPageID)); // saves the pads and the workspaces
     store.savePadsForQuit();
 

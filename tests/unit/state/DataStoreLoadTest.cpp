@@ -2,7 +2,9 @@
 // a fake recipe set in insertion order.
 #include "FakeRecipes.hpp"
 #include "state/DataStore.hpp"
+#include "state/GlobalPrefsStore.hpp"
 #include "state/RecordJson.hpp"
+#include "state/StoredDocuments.hpp"
 #include "support/FakeScheduler.hpp"
 
 #include <gtest/gtest.h>
@@ -58,8 +60,10 @@ TEST_P(FirstLaunch, DependsOnTheThreeMainDocuments) {
     if (c.workspaces) defaults.setData("workspaceInfos", kNoWorkspaces);
     if (c.global) defaults.setData("globalPrefs", "not json");
     if (c.index) defaults.setData("indexPagePrefs", "{}");
-    DataStore store(defaults, recipes, scheduler, fetcher);
-    EXPECT_EQ(store.load(), c.firstLaunch);
+    StoredDocuments documents(defaults, scheduler);
+    GlobalPrefsStore prefs(documents);
+    DataStore store(documents, recipes, scheduler, fetcher);
+    EXPECT_EQ(store.load(prefs), c.firstLaunch);
     EXPECT_EQ(fetcher.calls, 1);
     EXPECT_TRUE(fetcher.waited);
 }
@@ -75,8 +79,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, FirstLaunch,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Load, NothingStoredKeepsInitialValuesAndSeedsFromMostUsedOnly) {
-    EXPECT_TRUE(store.load());
-    EXPECT_EQ(store.globalPrefs(), GlobalPrefs{});
+    EXPECT_TRUE(store.load(prefs));
+    EXPECT_EQ(prefs.globalPrefs(), GlobalPrefs{});
     EXPECT_TRUE(store.padInfos().empty());
     const auto& favs = store.indexPagePrefs().favRecipes;
     ASSERT_EQ(favs.size(), 9u);
@@ -88,8 +92,8 @@ TEST_F(Load, UnparsableGlobalPrefsCountsAsPresentKeepsDefaultsAndACopy) {
     stored("padInfos", "[]");
     stored("workspaceInfos", kNoWorkspaces);
     stored("globalPrefs", "{broken");
-    EXPECT_FALSE(store.load());
-    EXPECT_EQ(store.globalPrefs(), GlobalPrefs{});
+    EXPECT_FALSE(store.load(prefs));
+    EXPECT_EQ(prefs.globalPrefs(), GlobalPrefs{});
     EXPECT_EQ(defaults.data("globalPrefs"), "{broken");
     auto index = json::parse(*defaults.data("globalPrefs.unreadable"));
     ASSERT_EQ(index.size(), 1u);
@@ -100,11 +104,13 @@ TEST_F(Load, UnreadableCopiesAreCappedAndNotRepeated) {
     for (int launch = 0; launch < 6; ++launch) {
         MemoryUserDefaults& d = defaults;
         d.setData("globalPrefs", launch < 2 ? std::string("same") : "broken " + std::to_string(launch));
-        DataStore again(d, recipes, scheduler, fetcher);
-        again.load();
+        StoredDocuments documents(d, scheduler);
+        GlobalPrefsStore prefs(documents);
+        DataStore again(documents, recipes, scheduler, fetcher);
+        again.load(prefs);
     }
     auto index = json::parse(*defaults.data("globalPrefs.unreadable"));
-    EXPECT_EQ(index.size(), DataStore::kMaxUnreadableCopies);
+    EXPECT_EQ(index.size(), StoredDocuments::kMaxUnreadableCopies);
     EXPECT_EQ(defaults.data(index[0].get<std::string>()), "broken 3");
     EXPECT_EQ(defaults.data(index[1].get<std::string>()), "broken 4");
     EXPECT_EQ(defaults.data(index[2].get<std::string>()), "broken 5");
@@ -115,7 +121,7 @@ TEST_F(Load, UnreadableCopiesAreCappedAndNotRepeated) {
 TEST_F(Load, EachWorkspaceKeepsItsFirstMainPadWithADomain) {
     stored("padInfos", pads({pad("a", "w1", ""), pad("b", "w1", "x.example"), pad("c", "w1", "y.example"),
                              pad("s", "w1", "z.example", false), pad("d", "w2", "x.example")}));
-    store.load();
+    store.load(prefs);
     std::vector<std::string> ids;
     for (const auto& [id, p] : store.padInfos())
         ids.push_back(id);
@@ -129,7 +135,7 @@ TEST_F(Load, OlderGroupsAreSplitInPlaceAndSaved) {
         R"({"workspaceGroups":[{"domainID":"s","workspaces":["w1","w2"]},{"workspaceID":"w3","workspaces":[]},)"
         R"({"workspaces":[]},{"domainID":"t","workspaces":[]},{"domainID":"keep","workspaceID":"w4","workspaces":[]}],)"
         R"("workspacePrefs":{}})");
-    store.load();
+    store.load(prefs);
     std::vector<std::string> ids;
     for (const auto& g : store.workspaceInfos().workspaceGroups)
         ids.push_back(g.workspaceID.value_or("?"));
@@ -142,7 +148,7 @@ TEST_F(Load, OlderGroupsAreSplitInPlaceAndSaved) {
 TEST_F(Load, DroppingOnlyIdlessGroupsDoesNotSave) {
     stored("workspaceInfos",
            R"({"workspaceGroups":[{"workspaces":[]},{"workspaceID":"w3","workspaces":[]}],"workspacePrefs":{}})");
-    store.load();
+    store.load(prefs);
     EXPECT_EQ(store.workspaceInfos().workspaceGroups.size(), 1u);
     EXPECT_EQ(writesAfterLoad("workspaceInfos"), 0);
 }
@@ -154,8 +160,8 @@ TEST_F(Load, MissingOptionalPreferencesAreRepairedButFullScreenFalseStays) {
         g.erase(k);
     g["enableFullScreen"] = false;
     stored("globalPrefs", g.dump());
-    store.load();
-    const auto& p = store.globalPrefs();
+    store.load(prefs);
+    const auto& p = prefs.globalPrefs();
     EXPECT_FALSE(p.enableFullScreen);
     EXPECT_FALSE(p.showIconAtDock);
     EXPECT_EQ(p.disableMouseSlide, false);
@@ -171,14 +177,14 @@ TEST_F(Load, ThreeDocumentsWithoutIndexPrefsStillSeed) {
     stored("padInfos", "[]");
     stored("workspaceInfos", kNoWorkspaces);
     stored("globalPrefs", kDefaultGlobal);
-    EXPECT_FALSE(store.load());
+    EXPECT_FALSE(store.load(prefs));
     EXPECT_EQ(store.indexPagePrefs().favRecipes.size(), 9u);
     EXPECT_FALSE(defaults.data("indexPagePrefs"));
 }
 
 TEST_F(Load, PresentButUnreadableIndexPrefsIsNotSeeded) {
     stored("indexPagePrefs", "[]");
-    store.load();
+    store.load(prefs);
     EXPECT_TRUE(store.indexPagePrefs().favRecipes.empty());
 }
 
@@ -191,7 +197,7 @@ TEST_F(Load, TwentyServicesSeedElevenFavouritesInPadOrder) {
     }
     map.insert_or_assign("again", pad("again", "w99", "svc0.example"));
     stored("padInfos", record_json::encodePadInfos(map));
-    store.load();
+    store.load(prefs);
     const auto& favs = store.indexPagePrefs().favRecipes;
     ASSERT_EQ(favs.size(), 11u);
     for (int i = 0; i < 11; ++i)
@@ -200,7 +206,7 @@ TEST_F(Load, TwentyServicesSeedElevenFavouritesInPadOrder) {
 
 TEST_F(Load, FewPadsAreFollowedByMostUsed) {
     stored("padInfos", pads({pad("a", "w1", "top3.example"), pad("b", "w2", "own.example")}));
-    store.load();
+    store.load(prefs);
     const auto& favs = store.indexPagePrefs().favRecipes;
     ASSERT_EQ(favs.size(), 10u);
     EXPECT_EQ(favs[0].domainID, "top3.example");
@@ -217,7 +223,7 @@ TEST_F(Load, PrivateModeRecipeWritesOncePerPadWithoutCreatingEntries) {
     stored("workspaceInfos",
            R"({"workspaceGroups":[],"workspacePrefs":{"w1":{"id":"w1","badgeOnly":false,"playSound":true,)"
            R"("noteHistory":false,"mobileMode":false,"shortcutCombo":[],"privateMode":false}}})");
-    store.load();
+    store.load(prefs);
     EXPECT_EQ(store.workspacePrefs("w1")->privateMode, true);
     EXPECT_FALSE(store.workspacePrefs("w2"));
     EXPECT_EQ(writesAfterLoad("workspaceInfos"), 2);

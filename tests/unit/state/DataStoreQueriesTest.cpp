@@ -1,6 +1,8 @@
 // Pad queries over the stored order, with a store built on in-memory defaults.
 #include "FakeRecipes.hpp"
 #include "state/DataStore.hpp"
+#include "state/GlobalPrefsStore.hpp"
+#include "state/StoredDocuments.hpp"
 #include "support/FakeScheduler.hpp"
 
 #include <gtest/gtest.h>
@@ -23,7 +25,7 @@ TEST_F(PadQueries, BeforeTheLoadEverythingIsEmpty) {
     EXPECT_EQ(store.padCount(""), 0u);
     EXPECT_EQ(store.indexPagePadID(), "");
     EXPECT_EQ(store.domainID("w1"), "");
-    EXPECT_EQ(store.globalPrefs(), GlobalPrefs{});
+    EXPECT_EQ(prefs.globalPrefs(), GlobalPrefs{});
     EXPECT_EQ(store.indexPagePrefs(), IndexPagePrefs{});
     EXPECT_EQ(defaults.totalWrites(), 0);
 }

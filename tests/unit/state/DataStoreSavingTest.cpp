@@ -1,7 +1,9 @@
 // Changing and saving: writes per key counted by in-memory defaults, the delayed pad write on a fake clock.
 #include "FakeRecipes.hpp"
 #include "state/DataStore.hpp"
+#include "state/GlobalPrefsStore.hpp"
 #include "state/RecordJson.hpp"
+#include "state/StoredDocuments.hpp"
 #include "support/FakeScheduler.hpp"
 
 #include <gtest/gtest.h>
@@ -28,65 +30,64 @@ struct Saving : testing::Test, test::StoreTestBed {
 
 struct SetterCase {
     const char* name;
-    std::function<void(DataStore&)> call;
+    std::function<void(GlobalPrefsStore&)> call;
     std::function<bool(const GlobalPrefs&)> holds;
 };
 
 class PreferenceSetters : public Saving, public testing::WithParamInterface<SetterCase> {};
 
 TEST_P(PreferenceSetters, WriteTheWholeDocumentOnce) {
-    GetParam().call(store);
+    GetParam().call(prefs);
     EXPECT_EQ(defaults.writeCount("globalPrefs"), 1);
     EXPECT_EQ(defaults.totalWrites(), 1);
     EXPECT_TRUE(GetParam().holds(storedGlobal()));
-    EXPECT_EQ(storedGlobal(), store.globalPrefs());
+    EXPECT_EQ(storedGlobal(), prefs.globalPrefs());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PreferenceSetters,
-    testing::Values(SetterCase{"MainFrame",
-                               [](DataStore& s) {
-                                   s.setMainFrame({1, 2, 3, 4});
-                               },
-                               [](const GlobalPrefs& g) {
-                                   return g.mainFrame == Rect{1, 2, 3, 4};
-                               }},
-                    SetterCase{"MainState", [](DataStore& s) { s.setMainState(PadState::Minimized); },
-                               [](const GlobalPrefs& g) { return g.mainState == PadState::Minimized; }},
-                    SetterCase{"MainPosition", [](DataStore& s) { s.setMainPosition(PadPosition(9)); },
-                               [](const GlobalPrefs& g) { return g.mainPosition.rawValue == 9; }},
-                    SetterCase{"CurrFocusedWorkspace", [](DataStore& s) { s.setCurrFocusedWorkspace("w2"); },
-                               [](const GlobalPrefs& g) { return g.currFocusedWorkspace == "w2"; }},
-                    SetterCase{"AutoSlideOut", [](DataStore& s) { s.setAutoSlideOut(false); },
-                               [](const GlobalPrefs& g) { return !g.autoSlideOut; }},
-                    SetterCase{"AutoMute", [](DataStore& s) { s.setAutoMute(true); },
-                               [](const GlobalPrefs& g) { return g.autoMute; }},
-                    SetterCase{"EnableFullScreen", [](DataStore& s) { s.setEnableFullScreen(false); },
-                               [](const GlobalPrefs& g) { return !g.enableFullScreen; }},
-                    SetterCase{"LaunchAtLogin", [](DataStore& s) { s.setLaunchAtLogin(true); },
-                               [](const GlobalPrefs& g) { return g.launchAtLogin; }},
-                    SetterCase{"HideStatusIcon", [](DataStore& s) { s.setHideStatusIcon(true); },
-                               [](const GlobalPrefs& g) { return g.hideStatusIcon; }},
-                    SetterCase{"FasterSlide", [](DataStore& s) { s.setFasterSlide(true); },
-                               [](const GlobalPrefs& g) { return g.fasterSlide == true; }},
-                    SetterCase{"ShortcutCombo",
-                               [](DataStore& s) {
-                                   s.setShortcutCombo({49, 0x100});
-                               },
-                               [](const GlobalPrefs& g) {
-                                   return g.shortcutCombo == std::vector<std::int64_t>{49, 0x100};
-                               }},
-                    SetterCase{"CurrScreenNumber", [](DataStore& s) { s.setCurrScreenNumber(77); },
-                               [](const GlobalPrefs& g) { return g.currScreenNumber == 77; }},
-                    SetterCase{"MultiScreenBehavior",
-                               [](DataStore& s) { s.setMultiScreenBehavior(MultiScreenBehavior::followScreen); },
-                               [](const GlobalPrefs& g) {
-                                   return g.multiScreenBehavior == MultiScreenBehavior::followScreen;
-                               }},
-                    SetterCase{"PadTriggerPlace", [](DataStore& s) { s.setPadTriggerPlace(PadTriggerPlace::Corner); },
-                               [](const GlobalPrefs& g) { return g.padTriggerPlace == PadTriggerPlace::Corner; }},
-                    SetterCase{"DisableMouseSlideIsSavedAtOnce", [](DataStore& s) { s.setDisableMouseSlide(true); },
-                               [](const GlobalPrefs& g) { return g.disableMouseSlide == true; }}),
+    testing::Values(
+        SetterCase{"MainFrame",
+                   [](GlobalPrefsStore& s) {
+                       s.setMainFrame({1, 2, 3, 4});
+                   },
+                   [](const GlobalPrefs& g) {
+                       return g.mainFrame == Rect{1, 2, 3, 4};
+                   }},
+        SetterCase{"MainState", [](GlobalPrefsStore& s) { s.setMainState(PadState::Minimized); },
+                   [](const GlobalPrefs& g) { return g.mainState == PadState::Minimized; }},
+        SetterCase{"MainPosition", [](GlobalPrefsStore& s) { s.setMainPosition(PadPosition(9)); },
+                   [](const GlobalPrefs& g) { return g.mainPosition.rawValue == 9; }},
+        SetterCase{"CurrFocusedWorkspace", [](GlobalPrefsStore& s) { s.setCurrFocusedWorkspace("w2"); },
+                   [](const GlobalPrefs& g) { return g.currFocusedWorkspace == "w2"; }},
+        SetterCase{"AutoSlideOut", [](GlobalPrefsStore& s) { s.setAutoSlideOut(false); },
+                   [](const GlobalPrefs& g) { return !g.autoSlideOut; }},
+        SetterCase{"AutoMute", [](GlobalPrefsStore& s) { s.setAutoMute(true); },
+                   [](const GlobalPrefs& g) { return g.autoMute; }},
+        SetterCase{"EnableFullScreen", [](GlobalPrefsStore& s) { s.setEnableFullScreen(false); },
+                   [](const GlobalPrefs& g) { return !g.enableFullScreen; }},
+        SetterCase{"LaunchAtLogin", [](GlobalPrefsStore& s) { s.setLaunchAtLogin(true); },
+                   [](const GlobalPrefs& g) { return g.launchAtLogin; }},
+        SetterCase{"HideStatusIcon", [](GlobalPrefsStore& s) { s.setHideStatusIcon(true); },
+                   [](const GlobalPrefs& g) { return g.hideStatusIcon; }},
+        SetterCase{"FasterSlide", [](GlobalPrefsStore& s) { s.setFasterSlide(true); },
+                   [](const GlobalPrefs& g) { return g.fasterSlide == true; }},
+        SetterCase{"ShortcutCombo",
+                   [](GlobalPrefsStore& s) {
+                       s.setShortcutCombo({49, 0x100});
+                   },
+                   [](const GlobalPrefs& g) {
+                       return g.shortcutCombo == std::vector<std::int64_t>{49, 0x100};
+                   }},
+        SetterCase{"CurrScreenNumber", [](GlobalPrefsStore& s) { s.setCurrScreenNumber(77); },
+                   [](const GlobalPrefs& g) { return g.currScreenNumber == 77; }},
+        SetterCase{"MultiScreenBehavior",
+                   [](GlobalPrefsStore& s) { s.setMultiScreenBehavior(MultiScreenBehavior::followScreen); },
+                   [](const GlobalPrefs& g) { return g.multiScreenBehavior == MultiScreenBehavior::followScreen; }},
+        SetterCase{"PadTriggerPlace", [](GlobalPrefsStore& s) { s.setPadTriggerPlace(PadTriggerPlace::Corner); },
+                   [](const GlobalPrefs& g) { return g.padTriggerPlace == PadTriggerPlace::Corner; }},
+        SetterCase{"DisableMouseSlideIsSavedAtOnce", [](GlobalPrefsStore& s) { s.setDisableMouseSlide(true); },
+                   [](const GlobalPrefs& g) { return g.disableMouseSlide == true; }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct PadSetterCase {
@@ -195,9 +196,9 @@ TEST_F(DelayedWrite, TheQuitWritesAWaitingFrameAtOnceAndNotAgain) {
 
 TEST_F(DelayedWrite, BlockTurnsThePendingWriteIntoNothing) {
     store.setAlpha("p1", 0.5);
-    store.resetStoredDocuments();
+    documents.resetStoredDocuments();
     store.setPadURL("p1", "x");
-    store.setAutoMute(true);
+    prefs.setAutoMute(true);
     store.addFavRecipe("a.example", "");
     store.setSearchEngine("e");
     store.removePad("p3");
@@ -210,33 +211,34 @@ TEST_F(DelayedWrite, BlockTurnsThePendingWriteIntoNothing) {
 
 struct NonFiniteCase {
     const char* name;
-    std::function<void(DataStore&)> call;
+    std::function<void(test::StoreTestBed&)> call;
 };
 
 class NonFiniteValues : public Saving, public testing::WithParamInterface<NonFiniteCase> {};
 
 TEST_P(NonFiniteValues, AreRejectedWithoutAWrite) {
     const PadInfo before = store.padInfos().at("p1");
-    const GlobalPrefs prefs = store.globalPrefs();
-    GetParam().call(store);
+    const GlobalPrefs global = prefs.globalPrefs();
+    GetParam().call(*this);
     scheduler.advance(3);
     EXPECT_EQ(defaults.totalWrites(), 0);
     EXPECT_EQ(store.padInfos().at("p1"), before);
-    EXPECT_EQ(store.globalPrefs(), prefs);
+    EXPECT_EQ(prefs.globalPrefs(), global);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, NonFiniteValues,
-                         testing::Values(NonFiniteCase{"Zoom", [](DataStore& s) { s.setZoom("p1", std::nan("")); }},
-                                         NonFiniteCase{"Alpha", [](DataStore& s) { s.setAlpha("p1", INFINITY); }},
-                                         NonFiniteCase{"PadFrame",
-                                                       [](DataStore& s) {
-                                                           s.setPadFrame("p1", {0, -INFINITY, 1, 1});
-                                                       }},
-                                         NonFiniteCase{"MainFrame",
-                                                       [](DataStore& s) {
-                                                           s.setMainFrame({0, 0, std::nan(""), 1});
-                                                       }}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NonFiniteValues,
+    testing::Values(NonFiniteCase{"Zoom", [](test::StoreTestBed& b) { b.store.setZoom("p1", std::nan("")); }},
+                    NonFiniteCase{"Alpha", [](test::StoreTestBed& b) { b.store.setAlpha("p1", INFINITY); }},
+                    NonFiniteCase{"PadFrame",
+                                  [](test::StoreTestBed& b) {
+                                      b.store.setPadFrame("p1", {0, -INFINITY, 1, 1});
+                                  }},
+                    NonFiniteCase{"MainFrame",
+                                  [](test::StoreTestBed& b) {
+                                      b.prefs.setMainFrame({0, 0, std::nan(""), 1});
+                                  }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 using Zoom = Saving;
 
@@ -313,16 +315,16 @@ TEST_F(Favourites, RemoveSavesOnlyWhenTheDomainWasListed) {
 using Reset = Saving;
 
 TEST_F(Reset, RemovesExactlyTheStoresDocumentsAndWritesNothingAfter) {
-    store.setAutoMute(true);
+    prefs.setAutoMute(true);
     store.setSearchEngine("e");
     defaults.setData("serviceBaseURL", "\"\"");
     defaults.setData("globalPrefs.unreadable", "[]");
-    store.resetStoredDocuments();
+    documents.resetStoredDocuments();
     for (const char* key : {"padInfos", "workspaceInfos", "globalPrefs", "indexPagePrefs"})
         EXPECT_FALSE(defaults.data(key)) << key;
     EXPECT_TRUE(defaults.data("serviceBaseURL"));
     EXPECT_TRUE(defaults.data("globalPrefs.unreadable"));
-    EXPECT_TRUE(store.blockUntilRelaunch());
+    EXPECT_TRUE(documents.blockUntilRelaunch());
     defaults.forgetWrites();
     store.addPad(pad("p4", "w4", "c.example"));
     store.removePad("p1");
@@ -332,29 +334,29 @@ TEST_F(Reset, RemovesExactlyTheStoresDocumentsAndWritesNothingAfter) {
 using HeldSaves = Saving;
 
 TEST_F(HeldSaves, WaitForTheLastHoldThenWriteEachDocumentOnceWithItsLatestState) {
-    auto outer = store.holdSaves();
+    auto outer = documents.holdSaves();
     {
-        auto inner = store.holdSaves();
-        store.setMainState(PadState::Normal);
-        store.setCurrFocusedWorkspace("w2");
+        auto inner = documents.holdSaves();
+        prefs.setMainState(PadState::Normal);
+        prefs.setCurrFocusedWorkspace("w2");
         store.setPadURL("p1", "https://held.example/");
     }
     EXPECT_EQ(defaults.totalWrites(), 0) << "an outer hold still lives";
-    EXPECT_EQ(store.globalPrefs().currFocusedWorkspace, "w2") << "memory changes at once";
+    EXPECT_EQ(prefs.globalPrefs().currFocusedWorkspace, "w2") << "memory changes at once";
     outer.release();
     EXPECT_EQ(defaults.writeCount("globalPrefs"), 1);
     EXPECT_EQ(defaults.writeCount("padInfos"), 1);
-    EXPECT_EQ(storedGlobal(), store.globalPrefs());
+    EXPECT_EQ(storedGlobal(), prefs.globalPrefs());
     EXPECT_EQ(stored("p1").padURL, "https://held.example/");
-    store.setAutoMute(true);
+    prefs.setAutoMute(true);
     EXPECT_EQ(defaults.writeCount("globalPrefs"), 2) << "writes go out at once again";
 }
 
 TEST_F(HeldSaves, AHoldThatOutlastsASecondNoLongerKeepsAnOpenedPadFromTheDisk) {
     // A slide-in on a busy start: its hold lives on while the user opens a workspace.
-    auto slide = store.holdSaves();
+    auto slide = documents.holdSaves();
     store.addPad(pad("p9", "w9", "opened.example"));
-    scheduler.advance(DataStore::kMaxSaveHoldSeconds - 0.01);
+    scheduler.advance(StoredDocuments::kMaxSaveHoldSeconds - 0.01);
     EXPECT_EQ(defaults.writeCount("padInfos"), 0) << "a short hold still waits";
     scheduler.advance(0.02);
     EXPECT_EQ(defaults.writeCount("padInfos"), 1);
@@ -362,17 +364,17 @@ TEST_F(HeldSaves, AHoldThatOutlastsASecondNoLongerKeepsAnOpenedPadFromTheDisk) {
     EXPECT_EQ(defaults.writeCount("workspaceInfos"), 1);
 
     // Each later write waits again at most as long, and the end of the hold writes only what still waits.
-    store.setAutoMute(true);
-    scheduler.advance(DataStore::kMaxSaveHoldSeconds + 0.01);
+    prefs.setAutoMute(true);
+    scheduler.advance(StoredDocuments::kMaxSaveHoldSeconds + 0.01);
     EXPECT_EQ(defaults.writeCount("globalPrefs"), 1);
     slide.release();
     EXPECT_EQ(defaults.totalWrites(), 3);
 }
 
 TEST_F(HeldSaves, ReplacingAHoldKeepsTheWritesWaiting) {
-    auto hold = store.holdSaves();
-    store.setMainState(PadState::Minimized);
-    hold = store.holdSaves();
+    auto hold = documents.holdSaves();
+    prefs.setMainState(PadState::Minimized);
+    hold = documents.holdSaves();
     EXPECT_EQ(defaults.totalWrites(), 0);
     hold = {};
     EXPECT_EQ(defaults.writeCount("globalPrefs"), 1);
@@ -380,11 +382,13 @@ TEST_F(HeldSaves, ReplacingAHoldKeepsTheWritesWaiting) {
 
 TEST_F(HeldSaves, AreWrittenWhenTheStoreGoesFirst) {
     auto defaultsOut = std::make_unique<MemoryUserDefaults>();
-    DataStore::SaveHold hold;
+    StoredDocuments::SaveHold hold;
     {
-        DataStore shortLived{*defaultsOut, recipes, scheduler, fetcher};
-        hold = shortLived.holdSaves();
-        shortLived.setMainState(PadState::Minimized);
+        StoredDocuments documents{*defaultsOut, scheduler};
+        GlobalPrefsStore prefs{documents};
+        DataStore shortLived{documents, recipes, scheduler, fetcher};
+        hold = documents.holdSaves();
+        prefs.setMainState(PadState::Minimized);
         EXPECT_EQ(defaultsOut->totalWrites(), 0);
     }
     EXPECT_EQ(defaultsOut->writeCount("globalPrefs"), 1) << "a hold never loses the stored state";
@@ -392,9 +396,9 @@ TEST_F(HeldSaves, AreWrittenWhenTheStoreGoesFirst) {
 }
 
 TEST_F(HeldSaves, ResetDropsWhatWasHeld) {
-    auto hold = store.holdSaves();
-    store.setAutoMute(true);
-    store.resetStoredDocuments();
+    auto hold = documents.holdSaves();
+    prefs.setAutoMute(true);
+    documents.resetStoredDocuments();
     defaults.forgetWrites();
     hold.release();
     EXPECT_EQ(defaults.totalWrites(), 0);

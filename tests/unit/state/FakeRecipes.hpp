@@ -2,7 +2,9 @@
 // An insertion-ordered recipe set standing in for the recipe store.
 #include "platform/UserDefaults.hpp"
 #include "state/DataStore.hpp"
+#include "state/GlobalPrefsStore.hpp"
 #include "state/RecipeLookup.hpp"
+#include "state/StoredDocuments.hpp"
 #include "state/VersionFetcher.hpp"
 
 #include "support/FakeScheduler.hpp"
@@ -76,7 +78,9 @@ struct StoreTestBed {
     FakeRecipes recipes;
     FakeScheduler scheduler;
     CountingFetcher fetcher;
-    DataStore store{defaults, recipes, scheduler, fetcher};
+    StoredDocuments documents{defaults, scheduler};
+    GlobalPrefsStore prefs{documents};
+    DataStore store{documents, recipes, scheduler, fetcher};
 
     // Pads added as the program adds them; what that wrote and looked up is forgotten.
     void seedPads(std::initializer_list<PadInfo> pads) {

@@ -2,7 +2,9 @@
 // operation announces nothing.
 #include "FakeRecipes.hpp"
 #include "state/DataStore.hpp"
+#include "state/GlobalPrefsStore.hpp"
 #include "state/NotificationStore.hpp"
+#include "state/StoredDocuments.hpp"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +22,7 @@ using test::pad;
 
 // Every announcement of the store, one line each: "<fact> <what> <workspace>".
 struct Announcements {
-    explicit Announcements(DataStore& store) {
+    Announcements(DataStore& store, GlobalPrefsStore& globalPrefs) {
         static const char* const padChanges[] = {"pads", "icon", "offloaded", "address", "look"};
         static const char* const prefs[] = {"playSound",   "badgeOnly",   "userAgent",
                                             "privateMode", "autoRefresh", "alwaysOpenExternal",
@@ -37,8 +39,9 @@ struct Announcements {
                 heard.push_back(std::string("prefs ") + prefs[int(c.which)] + " " + c.workspaceID);
             }),
             store.signalBadgeChanged().connect([this](const std::string& ws) { heard.push_back("badge " + ws); }),
-            store.signalGlobalPrefChanged().connect(
-                [this](DataStore::GlobalPref pref) { heard.push_back(std::string("global ") + globals[int(pref)]); }),
+            globalPrefs.signalGlobalPrefChanged().connect([this](GlobalPrefsStore::GlobalPref pref) {
+                heard.push_back(std::string("global ") + globals[int(pref)]);
+            }),
         };
     }
     ~Announcements() {
@@ -51,7 +54,7 @@ struct Announcements {
 
 struct OperationCase {
     const char* name;
-    std::function<void(DataStore&)> operation;
+    std::function<void(test::StoreTestBed&)> operation;
     std::vector<std::string> announced;
 };
 
@@ -59,79 +62,103 @@ struct StoreAnnouncements : testing::TestWithParam<OperationCase>, test::StoreTe
 
 TEST_P(StoreAnnouncements, EachOperationAnnouncesItsChangeOnce) {
     seedPads({pad("m", "W", "a.example"), pad("s", "W", "a.example", false), pad("o", "O", "b.example")});
-    Announcements announcements(store);
-    GetParam().operation(store);
+    Announcements announcements(store, prefs);
+    GetParam().operation(*this);
     EXPECT_EQ(announcements.heard, GetParam().announced);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, StoreAnnouncements,
     testing::Values(
-        OperationCase{"AddPad", [](DataStore& s) { s.addPad(pad("n", "N", "c.example")); }, {"pads pads N"}},
-        OperationCase{"RemovePad", [](DataStore& s) { s.removePad("s"); }, {"pads pads W"}},
-        OperationCase{"RemoveUnknownPad", [](DataStore& s) { s.removePad("nowhere"); }, {}},
-        OperationCase{"RemoveWorkspacePads", [](DataStore& s) { s.removePads("W"); }, {"pads pads W"}},
         OperationCase{
-            "PadIcon", [](DataStore& s) { s.setPadIcon("m", "https://a.example/i.png", true); }, {"pads icon W"}},
-        OperationCase{"PadAddress", [](DataStore& s) { s.setPadURL("s", "https://a.example/x"); }, {"pads address W"}},
-        OperationCase{"Offloaded", [](DataStore& s) { s.setOffloaded("m", true); }, {"pads offloaded W"}},
-        OperationCase{"MadeMain", [](DataStore& s) { s.setIsMainPad("s", true); }, {"pads pads W"}},
-        OperationCase{"MovedWorkspace", [](DataStore& s) { s.setWorkspaceID("s", "O"); }, {"pads pads O"}},
+            "AddPad", [](test::StoreTestBed& b) { b.store.addPad(pad("n", "N", "c.example")); }, {"pads pads N"}},
+        OperationCase{"RemovePad", [](test::StoreTestBed& b) { b.store.removePad("s"); }, {"pads pads W"}},
+        OperationCase{"RemoveUnknownPad", [](test::StoreTestBed& b) { b.store.removePad("nowhere"); }, {}},
+        OperationCase{"RemoveWorkspacePads", [](test::StoreTestBed& b) { b.store.removePads("W"); }, {"pads pads W"}},
+        OperationCase{"PadIcon",
+                      [](test::StoreTestBed& b) { b.store.setPadIcon("m", "https://a.example/i.png", true); },
+                      {"pads icon W"}},
+        OperationCase{"PadAddress",
+                      [](test::StoreTestBed& b) { b.store.setPadURL("s", "https://a.example/x"); },
+                      {"pads address W"}},
+        OperationCase{
+            "Offloaded", [](test::StoreTestBed& b) { b.store.setOffloaded("m", true); }, {"pads offloaded W"}},
+        OperationCase{"MadeMain", [](test::StoreTestBed& b) { b.store.setIsMainPad("s", true); }, {"pads pads W"}},
+        OperationCase{
+            "MovedWorkspace", [](test::StoreTestBed& b) { b.store.setWorkspaceID("s", "O"); }, {"pads pads O"}},
         OperationCase{"Frame",
-                      [](DataStore& s) {
-                          s.setPadFrame("s", Rect{1, 2, 300, 400});
+                      [](test::StoreTestBed& b) {
+                          b.store.setPadFrame("s", Rect{1, 2, 300, 400});
                       },
                       {"pads look W"}},
-        OperationCase{"Zoom", [](DataStore& s) { s.setZoom("m", 1.5); }, {"pads look W"}},
-        OperationCase{"UnknownPadSetter", [](DataStore& s) { s.setOffloaded("nowhere", true); }, {}},
-        OperationCase{"RenameWorkspace", [](DataStore& s) { s.renameWorkspace("O", "P"); }, {"pads pads P"}},
-        OperationCase{"MoveGroup", [](DataStore& s) { s.moveWorkspaceGroup("O", 0); }, {"pads pads O"}},
-        OperationCase{"PlaySound", [](DataStore& s) { s.setPlaySound("W", false); }, {"prefs playSound W"}},
-        OperationCase{"BadgeOnly", [](DataStore& s) { s.setBadgeOnly("W", true); }, {"prefs badgeOnly W"}},
-        OperationCase{"UserAgent", [](DataStore& s) { s.setUserAgent("W", "Chrome"); }, {"prefs userAgent W"}},
-        OperationCase{"PrivateMode", [](DataStore& s) { s.setPrivateMode("W", true); }, {"prefs privateMode W"}},
-        OperationCase{"AutoRefresh", [](DataStore& s) { s.setAutoRefresh("W", true); }, {"prefs autoRefresh W"}},
+        OperationCase{"Zoom", [](test::StoreTestBed& b) { b.store.setZoom("m", 1.5); }, {"pads look W"}},
+        OperationCase{"UnknownPadSetter", [](test::StoreTestBed& b) { b.store.setOffloaded("nowhere", true); }, {}},
         OperationCase{
-            "OpenExternal", [](DataStore& s) { s.setAlwaysOpenExternal("W", true); }, {"prefs alwaysOpenExternal W"}},
+            "RenameWorkspace", [](test::StoreTestBed& b) { b.store.renameWorkspace("O", "P"); }, {"pads pads P"}},
+        OperationCase{"MoveGroup", [](test::StoreTestBed& b) { b.store.moveWorkspaceGroup("O", 0); }, {"pads pads O"}},
+        OperationCase{
+            "PlaySound", [](test::StoreTestBed& b) { b.store.setPlaySound("W", false); }, {"prefs playSound W"}},
+        OperationCase{
+            "BadgeOnly", [](test::StoreTestBed& b) { b.store.setBadgeOnly("W", true); }, {"prefs badgeOnly W"}},
+        OperationCase{
+            "UserAgent", [](test::StoreTestBed& b) { b.store.setUserAgent("W", "Chrome"); }, {"prefs userAgent W"}},
+        OperationCase{
+            "PrivateMode", [](test::StoreTestBed& b) { b.store.setPrivateMode("W", true); }, {"prefs privateMode W"}},
+        OperationCase{
+            "AutoRefresh", [](test::StoreTestBed& b) { b.store.setAutoRefresh("W", true); }, {"prefs autoRefresh W"}},
+        OperationCase{"OpenExternal",
+                      [](test::StoreTestBed& b) { b.store.setAlwaysOpenExternal("W", true); },
+                      {"prefs alwaysOpenExternal W"}},
         OperationCase{"Shortcut",
-                      [](DataStore& s) {
-                          s.setWorkspaceShortcut("W", {12, 256});
+                      [](test::StoreTestBed& b) {
+                          b.store.setWorkspaceShortcut("W", {12, 256});
                       },
                       {"prefs shortcut W"}},
-        OperationCase{
-            "OriginAnswer",
-            [](DataStore& s) { s.setOriginAnswer("W", DataStore::OriginAnswer::media, "https://a.example", true); },
-            {"prefs permissions W"}},
-        OperationCase{
-            "SwitchOfAWorkspaceWithoutPrefs", [](DataStore& s) { s.setPlaySound("Z", false); }, {"prefs playSound Z"}},
+        OperationCase{"OriginAnswer",
+                      [](test::StoreTestBed& b) {
+                          b.store.setOriginAnswer("W", DataStore::OriginAnswer::media, "https://a.example", true);
+                      },
+                      {"prefs permissions W"}},
+        OperationCase{"SwitchOfAWorkspaceWithoutPrefs",
+                      [](test::StoreTestBed& b) { b.store.setPlaySound("Z", false); },
+                      {"prefs playSound Z"}},
         OperationCase{"WholePrefs",
-                      [](DataStore& s) {
-                          auto prefs = *s.workspacePrefs("W");
+                      [](test::StoreTestBed& b) {
+                          auto prefs = *b.store.workspacePrefs("W");
                           prefs.mobileMode = true;
-                          s.setWorkspacePrefs(prefs);
+                          b.store.setWorkspacePrefs(prefs);
                       },
                       {"prefs all W"}},
-        OperationCase{
-            "WholePrefsOfAWorkspaceWithout", [](DataStore& s) { s.setWorkspacePrefs(WorkspacePrefs{.id = "Z"}); }, {}},
-        OperationCase{"Badge", [](DataStore& s) { s.setBadge("W", 3); }, {"badge W"}},
-        OperationCase{"BadgeCleared", [](DataStore& s) { s.clearBadge("W"); }, {"badge W"}},
+        OperationCase{"WholePrefsOfAWorkspaceWithout",
+                      [](test::StoreTestBed& b) { b.store.setWorkspacePrefs(WorkspacePrefs{.id = "Z"}); },
+                      {}},
+        OperationCase{"Badge", [](test::StoreTestBed& b) { b.store.setBadge("W", 3); }, {"badge W"}},
+        OperationCase{"BadgeCleared", [](test::StoreTestBed& b) { b.store.clearBadge("W"); }, {"badge W"}},
         OperationCase{"TriggerPlace",
-                      [](DataStore& s) { s.setPadTriggerPlace(PadTriggerPlace::Corner); },
+                      [](test::StoreTestBed& b) { b.prefs.setPadTriggerPlace(PadTriggerPlace::Corner); },
                       {"global padTriggerPlace"}},
+        OperationCase{"FocusedWorkspace",
+                      [](test::StoreTestBed& b) { b.prefs.setCurrFocusedWorkspace("O"); },
+                      {"global currFocusedWorkspace"}},
+        OperationCase{"MainPosition",
+                      [](test::StoreTestBed& b) { b.prefs.setMainPosition(PadPosition(5)); },
+                      {"global mainPosition"}},
+        OperationCase{"HideStatusIcon",
+                      [](test::StoreTestBed& b) { b.prefs.setHideStatusIcon(true); },
+                      {"global hideStatusIcon"}},
         OperationCase{
-            "FocusedWorkspace", [](DataStore& s) { s.setCurrFocusedWorkspace("O"); }, {"global currFocusedWorkspace"}},
-        OperationCase{"MainPosition", [](DataStore& s) { s.setMainPosition(PadPosition(5)); }, {"global mainPosition"}},
-        OperationCase{"HideStatusIcon", [](DataStore& s) { s.setHideStatusIcon(true); }, {"global hideStatusIcon"}},
-        OperationCase{"FullscreenIsNoStoredFact", [](DataStore& s) { s.setInFullscreen("W", true); }, {}},
-        OperationCase{"Favourite", [](DataStore& s) { s.addFavRecipe("a.example", ""); }, {}}),
+            "FullscreenIsNoStoredFact", [](test::StoreTestBed& b) { b.store.setInFullscreen("W", true); }, {}},
+        OperationCase{"Favourite", [](test::StoreTestBed& b) { b.store.addFavRecipe("a.example", ""); }, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StoreAnnouncements, LoadingAnnouncesNothing) {
     test::StoreTestBed bed;
     bed.seedPads({pad("m", "W", "a.example")});
-    DataStore again{bed.defaults, bed.recipes, bed.scheduler, bed.fetcher};
-    Announcements announcements(again);
-    again.load();
+    StoredDocuments documents{bed.defaults, bed.scheduler};
+    GlobalPrefsStore prefs{documents};
+    DataStore again{documents, bed.recipes, bed.scheduler, bed.fetcher};
+    Announcements announcements(again, prefs);
+    again.load(prefs);
     EXPECT_TRUE(announcements.heard.empty());
 }
 

@@ -1,7 +1,9 @@
 // Workspaces follow the pads: reconcile, rename, the index page's in-memory workspace, runtime state.
 #include "FakeRecipes.hpp"
 #include "state/DataStore.hpp"
+#include "state/GlobalPrefsStore.hpp"
 #include "state/RecordJson.hpp"
+#include "state/StoredDocuments.hpp"
 #include "support/FakeScheduler.hpp"
 
 #include <gtest/gtest.h>
@@ -27,7 +29,7 @@ struct Bookkeeping : testing::Test, test::StoreTestBed {
     void loadWorkspaces() {
         defaults.setData("workspaceInfos", record_json::encodeWorkspaceInfos(stored));
         defaults.setData("padInfos", record_json::encodePadInfos(pads));
-        store.load();
+        store.load(prefs);
         defaults.forgetWrites();
     }
     int writes() const { return defaults.totalWrites(); }

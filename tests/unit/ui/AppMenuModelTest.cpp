@@ -6,7 +6,9 @@
 #include "platform/LaunchAtLoginController.hpp"
 #include "platform/Relauncher.hpp"
 #include "state/DataStore.hpp"
+#include "state/GlobalPrefsStore.hpp"
 #include "state/RecordJson.hpp"
+#include "state/StoredDocuments.hpp"
 #include "support/FakeScheduler.hpp"
 #include "support/TempDir.hpp"
 #include "ui/menus/AppMenuModel.hpp"
@@ -58,28 +60,30 @@ struct MenuFixture : testing::Test {
     test::FakeRecipes recipes;
     test::FakeScheduler scheduler;
     test::CountingFetcher fetcher;
-    DataStore store{defaults, recipes, scheduler, fetcher};
-    test::MenuOwners owners{log, store, scheduler};
+    StoredDocuments documents{defaults, scheduler};
+    GlobalPrefsStore prefs{documents};
+    DataStore store{documents, recipes, scheduler, fetcher};
+    test::MenuOwners owners{log, store, prefs, scheduler};
     test::FakeSpawner spawner{log};
     Relauncher relauncher{spawner};
     test::TempDir autostart;
     LaunchAtLoginController launchAtLogin{autostart.path(), "/opt/tavloren/tavloren"};
-    AppMenuModel model{owners.parts(store, scheduler, relauncher, launchAtLogin)};
+    AppMenuModel model{owners.parts(prefs, documents, scheduler, relauncher, launchAtLogin)};
 
     void SetUp() override {
-        store.load();
+        store.load(prefs);
         log.clear();
     }
 
     // A stored preferences document without the optional fields, read again.
     void loadPrefsWithoutOptionalFields() {
-        GlobalPrefs prefs;
-        prefs.disableMouseSlide.reset();
-        prefs.fasterSlide.reset();
-        prefs.multiScreenBehavior.reset();
-        prefs.padTriggerPlace.reset();
-        defaults.inner.setData(defaults_keys::kGlobalPrefs, record_json::encodeGlobalPrefs(prefs));
-        store.load();
+        GlobalPrefs global;
+        global.disableMouseSlide.reset();
+        global.fasterSlide.reset();
+        global.multiScreenBehavior.reset();
+        global.padTriggerPlace.reset();
+        defaults.inner.setData(defaults_keys::kGlobalPrefs, record_json::encodeGlobalPrefs(global));
+        store.load(prefs);
         log.clear();
     }
 
@@ -122,9 +126,9 @@ TEST_F(MenuFixture, WithoutTheTriggerViewThePreferencesStartWithKeyboardShortcut
 }
 
 TEST_F(MenuFixture, ToggleTitleFollowsTheStateAtEveryBuild) {
-    store.setMainState(PadState::Minimized);
+    prefs.setMainState(PadState::Minimized);
     EXPECT_EQ(model.mainMenu(true, false).front().title, "Slide in");
-    store.setMainState(PadState::Normal);
+    prefs.setMainState(PadState::Normal);
     EXPECT_EQ(model.mainMenu(true, false).front().title, "Slide out");
 }
 
@@ -155,14 +159,14 @@ TEST_F(MenuFixture, MultiScreenRowCarriesItsTooltip) {
 struct CheckCase {
     const char* name;
     const char* title;
-    std::function<void(DataStore&, bool)> set;
+    std::function<void(GlobalPrefsStore&, bool)> set;
 };
 
 class CheckMarks : public MenuFixture, public testing::WithParamInterface<CheckCase> {};
 
 TEST_P(CheckMarks, FollowTheStoredPreferenceEvenWhenChangedElsewhere) {
     for (bool value : {true, false, true}) {
-        GetParam().set(store, value);
+        GetParam().set(prefs, value);
         auto rows = model.preferencesMenu(true);
         const MenuEntry* row = find(rows, GetParam().title);
         ASSERT_NE(row, nullptr);
@@ -175,14 +179,15 @@ INSTANTIATE_TEST_SUITE_P(
     Rows, CheckMarks,
     testing::Values(
         CheckCase{"DisableMouseSlide", "Disable Mouse Slide Triggering",
-                  [](DataStore& s, bool v) { s.setDisableMouseSlide(v); }},
-        CheckCase{"AutoSlideOut", "Auto Slide Out", [](DataStore& s, bool v) { s.setAutoSlideOut(v); }},
-        CheckCase{"HideStatusIcon", "Hide Status Bar Icon", [](DataStore& s, bool v) { s.setHideStatusIcon(v); }},
-        CheckCase{"LaunchAtLogin", "Start at Login", [](DataStore& s, bool v) { s.setLaunchAtLogin(v); }},
-        CheckCase{"AutoMute", "Auto Mute", [](DataStore& s, bool v) { s.setAutoMute(v); }},
-        CheckCase{"FasterSlide", "Faster Slide Animation", [](DataStore& s, bool v) { s.setFasterSlide(v); }},
+                  [](GlobalPrefsStore& s, bool v) { s.setDisableMouseSlide(v); }},
+        CheckCase{"AutoSlideOut", "Auto Slide Out", [](GlobalPrefsStore& s, bool v) { s.setAutoSlideOut(v); }},
+        CheckCase{"HideStatusIcon", "Hide Status Bar Icon",
+                  [](GlobalPrefsStore& s, bool v) { s.setHideStatusIcon(v); }},
+        CheckCase{"LaunchAtLogin", "Start at Login", [](GlobalPrefsStore& s, bool v) { s.setLaunchAtLogin(v); }},
+        CheckCase{"AutoMute", "Auto Mute", [](GlobalPrefsStore& s, bool v) { s.setAutoMute(v); }},
+        CheckCase{"FasterSlide", "Faster Slide Animation", [](GlobalPrefsStore& s, bool v) { s.setFasterSlide(v); }},
         CheckCase{"MultiScreen", "Multi-Screen Follow Mouse",
-                  [](DataStore& s, bool v) {
+                  [](GlobalPrefsStore& s, bool v) {
                       s.setMultiScreenBehavior(v ? MultiScreenBehavior::followMouse
                                                  : MultiScreenBehavior::followScreen);
                   }}),
@@ -208,7 +213,7 @@ struct ComboCase {
 class ShortcutLabels : public MenuFixture, public testing::WithParamInterface<ComboCase> {};
 
 TEST_P(ShortcutLabels, OnlyAKeyAndMaskPairLabelsTheToggleAndTheShortcutRow) {
-    store.setShortcutCombo(GetParam().combo);
+    prefs.setShortcutCombo(GetParam().combo);
     auto rows = model.mainMenu(true, false);
     for (const char* title : {"Slide out", "Keyboard Shortcut"}) {
         const MenuEntry* row = find(rows, title);
@@ -231,22 +236,22 @@ INSTANTIATE_TEST_SUITE_P(Combos, ShortcutLabels,
 
 struct ActionCase {
     const char* name;
-    std::function<void(DataStore&)> before;
+    std::function<void(GlobalPrefsStore&)> before;
     const char* title;
     std::vector<std::string> calls;
-    std::function<bool(const DataStore&)> after;
+    std::function<bool(const GlobalPrefsStore&)> after;
 };
 
 class Actions : public MenuFixture, public testing::WithParamInterface<ActionCase> {};
 
 TEST_P(Actions, ReachTheirOwnersAndTheStore) {
-    if (GetParam().before) GetParam().before(store);
+    if (GetParam().before) GetParam().before(prefs);
     log.clear();
     int writesBefore = defaults.inner.writeCount(defaults_keys::kGlobalPrefs);
     choose(GetParam().title);
     EXPECT_EQ(log, GetParam().calls);
     if (GetParam().after) {
-        EXPECT_TRUE(GetParam().after(store));
+        EXPECT_TRUE(GetParam().after(prefs));
         // Every preference row writes the document at once.
         EXPECT_GT(defaults.inner.writeCount(defaults_keys::kGlobalPrefs), writesBefore);
     }
@@ -256,7 +261,7 @@ INSTANTIATE_TEST_SUITE_P(
     Rows, Actions,
     testing::Values(
         ActionCase{"SlideInWhenSlidOut",
-                   [](DataStore& s) { s.setMainState(PadState::Minimized); },
+                   [](GlobalPrefsStore& s) { s.setMainState(PadState::Minimized); },
                    "Slide in",
                    {"slideInCurrentWorkspace"},
                    nullptr},
@@ -268,40 +273,41 @@ INSTANTIATE_TEST_SUITE_P(
                    nullptr,
                    "Disable Mouse Slide Triggering",
                    {"rebuildTrackers", "showTrackers"},
-                   [](const DataStore& s) { return s.globalPrefs().disableMouseSlide == true; }},
+                   [](const GlobalPrefsStore& s) { return s.globalPrefs().disableMouseSlide == true; }},
         ActionCase{"AutoSlideOut",
                    nullptr,
                    "Auto Slide Out",
                    {},
-                   [](const DataStore& s) { return !s.globalPrefs().autoSlideOut; }},
+                   [](const GlobalPrefsStore& s) { return !s.globalPrefs().autoSlideOut; }},
         ActionCase{"ShowStatusIcon",
-                   [](DataStore& s) { s.setHideStatusIcon(true); },
+                   [](GlobalPrefsStore& s) { s.setHideStatusIcon(true); },
                    "Hide Status Bar Icon",
                    {"updateStatusItem"},
-                   [](const DataStore& s) { return !s.globalPrefs().hideStatusIcon; }},
+                   [](const GlobalPrefsStore& s) { return !s.globalPrefs().hideStatusIcon; }},
         ActionCase{"AutoMute",
                    nullptr,
                    "Auto Mute",
                    {"updateMuteOfAllPads"},
-                   [](const DataStore& s) { return s.globalPrefs().autoMute; }},
+                   [](const GlobalPrefsStore& s) { return s.globalPrefs().autoMute; }},
         ActionCase{"FasterSlideFromOff",
                    nullptr,
                    "Faster Slide Animation",
                    {},
-                   [](const DataStore& s) { return s.globalPrefs().fasterSlide == true; }},
+                   [](const GlobalPrefsStore& s) { return s.globalPrefs().fasterSlide == true; }},
         ActionCase{"FollowMouseOff",
                    nullptr,
                    "Multi-Screen Follow Mouse",
                    {},
-                   [](const DataStore& s) {
+                   [](const GlobalPrefsStore& s) {
                        return s.globalPrefs().multiScreenBehavior == MultiScreenBehavior::followScreen;
                    }},
-        ActionCase{
-            "FollowMouseFromFollowScreen",
-            [](DataStore& s) { s.setMultiScreenBehavior(MultiScreenBehavior::followScreen); },
-            "Multi-Screen Follow Mouse",
-            {},
-            [](const DataStore& s) { return s.globalPrefs().multiScreenBehavior == MultiScreenBehavior::followMouse; }},
+        ActionCase{"FollowMouseFromFollowScreen",
+                   [](GlobalPrefsStore& s) { s.setMultiScreenBehavior(MultiScreenBehavior::followScreen); },
+                   "Multi-Screen Follow Mouse",
+                   {},
+                   [](const GlobalPrefsStore& s) {
+                       return s.globalPrefs().multiScreenBehavior == MultiScreenBehavior::followMouse;
+                   }},
         ActionCase{"ClearCache", nullptr, "Clear Cache", {"cleanWebCache"}, nullptr},
         ActionCase{"ClearCookiesThenReload", nullptr, "Clear Cookies", {"clearAllCookies", "reloadAllPads"}, nullptr},
         ActionCase{"ShortcutsText", nullptr, "Keyboard Shortcuts", {"infoText Shortcuts"}, nullptr},
@@ -311,7 +317,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MenuFixture, HidingTheStatusIconRemovesItOnTheNextTurnOnly) {
     choose("Hide Status Bar Icon");
-    EXPECT_TRUE(store.globalPrefs().hideStatusIcon);
+    EXPECT_TRUE(prefs.globalPrefs().hideStatusIcon);
     EXPECT_THAT(log, IsEmpty());
     scheduler.advance(0);
     EXPECT_THAT(log, ElementsAre("updateStatusItem"));
@@ -319,11 +325,11 @@ TEST_F(MenuFixture, HidingTheStatusIconRemovesItOnTheNextTurnOnly) {
 
 TEST_F(MenuFixture, StartAtLoginWritesAndRemovesTheAutostartEntry) {
     choose("Start at Login");
-    EXPECT_TRUE(store.globalPrefs().launchAtLogin);
+    EXPECT_TRUE(prefs.globalPrefs().launchAtLogin);
     EXPECT_TRUE(g_file_test(launchAtLogin.filePath().c_str(), G_FILE_TEST_EXISTS));
     EXPECT_TRUE(launchAtLogin.launchAtLogin());
     choose("Start at Login");
-    EXPECT_FALSE(store.globalPrefs().launchAtLogin);
+    EXPECT_FALSE(prefs.globalPrefs().launchAtLogin);
     EXPECT_FALSE(g_file_test(launchAtLogin.filePath().c_str(), G_FILE_TEST_EXISTS));
 }
 
@@ -331,10 +337,10 @@ TEST_F(MenuFixture, StartAtLoginWritesAndRemovesTheAutostartEntry) {
 TEST_F(MenuFixture, StartAtLoginThatCannotBeWrittenStaysOffAndSaysWhy) {
     ASSERT_EQ(g_mkdir_with_parents(launchAtLogin.filePath().c_str(), 0700), 0);
     choose("Start at Login");
-    EXPECT_FALSE(store.globalPrefs().launchAtLogin) << "the check mark shows what the entry does";
+    EXPECT_FALSE(prefs.globalPrefs().launchAtLogin) << "the check mark shows what the entry does";
     EXPECT_THAT(log, Contains("loginItemNotChanged " + launchAtLogin.filePath()));
     choose("Start at Login");
-    EXPECT_FALSE(store.globalPrefs().launchAtLogin);
+    EXPECT_FALSE(prefs.globalPrefs().launchAtLogin);
 }
 
 TEST_F(MenuFixture, RelaunchWaitsHalfASecondThenSpawnsAndQuits) {
@@ -367,7 +373,7 @@ TEST_F(MenuFixture, ResetClearsInOrderThenResetsTheStoreAndRelaunches) {
     EXPECT_THAT(log,
                 ElementsAre("alert Reset Tavloren?", "clearAllCookies", "removeAllWebsiteDataStores", "cleanWebCache",
                             "remove indexPagePrefs", "remove globalPrefs", "remove workspaceInfos", "remove padInfos"));
-    EXPECT_TRUE(store.blockUntilRelaunch());
+    EXPECT_TRUE(documents.blockUntilRelaunch());
     for (const char* key : {defaults_keys::kIndexPagePrefs, defaults_keys::kGlobalPrefs, defaults_keys::kWorkspaceInfos,
                             defaults_keys::kPadInfos})
         EXPECT_FALSE(defaults.data(key)) << key;
@@ -375,7 +381,7 @@ TEST_F(MenuFixture, ResetClearsInOrderThenResetsTheStoreAndRelaunches) {
 
     // Nothing in memory comes back before the relaunch.
     int writes = defaults.inner.totalWrites();
-    store.setAutoMute(true);
+    prefs.setAutoMute(true);
     store.removePad("p");
     choose("Faster Slide Animation");
     EXPECT_EQ(defaults.inner.totalWrites(), writes);
@@ -416,10 +422,10 @@ TEST_P(ResetDeclined, DeletesNothingAndStaysRunning) {
     owners.fakes.answer(GetParam().button);
     scheduler.advance(5);
     EXPECT_THAT(log, ElementsAre("alert Reset Tavloren?"));
-    EXPECT_FALSE(store.blockUntilRelaunch());
+    EXPECT_FALSE(documents.blockUntilRelaunch());
     EXPECT_TRUE(defaults.data(defaults_keys::kPadInfos));
     EXPECT_TRUE(defaults.data(defaults_keys::kWorkspaceInfos));
-    store.setAutoMute(true);
+    prefs.setAutoMute(true);
     EXPECT_GT(defaults.inner.totalWrites(), writes) << "the store still saves";
 }
 
@@ -440,17 +446,17 @@ class TriggerPlaces : public MenuFixture, public testing::WithParamInterface<Pla
 
 // The store's announcement is what moves the pads, the status image, the sidebar and the trackers.
 TEST_P(TriggerPlaces, OnlyANewPlaceIsStoredAndAnnounced) {
-    store.setPadTriggerPlace(GetParam().stored);
+    prefs.setPadTriggerPlace(GetParam().stored);
     log.clear();
-    std::vector<DataStore::GlobalPref> announced;
+    std::vector<GlobalPrefsStore::GlobalPref> announced;
     sigc::connection heard =
-        store.signalGlobalPrefChanged().connect([&](DataStore::GlobalPref pref) { announced.push_back(pref); });
+        prefs.signalGlobalPrefChanged().connect([&](GlobalPrefsStore::GlobalPref pref) { announced.push_back(pref); });
     const int writes = defaults.inner.writeCount(defaults_keys::kGlobalPrefs);
     EXPECT_EQ(model.chooseTriggerPlace(GetParam().chosen), GetParam().changes);
     heard.disconnect();
-    EXPECT_EQ(store.globalPrefs().padTriggerPlace, GetParam().chosen);
+    EXPECT_EQ(prefs.globalPrefs().padTriggerPlace, GetParam().chosen);
     if (GetParam().changes) {
-        EXPECT_THAT(announced, ElementsAre(DataStore::GlobalPref::padTriggerPlace));
+        EXPECT_THAT(announced, ElementsAre(GlobalPrefsStore::GlobalPref::padTriggerPlace));
         EXPECT_GT(defaults.inner.writeCount(defaults_keys::kGlobalPrefs), writes);
     } else {
         EXPECT_THAT(announced, IsEmpty());
@@ -468,9 +474,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<PlaceCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MenuFixture, TheShownPlaceIsTheStoredOne) {
-    store.setPadTriggerPlace(PadTriggerPlace::Corner);
+    prefs.setPadTriggerPlace(PadTriggerPlace::Corner);
     EXPECT_EQ(model.shownTriggerPlace(), PadTriggerPlace::Corner);
-    store.setPadTriggerPlace(PadTriggerPlace::Edge);
+    prefs.setPadTriggerPlace(PadTriggerPlace::Edge);
     EXPECT_EQ(model.shownTriggerPlace(), PadTriggerPlace::Edge);
 }
 

@@ -9,6 +9,8 @@
 #include "pads/WorkspaceSlides.hpp"
 #include "platform/OutsideClickPause.hpp"
 #include "state/DataStore.hpp"
+#include "state/GlobalPrefsStore.hpp"
+#include "state/StoredDocuments.hpp"
 #include "support/FakeScheduler.hpp"
 #include "ui/panels/ShortcutWindowOpener.hpp"
 #include "ui/panels/UserAgentWindowOpener.hpp"
@@ -86,9 +88,11 @@ struct WorkspaceStore {
     FakeRecipes recipes;
     FakeScheduler scheduler;
     CountingFetcher fetcher;
-    DataStore store{defaults, recipes, scheduler, fetcher};
+    StoredDocuments documents{defaults, scheduler};
+    GlobalPrefsStore prefs{documents};
+    DataStore store{documents, recipes, scheduler, fetcher};
 
-    WorkspaceStore() { store.load(); }
+    WorkspaceStore() { store.load(prefs); }
     // Returns the workspace's prefs for the caller to adjust and store with `store.setWorkspacePrefs`.
     WorkspacePrefs addWorkspace(const std::string& id) {
         PadInfo pad;

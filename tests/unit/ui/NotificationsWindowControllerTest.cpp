@@ -5,7 +5,9 @@
 #include "unit/state/FakeRecipes.hpp"
 
 #include "state/DataStore.hpp"
+#include "state/GlobalPrefsStore.hpp"
 #include "state/NotificationStore.hpp"
+#include "state/StoredDocuments.hpp"
 #include "support/FakeScheduler.hpp"
 #include "ui/notifications/NotificationsListView.hpp"
 #include "ui/notifications/NotificationsWindowController.hpp"
@@ -24,8 +26,10 @@ TEST(NotificationsWindowController, WithoutAWindowItNamesNoPadAndCountsNothing) 
     test::FakeRecipes recipes;
     test::FakeScheduler scheduler;
     test::CountingFetcher fetcher;
-    DataStore store{defaults, recipes, scheduler, fetcher};
-    store.load();
+    StoredDocuments documents{defaults, scheduler};
+    GlobalPrefsStore prefs{documents};
+    DataStore store{documents, recipes, scheduler, fetcher};
+    store.load(prefs);
     PadInfo pad;
     pad.padID = "main";
     pad.workspaceID = "W";
@@ -64,7 +68,9 @@ class AttachedList : public testing::Test {
     test::FakeRecipes recipes;
     test::FakeScheduler scheduler;
     test::CountingFetcher fetcher;
-    DataStore store{defaults, recipes, scheduler, fetcher};
+    StoredDocuments documents{defaults, scheduler};
+    GlobalPrefsStore prefs{documents};
+    DataStore store{documents, recipes, scheduler, fetcher};
     NotificationStore notes;
     NotificationsWindowController list{store, notes};
     RecordingList window;
@@ -74,7 +80,7 @@ class AttachedList : public testing::Test {
     std::vector<std::string> actions;
 
     void SetUp() override {
-        store.load();
+        store.load(prefs);
         for (const char* ws : {"W", "V"}) {
             PadInfo pad;
             pad.padID = std::string("main-") + ws;

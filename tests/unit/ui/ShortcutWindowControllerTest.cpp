@@ -4,6 +4,8 @@
 
 #include "platform/ModifierFlags.hpp"
 #include "state/DataStore.hpp"
+#include "state/GlobalPrefsStore.hpp"
+#include "state/StoredDocuments.hpp"
 #include "support/FakeScheduler.hpp"
 #include "ui/panels/ShortcutWindowController.hpp"
 
@@ -70,16 +72,18 @@ struct ShortcutWindowTest : testing::Test {
     test::FakeRecipes recipes;
     test::FakeScheduler scheduler;
     test::CountingFetcher fetcher;
-    DataStore store{defaults, recipes, scheduler, fetcher};
+    StoredDocuments documents{defaults, scheduler};
+    GlobalPrefsStore prefs{documents};
+    DataStore store{documents, recipes, scheduler, fetcher};
     FakeHotKeys hotKeys;
     FakeWindow* window = nullptr;
     std::unique_ptr<ShortcutWindowController> controller;
 
     void SetUp() override {
-        store.load();
+        store.load(prefs);
         auto owned = std::make_unique<FakeWindow>();
         window = owned.get();
-        controller = std::make_unique<ShortcutWindowController>(store, hotKeys, std::move(owned));
+        controller = std::make_unique<ShortcutWindowController>(store, prefs, hotKeys, std::move(owned));
     }
     void addWorkspace(const std::string& id, std::vector<std::int64_t> combo = {}) {
         PadInfo pad;
@@ -135,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ShortcutWindowTest, EscapeClearsFirstThenClosesAndStoresNoShortcut) {
-    store.setShortcutCombo({40, 0x900});
+    prefs.setShortcutCombo({40, 0x900});
     controller->show("");
     ASSERT_EQ(window->value, (HotKeyCombination{40, 0x900}));
     press(kEscape);
@@ -144,7 +148,7 @@ TEST_F(ShortcutWindowTest, EscapeClearsFirstThenClosesAndStoresNoShortcut) {
     EXPECT_FALSE(controller->fading());
     press(kEscape);
     EXPECT_TRUE(controller->fading());
-    EXPECT_TRUE(store.globalPrefs().shortcutCombo.empty());
+    EXPECT_TRUE(prefs.globalPrefs().shortcutCombo.empty());
 }
 
 TEST_F(ShortcutWindowTest, RecordThenReturnStoresThePairAndTakesTheHotKeysAgain) {
@@ -154,7 +158,7 @@ TEST_F(ShortcutWindowTest, RecordThenReturnStoresThePairAndTakesTheHotKeysAgain)
     press(kCtrlShiftK);
     EXPECT_FALSE(hotKeys.registered);
     press(kReturn);
-    EXPECT_EQ(store.globalPrefs().shortcutCombo, (std::vector<std::int64_t>{40, 0x300}));
+    EXPECT_EQ(prefs.globalPrefs().shortcutCombo, (std::vector<std::int64_t>{40, 0x300}));
     EXPECT_TRUE(hotKeys.registered) << "before the fade ends";
     EXPECT_FALSE(window->recording);
     EXPECT_EQ(hotKeys.log, (std::vector<std::string>{"unregister", "register"}));
@@ -200,7 +204,7 @@ TEST_F(ShortcutWindowTest, AnotherWorkspacesRecordingNeverCarriesOver) {
 
 TEST_F(ShortcutWindowTest, StoredCombinationThatIsNoShortcutShowsEmpty) {
     for (const auto& combo : std::vector<std::vector<std::int64_t>>{{40}, {52, 0x100}, {40, 0}, {40, 0x900, 1}}) {
-        store.setShortcutCombo(combo);
+        prefs.setShortcutCombo(combo);
         window->value = HotKeyCombination{1, 0x100};
         controller->show("");
         EXPECT_FALSE(window->value) << combo.size();
@@ -220,7 +224,7 @@ TEST_F(ShortcutWindowTest, WorkspaceWithoutPrefsStoresNothingButStillWritesTheDo
 }
 
 TEST_F(ShortcutWindowTest, CombinationInUseIsRefusedWithAMessageAndTheEarlierOneStays) {
-    store.setShortcutCombo({0, 0x900});
+    prefs.setShortcutCombo({0, 0x900});
     hotKeys.conflicts[40] = HotKeyConflict::heldElsewhere;
     hotKeys.conflicts[11] = HotKeyConflict::heldByUs;
     controller->show("");
@@ -234,7 +238,7 @@ TEST_F(ShortcutWindowTest, CombinationInUseIsRefusedWithAMessageAndTheEarlierOne
     EXPECT_EQ(window->value, (HotKeyCombination{1, 0x100}));
     EXPECT_TRUE(window->message.empty()) << "a free combination clears the message";
     press(kReturn);
-    EXPECT_EQ(store.globalPrefs().shortcutCombo, (std::vector<std::int64_t>{1, 0x100}));
+    EXPECT_EQ(prefs.globalPrefs().shortcutCombo, (std::vector<std::int64_t>{1, 0x100}));
 }
 
 struct FrameCase {

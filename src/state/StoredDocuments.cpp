@@ -1,0 +1,152 @@
+#include "state/StoredDocuments.hpp"
+
+#include "platform/BoundedJson.hpp"
+#include "platform/GOwned.hpp"
+#include "platform/Log.hpp"
+
+#include <glib.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+
+namespace tav {
+
+namespace keys = defaults_keys;
+
+namespace {
+
+std::string utcStamp() {
+    const GDateTimeBox now(g_date_time_new_now_utc());
+    const GChars text(g_date_time_format(now.get(), "%Y%m%dT%H%M%SZ"));
+    return text ? text.get() : "unknown";
+}
+
+} // namespace
+
+StoredDocuments::StoredDocuments(UserDefaults& defaults, Scheduler& scheduler)
+    : defaults_(defaults), scheduler_(scheduler) {}
+
+StoredDocuments::~StoredDocuments() {
+    heldFlush_.cancel();
+    self_.reset();
+    saveHolds_ = 0;
+    endHold();
+}
+
+// ---- load
+
+StoredData StoredDocuments::read(const char* key) {
+    StoredData data = defaults_.read(key);
+    if (data.status == StoredData::Status::unreadable) leaveUntouched(key, "cannot be read (" + data.reason + ")");
+    return data;
+}
+
+void StoredDocuments::undecodable(const char* key, const std::string& bytes) {
+    if (!keepCopy(key, "unreadable", bytes)) leaveUntouched(key, "cannot be decoded and no copy of it was kept");
+}
+
+bool StoredDocuments::keepCopy(const char* key, const std::string& series, const std::string& bytes) {
+    // The index of copies lives beside them; the same bytes found again at the next launch are not copied
+    // again, and the oldest copies go beyond the cap.
+    const std::string indexKey = std::string(key) + "." + series;
+    std::vector<std::string> copies;
+    if (auto index = defaults_.data(indexKey)) {
+        auto parsed = bounded_json::parse(*index);
+        if (parsed.is_array())
+            for (const auto& e : parsed)
+                if (e.is_string()) copies.push_back(e.get<std::string>());
+    }
+    if (!copies.empty() && defaults_.data(copies.back()) == bytes) {
+        keptCopies_.push_back({key, copies.back()});
+        return true;
+    }
+    const std::string stamped = indexKey + "-" + utcStamp();
+    std::string copyKey = stamped;
+    for (int n = 1; std::find(copies.begin(), copies.end(), copyKey) != copies.end(); ++n)
+        copyKey = stamped + "-" + std::to_string(n);
+    if (!defaults_.setData(copyKey, bytes)) {
+        log::warning(std::string("No copy of the stored \"") + key + "\" could be written as \"" + copyKey + "\"");
+        return false;
+    }
+    copies.push_back(copyKey);
+    keptCopies_.push_back({key, copyKey});
+    while (copies.size() > kMaxUnreadableCopies) {
+        defaults_.remove(copies.front());
+        copies.erase(copies.begin());
+    }
+    // The copy is safe even when its index cannot be written; it is only left out of the cap.
+    defaults_.setData(indexKey, nlohmann::json(copies).dump());
+    log::warning(std::string("The stored \"") + key + "\" is kept as \"" + copyKey + "\"");
+    return true;
+}
+
+void StoredDocuments::leaveUntouched(const char* key, const std::string& why) {
+    if (!held_.insert(key).second) return;
+    log::warning(std::string("The stored \"") + key + "\" " + why +
+                 "; it is left as it is and this run uses the defaults without saving them");
+}
+
+// ---- writes
+
+void StoredDocuments::write(const char* key, const std::string& bytes) {
+    if (blockUntilRelaunch_ || held_.count(key)) return;
+    if (saveHolds_ > 0) {
+        auto it = std::find_if(heldWrites_.begin(), heldWrites_.end(), [&](const auto& w) { return w.first == key; });
+        if (it != heldWrites_.end())
+            it->second = bytes;
+        else
+            heldWrites_.emplace_back(key, bytes);
+        if (!heldFlush_.isPending()) {
+            std::weak_ptr<StoredDocuments*> weak = self_;
+            heldFlush_ = scheduler_.schedule(kMaxSaveHoldSeconds, [weak] {
+                if (auto documents = weak.lock()) (*documents)->writeHeld();
+            });
+        }
+        return;
+    }
+    defaults_.setData(key, bytes);
+}
+
+void StoredDocuments::writeHeld() {
+    heldFlush_.cancel();
+    auto writes = std::move(heldWrites_);
+    heldWrites_.clear();
+    for (const auto& [key, bytes] : writes)
+        if (!blockUntilRelaunch_) defaults_.setData(key, bytes);
+}
+
+StoredDocuments::SaveHold StoredDocuments::holdSaves() {
+    ++saveHolds_;
+    return SaveHold(self_);
+}
+
+void StoredDocuments::endHold() {
+    if (saveHolds_ > 0 && --saveHolds_ > 0) return;
+    writeHeld();
+}
+
+StoredDocuments::SaveHold& StoredDocuments::SaveHold::operator=(SaveHold&& other) noexcept {
+    if (this != &other) {
+        // The new hold is taken before the old one ends, so nothing is written in between.
+        auto previous = std::move(documents_);
+        documents_ = std::move(other.documents_);
+        if (auto documents = previous.lock()) (*documents)->endHold();
+    }
+    return *this;
+}
+
+void StoredDocuments::SaveHold::release() {
+    if (auto documents = std::exchange(documents_, {}).lock()) (*documents)->endHold();
+}
+
+// ---- reset
+
+void StoredDocuments::resetStoredDocuments() {
+    // From here on nothing in memory may be written back over the removal.
+    blockUntilRelaunch_ = true;
+    heldWrites_.clear();
+    for (const char* key : {keys::kIndexPagePrefs, keys::kGlobalPrefs, keys::kWorkspaceInfos, keys::kPadInfos})
+        defaults_.remove(key);
+}
+
+} // namespace tav
