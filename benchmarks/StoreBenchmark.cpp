@@ -1,6 +1,7 @@
 // Loading and saving the four stored documents at a large size: 1,000 pads in 200 workspaces.
 #include "state/DataStore.hpp"
 #include "state/GlobalPrefsStore.hpp"
+#include "state/IndexPageStore.hpp"
 #include "state/RecordJson.hpp"
 #include "state/StoredDocuments.hpp"
 #include "state/VersionFetcher.hpp"
@@ -69,11 +70,11 @@ void fill(UserDefaults& defaults) {
 }
 
 // Each document written whole once, by operations that change nothing.
-void saveAll(DataStore& store, GlobalPrefsStore& prefs) {
+void saveAll(DataStore& store, GlobalPrefsStore& prefs, IndexPageStore& indexPage) {
     store.savePadsForQuit();
     store.setWorkspacePrefs(*store.workspacePrefs("workspace-0"));
     prefs.setAutoMute(prefs.globalPrefs().autoMute);
-    store.setSearchEngine(store.indexPagePrefs().searchEngine);
+    indexPage.setSearchEngine(indexPage.indexPagePrefs().searchEngine);
 }
 
 struct Setup {
@@ -89,8 +90,9 @@ void BM_LoadFourDocuments(benchmark::State& state) {
     for (auto _ : state) {
         StoredDocuments documents(defaults, s.scheduler);
         GlobalPrefsStore prefs(documents);
+        IndexPageStore indexPage(documents, s.recipes);
         DataStore store(documents, s.recipes, s.scheduler, s.fetcher);
-        benchmark::DoNotOptimize(store.load(prefs));
+        benchmark::DoNotOptimize(store.load(prefs, indexPage));
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(defaults.data("padInfos")->size()));
 }
@@ -102,10 +104,11 @@ void BM_EncodeFourDocuments(benchmark::State& state) {
     Setup s;
     StoredDocuments documents(defaults, s.scheduler);
     GlobalPrefsStore prefs(documents);
+    IndexPageStore indexPage(documents, s.recipes);
     DataStore store(documents, s.recipes, s.scheduler, s.fetcher);
-    store.load(prefs);
+    store.load(prefs, indexPage);
     for (auto _ : state)
-        saveAll(store, prefs);
+        saveAll(store, prefs, indexPage);
 }
 BENCHMARK(BM_EncodeFourDocuments)->Unit(benchmark::kMillisecond);
 
@@ -117,10 +120,11 @@ void BM_SaveFourDocumentsToDisk(benchmark::State& state) {
     Setup s;
     StoredDocuments documents(defaults, s.scheduler);
     GlobalPrefsStore prefs(documents);
+    IndexPageStore indexPage(documents, s.recipes);
     DataStore store(documents, s.recipes, s.scheduler, s.fetcher);
-    store.load(prefs);
+    store.load(prefs, indexPage);
     for (auto _ : state)
-        saveAll(store, prefs);
+        saveAll(store, prefs, indexPage);
     for (const char* key : {"padInfos", "workspaceInfos", "globalPrefs", "indexPagePrefs"})
         defaults.remove(key);
     g_rmdir(dir);
@@ -134,8 +138,9 @@ void BM_PadQueries(benchmark::State& state) {
     Setup s;
     StoredDocuments documents(defaults, s.scheduler);
     GlobalPrefsStore prefs(documents);
+    IndexPageStore indexPage(documents, s.recipes);
     DataStore store(documents, s.recipes, s.scheduler, s.fetcher);
-    store.load(prefs);
+    store.load(prefs, indexPage);
     for (auto _ : state) {
         benchmark::DoNotOptimize(store.mainPad("workspace-199"));
         benchmark::DoNotOptimize(store.padCount("workspace-100"));

@@ -8,12 +8,14 @@
 namespace tav {
 
 class DataStore;
+class IndexPageStore;
 class LivePads;
 class PadRecipes;
 
 class Favourites final : public FavouriteActions, public IndexPageHost {
   public:
-    Favourites(DataStore& store, PadRecipes& recipes, LivePads& live) : store_(store), recipes_(recipes), live_(live) {}
+    Favourites(const DataStore& store, IndexPageStore& indexPage, PadRecipes& recipes, LivePads& live)
+        : store_(store), indexPage_(indexPage), recipes_(recipes), live_(live) {}
 
     void addFavoriteRecipe(const std::string& domainID, const std::string& url);
     void removeFavoriteRecipe(const std::string& domainID) override;
@@ -25,7 +27,8 @@ class Favourites final : public FavouriteActions, public IndexPageHost {
   private:
     void tellIndexPage(const std::string& what, const std::string& domainID);
 
-    DataStore& store_;
+    const DataStore& store_;
+    IndexPageStore& indexPage_;
     PadRecipes& recipes_;
     LivePads& live_;
 };

@@ -50,7 +50,7 @@ void IndexPageRequests::popUp(std::shared_ptr<Gtk::Menu> menu) {
 }
 
 void IndexPageRequests::toggleSearchEngineMenu() {
-    auto menu = std::make_shared<SearchEngineMenu>(parts_.store, parts_.favourites, parts_.imageDir);
+    auto menu = std::make_shared<SearchEngineMenu>(parts_.indexPage, parts_.favourites, parts_.imageDir);
     menu->rebuild(availableSearchEngines());
     popUp(std::move(menu));
 }

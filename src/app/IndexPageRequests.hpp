@@ -18,6 +18,7 @@ class AppMenus;
 class AddRecipeWindowController;
 class ClickOutsideMonitor;
 class DataStore;
+class IndexPageStore;
 class Favourites;
 class LivePads;
 class Workspaces;
@@ -28,7 +29,8 @@ class IndexPageRequests final : public PageMessageHandler {
         Workspaces& workspaces;
         Favourites& favourites;
         ClickOutsideMonitor& monitor;
-        DataStore& store;
+        const DataStore& store;
+        IndexPageStore& indexPage;
         LivePads& livePads;
         AddRecipeWindowController& favouritePanel;
         AppMenus& menus;

@@ -54,6 +54,7 @@
 #include "recipes/RecipeStoreLookup.hpp"
 #include "state/DataStore.hpp"
 #include "state/GlobalPrefsStore.hpp"
+#include "state/IndexPageStore.hpp"
 #include "state/NotificationStore.hpp"
 #include "state/StoredDocuments.hpp"
 #include "state/UserAgentVersionFetcher.hpp"
@@ -107,6 +108,7 @@ class Program {
     UserAgentVersionFetcher versions;
     StoredDocuments documents;
     GlobalPrefsStore prefs;
+    IndexPageStore indexPage;
     DataStore store;
     NotificationStore notes;
     SoupIconFetcher iconFetcher{SoupIconFetcher::Limits{}};

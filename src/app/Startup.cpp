@@ -15,7 +15,7 @@ void Startup::start() {
     parts_.documents.defaults().setData("NSInitialToolTipDelay", "50");
     steps.setupUpdates();
     steps.loadRecipes();
-    const bool firstLaunch = store.load(parts_.prefs);
+    const bool firstLaunch = store.load(parts_.prefs, parts_.indexPage);
     steps.tellKeptCopies();
     parts_.shell.rebuildTrackers();
     steps.readDarkTheme();

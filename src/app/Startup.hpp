@@ -15,6 +15,7 @@ namespace tav {
 
 class DataStore;
 class GlobalPrefsStore;
+class IndexPageStore;
 class StoredDocuments;
 
 class Startup final {
@@ -22,6 +23,7 @@ class Startup final {
     struct Parts {
         DataStore& store;
         GlobalPrefsStore& prefs;
+        IndexPageStore& indexPage;
         StoredDocuments& documents;
         Scheduler& scheduler;
         StartupSteps& steps;

@@ -2,6 +2,7 @@
 
 #include "state/Consts.hpp"
 #include "state/GlobalPrefsStore.hpp"
+#include "state/IndexPageStore.hpp"
 #include "state/RecordJson.hpp"
 #include "state/StoredDocuments.hpp"
 #include "state/VersionFetcher.hpp"
@@ -9,7 +10,6 @@
 #include "platform/Log.hpp"
 #include "platform/TextBound.hpp"
 
-#include <glib.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -58,7 +58,7 @@ void boundStoredTexts(PadInfo& pad) {
 
 } // namespace
 
-bool DataStore::load(GlobalPrefsStore& prefs) {
+bool DataStore::load(GlobalPrefsStore& prefs, IndexPageStore& indexPage) {
     using Status = StoredData::Status;
     documents_.beginLoad();
     keptPrivate_.clear();
@@ -137,20 +137,8 @@ bool DataStore::load(GlobalPrefsStore& prefs) {
     // 3. Preferences.
     const bool prefsStored = prefs.load(padsLost);
 
-    // 4. Index page: seeded only when the document is absent, and not saved here.
-    const StoredData indexData = documents_.read(keys::kIndexPagePrefs);
-    if (indexData.status == Status::present) {
-        if (auto prefs = record_json::decodeIndexPagePrefs(indexData.bytes)) {
-            indexPagePrefs_ = std::move(*prefs.value);
-            // A favourite renamed in an earlier run names its service as it did then.
-            for (const auto& favourite : indexPagePrefs_.favRecipes)
-                recipes_.nameDomain(favourite.domainID, favourite.title);
-        } else {
-            documents_.undecodable(keys::kIndexPagePrefs, indexData.bytes);
-        }
-    } else if (indexData.status == Status::absent) {
-        seedFavourites();
-    }
+    // 4. Index page: seeded from the pads only when the document is absent, and not saved here.
+    indexPage.load(padInfos_);
 
     // 5. Services that ask for private mode.
     for (const auto& [id, pad] : padInfos_) {
@@ -200,103 +188,11 @@ void DataStore::restoreLostWorkspaces(WorkspaceInfos salvaged) {
     saveWorkspaceInfos();
 }
 
-void DataStore::seedFavourites() {
-    auto& favs = indexPagePrefs_.favRecipes;
-    auto listed = [&](const std::string& domainID) {
-        return std::any_of(favs.begin(), favs.end(), [&](const UserRecipeInfo& f) { return f.domainID == domainID; });
-    };
-    auto add = [&](const RecipeFacts& r) {
-        if (r.id.empty()) return;
-        favs.push_back(UserRecipeInfo{r.id, r.title, r.icon, r.rURL});
-    };
-    if (padInfos_.size() >= 2) {
-        for (const auto& [id, pad] : padInfos_) {
-            if (favs.size() >= kMaxSeededFavourites) return;
-            if (pad.domainID == kIndexPageID || listed(pad.domainID)) continue;
-            if (auto recipe = recipes_.recipeForDomain(pad.domainID, "")) add(*recipe);
-        }
-    }
-    for (const auto& recipe : recipes_.mostUsedRecipes()) {
-        if (favs.size() >= kMaxSeededFavourites) return;
-        if (recipe.id == kIndexPageID || listed(recipe.id)) continue;
-        add(recipe);
-    }
-}
-
 // ---- writers
 
 void DataStore::savePadInfos() { documents_.write(keys::kPadInfos, record_json::encodePadInfos(padInfos_)); }
-void DataStore::saveIndexPagePrefs() {
-    documents_.write(keys::kIndexPagePrefs, record_json::encodeIndexPagePrefs(indexPagePrefs_));
-}
 void DataStore::saveWorkspaceInfos() {
     documents_.write(keys::kWorkspaceInfos, record_json::encodeWorkspaceInfos(workspaceInfos_));
-}
-
-// ---- index page
-
-std::string DataStore::indexPagePrefsJSON() const {
-    std::string text = record_json::encodeIndexPagePrefs(indexPagePrefs_);
-    if (!g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) return {};
-    return text;
-}
-
-bool DataStore::addFavRecipe(const std::string& domainID, const std::string& url) {
-    if (!storable(domainID, "favourite domain id") || !storable(url, "favourite address")) return false;
-    if (favRecipe(domainID)) return false;
-    UserRecipeInfo fav;
-    if (auto recipe = recipes_.cachedRecipe(domainID)) {
-        fav = UserRecipeInfo{recipe->id, recipe->title, recipe->icon, url.empty() ? recipe->initialURL : url};
-    } else {
-        fav = UserRecipeInfo{domainID, recipes_.displayNameForDomain(domainID), "", url};
-    }
-    auto& favs = indexPagePrefs_.favRecipes;
-    favs.insert(favs.begin(), std::move(fav));
-    saveIndexPagePrefs();
-    return true;
-}
-
-DataStore::FavUpdate DataStore::updateFavRecipe(const std::string& domainID, const std::string& title,
-                                                const std::string& url, const std::string& icon) {
-    if (!storable(title, "favourite title") || !storable(url, "favourite address") || !storable(icon, "favourite icon"))
-        return FavUpdate::refused;
-    auto& favs = indexPagePrefs_.favRecipes;
-    auto it = std::find_if(favs.begin(), favs.end(), [&](const UserRecipeInfo& f) { return f.domainID == domainID; });
-    if (it == favs.end()) return FavUpdate::unchanged;
-    bool changed = false;
-    if (!title.empty() && title != it->title) {
-        it->title = title;
-        changed = true;
-    }
-    if (!url.empty() && url != it->url) {
-        it->url = url;
-        changed = true;
-    }
-    if (it->icon.empty() && !icon.empty()) {
-        it->icon = icon;
-        changed = true;
-    }
-    if (!changed) return FavUpdate::unchanged;
-    saveIndexPagePrefs();
-    return FavUpdate::changed;
-}
-
-bool DataStore::removeFavRecipe(const std::string& domainID) {
-    if (std::erase_if(indexPagePrefs_.favRecipes, [&](const UserRecipeInfo& f) { return f.domainID == domainID; }) == 0)
-        return false;
-    saveIndexPagePrefs();
-    return true;
-}
-
-std::optional<UserRecipeInfo> DataStore::favRecipe(const std::string& domainID) const {
-    for (const auto& f : indexPagePrefs_.favRecipes)
-        if (f.domainID == domainID) return f;
-    return std::nullopt;
-}
-
-void DataStore::setSearchEngine(const std::string& searchEngine) {
-    indexPagePrefs_.searchEngine = searchEngine;
-    saveIndexPagePrefs();
 }
 
 // ---- pads

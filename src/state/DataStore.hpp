@@ -1,10 +1,9 @@
 #pragma once
-// The pads and the workspaces, which follow each other, and the index page's settings, each held as a value and
-// written whole as one JSON document under its user-defaults key; the application's preferences have a store
-// of their own (GlobalPrefsStore). Main thread only. Callers change it through its operations, each of which
-// saves what it touched and then announces the fact it changed, once, on the signal for that fact; the load
-// announces nothing.
-#include "state/IndexPagePrefs.hpp"
+// The pads and the workspaces, which follow each other, each held as a value and written whole as one JSON
+// document under its user-defaults key; the application's preferences and the index page's settings have
+// stores of their own (GlobalPrefsStore, IndexPageStore). Main thread only. Callers change it through its operations,
+// each of which saves what it touched and then announces the fact it changed, once, on the signal for that fact; the
+// load announces nothing.
 #include "state/PadInfo.hpp"
 #include "state/RecipeLookup.hpp"
 #include "state/WorkspaceInfos.hpp"
@@ -24,6 +23,7 @@
 namespace tav {
 
 class GlobalPrefsStore;
+class IndexPageStore;
 class StoredDocuments;
 class VersionFetcher;
 
@@ -68,29 +68,16 @@ class DataStore {
     // ---- fields
     const PadInfoMap& padInfos() const { return padInfos_; }
     const WorkspaceInfos& workspaceInfos() const { return workspaceInfos_; }
-    const IndexPagePrefs& indexPagePrefs() const { return indexPagePrefs_; }
     const std::map<std::string, WorkspaceRuntimeInfo>& workspaceRuntimeInfos() const { return runtimeInfos_; }
     bool delayedSaving() const { return delayedSaving_; }
 
-    // ---- load, repair and migration of the stored documents, the preferences' included; true on the first
-    // launch. A document that cannot be used is kept or left as it is (StoredDocuments).
-    bool load(GlobalPrefsStore& prefs);
+    // ---- load, repair and migration of the four stored documents, in their order; true on the first launch. A
+    // document that cannot be used is kept or left as it is (StoredDocuments).
+    bool load(GlobalPrefsStore& prefs, IndexPageStore& indexPage);
     // When the stored workspaces cannot be used, the workspaces of the stored pads start private until the user
     // changes it, with what could still be read of their other settings: those the load made private, in pad
     // order.
     const std::vector<std::string>& keptPrivate() const { return keptPrivate_; }
-
-    // ---- index page
-    std::string indexPagePrefsJSON() const;
-    bool addFavRecipe(const std::string& domainID, const std::string& url);
-    // A text over the stored bound refuses the whole update.
-    enum class FavUpdate { changed, unchanged, refused };
-    FavUpdate updateFavRecipe(const std::string& domainID, const std::string& title, const std::string& url,
-                              const std::string& icon);
-    // False when the domain is no favourite.
-    bool removeFavRecipe(const std::string& domainID);
-    std::optional<UserRecipeInfo> favRecipe(const std::string& domainID) const;
-    void setSearchEngine(const std::string& searchEngine);
 
     // ---- pads come and go with their workspaces: each saves the pads and reconciles the workspaces
     // False (and nothing kept) for a record with a text over the stored bound.
@@ -166,11 +153,8 @@ class DataStore {
     std::size_t padCount(const std::string& workspaceID) const;
     std::string indexPagePadID() const;
 
-    static constexpr std::size_t kMaxSeededFavourites = 11;
-
   private:
     void savePadInfos();
-    void saveIndexPagePrefs();
     void saveWorkspaceInfos();
     // Workspaces follow the pads: a group and prefs for each used workspace, none for the others. Saves nothing.
     void reconcileWorkspaces();
@@ -187,7 +171,6 @@ class DataStore {
     // Saves the pads and announces the change for the pad's workspace.
     void padChanged(const std::string& padID, PadsChange what, bool save);
     template <class F> void changeWorkspacePrefs(const std::string& workspaceID, WorkspacePref which, F&& change);
-    void seedFavourites();
     // The stored workspaces could not be used: what could be read of them, for the stored pads.
     void restoreLostWorkspaces(WorkspaceInfos salvaged);
     static WorkspacePrefs newWorkspacePrefs(const std::string& id);
@@ -199,7 +182,6 @@ class DataStore {
 
     PadInfoMap padInfos_;
     WorkspaceInfos workspaceInfos_;
-    IndexPagePrefs indexPagePrefs_;
     std::map<std::string, WorkspaceRuntimeInfo> runtimeInfos_;
     std::optional<WorkspaceGroup> indexWorkspaceGroup_;
     std::optional<WorkspacePrefs> indexWorkspacePrefs_;

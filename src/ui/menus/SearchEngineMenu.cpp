@@ -1,7 +1,7 @@
 #include "ui/menus/SearchEngineMenu.hpp"
 
 #include "recipes/IndexPageHost.hpp"
-#include "state/DataStore.hpp"
+#include "state/IndexPageStore.hpp"
 
 #include <glibmm/fileutils.h>
 #include <glibmm/miscutils.h>
@@ -12,7 +12,7 @@
 
 namespace tav {
 
-SearchEngineMenu::SearchEngineMenu(DataStore& store, IndexPageHost& indexPage, std::string imageDir)
+SearchEngineMenu::SearchEngineMenu(IndexPageStore& store, IndexPageHost& indexPage, std::string imageDir)
     : store_(store), indexPage_(indexPage), imageDir_(std::move(imageDir)) {}
 
 Glib::RefPtr<Gdk::Pixbuf> SearchEngineMenu::imageFor(const SearchEngineInfo& engine) {

@@ -12,13 +12,13 @@
 
 namespace tav {
 
-class DataStore;
+class IndexPageStore;
 class IndexPageHost;
 
 class SearchEngineMenu : public Gtk::Menu {
   public:
     // `imageDir` holds the "<id>-Icon.png" images.
-    SearchEngineMenu(DataStore& store, IndexPageHost& indexPage, std::string imageDir);
+    SearchEngineMenu(IndexPageStore& store, IndexPageHost& indexPage, std::string imageDir);
 
     // Appends an item per engine; its tag is its index in `searchEngineInfos`.
     void rebuild(std::vector<SearchEngineInfo> engines);
@@ -29,7 +29,7 @@ class SearchEngineMenu : public Gtk::Menu {
   private:
     Glib::RefPtr<Gdk::Pixbuf> imageFor(const SearchEngineInfo& engine);
 
-    DataStore& store_;
+    IndexPageStore& store_;
     IndexPageHost& indexPage_;
     std::string imageDir_;
     std::vector<SearchEngineInfo> searchEngineInfos_;

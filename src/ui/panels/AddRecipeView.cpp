@@ -3,11 +3,11 @@
 #include "controls/ThemeHelper.hpp"
 #include "platform/Localization.hpp"
 #include "recipes/FavouriteActions.hpp"
-#include "state/DataStore.hpp"
+#include "state/IndexPageStore.hpp"
 
 namespace tav {
 
-AddRecipeView::AddRecipeView(const DataStore& store, FavouriteActions& actions, std::function<void()> done)
+AddRecipeView::AddRecipeView(const IndexPageStore& store, FavouriteActions& actions, std::function<void()> done)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 10), store_(store), actions_(actions), done_(std::move(done)) {
     set_border_width(20);
     titleField.set_placeholder_text(localized("Title"));

@@ -13,13 +13,13 @@
 
 namespace tav {
 
-class DataStore;
+class IndexPageStore;
 class FavouriteActions;
 
 class AddRecipeView : public Gtk::Box {
   public:
     // `done` closes the panel.
-    AddRecipeView(const DataStore& store, FavouriteActions& actions, std::function<void()> done);
+    AddRecipeView(const IndexPageStore& store, FavouriteActions& actions, std::function<void()> done);
 
     // Empties both fields, then fills them from the stored favourite when there is one.
     void configure(const std::string& domainID);
@@ -33,7 +33,7 @@ class AddRecipeView : public Gtk::Box {
     Gtk::Label refusal;
 
   private:
-    const DataStore& store_;
+    const IndexPageStore& store_;
     FavouriteActions& actions_;
     std::function<void()> done_;
     std::string domainID_;

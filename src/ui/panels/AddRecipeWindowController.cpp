@@ -4,7 +4,6 @@
 #include "platform/MacKeyCodes.hpp"
 #include "platform/ModifierFlags.hpp"
 #include "platform/ScreenSpace.hpp"
-#include "state/DataStore.hpp"
 #include "state/GlobalPrefsStore.hpp"
 #include "ui/panels/AddRecipePanelRules.hpp"
 
@@ -24,11 +23,11 @@ PanelPlace panelPlace(const Rect& mainFrame) {
 
 } // namespace
 
-AddRecipeWindowController::AddRecipeWindowController(const DataStore& store, const GlobalPrefsStore& prefs,
+AddRecipeWindowController::AddRecipeWindowController(const IndexPageStore& indexPage, const GlobalPrefsStore& prefs,
                                                      FavouriteActions& actions)
     : prefs_(prefs), addRecipeWin_(std::make_unique<AddRecipeWindow>()),
       self_(std::make_shared<AddRecipeWindowController*>(this)) {
-    addRecipeView_ = std::make_unique<AddRecipeView>(store, actions, [this] { hide(); });
+    addRecipeView_ = std::make_unique<AddRecipeView>(indexPage, actions, [this] { hide(); });
     addRecipeWin_->add(*addRecipeView_);
     addRecipeView_->show_all();
     // Before the default handler, so Escape and Return reach the panel before the fields.

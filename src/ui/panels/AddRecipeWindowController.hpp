@@ -11,10 +11,12 @@
 namespace tav {
 
 class GlobalPrefsStore;
+class IndexPageStore;
 
 class AddRecipeWindowController {
   public:
-    AddRecipeWindowController(const DataStore& store, const GlobalPrefsStore& prefs, FavouriteActions& actions);
+    AddRecipeWindowController(const IndexPageStore& indexPage, const GlobalPrefsStore& prefs,
+                              FavouriteActions& actions);
     ~AddRecipeWindowController();
     AddRecipeWindowController(const AddRecipeWindowController&) = delete;
     AddRecipeWindowController& operator=(const AddRecipeWindowController&) = delete;

@@ -3,6 +3,7 @@
 #include "recipes/RecipeStore.hpp"
 #include "state/DataStore.hpp"
 #include "state/GlobalPrefsStore.hpp"
+#include "state/IndexPageStore.hpp"
 
 namespace tav {
 
@@ -34,7 +35,7 @@ PadRecipePtr StoreWebRecords::recipeForDomain(const std::string& domainID) {
 
 bool StoreWebRecords::enableFullScreen() const { return prefs_.globalPrefs().enableFullScreen; }
 
-std::string StoreWebRecords::indexPagePrefsJSON() const { return store_.indexPagePrefsJSON(); }
+std::string StoreWebRecords::indexPagePrefsJSON() const { return indexPage_.indexPagePrefsJSON(); }
 
 std::vector<std::string> StoreWebRecords::padAddresses() const {
     std::vector<std::string> addresses;

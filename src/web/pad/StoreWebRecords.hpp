@@ -5,13 +5,15 @@ namespace tav {
 
 class DataStore;
 class GlobalPrefsStore;
+class IndexPageStore;
 class RecipeStore;
 
 // The records as the stored state and the recipe catalogue hold them.
 class StoreWebRecords : public WebRecords {
   public:
-    StoreWebRecords(const DataStore& store, const GlobalPrefsStore& prefs, RecipeStore& recipes)
-        : store_(store), prefs_(prefs), recipes_(recipes) {}
+    StoreWebRecords(const DataStore& store, const GlobalPrefsStore& prefs, const IndexPageStore& indexPage,
+                    RecipeStore& recipes)
+        : store_(store), prefs_(prefs), indexPage_(indexPage), recipes_(recipes) {}
 
     std::optional<WebPadInfo> padInfo(const std::string& padID) const override;
     std::optional<WebWorkspacePrefs> workspacePrefs(const std::string& workspaceID) const override;
@@ -24,6 +26,7 @@ class StoreWebRecords : public WebRecords {
   private:
     const DataStore& store_;
     const GlobalPrefsStore& prefs_;
+    const IndexPageStore& indexPage_;
     RecipeStore& recipes_;
 };
 

@@ -175,7 +175,7 @@ TEST(ProgramGraph, EverySeamIsHeldByTheProgramsOwnPart) {
 
 TEST(ProgramGraph, PageAddressAndIconReportsReachTheStoredPad) {
     Program program([] {});
-    program.store.load(program.prefs);
+    program.store.load(program.prefs, program.indexPage);
     PadInfo pad;
     pad.padID = "p1";
     pad.workspaceID = "W";

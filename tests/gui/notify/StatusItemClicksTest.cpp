@@ -8,6 +8,7 @@
 #include "platform/DesktopStatusItem.hpp"
 #include "state/DataStore.hpp"
 #include "state/GlobalPrefsStore.hpp"
+#include "state/IndexPageStore.hpp"
 #include "state/StoredDocuments.hpp"
 #include "support/FakeStatusNotifierWatcher.hpp"
 #include "support/FakeSystemTray.hpp"
@@ -53,7 +54,7 @@ class StoredSlides final : public WorkspaceSlides {
 class StatusItemClicks : public testing::Test {
   protected:
     void SetUp() override {
-        store.load(prefs);
+        store.load(prefs, indexPage);
         input.moveTo(300, 200);
         runFor(0.1);
     }
@@ -70,6 +71,7 @@ class StatusItemClicks : public testing::Test {
     CountingFetcher fetcher;
     StoredDocuments documents{defaults, MainLoopScheduler::shared()};
     GlobalPrefsStore prefs{documents};
+    IndexPageStore indexPage{documents, recipes};
     DataStore store{documents, recipes, MainLoopScheduler::shared(), fetcher};
     NoPointerMonitor pointer;
     NoOutsideClicks outsideClicks;

@@ -10,6 +10,7 @@
 #include "platform/Relauncher.hpp"
 #include "state/DataStore.hpp"
 #include "state/GlobalPrefsStore.hpp"
+#include "state/IndexPageStore.hpp"
 #include "state/StoredDocuments.hpp"
 #include "support/Drawing.hpp"
 #include "support/FakeScheduler.hpp"
@@ -72,7 +73,7 @@ Gtk::MenuItem* itemTitled(Gtk::Menu& menu, const std::string& title) {
 class MenusGui : public testing::Test {
   protected:
     void SetUp() override {
-        store.load(prefs);
+        store.load(prefs, indexPage);
         // The chosen place is stored and announced before the menu closes.
         prefs.signalGlobalPrefChanged().connect([this](GlobalPrefsStore::GlobalPref pref) {
             if (pref == GlobalPrefsStore::GlobalPref::padTriggerPlace) log.push_back("padTriggerPlace announced");
@@ -110,6 +111,7 @@ class MenusGui : public testing::Test {
     CountingFetcher fetcher;
     StoredDocuments documents{defaults, scheduler};
     GlobalPrefsStore prefs{documents};
+    IndexPageStore indexPage{documents, recipes};
     DataStore store{documents, recipes, scheduler, fetcher};
     MenuOwners owners{log, store, prefs, scheduler};
     FakeSpawner spawner{log};

@@ -6,6 +6,7 @@
 #include "recipes/IconStore.hpp"
 #include "state/DataStore.hpp"
 #include "state/GlobalPrefsStore.hpp"
+#include "state/IndexPageStore.hpp"
 #include "state/NotificationStore.hpp"
 #include "state/StoredDocuments.hpp"
 #include "support/FakeScheduler.hpp"
@@ -41,6 +42,7 @@ class NotificationsWindowGui : public testing::Test {
     StoreTestBed bed;
     DataStore& store = bed.store;
     GlobalPrefsStore& prefs = bed.prefs;
+    IndexPageStore& indexPage = bed.indexPage;
     NotificationStore notes;
     NoIconFetcher iconFetcher;
     std::unique_ptr<IconStore> icons;
@@ -66,7 +68,7 @@ class NotificationsWindowGui : public testing::Test {
     }
 
     void SetUp() override {
-        store.load(prefs);
+        store.load(prefs, indexPage);
         PadInfo pad;
         pad.padID = "main";
         pad.workspaceID = "W";

@@ -15,6 +15,7 @@
 #include "recipes/IconStore.hpp"
 #include "state/DataStore.hpp"
 #include "state/GlobalPrefsStore.hpp"
+#include "state/IndexPageStore.hpp"
 #include "state/StoredDocuments.hpp"
 #include "support/Drawing.hpp"
 #include "support/DrawnLook.hpp"
@@ -85,15 +86,15 @@ class QuietHost final : public WorkspaceSlides,
 // The store answers as the application controller passes it on: refused or taken.
 class StoreFavourites final : public FavouriteActions {
   public:
-    explicit StoreFavourites(DataStore& store) : store_(store) {}
+    explicit StoreFavourites(IndexPageStore& store) : store_(store) {}
     bool updateFavoriteRecipe(const std::string& domainID, const std::string& title, const std::string& url,
                               const std::string& icon) override {
-        return store_.updateFavRecipe(domainID, title, url, icon) != DataStore::FavUpdate::refused;
+        return store_.updateFavRecipe(domainID, title, url, icon) != IndexPageStore::FavUpdate::refused;
     }
     void removeFavoriteRecipe(const std::string&) override {}
 
   private:
-    DataStore& store_;
+    IndexPageStore& store_;
 };
 
 // Refuses while `refuse` holds, as the store does a text over its bound.
@@ -166,6 +167,7 @@ class PanelLooks : public testing::TestWithParam<Look> {
     StoreTestBed bed;
     DataStore& store = bed.store;
     GlobalPrefsStore& prefs = bed.prefs;
+    IndexPageStore& indexPage = bed.indexPage;
     NoIconFetcher fetcher;
     std::unique_ptr<IconStore> icons;
     XTestDriver input;
@@ -181,7 +183,7 @@ class PanelLooks : public testing::TestWithParam<Look> {
         refreshDarkTheme();
         ASSERT_EQ(isDarkTheme(), GetParam().dark);
         paintDesktop(kDesktop);
-        store.load(prefs);
+        store.load(prefs, indexPage);
         PadInfo pad;
         pad.padID = "main";
         pad.workspaceID = "W";
@@ -272,18 +274,18 @@ TEST_P(PanelLooks, TheSettingsPanelDrawsEveryControlAndEachSwitchOnAndOff) {
 }
 
 TEST_P(PanelLooks, TheFavouritePanelDrawsItsSaveButton) {
-    store.addFavRecipe("mail.example", "https://mail.example/");
-    StoreFavourites actions(store);
-    AddRecipeWindowController panel(store, prefs, actions);
+    indexPage.addFavRecipe("mail.example", "https://mail.example/");
+    StoreFavourites actions(indexPage);
+    AddRecipeWindowController panel(indexPage, prefs, actions);
     panel.show("mail.example");
     expectEveryControlDrawn(panel.window(), "favourite-panel", AddRecipeWindow::kCornerRadius);
 }
 
 TEST_P(PanelLooks, AFavouriteTheStoreRefusesKeepsThePanelOpenAndSaysWhy) {
-    store.addFavRecipe("mail.example", "https://mail.example/");
+    indexPage.addFavRecipe("mail.example", "https://mail.example/");
     // A field holds at most 65535 bytes, under the store's bound, so the refusal comes from the controller.
     RefusingFavourites actions;
-    AddRecipeWindowController panel(store, prefs, actions);
+    AddRecipeWindowController panel(indexPage, prefs, actions);
     panel.show("mail.example");
     AddRecipeView& view = panel.view();
     settled(panel.window());

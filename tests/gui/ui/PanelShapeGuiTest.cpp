@@ -96,7 +96,7 @@ const Case kCases[] = {
      }},
     {"FavouritePanel", AddRecipeWindow::kCornerRadius,
      [](Parts& p) {
-         auto controller = std::make_shared<AddRecipeWindowController>(p.bed.store, p.bed.prefs, p.favourites);
+         auto controller = std::make_shared<AddRecipeWindowController>(p.bed.indexPage, p.bed.prefs, p.favourites);
          controller->show("notes.example.org");
          return keep(controller, controller->window());
      }},
@@ -176,7 +176,7 @@ TEST_P(PanelShapeGui, CornersAreCutRoundWithoutACompositor) {
     ASSERT_TRUE(runUntil([&] { return below->get_mapped(); }, 5));
     ASSERT_FALSE(below->get_screen()->is_composited());
     Parts parts;
-    parts.bed.store.load(parts.bed.prefs);
+    parts.bed.store.load(parts.bed.prefs, parts.bed.indexPage);
     const Shown shown = c.show(parts);
     Gtk::Window& panel = *shown.window;
     ASSERT_TRUE(runUntil([&] { return panel.get_mapped(); }, 10));

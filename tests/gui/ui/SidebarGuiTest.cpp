@@ -10,6 +10,7 @@
 #include "recipes/IconStore.hpp"
 #include "state/DataStore.hpp"
 #include "state/GlobalPrefsStore.hpp"
+#include "state/IndexPageStore.hpp"
 #include "state/NotificationStore.hpp"
 #include "state/RecordJson.hpp"
 #include "state/StoredDocuments.hpp"
@@ -108,6 +109,7 @@ class SidebarGuiTest : public testing::Test {
     CountingFetcher versions;
     std::unique_ptr<StoredDocuments> documents;
     std::unique_ptr<GlobalPrefsStore> prefs;
+    std::unique_ptr<IndexPageStore> indexPage;
     std::unique_ptr<DataStore> store;
     NotificationStore notes;
     NoIconFetcher iconFetcher;
@@ -126,8 +128,9 @@ class SidebarGuiTest : public testing::Test {
         defaults.setData("workspaceInfos", record_json::encodeWorkspaceInfos(stored));
         documents = std::make_unique<StoredDocuments>(defaults, scheduler);
         prefs = std::make_unique<GlobalPrefsStore>(*documents);
+        indexPage = std::make_unique<IndexPageStore>(*documents, recipes);
         store = std::make_unique<DataStore>(*documents, recipes, scheduler, versions);
-        store->load(*prefs);
+        store->load(*prefs, *indexPage);
         prefs->setCurrFocusedWorkspace("A");
         icons = std::make_unique<IconStore>(resources::path("images"), IconStore::Sources{}, &iconFetcher);
         icons->workspaceIcon("A", IconRole::Primary)->setImage(solid(0xd03030ff), 100);

@@ -18,6 +18,7 @@
 #include "platform/Notifier.hpp"
 #include "state/DataStore.hpp"
 #include "state/GlobalPrefsStore.hpp"
+#include "state/IndexPageStore.hpp"
 #include "state/NotificationStore.hpp"
 #include "state/StoredDocuments.hpp"
 #include "support/FakeScheduler.hpp"
@@ -433,9 +434,10 @@ struct ControllerFakes {
 
 // The coordinators with the start-up and the desktop following, over the fakes, wired as the program wires them.
 struct Coordinators {
-    Coordinators(ControllerFakes& f, DataStore& store, GlobalPrefsStore& prefs, StoredDocuments& documents,
-                 HotKeyService& service, Notifier& notifier, NotificationIntake::NotificationImageSource imageFor)
-        : favourites(store, f.padRecipes, f.live),
+    Coordinators(ControllerFakes& f, DataStore& store, GlobalPrefsStore& prefs, IndexPageStore& indexPage,
+                 StoredDocuments& documents, HotKeyService& service, Notifier& notifier,
+                 NotificationIntake::NotificationImageSource imageFor)
+        : favourites(store, indexPage, f.padRecipes, f.live),
           settings({.store = store, .scheduler = f.scheduler, .traces = f.shell, .live = f.live, .monitor = f.monitor}),
           slides({.store = store,
                   .prefs = prefs,
@@ -477,6 +479,7 @@ struct Coordinators {
                   .imageFor = std::move(imageFor)}),
           startup({.store = store,
                    .prefs = prefs,
+                   .indexPage = indexPage,
                    .documents = documents,
                    .scheduler = f.scheduler,
                    .steps = f.steps,
@@ -514,6 +517,7 @@ struct Coordinators {
 struct ControllerFixture : ControllerFakes {
     StoredDocuments documents{defaults, scheduler};
     GlobalPrefsStore prefs{documents};
+    IndexPageStore indexPage{documents, recipes};
     DataStore store{documents, recipes, scheduler, fetcher};
     FakeHotKeys hotKeys;
     Coordinators controller;
@@ -524,7 +528,7 @@ struct ControllerFixture : ControllerFakes {
     // Posts through the given notifier, which must outlive the fixture.
     explicit ControllerFixture(Notifier& notifier,
                                NotificationIntake::NotificationImageSource imageFor = noNotificationImage)
-        : controller(*this, store, prefs, documents, hotKeys, notifier, std::move(imageFor)) {
+        : controller(*this, store, prefs, indexPage, documents, hotKeys, notifier, std::move(imageFor)) {
         factory.state = &prefs;
     }
     ~ControllerFixture() { outsideClicks.slides = nullptr; }
@@ -548,6 +552,7 @@ struct ControllerFixture : ControllerFakes {
 struct RestartingControllerFixture : ControllerFakes {
     std::unique_ptr<StoredDocuments> documents;
     std::unique_ptr<GlobalPrefsStore> prefs;
+    std::unique_ptr<IndexPageStore> indexPage;
     std::unique_ptr<DataStore> store;
     FakeHotKeys hotKeys{&log};
     std::unique_ptr<Coordinators> controller;
@@ -561,15 +566,17 @@ struct RestartingControllerFixture : ControllerFakes {
         controller.reset();
         live.releaseAll();
         store.reset();
+        indexPage.reset();
         prefs.reset();
         documents = std::make_unique<StoredDocuments>(defaults, scheduler);
         prefs = std::make_unique<GlobalPrefsStore>(*documents);
+        indexPage = std::make_unique<IndexPageStore>(*documents, recipes);
         store = std::make_unique<DataStore>(*documents, recipes, scheduler, fetcher);
         factory.state = prefs.get();
         // A new process chooses its screen afresh.
         mainScreen.setNumber(std::nullopt);
-        controller = std::make_unique<Coordinators>(*this, *store, *prefs, *documents, hotKeys, fixtureNotifier,
-                                                    noNotificationImage);
+        controller = std::make_unique<Coordinators>(*this, *store, *prefs, *indexPage, *documents, hotKeys,
+                                                    fixtureNotifier, noNotificationImage);
         followers = std::make_unique<StoreFollowers>(
             StoreFollowers::Parts{*store, *prefs, notes, shell, shell, shell, live, controller->settings, workerNotes});
         log.clear();

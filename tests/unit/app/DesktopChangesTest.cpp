@@ -31,7 +31,7 @@ struct DesktopChanges : testing::Test, ControllerFixture {
         GlobalPrefs global = prefs.globalPrefs();
         global.followWorkspace = follow;
         defaults.setData(defaults_keys::kGlobalPrefs, record_json::encodeGlobalPrefs(global));
-        store.load(prefs);
+        store.load(prefs, indexPage);
         log.clear();
     }
     int handlings() const { return int(std::count(log.begin(), log.end(), "trackers.raise")); }

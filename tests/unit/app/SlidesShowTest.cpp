@@ -236,7 +236,7 @@ TEST_F(ShowTest, WorkspaceNumbersSkipIndexGroupsButCountGroupsWithoutDomain) {
                                   WorkspaceGroup{.domainID = std::string(kIndexPageID), .workspaceID = "X"});
     stored.workspaceGroups[1].domainID.reset();
     defaults.setData(defaults_keys::kWorkspaceInfos, record_json::encodeWorkspaceInfos(stored));
-    store.load(prefs);
+    store.load(prefs, indexPage);
     controller.slides.showWorkspaceNumber(1);
     EXPECT_EQ(prefs.globalPrefs().currFocusedWorkspace, "A");
     controller.slides.showWorkspaceNumber(2);

@@ -2,6 +2,7 @@
 #include "app/TimingSupport.hpp"
 #include "state/DataStore.hpp"
 #include "state/GlobalPrefsStore.hpp"
+#include "state/IndexPageStore.hpp"
 #include "state/StoredDocuments.hpp"
 #include "support/FakeScheduler.hpp"
 
@@ -41,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TooltipSplit,
 class TimingAnswer : public testing::Test {
   protected:
     void SetUp() override {
-        store.load(prefs);
+        store.load(prefs, indexPage);
         PadInfo pad;
         pad.padID = "p";
         pad.workspaceID = "W";
@@ -63,6 +64,7 @@ class TimingAnswer : public testing::Test {
     CountingFetcher fetcher;
     StoredDocuments documents{defaults, scheduler};
     GlobalPrefsStore prefs{documents};
+    IndexPageStore indexPage{documents, recipes};
     DataStore store{documents, recipes, scheduler, fetcher};
     std::vector<std::string> asked;
     TimingSupport timing{store, prefs, [this](const std::string& workspaceID) {

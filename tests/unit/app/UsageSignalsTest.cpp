@@ -2,6 +2,7 @@
 #include "app/UsageSignals.hpp"
 #include "state/DataStore.hpp"
 #include "state/GlobalPrefsStore.hpp"
+#include "state/IndexPageStore.hpp"
 #include "state/StoredDocuments.hpp"
 #include "support/FakeScheduler.hpp"
 #include "support/LogCapture.hpp"
@@ -23,8 +24,9 @@ struct Stored {
     CountingFetcher fetcher;
     StoredDocuments documents{defaults, scheduler};
     GlobalPrefsStore prefs{documents};
+    IndexPageStore indexPage{documents, recipes};
     DataStore store{documents, recipes, scheduler, fetcher};
-    Stored() { store.load(prefs); }
+    Stored() { store.load(prefs, indexPage); }
 };
 
 struct ParameterCase {

@@ -143,7 +143,7 @@ TEST_P(PageIcons, AMainPadsIconReachesItsWorkspacePictureAndAnEmptyFavourite) {
     const auto& c = GetParam();
     addPad("m", "M", true, "mail.example");
     addPad("s", "M", false, "mail.example");
-    store.addFavRecipe("mail.example", "https://mail.example/");
+    indexPage.addFavRecipe("mail.example", "https://mail.example/");
     const std::string padID = c.mainPad ? "m" : "s";
 
     controller.workspaces.updatePadInfo(padID, c.icon, true);
@@ -154,7 +154,7 @@ TEST_P(PageIcons, AMainPadsIconReachesItsWorkspacePictureAndAnEmptyFavourite) {
         EXPECT_EQ(shell.loadedIcons.front(), "M primary " + c.icon + " 1");
         EXPECT_EQ(shell.iconRefreshes, std::vector<std::string>{"M"});
     }
-    const auto& favourite = store.indexPagePrefs().favRecipes.front();
+    const auto& favourite = indexPage.indexPagePrefs().favRecipes.front();
     EXPECT_EQ(favourite.icon == c.icon, c.fillsFavourite);
 }
 

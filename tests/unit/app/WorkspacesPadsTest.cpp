@@ -211,14 +211,14 @@ struct IconCase {
 };
 struct MainPadIconTest : testing::TestWithParam<IconCase>, ControllerFixture {};
 TEST_P(MainPadIconTest, LoadsTheWorkspaceIconAndFillsTheFavouriteOnlyFromTheWeb) {
-    store.addFavRecipe("d.example", "https://d.example/");
+    indexPage.addFavRecipe("d.example", "https://d.example/");
     addPad("a", "A");
     store.setPrivateMode("A", GetParam().privateWorkspace);
     log.clear();
     controller.workspaces.updatePadInfo("a", GetParam().icon, true);
     EXPECT_EQ(store.padInfos().at("a").padPrimaryIcon, GetParam().icon);
     EXPECT_NE(std::find(log.begin(), log.end(), std::string("icons.load A ") + GetParam().icon), log.end());
-    const auto favourite = store.favRecipe("d.example");
+    const auto favourite = indexPage.favRecipe("d.example");
     ASSERT_TRUE(favourite);
     EXPECT_EQ(favourite->icon == GetParam().icon, GetParam().reachesFavourite);
 }

@@ -4,6 +4,7 @@
 #include "FakeRecipes.hpp"
 #include "state/DataStore.hpp"
 #include "state/GlobalPrefsStore.hpp"
+#include "state/IndexPageStore.hpp"
 #include "state/RecordJson.hpp"
 #include "state/StoredDocuments.hpp"
 #include "support/LogCapture.hpp"
@@ -72,7 +73,7 @@ struct Keeping : testing::Test, test::StoreTestBed {
     void runAfterLoad() {
         store.addPad(pad("index", kIndexPageID, kIndexPageID));
         prefs.setAutoSlideOut(false);
-        store.setSearchEngine("other");
+        indexPage.setSearchEngine("other");
         store.setPadFrame("index", {10, 20, 300, 400});
         store.savePadsForQuit();
     }
@@ -96,7 +97,7 @@ TEST_P(UnreadableDocument, IsNeverWrittenAndTheRunUsesTheDefaults) {
     stored.storeIn(defaults);
     defaults.makeUnreadable(key, "Permission denied");
 
-    EXPECT_FALSE(store.load(prefs)) << "the document is there: no first launch";
+    EXPECT_FALSE(store.load(prefs, indexPage)) << "the document is there: no first launch";
     EXPECT_TRUE(documents.leftUntouched(key));
     runAfterLoad();
 
@@ -106,7 +107,7 @@ TEST_P(UnreadableDocument, IsNeverWrittenAndTheRunUsesTheDefaults) {
         EXPECT_EQ(prefs.globalPrefs().autoSlideOut, false) << "changes still apply in memory";
     }
     if (key == "indexPagePrefs") {
-        EXPECT_EQ(store.indexPagePrefs().searchEngine, "other");
+        EXPECT_EQ(indexPage.indexPagePrefs().searchEngine, "other");
     }
     for (const char* other : kDocuments) {
         // The workspaces belong to the pads: without them they are left alone as well.
@@ -123,8 +124,8 @@ INSTANTIATE_TEST_SUITE_P(Documents, UnreadableDocument, testing::ValuesIn(kDocum
 TEST_F(Keeping, AnUnreadableIndexDocumentIsNotSeededAsIfAbsent) {
     recipes.add({.id = "top.example", .title = "Top", .rURL = "https://top.example"}, true);
     defaults.makeUnreadable("indexPagePrefs", "Input/output error");
-    store.load(prefs);
-    EXPECT_TRUE(store.indexPagePrefs().favRecipes.empty());
+    store.load(prefs, indexPage);
+    EXPECT_TRUE(indexPage.indexPagePrefs().favRecipes.empty());
 }
 
 // ---- a document nested past the bound: no document of ours nests so deep, so it is one that does not decode
@@ -142,7 +143,7 @@ TEST_P(NestedTooDeep, IsKeptAsACopyAndTheRunUsesTheDefaults) {
     const std::string deep = doc.dump();
     defaults.setData(key, deep);
 
-    EXPECT_FALSE(store.load(prefs));
+    EXPECT_FALSE(store.load(prefs, indexPage));
     const auto kept = copies(key, "unreadable");
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(defaults.data(kept[0]), deep);
@@ -157,7 +158,7 @@ TEST_F(Keeping, PreferencesNestedAMillionLevelsDeepAreKeptAsACopy) {
     StoredSet stored;
     stored.storeIn(defaults);
     defaults.setData("globalPrefs", std::string(1'000'000, '[') + std::string(1'000'000, ']'));
-    store.load(prefs);
+    store.load(prefs, indexPage);
     EXPECT_EQ(copies("globalPrefs", "unreadable").size(), 1u);
     EXPECT_EQ(prefs.globalPrefs(), GlobalPrefs{});
 }
@@ -174,7 +175,7 @@ TEST_P(CopyNotWritten, LeavesTheDocumentAsItIsAndSaysSo) {
     defaults.setData(key, "{broken");
     defaults.failWritesOf(key + ".unreadable-");
 
-    store.load(prefs);
+    store.load(prefs, indexPage);
     runAfterLoad();
 
     EXPECT_EQ(defaults.data(key), "{broken");
@@ -206,7 +207,7 @@ TEST_P(PadsLost, TheWorkspacesAreCopiedBeforeTheyAreDroppedOrNotTouched) {
     stored.storeIn(defaults);
     c.fault(defaults);
 
-    store.load(prefs);
+    store.load(prefs, indexPage);
     runAfterLoad();
 
     const auto kept = copies("workspaceInfos", "beforeRepair");
@@ -266,7 +267,7 @@ TEST_P(FocusWhilePadsLost, TheStoredFocusedWorkspaceStaysUnlessTheUserShowsOneTh
     stored.storeIn(defaults);
     c.fault(defaults);
 
-    store.load(prefs);
+    store.load(prefs, indexPage);
     // No main pad for "w2" among the pads read: the start shows the index page.
     store.addPad(pad("index", kIndexPageID, kIndexPageID));
     prefs.setCurrFocusedWorkspace(kIndexPageID);
@@ -304,7 +305,7 @@ TEST_F(Keeping, TheCopiesKeptAtLoadAreNamedAndTheSameBytesAgainNameTheSameCopies
     stored.storeIn(defaults);
     defaults.setData("padInfos", "[\"a\"]");
 
-    store.load(prefs);
+    store.load(prefs, indexPage);
     const auto padCopies = copies("padInfos", "unreadable");
     const auto workspaceCopies = copies("workspaceInfos", "beforeRepair");
     ASSERT_EQ(padCopies.size(), 1u);
@@ -320,13 +321,13 @@ TEST_F(Keeping, TheCopiesKeptAtLoadAreNamedAndTheSameBytesAgainNameTheSameCopies
 
     // Nothing saved since: the next start finds the same bytes, writes no new copy and names the same ones.
     defaults.forgetWrites();
-    store.load(prefs);
+    store.load(prefs, indexPage);
     EXPECT_EQ(named(), expected);
     EXPECT_EQ(defaults.totalWrites(), 0);
 
     // Usable documents: nothing to name.
     stored.storeIn(defaults);
-    store.load(prefs);
+    store.load(prefs, indexPage);
     EXPECT_TRUE(documents.keptCopies().empty());
 }
 
@@ -338,7 +339,7 @@ struct BoundCase {
     const char* name;
     const char* document;
     // Tries to store the text; answers whether the store now holds it.
-    std::function<bool(DataStore&, const std::string&)> store;
+    std::function<bool(test::StoreTestBed&, const std::string&)> store;
 };
 
 void PrintTo(const BoundCase& c, std::ostream* out) { *out << c.name; }
@@ -348,14 +349,14 @@ class StoredTextBound : public Keeping, public testing::WithParamInterface<Bound
 TEST_P(StoredTextBound, TakesTheBoundAndRefusesOneByteMore) {
     const auto& c = GetParam();
     seedPads({pad("p1", "w1", "mail.example")});
-    store.addFavRecipe("fav.example", "https://fav.example/");
+    indexPage.addFavRecipe("fav.example", "https://fav.example/");
     defaults.forgetWrites();
     const std::string longest = "https://x/" + std::string(kBound - 10, 'a');
     const std::string over = longest + "a";
 
-    EXPECT_FALSE(c.store(store, over));
+    EXPECT_FALSE(c.store(*this, over));
     EXPECT_EQ(defaults.writeCount(c.document), 0);
-    EXPECT_TRUE(c.store(store, longest));
+    EXPECT_TRUE(c.store(*this, longest));
     EXPECT_GT(defaults.writeCount(c.document), 0);
 }
 
@@ -363,30 +364,32 @@ const PadInfo& first(const DataStore& s) { return s.padInfos().begin()->second; 
 
 INSTANTIATE_TEST_SUITE_P(Fields, StoredTextBound,
                          testing::Values(BoundCase{"PadAddress", "padInfos",
-                                                   [](DataStore& s, const std::string& t) {
-                                                       s.setPadURL("p1", t);
-                                                       return first(s).padURL == t;
+                                                   [](test::StoreTestBed& b, const std::string& t) {
+                                                       b.store.setPadURL("p1", t);
+                                                       return first(b.store).padURL == t;
                                                    }},
                                          BoundCase{"PadIcon", "padInfos",
-                                                   [](DataStore& s, const std::string& t) {
-                                                       s.setPadIcon("p1", t, true);
-                                                       return first(s).padPrimaryIcon == t;
+                                                   [](test::StoreTestBed& b, const std::string& t) {
+                                                       b.store.setPadIcon("p1", t, true);
+                                                       return first(b.store).padPrimaryIcon == t;
                                                    }},
                                          BoundCase{"NewPadAddress", "padInfos",
-                                                   [](DataStore& s, const std::string& t) {
+                                                   [](test::StoreTestBed& b, const std::string& t) {
                                                        PadInfo p =
                                                            pad("p" + std::to_string(t.size()), "w9", "new.example");
                                                        p.padURL = t;
-                                                       return s.addPad(p) && s.padInfos().count(p.padID) == 1;
+                                                       return b.store.addPad(p) &&
+                                                              b.store.padInfos().count(p.padID) == 1;
                                                    }},
                                          BoundCase{"FavouriteAddress", "indexPagePrefs",
-                                                   [](DataStore& s, const std::string& t) {
-                                                       s.updateFavRecipe("fav.example", "", t, "");
-                                                       return s.favRecipe("fav.example")->url == t;
+                                                   [](test::StoreTestBed& b, const std::string& t) {
+                                                       b.indexPage.updateFavRecipe("fav.example", "", t, "");
+                                                       return b.indexPage.favRecipe("fav.example")->url == t;
                                                    }},
                                          BoundCase{"NewFavourite", "indexPagePrefs",
-                                                   [](DataStore& s, const std::string& t) {
-                                                       return s.addFavRecipe("new" + std::to_string(t.size()), t);
+                                                   [](test::StoreTestBed& b, const std::string& t) {
+                                                       return b.indexPage.addFavRecipe("new" + std::to_string(t.size()),
+                                                                                       t);
                                                    }}),
                          [](const testing::TestParamInfo<BoundCase>& info) { return std::string(info.param.name); });
 
@@ -400,7 +403,7 @@ TEST_F(Keeping, StoredPadTextsOverTheBoundAreClearedAtLoad) {
     map.insert_or_assign("p1", bloated);
     defaults.setData("padInfos", record_json::encodePadInfos(map));
 
-    store.load(prefs);
+    store.load(prefs, indexPage);
     const PadInfo& loaded = first(store);
     EXPECT_EQ(loaded.padURL, "https://mail.example/");
     EXPECT_EQ(loaded.padPrimaryIcon, "");
@@ -442,7 +445,7 @@ TEST_P(WorkspacesLost, EveryWorkspaceStartsPrivateWithWhatCouldBeReadOfItsOtherS
     stored.storeIn(defaults);
     c.fault(defaults);
 
-    store.load(prefs);
+    store.load(prefs, indexPage);
     EXPECT_EQ(store.keptPrivate(), (std::vector<std::string>{"w1", "w2"})) << "the user is told of both";
     runAfterLoad();
 
@@ -487,7 +490,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Keeping, ReadableWorkspacesKeepTheUsersPrivateMode) {
     StoredSet stored;
     stored.storeIn(defaults);
-    store.load(prefs);
+    store.load(prefs, indexPage);
     runAfterLoad();
     EXPECT_TRUE(store.keptPrivate().empty());
     EXPECT_EQ(store.workspacePrefs("w1")->privateMode, false) << "the user's choice stands";
@@ -507,9 +510,10 @@ TEST(FolderInPlaceOfPads, LeavesTheWorkspacesAsTheyWere) {
     test::CountingFetcher fetcher;
     StoredDocuments documents(defaults, scheduler);
     GlobalPrefsStore prefs(documents);
+    IndexPageStore indexPage(documents, recipes);
     DataStore store(documents, recipes, scheduler, fetcher);
 
-    EXPECT_FALSE(store.load(prefs)) << "no first launch";
+    EXPECT_FALSE(store.load(prefs, indexPage)) << "no first launch";
     EXPECT_TRUE(documents.leftUntouched("padInfos"));
     store.addPad(pad("index", kIndexPageID, kIndexPageID)); // saves the pads and the workspaces
     store.savePadsForQuit();

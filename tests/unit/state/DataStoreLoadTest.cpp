@@ -3,6 +3,7 @@
 #include "FakeRecipes.hpp"
 #include "state/DataStore.hpp"
 #include "state/GlobalPrefsStore.hpp"
+#include "state/IndexPageStore.hpp"
 #include "state/RecordJson.hpp"
 #include "state/StoredDocuments.hpp"
 #include "support/FakeScheduler.hpp"
@@ -62,8 +63,9 @@ TEST_P(FirstLaunch, DependsOnTheThreeMainDocuments) {
     if (c.index) defaults.setData("indexPagePrefs", "{}");
     StoredDocuments documents(defaults, scheduler);
     GlobalPrefsStore prefs(documents);
+    IndexPageStore indexPage(documents, recipes);
     DataStore store(documents, recipes, scheduler, fetcher);
-    EXPECT_EQ(store.load(prefs), c.firstLaunch);
+    EXPECT_EQ(store.load(prefs, indexPage), c.firstLaunch);
     EXPECT_EQ(fetcher.calls, 1);
     EXPECT_TRUE(fetcher.waited);
 }
@@ -79,10 +81,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, FirstLaunch,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Load, NothingStoredKeepsInitialValuesAndSeedsFromMostUsedOnly) {
-    EXPECT_TRUE(store.load(prefs));
+    EXPECT_TRUE(store.load(prefs, indexPage));
     EXPECT_EQ(prefs.globalPrefs(), GlobalPrefs{});
     EXPECT_TRUE(store.padInfos().empty());
-    const auto& favs = store.indexPagePrefs().favRecipes;
+    const auto& favs = indexPage.indexPagePrefs().favRecipes;
     ASSERT_EQ(favs.size(), 9u);
     EXPECT_EQ(favs[0], (UserRecipeInfo{"top0.example", "Top 0", "", "https://top0.example"}));
     EXPECT_EQ(defaults.totalWrites(), 0);
@@ -92,7 +94,7 @@ TEST_F(Load, UnparsableGlobalPrefsCountsAsPresentKeepsDefaultsAndACopy) {
     stored("padInfos", "[]");
     stored("workspaceInfos", kNoWorkspaces);
     stored("globalPrefs", "{broken");
-    EXPECT_FALSE(store.load(prefs));
+    EXPECT_FALSE(store.load(prefs, indexPage));
     EXPECT_EQ(prefs.globalPrefs(), GlobalPrefs{});
     EXPECT_EQ(defaults.data("globalPrefs"), "{broken");
     auto index = json::parse(*defaults.data("globalPrefs.unreadable"));
@@ -106,8 +108,9 @@ TEST_F(Load, UnreadableCopiesAreCappedAndNotRepeated) {
         d.setData("globalPrefs", launch < 2 ? std::string("same") : "broken " + std::to_string(launch));
         StoredDocuments documents(d, scheduler);
         GlobalPrefsStore prefs(documents);
+        IndexPageStore indexPage(documents, recipes);
         DataStore again(documents, recipes, scheduler, fetcher);
-        again.load(prefs);
+        again.load(prefs, indexPage);
     }
     auto index = json::parse(*defaults.data("globalPrefs.unreadable"));
     EXPECT_EQ(index.size(), StoredDocuments::kMaxUnreadableCopies);
@@ -121,7 +124,7 @@ TEST_F(Load, UnreadableCopiesAreCappedAndNotRepeated) {
 TEST_F(Load, EachWorkspaceKeepsItsFirstMainPadWithADomain) {
     stored("padInfos", pads({pad("a", "w1", ""), pad("b", "w1", "x.example"), pad("c", "w1", "y.example"),
                              pad("s", "w1", "z.example", false), pad("d", "w2", "x.example")}));
-    store.load(prefs);
+    store.load(prefs, indexPage);
     std::vector<std::string> ids;
     for (const auto& [id, p] : store.padInfos())
         ids.push_back(id);
@@ -135,7 +138,7 @@ TEST_F(Load, OlderGroupsAreSplitInPlaceAndSaved) {
         R"({"workspaceGroups":[{"domainID":"s","workspaces":["w1","w2"]},{"workspaceID":"w3","workspaces":[]},)"
         R"({"workspaces":[]},{"domainID":"t","workspaces":[]},{"domainID":"keep","workspaceID":"w4","workspaces":[]}],)"
         R"("workspacePrefs":{}})");
-    store.load(prefs);
+    store.load(prefs, indexPage);
     std::vector<std::string> ids;
     for (const auto& g : store.workspaceInfos().workspaceGroups)
         ids.push_back(g.workspaceID.value_or("?"));
@@ -148,7 +151,7 @@ TEST_F(Load, OlderGroupsAreSplitInPlaceAndSaved) {
 TEST_F(Load, DroppingOnlyIdlessGroupsDoesNotSave) {
     stored("workspaceInfos",
            R"({"workspaceGroups":[{"workspaces":[]},{"workspaceID":"w3","workspaces":[]}],"workspacePrefs":{}})");
-    store.load(prefs);
+    store.load(prefs, indexPage);
     EXPECT_EQ(store.workspaceInfos().workspaceGroups.size(), 1u);
     EXPECT_EQ(writesAfterLoad("workspaceInfos"), 0);
 }
@@ -160,7 +163,7 @@ TEST_F(Load, MissingOptionalPreferencesAreRepairedButFullScreenFalseStays) {
         g.erase(k);
     g["enableFullScreen"] = false;
     stored("globalPrefs", g.dump());
-    store.load(prefs);
+    store.load(prefs, indexPage);
     const auto& p = prefs.globalPrefs();
     EXPECT_FALSE(p.enableFullScreen);
     EXPECT_FALSE(p.showIconAtDock);
@@ -177,15 +180,15 @@ TEST_F(Load, ThreeDocumentsWithoutIndexPrefsStillSeed) {
     stored("padInfos", "[]");
     stored("workspaceInfos", kNoWorkspaces);
     stored("globalPrefs", kDefaultGlobal);
-    EXPECT_FALSE(store.load(prefs));
-    EXPECT_EQ(store.indexPagePrefs().favRecipes.size(), 9u);
+    EXPECT_FALSE(store.load(prefs, indexPage));
+    EXPECT_EQ(indexPage.indexPagePrefs().favRecipes.size(), 9u);
     EXPECT_FALSE(defaults.data("indexPagePrefs"));
 }
 
 TEST_F(Load, PresentButUnreadableIndexPrefsIsNotSeeded) {
     stored("indexPagePrefs", "[]");
-    store.load(prefs);
-    EXPECT_TRUE(store.indexPagePrefs().favRecipes.empty());
+    store.load(prefs, indexPage);
+    EXPECT_TRUE(indexPage.indexPagePrefs().favRecipes.empty());
 }
 
 TEST_F(Load, TwentyServicesSeedElevenFavouritesInPadOrder) {
@@ -197,8 +200,8 @@ TEST_F(Load, TwentyServicesSeedElevenFavouritesInPadOrder) {
     }
     map.insert_or_assign("again", pad("again", "w99", "svc0.example"));
     stored("padInfos", record_json::encodePadInfos(map));
-    store.load(prefs);
-    const auto& favs = store.indexPagePrefs().favRecipes;
+    store.load(prefs, indexPage);
+    const auto& favs = indexPage.indexPagePrefs().favRecipes;
     ASSERT_EQ(favs.size(), 11u);
     for (int i = 0; i < 11; ++i)
         EXPECT_EQ(favs[i].domainID, "svc" + std::to_string(i) + ".example");
@@ -206,8 +209,8 @@ TEST_F(Load, TwentyServicesSeedElevenFavouritesInPadOrder) {
 
 TEST_F(Load, FewPadsAreFollowedByMostUsed) {
     stored("padInfos", pads({pad("a", "w1", "top3.example"), pad("b", "w2", "own.example")}));
-    store.load(prefs);
-    const auto& favs = store.indexPagePrefs().favRecipes;
+    store.load(prefs, indexPage);
+    const auto& favs = indexPage.indexPagePrefs().favRecipes;
     ASSERT_EQ(favs.size(), 10u);
     EXPECT_EQ(favs[0].domainID, "top3.example");
     EXPECT_EQ(favs[1].domainID, "own.example");
@@ -223,7 +226,7 @@ TEST_F(Load, PrivateModeRecipeWritesOncePerPadWithoutCreatingEntries) {
     stored("workspaceInfos",
            R"({"workspaceGroups":[],"workspacePrefs":{"w1":{"id":"w1","badgeOnly":false,"playSound":true,)"
            R"("noteHistory":false,"mobileMode":false,"shortcutCombo":[],"privateMode":false}}})");
-    store.load(prefs);
+    store.load(prefs, indexPage);
     EXPECT_EQ(store.workspacePrefs("w1")->privateMode, true);
     EXPECT_FALSE(store.workspacePrefs("w2"));
     EXPECT_EQ(writesAfterLoad("workspaceInfos"), 2);

@@ -2,6 +2,7 @@
 #include "FakeRecipes.hpp"
 #include "state/DataStore.hpp"
 #include "state/GlobalPrefsStore.hpp"
+#include "state/IndexPageStore.hpp"
 #include "state/StoredDocuments.hpp"
 #include "support/FakeScheduler.hpp"
 
@@ -26,7 +27,7 @@ TEST_F(PadQueries, BeforeTheLoadEverythingIsEmpty) {
     EXPECT_EQ(store.indexPagePadID(), "");
     EXPECT_EQ(store.domainID("w1"), "");
     EXPECT_EQ(prefs.globalPrefs(), GlobalPrefs{});
-    EXPECT_EQ(store.indexPagePrefs(), IndexPagePrefs{});
+    EXPECT_EQ(indexPage.indexPagePrefs(), IndexPagePrefs{});
     EXPECT_EQ(defaults.totalWrites(), 0);
 }
 

@@ -2,6 +2,7 @@
 #include "FakeRecipes.hpp"
 #include "state/DataStore.hpp"
 #include "state/GlobalPrefsStore.hpp"
+#include "state/IndexPageStore.hpp"
 #include "state/RecordJson.hpp"
 #include "state/StoredDocuments.hpp"
 #include "support/FakeScheduler.hpp"
@@ -199,8 +200,8 @@ TEST_F(DelayedWrite, BlockTurnsThePendingWriteIntoNothing) {
     documents.resetStoredDocuments();
     store.setPadURL("p1", "x");
     prefs.setAutoMute(true);
-    store.addFavRecipe("a.example", "");
-    store.setSearchEngine("e");
+    indexPage.addFavRecipe("a.example", "");
+    indexPage.setSearchEngine("e");
     store.removePad("p3");
     scheduler.advance(3);
     EXPECT_FALSE(store.delayedSaving());
@@ -261,11 +262,11 @@ using Favourites = Saving;
 
 TEST_F(Favourites, AddPutsNewFirstAndRefusesAListedDomain) {
     recipes.add({.id = "cached.example", .title = "Cached", .icon = "c.png", .initialURL = "https://start/"});
-    EXPECT_TRUE(store.addFavRecipe("cached.example", ""));
-    EXPECT_TRUE(store.addFavRecipe("unknown.example", ""));
-    const auto before = store.indexPagePrefs().favRecipes;
-    EXPECT_FALSE(store.addFavRecipe("cached.example", "https://other/"));
-    EXPECT_EQ(store.indexPagePrefs().favRecipes, before);
+    EXPECT_TRUE(indexPage.addFavRecipe("cached.example", ""));
+    EXPECT_TRUE(indexPage.addFavRecipe("unknown.example", ""));
+    const auto before = indexPage.indexPagePrefs().favRecipes;
+    EXPECT_FALSE(indexPage.addFavRecipe("cached.example", "https://other/"));
+    EXPECT_EQ(indexPage.indexPagePrefs().favRecipes, before);
     EXPECT_EQ(defaults.writeCount("indexPagePrefs"), 2);
     EXPECT_EQ(before[0], (UserRecipeInfo{"unknown.example", "Name of unknown.example", "", ""}));
     EXPECT_EQ(before[1], (UserRecipeInfo{"cached.example", "Cached", "c.png", "https://start/"}));
@@ -274,41 +275,41 @@ TEST_F(Favourites, AddPutsNewFirstAndRefusesAListedDomain) {
 
 TEST_F(Favourites, UpdateFillsOnlyAnEmptyIconAndReportsChanges) {
     recipes.add({.id = "d", .title = "Title", .icon = "old.png"});
-    store.addFavRecipe("d", "u");
-    store.addFavRecipe("e", "u"); // no recipe, so no icon
+    indexPage.addFavRecipe("d", "u");
+    indexPage.addFavRecipe("e", "u"); // no recipe, so no icon
     defaults.forgetWrites();
-    using FavUpdate = DataStore::FavUpdate;
-    EXPECT_EQ(store.updateFavRecipe("d", "", "", "new.png"), FavUpdate::unchanged);
-    EXPECT_EQ(store.updateFavRecipe("d", "Title", "u", ""), FavUpdate::unchanged);
-    EXPECT_EQ(store.updateFavRecipe("missing", "T", "u2", "i"), FavUpdate::unchanged);
-    EXPECT_EQ(store.updateFavRecipe("d", "New", std::string(64 * 1024 + 1, 'u'), ""), FavUpdate::refused);
+    using FavUpdate = IndexPageStore::FavUpdate;
+    EXPECT_EQ(indexPage.updateFavRecipe("d", "", "", "new.png"), FavUpdate::unchanged);
+    EXPECT_EQ(indexPage.updateFavRecipe("d", "Title", "u", ""), FavUpdate::unchanged);
+    EXPECT_EQ(indexPage.updateFavRecipe("missing", "T", "u2", "i"), FavUpdate::unchanged);
+    EXPECT_EQ(indexPage.updateFavRecipe("d", "New", std::string(64 * 1024 + 1, 'u'), ""), FavUpdate::refused);
     EXPECT_EQ(defaults.totalWrites(), 0);
-    EXPECT_EQ(store.updateFavRecipe("d", "New", "", "new.png"), FavUpdate::changed);
-    EXPECT_EQ(*store.favRecipe("d"), (UserRecipeInfo{"d", "New", "old.png", "u"}));
-    EXPECT_EQ(store.updateFavRecipe("e", "", "", "new.png"), FavUpdate::changed);
-    EXPECT_EQ(store.favRecipe("e")->icon, "new.png");
+    EXPECT_EQ(indexPage.updateFavRecipe("d", "New", "", "new.png"), FavUpdate::changed);
+    EXPECT_EQ(*indexPage.favRecipe("d"), (UserRecipeInfo{"d", "New", "old.png", "u"}));
+    EXPECT_EQ(indexPage.updateFavRecipe("e", "", "", "new.png"), FavUpdate::changed);
+    EXPECT_EQ(indexPage.favRecipe("e")->icon, "new.png");
     EXPECT_EQ(defaults.writeCount("indexPagePrefs"), 2);
 }
 
 TEST_F(Favourites, SearchEngineAndJsonTextForThePage) {
-    store.setSearchEngine("engine \xff");
+    indexPage.setSearchEngine("engine \xff");
     EXPECT_EQ(defaults.writeCount("indexPagePrefs"), 1);
-    EXPECT_EQ(store.indexPagePrefsJSON(), *defaults.data("indexPagePrefs"));
-    EXPECT_NE(store.indexPagePrefsJSON().find("engine \xEF\xBF\xBD"), std::string::npos);
+    EXPECT_EQ(indexPage.indexPagePrefsJSON(), *defaults.data("indexPagePrefs"));
+    EXPECT_NE(indexPage.indexPagePrefsJSON().find("engine \xEF\xBF\xBD"), std::string::npos);
 }
 
 } // namespace
 
 TEST_F(Favourites, RemoveSavesOnlyWhenTheDomainWasListed) {
-    store.addFavRecipe("d", "u");
-    store.addFavRecipe("e", "u");
+    indexPage.addFavRecipe("d", "u");
+    indexPage.addFavRecipe("e", "u");
     defaults.forgetWrites();
-    EXPECT_FALSE(store.removeFavRecipe("missing"));
+    EXPECT_FALSE(indexPage.removeFavRecipe("missing"));
     EXPECT_EQ(defaults.totalWrites(), 0);
-    EXPECT_TRUE(store.removeFavRecipe("d"));
-    EXPECT_FALSE(store.favRecipe("d"));
+    EXPECT_TRUE(indexPage.removeFavRecipe("d"));
+    EXPECT_FALSE(indexPage.favRecipe("d"));
     EXPECT_EQ(record_json::decodeIndexPagePrefs(*defaults.data("indexPagePrefs")).value->favRecipes,
-              store.indexPagePrefs().favRecipes);
+              indexPage.indexPagePrefs().favRecipes);
     EXPECT_EQ(defaults.writeCount("indexPagePrefs"), 1);
 }
 
@@ -316,7 +317,7 @@ using Reset = Saving;
 
 TEST_F(Reset, RemovesExactlyTheStoresDocumentsAndWritesNothingAfter) {
     prefs.setAutoMute(true);
-    store.setSearchEngine("e");
+    indexPage.setSearchEngine("e");
     defaults.setData("serviceBaseURL", "\"\"");
     defaults.setData("globalPrefs.unreadable", "[]");
     documents.resetStoredDocuments();
@@ -386,6 +387,7 @@ TEST_F(HeldSaves, AreWrittenWhenTheStoreGoesFirst) {
     {
         StoredDocuments documents{*defaultsOut, scheduler};
         GlobalPrefsStore prefs{documents};
+        IndexPageStore indexPage{documents, recipes};
         DataStore shortLived{documents, recipes, scheduler, fetcher};
         hold = documents.holdSaves();
         prefs.setMainState(PadState::Minimized);

@@ -3,6 +3,7 @@
 #include "platform/UserDefaults.hpp"
 #include "state/DataStore.hpp"
 #include "state/GlobalPrefsStore.hpp"
+#include "state/IndexPageStore.hpp"
 #include "state/RecipeLookup.hpp"
 #include "state/StoredDocuments.hpp"
 #include "state/VersionFetcher.hpp"
@@ -80,6 +81,7 @@ struct StoreTestBed {
     CountingFetcher fetcher;
     StoredDocuments documents{defaults, scheduler};
     GlobalPrefsStore prefs{documents};
+    IndexPageStore indexPage{documents, recipes};
     DataStore store{documents, recipes, scheduler, fetcher};
 
     // Pads added as the program adds them; what that wrote and looked up is forgotten.

@@ -3,6 +3,7 @@
 #include "FakeRecipes.hpp"
 #include "state/DataStore.hpp"
 #include "state/GlobalPrefsStore.hpp"
+#include "state/IndexPageStore.hpp"
 #include "state/NotificationStore.hpp"
 #include "state/StoredDocuments.hpp"
 
@@ -148,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
                       {"global hideStatusIcon"}},
         OperationCase{
             "FullscreenIsNoStoredFact", [](test::StoreTestBed& b) { b.store.setInFullscreen("W", true); }, {}},
-        OperationCase{"Favourite", [](test::StoreTestBed& b) { b.store.addFavRecipe("a.example", ""); }, {}}),
+        OperationCase{"Favourite", [](test::StoreTestBed& b) { b.indexPage.addFavRecipe("a.example", ""); }, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StoreAnnouncements, LoadingAnnouncesNothing) {
@@ -156,9 +157,10 @@ TEST(StoreAnnouncements, LoadingAnnouncesNothing) {
     bed.seedPads({pad("m", "W", "a.example")});
     StoredDocuments documents{bed.defaults, bed.scheduler};
     GlobalPrefsStore prefs{documents};
+    IndexPageStore indexPage{documents, bed.recipes};
     DataStore again{documents, bed.recipes, bed.scheduler, bed.fetcher};
     Announcements announcements(again, prefs);
-    again.load(prefs);
+    again.load(prefs, indexPage);
     EXPECT_TRUE(announcements.heard.empty());
 }
 

@@ -2,6 +2,7 @@
 #include "FakeRecipes.hpp"
 #include "state/DataStore.hpp"
 #include "state/GlobalPrefsStore.hpp"
+#include "state/IndexPageStore.hpp"
 #include "state/RecordJson.hpp"
 #include "state/StoredDocuments.hpp"
 #include "support/FakeScheduler.hpp"
@@ -29,7 +30,7 @@ struct Bookkeeping : testing::Test, test::StoreTestBed {
     void loadWorkspaces() {
         defaults.setData("workspaceInfos", record_json::encodeWorkspaceInfos(stored));
         defaults.setData("padInfos", record_json::encodePadInfos(pads));
-        store.load(prefs);
+        store.load(prefs, indexPage);
         defaults.forgetWrites();
     }
     int writes() const { return defaults.totalWrites(); }

@@ -7,6 +7,7 @@
 #include "platform/Relauncher.hpp"
 #include "state/DataStore.hpp"
 #include "state/GlobalPrefsStore.hpp"
+#include "state/IndexPageStore.hpp"
 #include "state/RecordJson.hpp"
 #include "state/StoredDocuments.hpp"
 #include "support/FakeScheduler.hpp"
@@ -62,6 +63,7 @@ struct MenuFixture : testing::Test {
     test::CountingFetcher fetcher;
     StoredDocuments documents{defaults, scheduler};
     GlobalPrefsStore prefs{documents};
+    IndexPageStore indexPage{documents, recipes};
     DataStore store{documents, recipes, scheduler, fetcher};
     test::MenuOwners owners{log, store, prefs, scheduler};
     test::FakeSpawner spawner{log};
@@ -71,7 +73,7 @@ struct MenuFixture : testing::Test {
     AppMenuModel model{owners.parts(prefs, documents, scheduler, relauncher, launchAtLogin)};
 
     void SetUp() override {
-        store.load(prefs);
+        store.load(prefs, indexPage);
         log.clear();
     }
 
@@ -83,7 +85,7 @@ struct MenuFixture : testing::Test {
         global.multiScreenBehavior.reset();
         global.padTriggerPlace.reset();
         defaults.inner.setData(defaults_keys::kGlobalPrefs, record_json::encodeGlobalPrefs(global));
-        store.load(prefs);
+        store.load(prefs, indexPage);
         log.clear();
     }
 
@@ -363,7 +365,7 @@ TEST_F(MenuFixture, ARelaunchThatCannotSpawnKeepsTheProgramRunning) {
 TEST_F(MenuFixture, ResetClearsInOrderThenResetsTheStoreAndRelaunches) {
     // Every document on disk: a pad with its workspace, and the index page's settings.
     store.addPad(PadInfo{.padID = "p", .domainID = "a.example", .workspaceID = "W"});
-    store.setSearchEngine("engine");
+    indexPage.setSearchEngine("engine");
     defaults.inner.setData(defaults_keys::kServiceBaseURL, "\"\"");
     log.clear();
 

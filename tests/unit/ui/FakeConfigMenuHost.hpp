@@ -10,6 +10,7 @@
 #include "platform/OutsideClickPause.hpp"
 #include "state/DataStore.hpp"
 #include "state/GlobalPrefsStore.hpp"
+#include "state/IndexPageStore.hpp"
 #include "state/StoredDocuments.hpp"
 #include "support/FakeScheduler.hpp"
 #include "ui/panels/ShortcutWindowOpener.hpp"
@@ -90,9 +91,10 @@ struct WorkspaceStore {
     CountingFetcher fetcher;
     StoredDocuments documents{defaults, scheduler};
     GlobalPrefsStore prefs{documents};
+    IndexPageStore indexPage{documents, recipes};
     DataStore store{documents, recipes, scheduler, fetcher};
 
-    WorkspaceStore() { store.load(prefs); }
+    WorkspaceStore() { store.load(prefs, indexPage); }
     // Returns the workspace's prefs for the caller to adjust and store with `store.setWorkspacePrefs`.
     WorkspacePrefs addWorkspace(const std::string& id) {
         PadInfo pad;

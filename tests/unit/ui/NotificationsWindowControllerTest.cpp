@@ -6,6 +6,7 @@
 
 #include "state/DataStore.hpp"
 #include "state/GlobalPrefsStore.hpp"
+#include "state/IndexPageStore.hpp"
 #include "state/NotificationStore.hpp"
 #include "state/StoredDocuments.hpp"
 #include "support/FakeScheduler.hpp"
@@ -28,8 +29,9 @@ TEST(NotificationsWindowController, WithoutAWindowItNamesNoPadAndCountsNothing) 
     test::CountingFetcher fetcher;
     StoredDocuments documents{defaults, scheduler};
     GlobalPrefsStore prefs{documents};
+    IndexPageStore indexPage{documents, recipes};
     DataStore store{documents, recipes, scheduler, fetcher};
-    store.load(prefs);
+    store.load(prefs, indexPage);
     PadInfo pad;
     pad.padID = "main";
     pad.workspaceID = "W";
@@ -70,6 +72,7 @@ class AttachedList : public testing::Test {
     test::CountingFetcher fetcher;
     StoredDocuments documents{defaults, scheduler};
     GlobalPrefsStore prefs{documents};
+    IndexPageStore indexPage{documents, recipes};
     DataStore store{documents, recipes, scheduler, fetcher};
     NotificationStore notes;
     NotificationsWindowController list{store, notes};
@@ -80,7 +83,7 @@ class AttachedList : public testing::Test {
     std::vector<std::string> actions;
 
     void SetUp() override {
-        store.load(prefs);
+        store.load(prefs, indexPage);
         for (const char* ws : {"W", "V"}) {
             PadInfo pad;
             pad.padID = std::string("main-") + ws;

@@ -5,6 +5,7 @@
 #include "platform/ModifierFlags.hpp"
 #include "state/DataStore.hpp"
 #include "state/GlobalPrefsStore.hpp"
+#include "state/IndexPageStore.hpp"
 #include "state/StoredDocuments.hpp"
 #include "support/FakeScheduler.hpp"
 #include "ui/panels/ShortcutWindowController.hpp"
@@ -74,13 +75,14 @@ struct ShortcutWindowTest : testing::Test {
     test::CountingFetcher fetcher;
     StoredDocuments documents{defaults, scheduler};
     GlobalPrefsStore prefs{documents};
+    IndexPageStore indexPage{documents, recipes};
     DataStore store{documents, recipes, scheduler, fetcher};
     FakeHotKeys hotKeys;
     FakeWindow* window = nullptr;
     std::unique_ptr<ShortcutWindowController> controller;
 
     void SetUp() override {
-        store.load(prefs);
+        store.load(prefs, indexPage);
         auto owned = std::make_unique<FakeWindow>();
         window = owned.get();
         controller = std::make_unique<ShortcutWindowController>(store, prefs, hotKeys, std::move(owned));
