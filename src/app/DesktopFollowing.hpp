@@ -24,7 +24,7 @@ class DesktopFollowing final {
     static constexpr double appearanceDelaySeconds = 0.1;
 
     struct Parts {
-        DataStore& store;
+        const DataStore& store;
         GlobalPrefsStore& prefs;
         Scheduler& scheduler;
         ClickOutsideMonitor& monitor;

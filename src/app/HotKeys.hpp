@@ -24,7 +24,7 @@ class HotKeys final : public ShortcutHotKeys, public PadKeys {
     static constexpr const char* hotKeyPrefix = "TavlorenHotKey_";
 
     struct Parts {
-        DataStore& store;
+        const DataStore& store;
         GlobalPrefsStore& prefs;
         HotKeyService& service;
         AppShell& shell;
@@ -53,7 +53,7 @@ class HotKeys final : public ShortcutHotKeys, public PadKeys {
 
   private:
     Parts parts_;
-    DataStore& store_;
+    const DataStore& store_;
     GlobalPrefsStore& prefs_;
     std::map<std::string, HotKeyCombination> workspaceHotKeys_;
     // Hotkey callbacks hold this weakly.

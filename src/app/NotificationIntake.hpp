@@ -27,7 +27,7 @@ class NotificationIntake final : public WebNotificationHost {
     using NotificationImageSource = std::function<Glib::RefPtr<Gdk::Pixbuf>(const std::string& workspaceID)>;
 
     struct Parts {
-        DataStore& store;
+        const DataStore& store;
         NotificationStore& notes;
         // Its notes need no desktop notification while the list shows them.
         const NotificationsList& notesList;

@@ -11,7 +11,7 @@ class RandomSource;
 
 class RecipeStorePadRecipes final : public PadRecipes {
   public:
-    RecipeStorePadRecipes(RecipeStore& recipes, DataStore& store, RandomSource& random)
+    RecipeStorePadRecipes(RecipeStore& recipes, const DataStore& store, RandomSource& random)
         : recipes_(recipes), store_(store), random_(random) {}
     NewPadFacts newPad(const std::string& domainID, const std::string& address) override;
     NewPadFacts subPad(const std::string& domainID, const std::string& openerWorkspaceID,
@@ -25,7 +25,7 @@ class RecipeStorePadRecipes final : public PadRecipes {
 
   private:
     RecipeStore& recipes_;
-    DataStore& store_;
+    const DataStore& store_;
     RandomSource& random_;
 };
 
