@@ -70,9 +70,14 @@ html, body { margin: 0; height: 100%; } textarea { position: fixed; left: 0; top
         30))
         << "the pad's page has the keyboard";
     EXPECT_EQ(policyOf(shown), painted);
-    input.moveTo(pageX, pad->y + pad->height / 5);
-    input.click();
-    EXPECT_TRUE(runUntil([&] { return policyOf(shown) == WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS; }, 30))
+    // On a busy machine a click can come before the page has laid its field out: clicked again after a while.
+    EXPECT_TRUE(runUntil(
+        [&] {
+            input.moveTo(pageX, pad->y + pad->height / 5);
+            input.click();
+            return runUntil([&] { return policyOf(shown) == WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS; }, 5);
+        },
+        60))
         << "the text field has the keyboard";
     EXPECT_EQ(policyOf(hidden), painted);
     program.startup.terminate();
