@@ -278,6 +278,34 @@ class SubPadFlow : public testing::Test {
         return pads.size() == 1 ? std::optional(pads[0]) : std::nullopt;
     }
 
+    // The last query the page sent to the path. Shared with the server's handler, which the page may still call
+    // while the program quits after the test's body.
+    std::shared_ptr<std::string> lastQueryOf(const std::string& path) {
+        auto last = std::make_shared<std::string>();
+        web.serve(path, [last](const std::string&, const std::string& query) {
+            *last = query;
+            return LoopbackServer::Response{.contentType = "text/plain", .body = "ok"};
+        });
+        return last;
+    }
+
+    // The title bar's third button turns the sub pad at root (100, 100) into the main pad of a workspace of its
+    // own, shown at once: that workspace's id, or empty.
+    std::string turnIntoItsOwnWorkspace(const std::string& padID) {
+        input.moveTo(100 + 62 + 15, 100 + 14);
+        input.click();
+        std::string own;
+        runUntil(
+            [&] {
+                for (const auto& pad : storedPads())
+                    if (pad.value("padID", "") == padID && pad.value("isMainPad", false))
+                        own = pad.value("workspaceID", "");
+                return !own.empty() && own != workspaceID && storedFocusedWorkspace() == own;
+            },
+            20);
+        return !own.empty() && own != workspaceID && storedFocusedWorkspace() == own ? own : std::string();
+    }
+
     // Written by the server's handlers, which still answer while the program quits: it outlives them.
     std::string seenCookies;
     FakeNotificationServer notifications;
@@ -373,16 +401,12 @@ INSTANTIATE_TEST_SUITE_P(Shown, SubPadWorkerNotes,
 TEST_F(SubPadFlow, ASubPadTurnedIntoItsOwnWorkspaceSpeaksForItAlsoAfterItsOpenersWorkspaceIsDeleted) {
     // Shared with the server's handlers, which the page still calls while the program quits after this body.
     auto said = std::make_shared<int>(0);
-    auto caretAt = std::make_shared<std::string>();
     int& say = *said;
-    std::string& caret = *caretAt;
     web.serve("/say", [said](const std::string&, const std::string&) {
         return LoopbackServer::Response{.contentType = "text/plain", .body = std::to_string(*said)};
     });
-    web.serve("/caret", [caretAt](const std::string&, const std::string& query) {
-        *caretAt = query;
-        return LoopbackServer::Response{.contentType = "text/plain", .body = "ok"};
-    });
+    const auto caretAt = lastQueryOf("/caret");
+    const std::string& caret = *caretAt;
     web.serve("/child", LoopbackServer::Response{.body = talkingChildPage});
     writeWorkspace(windowOpen, false, false);
     launch();
@@ -393,19 +417,8 @@ TEST_F(SubPadFlow, ASubPadTurnedIntoItsOwnWorkspaceSpeaksForItAlsoAfterItsOpener
     const std::string padID = (*theSubPad())["padID"];
     ASSERT_TRUE(runUntil([&] { return windowShownAt(100, 100, 600, 450); }, 30)) << "the window is there";
 
-    // The title bar's third button turns it into the main pad of a workspace of its own, shown at once.
-    input.moveTo(100 + 62 + 15, 100 + 14);
-    input.click();
-    std::string own;
-    ASSERT_TRUE(runUntil(
-        [&] {
-            for (const auto& pad : storedPads())
-                if (pad.value("padID", "") == padID && pad.value("isMainPad", false))
-                    own = pad.value("workspaceID", "");
-            return !own.empty() && own != workspaceID && storedFocusedWorkspace() == own;
-        },
-        20))
-        << dump();
+    const std::string own = turnIntoItsOwnWorkspace(padID);
+    ASSERT_FALSE(own.empty()) << dump();
     const auto placed = waitForMainPadOnScreen();
     ASSERT_TRUE(placed);
     const ScreenRect pad = *placed;
@@ -472,13 +485,8 @@ TEST_F(SubPadFlow, ASubPadTurnedIntoItsOwnWorkspaceSpeaksForItAlsoAfterItsOpener
 // A page a window opened runs on in the workspace it is turned into: what the user typed stays, and its page is
 // not loaded again.
 TEST_F(SubPadFlow, ASubPadAPageOpenedKeepsItsRunningPageWhenTurnedIntoItsOwnWorkspace) {
-    // Shared with the server's handlers, which the page may still call while the program quits after this body.
-    auto typedText = std::make_shared<std::string>();
+    const auto typedText = lastQueryOf("/typed");
     const std::string& typed = *typedText;
-    web.serve("/typed", [typedText](const std::string&, const std::string& query) {
-        *typedText = query;
-        return LoopbackServer::Response{.contentType = "text/plain", .body = "ok"};
-    });
     web.serve("/child", LoopbackServer::Response{.body = typingChildPage});
     writeWorkspace(windowOpen, false, false);
     launch();
@@ -506,19 +514,7 @@ TEST_F(SubPadFlow, ASubPadAPageOpenedKeepsItsRunningPageWhenTurnedIntoItsOwnWork
     input.key(XK_i);
     ASSERT_TRUE(runUntil([&] { return typed == "hi"; }, 10)) << typed;
 
-    // The title bar's third button.
-    input.moveTo(100 + 62 + 15, 100 + 14);
-    input.click();
-    ASSERT_TRUE(runUntil(
-        [&] {
-            for (const auto& pad : storedPads())
-                if (pad.value("padID", "") == padID && pad.value("isMainPad", false))
-                    return storedFocusedWorkspace() == pad.value("workspaceID", "") &&
-                           storedFocusedWorkspace() != workspaceID;
-            return false;
-        },
-        20))
-        << dump();
+    ASSERT_FALSE(turnIntoItsOwnWorkspace(padID).empty()) << dump();
     const auto pad = waitForMainPadOnScreen();
     ASSERT_TRUE(pad);
     ASSERT_TRUE(giveFieldTheKeyboard(pad->x + pad->width / 2, pad->y + pad->height / 2))
@@ -533,16 +529,12 @@ TEST_F(SubPadFlow, ASubPadAPageOpenedKeepsItsRunningPageWhenTurnedIntoItsOwnWork
 TEST_F(SubPadFlow, AWindowSpeaksForItsPadAfterTheRestoredSubPadThatOpenedItIsClosed) {
     // Shared with the server's handlers, which the page still calls while the program quits after this body.
     auto said = std::make_shared<int>(0);
-    auto caretAt = std::make_shared<std::string>();
     int& say = *said;
-    const std::string& caret = *caretAt;
     web.serve("/say", [said](const std::string&, const std::string&) {
         return LoopbackServer::Response{.contentType = "text/plain", .body = std::to_string(*said)};
     });
-    web.serve("/caret", [caretAt](const std::string&, const std::string& query) {
-        *caretAt = query;
-        return LoopbackServer::Response{.contentType = "text/plain", .body = "ok"};
-    });
+    const auto caretAt = lastQueryOf("/caret");
+    const std::string& caret = *caretAt;
     web.serve("/child", LoopbackServer::Response{.body = talkingChildPage});
     web.serve("/room",
               LoopbackServer::Response{
