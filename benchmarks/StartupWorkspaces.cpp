@@ -5,13 +5,17 @@
 //           for before it hands its address over), asked as soon as the program holds its name,
 //   asked   the focused page requested from the server,
 //   shown   the focused page on screen (its green fills a pixel of the middle row),
-//   all     every page requested.
+//   all     every page requested,
+//   stored  with --open: from the address handed over (as a second launch does, once the program holds its
+//           name) to the new workspace in the stored pads file.
 // One or two builds are run in turn (A B, then B A, ...) for each N, each run with fresh settings folders once
 // the last run's processes are gone, and the medians printed with the ratio B/A. Run it under an X server
 // (benchmarks/startup-workspaces.sh does):
-//   bench_startup_workspaces [--runs R] [--counts 1,5,10,50] [--private] [--until-shown] PROGRAM_A [PROGRAM_B]
+//   bench_startup_workspaces [--runs R] [--counts 1,5,10,50] [--private] [--until-shown] [--open]
+//                            PROGRAM_A [PROGRAM_B]
 // --private stores every workspace in private mode (a website data manager of its own).
 // --until-shown ends each run once the focused page is on screen (no "all"): more runs in the same time.
+// --open hands an address to the starting program and times it until stored; the run ends then.
 #include "ProcessTreeMemory.hpp"
 #include "StoredWorkspaces.hpp"
 
@@ -48,6 +52,8 @@ using tav::bench::storeWorkspaces;
 
 constexpr double kBoundSeconds = 180;
 constexpr unsigned long kShownPixel = 0x00c800;
+constexpr const char* kOpenedAddress = "tavloren://opened.test/x";
+constexpr const char* kOpenedDomain = "\"opened.test\"";
 
 double monotonicSeconds() { return double(g_get_monotonic_time()) / 1e6; }
 
@@ -124,7 +130,7 @@ bool shownOnScreen(Display* display) {
 }
 
 struct Run {
-    double web = -1, answered = -1, asked = -1, shown = -1, all = -1;
+    double web = -1, answered = -1, asked = -1, shown = -1, all = -1, stored = -1;
 };
 
 bool nameHasOwner(GDBusConnection* bus) {
@@ -159,6 +165,23 @@ void askApplication(GDBusConnection* bus, const std::shared_ptr<Answer>& answer)
         new std::shared_ptr<Answer>(answer));
 }
 
+// What a second launch sends once it has found the program on the bus.
+void handOver(GDBusConnection* bus) {
+    const char* uris[] = {kOpenedAddress, nullptr};
+    g_dbus_connection_call(
+        bus, TAV_APP_ID, "/app/tavloren/Tavloren", "org.gtk.Application", "Open",
+        g_variant_new("(^ass@a{sv})", uris, "", g_variant_new_array(G_VARIANT_TYPE("{sv}"), nullptr, 0)), nullptr,
+        G_DBUS_CALL_FLAGS_NO_AUTO_START, G_MAXINT, nullptr, nullptr, nullptr);
+}
+
+bool storedOpened(const std::string& padsFile) {
+    gchar* text = nullptr;
+    if (!g_file_get_contents(padsFile.c_str(), &text, nullptr, nullptr)) return false;
+    const bool found = std::strstr(text, kOpenedDomain) != nullptr;
+    g_free(text);
+    return found;
+}
+
 std::string makeTemporaryFolder() {
     std::string pattern = std::string(g_get_tmp_dir()) + "/tav-startup-bench.XXXXXX";
     return g_mkdtemp(pattern.data()) ? pattern : std::string();
@@ -169,7 +192,7 @@ void removeTree(const std::string& path) {
     if (std::system(command.c_str()) != 0) std::fprintf(stderr, "could not remove %s\n", path.c_str());
 }
 
-Run runOnce(const std::string& program, int count, bool privateMode, bool untilShown, Display* display) {
+Run runOnce(const std::string& program, int count, bool privateMode, bool untilShown, bool open, Display* display) {
     Server server;
     server.soup = soup_server_new(nullptr, nullptr);
     soup_server_add_handler(server.soup, "/", servePage, &server, nullptr);
@@ -211,6 +234,8 @@ Run runOnce(const std::string& program, int count, bool privateMode, bool untilS
     GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
     const auto answer = std::make_shared<Answer>();
     bool askedBus = false;
+    double handedOver = -1;
+    const std::string padsFile = config + "/app.tavloren.Tavloren/defaults/padInfos";
     GMainContext* context = g_main_context_default();
     while (monotonicSeconds() - start < kBoundSeconds) {
         while (g_main_context_iteration(context, FALSE)) {
@@ -225,7 +250,12 @@ Run runOnce(const std::string& program, int count, bool privateMode, bool untilS
         if (bus && !askedBus && nameHasOwner(bus)) {
             askApplication(bus, answer);
             askedBus = true;
+            if (open) {
+                handOver(bus);
+                handedOver = monotonicSeconds();
+            }
         }
+        if (handedOver >= 0 && run.stored < 0 && storedOpened(padsFile)) run.stored = monotonicSeconds() - handedOver;
         if (run.answered < 0 && answer->at >= 0) run.answered = answer->at - start;
         if (run.all < 0 && int(server.firstAsked.size()) >= count) {
             double last = 0;
@@ -233,6 +263,8 @@ Run runOnce(const std::string& program, int count, bool privateMode, bool untilS
                 last = std::max(last, at);
             run.all = last - start;
         }
+        // An opened address takes the front from the focused page, which then may never be shown.
+        if (open && bus && run.stored >= 0 && run.answered >= 0) break;
         if (run.shown >= 0 && (untilShown || run.all >= 0) && (!bus || run.answered >= 0)) break;
         g_usleep(5000);
     }
@@ -259,7 +291,7 @@ double median(std::vector<double> values) {
 int main(int argc, char** argv) {
     int runs = 3;
     std::vector<int> counts{1, 5, 10, 50};
-    bool privateMode = false, untilShown = false;
+    bool privateMode = false, untilShown = false, open = false;
     std::vector<std::string> programs;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -274,13 +306,16 @@ int main(int argc, char** argv) {
             privateMode = true;
         } else if (arg == "--until-shown") {
             untilShown = true;
+        } else if (arg == "--open") {
+            open = true;
         } else {
             programs.push_back(arg);
         }
     }
     if (programs.empty() || programs.size() > 2 || counts.empty()) {
         std::fprintf(stderr,
-                     "usage: %s [--runs R] [--counts 1,5,10,50] [--private] [--until-shown] PROGRAM_A [PROGRAM_B]\n",
+                     "usage: %s [--runs R] [--counts 1,5,10,50] [--private] [--until-shown] [--open] PROGRAM_A "
+                     "[PROGRAM_B]\n",
                      argv[0]);
         return 2;
     }
@@ -299,35 +334,42 @@ int main(int argc, char** argv) {
             // The order turns each round, so neither build always follows the other's teardown.
             for (std::size_t k = 0; k < programs.size(); ++k) {
                 const std::size_t p = r % 2 ? programs.size() - 1 - k : k;
-                const Run run = runOnce(programs[p], count, privateMode, untilShown, display);
+                const Run run = runOnce(programs[p], count, privateMode, untilShown, open, display);
                 perProgram[p].push_back(run);
-                std::printf("run %d  N=%-3d %s  web %.2f  answered %.2f  asked %.2f  shown %.2f  all %.2f\n", r + 1,
-                            count, p == 0 ? "A" : "B", run.web, run.answered, run.asked, run.shown, run.all);
+                std::printf(
+                    "run %d  N=%-3d %s  web %.2f  answered %.2f  asked %.2f  shown %.2f  all %.2f  stored %.2f\n",
+                    r + 1, count, p == 0 ? "A" : "B", run.web, run.answered, run.asked, run.shown, run.all, run.stored);
                 std::fflush(stdout);
             }
         }
 
-    std::printf("\nmedians of %d runs, seconds from process start (%s workspaces)\n", runs,
-                privateMode ? "private" : "shared");
-    std::printf("%-5s %-4s %7s %8s %7s %7s %7s\n", "N", "", "web", "answered", "asked", "shown", "all");
+    std::printf("\nmedians of %d runs, seconds from process start (%s workspaces); stored: from the hand-over, "
+                "median and slowest\n",
+                runs, privateMode ? "private" : "shared");
+    std::printf("%-5s %-4s %7s %8s %7s %7s %7s %7s %7s\n", "N", "", "web", "answered", "asked", "shown", "all",
+                "stored", "max");
     for (const auto& [count, perProgram] : results) {
-        std::vector<std::array<double, 5>> medians;
+        std::vector<std::array<double, 7>> medians;
         for (std::size_t p = 0; p < perProgram.size(); ++p) {
-            std::vector<double> web, answered, asked, shown, all;
+            std::vector<double> web, answered, asked, shown, all, stored;
             for (const auto& run : perProgram[p]) {
                 web.push_back(run.web);
                 answered.push_back(run.answered);
                 asked.push_back(run.asked);
                 shown.push_back(run.shown);
                 all.push_back(run.all);
+                stored.push_back(run.stored);
             }
-            medians.push_back({median(web), median(answered), median(asked), median(shown), median(all)});
-            std::printf("%-5d %-4s %7.2f %8.2f %7.2f %7.2f %7.2f\n", count, p == 0 ? "A" : "B", medians.back()[0],
-                        medians.back()[1], medians.back()[2], medians.back()[3], medians.back()[4]);
+            const double slowest = stored.empty() ? -1 : *std::max_element(stored.begin(), stored.end());
+            medians.push_back(
+                {median(web), median(answered), median(asked), median(shown), median(all), median(stored), slowest});
+            const auto& m = medians.back();
+            std::printf("%-5d %-4s %7.2f %8.2f %7.2f %7.2f %7.2f %7.2f %7.2f\n", count, p == 0 ? "A" : "B", m[0], m[1],
+                        m[2], m[3], m[4], m[5], m[6]);
         }
         if (medians.size() == 2) {
             std::printf("%-5d %-4s", count, "B/A");
-            for (int k = 0; k < 5; ++k)
+            for (int k = 0; k < 7; ++k)
                 std::printf(k == 1 ? " %8.2f" : " %7.2f",
                             medians[0][k] > 0 && medians[1][k] > 0 ? medians[1][k] / medians[0][k] : -1.0);
             std::printf("\n");

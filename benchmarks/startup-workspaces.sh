@@ -3,7 +3,7 @@
 # screen, and to every page requested. Given a second build folder, runs the two in turn and prints B/A.
 # Runs in its own Xvfb, window manager and session bus (tests/gui/run-under-x).
 #   benchmarks/startup-workspaces.sh [build-dir] [baseline-build-dir] [runs] [extra options: --private, --until-shown,
-#   --counts 1,50]
+#   --counts 1,50, --open]
 # With a baseline, A is the baseline and B the build.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
