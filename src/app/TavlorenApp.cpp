@@ -4,6 +4,7 @@
 #include "app/SchemeURL.hpp"
 #include "platform/BusCallerGate.hpp"
 #include "platform/BusCallerUid.hpp"
+#include "platform/ContextThread.hpp"
 #include "platform/GOwned.hpp"
 #include "platform/Log.hpp"
 
@@ -15,6 +16,7 @@
 
 #include <csignal>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -55,7 +57,9 @@ int runTavloren(int argc, char* argv[]) {
     gdk_set_allowed_backends("x11");
     g_set_prgname("tavloren");
 
-    // On the bus the application will use, before it takes its name there.
+    // On the bus the application will use, before it takes its name there. Its thread outlives it: pending
+    // steps of the gate sit in the thread's context.
+    std::optional<ContextThread> gateThread;
     std::unique_ptr<BusCallerGate> gate;
     if (const auto bus = GRef<GDBusConnection>::adopt(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr))) {
         // A running instance of another user would be handed this launch's addresses.
@@ -64,7 +68,8 @@ int runTavloren(int argc, char* argv[]) {
             return 1;
         }
         // The application, the tray item and the toolkit all export on this one connection.
-        gate = std::make_unique<BusCallerGate>(bus.get());
+        gateThread.emplace("tav-bus-gate");
+        gate = std::make_unique<BusCallerGate>(bus.get(), gateThread->context());
     }
     auto app = Gtk::Application::create(TAV_APP_ID, Gio::APPLICATION_HANDLES_OPEN);
     std::unique_ptr<Program> program;

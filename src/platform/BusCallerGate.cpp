@@ -36,9 +36,10 @@ bool expectsReply(GDBusMessage* call) {
 
 struct BusCallerGate::State : std::enable_shared_from_this<BusCallerGate::State> {
     GRef<GDBusConnection> connection;
+    GMainContext* decisions = nullptr;
     std::string ownName;
     guint filter = 0;
-    // The filter runs on the bus's worker thread; the rest on the main thread.
+    // The filter runs on the bus's worker thread; the rest on the decisions' thread.
     std::mutex mutex;
     std::map<std::string, CallerVerdict> verdicts;                  // unique names are never reused
     std::map<std::string, std::vector<GRef<GDBusMessage>>> waiting; // sender → held calls, in arrival order
@@ -75,18 +76,21 @@ GDBusMessage* BusCallerGate::State::filterCall(GDBusConnection*, GDBusMessage* m
     const auto verdict = self->verdicts.find(sender);
     const bool queued = self->waiting.count(sender) != 0;
     if (verdict != self->verdicts.end() && verdict->second == CallerVerdict::allowed && !queued) return message;
-    // Held, the filter's reference with it; answered from the main thread.
+    // Held, the filter's reference with it; answered from the decisions' thread. A source rather than
+    // g_main_context_invoke, which would run the question here on the bus's thread whenever it could take
+    // the context.
     self->waiting[sender].push_back(GRef<GDBusMessage>::adopt(message));
     if (!queued) {
-        g_main_context_invoke(
-            nullptr,
+        const GSourceBox source(g_idle_source_new());
+        g_source_set_callback(
+            source.get(),
             +[](gpointer data) -> gboolean {
-                auto* step = static_cast<Step*>(data);
+                const auto* step = static_cast<Step*>(data);
                 if (const auto state = step->state.lock()) state->ask(step->sender);
-                delete step;
                 return G_SOURCE_REMOVE;
             },
-            new Step{self->weak_from_this(), sender, nullptr});
+            new Step{self->weak_from_this(), sender, nullptr}, +[](gpointer data) { delete static_cast<Step*>(data); });
+        g_source_attach(source.get(), self->decisions);
     }
     return nullptr;
 }
@@ -184,8 +188,9 @@ void BusCallerGate::State::forward(const GRef<GDBusMessage>& call) {
         new Step{weak_from_this(), {}, call});
 }
 
-BusCallerGate::BusCallerGate(GDBusConnection* connection) : state_(std::make_shared<State>()) {
+BusCallerGate::BusCallerGate(GDBusConnection* connection, GMainContext* decisions) : state_(std::make_shared<State>()) {
     state_->connection = GRef<GDBusConnection>::retain(connection);
+    state_->decisions = decisions;
     const char* own = g_dbus_connection_get_unique_name(connection);
     state_->ownName = own ? own : "";
     state_->filter = g_dbus_connection_add_filter(

@@ -16,8 +16,8 @@ enum class CallerVerdict { allowed, anotherUser, userUnknown };
 CallerVerdict callerVerdict(std::optional<std::uint32_t> callerUid, std::uint32_t ownUid);
 bool callerAllowed(std::optional<std::uint32_t> callerUid, std::uint32_t ownUid);
 
-// Asks the bus for the sender's uid without waiting; `answered` runs on the main context, with nothing when
-// the bus does not say.
+// Asks the bus for the sender's uid without waiting; `answered` runs on the calling thread's default context,
+// with nothing when the bus does not say.
 void askCallerUid(GDBusConnection* connection, const std::string& sender,
                   std::function<void(std::optional<std::uint32_t>)> answered);
 

@@ -1,14 +1,19 @@
 // The bus caller gate on the test's own session bus: a caller that sends a call and leaves before the gate
 // has learnt its user is refused, and the log says so rather than blaming another user; a caller of ours that
-// stays is served.
+// stays is served, also while the main thread turns no main context.
 #include "platform/BusCallerGate.hpp"
+#include "platform/ContextThread.hpp"
+#include "platform/GOwned.hpp"
 #include "support/LogCapture.hpp"
 #include "support/MainLoop.hpp"
 
 #include <gio/gio.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
 #include <string>
+#include <thread>
 
 using namespace tav;
 using namespace tav::test;
@@ -42,18 +47,42 @@ bool hasOwner(GDBusConnection* connection, const std::string& name) {
     return owned;
 }
 
+// Turns `context` as its thread's default until the condition holds or the time runs out.
+bool turnUntil(GMainContext* context, const std::function<bool()>& condition, double seconds) {
+    g_main_context_push_thread_default(context);
+    const GSourceBox deadline(g_timeout_source_new(guint(seconds * 1000)));
+    bool over = false;
+    g_source_set_callback(
+        deadline.get(),
+        +[](gpointer over) -> gboolean {
+            *static_cast<bool*>(over) = true;
+            return G_SOURCE_REMOVE;
+        },
+        &over, nullptr);
+    g_source_attach(deadline.get(), context);
+    while (!condition() && !over)
+        g_main_context_iteration(context, TRUE);
+    g_source_destroy(deadline.get());
+    g_main_context_pop_thread_default(context);
+    return condition();
+}
+
 class GateTest : public testing::Test {
   protected:
     void SetUp() override {
         served = connectToSessionBus();
         ASSERT_NE(served, nullptr);
-        gate = std::make_unique<BusCallerGate>(served);
+    }
+    // The object answers from `objects`' thread, or from the default context.
+    void serve(GMainContext* decisions, GMainContext* objects = nullptr) {
+        gate = std::make_unique<BusCallerGate>(served, decisions);
+        if (objects) g_main_context_push_thread_default(objects);
         GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(
             "<node><interface name='test.Gate'><method name='Poke'/></interface></node>", nullptr);
         static const GDBusInterfaceVTable vtable{+[](GDBusConnection*, const gchar*, const gchar*, const gchar*,
                                                      const gchar*, GVariant*, GDBusMethodInvocation* invocation,
                                                      gpointer data) {
-                                                     ++*static_cast<int*>(data);
+                                                     ++*static_cast<std::atomic<int>*>(data);
                                                      g_dbus_method_invocation_return_value(invocation, nullptr);
                                                  },
                                                  nullptr,
@@ -61,6 +90,7 @@ class GateTest : public testing::Test {
                                                  {}};
         registration =
             g_dbus_connection_register_object(served, kPath, node->interfaces[0], &vtable, &pokes, nullptr, nullptr);
+        if (objects) g_main_context_pop_thread_default(objects);
         g_dbus_node_info_unref(node);
         ASSERT_NE(registration, 0u);
     }
@@ -70,13 +100,19 @@ class GateTest : public testing::Test {
         if (served) g_object_unref(served);
     }
 
+    // Declared before the gate, which must go first.
+    ContextThread decisions{"gate-decisions"};
+    const GMainContextBox objects{g_main_context_new()};
+    const GMainContextBox held{g_main_context_new()};
     GDBusConnection* served = nullptr;
     std::unique_ptr<BusCallerGate> gate;
     guint registration = 0;
-    int pokes = 0;
+    std::atomic<int> pokes = 0;
 };
 
 TEST_F(GateTest, ACallerThatLeftBeforeItsUserWasKnownIsRefusedAndNotCalledAnotherUser) {
+    // The gate decides on a context this test turns only once the caller has gone.
+    serve(held.get());
     LogCapture log;
     GDBusConnection* caller = connectToSessionBus();
     ASSERT_NE(caller, nullptr);
@@ -95,13 +131,16 @@ TEST_F(GateTest, ACallerThatLeftBeforeItsUserWasKnownIsRefusedAndNotCalledAnothe
         g_usleep(10000);
     ASSERT_FALSE(hasOwner(served, callerName));
 
-    ASSERT_TRUE(runUntil([&] { return log.contains("A D-Bus call was refused"); }, 10)) << "the call is refused";
+    ASSERT_TRUE(turnUntil(
+        held.get(), [&] { return log.contains("A D-Bus call was refused"); }, 10))
+        << "the call is refused";
     EXPECT_TRUE(log.contains("the bus named no user for its caller, which had left: test.Gate.Poke"));
     EXPECT_FALSE(log.contains("another user"));
     EXPECT_EQ(pokes, 0);
 }
 
 TEST_F(GateTest, OurOwnCallerIsServed) {
+    serve(decisions.context());
     GDBusConnection* caller = connectToSessionBus();
     ASSERT_NE(caller, nullptr);
     bool answered = false;
@@ -117,6 +156,38 @@ TEST_F(GateTest, OurOwnCallerIsServed) {
     EXPECT_TRUE(runUntil([&] { return answered; }, 10));
     EXPECT_EQ(pokes, 1);
     g_object_unref(caller);
+}
+
+// A start-up holds the main thread for seconds: the gate must not need it to let a caller through.
+TEST_F(GateTest, OurOwnCallerIsServedWhileTheMainContextIsNotTurned) {
+    serve(decisions.context(), objects.get());
+    const GMainLoopBox loop(g_main_loop_new(objects.get(), FALSE));
+    std::thread objectThread([&] {
+        g_main_context_push_thread_default(objects.get());
+        g_main_loop_run(loop.get());
+        g_main_context_pop_thread_default(objects.get());
+    });
+    GDBusConnection* caller = connectToSessionBus();
+    ASSERT_NE(caller, nullptr);
+    // A call of its own context: the default one is not turned while it waits.
+    const GVariantBox reply(g_dbus_connection_call_sync(caller, g_dbus_connection_get_unique_name(served), kPath,
+                                                        kInterface, "Poke", nullptr, nullptr, G_DBUS_CALL_FLAGS_NONE,
+                                                        10000, nullptr, nullptr));
+    EXPECT_TRUE(reply);
+    EXPECT_EQ(pokes, 1);
+    g_object_unref(caller);
+    // Quit from the loop's own thread, also when it has not yet started.
+    GSource* quit = g_idle_source_new();
+    g_source_set_callback(
+        quit,
+        +[](gpointer loop) -> gboolean {
+            g_main_loop_quit(static_cast<GMainLoop*>(loop));
+            return G_SOURCE_REMOVE;
+        },
+        loop.get(), nullptr);
+    g_source_attach(quit, objects.get());
+    g_source_unref(quit);
+    objectThread.join();
 }
 
 } // namespace
