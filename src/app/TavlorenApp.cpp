@@ -99,13 +99,9 @@ int runTavloren(int argc, char* argv[]) {
         std::vector<std::string> uris;
         for (const auto& file : files)
             uris.push_back(file->get_uri());
-        // On the next turn, but not behind the redraws and deferred work of a busy start: until it runs, the
-        // address is in no stored document.
-        Glib::signal_idle().connect_once(
-            [&program, uris] {
-                if (program) program->delegate.openSchemeURL(uris);
-            },
-            Glib::PRIORITY_DEFAULT);
+        // Now, not on a later turn: a busy start queues whole workspaces to make before it, and until it runs
+        // the address is in no stored document.
+        if (program) program->delegate.openSchemeURL(uris);
     });
 
     // SIGTERM, SIGINT and SIGHUP (the session or terminal going away) take the ordinary quit path, so the
