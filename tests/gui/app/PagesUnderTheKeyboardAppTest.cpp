@@ -2,7 +2,8 @@
 // it, by a click: a target="_blank" link clicked in a main pad or a sub pad whose page has had the keyboard and
 // holds unsent text opens its window, and no web process ends, so the text is still there; and a page whose
 // pad got the keyboard while its server held back the first answer is drawn, looked at on the screen, once the
-// answer comes.
+// answer comes; and a page whose boxes stop and start scrolling under their layers once it composites keeps its
+// web process.
 #include "gui/app/StoredWorkspaces.hpp"
 #include "support/DrawnLook.hpp"
 #include "support/LoopbackServer.hpp"
@@ -209,5 +210,59 @@ TEST_P(HeldFirstAnswer, APageWhosePadGotTheKeyboardWhileAnAnswerWasHeldIsDrawnOn
 INSTANTIATE_TEST_SUITE_P(Answers, HeldFirstAnswer,
                          testing::Values(HeldCase{"Page", "/wiki"}, HeldCase{"StyleSheet", "/wiki.css"}),
                          [](const testing::TestParamInfo<HeldCase>& info) { return info.param.name; });
+
+// A text field, and boxes that scroll a layer of their own and are turned from scrolling to clipping and back at
+// each frame for a while after the field has the keyboard, as a wiki's editor redraws its frame; many boxes, so
+// the first frames after the pad starts compositing meet one.
+const std::string scrollersPage = R"(<!DOCTYPE html><html><head><meta charset="utf-8"><title>Wiki</title><style>
+textarea { display: block; width: 90%; height: 120px; }
+.box { overflow: auto; display: inline-block; width: 120px; height: 60px; border: 1px solid black; }
+.layer { position: relative; z-index: 1; will-change: transform; height: 200px; background: #8cf; }
+</style></head><body><textarea id="text"></textarea><div id="boxes"></div><script>
+const boxes = document.getElementById("boxes");
+for (let i = 0; i < 24; ++i) boxes.insertAdjacentHTML("beforeend", '<div class="box"><div class="layer"></div></div>');
+let frame = 0, until = 0;
+function step() {
+    document.querySelectorAll(".box").forEach((box, i) => box.style.overflow = (frame + i) % 2 ? "auto" : "hidden");
+    document.body.getBoundingClientRect();
+    ++frame;
+    if (performance.now() < until || frame < 120) requestAnimationFrame(step);
+    else fetch("/done");
+}
+document.getElementById("text").addEventListener("focus", () => {
+    fetch("/focused");
+    until = performance.now() + 3000;
+    requestAnimationFrame(step);
+}, {once: true});
+</script></body></html>)";
+
+TEST(ScrollingBoxes, ABoxThatStopsScrollingInAPageThatStartedCompositingWhenItsFieldGotTheKeyboardEndsNoWebProcess) {
+    LoopbackServer web;
+    web.serve("/wiki", LoopbackServer::Response{.body = scrollersPage});
+    for (const char* path : {"/focused", "/done"})
+        web.serve(path, LoopbackServer::Response{.contentType = "text/plain", .body = "ok"});
+    writeWorkspaces({{"WIKI_4", "PAD-WIKI-4", web.url("/wiki")}}, "WIKI_4");
+    ProgramUnderTest app;
+    ASSERT_TRUE(app.started());
+    const auto pad = waitForMainPadSlidIn(90);
+    ASSERT_TRUE(pad);
+    ASSERT_TRUE(runUntil([&] { return windowShownAt(pad->x, pad->y, pad->width, pad->height); }, 30));
+
+    // The field lies at the top of the page's part of the pad, right of its side strip.
+    XTestDriver input;
+    const int fieldX = pad->x + 60 + (pad->width - 60) / 3, fieldY = pad->y + 60;
+    ASSERT_TRUE(runUntil(
+        [&] {
+            input.moveTo(fieldX, fieldY);
+            input.click();
+            return runUntil([&] { return web.hits("/focused") > 0; }, 5);
+        },
+        40))
+        << "the field has the keyboard";
+    EXPECT_TRUE(runUntil([&] { return web.hits("/done") > 0 || app.outputCount(webProcessEnded) > 0; }, 90));
+    EXPECT_EQ(app.outputCount(webProcessEnded), 0) << "a web process ended";
+    EXPECT_EQ(web.hits("/done"), 1) << "the page went through its frames";
+    EXPECT_TRUE(app.terminate());
+}
 
 } // namespace
