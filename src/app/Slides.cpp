@@ -8,7 +8,6 @@
 #include "state/GlobalPrefsStore.hpp"
 #include "state/NotificationStore.hpp"
 #include "state/StoredDocuments.hpp"
-#include "ui/notifications/NotificationsList.hpp"
 
 namespace tav {
 

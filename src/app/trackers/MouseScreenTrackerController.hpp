@@ -4,7 +4,7 @@
 // and retrigger timing can be tested without a display; MouseScreenTrackerHost is all they know of the program.
 //
 // Places two edge trackers per screen, applies the dwell, push, panel-side and multi-screen rules and asks
-// the application controller to slide the current workspace in or out.
+// the slides to move the current workspace in or out.
 #include "app/trackers/MouseScreenTrackerView.hpp"
 #include "pads/WorkspaceSlides.hpp"
 #include "platform/Scheduler.hpp"

@@ -1,6 +1,6 @@
 #pragma once
-// Where the prompt's answers go: the application controller stores each for the asking origin in the pad's
-// workspace and then passes it on to the page.
+// Where the prompt's answers go: the workspace settings store each for the asking origin in the pad's
+// workspace and then pass it on to the page.
 #include <functional>
 #include <string>
 

@@ -1,6 +1,6 @@
 #pragma once
 // What the shortcut window asks of the global shortcuts: let go of them while the user records, take them
-// again afterwards, and say whether a combination is free. The application controller answers.
+// again afterwards, and say whether a combination is free. The program's hot keys answer.
 #include "platform/HotKeyService.hpp"
 
 #include <string>

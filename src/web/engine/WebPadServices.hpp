@@ -1,6 +1,6 @@
 #pragma once
-// What pad web views read from the stored records and ask of the application controller. The controller
-// implements the host; tests give fakes.
+// What pad web views read from the stored records and ask of the workspaces that hold the pads. The
+// workspaces implement the host; tests give fakes.
 #include "pads/PadContent.hpp"
 #include "platform/ExternalOpener.hpp"
 #include "platform/Geometry.hpp"

@@ -83,7 +83,7 @@ class QuietHost final : public WorkspaceSlides,
     void restart() override {}
 };
 
-// The store answers as the application controller passes it on: refused or taken.
+// The store answers as the favourites pass it on: refused or taken.
 class StoreFavourites final : public FavouriteActions {
   public:
     explicit StoreFavourites(IndexPageStore& store) : store_(store) {}
