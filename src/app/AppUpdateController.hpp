@@ -51,7 +51,6 @@ class AppUpdateController final : public UpdateOffer {
     void installUpdate() override;
     static void logUpdateCheckError(const std::optional<std::string>& error);
 
-    const Parts& parts() const { return parts_; }
     const std::string& bundleVersion() const { return bundleVersion_; }
     const std::optional<std::string>& feedAddress() const { return feedAddress_; }
     bool hasUpdater() const { return checker_ != nullptr; }

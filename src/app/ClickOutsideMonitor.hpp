@@ -31,7 +31,6 @@ class ClickOutsideMonitor final : public OutsideClickPause {
     ~ClickOutsideMonitor() override;
     ClickOutsideMonitor(const ClickOutsideMonitor&) = delete;
     ClickOutsideMonitor& operator=(const ClickOutsideMonitor&) = delete;
-    const OutsideClickTarget& target() const { return target_; }
 
     void start();
     void remove();

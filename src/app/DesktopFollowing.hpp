@@ -41,8 +41,6 @@ class DesktopFollowing final {
     ~DesktopFollowing();
     DesktopFollowing(const DesktopFollowing&) = delete;
     DesktopFollowing& operator=(const DesktopFollowing&) = delete;
-    // What it was made with.
-    const Parts& parts() const { return parts_; }
 
     MissionControlObserver& missionControlObserver() { return missionControlObserver_; }
     // The active desktop changed; handled once the desktop overview has closed.

@@ -49,7 +49,6 @@ class DesktopShell final : public AppShell, public PadShell, public SlideShell, 
     };
     explicit DesktopShell(Parts parts);
     ~DesktopShell() override;
-    const NotificationsWindowController& notificationsWindow() const { return notificationsWindow_; }
 
     // SlideShell
     void attachSidebar(const std::string& padID) override;

@@ -32,8 +32,6 @@ class HotKeys final : public ShortcutHotKeys, public PadKeys {
         Slides& slides;
     };
     explicit HotKeys(Parts parts);
-    // What it was made with.
-    const Parts& parts() const { return parts_; }
     HotKeys(const HotKeys&) = delete;
     HotKeys& operator=(const HotKeys&) = delete;
 

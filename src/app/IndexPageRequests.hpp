@@ -51,8 +51,6 @@ class IndexPageRequests final : public PageMessageHandler {
     void quit() override;
     void showPreferencesMenu() override;
 
-    const Parts& parts() const { return parts_; }
-
   private:
     void popUp(std::shared_ptr<Gtk::Menu> menu);
 

@@ -41,8 +41,6 @@ class NotificationIntake final : public WebNotificationHost {
     ~NotificationIntake() override;
     NotificationIntake(const NotificationIntake&) = delete;
     NotificationIntake& operator=(const NotificationIntake&) = delete;
-    // What it was made with.
-    const Parts& parts() const { return parts_; }
 
     // Set once start-up has finished; notes raised before are dropped.
     bool started = false;

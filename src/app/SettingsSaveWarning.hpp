@@ -31,7 +31,6 @@ class SettingsSaveWarning final : public DefaultsFailures, public LoginItemWarni
     void documentsKeptAsCopies(const std::vector<std::string>& files);
     // The workspaces whose settings were lost: they start private.
     void workspacesKeptPrivate(const std::vector<std::string>& workspaceIDs);
-    Notifier& notifier() const { return notifier_; }
 
   private:
     // Each failure is told once a run, from the main loop.

@@ -57,8 +57,6 @@ class Slides final : public OutsideClickTarget, public WorkspaceSlides, public P
     ~Slides() override;
     Slides(const Slides&) = delete;
     Slides& operator=(const Slides&) = delete;
-    // What it was made with.
-    const Parts& parts() const { return parts_; }
 
     ClickOutsideMonitor& monitor() { return parts_.monitor; }
 

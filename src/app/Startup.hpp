@@ -37,8 +37,6 @@ class Startup final {
     explicit Startup(Parts parts);
     Startup(const Startup&) = delete;
     Startup& operator=(const Startup&) = delete;
-    // What it was made with.
-    const Parts& parts() const { return parts_; }
 
     void start();
     void terminate();

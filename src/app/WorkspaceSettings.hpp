@@ -29,8 +29,6 @@ class WorkspaceSettings final : public PermissionAnswers {
         : parts_(parts), store_(parts.store), self_(std::make_shared<WorkspaceSettings*>(this)) {}
     WorkspaceSettings(const WorkspaceSettings&) = delete;
     WorkspaceSettings& operator=(const WorkspaceSettings&) = delete;
-    // What it was made with.
-    const Parts& parts() const { return parts_; }
 
     // The store wrote one of the workspace's switches: its live pads mute or sound, ask for notifications,
     // reload with the new identity or restart in or out of private mode. Leaving private mode removes the

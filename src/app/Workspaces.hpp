@@ -47,8 +47,6 @@ class Workspaces final : public WebPadHost, public WorkspaceMaking, public PadWo
         Favourites& favourites;
     };
     explicit Workspaces(Parts parts);
-    // What it was made with.
-    const Parts& parts() const { return parts_; }
     Workspaces(const Workspaces&) = delete;
     Workspaces& operator=(const Workspaces&) = delete;
 

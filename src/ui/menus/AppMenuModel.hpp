@@ -53,7 +53,6 @@ class AppMenuModel {
         std::function<void()> quit;
     };
     explicit AppMenuModel(Parts parts);
-    const Parts& parts() const { return parts_; }
 
     static constexpr const char* kTriggerPlacementView = "TriggerPlacementMenuView";
     static constexpr double kRelaunchDelaySeconds = 0.5;

@@ -33,7 +33,6 @@ class PopupConfirmWindowController final : public PermissionPrompt {
     void answer(bool yes);
     void hide();
 
-    const PermissionAnswers& answers() const { return answers_; }
     bool windowShown() const { return windowShown_; }
     bool fading() const { return fading_; }
 

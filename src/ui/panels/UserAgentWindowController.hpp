@@ -26,7 +26,6 @@ class UserAgentWindowController final : public UserAgentWindowEvents, public Use
     bool windowShown() const { return windowShown_; }
     bool fading() const { return fading_; }
     const std::string& workspaceID() const { return workspaceID_; }
-    UserAgentWindowView& window() { return *window_; }
 
     void show(const std::string& workspaceID, const std::string& userAgent) override;
     // Ignored unless shown and not fading; the commit happens before the fade.

@@ -29,7 +29,6 @@ class ConfigMenuController final : public ConfigMenuWindowEvents, public Setting
     bool menuShown() const { return menuShown_; }
     const std::string& menuWorkspaceID() const { return menuWorkspaceID_; }
     bool fading() const { return fading_; }
-    ConfigMenuWindowView& window() { return *window_; }
 
     // Ignored while shown (also while fading out). `anchor` in screen space; `onHide` runs once it closes.
     void show(const std::string& workspaceID, std::function<void()> onHide, Point anchor);

@@ -48,7 +48,6 @@ class ConfigMenuModel {
     ConfigMenuState setup(const std::string& workspaceID);
     const std::optional<std::string>& workspaceID() const { return workspaceID_; }
     const std::optional<std::string>& domainID() const { return domainID_; }
-    const ConfigMenuSeams& seams() const { return seams_; }
 
     ConfigMenuEffect padTitleClicked();
     ConfigMenuEffect deleteWorkspace();

@@ -37,7 +37,6 @@ class ConfigMenuView final : public Gtk::Box {
     void setEvents(ConfigMenuWindowEvents* events) { events_ = events; }
 
     void setup(const std::string& workspaceID);
-    ConfigMenuModel& model() { return model_; }
 
     Gtk::Image padIcon;
     Gtk::Label padTitle;

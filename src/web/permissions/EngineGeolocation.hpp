@@ -23,7 +23,6 @@ class EngineGeolocation {
     // The view's page may have positions from now on; `alive` expires with the view.
     void subscribe(WebKitWebView* view, std::int64_t viewID, std::weak_ptr<void> alive);
     void unsubscribe(std::int64_t viewID);
-    const Geolocator& geolocator() const { return geolocator_; }
 
   private:
     struct Managed;

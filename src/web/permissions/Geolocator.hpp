@@ -38,8 +38,6 @@ class Geolocator final : public LocationSource::Delegate {
     void setHighAccuracy(bool enable);
 
     bool active() const { return active_; }
-    const LocationSource& source() const { return source_; }
-    const OutsideClickPause& pause() const { return pause_; }
 
     // LocationSource::Delegate
     void locationUpdated(const Location& location) override;

@@ -36,9 +36,6 @@ class PagePermissions {
                 std::weak_ptr<void> alive);
     // The origin's own answer, else a block the workspace gave before answers were kept per origin.
     static std::optional<bool> storedAnswer(const WebWorkspacePrefs& prefs, Kind kind, const std::string& origin);
-    const PagePermissionHost& host() const { return host_; }
-    const WorkspaceSlides& slides() const { return slides_; }
-    const PermissionPrompt& prompt() const { return prompt_; }
     // A page's file panel holds the click-outside watch while it is open.
     void filePanelOpened() { pause_.pause(-1); }
     void filePanelClosed() { pause_.resume(filePanelResumeSeconds); }
