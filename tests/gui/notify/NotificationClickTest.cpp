@@ -1,5 +1,5 @@
 // A web note posted through the desktop's notification server and clicked there, with the real notifier on a
-// private session bus and the controller over recording pads.
+// private session bus and the coordinators over recording pads.
 #include "platform/FreedesktopNotifier.hpp"
 #include "recipes/IconFetcher.hpp"
 #include "support/FakeNotificationServer.hpp"
@@ -13,18 +13,18 @@ using namespace tav::test;
 
 namespace {
 
-// Declared ahead of the controller so that it outlives it.
+// Declared ahead of the coordinators so that it outlives them.
 struct NotifierParts {
     FakeNotificationServer server;
     bool serverStarted = server.start();
     FreedesktopNotifier notifier{MainLoopScheduler::shared(), {.quietSeconds = 0.1}};
 };
 
-struct NotificationClick : testing::Test, NotifierParts, ControllerFixture {
+struct NotificationClick : testing::Test, NotifierParts, CoordinatorsFixture {
     std::shared_ptr<FakePad> pad = addPad("a", "A");
 
     NotificationClick()
-        : ControllerFixture(notifier, [](const std::string&) {
+        : CoordinatorsFixture(notifier, [](const std::string&) {
               GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, 80, 80);
               gdk_pixbuf_fill(pixbuf, 0);
               return wrapPicture(pixbuf);
@@ -38,11 +38,11 @@ NotificationInfo note(std::uint64_t id, bool shim, const std::string& title) {
 }
 
 TEST_F(NotificationClick, ClickingOneOfTwoNotesForwardsItsIdShowsTheWorkspaceAndClosesOnlyIt) {
-    controller.intake.takeWebNotification(note(7, true, "first"));
+    coordinators.intake.takeWebNotification(note(7, true, "first"));
     ASSERT_TRUE(runUntil([&] { return notifier.deliveredCount() == 1; }, 5));
     // Past the burst interval, so the second gets a bubble of its own.
     runFor(0.3);
-    controller.intake.takeWebNotification(note(8, false, "second"));
+    coordinators.intake.takeWebNotification(note(8, false, "second"));
     ASSERT_TRUE(runUntil([&] { return notifier.deliveredCount() == 2; }, 5));
     const auto received = server.received();
     ASSERT_EQ(received.size(), 2u);

@@ -303,7 +303,7 @@ struct FakeScreens final : MainScreens {
     std::optional<std::string> dock;
 };
 
-// The same screens as the pads measure them: each number of the controller's screens, full and visible.
+// The same screens as the pads measure them: each number of the main screens, full and visible.
 struct FakePadScreens final : PadScreenSource {
     explicit FakePadScreens(const FakeScreens& screens) : screens_(screens) {}
     std::vector<PadScreen> screens() const override {
@@ -407,8 +407,8 @@ struct FakeActiveApp final : ActiveApp {
 
 inline Glib::RefPtr<Gdk::Pixbuf> noNotificationImage(const std::string&) { return {}; }
 
-// Everything a controller is made over but its store and hot keys.
-struct ControllerFakes {
+// Everything the coordinators are made over but their stores and hot keys.
+struct CoordinatorFakes {
     std::vector<std::string> log;
     MemoryUserDefaults defaults;
     FakeRecipes recipes;
@@ -434,7 +434,7 @@ struct ControllerFakes {
 
 // The coordinators with the start-up and the desktop following, over the fakes, wired as the program wires them.
 struct Coordinators {
-    Coordinators(ControllerFakes& f, DataStore& store, GlobalPrefsStore& prefs, IndexPageStore& indexPage,
+    Coordinators(CoordinatorFakes& f, DataStore& store, GlobalPrefsStore& prefs, IndexPageStore& indexPage,
                  StoredDocuments& documents, HotKeyService& service, Notifier& notifier,
                  NotificationIntake::NotificationImageSource imageFor)
         : favourites(store, indexPage, f.padRecipes, f.live),
@@ -514,24 +514,24 @@ struct Coordinators {
 };
 
 // The coordinators over an in-memory store, with records added by hand.
-struct ControllerFixture : ControllerFakes {
+struct CoordinatorsFixture : CoordinatorFakes {
     StoredDocuments documents{defaults, scheduler};
     GlobalPrefsStore prefs{documents};
     IndexPageStore indexPage{documents, recipes};
     DataStore store{documents, recipes, scheduler, fetcher};
     FakeHotKeys hotKeys;
-    Coordinators controller;
+    Coordinators coordinators;
     // As the program connects them.
-    StoreFollowers followers{{store, prefs, notes, shell, shell, shell, live, controller.settings, workerNotes}};
+    StoreFollowers followers{{store, prefs, notes, shell, shell, shell, live, coordinators.settings, workerNotes}};
 
-    ControllerFixture() : ControllerFixture(fixtureNotifier) {}
+    CoordinatorsFixture() : CoordinatorsFixture(fixtureNotifier) {}
     // Posts through the given notifier, which must outlive the fixture.
-    explicit ControllerFixture(Notifier& notifier,
-                               NotificationIntake::NotificationImageSource imageFor = noNotificationImage)
-        : controller(*this, store, prefs, indexPage, documents, hotKeys, notifier, std::move(imageFor)) {
+    explicit CoordinatorsFixture(Notifier& notifier,
+                                 NotificationIntake::NotificationImageSource imageFor = noNotificationImage)
+        : coordinators(*this, store, prefs, indexPage, documents, hotKeys, notifier, std::move(imageFor)) {
         factory.state = &prefs;
     }
-    ~ControllerFixture() { outsideClicks.slides = nullptr; }
+    ~CoordinatorsFixture() { outsideClicks.slides = nullptr; }
 
     // Adds a record through the store (which reconciles the workspaces) and its controller.
     std::shared_ptr<FakePad> addPad(const std::string& id, const std::string& workspace, bool main = true,
@@ -542,28 +542,28 @@ struct ControllerFixture : ControllerFakes {
         p.domainID = domain;
         p.isMainPad = main;
         store.addPad(p);
-        controller.workspaces.makePadController(id, main);
+        coordinators.workspaces.makePadController(id, main);
         log.clear();
         return factory.made.at(id);
     }
 };
 
 // Coordinators that start over the stored documents afresh on each run(), like a new process.
-struct RestartingControllerFixture : ControllerFakes {
+struct RestartingCoordinatorsFixture : CoordinatorFakes {
     std::unique_ptr<StoredDocuments> documents;
     std::unique_ptr<GlobalPrefsStore> prefs;
     std::unique_ptr<IndexPageStore> indexPage;
     std::unique_ptr<DataStore> store;
     FakeHotKeys hotKeys{&log};
-    std::unique_ptr<Coordinators> controller;
+    std::unique_ptr<Coordinators> coordinators;
     std::unique_ptr<StoreFollowers> followers;
 
-    ~RestartingControllerFixture() { outsideClicks.slides = nullptr; }
+    ~RestartingCoordinatorsFixture() { outsideClicks.slides = nullptr; }
 
     Coordinators& run() {
         outsideClicks.slides = nullptr;
         followers.reset();
-        controller.reset();
+        coordinators.reset();
         live.releaseAll();
         store.reset();
         indexPage.reset();
@@ -575,14 +575,14 @@ struct RestartingControllerFixture : ControllerFakes {
         factory.state = prefs.get();
         // A new process chooses its screen afresh.
         mainScreen.setNumber(std::nullopt);
-        controller = std::make_unique<Coordinators>(*this, *store, *prefs, *indexPage, *documents, hotKeys,
-                                                    fixtureNotifier, noNotificationImage);
-        followers = std::make_unique<StoreFollowers>(
-            StoreFollowers::Parts{*store, *prefs, notes, shell, shell, shell, live, controller->settings, workerNotes});
+        coordinators = std::make_unique<Coordinators>(*this, *store, *prefs, *indexPage, *documents, hotKeys,
+                                                      fixtureNotifier, noNotificationImage);
+        followers = std::make_unique<StoreFollowers>(StoreFollowers::Parts{*store, *prefs, notes, shell, shell, shell,
+                                                                           live, coordinators->settings, workerNotes});
         log.clear();
         factory.made.clear();
-        controller->startup.start();
-        return *controller;
+        coordinators->startup.start();
+        return *coordinators;
     }
 };
 

@@ -11,7 +11,7 @@ using testing::IsEmpty;
 
 namespace {
 
-struct SettingsTest : testing::Test, ControllerFixture {
+struct SettingsTest : testing::Test, CoordinatorsFixture {
     // Workspace A: a main pad and a sub pad; workspace B: a main pad.
     std::shared_ptr<FakePad> a, as, b;
     void SetUp() override {
@@ -141,7 +141,7 @@ TEST_P(PermissionAnswers, StoredForTheAskingOriginInItsWorkspaceThenPassedOn) {
     monitor.pause(0);
     std::vector<std::string> replies;
     for (bool allowed : {false, true}) {
-        (controller.settings.*GetParam().answer)(allowed, "as", "https://maps.example", [&](bool given) {
+        (coordinators.settings.*GetParam().answer)(allowed, "as", "https://maps.example", [&](bool given) {
             const auto stored = prefsOf("A").*GetParam().field;
             const auto found = stored.find("https://maps.example");
             replies.push_back((found != stored.end() && found->second == given ? "stored " : "unstored ") +
@@ -159,7 +159,7 @@ TEST_P(PermissionAnswers, StoredForTheAskingOriginInItsWorkspaceThenPassedOn) {
 TEST_P(PermissionAnswers, APadWithoutARecordDropsTheReplyAndStoresNothing) {
     monitor.pause(0);
     bool replied = false;
-    (controller.settings.*GetParam().answer)(true, "nowhere", "https://maps.example", [&](bool) { replied = true; });
+    (coordinators.settings.*GetParam().answer)(true, "nowhere", "https://maps.example", [&](bool) { replied = true; });
     EXPECT_FALSE(replied);
     EXPECT_EQ(defaults.writeCount("workspaceInfos"), 0);
     EXPECT_TRUE(monitor.isPaused());

@@ -10,7 +10,7 @@ using namespace tav::test;
 
 namespace {
 
-struct StartTest : testing::Test, RestartingControllerFixture {
+struct StartTest : testing::Test, RestartingCoordinatorsFixture {
     bool has(const std::string& entry) const { return std::find(log.begin(), log.end(), entry) != log.end(); }
     std::size_t at(const std::string& entry) const { return std::find(log.begin(), log.end(), entry) - log.begin(); }
     std::size_t lastAt(const std::string& entry) const {

@@ -1,4 +1,4 @@
-// The click-outside rule through the controller: which gestures slide the pads out, and when the
+// The click-outside rule through the coordinators: which gestures slide the pads out, and when the
 // monitor is deaf.
 #include "AppFakes.hpp"
 
@@ -10,11 +10,11 @@ using Kind = GlobalPointerMonitor::Kind;
 
 namespace {
 
-struct ClickOutside : testing::Test, ControllerFixture {
+struct ClickOutside : testing::Test, CoordinatorsFixture {
     std::shared_ptr<FakePad> pad;
     void SetUp() override {
         pad = addPad("a", "A");
-        controller.slides.showWorkspace("A");
+        coordinators.slides.showWorkspace("A");
         scheduler.advance(1); // notes cleared, pause over
         log.clear();
     }
@@ -41,7 +41,7 @@ TEST_F(ClickOutside, WithAutoSlideOutOffTheTimerFiresAndNothingHappens) {
     scheduler.advance(0.1);
     EXPECT_FALSE(slidOut());
     EXPECT_TRUE(monitor.hasLoseFocusTimer()) << "the fired timer stays in its field";
-    controller.slides.monitor().cancelLoseFocusAction();
+    coordinators.slides.monitor().cancelLoseFocusAction();
     EXPECT_FALSE(monitor.hasLoseFocusTimer());
 }
 
@@ -100,7 +100,7 @@ struct PauseWindows : ClickOutside, testing::WithParamInterface<PauseCase> {};
 
 TEST_P(PauseWindows, ClicksCountOnlyOutsidePauses) {
     const auto c = GetParam();
-    c.before(controller);
+    c.before(coordinators);
     scheduler.advance(c.waitSeconds);
     click();
     scheduler.advance(0.05);
@@ -135,14 +135,14 @@ INSTANTIATE_TEST_SUITE_P(
                   0.49, false}));
 
 TEST_F(ClickOutside, InstallingClearsAPauseAndSlideOutClearsIt) {
-    controller.slides.monitor().pause(-1);
-    controller.slides.slideOut();
+    coordinators.slides.monitor().pause(-1);
+    coordinators.slides.slideOut();
     EXPECT_FALSE(monitor.isPaused());
-    controller.slides.monitor().pause(-1);
-    controller.slides.monitor().start();
+    coordinators.slides.monitor().pause(-1);
+    coordinators.slides.monitor().start();
     EXPECT_FALSE(monitor.isPaused());
-    controller.slides.monitor().pause(-1);
-    controller.slides.monitor().start(); // already installed: the pause holds
+    coordinators.slides.monitor().pause(-1);
+    coordinators.slides.monitor().start(); // already installed: the pause holds
     EXPECT_TRUE(monitor.isPaused());
 }
 

@@ -14,7 +14,7 @@ using testing::IsEmpty;
 
 namespace {
 
-struct DesktopChanges : testing::Test, ControllerFixture {
+struct DesktopChanges : testing::Test, CoordinatorsFixture {
     // Workspace A (focused): a main pad and a sub pad; workspace B: a main pad; and a controller whose
     // record is gone.
     std::shared_ptr<FakePad> a, as, b;
@@ -22,7 +22,7 @@ struct DesktopChanges : testing::Test, ControllerFixture {
         a = addPad("a", "A", true, "mail.example");
         as = addPad("as", "A", false, "mail.example");
         b = addPad("b", "B", true, "chat.example");
-        controller.workspaces.makePadController("orphan", true);
+        coordinators.workspaces.makePadController("orphan", true);
         prefs.setCurrFocusedWorkspace("A");
         prefs.setMainState(PadState::Normal);
         log.clear();
@@ -38,23 +38,23 @@ struct DesktopChanges : testing::Test, ControllerFixture {
 };
 
 TEST_F(DesktopChanges, WithoutTheOverviewAChangeIsHandledAtOnce) {
-    controller.following.workspaceChanged();
+    coordinators.following.workspaceChanged();
     EXPECT_EQ(handlings(), 1);
     EXPECT_EQ(scheduler.pendingCount(), 0) << "no poll runs";
 }
 
 TEST_F(DesktopChanges, ChangesMadeInTheOverviewAreHandledOnceAfterTheFirstInput) {
-    controller.following.missionControlObserver().setup();
+    coordinators.following.missionControlObserver().setup();
     missionControl.show();
-    ASSERT_TRUE(controller.following.missionControlObserver().inMissionControl());
-    controller.following.workspaceChanged();
-    controller.following.workspaceChanged();
+    ASSERT_TRUE(coordinators.following.missionControlObserver().inMissionControl());
+    coordinators.following.workspaceChanged();
+    coordinators.following.workspaceChanged();
     scheduler.advance(2.0);
-    controller.following.workspaceChanged();
+    coordinators.following.workspaceChanged();
     EXPECT_EQ(handlings(), 0) << "still in the overview";
 
     missionControl.tap();
-    EXPECT_FALSE(controller.following.missionControlObserver().inMissionControl());
+    EXPECT_FALSE(coordinators.following.missionControlObserver().inMissionControl());
     EXPECT_FALSE(missionControl.input) << "the input monitor goes with the overview";
     scheduler.advance(DesktopFollowing::missionControlPollSeconds);
     EXPECT_EQ(handlings(), 1);
@@ -63,7 +63,7 @@ TEST_F(DesktopChanges, ChangesMadeInTheOverviewAreHandledOnceAfterTheFirstInput)
     EXPECT_EQ(scheduler.pendingCount(), 0);
 
     missionControl.tap();
-    EXPECT_FALSE(controller.following.missionControlObserver().inMissionControl()) << "a later input changes nothing";
+    EXPECT_FALSE(coordinators.following.missionControlObserver().inMissionControl()) << "a later input changes nothing";
 }
 
 struct SpaceCase {
@@ -84,11 +84,11 @@ TEST_P(SpaceChange, MovesFollowingPadsRaisesTheTrackersAndRechecksSeveralScreens
     prefs.setMainState(c.mainState);
     b->fullscreen_ = c.bInFullscreen;
     screens.numbers = c.screens;
-    controller.slides.freeze = c.frozen;
-    controller.slides.monitor().scheduleLoseFocusAction();
+    coordinators.slides.freeze = c.frozen;
+    coordinators.slides.monitor().scheduleLoseFocusAction();
     log.clear();
 
-    controller.following.handleSpaceChange();
+    coordinators.following.handleSpaceChange();
     EXPECT_EQ(log, c.expected);
     scheduler.advance(1.0);
     EXPECT_EQ(prefs.globalPrefs().mainState, c.mainState) << "a pending lose-focus slide is cancelled";
@@ -146,14 +146,14 @@ class ScreensChange : public DesktopChanges, public testing::WithParamInterface<
 TEST_P(ScreensChange, KeepsTheMainScreenByNumberElseTakesTheOneUnderTheMouse) {
     const ScreenCase& c = GetParam();
     screens.numbers = {11, 12, 13};
-    controller.slides.setCurrMainScreen(c.mainBefore);
+    coordinators.slides.setCurrMainScreen(c.mainBefore);
     screens.numbers = c.screens;
     screens.underMouse = c.underMouse;
     b->shown_ = true;
     log.clear();
 
-    controller.following.screensChanged();
-    EXPECT_EQ(controller.slides.currMainScreen(), c.mainAfter);
+    coordinators.following.screensChanged();
+    EXPECT_EQ(coordinators.slides.currMainScreen(), c.mainAfter);
     if (c.mainAfter) {
         EXPECT_EQ(prefs.globalPrefs().currScreenNumber, std::optional<std::int64_t>(*c.mainAfter));
     }
@@ -169,14 +169,14 @@ INSTANTIATE_TEST_SUITE_P(Table, ScreensChange,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DesktopChanges, ASingleScreenNeverRunsTheScreenHandling) {
-    controller.following.handleSpaceChange();
+    coordinators.following.handleSpaceChange();
     EXPECT_THAT(log, testing::Not(testing::Contains("trackers.rebuild")));
 }
 
 TEST_F(DesktopChanges, ThemeChangeRedrawsStatusAndSidebarAtOnceAndThePadsAMomentLater) {
     addPad("gone", "B", false)->closed_ = true;
     const int statusBefore = shell.statusRefreshes;
-    controller.following.themeChanged();
+    coordinators.following.themeChanged();
     EXPECT_THAT(log, ElementsAre("darkTheme", "icons.refreshAdd", "sidebar.refresh"));
     EXPECT_EQ(shell.statusRefreshes, statusBefore + 1);
 
@@ -190,13 +190,13 @@ TEST_F(DesktopChanges, ThemeChangeRedrawsStatusAndSidebarAtOnceAndThePadsAMoment
 TEST_F(DesktopChanges, WakeReloadsOnlyMarkedPadsThenAsksTheServicesAndMarksTheIndexPad) {
     addPad("index", std::string(kIndexPageID), true, std::string(kIndexPageID));
     padRecipes.reloadingOnAwake = {"mail.example"};
-    controller.following.onSystemWake();
+    coordinators.following.onSystemWake();
     EXPECT_THAT(log, ElementsAre("a.reload", "as.reload", "awakeSignal", "updateNow", "recipesInBackground",
                                  "index.scheduleReload"));
 }
 
 TEST_F(DesktopChanges, WakeWithoutAnIndexPadStillAsksTheServices) {
-    controller.following.onSystemWake();
+    coordinators.following.onSystemWake();
     EXPECT_THAT(log, ElementsAre("awakeSignal", "updateNow", "recipesInBackground"));
 }
 

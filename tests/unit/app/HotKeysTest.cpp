@@ -1,4 +1,4 @@
-// Global shortcuts and pad key commands of the controller, against recording pads and a hotkey service fake
+// Global shortcuts and pad key commands through the coordinators, against recording pads and a hotkey service fake
 // that fires on demand.
 #include "AppFakes.hpp"
 #include "state/Consts.hpp"
@@ -13,7 +13,7 @@ namespace {
 
 const std::string kGlobal = HotKeys::hotKeyPrefix;
 
-struct HotKeys : testing::Test, ControllerFixture {
+struct HotKeys : testing::Test, CoordinatorsFixture {
     bool has(const std::string& entry) const { return std::find(log.begin(), log.end(), entry) != log.end(); }
     void setCombo(const std::string& workspaceID, std::vector<std::int64_t> combo) {
         if (workspaceID.empty()) {
@@ -41,13 +41,13 @@ TEST_P(RegisterHotKey, ReplacesTheEarlierHotKeyOfTheId) {
     const auto& c = GetParam();
     addPad("a", "A");
     setCombo("A", {40, 0x900});
-    controller.hotKeys.registerHotKey("A");
+    coordinators.hotKeys.registerHotKey("A");
     ASSERT_TRUE(hotKeys.held.count(kGlobal + "A"));
 
     setCombo("A", c.combo);
     if (c.refusedElsewhere) hotKeys.refused.insert(int(c.combo[0]));
-    controller.hotKeys.registerHotKey("A");
-    const auto& map = controller.hotKeys.workspaceHotKeys();
+    coordinators.hotKeys.registerHotKey("A");
+    const auto& map = coordinators.hotKeys.workspaceHotKeys();
     if (c.held) {
         ASSERT_TRUE(hotKeys.held.count(kGlobal + "A"));
         EXPECT_EQ(hotKeys.held.at(kGlobal + "A").first, *c.held);
@@ -79,24 +79,24 @@ TEST_F(HotKeys, AllAreRegisteredGlobalFirstReleasedForRecordingAndRegisteredAgai
     setCombo("", {40, 0x900});
     setCombo("A", {0, 0x100});
     setCombo("B", {40, 0x900}); // the global shortcut's: the global one keeps it
-    controller.hotKeys.registerAllHotKeys();
+    coordinators.hotKeys.registerAllHotKeys();
     EXPECT_EQ(hotKeys.held.size(), 2u);
     EXPECT_TRUE(hotKeys.held.count(kGlobal));
     EXPECT_TRUE(hotKeys.held.count(kGlobal + "A"));
     EXPECT_TRUE(has("trackers.rebuild") && has("trackers.show"));
 
-    controller.hotKeys.unregisterAllHotKeys();
+    coordinators.hotKeys.unregisterAllHotKeys();
     EXPECT_TRUE(hotKeys.held.empty());
-    EXPECT_EQ(controller.hotKeys.workspaceHotKeys().size(), 2u) << "remembered while released";
-    EXPECT_EQ(controller.hotKeys.hotKeyConflict("B", {40, 0x900}), HotKeyConflict::heldByUs);
-    EXPECT_EQ(controller.hotKeys.hotKeyConflict("", {40, 0x900}), HotKeyConflict::none) << "its own combination";
+    EXPECT_EQ(coordinators.hotKeys.workspaceHotKeys().size(), 2u) << "remembered while released";
+    EXPECT_EQ(coordinators.hotKeys.hotKeyConflict("B", {40, 0x900}), HotKeyConflict::heldByUs);
+    EXPECT_EQ(coordinators.hotKeys.hotKeyConflict("", {40, 0x900}), HotKeyConflict::none) << "its own combination";
     hotKeys.refused.insert(7);
-    EXPECT_EQ(controller.hotKeys.hotKeyConflict("", {7, 0x100}), HotKeyConflict::heldElsewhere);
+    EXPECT_EQ(coordinators.hotKeys.hotKeyConflict("", {7, 0x100}), HotKeyConflict::heldElsewhere);
 
     setCombo("A", {});
-    controller.hotKeys.registerAllHotKeys();
+    coordinators.hotKeys.registerAllHotKeys();
     EXPECT_EQ(hotKeys.held.size(), 1u);
-    EXPECT_FALSE(controller.hotKeys.workspaceHotKeys().count("A"));
+    EXPECT_FALSE(coordinators.hotKeys.workspaceHotKeys().count("A"));
 }
 
 // ---------------------------------------------------------------- a hotkey fires
@@ -120,17 +120,17 @@ TEST_P(HandleHotKey, SlidesInOutOrSwitches) {
     prefs.setCurrFocusedWorkspace("A");
     prefs.setMainState(c.state);
     prefs.setMultiScreenBehavior(c.behavior);
-    controller.slides.setCurrMainScreen(11);
+    coordinators.slides.setCurrMainScreen(11);
     screens.underMouse = 22;
     setCombo("", {40, 0x900});
     setCombo("B", {11, 0x900});
     setCombo("A", {0, 0x900});
-    controller.hotKeys.registerAllHotKeys();
+    coordinators.hotKeys.registerAllHotKeys();
     log.clear();
 
     hotKeys.press(kGlobal + c.pressed);
     EXPECT_TRUE(has(c.action)) << testing::PrintToString(log);
-    EXPECT_EQ(controller.slides.currMainScreen(), c.screen);
+    EXPECT_EQ(coordinators.slides.currMainScreen(), c.screen);
 }
 
 constexpr auto out = PadState::Minimized, in = PadState::Normal;
@@ -172,7 +172,7 @@ TEST_P(PadShortcutKeys, ActOnlyOnTheTable) {
     prefs.setMainPosition(PadPosition(c.position));
     log.clear();
 
-    EXPECT_EQ(controller.hotKeys.handlePadShortcut(PadKeyEvent{c.modifiers, c.key}), c.handled);
+    EXPECT_EQ(coordinators.hotKeys.handlePadShortcut(PadKeyEvent{c.modifiers, c.key}), c.handled);
     if (*c.action)
         EXPECT_TRUE(has(c.action)) << testing::PrintToString(log);
     else
@@ -216,8 +216,8 @@ TEST_F(HotKeys, PadCommandsAreUnusedWhileThePadsAreOut) {
     prefs.setMainState(PadState::Minimized);
     log.clear();
     for (const char* key : {"one", "n", "grave"})
-        EXPECT_FALSE(controller.hotKeys.handlePadShortcut(PadKeyEvent{kf::command, key})) << key;
-    EXPECT_FALSE(controller.hotKeys.handlePadShortcut(PadKeyEvent{kf::command | arrow, "leftArrow"}));
+        EXPECT_FALSE(coordinators.hotKeys.handlePadShortcut(PadKeyEvent{kf::command, key})) << key;
+    EXPECT_FALSE(coordinators.hotKeys.handlePadShortcut(PadKeyEvent{kf::command | arrow, "leftArrow"}));
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(prefs.globalPrefs().mainPosition.rawValue, 6);
 }
@@ -230,11 +230,11 @@ TEST_F(HotKeys, ClosingAWorkspaceFreesItsCombination) {
     addPad("a", "A");
     addPad("b", "B");
     setCombo("A", {0, 0x900});
-    controller.hotKeys.registerAllHotKeys();
+    coordinators.hotKeys.registerAllHotKeys();
     ASSERT_TRUE(hotKeys.held.count(kGlobal + "A"));
-    controller.workspaces.closeWorkspace("A");
+    coordinators.workspaces.closeWorkspace("A");
     EXPECT_FALSE(hotKeys.held.count(kGlobal + "A"));
-    EXPECT_EQ(controller.hotKeys.hotKeyConflict("B", {0, 0x900}), HotKeyConflict::none);
+    EXPECT_EQ(coordinators.hotKeys.hotKeyConflict("B", {0, 0x900}), HotKeyConflict::none);
 }
 
 } // namespace

@@ -10,7 +10,7 @@ using namespace tav::test;
 
 namespace {
 
-struct LiveMainPadsTest : testing::Test, ControllerFixture {
+struct LiveMainPadsTest : testing::Test, CoordinatorsFixture {
     LiveMainPads mainPads{store, live};
 };
 

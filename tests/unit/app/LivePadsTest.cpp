@@ -1,4 +1,4 @@
-// The live pads as the application menu reaches all of them at once, over the controller's recording pads.
+// The live pads as the application menu reaches all of them at once, over the fixture's recording pads.
 #include "AppFakes.hpp"
 
 #include <gmock/gmock.h>
@@ -10,7 +10,7 @@ using testing::ElementsAre;
 
 namespace {
 
-struct LivePadsTest : testing::Test, ControllerFixture {};
+struct LivePadsTest : testing::Test, CoordinatorsFixture {};
 
 TEST_F(LivePadsTest, ReloadAndMuteReachEveryPadInListOrder) {
     addPad("a", "A");

@@ -10,7 +10,7 @@ using namespace tav::test;
 
 namespace {
 
-struct PageCommandTargetsTest : testing::Test, ControllerFixture {
+struct PageCommandTargetsTest : testing::Test, CoordinatorsFixture {
     void SetUp() override {
         addPad("a", "A");
         addPad("as", "A", false);

@@ -35,7 +35,7 @@ struct OwnCase {
     std::string domainID;
 };
 
-struct OwnWorkspaceTest : testing::TestWithParam<OwnCase>, ControllerFixture {
+struct OwnWorkspaceTest : testing::TestWithParam<OwnCase>, CoordinatorsFixture {
     TempDir dir;
     RecipeStore recipeStore{defaults, RecipeStore::Options{makeBuiltinRecipes(), "", dir.path()}};
     std::unique_ptr<RandomSource> random = makeSystemRandomSource();
@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<OwnCase>& info) { return std::string(info.param.name); });
 
 TEST(RecipeStorePadRecipesTest, AnAddressOfADomainWithoutACachedRecipeBelongsNowhere) {
-    ControllerFixture fixture;
+    CoordinatorsFixture fixture;
     TempDir dir;
     RecipeStore recipeStore{fixture.defaults, RecipeStore::Options{makeBuiltinRecipes(), "", dir.path()}};
     FixedNumbers random(1);
@@ -70,7 +70,7 @@ TEST(RecipeStorePadRecipesTest, AnAddressOfADomainWithoutACachedRecipeBelongsNow
 }
 
 TEST(RecipeStorePadRecipesTest, NewWorkspaceIdsDrawFromTheSourceGivenAtConstruction) {
-    ControllerFixture fixture;
+    CoordinatorsFixture fixture;
     TempDir dir;
     RecipeStore recipeStore{fixture.defaults, RecipeStore::Options{makeBuiltinRecipes(), "", dir.path()}};
     FixedNumbers random(42);

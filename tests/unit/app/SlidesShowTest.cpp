@@ -12,14 +12,14 @@ using testing::ElementsAre;
 
 namespace {
 
-struct ShowTest : testing::Test, ControllerFixture {
+struct ShowTest : testing::Test, CoordinatorsFixture {
     bool has(const std::string& entry) const { return std::find(log.begin(), log.end(), entry) != log.end(); }
 };
 
 TEST_F(ShowTest, ShowingSlidesTheMainPadInRecordsFocusAndClearsItsBadge) {
     auto a = addPad("a", "A");
     store.setBadge("A", 3);
-    controller.slides.showWorkspace("A");
+    coordinators.slides.showWorkspace("A");
     // The pads are in already: the pad snaps to its edge, with the sidebar beside it.
     EXPECT_THAT(log,
                 ElementsAre("a.show", "trackers.show", "a.snap", "sidebar.attach a", "sidebar.on", "sidebar.refresh"));
@@ -36,7 +36,7 @@ TEST_F(ShowTest, OtherMainPadsAreHiddenWithBadgeZeroAndTheirNotesDroppedLater) {
     b->shown_ = bSub->shown_ = true;
     notes.add(NotificationInfo{.workspaceID = "B", .id = 1});
     notes.add(NotificationInfo{.workspaceID = "A", .id = 2});
-    controller.slides.showWorkspace("A");
+    coordinators.slides.showWorkspace("A");
     EXPECT_TRUE(has("b.hide"));
     EXPECT_FALSE(has("bs.hide")) << "sub pads of other workspaces stay";
     EXPECT_EQ(store.workspaceRuntimeInfos().at("B").badge, 0);
@@ -54,7 +54,7 @@ TEST_F(ShowTest, TheSidebarIsRedrawnOnlyAfterEveryOtherMainPadIsHidden) {
     b->shown_ = true;
     prefs.setCurrFocusedWorkspace("B");
     log.clear();
-    controller.slides.showWorkspace("A");
+    coordinators.slides.showWorkspace("A");
     ASSERT_TRUE(has("b.hide"));
     EXPECT_EQ(log.back(), "sidebar.refresh");
     EXPECT_EQ(std::count(log.begin(), log.end(), "sidebar.refresh"), 1);
@@ -62,9 +62,9 @@ TEST_F(ShowTest, TheSidebarIsRedrawnOnlyAfterEveryOtherMainPadIsHidden) {
 
 TEST_F(ShowTest, ReshowingTheFrontWorkspaceSlidesInAgainAndClearsAgain) {
     addPad("a", "A");
-    controller.slides.showWorkspace("A");
+    coordinators.slides.showWorkspace("A");
     log.clear();
-    controller.slides.showWorkspace("A");
+    coordinators.slides.showWorkspace("A");
     EXPECT_THAT(log, ElementsAre("trackers.show", "a.snap", "sidebar.attach a", "sidebar.on", "sidebar.refresh"));
     EXPECT_EQ(scheduler.pendingCount(), 3) << "two clearings and the pause";
 }
@@ -85,7 +85,7 @@ TEST_P(ReloadRule, FailedOrAutoRefreshingPadsReloadWhenShown) {
     auto prefs = *store.workspacePrefs("A");
     prefs.autoRefresh = c.autoRefresh;
     store.setWorkspacePrefs(prefs);
-    controller.slides.showWorkspace("A");
+    coordinators.slides.showWorkspace("A");
     EXPECT_EQ(has("a.reload"), c.reloads);
 }
 
@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ReloadRule,
 
 TEST_F(ShowTest, EmptyIdShowsTheIndexPage) {
     addPad("i", kIndexPageID, true, kIndexPageID);
-    controller.slides.showWorkspace("");
+    coordinators.slides.showWorkspace("");
     EXPECT_THAT(log,
                 ElementsAre("i.show", "trackers.show", "i.snap", "sidebar.attach i", "sidebar.on", "sidebar.refresh"));
     EXPECT_EQ(prefs.globalPrefs().currFocusedWorkspace, kIndexPageID);
@@ -108,7 +108,7 @@ TEST_F(ShowTest, AWorkspaceWithoutMainPadLosesItsRecordsAndControllersAndTheInde
     addPad("i", kIndexPageID, true, kIndexPageID);
     auto orphan = addPad("o", "O", false);
     orphan->shown_ = true;
-    controller.slides.showWorkspace("O");
+    coordinators.slides.showWorkspace("O");
     EXPECT_FALSE(store.padInfos().contains("o"));
     EXPECT_TRUE(orphan->closed_);
     EXPECT_EQ(live.pad("o"), nullptr);
@@ -118,7 +118,7 @@ TEST_F(ShowTest, AWorkspaceWithoutMainPadLosesItsRecordsAndControllersAndTheInde
 TEST_F(ShowTest, AFullScreenWorkspaceIsRefusedAndOnlyThePauseStays) {
     addPad("a", "A");
     store.setInFullscreen("A", true);
-    controller.slides.showWorkspace("A");
+    coordinators.slides.showWorkspace("A");
     EXPECT_TRUE(log.empty());
     EXPECT_FALSE(monitor.isInstalled());
     EXPECT_TRUE(monitor.isPaused());
@@ -129,20 +129,20 @@ TEST_F(ShowTest, ClosedControllersAndPadsWithoutPreferencesAreLeftAlone) {
     auto a = addPad("a", "A");
     auto gone = addPad("g", "A", false);
     gone->closed_ = true;
-    controller.slides.showWorkspace("A");
+    coordinators.slides.showWorkspace("A");
     EXPECT_FALSE(has("g.show"));
 }
 
 TEST_F(ShowTest, SlidingOutTwiceSlidesOnceAndRemovesTheMonitor) {
     addPad("a", "A");
-    controller.slides.showWorkspace("A");
+    coordinators.slides.showWorkspace("A");
     log.clear();
-    controller.slides.slideOut();
+    coordinators.slides.slideOut();
     EXPECT_THAT(log, ElementsAre("a.slide", "sidebar.off", "trackers.show", "a.mute"));
     EXPECT_EQ(prefs.globalPrefs().mainState, PadState::Minimized);
     EXPECT_FALSE(monitor.isInstalled());
     log.clear();
-    controller.slides.slideOut();
+    coordinators.slides.slideOut();
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(pointer.removals, 1);
 }
@@ -154,25 +154,25 @@ TEST_F(ShowTest, ASlideInSettlesStateScreenAndTimeThenArmsTheWatchOnceAndBringsS
     prefs.setMultiScreenBehavior(MultiScreenBehavior::followMouse);
     screens.numbers = {11, 22};
     screens.underMouse = 22;
-    controller.slides.setCurrMainScreen(11);
+    coordinators.slides.setCurrMainScreen(11);
     activeApp.eventTime = 4242;
     log.clear();
-    controller.slides.showWorkspace("A");
+    coordinators.slides.showWorkspace("A");
     EXPECT_THAT(log, ElementsAre("a.show", "a.slideIn", "sidebar.attach a", "sidebar.on", "trackers.show", "a.mute",
                                  "sidebar.refresh"));
     EXPECT_EQ(prefs.globalPrefs().mainState, PadState::Normal);
-    EXPECT_EQ(controller.slides.currMainScreen(), 22u) << "the screen under the mouse, before the pad moves";
+    EXPECT_EQ(coordinators.slides.currMainScreen(), 22u) << "the screen under the mouse, before the pad moves";
     EXPECT_EQ(a->lastSlide.eventTime, 4242u);
     EXPECT_EQ(pointer.installs, 1);
 }
 
 TEST_F(ShowTest, APadDraggedPastTheEdgeSlidesOutAndTheWatchStays) {
     auto a = addPad("a", "A");
-    controller.slides.showWorkspace("A");
+    coordinators.slides.showWorkspace("A");
     auto full = addPad("f", "F");
     full->fullscreen_ = true;
     log.clear();
-    controller.slides.draggedPastEdge("a");
+    coordinators.slides.draggedPastEdge("a");
     EXPECT_THAT(log, ElementsAre("a.slide", "sidebar.off", "trackers.show", "a.mute"));
     EXPECT_EQ(prefs.globalPrefs().mainState, PadState::Minimized);
     EXPECT_TRUE(a->lastSlide.someFullscreen) << "the window stays ordered in beside the full-screen pad";
@@ -181,10 +181,10 @@ TEST_F(ShowTest, APadDraggedPastTheEdgeSlidesOutAndTheWatchStays) {
 
 TEST_F(ShowTest, FreezeStopsSlidingOut) {
     addPad("a", "A");
-    controller.slides.showWorkspace("A");
+    coordinators.slides.showWorkspace("A");
     log.clear();
-    controller.slides.freeze = true;
-    controller.slides.slideOut();
+    coordinators.slides.freeze = true;
+    coordinators.slides.slideOut();
     EXPECT_TRUE(log.empty());
     EXPECT_TRUE(monitor.isInstalled());
 }
@@ -197,7 +197,7 @@ struct NavCase {
     std::string previous, next;
 };
 
-struct Navigation : testing::TestWithParam<NavCase>, ControllerFixture {};
+struct Navigation : testing::TestWithParam<NavCase>, CoordinatorsFixture {};
 
 TEST_P(Navigation, SkipsFullScreenAndIndexAndWrapsOnlyForward) {
     const auto c = GetParam();
@@ -207,8 +207,8 @@ TEST_P(Navigation, SkipsFullScreenAndIndexAndWrapsOnlyForward) {
     if (!c.fullscreen.empty())
         for (char id : c.fullscreen)
             store.setInFullscreen(std::string(1, id), true);
-    EXPECT_EQ(controller.slides.previousWorkspace(c.from), c.previous);
-    EXPECT_EQ(controller.slides.nextWorkspace(c.from), c.next);
+    EXPECT_EQ(coordinators.slides.previousWorkspace(c.from), c.previous);
+    EXPECT_EQ(coordinators.slides.nextWorkspace(c.from), c.next);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Navigation,
@@ -223,7 +223,7 @@ TEST_F(ShowTest, SlideInCurrentWorkspaceTakesTheNextWhenTheFocusedOneIsInFullScr
         addPad(std::string("p") + id, id);
     prefs.setCurrFocusedWorkspace("B");
     store.setInFullscreen("B", true);
-    controller.slides.slideInCurrentWorkspace();
+    coordinators.slides.slideInCurrentWorkspace();
     EXPECT_EQ(prefs.globalPrefs().currFocusedWorkspace, "C");
 }
 
@@ -237,12 +237,12 @@ TEST_F(ShowTest, WorkspaceNumbersSkipIndexGroupsButCountGroupsWithoutDomain) {
     stored.workspaceGroups[1].domainID.reset();
     defaults.setData(defaults_keys::kWorkspaceInfos, record_json::encodeWorkspaceInfos(stored));
     store.load(prefs, indexPage);
-    controller.slides.showWorkspaceNumber(1);
+    coordinators.slides.showWorkspaceNumber(1);
     EXPECT_EQ(prefs.globalPrefs().currFocusedWorkspace, "A");
-    controller.slides.showWorkspaceNumber(2);
+    coordinators.slides.showWorkspaceNumber(2);
     EXPECT_EQ(prefs.globalPrefs().currFocusedWorkspace, "B");
     log.clear();
-    controller.slides.showWorkspaceNumber(3);
+    coordinators.slides.showWorkspaceNumber(3);
     EXPECT_TRUE(log.empty());
 }
 
@@ -252,7 +252,7 @@ TEST_F(ShowTest, ClearingNotificationsEmptiesTheWorkspacesNotesAndTheListFollows
     notes.add(NotificationInfo{.workspaceID = "A", .id = 1});
     notes.add(NotificationInfo{.workspaceID = "B", .id = 2});
     log.clear();
-    controller.slides.clearWorkspaceNotifications("A");
+    coordinators.slides.clearWorkspaceNotifications("A");
     EXPECT_EQ(notes.count("A"), 0u);
     EXPECT_EQ(notes.count("B"), 1u);
     EXPECT_TRUE(has("list.cleared A"));

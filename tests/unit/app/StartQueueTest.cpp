@@ -10,7 +10,7 @@ using namespace tav::test;
 
 namespace {
 
-struct StartQueueTest : testing::Test, RestartingControllerFixture {
+struct StartQueueTest : testing::Test, RestartingCoordinatorsFixture {
     // Workspace ids in sidebar order, and each one's main pad.
     std::vector<std::string> ids;
     std::map<std::string, std::string> mainOf;
@@ -191,10 +191,10 @@ TEST_F(StartQueueTest, QuittingStopsTheQueue) {
     EXPECT_EQ(live.all().size(), 2u);
 }
 
-TEST_F(StartQueueTest, AControllerGoneWithStepsPendingLeavesNothingToRun) {
+TEST_F(StartQueueTest, CoordinatorsGoneWithStepsPendingLeaveNothingToRun) {
     runWith(3, 0);
-    controller->workspaces.pageLoadEnded(mainOf[ids[0]]);
-    controller.reset();
+    coordinators->workspaces.pageLoadEnded(mainOf[ids[0]]);
+    coordinators.reset();
     EXPECT_FALSE(scheduler.runIdle());
     scheduler.advance(WorkspaceLoadQueue::holdSeconds);
     EXPECT_FALSE(scheduler.runIdle());

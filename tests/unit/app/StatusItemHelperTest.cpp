@@ -1,4 +1,4 @@
-// The status item's clicks and lifetime against a recording item and slides, with the real controller and
+// The status item's clicks and lifetime against a recording item and slides, with the real stores and
 // click-outside watch where a tray host's click meets them.
 #include "AppFakes.hpp"
 
@@ -49,7 +49,7 @@ class ScriptedSlides final : public WorkspaceSlides {
     void slideOut() override { out(); }
 };
 
-struct StatusItemFixture : ControllerFixture {
+struct StatusItemFixture : CoordinatorsFixture {
     ItemRecord record;
     FakeStatusItem* item = nullptr;
     std::vector<std::string> actions;
@@ -228,18 +228,18 @@ TEST_F(StatusItemHelperTest, RemovalDropsAPendingPress) {
 struct HostClick : testing::Test, StatusItemFixture {
     void SetUp() override {
         slides.in = [this] {
-            controller.slides.slideInCurrentWorkspace();
+            coordinators.slides.slideInCurrentWorkspace();
             // The fake pad does not store its slide-in as the real one does.
             if (std::find(log.begin(), log.end(), "a.slideIn") != log.end()) prefs.setMainState(PadState::Normal);
         };
-        slides.out = [this] { controller.slides.slideOut(); };
+        slides.out = [this] { coordinators.slides.slideOut(); };
         menu = [this](std::function<void()> closed) {
             closeMenu = std::move(closed);
             return true;
         };
         helper.updateStatusItem();
         addPad("a", "A");
-        controller.slides.showWorkspace("A");
+        coordinators.slides.showWorkspace("A");
         scheduler.advance(1);
         log.clear();
         ASSERT_FALSE(slidOut());

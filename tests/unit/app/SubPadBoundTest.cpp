@@ -38,14 +38,14 @@ TEST(SubPadsPastBound, TheOldestOfTheWorkspacesOwnSubPadsOnly) {
     EXPECT_EQ(subPadsPastBound(pads, "A", 0, "s3"), (std::vector<std::string>{"s1", "s2"}));
 }
 
-struct SubPadBoundTest : testing::Test, ControllerFixture {};
+struct SubPadBoundTest : testing::Test, CoordinatorsFixture {};
 
 TEST_F(SubPadBoundTest, APageOpeningWindowsWithoutEndKeepsTheNewestAndClosesTheOldest) {
     addPad("a", "A");
     std::vector<std::string> opened;
     for (std::size_t i = 0; i < kMaxSubPadsPerWorkspace + 5; ++i)
         opened.push_back(
-            controller.workspaces
+            coordinators.workspaces
                 .openSubPadController("a", "d.example", "https://d.example/" + std::to_string(i), std::nullopt, nullptr)
                 ->padID());
     EXPECT_EQ(store.padCount("A"), kMaxSubPadsPerWorkspace + 1);
@@ -61,7 +61,7 @@ TEST_F(SubPadBoundTest, AWindowFromTheOldestSubPadOfAFullWorkspaceClosesTheNextO
     addPad("a", "A");
     for (std::size_t i = 0; i < kMaxSubPadsPerWorkspace; ++i)
         addPad("s" + std::to_string(i), "A", false);
-    const auto opened = controller.workspaces.openSubPadController("s0", "d.example", "https://d.example/call");
+    const auto opened = coordinators.workspaces.openSubPadController("s0", "d.example", "https://d.example/call");
     ASSERT_TRUE(opened);
     EXPECT_EQ(store.padCount("A"), kMaxSubPadsPerWorkspace + 1);
     EXPECT_EQ(store.padInfos().count("s0"), 1u);
@@ -71,7 +71,7 @@ TEST_F(SubPadBoundTest, AWindowFromTheOldestSubPadOfAFullWorkspaceClosesTheNextO
     EXPECT_EQ(store.padInfos().count(opened->padID()), 1u);
 }
 
-struct RestoredSubPadsTest : testing::Test, RestartingControllerFixture {};
+struct RestoredSubPadsTest : testing::Test, RestartingCoordinatorsFixture {};
 
 TEST_F(RestoredSubPadsTest, AtStartTheBoundHoldsAndTheSubPadsComeOnePerIdleTurnAfterTheMainPad) {
     auto& first = run();

@@ -19,7 +19,7 @@ struct SwitchCase {
     std::vector<std::string> padsOfA; // what workspace A's live pads do, in list order
 };
 
-struct SwitchReachesPad : testing::TestWithParam<SwitchCase>, ControllerFixture {
+struct SwitchReachesPad : testing::TestWithParam<SwitchCase>, CoordinatorsFixture {
     FakeConfigMenuHost host;
     ConfigMenuModel panel{store, host.seams(), nullptr};
 };

@@ -1,4 +1,4 @@
-// Web notifications through the controller, against a recording notifier and recording pads: what is stored,
+// Web notifications through the coordinators, against a recording notifier and recording pads: what is stored,
 // counted and posted, and where a click on a posted notification leads.
 #include "AppFakes.hpp"
 #include "recipes/IconFetcher.hpp"
@@ -17,7 +17,7 @@ using UserInfo = std::map<std::string, std::string>;
 
 namespace {
 
-// Declared ahead of the controller so that it outlives it.
+// Declared ahead of the coordinators so that it outlives them.
 struct NotifierHolder {
     FakeNotifier notifier;
     IconPicture picture = wrapPicture(gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, 80, 80));
@@ -45,10 +45,10 @@ NotificationInfo note(const std::string& workspaceID, std::uint64_t id, bool shi
                             .shim = shim};
 }
 
-struct WebNotifications : testing::Test, NotifierHolder, ControllerFixture {
+struct WebNotifications : testing::Test, NotifierHolder, CoordinatorsFixture {
     std::shared_ptr<FakePad> pad;
 
-    WebNotifications() : ControllerFixture(notifier, images()) {}
+    WebNotifications() : CoordinatorsFixture(notifier, images()) {}
     void SetUp() override { pad = addPad("a", "A"); }
     long count(const std::string& entry) const { return std::count(log.begin(), log.end(), entry); }
     bool has(const std::string& entry) const { return count(entry) > 0; }
@@ -73,20 +73,20 @@ std::optional<double> timeOf(const std::string& identifier, const std::string& w
 // Pages load while the program starts; what they raise before start-up has finished is not kept.
 TEST(WebNotificationIntake, NotesRaisedBeforeStartUpHasFinishedAreDropped) {
     NotifierHolder holder;
-    ControllerFixture fixture(holder.notifier, [&](const std::string&) { return holder.picture; });
+    CoordinatorsFixture fixture(holder.notifier, [&](const std::string&) { return holder.picture; });
     fixture.addPad("a", "A");
-    fixture.controller.intake.receiveWebNotification(note("A", 7));
+    fixture.coordinators.intake.receiveWebNotification(note("A", 7));
     EXPECT_EQ(fixture.notes.totalUnreadCount(), 0);
     EXPECT_TRUE(holder.notifier.delivered.empty());
 
-    fixture.controller.startup.start();
-    fixture.controller.intake.receiveWebNotification(note("A", 7));
+    fixture.coordinators.startup.start();
+    fixture.coordinators.intake.receiveWebNotification(note("A", 7));
     EXPECT_EQ(fixture.notes.totalUnreadCount(), 1);
 }
 
 TEST_F(WebNotifications, ANewNoteIsCountedAndPostedWithEverythingThatLeadsBackToItsPage) {
     const double before = secondsNow();
-    controller.intake.takeWebNotification(note("A", 7, true));
+    coordinators.intake.takeWebNotification(note("A", 7, true));
     const double after = secondsNow();
 
     EXPECT_EQ(notes.unreadCount("A"), 1);
@@ -112,8 +112,8 @@ TEST_F(WebNotifications, ANewNoteIsCountedAndPostedWithEverythingThatLeadsBackTo
 }
 
 TEST_F(WebNotifications, ASecondNoteWithTheSameIdIsIgnoredEntirely) {
-    controller.intake.takeWebNotification(note("A", 7, false, "first"));
-    controller.intake.takeWebNotification(note("A", 7, false, "second"));
+    coordinators.intake.takeWebNotification(note("A", 7, false, "first"));
+    coordinators.intake.takeWebNotification(note("A", 7, false, "second"));
     EXPECT_EQ(notifier.delivered.size(), 1u);
     EXPECT_EQ(notes.unreadCount("A"), 1);
     EXPECT_EQ(notes.note("A", 7, false)->title, "first");
@@ -125,7 +125,7 @@ TEST_F(WebNotifications, ABadgeOnlyWorkspaceCountsItsNotesButPostsNothing) {
     auto prefs = *store.workspacePrefs("A");
     prefs.badgeOnly = true;
     store.setWorkspacePrefs(prefs);
-    controller.intake.takeWebNotification(note("A", 7));
+    coordinators.intake.takeWebNotification(note("A", 7));
     EXPECT_TRUE(notifier.delivered.empty());
     EXPECT_EQ(notes.unreadCount("A"), 1);
     EXPECT_TRUE(has("sidebar.refresh"));
@@ -133,7 +133,7 @@ TEST_F(WebNotifications, ABadgeOnlyWorkspaceCountsItsNotesButPostsNothing) {
 }
 
 TEST_F(WebNotifications, ANoteForAWorkspaceWithoutMainPadIsOnlyStored) {
-    controller.intake.takeWebNotification(note("Z", 7));
+    coordinators.intake.takeWebNotification(note("Z", 7));
     EXPECT_EQ(notes.unreadCount("Z"), 1);
     // The stored note counts in the status image's colour, so the views follow the store; nothing is posted.
     EXPECT_EQ(log, (std::vector<std::string>{"list.added Z", "sidebar.refresh"}));
@@ -143,23 +143,23 @@ TEST_F(WebNotifications, ANoteForAWorkspaceWithoutMainPadIsOnlyStored) {
 
 TEST_F(WebNotifications, WithTheListOpenForThePadTheListFollowsAndNothingIsPosted) {
     shell.listPadID = "a";
-    controller.intake.takeWebNotification(note("A", 7));
+    coordinators.intake.takeWebNotification(note("A", 7));
     EXPECT_TRUE(has("list.added A"));
     EXPECT_TRUE(notifier.delivered.empty());
     EXPECT_EQ(shell.statusRefreshes, 1);
 
     shell.listPadID = "another";
-    controller.intake.takeWebNotification(note("A", 8));
+    coordinators.intake.takeWebNotification(note("A", 8));
     EXPECT_EQ(notifier.delivered.size(), 1u);
 }
 
 TEST_F(WebNotifications, DeliveryLooksTheNoteUpByIdNotTheNewest) {
     shell.listPadID = "a"; // keeps the notes from being posted on arrival
-    controller.intake.takeWebNotification(note("A", 7, false, "older"));
-    controller.intake.takeWebNotification(note("A", 8, false, "newer"));
-    controller.intake.deliverUserNotification("A", 7);
-    controller.intake.deliverUserNotification("A", 9);
-    controller.intake.deliverUserNotification("B", 7);
+    coordinators.intake.takeWebNotification(note("A", 7, false, "older"));
+    coordinators.intake.takeWebNotification(note("A", 8, false, "newer"));
+    coordinators.intake.deliverUserNotification("A", 7);
+    coordinators.intake.deliverUserNotification("A", 9);
+    coordinators.intake.deliverUserNotification("B", 7);
     ASSERT_EQ(notifier.delivered.size(), 1u);
     EXPECT_EQ(notifier.delivered[0].title, "older");
     EXPECT_EQ(notifier.delivered[0].userInfo.at("id"), "7");
@@ -167,9 +167,9 @@ TEST_F(WebNotifications, DeliveryLooksTheNoteUpByIdNotTheNewest) {
 }
 
 TEST_F(WebNotifications, TwoDeliveriesForOneWorkspaceCarryDifferentIdentifiers) {
-    controller.intake.takeWebNotification(note("A", 7));
+    coordinators.intake.takeWebNotification(note("A", 7));
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    controller.intake.takeWebNotification(note("A", 8));
+    coordinators.intake.takeWebNotification(note("A", 8));
     ASSERT_EQ(notifier.delivered.size(), 2u);
     const auto first = timeOf(notifier.delivered[0].identifier, "A");
     const auto second = timeOf(notifier.delivered[1].identifier, "A");
@@ -191,11 +191,11 @@ struct WorkerNotes : WebNotifications, testing::WithParamInterface<WorkerNoteCas
 
 TEST_P(WorkerNotes, AreCountedAndTheEngineHearsWhatTheDesktopShows) {
     const auto& c = GetParam();
-    controller.intake.started = true;
+    coordinators.intake.started = true;
     if (c.before) c.before(*this);
     const auto postedBefore = notifier.delivered.size();
     std::vector<std::uint32_t> answers;
-    controller.intake.receiveWorkerNotification(note("A", 9), {12, [&](std::uint32_t id) { answers.push_back(id); }});
+    coordinators.intake.receiveWorkerNotification(note("A", 9), {12, [&](std::uint32_t id) { answers.push_back(id); }});
 
     EXPECT_EQ(notes.unreadCount("A"), c.name == "BeforeStartUp" ? 0 : 1);
     if (!c.posted) {
@@ -228,14 +228,14 @@ INSTANTIATE_TEST_SUITE_P(
                        false},
         WorkerNoteCase{"ListOpenForThePad", [](WebNotifications& t) { t.shell.listPadID = "a"; }, false},
         WorkerNoteCase{"SameIdAlreadyStored",
-                       [](WebNotifications& t) { t.controller.intake.takeWebNotification(note("A", 9)); }, false},
-        WorkerNoteCase{"BeforeStartUp", [](WebNotifications& t) { t.controller.intake.started = false; }, false}),
+                       [](WebNotifications& t) { t.coordinators.intake.takeWebNotification(note("A", 9)); }, false},
+        WorkerNoteCase{"BeforeStartUp", [](WebNotifications& t) { t.coordinators.intake.started = false; }, false}),
     [](const testing::TestParamInfo<WorkerNoteCase>& info) { return info.param.name; });
 
 TEST_F(WebNotifications, AWorkerNoteNoServerTookIsAnsweredWithNone) {
-    controller.intake.started = true;
+    coordinators.intake.started = true;
     std::vector<std::uint32_t> answers;
-    controller.intake.receiveWorkerNotification(note("A", 9), {0, [&](std::uint32_t id) { answers.push_back(id); }});
+    coordinators.intake.receiveWorkerNotification(note("A", 9), {0, [&](std::uint32_t id) { answers.push_back(id); }});
     ASSERT_EQ(notifier.delivered.size(), 1u);
     notifier.delivered[0].notShown("no notification server is running");
     EXPECT_EQ(answers, std::vector<std::uint32_t>{0});
@@ -255,8 +255,8 @@ struct NotificationClicks : WebNotifications, testing::WithParamInterface<Notifi
 
 TEST_P(NotificationClicks, AClickForwardsToThePageRemovesTheNoteAndShowsTheWorkspace) {
     const auto c = GetParam();
-    controller.intake.takeWebNotification(note("A", 1));
-    controller.intake.takeWebNotification(note("A", c.id, c.shim));
+    coordinators.intake.takeWebNotification(note("A", 1));
+    coordinators.intake.takeWebNotification(note("A", c.id, c.shim));
     log.clear();
     const int statusBefore = shell.statusRefreshes;
     UserInfo changes;
@@ -283,10 +283,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<NotificationClickCase>& info) { return info.param.name; });
 
 TEST_F(WebNotifications, WithTheListOpenAClickedNoteLeavesTheListAtItsPosition) {
-    controller.intake.takeWebNotification(note("A", 7));
+    coordinators.intake.takeWebNotification(note("A", 7));
     shell.listPadID = "a";
-    controller.intake.takeWebNotification(note("A", 8));
-    controller.intake.takeWebNotification(note("A", 9));
+    coordinators.intake.takeWebNotification(note("A", 8));
+    coordinators.intake.takeWebNotification(note("A", 9));
     log.clear();
     notifier.click(0);
     EXPECT_TRUE(has("list.removed A 2"));
@@ -294,7 +294,7 @@ TEST_F(WebNotifications, WithTheListOpenAClickedNoteLeavesTheListAtItsPosition) 
 }
 
 TEST_F(WebNotifications, AClickOnANoteAlreadyClearedStillShowsTheWorkspaceButForwardsNothing) {
-    controller.intake.takeWebNotification(note("A", 7));
+    coordinators.intake.takeWebNotification(note("A", 7));
     notes.removeAll("A");
     log.clear();
     notifier.click(0);
@@ -304,8 +304,8 @@ TEST_F(WebNotifications, AClickOnANoteAlreadyClearedStillShowsTheWorkspaceButFor
 }
 
 TEST_F(WebNotifications, AClickForAWorkspaceClosedSinceOnlyRemovesTheNotification) {
-    controller.intake.takeWebNotification(note("A", 7));
-    controller.workspaces.closePad("a", false);
+    coordinators.intake.takeWebNotification(note("A", 7));
+    coordinators.workspaces.closePad("a", false);
     log.clear();
     notifier.click(0);
     EXPECT_TRUE(log.empty());
@@ -314,7 +314,7 @@ TEST_F(WebNotifications, AClickForAWorkspaceClosedSinceOnlyRemovesTheNotificatio
 }
 
 TEST_F(WebNotifications, AClickWithoutWorkspaceOnlyRemovesTheNotification) {
-    controller.intake.takeWebNotification(note("A", 7));
+    coordinators.intake.takeWebNotification(note("A", 7));
     log.clear();
     notifier.click(0, {}, {"workspaceID"});
     EXPECT_TRUE(log.empty());
@@ -324,7 +324,7 @@ TEST_F(WebNotifications, AClickWithoutWorkspaceOnlyRemovesTheNotification) {
 }
 
 TEST_F(WebNotifications, AClickForAFullScreenWorkspaceRemovesTheNoteButDoesNotShowIt) {
-    controller.intake.takeWebNotification(note("A", 7));
+    coordinators.intake.takeWebNotification(note("A", 7));
     store.setInFullscreen("A", true);
     log.clear();
     notifier.click(0);
@@ -346,7 +346,7 @@ void PrintTo(const BadIdCase& c, std::ostream* out) { *out << c.name; }
 struct BadIds : WebNotifications, testing::WithParamInterface<BadIdCase> {};
 
 TEST_P(BadIds, ABadIdOnlyRemovesTheNotificationAfterTheClickOutsideStateIsReset) {
-    controller.intake.takeWebNotification(note("A", 1));
+    coordinators.intake.takeWebNotification(note("A", 1));
     monitor.scheduleLoseFocusAction();
     log.clear();
     if (GetParam().id)

@@ -10,7 +10,7 @@ using namespace tav::test;
 
 namespace {
 
-struct CloseTest : testing::Test, ControllerFixture {
+struct CloseTest : testing::Test, CoordinatorsFixture {
     bool has(const std::string& entry) const { return std::find(log.begin(), log.end(), entry) != log.end(); }
     bool inSidebar(const std::string& workspaceID) const { return store.workspaceGroup(workspaceID).has_value(); }
 };
@@ -33,11 +33,11 @@ TEST_P(FocusAfterClosing,
     addPad("index", kIndexPageID, true, kIndexPageID);
     for (const auto& w : c.workspaces)
         addPad(std::string(1, char(std::tolower(w[0]))), w);
-    controller.slides.showWorkspace(c.focused);
+    coordinators.slides.showWorkspace(c.focused);
     ASSERT_EQ(prefs.globalPrefs().currFocusedWorkspace, c.focused);
 
     const std::string mainPad(1, char(std::tolower(c.closed[0])));
-    controller.workspaces.closePad(mainPad, true);
+    coordinators.workspaces.closePad(mainPad, true);
 
     EXPECT_EQ(prefs.globalPrefs().currFocusedWorkspace, c.shownAfter);
     const std::string shownPad =
@@ -60,11 +60,11 @@ TEST_F(CloseTest, ClosingAWorkspaceClosesItsSubPadsAndDropsItsRecordsNotesAndBad
     auto a = addPad("a", "A");
     auto aSub = addPad("as", "A", false);
     auto b = addPad("b", "B");
-    controller.slides.showWorkspace("A");
+    coordinators.slides.showWorkspace("A");
     store.setBadge("A", 4);
     notes.add(NotificationInfo{.workspaceID = "A", .id = 1});
 
-    controller.workspaces.closePad("a", true);
+    coordinators.workspaces.closePad("a", true);
 
     EXPECT_TRUE(a->closed_);
     EXPECT_TRUE(aSub->closed_);
@@ -83,9 +83,9 @@ TEST_F(CloseTest, TheClosedWorkspacesPadsAreNeitherHiddenNorSlidByTheShowThatRep
     addPad("index", kIndexPageID, true, kIndexPageID);
     addPad("a", "A");
     addPad("b", "B");
-    controller.slides.showWorkspace("B");
+    coordinators.slides.showWorkspace("B");
     log.clear();
-    controller.workspaces.closePad("b", true);
+    coordinators.workspaces.closePad("b", true);
     EXPECT_FALSE(has("b.hide"));
     EXPECT_FALSE(has("b.snap"));
     EXPECT_TRUE(has("b.close"));
@@ -96,10 +96,10 @@ TEST_F(CloseTest, AWorkspaceDeletedBehindTheShownOneLeavesTheShownPadAsItIs) {
     addPad("index", kIndexPageID, true, kIndexPageID);
     auto a = addPad("a", "A");
     auto c = addPad("c", "C");
-    controller.slides.showWorkspace("A");
+    coordinators.slides.showWorkspace("A");
     log.clear();
 
-    controller.workspaces.closeWorkspace("C"); // its settings panel's Delete
+    coordinators.workspaces.closeWorkspace("C"); // its settings panel's Delete
 
     EXPECT_TRUE(c->closed_);
     EXPECT_FALSE(inSidebar("C"));
@@ -113,14 +113,14 @@ TEST_F(CloseTest, WithoutTheWorkspaceOnlyThePadGoes) {
     addPad("index", kIndexPageID, true, kIndexPageID);
     auto a = addPad("a", "A");
     auto aSub = addPad("as", "A", false);
-    controller.slides.showWorkspace("A");
+    coordinators.slides.showWorkspace("A");
 
-    controller.workspaces.closePad("as", true); // a sub pad never takes its workspace
+    coordinators.workspaces.closePad("as", true); // a sub pad never takes its workspace
     EXPECT_TRUE(aSub->closed_);
     EXPECT_FALSE(a->closed_);
     EXPECT_TRUE(inSidebar("A"));
 
-    controller.workspaces.closePad("a", false);
+    coordinators.workspaces.closePad("a", false);
     EXPECT_TRUE(a->closed_);
     EXPECT_EQ(prefs.globalPrefs().currFocusedWorkspace, "A") << "nothing else is shown";
 }
@@ -146,7 +146,7 @@ TEST_P(PageIcons, AMainPadsIconReachesItsWorkspacePictureAndAnEmptyFavourite) {
     indexPage.addFavRecipe("mail.example", "https://mail.example/");
     const std::string padID = c.mainPad ? "m" : "s";
 
-    controller.workspaces.updatePadInfo(padID, c.icon, true);
+    coordinators.workspaces.updatePadInfo(padID, c.icon, true);
 
     EXPECT_EQ(store.padInfos().at(padID).padPrimaryIcon, c.icon);
     EXPECT_EQ(shell.loadedIcons.size(), c.loadsWorkspaceIcon ? 1u : 0u);
@@ -167,8 +167,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(CloseTest, AnEmptyIconOrAnUnknownPadChangesNothing) {
     addPad("m", "M", true, "mail.example");
-    controller.workspaces.updatePadInfo("m", "", true);
-    controller.workspaces.updatePadInfo("nobody", "https://x.example/i.png", true);
+    coordinators.workspaces.updatePadInfo("m", "", true);
+    coordinators.workspaces.updatePadInfo("nobody", "https://x.example/i.png", true);
     EXPECT_TRUE(store.padInfos().at("m").padPrimaryIcon.empty());
     EXPECT_TRUE(shell.loadedIcons.empty());
 }
@@ -179,7 +179,7 @@ TEST_F(CloseTest, ClosingAPadWithItsOwnIdTextStillRemovesItsRecord) {
     auto sub = addPad("as", "A", false);
     sub->forgetsIdOnClose_ = true;
     const std::string& ownID = sub->padID();
-    controller.workspaces.closePad(ownID, true);
+    coordinators.workspaces.closePad(ownID, true);
     EXPECT_FALSE(store.padInfos().contains("as"));
     EXPECT_EQ(live.pad("as"), nullptr);
     EXPECT_TRUE(store.padInfos().contains("a"));
@@ -193,8 +193,8 @@ TEST_F(CloseTest, APadThatAsksToCloseDuringItsSetUpClosesOnceListed) {
     p.workspaceID = "A";
     p.domainID = "d.example";
     store.addPad(p);
-    factory.duringSetup = [this](const std::string& padID) { controller.workspaces.closePad(padID, true); };
-    auto made = controller.workspaces.makePadController("as", false);
+    factory.duringSetup = [this](const std::string& padID) { coordinators.workspaces.closePad(padID, true); };
+    auto made = coordinators.workspaces.makePadController("as", false);
     factory.duringSetup = nullptr;
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(live.pad("as"), made) << "listed for its maker first";

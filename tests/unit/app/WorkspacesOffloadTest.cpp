@@ -13,7 +13,7 @@ using testing::Not;
 
 namespace {
 
-struct OffloadTest : testing::Test, ControllerFixture {
+struct OffloadTest : testing::Test, CoordinatorsFixture {
     bool has(const std::string& entry) const { return std::find(log.begin(), log.end(), entry) != log.end(); }
     std::size_t at(const std::string& entry) const {
         return std::size_t(std::find(log.begin(), log.end(), entry) - log.begin());
@@ -45,7 +45,7 @@ TEST_F(OffloadTest, AMainPadWithoutTheFlagOffloadsAndTheSameCallWakesTheWholeWor
     store.setBadge("A", 3);
     log.clear();
 
-    EXPECT_TRUE(controller.workspaces.setWorkspaceOffloaded("A"));
+    EXPECT_TRUE(coordinators.workspaces.setWorkspaceOffloaded("A"));
     EXPECT_EQ(record("m").offloaded, std::optional<bool>(true));
     EXPECT_TRUE(has("m.setup kept")) << "the page gives way to the placeholder";
     EXPECT_TRUE(has("s.close"));
@@ -57,45 +57,45 @@ TEST_F(OffloadTest, AMainPadWithoutTheFlagOffloadsAndTheSameCallWakesTheWholeWor
     EXPECT_THAT(log, Not(Contains("other.setup kept")));
 
     log.clear();
-    EXPECT_FALSE(controller.workspaces.setWorkspaceOffloaded("A"));
+    EXPECT_FALSE(coordinators.workspaces.setWorkspaceOffloaded("A"));
     EXPECT_EQ(record("m").offloaded, std::optional<bool>(false));
     EXPECT_TRUE(has("m.setup"));
     EXPECT_TRUE(has("s.made")) << "the sub pad comes back with its workspace";
     EXPECT_THAT(padOrder(), ElementsAre("m", "other", "s"));
-    EXPECT_TRUE(controller.workspaces.setWorkspaceOffloaded("A")) << "a third call offloads again";
+    EXPECT_TRUE(coordinators.workspaces.setWorkspaceOffloaded("A")) << "a third call offloads again";
 }
 
 TEST_F(OffloadTest, AWorkspaceThatIsNotShownIsOrderedOutAfterItsContentIsSetUp) {
     auto shown = addPad("a", "A");
     addPad("b", "B");
-    controller.slides.showWorkspace("A");
+    coordinators.slides.showWorkspace("A");
     log.clear();
 
-    controller.workspaces.setWorkspaceOffloaded("B");
+    coordinators.workspaces.setWorkspaceOffloaded("B");
     ASSERT_TRUE(has("b.setup kept"));
     EXPECT_LT(at("b.setup kept"), at("b.hide"));
-    controller.workspaces.setWorkspaceOffloaded("A");
+    coordinators.workspaces.setWorkspaceOffloaded("A");
     EXPECT_TRUE(has("a.setup kept"));
     EXPECT_FALSE(has("a.hide")) << "the shown pad stays in";
 
     log.clear();
-    controller.workspaces.setWorkspaceOffloaded("B");
+    coordinators.workspaces.setWorkspaceOffloaded("B");
     EXPECT_LT(at("b.setup"), at("b.hide")) << "woken, the hidden pad starts loading out of sight";
 }
 
 TEST_F(OffloadTest, SubPadsOfAShownWorkspaceShowAgainWhenItWakes) {
     addPad("m", "A");
     addPad("s", "A", false);
-    controller.slides.showWorkspace("A");
-    controller.workspaces.setWorkspaceOffloaded("A");
+    coordinators.slides.showWorkspace("A");
+    coordinators.workspaces.setWorkspaceOffloaded("A");
     log.clear();
-    controller.workspaces.setWorkspaceOffloaded("A");
+    coordinators.workspaces.setWorkspaceOffloaded("A");
     EXPECT_TRUE(factory.made.at("s")->shown());
 }
 
 TEST_F(OffloadTest, TheEmptyIdAnswersFalseAndChangesNothing) {
     addPad("m", "A");
-    EXPECT_FALSE(controller.workspaces.setWorkspaceOffloaded(""));
+    EXPECT_FALSE(coordinators.workspaces.setWorkspaceOffloaded(""));
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(record("m").offloaded, std::optional<bool>(false));
 }
@@ -116,7 +116,7 @@ struct TurnIntoMainTest : OffloadTest {
 };
 
 TEST_F(TurnIntoMainTest, TheSubPadBecomesTheMainPadOfANewWorkspaceRightUnderItsFormerOne) {
-    controller.workspaces.turnIntoMainPad("s");
+    coordinators.workspaces.turnIntoMainPad("s");
     EXPECT_TRUE(log.empty()) << "nothing happens before the main loop turns";
     EXPECT_FALSE(record("s").isMainPad);
     defaults.forgetWrites();
@@ -131,7 +131,7 @@ TEST_F(TurnIntoMainTest, TheSubPadBecomesTheMainPadOfANewWorkspaceRightUnderItsF
     EXPECT_EQ(pad.domainID, "chat.example");
     EXPECT_EQ(pad.workspaceID, "chat.example-own1");
     EXPECT_THAT(groupOrder(), ElementsAre("A", "B", "chat.example-own1", "C"));
-    EXPECT_THAT(padOrder(), ElementsAre("a", "m", "s", "c")) << "the new controller takes the old one's place";
+    EXPECT_THAT(padOrder(), ElementsAre("a", "m", "s", "c")) << "the new coordinators takes the old one's place";
 
     ASSERT_EQ(factory.replaced.size(), 1u);
     EXPECT_TRUE(factory.replaced[0]->closed());
@@ -149,7 +149,7 @@ TEST_F(TurnIntoMainTest, TheSubPadBecomesTheMainPadOfANewWorkspaceRightUnderItsF
 TEST_F(TurnIntoMainTest, APrivateWorkspacesSubPadOpensAPrivateWorkspace) {
     store.setPrivateMode("B", true);
     log.clear();
-    controller.workspaces.turnIntoMainPad("s");
+    coordinators.workspaces.turnIntoMainPad("s");
     scheduler.advance(0);
     const auto prefs = store.workspacePrefs(record("s").workspaceID);
     ASSERT_TRUE(prefs);
@@ -159,9 +159,9 @@ TEST_F(TurnIntoMainTest, APrivateWorkspacesSubPadOpensAPrivateWorkspace) {
 }
 
 TEST_F(TurnIntoMainTest, AMainPadOrAPadGoneMeanwhileIsLeftAlone) {
-    controller.workspaces.turnIntoMainPad("m");
-    controller.workspaces.turnIntoMainPad("s");
-    controller.workspaces.closePad("s", false);
+    coordinators.workspaces.turnIntoMainPad("m");
+    coordinators.workspaces.turnIntoMainPad("s");
+    coordinators.workspaces.closePad("s", false);
     scheduler.advance(0);
     EXPECT_EQ(record("m").workspaceID, "B");
     EXPECT_TRUE(factory.replaced.empty());
@@ -190,7 +190,7 @@ TEST_P(MoveTest, APadFollowsItsPageAsTheRecipeSays) {
     padRecipes.workspaceForAddress["https://d.example/next"] = c.mapped;
     log.clear();
 
-    controller.workspaces.padAddressChanged(mover, "https://d.example/next");
+    coordinators.workspaces.padAddressChanged(mover, "https://d.example/next");
 
     if (c.closed) {
         EXPECT_FALSE(store.padInfos().count(mover));
@@ -232,7 +232,7 @@ TEST_F(OffloadTest, AnAddressOfAPadWithoutAControllerIsNotStored) {
     p.isMainPad = true;
     p.padURL = "https://d.example/";
     store.addPad(p);
-    controller.workspaces.padAddressChanged("loose", "https://d.example/elsewhere");
+    coordinators.workspaces.padAddressChanged("loose", "https://d.example/elsewhere");
     EXPECT_EQ(record("loose").padURL, "https://d.example/");
 }
 

@@ -13,7 +13,7 @@ using testing::ElementsAre;
 
 namespace {
 
-struct PadsTest : testing::Test, ControllerFixture {
+struct PadsTest : testing::Test, CoordinatorsFixture {
     bool has(const std::string& entry) const { return std::find(log.begin(), log.end(), entry) != log.end(); }
     std::size_t at(const std::string& entry) const {
         return std::size_t(std::find(log.begin(), log.end(), entry) - log.begin());
@@ -27,8 +27,8 @@ TEST_F(PadsTest, ASubPadJoinsItsOpenersWorkspaceWithTheOpenersZoomAndShows) {
     store.setZoom("a", 1.25);
     store.setBadge("A", 4);
     PadContentMaker content = [](const std::string&, const std::string&) { return nullptr; };
-    auto pad =
-        controller.workspaces.openSubPadController("a", "d.example", "https://d.example/thread", std::nullopt, content);
+    auto pad = coordinators.workspaces.openSubPadController("a", "d.example", "https://d.example/thread", std::nullopt,
+                                                            content);
     ASSERT_TRUE(pad);
     const PadInfo& record = newest();
     EXPECT_EQ(record.workspaceID, "A");
@@ -47,8 +47,8 @@ TEST_F(PadsTest, ASubPadJoinsItsOpenersWorkspaceWithTheOpenersZoomAndShows) {
 TEST_F(PadsTest, ANewWindowMappedToAWorkspaceWithoutPadsBecomesItsShownMainPad) {
     addPad("a", "A");
     padRecipes.workspaceForAddress["https://d.example/other"] = "B";
-    auto pad = controller.workspaces.openSubPadController("a", "d.example", "https://d.example/other",
-                                                          Rect{10, 10, 500, 400}, nullptr);
+    auto pad = coordinators.workspaces.openSubPadController("a", "d.example", "https://d.example/other",
+                                                            Rect{10, 10, 500, 400}, nullptr);
     ASSERT_TRUE(pad);
     EXPECT_TRUE(newest().isMainPad);
     EXPECT_EQ(newest().workspaceID, "B");
@@ -61,8 +61,8 @@ TEST_F(PadsTest, AWindowWhosePadTakesNoViewFromThePageLeavesNothingStored) {
     addPad("a", "A");
     factory.takesContent = false;
     PadContentMaker content = [](const std::string&, const std::string&) { return nullptr; };
-    EXPECT_FALSE(
-        controller.workspaces.openSubPadController("a", "d.example", "file:///tmp/report.pdf", std::nullopt, content));
+    EXPECT_FALSE(coordinators.workspaces.openSubPadController("a", "d.example", "file:///tmp/report.pdf", std::nullopt,
+                                                              content));
     EXPECT_EQ(store.padInfos().size(), 1u) << "only the opener's record";
     ASSERT_EQ(factory.withContent.size(), 1u);
     EXPECT_TRUE(has(factory.withContent[0] + ".close"));
@@ -71,7 +71,7 @@ TEST_F(PadsTest, AWindowWhosePadTakesNoViewFromThePageLeavesNothingStored) {
 
 TEST_F(PadsTest, AnOpenerWithoutARecordOpensNothing) {
     EXPECT_FALSE(
-        controller.workspaces.openSubPadController("gone", "d.example", "https://d.example/", std::nullopt, nullptr));
+        coordinators.workspaces.openSubPadController("gone", "d.example", "https://d.example/", std::nullopt, nullptr));
     EXPECT_TRUE(store.padInfos().empty());
     EXPECT_TRUE(factory.made.empty());
 }
@@ -81,12 +81,12 @@ struct FrameCase {
     Rect frame;
     bool kept;
 };
-struct RequestedFrameTest : testing::TestWithParam<FrameCase>, ControllerFixture {};
+struct RequestedFrameTest : testing::TestWithParam<FrameCase>, CoordinatorsFixture {};
 TEST_P(RequestedFrameTest, IsKeptOnlyWhenNotZeroAndOnTheMainScreen) {
     addPad("a", "A");
-    controller.slides.setCurrMainScreen(11);
+    coordinators.slides.setCurrMainScreen(11);
     auto pad =
-        controller.workspaces.openSubPadController("a", "d.example", "https://d.example/", GetParam().frame, nullptr);
+        coordinators.workspaces.openSubPadController("a", "d.example", "https://d.example/", GetParam().frame, nullptr);
     ASSERT_TRUE(pad);
     const PadInfo& record = std::prev(store.padInfos().end())->second;
     const bool applied = std::find(log.begin(), log.end(), record.padID + ".applyFrame") != log.end();
@@ -107,7 +107,7 @@ TEST_F(PadsTest, ClosingAMainPadWithItsWorkspaceClosesEveryPadOfIt) {
     auto a = addPad("a", "A");
     auto sub = addPad("as", "A", false);
     auto b = addPad("b", "B");
-    controller.workspaces.closePad("a", true);
+    coordinators.workspaces.closePad("a", true);
     EXPECT_TRUE(a->closed_);
     EXPECT_TRUE(sub->closed_);
     EXPECT_FALSE(b->closed_);
@@ -122,7 +122,7 @@ TEST_F(PadsTest, ClosingAMainPadWithItsWorkspaceClosesEveryPadOfIt) {
 TEST_F(PadsTest, ClosingASubPadClosesOnlyThatPadEvenWhenTheWorkspaceIsAsked) {
     auto a = addPad("a", "A");
     auto sub = addPad("as", "A", false);
-    controller.workspaces.closePad("as", true);
+    coordinators.workspaces.closePad("as", true);
     EXPECT_TRUE(sub->closed_);
     EXPECT_FALSE(a->closed_);
     EXPECT_EQ(store.padInfos().count("as"), 0u);
@@ -133,7 +133,7 @@ TEST_F(PadsTest, ClosingASubPadClosesOnlyThatPadEvenWhenTheWorkspaceIsAsked) {
 TEST_F(PadsTest, ClosingAMainPadAloneLeavesItsWorkspacesOtherPads) {
     auto a = addPad("a", "A");
     auto sub = addPad("as", "A", false);
-    controller.workspaces.closePad("a", false);
+    coordinators.workspaces.closePad("a", false);
     EXPECT_TRUE(a->closed_);
     EXPECT_FALSE(sub->closed_);
     EXPECT_EQ(store.padInfos().count("as"), 1u);
@@ -147,7 +147,7 @@ TEST_F(PadsTest, ClosingAWorkspaceShowsTheNextOneFirstThenRemovesEverythingItLef
     notes.add(NotificationInfo{.workspaceID = "A", .id = 1});
     store.setBadge("A", 2);
     log.clear();
-    controller.workspaces.closeWorkspace("A");
+    coordinators.workspaces.closeWorkspace("A");
     // The index page is shown while the workspace's pads are still open, then they close.
     EXPECT_LT(at("i.snap"), at("a.close"));
     EXPECT_LT(at("a.close"), at("as.close"));
@@ -165,13 +165,13 @@ struct FocusCase {
     const char* closed;
     const char* shown;
 };
-struct CloseFocusTest : testing::TestWithParam<FocusCase>, ControllerFixture {};
+struct CloseFocusTest : testing::TestWithParam<FocusCase>, CoordinatorsFixture {};
 TEST_P(CloseFocusTest, ShowsThePreviousElseTheNextElseTheIndexPageOnlyForTheFocusedOne) {
     addPad("i", kIndexPageID);
     for (const char* id : {"A", "B", "C"})
         addPad(std::string("m") + id, id);
     prefs.setCurrFocusedWorkspace(GetParam().focused);
-    controller.workspaces.closeWorkspace(GetParam().closed);
+    coordinators.workspaces.closeWorkspace(GetParam().closed);
     EXPECT_EQ(prefs.globalPrefs().currFocusedWorkspace, GetParam().shown);
 }
 INSTANTIATE_TEST_SUITE_P(Choices, CloseFocusTest,
@@ -183,14 +183,14 @@ INSTANTIATE_TEST_SUITE_P(Choices, CloseFocusTest,
 TEST_F(PadsTest, FullScreenShowsTheIndexPageAndSlidesOutThenLeavingShowsThePadsWorkspace) {
     addPad("i", kIndexPageID);
     auto a = addPad("a", "A");
-    controller.slides.showWorkspace("A");
-    controller.workspaces.setPadFullscreen("a", true);
+    coordinators.slides.showWorkspace("A");
+    coordinators.workspaces.setPadFullscreen("a", true);
     EXPECT_TRUE(a->fullscreen_);
     EXPECT_TRUE(store.workspaceRuntimeInfos().at("A").inFullscreen);
     EXPECT_EQ(prefs.globalPrefs().currFocusedWorkspace, kIndexPageID);
     EXPECT_EQ(prefs.globalPrefs().mainState, PadState::Minimized);
 
-    controller.workspaces.setPadFullscreen("a", false);
+    coordinators.workspaces.setPadFullscreen("a", false);
     EXPECT_FALSE(a->fullscreen_);
     EXPECT_EQ(prefs.globalPrefs().currFocusedWorkspace, "A");
 }
@@ -198,7 +198,7 @@ TEST_F(PadsTest, FullScreenShowsTheIndexPageAndSlidesOutThenLeavingShowsThePadsW
 TEST_F(PadsTest, APageIconOfASubPadIsOnlyStored) {
     addPad("a", "A");
     addPad("as", "A", false);
-    controller.workspaces.updatePadInfo("as", "https://d.example/icon.png", true);
+    coordinators.workspaces.updatePadInfo("as", "https://d.example/icon.png", true);
     EXPECT_EQ(store.padInfos().at("as").padPrimaryIcon, "https://d.example/icon.png");
     EXPECT_TRUE(log.empty());
 }
@@ -209,13 +209,13 @@ struct IconCase {
     bool reachesFavourite;
     bool privateWorkspace = false;
 };
-struct MainPadIconTest : testing::TestWithParam<IconCase>, ControllerFixture {};
+struct MainPadIconTest : testing::TestWithParam<IconCase>, CoordinatorsFixture {};
 TEST_P(MainPadIconTest, LoadsTheWorkspaceIconAndFillsTheFavouriteOnlyFromTheWeb) {
     indexPage.addFavRecipe("d.example", "https://d.example/");
     addPad("a", "A");
     store.setPrivateMode("A", GetParam().privateWorkspace);
     log.clear();
-    controller.workspaces.updatePadInfo("a", GetParam().icon, true);
+    coordinators.workspaces.updatePadInfo("a", GetParam().icon, true);
     EXPECT_EQ(store.padInfos().at("a").padPrimaryIcon, GetParam().icon);
     EXPECT_NE(std::find(log.begin(), log.end(), std::string("icons.load A ") + GetParam().icon), log.end());
     const auto favourite = indexPage.favRecipe("d.example");
@@ -231,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(Icons, MainPadIconTest,
 
 TEST_F(PadsTest, AnEmptyIconAddressChangesNothing) {
     addPad("a", "A");
-    controller.workspaces.updatePadInfo("a", "", true);
+    coordinators.workspaces.updatePadInfo("a", "", true);
     EXPECT_EQ(store.padInfos().at("a").padPrimaryIcon, "");
     EXPECT_TRUE(log.empty());
 }
