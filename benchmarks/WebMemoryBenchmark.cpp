@@ -4,13 +4,7 @@
 // configuration runs in a fresh child process. Run as root to see physical pages, under an X server:
 // tests/gui/run-under-x build/bin/bench_web_memory
 #include "ProcessTreeMemory.hpp"
-#include "support/PageSeams.hpp"
-#include "web/dialogs/ClientIdentities.hpp"
-#include "web/dialogs/GtkPageDialogs.hpp"
-#include "web/downloads/DownloadFailureNotice.hpp"
-#include "web/downloads/DownloadManager.hpp"
-#include "web/downloads/EngineDownloads.hpp"
-#include "web/downloads/NativeSavePanel.hpp"
+#include "support/WebPadFixture.hpp"
 #include "web/pad/PadWebView.hpp"
 
 #include <gtk/gtk.h>
@@ -29,30 +23,6 @@
 using namespace tav;
 
 namespace {
-
-class Records : public WebRecords {
-  public:
-    std::map<std::string, WebPadInfo> pads;
-    std::map<std::string, WebWorkspacePrefs> workspaces;
-    PadRecipePtr recipe = [] {
-        auto made = std::make_shared<PadRecipe>();
-        made->id = "bench.example";
-        return made;
-    }();
-    std::optional<WebPadInfo> padInfo(const std::string& id) const override {
-        auto it = pads.find(id);
-        return it == pads.end() ? std::nullopt : std::optional(it->second);
-    }
-    std::optional<WebWorkspacePrefs> workspacePrefs(const std::string& id) const override {
-        auto it = workspaces.find(id);
-        return it == workspaces.end() ? std::nullopt : std::optional(it->second);
-    }
-    PadRecipePtr cachedRecipe(const std::string&) const override { return recipe; }
-    PadRecipePtr recipeForDomain(const std::string&) override { return recipe; }
-    bool enableFullScreen() const override { return true; }
-    std::string indexPagePrefsJSON() const override { return "{}"; }
-    std::vector<std::string> padAddresses() const override { return {}; }
-};
 
 class Host : public WebPadHost {
   public:
@@ -76,43 +46,6 @@ class Host : public WebPadHost {
     void openPad(const std::string&, const std::string&) override {}
 };
 
-class Pages : public PageMessageHandler {
-  public:
-    void openWorkspace(const std::string&, const std::string&) override {}
-    void addFavorite(const std::string&, const std::string&) override {}
-    void removeFavorite(const std::string&) override {}
-    void updateFavorite(const std::string&, const std::string&, const std::string&, const std::string&) override {}
-    void openLocalFile() override {}
-    void toggleSearchEngineMenu() override {}
-    void popAddCustomRecipe() override {}
-    void popupEditRecipeMenu(const std::string&) override {}
-    void quit() override {}
-    void showPreferencesMenu() override {}
-};
-
-class Opener : public ExternalOpener {
-  public:
-    void open(const std::string&, bool) override {}
-};
-
-// The pages here download nothing, so no failure is ever told.
-class Notes : public Notifier {
-  public:
-    void setActivationHandler(ActivationHandler) override {}
-    std::string deliver(const DesktopNotification&) override { return {}; }
-    void remove(const std::string&) override {}
-};
-
-// The pages here neither download nor ask anything.
-class Prompts : public WebPromptHost, public OutsideClickPause {
-  public:
-    void showWorkspaceOfPad(const std::string&) override {}
-    void pause(double) override {}
-    void resume(double) override {}
-    void restart() override {}
-    Glib::RefPtr<Gdk::Pixbuf> workspaceIcon(const std::string&) override { return {}; }
-};
-
 void spin(double seconds) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (std::chrono::steady_clock::now() < end)
@@ -134,32 +67,19 @@ int runOne(int views, bool privateStores, bool compositing) {
     gchar* url = g_uri_to_string(static_cast<GUri*>(uris->data));
     g_slist_free_full(uris, reinterpret_cast<GDestroyNotify>(g_uri_unref));
 
-    Records records;
-    Host host;
-    Opener opener;
-    Pages pages;
-    Prompts prompts;
-    NativeSavePanel savePanel;
-    DownloadManager downloads(prompts, prompts, savePanel);
-    Notes notes;
-    DownloadFailureNotice downloadFailures(notes);
-    EngineDownloads engineDownloads(downloads, downloadFailures, PadViewRegistry::shared());
-    GtkPageDialogs dialogs;
-    PemClientIdentities identities("");
-    // Nor post notes or ask for the location, camera or devices; a request would be refused.
-    test::TestPageSeams seams(records);
+    // The pages here neither download, ask, post notes nor ask for the location, camera or devices; a request
+    // would be refused.
+    test::WebPadFixture<Host> web;
+    web.records.addRecipe("bench.example");
     std::vector<std::unique_ptr<PadWebView>> pads;
     std::vector<GtkWidget*> windows;
     const auto started = std::chrono::steady_clock::now();
     for (int i = 0; i < views; ++i) {
         const std::string padID = "pad-" + std::to_string(i);
         const std::string workspace = privateStores ? "ws-" + std::to_string(i) : "ws";
-        records.pads[padID] = WebPadInfo{"bench.example", workspace, true};
-        records.workspaces[workspace] = WebWorkspacePrefs{.privateMode = privateStores};
-        pads.push_back(std::make_unique<PadWebView>(
-            WebPadEnvironment{records, host, pages, opener, engineDownloads, prompts, dialogs, identities, "",
-                              seams.notes, seams.permissions, seams.geolocation, seams.workerNotes},
-            padID, "bench.example"));
+        web.records.pads[padID] = WebPadInfo{"bench.example", workspace, true};
+        web.records.workspaces[workspace] = WebWorkspacePrefs{.privateMode = privateStores};
+        pads.push_back(std::make_unique<PadWebView>(web.environment(), padID, "bench.example"));
         // Both ways whatever the program chose for this machine.
         webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(pads.back()->engineView()),
                                                          compositing ? WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS
@@ -171,7 +91,7 @@ int runOne(int views, bool privateStores, bool compositing) {
         windows.push_back(window);
         pads.back()->load(url);
     }
-    while (host.finished < views && std::chrono::steady_clock::now() - started < std::chrono::seconds(60))
+    while (web.host.finished < views && std::chrono::steady_clock::now() - started < std::chrono::seconds(60))
         spin(0.05);
     const double loadSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     spin(3.0); // let the processes settle
@@ -184,7 +104,7 @@ int runOne(int views, bool privateStores, bool compositing) {
         gtk_widget_destroy(window);
     g_free(url);
     g_object_unref(server);
-    return host.finished == views ? 0 : 1;
+    return web.host.finished == views ? 0 : 1;
 }
 
 } // namespace

@@ -1,15 +1,12 @@
 // A real pad web view against an HTTPS loopback server that asks for a client certificate, both certificates
 // made for the test: the stored identity for the host is shown, none goes on without one, and a server the
 // engine does not trust fails the load without asking anyone.
-#include "support/FakePageMessages.hpp"
-#include "support/FakeWebPrompts.hpp"
-#include "support/FakeWebRecords.hpp"
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoop.hpp"
-#include "support/PageSeams.hpp"
 #include "support/QuietWebPadHost.hpp"
 #include "support/TempDir.hpp"
 #include "support/TestCertificate.hpp"
+#include "support/WebPadFixture.hpp"
 #include "web/dialogs/ClientIdentities.hpp"
 #include "web/pad/PadWebView.hpp"
 
@@ -27,10 +24,6 @@ struct LoadHost final : QuietWebPadHost {
     void padLoadFailed(const std::string&) override { ++failed; }
 };
 
-struct NoOpener final : ExternalOpener {
-    void open(const std::string&, bool) override {}
-};
-
 struct Case {
     const char* name;
     bool storeIdentity;
@@ -39,14 +32,8 @@ struct Case {
     std::vector<std::string> serverSaw;
 };
 
-class ClientCertificate : public testing::TestWithParam<Case> {
+class ClientCertificate : public testing::TestWithParam<Case>, public WebPadFixture<LoadHost> {
   protected:
-    FakeWebRecords records;
-    LoadHost host;
-    FakePageMessages pages;
-    NoOpener opener;
-    TestPrompts prompts;
-    TestPageSeams seams{records};
     TempDir dir;
     PemClientIdentities identities{dir.path()};
     TestCertificate serverCertificate = TestCertificate::make("127.0.0.1", true);
@@ -64,10 +51,7 @@ class ClientCertificate : public testing::TestWithParam<Case> {
         if (GetParam().storeIdentity)
             writeFile(dir.file("127.0.0.1.pem"), TestCertificate::make("Pad User", false).pem());
         window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-        view = std::make_unique<PadWebView>(
-            WebPadEnvironment{records, host, pages, opener, prompts.engine, prompts.host, prompts.dialogs, identities,
-                              "", seams.notes, seams.permissions, seams.geolocation, seams.workerNotes},
-            "p", "svc.example");
+        view = std::make_unique<PadWebView>(environment({.identities = &identities}), "p", "svc.example");
         gtk_container_add(GTK_CONTAINER(window), view->rootWidget());
         gtk_widget_show_all(window);
         if (GetParam().trustServer)

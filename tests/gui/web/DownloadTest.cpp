@@ -1,16 +1,12 @@
 // Downloads in real WebKit under Xvfb: a pad's view fetches attachments from a loopback server, a save panel
 // the test scripts answers, and the files in a temporary folder are what the user would find.
 #include "platform/GOwned.hpp"
-#include "support/FakePageMessages.hpp"
-#include "support/FakeWebPrompts.hpp"
-#include "support/FakeWebRecords.hpp"
 #include "support/FolderLimits.hpp"
 #include "support/LogCapture.hpp"
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoop.hpp"
-#include "support/PageSeams.hpp"
-#include "support/QuietWebPadHost.hpp"
 #include "support/TempDir.hpp"
+#include "support/WebPadFixture.hpp"
 #include "web/pad/PadWebView.hpp"
 
 #include <gtest/gtest.h>
@@ -25,13 +21,6 @@ using namespace tav;
 using namespace tav::test;
 
 namespace {
-
-using QuietHost = test::QuietWebPadHost;
-
-class NoOpener : public ExternalOpener {
-  public:
-    void open(const std::string&, bool) override {}
-};
 
 // Every download the engine starts in a context, and how each ended.
 struct DownloadWatch {
@@ -64,14 +53,8 @@ struct DownloadWatch {
     int ended() const { return finished + failed; }
 };
 
-class DownloadTest : public testing::Test {
+class DownloadTest : public testing::Test, public WebPadFixture<> {
   protected:
-    FakeWebRecords records;
-    QuietHost host;
-    FakePageMessages pages;
-    NoOpener opener;
-    TestPrompts prompts;
-    TestPageSeams seams{records};
     LoopbackServer server;
     TempDir folder;
     DownloadWatch watch;
@@ -86,11 +69,7 @@ class DownloadTest : public testing::Test {
         records.addRecipe("app.example");
         window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
         gtk_window_set_default_size(GTK_WINDOW(window), 600, 400);
-        view =
-            std::make_unique<PadWebView>(WebPadEnvironment{records, host, pages, opener, prompts.engine, prompts.host,
-                                                           prompts.dialogs, prompts.identities, "", seams.notes,
-                                                           seams.permissions, seams.geolocation, seams.workerNotes},
-                                         "pad-1", "app.example");
+        view = std::make_unique<PadWebView>(environment(), "pad-1", "app.example");
         webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(view->engineView()),
                                                          WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
         gtk_container_add(GTK_CONTAINER(window), view->rootWidget());

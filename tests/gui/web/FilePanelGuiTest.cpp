@@ -1,14 +1,11 @@
 // A real click on a loopback page's file input in a real pad web view opens the platform's file panel (its
 // in-process dialog under Xvfb); the test answers the dialog as a person would.
-#include "support/FakePageMessages.hpp"
-#include "support/FakeWebPrompts.hpp"
-#include "support/FakeWebRecords.hpp"
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoop.hpp"
 #include "support/PageScript.hpp"
 #include "support/PageSeams.hpp"
-#include "support/QuietWebPadHost.hpp"
 #include "support/TempDir.hpp"
+#include "support/WebPadFixture.hpp"
 #include "support/XTestDriver.hpp"
 #include "web/pad/PadWebView.hpp"
 #include "web/permissions/PagePermissions.hpp"
@@ -42,10 +39,6 @@ struct RecordingHost final : PagePermissionHost, WorkspaceSlides, PermissionProm
     }
 };
 
-struct NoOpener final : ExternalOpener {
-    void open(const std::string&, bool) override {}
-};
-
 const char* page = R"(<!DOCTYPE html><html><body style="margin:0">
 <input type="file" id="f" style="display:block;width:400px;height:120px">
 <script>
@@ -66,15 +59,8 @@ std::vector<GtkFileChooser*> openPanels() {
     return panels;
 }
 
-class FilePanel : public testing::Test {
+class FilePanel : public testing::Test, public WebPadFixture<> {
   protected:
-    FakeWebRecords records;
-    QuietWebPadHost host;
-    FakePageMessages pages;
-    NoOpener opener;
-    TestPrompts prompts;
-    KeptNotes notes;
-    WorkerNotes workerNotes{MainLoopScheduler::shared()};
     LoopbackServer server;
     RecordingHost permissionHost;
     PagePermissions permissions{records,        permissionHost, permissionHost,
@@ -93,20 +79,8 @@ class FilePanel : public testing::Test {
         window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
         gtk_window_set_default_size(GTK_WINDOW(window), 800, 600);
         gtk_window_move(GTK_WINDOW(window), 0, 0);
-        WebPadEnvironment env{records,
-                              host,
-                              pages,
-                              opener,
-                              prompts.engine,
-                              prompts.host,
-                              prompts.dialogs,
-                              prompts.identities,
-                              "",
-                              notes,
-                              permissions,
-                              geolocation.engine,
-                              workerNotes};
-        view = std::make_unique<PadWebView>(env, "p", "svc.example");
+        view = std::make_unique<PadWebView>(
+            environment({.permissions = &permissions, .geolocation = &geolocation.engine}), "p", "svc.example");
         gtk_container_add(GTK_CONTAINER(window), view->rootWidget());
         gtk_widget_show_all(window);
         view->load(server.url("/"));

@@ -2,14 +2,11 @@
 // here on the test's private bus, which stands in for the system bus, through the real GeoClue client.
 #include "platform/GeoClueLocationSource.hpp"
 #include "support/BusPeer.hpp"
-#include "support/FakePageMessages.hpp"
-#include "support/FakeWebPrompts.hpp"
-#include "support/FakeWebRecords.hpp"
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoop.hpp"
 #include "support/PageScript.hpp"
 #include "support/PageSeams.hpp"
-#include "support/QuietWebPadHost.hpp"
+#include "support/WebPadFixture.hpp"
 #include "web/engine/SecurityOrigin.hpp"
 #include "web/pad/PadWebView.hpp"
 #include "web/permissions/EngineGeolocation.hpp"
@@ -108,10 +105,6 @@ struct CountingPause final : OutsideClickPause {
     void restart() override {}
 };
 
-struct NoOpener final : ExternalOpener {
-    void open(const std::string&, bool) override {}
-};
-
 const char* page = R"(<!DOCTYPE html><html><body><script>
 window.ask = function () {
   window.result = '';
@@ -128,15 +121,8 @@ struct Case {
     const char* pageGets;
 };
 
-class Geolocation : public testing::TestWithParam<Case> {
+class Geolocation : public testing::TestWithParam<Case>, public WebPadFixture<> {
   protected:
-    FakeWebRecords records;
-    QuietWebPadHost host;
-    FakePageMessages pages;
-    NoOpener opener;
-    TestPrompts prompts;
-    KeptNotes notes;
-    WorkerNotes workerNotes{MainLoopScheduler::shared()};
     LoopbackServer server;
     // The workspace's stored allow decides; nothing here is asked.
     RefusingPermissionHost permissionHost;
@@ -169,10 +155,8 @@ class Geolocation : public testing::TestWithParam<Case> {
         records.addRecipe("svc.example");
         server.serve("/", LoopbackServer::Response{.body = page});
         window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-        WebPadEnvironment env{
-            records, host,  pages,       opener,  prompts.engine, prompts.host, prompts.dialogs, prompts.identities,
-            "",      notes, permissions, *bridge, workerNotes};
-        view = std::make_unique<PadWebView>(env, "p", "svc.example");
+        view = std::make_unique<PadWebView>(environment({.permissions = &permissions, .geolocation = bridge.get()}),
+                                            "p", "svc.example");
         gtk_container_add(GTK_CONTAINER(window), view->rootWidget());
         gtk_widget_show_all(window);
         view->load(server.url("/"));

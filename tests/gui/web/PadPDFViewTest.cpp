@@ -1,13 +1,9 @@
 // PDF pads with a document written by cairo at test time: opening once per address, a file that is not a
 // PDF, the title from the file name, and the first page drawn to the pad's width in a real window.
 #include "web/pdf/PadPDFView.hpp"
-#include "support/FakePageMessages.hpp"
-#include "support/FakeWebPrompts.hpp"
-#include "support/FakeWebRecords.hpp"
 #include "support/MainLoop.hpp"
-#include "support/PageSeams.hpp"
-#include "support/QuietWebPadHost.hpp"
 #include "support/TempDir.hpp"
+#include "support/WebPadFixture.hpp"
 #include "web/pad/WebContentFactory.hpp"
 
 #include <cairo-pdf.h>
@@ -19,8 +15,6 @@ using namespace tav;
 using namespace tav::test;
 
 namespace {
-
-using LoadHost = test::QuietWebPadHost;
 
 // A one-page A4 document whose top-left quarter is black.
 void writePdf(const std::string& path) {
@@ -42,19 +36,8 @@ std::string uriOf(const std::string& path) {
     return text;
 }
 
-class NoOpener : public ExternalOpener {
-  public:
-    void open(const std::string&, bool) override {}
-};
-
-class PadPDFViewTest : public testing::Test {
+class PadPDFViewTest : public testing::Test, public WebPadFixture<> {
   protected:
-    FakeWebRecords records;
-    FakePageMessages pages;
-    NoOpener opener;
-    TestPrompts prompts;
-    TestPageSeams seams{records};
-    LoadHost host;
     TempDir folder;
     std::string pdf = folder.file("my report.pdf");
 
@@ -98,10 +81,7 @@ TEST_F(PadPDFViewTest, DroppedDocumentIsShownWhileThePadKeepsItsAddress) {
 }
 
 TEST_F(PadPDFViewTest, FirstPageIsDrawnToThePadsWidth) {
-    WebContentFactory factory(WebPadEnvironment{records, host, pages, opener, prompts.engine, prompts.host,
-                                                prompts.dialogs, prompts.identities, "", seams.notes, seams.permissions,
-                                                seams.geolocation, seams.workerNotes},
-                              nullptr);
+    WebContentFactory factory(environment(), nullptr);
     auto content = factory.makeContent(PadContentKind::pdf, "pad-1", "__LOCAL__my report.pdf", false);
     ASSERT_NE(dynamic_cast<PadPDFView*>(content.get()), nullptr);
     content->load(uriOf(pdf));

@@ -4,14 +4,11 @@
 #include "platform/Paths.hpp"
 #include "platform/Resources.hpp"
 #include "recipes/BuiltinRecipes.hpp"
-#include "support/FakePageMessages.hpp"
-#include "support/FakeWebPrompts.hpp"
-#include "support/FakeWebRecords.hpp"
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoop.hpp"
 #include "support/PageScript.hpp"
-#include "support/PageSeams.hpp"
 #include "support/TempDir.hpp"
+#include "support/WebPadFixture.hpp"
 #include "support/XTestDriver.hpp"
 #include "web/engine/WebContexts.hpp"
 #include "web/find/PadFindBar.hpp"
@@ -72,24 +69,12 @@ class FakeHost : public WebPadHost {
     void openPad(const std::string&, const std::string&) override {}
 };
 
-class FakeOpener : public ExternalOpener {
-  public:
-    std::vector<std::string> opened;
-    void open(const std::string& uri, bool) override { opened.push_back(uri); }
-};
-
 std::string evaluate(WebKitWebView* view, const std::string& script) {
     return evaluateScript(view, script, ScriptValue::text, 10);
 }
 
-class PadWebViewTest : public testing::Test {
+class PadWebViewTest : public testing::Test, public WebPadFixture<FakeHost> {
   protected:
-    test::FakeWebRecords records;
-    FakeHost host;
-    FakePageMessages pages;
-    FakeOpener opener;
-    TestPrompts prompts;
-    TestPageSeams seams{records};
     LoopbackServer server;
     std::string indexURL = *indexPageURLIn(resources::directory());
     GtkWidget* window = nullptr;
@@ -108,11 +93,7 @@ class PadWebViewTest : public testing::Test {
     }
 
     std::unique_ptr<PadWebView> makeView(const std::string& padID, const std::string& domainID, bool show = true) {
-        auto view =
-            std::make_unique<PadWebView>(WebPadEnvironment{records, host, pages, opener, prompts.engine, prompts.host,
-                                                           prompts.dialogs, prompts.identities, indexURL, seams.notes,
-                                                           seams.permissions, seams.geolocation, seams.workerNotes},
-                                         padID, domainID);
+        auto view = std::make_unique<PadWebView>(environment({.indexPageURL = indexURL}), padID, domainID);
         webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(view->engineView()),
                                                          WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
         if (show) {
@@ -359,10 +340,7 @@ TEST_F(PadWebViewTest, IndexMessagesFromAWindowTheIndexPadOpenedAreIgnored) {
     server.serve("/posted", LoopbackServer::Response{.contentType = "text/plain", .body = "ok"});
     auto index = makeView("index", kIndexPageRecipeID);
     ASSERT_TRUE(loadAndWait(*index, indexURL));
-    PadWebView child(WebPadEnvironment{records, host, pages, opener, prompts.engine, prompts.host, prompts.dialogs,
-                                       prompts.identities, indexURL, seams.notes, seams.permissions, seams.geolocation,
-                                       seams.workerNotes},
-                     "image", kIndexPageRecipeID, *index);
+    PadWebView child(environment({.indexPageURL = indexURL}), "image", kIndexPageRecipeID, *index);
     child.load(server.url("/image"));
     ASSERT_TRUE(runUntil([&] { return server.hits("/posted") > 0; }, 10)) << "the window's page ran";
     runFor(1.0);
@@ -396,10 +374,7 @@ namespace {
 
 TEST_F(PadWebViewTest, FactoryMakesWebPadsAndLeavesOtherKindsToTheirMaker) {
     addPad("pad-1", "app.example", "ws");
-    WebContentFactory factory(WebPadEnvironment{records, host, pages, opener, prompts.engine, prompts.host,
-                                                prompts.dialogs, prompts.identities, indexURL, seams.notes,
-                                                seams.permissions, seams.geolocation, seams.workerNotes},
-                              nullptr);
+    WebContentFactory factory(environment({.indexPageURL = indexURL}), nullptr);
     auto content = factory.makeContent(PadContentKind::web, "pad-1", "app.example", false);
     ASSERT_NE(dynamic_cast<PadWebView*>(content.get()), nullptr);
     EXPECT_NE(content->widget(), nullptr);

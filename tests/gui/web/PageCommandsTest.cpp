@@ -3,14 +3,11 @@
 // index page, with a host that writes down what the view asks of the program.
 #include "platform/Resources.hpp"
 #include "recipes/BuiltinRecipes.hpp"
-#include "support/FakePageMessages.hpp"
-#include "support/FakeWebPrompts.hpp"
-#include "support/FakeWebRecords.hpp"
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoop.hpp"
 #include "support/PageScript.hpp"
-#include "support/PageSeams.hpp"
 #include "support/TempDir.hpp"
+#include "support/WebPadFixture.hpp"
 #include "support/XTestDriver.hpp"
 #include "web/menu/PageContextMenu.hpp"
 #include "web/menu/PageMenu.hpp"
@@ -63,26 +60,12 @@ class RecordingHost : public WebPadHost {
     }
 };
 
-class RecordingOpener : public ExternalOpener {
-  public:
-    std::vector<std::string> opened;
-    void open(const std::string& uri, bool byUserClick) override {
-        opened.push_back(uri + (byUserClick ? " (click)" : ""));
-    }
-};
-
 std::string evaluate(WebKitWebView* view, const std::string& script) {
     return evaluateScript(view, script, ScriptValue::text, 10);
 }
 
-class PageCommandsTest : public testing::Test {
+class PageCommandsTest : public testing::Test, public WebPadFixture<RecordingHost> {
   protected:
-    FakeWebRecords records;
-    RecordingHost host;
-    FakePageMessages pages;
-    RecordingOpener opener;
-    TestPrompts prompts;
-    TestPageSeams seams{records};
     LoopbackServer server;
     std::string indexURL = *indexPageURLIn(resources::directory());
     GtkWidget* window = nullptr;
@@ -100,11 +83,7 @@ class PageCommandsTest : public testing::Test {
     }
 
     std::unique_ptr<PadWebView> makeView(const std::string& padID, const std::string& domainID) {
-        auto view =
-            std::make_unique<PadWebView>(WebPadEnvironment{records, host, pages, opener, prompts.engine, prompts.host,
-                                                           prompts.dialogs, prompts.identities, indexURL, seams.notes,
-                                                           seams.permissions, seams.geolocation, seams.workerNotes},
-                                         padID, domainID);
+        auto view = std::make_unique<PadWebView>(environment({.indexPageURL = indexURL}), padID, domainID);
         webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(view->engineView()),
                                                          WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
         gtk_container_add(GTK_CONTAINER(window), view->rootWidget());

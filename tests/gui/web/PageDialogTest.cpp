@@ -1,14 +1,10 @@
 // A page's questions in real WebKit under Xvfb: pages from a loopback server ask through alert, confirm,
 // prompt, the leave-page question and HTTP Basic and Digest authentication; a scripted presenter answers,
 // and the page or the server shows what arrived.
-#include "support/FakePageMessages.hpp"
-#include "support/FakeWebPrompts.hpp"
-#include "support/FakeWebRecords.hpp"
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoop.hpp"
 #include "support/PageScript.hpp"
-#include "support/PageSeams.hpp"
-#include "support/QuietWebPadHost.hpp"
+#include "support/WebPadFixture.hpp"
 #include "support/XTestDriver.hpp"
 #include "web/pad/PadWebView.hpp"
 
@@ -21,25 +17,12 @@ using namespace tav::test;
 
 namespace {
 
-using LoadHost = test::QuietWebPadHost;
-
-class NoOpener : public ExternalOpener {
-  public:
-    void open(const std::string&, bool) override {}
-};
-
 std::string evaluate(WebKitWebView* view, const std::string& script) {
     return evaluateScript(view, script, ScriptValue::json);
 }
 
-class PageDialogTest : public testing::Test {
+class PageDialogTest : public testing::Test, public WebPadFixture<> {
   protected:
-    FakeWebRecords records;
-    LoadHost host;
-    FakePageMessages pages;
-    NoOpener opener;
-    TestPrompts prompts;
-    TestPageSeams seams{records};
     LoopbackServer server;
     GtkWidget* window = nullptr;
     std::unique_ptr<PadWebView> view;
@@ -50,11 +33,7 @@ class PageDialogTest : public testing::Test {
         records.addRecipe("app.example");
         window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
         gtk_window_set_default_size(GTK_WINDOW(window), 600, 400);
-        view =
-            std::make_unique<PadWebView>(WebPadEnvironment{records, host, pages, opener, prompts.engine, prompts.host,
-                                                           prompts.dialogs, prompts.identities, "", seams.notes,
-                                                           seams.permissions, seams.geolocation, seams.workerNotes},
-                                         "pad-1", "app.example");
+        view = std::make_unique<PadWebView>(environment(), "pad-1", "app.example");
         webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(view->engineView()),
                                                          WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
         gtk_container_add(GTK_CONTAINER(window), view->rootWidget());

@@ -2,15 +2,12 @@
 // real prompt window answers under Xvfb and openbox; the answer router stores it as the application would.
 #include "platform/Resources.hpp"
 #include "recipes/IconStore.hpp"
-#include "support/FakePageMessages.hpp"
 #include "support/FakeScheduler.hpp"
-#include "support/FakeWebPrompts.hpp"
-#include "support/FakeWebRecords.hpp"
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoop.hpp"
 #include "support/PageScript.hpp"
 #include "support/PageSeams.hpp"
-#include "support/QuietWebPadHost.hpp"
+#include "support/WebPadFixture.hpp"
 #include "support/XTestDriver.hpp"
 #include "ui/panels/PopupConfirmWindow.hpp"
 #include "ui/panels/PopupConfirmWindowController.hpp"
@@ -26,12 +23,6 @@ using namespace tav;
 using namespace tav::test;
 
 namespace {
-
-using NoHost = QuietWebPadHost;
-
-struct NoOpener final : ExternalOpener {
-    void open(const std::string&, bool) override {}
-};
 
 // Stores the answer for the asking origin in the pad's workspace before the page hears it, as the application
 // controller does.
@@ -87,15 +78,8 @@ struct Case {
     bool stored;
 };
 
-class PagePermissionsGui : public testing::TestWithParam<Case> {
+class PagePermissionsGui : public testing::TestWithParam<Case>, public WebPadFixture<> {
   protected:
-    FakeWebRecords records;
-    NoHost host;
-    FakePageMessages pages;
-    NoOpener opener;
-    TestPrompts prompts;
-    KeptNotes notes;
-    WorkerNotes workerNotes{MainLoopScheduler::shared()};
     LoopbackServer server;
     IconStore icons{resources::path("images"), {}, nullptr};
     StoringAnswers answers{records};
@@ -124,20 +108,8 @@ class PagePermissionsGui : public testing::TestWithParam<Case> {
         server.serve("/", LoopbackServer::Response{.body = page});
         padWindow = gtk_window_new(GTK_WINDOW_TOPLEVEL);
         gtk_window_set_default_size(GTK_WINDOW(padWindow), 900, 700);
-        WebPadEnvironment env{records,
-                              host,
-                              pages,
-                              opener,
-                              prompts.engine,
-                              prompts.host,
-                              prompts.dialogs,
-                              prompts.identities,
-                              "",
-                              notes,
-                              permissions,
-                              geolocation.engine,
-                              workerNotes};
-        view = std::make_unique<PadWebView>(env, "p", "svc.example");
+        view = std::make_unique<PadWebView>(
+            environment({.permissions = &permissions, .geolocation = &geolocation.engine}), "p", "svc.example");
         WebKitSettings* settings = webkit_web_view_get_settings(view->engineView());
         webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
         webkit_settings_set_enable_mock_capture_devices(settings, TRUE);

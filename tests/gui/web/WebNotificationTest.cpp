@@ -2,15 +2,11 @@
 // back to the page's onclick, and the page shim's road for pages without the engine's notifications; a window
 // a page opened notifies as its own pad.
 #include "state/DataStore.hpp"
-#include "support/FakePageMessages.hpp"
-#include "support/FakeWebPrompts.hpp"
-#include "support/FakeWebRecords.hpp"
 #include "support/LogCapture.hpp"
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoop.hpp"
 #include "support/PageScript.hpp"
-#include "support/PageSeams.hpp"
-#include "support/QuietWebPadHost.hpp"
+#include "support/WebPadFixture.hpp"
 #include "web/engine/PageScripts.hpp"
 #include "web/notifications/WebNotifier.hpp"
 #include "web/pad/PadWebView.hpp"
@@ -28,8 +24,6 @@ using namespace tav::test;
 
 namespace {
 
-using Host = test::QuietWebPadHost;
-
 class Notes : public WebNotificationHost {
   public:
     std::vector<NotificationInfo> received;
@@ -41,22 +35,11 @@ class Notes : public WebNotificationHost {
     }
 };
 
-class NoOpener : public ExternalOpener {
-  public:
-    void open(const std::string&, bool) override {}
-};
-
 void run(WebKitWebView* view, const std::string& script) { evaluateScript(view, script, ScriptValue::text, 10); }
 
-class WebNotificationTest : public testing::Test {
+class WebNotificationTest : public testing::Test, public WebPadFixture<> {
   protected:
-    test::FakeWebRecords records;
-    Host host;
-    FakePageMessages pages;
     Notes notes;
-    NoOpener opener;
-    TestPrompts prompts;
-    TestPageSeams seams{records};
     LoopbackServer server;
     GtkWidget* window = nullptr;
     std::string clickedQuery;
@@ -75,10 +58,7 @@ class WebNotificationTest : public testing::Test {
     void TearDown() override { gtk_widget_destroy(window); }
 
     std::unique_ptr<PadWebView> makeView() {
-        auto view = std::make_unique<PadWebView>(
-            WebPadEnvironment{records, host, pages, opener, prompts.engine, prompts.host, prompts.dialogs,
-                              prompts.identities, "", notes, seams.permissions, seams.geolocation, seams.workerNotes},
-            "pad-1", "app.example");
+        auto view = std::make_unique<PadWebView>(environment({.notifications = &notes}), "pad-1", "app.example");
         webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(view->engineView()),
                                                          WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
         gtk_container_add(GTK_CONTAINER(window), view->rootWidget());
@@ -136,10 +116,7 @@ TEST_F(WebNotificationTest, AWindowsNotesCountForItsOwnPadAndNotItsOpeners) {
     server.serve("/window", LoopbackServer::Response{.body = "window"});
     auto opener = makeView();
     ASSERT_TRUE(loadAndWait(*opener, server.url("/")));
-    PadWebView window(WebPadEnvironment{records, host, pages, this->opener, prompts.engine, prompts.host,
-                                        prompts.dialogs, prompts.identities, "", notes, seams.permissions,
-                                        seams.geolocation, seams.workerNotes},
-                      "pad-2", "app.example", *opener);
+    PadWebView window(environment({.notifications = &notes}), "pad-2", "app.example", *opener);
     ASSERT_TRUE(loadAndWait(window, server.url("/window")));
 
     run(window.engineView(), R"(Notification.requestPermission().then(() => new Notification("E"));

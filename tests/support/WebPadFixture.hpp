@@ -1,0 +1,63 @@
+#pragma once
+// Everything a pad web view under test is made with: records kept in maps, a host of the test's choosing,
+// prompts and page seams that write down or refuse. A test derives from it beside its gtest base and makes
+// each view from `environment()`.
+#include "support/FakePageMessages.hpp"
+#include "support/FakeWebPrompts.hpp"
+#include "support/FakeWebRecords.hpp"
+#include "support/PageSeams.hpp"
+#include "support/QuietWebPadHost.hpp"
+#include "web/engine/WebPadServices.hpp"
+
+#include <string>
+#include <vector>
+
+namespace tav::test {
+
+// Writes down each address handed to the desktop, marked when a click sent it.
+class RecordingOpener : public ExternalOpener {
+  public:
+    std::vector<std::string> opened;
+    void open(const std::string& uri, bool byUserClick) override {
+        opened.push_back(uri + (byUserClick ? " (click)" : ""));
+    }
+};
+
+// What a test puts in place of the fixture's own parts; the index page's address where a view may show it.
+struct WebPadParts {
+    std::string indexPageURL;
+    ClientIdentities* identities = nullptr;
+    WebNotificationHost* notifications = nullptr;
+    PagePermissions* permissions = nullptr;
+    EngineGeolocation* geolocation = nullptr;
+};
+
+template <class Host = QuietWebPadHost> class WebPadFixture {
+  public:
+    WebPadEnvironment environment(const WebPadParts& parts = {}) {
+        return WebPadEnvironment{
+            .records = records,
+            .host = host,
+            .pages = pages,
+            .opener = opener,
+            .downloads = prompts.engine,
+            .prompts = prompts.host,
+            .dialogs = prompts.dialogs,
+            .identities = parts.identities ? *parts.identities : prompts.identities,
+            .indexPageURL = parts.indexPageURL,
+            .notifications = parts.notifications ? *parts.notifications : seams.notes,
+            .permissions = parts.permissions ? *parts.permissions : seams.permissions,
+            .geolocation = parts.geolocation ? *parts.geolocation : seams.geolocation,
+            .workerNotes = seams.workerNotes,
+        };
+    }
+
+    FakeWebRecords records;
+    Host host;
+    FakePageMessages pages;
+    RecordingOpener opener;
+    TestPrompts prompts;
+    TestPageSeams seams{records};
+};
+
+} // namespace tav::test
