@@ -249,7 +249,7 @@ Program::Program(std::function<void()> quit)
              [this] { return std::make_unique<PopupConfirmWindow>(icons, workspaceTooltip(recipes, store)); }),
       permissionHost(prefs), pagePermissions(webRecords, permissionHost, slides, prompt, monitor, scheduler),
       promptHost(slides, store, icons), downloads(promptHost, monitor, savePanel), downloadFailures(notifier),
-      engineDownloads(downloads, downloadFailures, PadViewRegistry::shared()),
+      engineDownloads(downloads, downloadFailures, padViews),
       clientIdentities(paths::join(paths::appConfigDir(), "certificates")),
       engineNotes(scheduler, {NotificationInfo::kMaxTitleCharacters, NotificationInfo::kMaxBodyCharacters},
                   [this](const EngineDesktopNote& note, EngineNotificationBus::Answer answer) {
@@ -263,6 +263,7 @@ Program::Program(std::function<void()> quit)
               .pages = indexPageRequests,
               .opener = opener,
               .downloads = engineDownloads,
+              .views = padViews,
               .prompts = promptHost,
               .dialogs = pageDialogs,
               .identities = clientIdentities,

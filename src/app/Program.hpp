@@ -74,6 +74,7 @@
 #include "web/downloads/DownloadManager.hpp"
 #include "web/downloads/EngineDownloads.hpp"
 #include "web/downloads/NativeSavePanel.hpp"
+#include "web/engine/PadViewRegistry.hpp"
 #include "web/notifications/WorkerNotes.hpp"
 #include "web/pad/StoreWebRecords.hpp"
 #include "web/pad/WebContentFactory.hpp"
@@ -186,6 +187,7 @@ class Program {
     NativeSavePanel savePanel;
     DownloadManager downloads;
     DownloadFailureNotice downloadFailures; // through the notifier above
+    PadViewRegistry padViews;               // the pads' views enter it, the downloads name their pad by it
     EngineDownloads engineDownloads;
     GtkPageDialogs pageDialogs;
     PemClientIdentities clientIdentities; // "<config>/certificates/<host>.pem"

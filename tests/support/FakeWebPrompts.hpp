@@ -82,12 +82,15 @@ class NoClientIdentities : public ClientIdentities {
 };
 
 struct TestPrompts {
+    // The registry names the pad each download started in.
+    explicit TestPrompts(const PadViewRegistry& views) : engine{manager, failures, views} {}
+
     RecordingPromptHost host;
     ScriptedSavePanel panel;
     DownloadManager manager{host, host, panel};
     RecordingNotifier notifier;
     DownloadFailureNotice failures{notifier};
-    EngineDownloads engine{manager, failures, PadViewRegistry::shared()};
+    EngineDownloads engine;
     ScriptedPageDialogs dialogs;
     NoClientIdentities identities;
 };

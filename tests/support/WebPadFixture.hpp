@@ -1,12 +1,13 @@
 #pragma once
 // Everything a pad web view under test is made with: records kept in maps, a host of the test's choosing,
-// prompts and page seams that write down or refuse. A test derives from it beside its gtest base and makes
-// each view from `environment()`.
+// prompts and page seams that write down or refuse, and the view registry the downloads name their pad by.
+// A test derives from it beside its gtest base and makes each view from `environment()`.
 #include "support/FakePageMessages.hpp"
 #include "support/FakeWebPrompts.hpp"
 #include "support/FakeWebRecords.hpp"
 #include "support/PageSeams.hpp"
 #include "support/QuietWebPadHost.hpp"
+#include "web/engine/PadViewRegistry.hpp"
 #include "web/engine/WebPadServices.hpp"
 
 #include <string>
@@ -41,6 +42,7 @@ template <class Host = QuietWebPadHost> class WebPadFixture {
             .pages = pages,
             .opener = opener,
             .downloads = prompts.engine,
+            .views = padViews,
             .prompts = prompts.host,
             .dialogs = prompts.dialogs,
             .identities = parts.identities ? *parts.identities : prompts.identities,
@@ -56,7 +58,9 @@ template <class Host = QuietWebPadHost> class WebPadFixture {
     Host host;
     FakePageMessages pages;
     RecordingOpener opener;
-    TestPrompts prompts;
+    // Made before the views a test keeps, so it outlives them.
+    PadViewRegistry padViews;
+    TestPrompts prompts{padViews};
     TestPageSeams seams{records};
 };
 

@@ -2,11 +2,6 @@
 
 namespace tav {
 
-PadViewRegistry& PadViewRegistry::shared() {
-    static PadViewRegistry registry;
-    return registry;
-}
-
 const RegisteredPad* PadViewRegistry::padOf(WebKitWebView* view) const {
     const auto found = pads_.find(view);
     return found == pads_.end() ? nullptr : found->second;

@@ -1,7 +1,7 @@
 #pragma once
 // Which pad an engine view shows. The engine hands some parts nothing but a view (a download names only the
 // view it started in); they look the pad up here instead of knowing the pad's view class. Entries are not
-// owned: a view adds itself when it is made and removes itself before it goes.
+// owned: a view adds itself when it is made and removes itself before it goes, so the registry outlives them.
 #include <map>
 #include <optional>
 #include <string>
@@ -25,9 +25,6 @@ class RegisteredPad {
 
 class PadViewRegistry {
   public:
-    // Engine views are process-wide, and so is the one registry of them.
-    static PadViewRegistry& shared();
-
     void add(WebKitWebView* view, const RegisteredPad& pad) { pads_[view] = &pad; }
     void remove(WebKitWebView* view) { pads_.erase(view); }
     // Null for a view no pad made (or one already gone).

@@ -18,6 +18,7 @@ namespace tav {
 class ClientIdentities;
 class EngineGeolocation;
 class EngineDownloads;
+class PadViewRegistry;
 class PageDialogPresenter;
 class WebPromptHost;
 class PagePermissions;
@@ -83,6 +84,8 @@ struct WebPadEnvironment {
     ExternalOpener& opener;
     // Every context a view loads in sends its downloads here.
     EngineDownloads& downloads;
+    // Each view enters itself while it lives: the one the downloads name their pad by.
+    PadViewRegistry& views;
     // The page's modal questions, the workspace icon they show, and client certificates.
     WebPromptHost& prompts;
     PageDialogPresenter& dialogs;

@@ -76,7 +76,7 @@ void PadWebView::init(PadWebView* opener) {
     const std::optional<WebPadInfo> info = env_.records.padInfo(padID_);
     engine_ = std::make_unique<PadEngineView>(env_.records, padID_, info, opener ? opener->engine_.get() : nullptr);
     WebKitWebView* view = engine_->view();
-    PadViewRegistry::shared().add(view, *this);
+    env_.views.add(view, *this);
     env_.downloads.attach(engine_->context());
 
     findBar_ = std::make_unique<PadFindBar>(view);
@@ -159,7 +159,7 @@ PadWebView::~PadWebView() {
     stoppedNotice_.reset();
     gtk_widget_destroy(overlay_.get());
     overlay_.reset();
-    PadViewRegistry::shared().remove(engine_->view());
+    env_.views.remove(engine_->view());
 }
 
 WebKitWebView* PadWebView::engineView() const { return engine_->view(); }
