@@ -4,7 +4,12 @@ namespace tav {
 
 ClickOutsideMonitor::ClickOutsideMonitor(GlobalPointerMonitor& monitor, Scheduler& scheduler,
                                          OutsideClickTarget& target)
-    : monitor_(monitor), scheduler_(scheduler), target_(target), self_(std::make_shared<ClickOutsideMonitor*>(this)) {}
+    : ClickOutsideMonitor(monitor, scheduler) {
+    actOn(target);
+}
+
+ClickOutsideMonitor::ClickOutsideMonitor(GlobalPointerMonitor& monitor, Scheduler& scheduler)
+    : monitor_(monitor), scheduler_(scheduler), self_(std::make_shared<ClickOutsideMonitor*>(this)) {}
 
 ClickOutsideMonitor::~ClickOutsideMonitor() {
     pauseTimer_.cancel();
@@ -44,7 +49,7 @@ void ClickOutsideMonitor::scheduleLoseFocusAction() {
     loseFocusTimer_ = scheduler_.schedule(loseFocusDelaySeconds, [weak] {
         if (auto self = weak.lock()) {
             ClickOutsideMonitor* monitor = *self;
-            monitor->target_.loseFocusAction();
+            monitor->target_->loseFocusAction();
             if (!monitor->hasLoseFocusTimer_) monitor->lastLoseFocusSlideOut_ = monitor->scheduler_.now();
         }
     });
@@ -84,7 +89,7 @@ void ClickOutsideMonitor::restart() {
 
 void ClickOutsideMonitor::handleOutsideClick(const GlobalPointerMonitor::Event& event) {
     if (paused_) return;
-    if (target_.ignoreOutsideClicks()) return;
+    if (target_->ignoreOutsideClicks()) return;
     if (classifier_.handle(event)) scheduleLoseFocusAction();
 }
 

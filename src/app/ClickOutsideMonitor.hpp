@@ -6,6 +6,7 @@
 #include "platform/GlobalPointerMonitor.hpp"
 #include "platform/OutsideClickPause.hpp"
 #include "platform/Scheduler.hpp"
+#include "platform/SetOnce.hpp"
 
 #include <memory>
 #include <optional>
@@ -26,11 +27,13 @@ class ClickOutsideMonitor final : public OutsideClickPause {
   public:
     static constexpr double loseFocusDelaySeconds = 0.02;
 
-    // The target is only asked once a click or the timer comes, so it may be made after the monitor.
     ClickOutsideMonitor(GlobalPointerMonitor& monitor, Scheduler& scheduler, OutsideClickTarget& target);
+    // For a target made after the monitor (the slides arm it): actOn gives it once, before any click comes.
+    ClickOutsideMonitor(GlobalPointerMonitor& monitor, Scheduler& scheduler);
     ~ClickOutsideMonitor() override;
     ClickOutsideMonitor(const ClickOutsideMonitor&) = delete;
     ClickOutsideMonitor& operator=(const ClickOutsideMonitor&) = delete;
+    void actOn(OutsideClickTarget& target) { target_.set(target); }
 
     void start();
     void remove();
@@ -54,7 +57,7 @@ class ClickOutsideMonitor final : public OutsideClickPause {
   private:
     GlobalPointerMonitor& monitor_;
     Scheduler& scheduler_;
-    OutsideClickTarget& target_;
+    SetOnce<OutsideClickTarget&> target_;
     OutsideClickClassifier classifier_;
     bool paused_ = false;
     TimerHandle pauseTimer_;

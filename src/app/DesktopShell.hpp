@@ -39,7 +39,7 @@ class DesktopShell final : public AppShell, public PadShell, public SlideShell, 
         IconStore& icons;
         NotificationsWindowController& notificationsWindow;
         X11EventConnection& connection;
-        // Used once the program runs: the slides the trackers and the status item ask for.
+        // The slides the trackers and the status item ask for.
         Slides& slides;
         // Used once pads are made: the window a main pad's sidebar goes into.
         LivePads& live;

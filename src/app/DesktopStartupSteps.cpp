@@ -27,9 +27,9 @@ namespace tav {
 DesktopStartupSteps::DesktopStartupSteps(RecipeStore& recipes, const DataStore& store, const StoredDocuments& documents,
                                          const FileUserDefaults& defaults, SettingsSaveWarning& warning,
                                          Gtk::Menu& padMenu, AppUpdateController& updates, UsageSignals& usage,
-                                         ExternalQueryService& externalQuery, DesktopObservers& observers)
+                                         ExternalQueryService& externalQuery)
     : recipes_(recipes), store_(store), documents_(documents), defaults_(defaults), warning_(warning),
-      padMenu_(padMenu), updates_(updates), usage_(usage), externalQuery_(externalQuery), observers_(observers) {}
+      padMenu_(padMenu), updates_(updates), usage_(usage), externalQuery_(externalQuery) {}
 
 void DesktopStartupSteps::loadRecipes() {
     recipes_.loadRecipes();
@@ -79,8 +79,8 @@ void DesktopStartupSteps::startReporting() {
         log::info("Crash reports have no client on this platform; the crash-report address is not used");
     usage_.start();
 }
-void DesktopStartupSteps::addObservers() { observers_.add(); }
-void DesktopStartupSteps::removeObservers() { observers_.remove(); }
+void DesktopStartupSteps::addObservers() { observers_->add(); }
+void DesktopStartupSteps::removeObservers() { observers_->remove(); }
 bool DesktopStartupSteps::isJustLoggedIn() { return LoginDetector::isJustLoggedIn(); }
 void DesktopStartupSteps::sendLaunchSignal() { usage_.send("Launch"); }
 void DesktopStartupSteps::startUpdateChecks() { updates_.startChecking(); }

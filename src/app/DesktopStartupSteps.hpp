@@ -1,6 +1,7 @@
 #pragma once
 // The program's start-up, shut-down and wake steps, each calling the part that owns it.
 #include "app/StartupSteps.hpp"
+#include "platform/SetOnce.hpp"
 
 namespace Gtk {
 class Menu;
@@ -23,8 +24,10 @@ class DesktopStartupSteps final : public StartupSteps {
     // The copies the store keeps are files in the defaults' folder; `warning` tells of them.
     DesktopStartupSteps(RecipeStore& recipes, const DataStore& store, const StoredDocuments& documents,
                         const FileUserDefaults& defaults, SettingsSaveWarning& warning, Gtk::Menu& padMenu,
-                        AppUpdateController& updates, UsageSignals& usage, ExternalQueryService& externalQuery,
-                        DesktopObservers& observers);
+                        AppUpdateController& updates, UsageSignals& usage, ExternalQueryService& externalQuery);
+    // The observers call the desktop following, which reads the theme through these steps: given once, before
+    // the start-up adds them.
+    void setObservers(DesktopObservers& observers) { observers_.set(observers); }
 
     void loadRecipes() override;
     void tellKeptCopies() override;
@@ -54,7 +57,7 @@ class DesktopStartupSteps final : public StartupSteps {
     AppUpdateController& updates_;
     UsageSignals& usage_;
     ExternalQueryService& externalQuery_;
-    DesktopObservers& observers_;
+    SetOnce<DesktopObservers&> observers_;
 };
 
 } // namespace tav

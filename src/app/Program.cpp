@@ -76,8 +76,8 @@ Program::Program(std::function<void()> quit)
           defaults.stringOrEmpty(defaults_keys::kServiceBaseURL), TAV_VERSION),
       about(scheduler), usage(store, prefs, defaults.stringOrEmpty(defaults_keys::kAnalyticsAppID)),
       timing(store, prefs, workspaceTooltip(recipes, store)), externalQuery([this] { return timing.answer(); }),
-      steps(recipes, store, documents, defaults, saveWarning, *padMenu, updates, usage, externalQuery, observers),
-      pointer(connection), monitor(pointer, scheduler, slides), geolocator(locationSource, monitor),
+      steps(recipes, store, documents, defaults, saveWarning, *padMenu, updates, usage, externalQuery),
+      pointer(connection), monitor(pointer, scheduler), geolocator(locationSource, monitor),
       engineGeolocation(geolocator, scheduler), notificationsWindow(store, notes),
       sidebar({
           .store = store,
@@ -85,14 +85,19 @@ Program::Program(std::function<void()> quit)
           .notes = notes,
           .icons = icons,
           .recipeTooltip = workspaceTooltip(recipes, store),
-          .actions =
-              {
-                  .slides = slides,
-                  .mainPads = mainPads,
-                  .padWindows = livePads,
-                  .settingsPanel = configMenu,
-                  .mainMenu = menus,
-              },
+      }),
+      slides({
+          .store = store,
+          .prefs = prefs,
+          .documents = documents,
+          .scheduler = scheduler,
+          .live = livePads,
+          .notes = notes,
+          .monitor = monitor,
+          .screens = mainScreens,
+          .padScreens = screenSource,
+          .mainScreen = mainPadScreen,
+          .app = activation,
       }),
       shell({
           .store = store,
@@ -116,21 +121,6 @@ Program::Program(std::function<void()> quit)
                                                                                                  .live = livePads,
                                                                                                  .monitor = monitor,
                                                                                              }),
-      slides({
-          .store = store,
-          .prefs = prefs,
-          .documents = documents,
-          .scheduler = scheduler,
-          .live = livePads,
-          .notes = notes,
-          .shell = shell,
-          .monitor = monitor,
-          .screens = mainScreens,
-          .padScreens = screenSource,
-          .mainScreen = mainPadScreen,
-          .app = activation,
-          .workspaces = workspaces,
-      }),
       hotKeys({
           .store = store,
           .prefs = prefs,
@@ -143,7 +133,6 @@ Program::Program(std::function<void()> quit)
           .store = store,
           .prefs = prefs,
           .scheduler = scheduler,
-          .padFactory = padFactory,
           .recipes = padRecipes,
           .shell = shell,
           .traces = traces,
@@ -303,8 +292,27 @@ Program::Program(std::function<void()> quit)
                                                       .icons = icons,
                                                       .tooltip = workspaceTooltip(recipes, store),
                                                   })) {
+    closeLoops();
     // Every write of ours runs to its end on this thread, so any temporary file there now was left by a kill.
     defaults.removeStaleTemporaries();
+}
+
+// Each pair of parts that call each other: the earlier one is handed the later one here, before either runs.
+void Program::closeLoops() {
+    monitor.actOn(slides); // a click outside slides the pads out, and a slide arms the watch
+    // The sidebar's buttons open these, and each of them draws the sidebar again through the shell.
+    sidebar.setActions({
+        .slides = slides,
+        .mainPads = mainPads,
+        .padWindows = livePads,
+        .settingsPanel = configMenu,
+        .mainMenu = menus,
+    });
+    // A slide shows the sidebar and the trackers through the shell, whose trackers slide the pads; it makes a
+    // queued workspace first, and the workspaces slide the pads they open.
+    slides.setPeers({.shell = shell, .workspaces = workspaces});
+    workspaces.setPadFactory(padFactory); // the pads it makes report back to the workspaces
+    steps.setObservers(observers);        // they call the desktop following, which reads the theme through the steps
 }
 
 Program::~Program() {

@@ -98,8 +98,8 @@ class Program {
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
-    // Declared in the order they are made. A member is handed only those above it, except where its comment
-    // names the later one and the cycle; such a part uses the later one only once the program runs.
+    // Declared in the order they are made. A member is handed only those above it; where two parts call each
+    // other, the earlier one is handed the later one in closeLoops(), once all are made.
     FreedesktopNotifier notifier{MainLoopScheduler::shared()}; // outlives every part that posts or takes its clicks
     SettingsSaveWarning saveWarning;                           // posts through the notifier, from the main loop only
     FileUserDefaults defaults;
@@ -135,33 +135,25 @@ class Program {
     UsageSignals usage;
     TimingSupport timing;
     ExternalQueryService externalQuery;
-    // Handed the observers: it adds and removes them, and they call the desktop following, which reads the
-    // theme again through these steps.
     DesktopStartupSteps steps;
     LaunchAtLoginController launchAtLogin;
     X11GlobalPointerMonitor pointer;
-    // Handed the slides: a click outside slides the pads out, and a slide arms this watch.
     ClickOutsideMonitor monitor;
     // Outlive the pads: their views unsubscribe as they go.
     GeoClueLocationSource locationSource;
     Geolocator geolocator;
     EngineGeolocation engineGeolocation;
     NotificationsWindowController notificationsWindow;
-    // Handed the slides, the configMenu and the menus, which its buttons open: each of them draws the sidebar
-    // again through the shell.
     SidebarController sidebar;
-    // Handed the slides: the trackers and the status item slide the pads, and the slides show the sidebar and
-    // the trackers through the shell.
+
+    // The coordinators, each answering for one concern, and the shell around the pads: the slides show the
+    // sidebar and the trackers through it, and its trackers and status item slide the pads.
+    Slides slides;
     DesktopShell shell;
     DesktopWorkspaceTraces traces;
-
-    // The coordinators, each answering for one concern.
     Favourites favourites;
     WorkspaceSettings settings;
-    // Handed the workspaces: a slide makes a queued workspace first, and the workspaces slide the pads they open.
-    Slides slides;
     HotKeys hotKeys;
-    // Handed the padFactory: it makes the pads, which report back to the workspaces.
     Workspaces workspaces;
     NotificationIntake intake;
     // The notes service workers show by themselves go to the workspace whose page they are most likely of.
@@ -201,6 +193,9 @@ class Program {
     AppDelegate delegate;
     // The workspace settings panel; `configMenu.hide(true)` fades an open one out.
     ConfigMenuController configMenu;
+
+  private:
+    void closeLoops();
 };
 
 } // namespace tav

@@ -62,10 +62,10 @@ void Slides::showWorkspace(const std::string& requestedID) {
         for (const auto& [id, pad] : store_.padInfos())
             if (pad.workspaceID == workspaceID) orphans.push_back(id);
         store_.removePads(workspaceID);
-        parts_.workspaces.dropControllersOf(orphans);
+        peers_->workspaces.dropControllersOf(orphans);
         workspaceID = kIndexPageID;
     }
-    parts_.workspaces.makeWorkspaceNow(workspaceID);
+    peers_->workspaces.makeWorkspaceNow(workspaceID);
 
     const auto& runtime = store_.workspaceRuntimeInfos();
     if (auto it = runtime.find(workspaceID); it != runtime.end() && it->second.inFullscreen) return;
@@ -100,16 +100,16 @@ void Slides::showWorkspace(const std::string& requestedID) {
     }
     if (!armed) parts_.monitor.start();
     // Only now is every other main pad hidden, whichever came first in the walk.
-    parts_.shell.refreshSidebarIcons();
+    peers_->shell.refreshSidebarIcons();
 }
 
 bool Slides::slideIn(AppPad& pad, bool animated) {
     auto showSidebar = [&] {
-        parts_.shell.attachSidebar(pad.padID());
-        parts_.shell.setSidebarShown(true);
+        peers_->shell.attachSidebar(pad.padID());
+        peers_->shell.setSidebarShown(true);
     };
     if (prefs_.globalPrefs().mainState != PadState::Minimized) {
-        parts_.shell.showTrackers();
+        peers_->shell.showTrackers();
         pad.snapToEdge(animated);
         showSidebar();
         return false;
@@ -124,7 +124,7 @@ bool Slides::slideIn(AppPad& pad, bool animated) {
     pad.slide(animated, slideStart());
     armClickOutsideMonitor();
     showSidebar();
-    parts_.shell.showTrackers();
+    peers_->shell.showTrackers();
     pad.updateMute();
     return true;
 }
@@ -169,8 +169,8 @@ void Slides::slideOutPad(AppPad& pad) {
     auto hold = documents_.holdSaves();
     prefs_.setMainState(PadState::Minimized);
     pad.slide(true, slideStart());
-    parts_.shell.setSidebarShown(false);
-    parts_.shell.showTrackers();
+    peers_->shell.setSidebarShown(false);
+    peers_->shell.showTrackers();
     pad.updateMute();
 }
 

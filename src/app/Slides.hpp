@@ -12,6 +12,7 @@
 #include "pads/PadSlides.hpp"
 #include "pads/WorkspaceSlides.hpp"
 #include "platform/Scheduler.hpp"
+#include "platform/SetOnce.hpp"
 
 #include <cstdint>
 #include <memory>
@@ -41,8 +42,6 @@ class Slides final : public OutsideClickTarget, public WorkspaceSlides, public P
         Scheduler& scheduler;
         LivePads& live;
         NotificationStore& notes;
-        // The sidebar beside the main pad and the edge trackers, which show while the pads are out.
-        SlideShell& shell;
         ClickOutsideMonitor& monitor;
         MainScreens& screens;
         // The screens as the pads measure them, and the one of them the main pad lives on.
@@ -50,6 +49,11 @@ class Slides final : public OutsideClickTarget, public WorkspaceSlides, public P
         MainPadScreen& mainScreen;
         // The time of the user's input a slide answers.
         const ActiveApp& app;
+    };
+    // The parts made after the slides, which they call: given once by setPeers, before anything slides.
+    struct Peers {
+        // The sidebar beside the main pad and the edge trackers, which show while the pads are out.
+        SlideShell& shell;
         // Makes a queued workspace before it shows and drops the pads of one that has no main pad.
         WorkspaceMaking& workspaces;
     };
@@ -57,6 +61,7 @@ class Slides final : public OutsideClickTarget, public WorkspaceSlides, public P
     ~Slides() override;
     Slides(const Slides&) = delete;
     Slides& operator=(const Slides&) = delete;
+    void setPeers(Peers peers) { peers_.set(peers); }
 
     ClickOutsideMonitor& monitor() { return parts_.monitor; }
 
@@ -98,6 +103,7 @@ class Slides final : public OutsideClickTarget, public WorkspaceSlides, public P
     SlideStart slideStart() const;
 
     Parts parts_;
+    SetOnce<Peers> peers_;
     DataStore& store_;
     GlobalPrefsStore& prefs_;
     StoredDocuments& documents_;

@@ -95,7 +95,7 @@ void Workspaces::turnIntoMainPadNow(const std::string& padID) {
 
 std::shared_ptr<AppPad> Workspaces::replaceController(const std::shared_ptr<AppPad>& old, bool isMainPad,
                                                       bool keepErrored) {
-    auto fresh = parts_.padFactory.adoptPad(*old, isMainPad);
+    auto fresh = padFactory_->adoptPad(*old, isMainPad);
     if (!fresh) return nullptr;
     fresh->setLoadState(old->loaded(), keepErrored ? old->errored() : fresh->errored());
     parts_.live.replace(old, fresh);

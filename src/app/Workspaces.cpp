@@ -270,7 +270,7 @@ std::shared_ptr<AppPad> Workspaces::makePadController(const std::string& padID, 
     auto outer = std::exchange(padInSetup_, padID);
     const bool outerClose = std::exchange(closeAfterSetup_, false);
     // The factory lists it before its set-up, which already looks it up.
-    auto controller = parts_.padFactory.makePad(padID, isMainPad, std::move(makeContent));
+    auto controller = padFactory_->makePad(padID, isMainPad, std::move(makeContent));
     padInSetup_ = std::move(outer);
     const bool closeNow = std::exchange(closeAfterSetup_, outerClose);
     if (controller && closeNow) {

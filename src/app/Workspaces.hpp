@@ -11,6 +11,7 @@
 #include "app/WorkspaceMaking.hpp"
 #include "pads/PadWorkspaces.hpp"
 #include "platform/Scheduler.hpp"
+#include "platform/SetOnce.hpp"
 #include "web/engine/WebPadServices.hpp"
 
 #include <deque>
@@ -36,7 +37,6 @@ class Workspaces final : public WebPadHost, public WorkspaceMaking, public PadWo
         DataStore& store;
         GlobalPrefsStore& prefs;
         Scheduler& scheduler;
-        AppPadFactory& padFactory;
         PadRecipes& recipes;
         AppShell& shell;
         WorkspaceTraces& traces;
@@ -47,6 +47,8 @@ class Workspaces final : public WebPadHost, public WorkspaceMaking, public PadWo
         Favourites& favourites;
     };
     explicit Workspaces(Parts parts);
+    // The factory is made after the workspaces (its pads report back to them); given once, before a pad is made.
+    void setPadFactory(AppPadFactory& factory) { padFactory_.set(factory); }
     Workspaces(const Workspaces&) = delete;
     Workspaces& operator=(const Workspaces&) = delete;
 
@@ -119,6 +121,7 @@ class Workspaces final : public WebPadHost, public WorkspaceMaking, public PadWo
     std::shared_ptr<AppPad> replaceController(const std::shared_ptr<AppPad>& old, bool isMainPad, bool keepErrored);
 
     Parts parts_;
+    SetOnce<AppPadFactory&> padFactory_;
     DataStore& store_;
     GlobalPrefsStore& prefs_;
     WorkspaceLoadQueue loadQueue_;

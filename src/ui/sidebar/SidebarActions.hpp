@@ -1,7 +1,7 @@
 #pragma once
 // What the sidebar asks of the rest of the program, each of its owner: showing a workspace and sliding the
 // pads out, whether a workspace's main pad is shown, the window of the pad it sits in, the workspace
-// settings panel and the application menu. All are given when the sidebar is made.
+// settings panel and the application menu. All are given together, once, before the sidebar shows.
 namespace tav {
 
 class MainPadActions;

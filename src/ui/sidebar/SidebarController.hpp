@@ -6,6 +6,7 @@
 //
 // The one owner of the sidebar: moves it into the side strip of the main pad being shown, keeps the icon
 // count, shrinks the column to fit the window, stores a dragged icon's new place and sets the hover text.
+#include "platform/SetOnce.hpp"
 #include "ui/sidebar/SidebarActions.hpp"
 #include "ui/sidebar/SidebarHost.hpp"
 #include "ui/sidebar/SidebarView.hpp"
@@ -33,7 +34,6 @@ class SidebarController final : public SidebarHost {
         IconStore& icons;
         // The recipe's tooltip for a workspace: funcGenTooltip of its domain's recipe, given its main pad's title.
         std::function<std::string(const std::string& workspaceID)> recipeTooltip;
-        SidebarActions actions;
     };
 
     explicit SidebarController(Services services);
@@ -44,7 +44,9 @@ class SidebarController final : public SidebarHost {
     // Drops the sidebar view while GTK still runs; a later attach makes it again.
     void shutdown();
 
-    const SidebarActions& actions() const override { return services_.actions; }
+    // Its owners are made after it (they draw it again): given once, before it is shown.
+    void setActions(SidebarActions actions) { actions_.set(actions); }
+    const SidebarActions& actions() const override { return *actions_; }
 
     bool sidebarMenuShown = false;
     bool sidebarShown = false;
@@ -76,6 +78,7 @@ class SidebarController final : public SidebarHost {
     static void stripDestroyed(GtkWidget* strip, gpointer self);
 
     Services services_;
+    SetOnce<SidebarActions> actions_;
     std::unique_ptr<SidebarView> sidebar_;
     int iconsCount_ = 0;
     double scaleRatio_ = 1.0;

@@ -78,8 +78,7 @@ class PadMenuPopupsTest : public testing::Test {
     NoIconFetcher iconFetcher;
     IconStore icons{resources::path("images"), IconStore::Sources{}, &iconFetcher};
     IdleSidebarSeams sidebarSeams;
-    SidebarController sidebar{
-        {store, bed.prefs, notes, icons, [](const std::string&) { return std::string(); }, sidebarSeams.seams()}};
+    SidebarController sidebar{{store, bed.prefs, notes, icons, [](const std::string&) { return std::string(); }}};
     RecordingPause clicks{log};
     // The program's own menu, without the opacity slider start-up adds.
     std::unique_ptr<Gtk::Menu> madeMenu = PadMenuPopups::makePadMenu();
@@ -92,7 +91,9 @@ class PadMenuPopupsTest : public testing::Test {
               log.push_back("main menu");
               mainMenuClosed = std::move(closed);
               return true;
-          }) {}
+          }) {
+        sidebar.setActions(sidebarSeams.seams());
+    }
 
     Gtk::MenuItem& item(PadMenuPopups::Item which) {
         Gtk::MenuItem* found = PadMenuPopups::item(menu, which);

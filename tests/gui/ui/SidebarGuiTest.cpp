@@ -137,7 +137,8 @@ class SidebarGuiTest : public testing::Test {
         icons->workspaceIcon("B", IconRole::Primary)->setImage(solid(0x30a030ff), 100);
         icons->workspaceIcon("C", IconRole::Primary)->setImage(solid(0x3050d0ff), 100);
         controller = std::make_unique<SidebarController>(SidebarController::Services{
-            *store, *prefs, notes, *icons, [](const std::string& ws) { return "Mail\n" + ws; }, actions.seams()});
+            *store, *prefs, notes, *icons, [](const std::string& ws) { return "Mail\n" + ws; }});
+        controller->setActions(actions.seams());
         actions.sidebar = controller.get();
         pad = std::make_unique<Pad>(noDrag);
         actions.pads["pad1"] = pad.get();

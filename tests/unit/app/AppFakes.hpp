@@ -445,13 +445,11 @@ struct Coordinators {
                   .scheduler = f.scheduler,
                   .live = f.live,
                   .notes = f.notes,
-                  .shell = f.shell,
                   .monitor = f.monitor,
                   .screens = f.screens,
                   .padScreens = f.padScreens,
                   .mainScreen = f.mainScreen,
-                  .app = f.activeApp,
-                  .workspaces = workspaces}),
+                  .app = f.activeApp}),
           hotKeys({.store = store,
                    .prefs = prefs,
                    .service = service,
@@ -461,7 +459,6 @@ struct Coordinators {
           workspaces({.store = store,
                       .prefs = prefs,
                       .scheduler = f.scheduler,
-                      .padFactory = f.factory,
                       .recipes = f.padRecipes,
                       .shell = f.shell,
                       .traces = f.shell,
@@ -500,6 +497,8 @@ struct Coordinators {
                      .recipes = f.padRecipes,
                      .missionControl = f.missionControl,
                      .slides = slides}) {
+        slides.setPeers({.shell = f.shell, .workspaces = workspaces});
+        workspaces.setPadFactory(f.factory);
         f.outsideClicks.slides = &slides;
     }
 

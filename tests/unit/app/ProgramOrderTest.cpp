@@ -1,6 +1,6 @@
-// The composition root hands each member only members made before it, except where the member's comment names
-// the later one (and the cycle that needs it). Read from the root's own source, so a new seam handed too early
-// fails here rather than as undefined behaviour that happens to work.
+// The composition root hands each member only members made before it; loops are closed after all are made.
+// Read from the root's own source, so a new seam handed too early fails here rather than as undefined
+// behaviour that happens to work.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -16,22 +16,17 @@ namespace {
 
 struct Member {
     std::string name;
-    // The comment lines right above the declaration and the one at its end.
-    std::string comment;
     // A default member initialiser, if any.
     std::string initialiser;
 };
 
-struct ForwardUse {
+// A member and one it is handed as it is made.
+struct HandOff {
     std::string member;
-    std::string later;
-    bool explained;
-    bool operator<(const ForwardUse& other) const {
-        return std::tie(member, later, explained) < std::tie(other.member, other.later, other.explained);
-    }
-    bool operator==(const ForwardUse& other) const = default;
-    friend std::ostream& operator<<(std::ostream& out, const ForwardUse& use) {
-        return out << use.member << " handed " << use.later << (use.explained ? " (named)" : "");
+    std::string handed;
+    auto operator<=>(const HandOff& other) const = default;
+    friend std::ostream& operator<<(std::ostream& out, const HandOff& use) {
+        return out << use.member << " handed " << use.handed;
     }
 };
 
@@ -49,25 +44,11 @@ std::vector<Member> declaredMembers(const std::string& header) {
     std::istringstream lines(header.substr(begin, end - begin));
     static const std::regex declaration(R"(^\s*[A-Za-z_][\w:<>, \*&]*?[\s&\*]+(\w+)\s*(\{.*\})?;$)");
     std::vector<Member> members;
-    std::string pending;
     for (std::string line; std::getline(lines, line);) {
-        const auto comment = line.find("//");
-        const std::string code = comment == std::string::npos ? line : line.substr(0, comment);
-        const bool codeIsBlank = code.find_first_not_of(" \t") == std::string::npos;
-        if (codeIsBlank) {
-            if (comment == std::string::npos)
-                pending.clear();
-            else
-                pending += line.substr(comment) + "\n";
-            continue;
-        }
+        const std::string code = line.substr(0, line.find("//"));
         std::smatch match;
         const std::string trimmed = code.substr(0, code.find_last_not_of(" \t") + 1);
-        if (std::regex_match(trimmed, match, declaration)) {
-            std::string own = comment == std::string::npos ? "" : line.substr(comment);
-            members.push_back({match[1], pending + own, match[2]});
-        }
-        pending.clear();
+        if (std::regex_match(trimmed, match, declaration)) members.push_back({match[1], match[2]});
     }
     return members;
 }
@@ -151,12 +132,8 @@ std::set<std::string> membersNamed(const std::string& text, const std::set<std::
     return named;
 }
 
-bool mentions(const std::string& comment, const std::string& name) {
-    return std::regex_search(comment, std::regex("\\b" + name + "\\b"));
-}
-
-// Every member handed one declared after it, and whether its comment names that one.
-std::set<ForwardUse> forwardUses(const std::string& header, const std::string& source) {
+// Each member with the members it is handed as it is made; `later`: only those declared after it.
+std::set<HandOff> handOffs(const std::string& header, const std::string& source, bool later) {
     const auto members = declaredMembers(header);
     std::map<std::string, std::size_t> order;
     std::set<std::string> names;
@@ -165,20 +142,24 @@ std::set<ForwardUse> forwardUses(const std::string& header, const std::string& s
         names.insert(members[i].name);
     }
     auto initialisers = constructorInitialisers(source);
-    std::set<ForwardUse> uses;
+    std::set<HandOff> found;
     for (const auto& member : members) {
         const std::string given = member.initialiser + " " + initialisers[member.name];
         for (const auto& used : membersNamed(whatRunsAtConstruction(given), names))
-            if (order[used] > order[member.name]) uses.insert({member.name, used, mentions(member.comment, used)});
+            if (!later || order[used] > order[member.name]) found.insert({member.name, used});
     }
-    return uses;
+    return found;
+}
+
+std::set<HandOff> forwardUses(const std::string& header, const std::string& source) {
+    return handOffs(header, source, true);
 }
 
 struct OrderCase {
     const char* what;
     std::string members;
     std::string initialisers;
-    std::set<ForwardUse> expected;
+    std::set<HandOff> expected;
     friend void PrintTo(const OrderCase& c, std::ostream* out) { *out << c.what; }
 };
 
@@ -198,36 +179,30 @@ INSTANTIATE_TEST_SUITE_P(
     Table, ProgramOrder,
     testing::Values(
         OrderCase{"an earlier one is fine", "    A a;\n    B b;\n", "a(), b(a)", {}},
-        OrderCase{"a later one unexplained", "    A a;\n    B b;\n", "a(b), b()", {{"a", "b", false}}},
-        OrderCase{"a member of a later object", "    A a;\n    C c;\n", "a({.x = c.x}), c()", {{"a", "c", false}}},
-        OrderCase{"named in the comment above",
-                  "    // Handed b: b calls back.\n    A a;\n    B b;\n",
+        OrderCase{"a later one", "    A a;\n    B b;\n", "a(b), b()", {{"a", "b"}}},
+        OrderCase{"a later one however its comment explains it",
+                  "    // Handed b: b calls back.\n    A a; // b first calls it\n    B b;\n",
                   "a(b), b()",
-                  {{"a", "b", true}}},
-        OrderCase{
-            "named in the line's comment", "    A a; // b first calls it\n    B b;\n", "a(b), b()", {{"a", "b", true}}},
-        OrderCase{"a comment over a blank line names nothing",
-                  "    // Handed b.\n\n    A a;\n    B b;\n",
-                  "a(b), b()",
-                  {{"a", "b", false}}},
+                  {{"a", "b"}}},
+        OrderCase{"a member of a later object", "    A a;\n    C c;\n", "a({.x = c.x}), c()", {{"a", "c"}}},
         OrderCase{"a comment in the list names nothing", "    A a;\n    B b;\n", "a(x, // b\n      y), b()", {}},
         OrderCase{"a lambda runs later", "    A a;\n    B b;\n", "a([this](int n) -> int { return b.f(n); }), b()", {}},
         OrderCase{"fields, qualifiers and strings are not members",
                   "    A a;\n    B b;\n",
                   "a({.b = x::b, .y = z.b, .s = \"b.json\"}), b()",
                   {}},
-        OrderCase{"a default member initialiser counts", "    A a{b};\n    B b;\n", "b()", {{"a", "b", false}}},
+        OrderCase{"a default member initialiser counts", "    A a{b};\n    B b;\n", "b()", {{"a", "b"}}},
         OrderCase{"the body is not an initialiser", "    A a;\n    B later;\n", "a()", {}}));
 
-TEST(ProgramOrderInSource, EveryMemberHandedALaterOneNamesItInItsComment) {
+TEST(ProgramOrderInSource, NoMemberIsHandedALaterOne) {
     const std::string root = TAV_SOURCE_DIR "/src/app/";
-    const auto uses = forwardUses(readFile(root + "Program.hpp"), readFile(root + "Program.cpp"));
-    // The reading is not empty: the click watch is handed the slides that arm it.
-    EXPECT_TRUE(uses.count({"monitor", "slides", true}));
-    for (const auto& use : uses)
-        EXPECT_TRUE(use.explained) << use.member << " is handed " << use.later
-                                   << ", made after it: make it earlier, or name it and the cycle in the comment of "
-                                   << use.member;
+    const std::string header = readFile(root + "Program.hpp");
+    const std::string source = readFile(root + "Program.cpp");
+    // The reading is not empty: the workspaces are handed the slides that show their pads.
+    EXPECT_TRUE(handOffs(header, source, false).count({"workspaces", "slides"}));
+    for (const auto& use : forwardUses(header, source))
+        ADD_FAILURE() << use.member << " is handed " << use.handed
+                      << ", made after it: make it earlier, or hand it over in Program::closeLoops";
 }
 
 } // namespace
