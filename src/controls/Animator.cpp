@@ -7,7 +7,7 @@ namespace tav {
 void AnimationHandle::cancel() {
     if (!isActive()) return;
     state_->dropCompletion = true;
-    if (animator_ && !animatorAlive_.expired()) animator_->cancel(state_);
+    if (animator_ && !animatorAlive_.ended()) animator_->cancel(state_);
 }
 
 std::shared_ptr<Animator::Animation> Animator::find(const void* target, const std::string& property) const {
@@ -42,7 +42,7 @@ AnimationHandle Animator::animate(const void* target, const std::string& propert
     animations_.push_back(animation);
     AnimationHandle handle(animation->state);
     handle.animator_ = this;
-    handle.animatorAlive_ = alive_;
+    handle.animatorAlive_ = alive_.watch();
     clock_.wantFrames(target, true);
     if (animation->apply) animation->apply(animation->from);
     if (replaced) replaced();

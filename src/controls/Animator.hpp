@@ -6,6 +6,7 @@
 // away, which jumps to the end), with false when a new animation of the same key or a stop() replaced it, or
 // its target went away. Only AnimationHandle::cancel() drops a completion, for owners that take over.
 #include "controls/TimingFunction.hpp"
+#include "platform/LifeToken.hpp"
 
 #include <functional>
 #include <memory>
@@ -42,7 +43,7 @@ class AnimationHandle {
     friend class Animator;
     std::shared_ptr<State> state_;
     class Animator* animator_ = nullptr;
-    std::weak_ptr<void> animatorAlive_; // a handle may outlive its animator
+    LifeToken::Watch animatorAlive_; // a handle may outlive its animator
 };
 
 class Animator {
@@ -93,7 +94,7 @@ class Animator {
 
     AnimationClock& clock_;
     std::vector<std::shared_ptr<Animation>> animations_;
-    std::shared_ptr<void> alive_ = std::make_shared<int>(0);
+    LifeToken alive_;
 };
 
 } // namespace tav

@@ -147,14 +147,14 @@ void FreedesktopNotifier::send(const std::string& key, bool continuesBurst) {
     if (found == entries_.end() || found->second.removed) {
         if (found != entries_.end()) entries_.erase(found);
         // Not from inside the pacer's own call.
-        scheduler_.post([this, alive = std::weak_ptr<bool>(alive_)] {
-            if (!alive.expired()) pacer_.finished();
+        scheduler_.post([this, alive = alive_.watch()] {
+            if (!alive.ended()) pacer_.finished();
         });
         return;
     }
     if (!bus_) {
-        scheduler_.post([this, key, alive = std::weak_ptr<bool>(alive_)] {
-            if (!alive.expired()) failed(key, nullptr);
+        scheduler_.post([this, key, alive = alive_.watch()] {
+            if (!alive.ended()) failed(key, nullptr);
         });
         return;
     }
@@ -186,7 +186,7 @@ void FreedesktopNotifier::checkServer(const std::string& key) {
         FreedesktopNotifier* notifier;
         std::string key;
         std::uint64_t changes;
-        std::weak_ptr<bool> alive;
+        LifeToken::Watch alive;
     };
     g_dbus_connection_call(
         bus_.get(), "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "GetNameOwner",
@@ -202,7 +202,7 @@ void FreedesktopNotifier::checkServer(const std::string& key) {
             g_variant_get(reply.get(), "(&s)", &owner);
             const std::string server = owner;
             askCallerUid(G_DBUS_CONNECTION(source), server, [check = *check, server](std::optional<std::uint32_t> uid) {
-                if (check.alive.expired()) return;
+                if (check.alive.ended()) return;
                 FreedesktopNotifier* notifier = check.notifier;
                 if (!callerAllowed(uid, getuid()))
                     return notifier->notShown(check.key, "the notification server is another user's");
@@ -212,7 +212,7 @@ void FreedesktopNotifier::checkServer(const std::string& key) {
                 notifier->sendWithCapabilities(check.key);
             });
         },
-        new Check{this, key, serverChanges_, alive_});
+        new Check{this, key, serverChanges_, alive_.watch()});
 }
 
 void FreedesktopNotifier::sendWithCapabilities(const std::string& key) {

@@ -6,6 +6,7 @@
 // A note the engine waits to hear of is posted from the engine's connection instead, and each note's click
 // and close are heard on the connection that posted it.
 #include "platform/GOwned.hpp"
+#include "platform/LifeToken.hpp"
 #include "platform/NotificationPacer.hpp"
 #include "platform/Notifier.hpp"
 
@@ -83,7 +84,7 @@ class FreedesktopNotifier final : public Notifier {
     // Counts the owner changes, so a check that began before one does not vouch for the new owner.
     std::uint64_t serverChanges_ = 0;
     // Posted steps run only while the notifier lives.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    LifeToken alive_;
     NotificationPacer pacer_;
 };
 

@@ -36,7 +36,7 @@ X11HotKeyService::X11HotKeyService(X11EventConnection& connection) : connection_
 }
 
 X11HotKeyService::~X11HotKeyService() {
-    *alive_ = false;
+    alive_.end();
     if (listener_) connection_.removeListener(listener_);
     if (!connection_.isOpen()) return;
     for (const auto& entry : entries_)
@@ -136,10 +136,9 @@ void X11HotKeyService::handleEvent(const XEvent& event) {
     heldKeycode_ = event.xkey.keycode;
     lastEventTime_ = static_cast<uint32_t>(event.xkey.time);
     // Run from its own turn of the loop, so a handler may register or unregister hotkeys freely.
-    std::weak_ptr<bool> alive = alive_;
+    const LifeToken::Watch alive = alive_.watch();
     MainLoopScheduler::shared().post([this, alive, identifier = it->identifier] {
-        auto token = alive.lock();
-        if (!token || !*token) return;
+        if (alive.ended()) return;
         auto entry =
             std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.identifier == identifier; });
         if (entry == entries_.end()) return;

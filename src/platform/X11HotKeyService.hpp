@@ -2,6 +2,7 @@
 // Hotkeys as passive key grabs on the X root window, on the program's event connection. Each combination is
 // grabbed with and without CapsLock and NumLock, so the locks never stop it.
 #include "platform/HotKeyService.hpp"
+#include "platform/LifeToken.hpp"
 
 #include <memory>
 #include <optional>
@@ -50,7 +51,7 @@ class X11HotKeyService final : public HotKeyService {
     std::vector<Entry> entries_;
     std::optional<unsigned> heldKeycode_;
     uint32_t lastEventTime_ = 0;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    LifeToken alive_;
 };
 
 } // namespace tav

@@ -200,12 +200,12 @@ IconPicture IconStore::hideArrowIcon() const {
     return arrow;
 }
 
-void observeWorkspaceIcons(IconStore& store, const std::string& workspaceID, std::weak_ptr<void> view,
+void observeWorkspaceIcons(IconStore& store, const std::string& workspaceID, LifeToken::Watch view,
                            const std::function<void(IconRole, const IconPicture&)>& show) {
     for (IconRole role : {IconRole::Primary, IconRole::Secondary}) {
         auto entry = store.workspaceIcon(workspaceID, role);
         entry->callbacks.push_back([view, show, role](const IconPicture& picture) {
-            if (view.lock()) show(role, picture);
+            if (!view.ended()) show(role, picture);
         });
         if (entry->image) show(role, entry->image);
     }

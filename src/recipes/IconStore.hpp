@@ -1,6 +1,7 @@
 #pragma once
 // Every picture that stands for a workspace: primary and secondary workspace icons, the index page's add
 // icon, the sidebar's hide arrow and the shipped status-bar images (the status item picks among them).
+#include "platform/LifeToken.hpp"
 #include "recipes/IconFetcher.hpp"
 #include "recipes/WorkspaceIconImage.hpp"
 #include "state/PadPosition.hpp"
@@ -93,7 +94,7 @@ class IconStore {
 // What a sidebar icon view does to follow its workspace's pictures: for the primary and then the secondary
 // entry, shows the current picture at once (when there is one) and appends a listener that shows each new
 // one while the view still exists. The listener holds the view weakly, so a closed view is simply skipped.
-void observeWorkspaceIcons(IconStore& store, const std::string& workspaceID, std::weak_ptr<void> view,
+void observeWorkspaceIcons(IconStore& store, const std::string& workspaceID, LifeToken::Watch view,
                            const std::function<void(IconRole, const IconPicture&)>& show);
 
 } // namespace tav

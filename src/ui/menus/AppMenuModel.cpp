@@ -193,8 +193,8 @@ Alert AppMenuModel::resetQuestion() {
 
 void AppMenuModel::reset() {
     // One click in the menu must not take every workspace and sign-in with it.
-    parts_.alerts.show(resetQuestion(), [this, alive = std::weak_ptr<bool>(alive_)](int button) {
-        if (button == kResetButton && !alive.expired()) resetNow();
+    parts_.alerts.show(resetQuestion(), [this, alive = alive_.watch()](int button) {
+        if (button == kResetButton && !alive.ended()) resetNow();
     });
 }
 

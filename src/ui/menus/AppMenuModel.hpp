@@ -2,6 +2,7 @@
 // The application menu and its preferences submenu as rows: order, titles, check marks and enabled states
 // read from the store at every build, and every item's action, which reaches the owner of its concern. No
 // widget is made here.
+#include "platform/LifeToken.hpp"
 #include "ui/AlertPresenter.hpp"
 #include "ui/menus/MenuEntry.hpp"
 
@@ -98,7 +99,7 @@ class AppMenuModel {
     GlobalPrefsStore& prefs_;
     TimerHandle relaunch_;
     // A question still open when the menus go answers nobody.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    LifeToken alive_;
 };
 
 } // namespace tav

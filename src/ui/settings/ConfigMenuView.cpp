@@ -382,14 +382,14 @@ void ConfigMenuView::showWorkspacePreferencesMenu() {
     // While it is up, a click outside the pads only closes it; the click that does may be read after it has
     // gone, as around the application menu.
     parts_.seams.pause.pause(-1);
-    std::weak_ptr<int> alive = alive_;
+    const LifeToken::Watch alive = alive_.watch();
     auto closed = [this, alive] {
-        if (alive.expired()) return;
+        if (alive.ended()) return;
         parts_.seams.pause.pause(menuClosingPauseSeconds);
         preferencesButton.setOn(false);
         // The focus the menu took comes back (or goes to a window its item opened) only after it has gone.
         Glib::signal_idle().connect_once([this, alive] {
-            if (alive.expired() || !events_) return;
+            if (alive.ended() || !events_) return;
             events_->ownMenuShown(false);
         });
     };

@@ -3,6 +3,7 @@
 // per-workspace control, filled again from the model each time the panel opens. Actions that change the
 // workspace as a whole close the panel; switches of one preference leave it open.
 #include "controls/buttons/FlatButton.hpp"
+#include "platform/LifeToken.hpp"
 #include "ui/settings/ConfigMenuModel.hpp"
 #include "ui/settings/ConfigMenuWindowView.hpp"
 
@@ -73,7 +74,7 @@ class ConfigMenuView final : public Gtk::Box {
     Gtk::Box switches_{Gtk::ORIENTATION_HORIZONTAL, 6};
     Gtk::Box footer_{Gtk::ORIENTATION_HORIZONTAL, 6};
     // Closures of menus and idles test it, so none runs into a destroyed view.
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    LifeToken alive_;
 };
 
 } // namespace tav

@@ -90,9 +90,9 @@ void SidebarIconView::setIconSize(double size) {
 }
 
 void SidebarIconView::observeIcons() {
-    std::weak_ptr<int> alive = alive_;
-    observeWorkspaceIcons(controller_.icons(), workspaceID, alive_, [this, alive](IconRole role, const IconPicture& p) {
-        if (alive.expired()) return;
+    const LifeToken::Watch alive = alive_.watch();
+    observeWorkspaceIcons(controller_.icons(), workspaceID, alive, [this, alive](IconRole role, const IconPicture& p) {
+        if (alive.ended()) return;
         applyImage(role == IconRole::Primary, p);
     });
 }
@@ -158,10 +158,10 @@ bool SidebarIconView::on_button_press_event(GdkEventButton* event) {
         return true;
     }
     longPressTimer_.disconnect();
-    std::weak_ptr<int> alive = alive_;
+    const LifeToken::Watch alive = alive_.watch();
     longPressTimer_ = Glib::signal_timeout().connect(
         [this, alive] {
-            if (!alive.expired() && press_.longPressFired()) showMenu();
+            if (!alive.ended() && press_.longPressFired()) showMenu();
             return false;
         },
         sidebar::IconPress::kLongPressMs);
@@ -218,9 +218,9 @@ void SidebarIconView::showMenu() {
     const SidebarActions& actions = controller_.actions();
     if (workspaceID == kIndexPageID) {
         controller_.setSidebarMenuShown(true);
-        std::weak_ptr<int> alive = alive_;
+        const LifeToken::Watch alive = alive_.watch();
         auto closed = [this, alive] {
-            if (!alive.expired()) controller_.setSidebarMenuShown(false);
+            if (!alive.ended()) controller_.setSidebarMenuShown(false);
         };
         // A menu that never showed must not leave the side strip ignoring mouse-ups.
         if (!actions.mainMenu.showMainMenu(*this, closed)) controller_.setSidebarMenuShown(false);
@@ -233,9 +233,9 @@ void SidebarIconView::showMenu() {
         top->get_window()->get_root_coords(tx, ty, rx, ry);
         anchor = ScreenSpace::shared().fromGdk(Point{double(rx), double(ry)});
     }
-    std::weak_ptr<int> alive = alive_;
+    const LifeToken::Watch alive = alive_.watch();
     const auto result = actions.settingsPanel.showSettingsPanel(workspaceID, anchor, [this, alive] {
-        if (!alive.expired()) menuClosed();
+        if (!alive.ended()) menuClosed();
     });
     if (result != SettingsPanel::PanelResult::opened) return;
     controller_.setSidebarMenuShown(true);

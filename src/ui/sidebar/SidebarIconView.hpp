@@ -4,6 +4,7 @@
 // open. A click switches to the workspace; a click on the focused one, a long press or a right click opens
 // its settings panel (the application menu for the index page's icon).
 #include "platform/Geometry.hpp"
+#include "platform/LifeToken.hpp"
 #include "ui/sidebar/SidebarGeometry.hpp"
 
 #include <cairomm/context.h>
@@ -80,7 +81,7 @@ class SidebarIconView : public Gtk::DrawingArea {
     sidebar::IconPress press_;
     sigc::connection longPressTimer_;
     // Image listeners outlive the view; they hold this weakly.
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    LifeToken alive_;
 };
 
 } // namespace tav

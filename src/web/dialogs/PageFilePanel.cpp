@@ -18,12 +18,12 @@ struct PageFilePanel::Pending {
     GRef<GtkFileChooserNative> panel;
     // Released unanswered, the engine cancels the request.
     GRef<WebKitFileChooserRequest> request;
-    std::weak_ptr<int> alive;
+    LifeToken::Watch alive;
     PageFilePanel* handler;
 
     static void response(GtkNativeDialog* dialog, gint response, Pending* p) {
         // A view gone or closed meanwhile drops the answer; releasing the request cancels it.
-        if (!p->alive.expired() && !p->handler->viewClosed_()) {
+        if (!p->alive.ended() && !p->handler->viewClosed_()) {
             p->handler->permissions_.filePanelClosed();
             p->handler->shown_ = false;
             if (response == GTK_RESPONSE_ACCEPT) {
@@ -72,7 +72,7 @@ void PageFilePanel::open(WebKitFileChooserRequest* request) {
 
     GtkNativeDialog* shown = GTK_NATIVE_DIALOG(panel.get());
     auto pending = std::make_unique<Pending>(
-        Pending{std::move(panel), GRef<WebKitFileChooserRequest>::retain(request), alive_, this});
+        Pending{std::move(panel), GRef<WebKitFileChooserRequest>::retain(request), alive_.watch(), this});
     g_signal_connect_data(
         shown, "response", G_CALLBACK(Pending::response), pending.release(),
         +[](gpointer data, GClosure*) { std::unique_ptr<Pending> owned(static_cast<Pending*>(data)); },

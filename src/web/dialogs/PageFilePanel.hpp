@@ -1,6 +1,7 @@
 #pragma once
 // The file panel a page opens for its file input: one at a time, not modal, and the pads stay in while it
 // is open. A request made while one is open is dropped, which the engine takes as cancelled.
+#include "platform/LifeToken.hpp"
 #include <functional>
 #include <memory>
 
@@ -32,7 +33,7 @@ class PageFilePanel {
     std::function<bool()> viewClosed_;
     bool shown_ = false;
     // Expires with this handler: a panel answered later leaves the request to be cancelled.
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    LifeToken alive_;
 };
 
 } // namespace tav

@@ -51,7 +51,7 @@ std::optional<std::string> endedEarly(WebKitDownload* download) {
 struct EngineDownloads::Flight {
     DownloadLanding landing;
     std::string address;
-    std::weak_ptr<bool> owner;
+    LifeToken::Watch owner;
     DownloadFailureNotice* failures;
 
     // The engine's last word on a download, after "failed" when it failed.
@@ -65,7 +65,7 @@ struct EngineDownloads::Flight {
         } else {
             failure = flight->landing.land();
         }
-        if (failure && !flight->owner.expired())
+        if (failure && !flight->owner.ended())
             flight->failures->tell(flight->address, flight->landing.target(), *failure);
     }
 };
@@ -88,17 +88,16 @@ struct EngineDownloads::Signals {
             if (GTK_IS_WINDOW(top)) parent = GTK_WINDOW(top);
         }
         g_signal_handlers_disconnect_by_func(download, reinterpret_cast<gpointer>(decide), self);
-        self->manager_.decideDestination(
-            padID, suggested ? suggested : "", parent,
-            // The engine waits for the answer; the download is held until it comes.
-            [held = GRef<WebKitDownload>::retain(download), self,
-             alive = std::weak_ptr<bool>(self->alive_)](std::optional<std::string> path) mutable {
-                if (path && !alive.expired())
-                    self->writeBeside(held.get(), *path);
-                else
-                    webkit_download_cancel(held.get());
-                held.reset();
-            });
+        self->manager_.decideDestination(padID, suggested ? suggested : "", parent,
+                                         // The engine waits for the answer; the download is held until it comes.
+                                         [held = GRef<WebKitDownload>::retain(download), self,
+                                          alive = self->alive_.watch()](std::optional<std::string> path) mutable {
+                                             if (path && !alive.ended())
+                                                 self->writeBeside(held.get(), *path);
+                                             else
+                                                 webkit_download_cancel(held.get());
+                                             held.reset();
+                                         });
         return TRUE;
     }
 };
@@ -121,7 +120,7 @@ void EngineDownloads::writeBeside(WebKitDownload* download, const std::string& p
         return;
     }
     // Owned by the download: the engine's signals come as long as it lives, and after this part is gone.
-    Flight* flight = std::make_unique<Flight>(Flight{*landing, address, alive_, &failures_}).release();
+    Flight* flight = std::make_unique<Flight>(Flight{*landing, address, alive_.watch(), &failures_}).release();
     g_object_set_data_full(G_OBJECT(download), "tav-download-flight", flight,
                            [](gpointer data) { std::unique_ptr<Flight> owned(static_cast<Flight*>(data)); });
     g_signal_connect(download, "finished", G_CALLBACK(Flight::finished), flight);

@@ -2,6 +2,7 @@
 // Connects the engine's downloads, in every context a pad loads in, to the download manager: each one asks
 // where to go, and goes there only once the manager has an answer. The content is written beside the chosen
 // file and replaces it only when complete; a download that fails is told once.
+#include "platform/LifeToken.hpp"
 #include "web/downloads/DownloadFailureNotice.hpp"
 #include "web/downloads/DownloadManager.hpp"
 #include "web/engine/PadViewRegistry.hpp"
@@ -38,7 +39,7 @@ class EngineDownloads {
     DownloadFailureNotice& failures_;
     const PadViewRegistry& pads_;
     // Downloads that end after the program let go of this still clean up, and tell nobody.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    LifeToken alive_;
     // Contexts outlive the program's parts (the default one is process-wide): each is let go at the end.
     std::vector<std::unique_ptr<GWeakRef>> contexts_;
 };

@@ -31,12 +31,12 @@ PageMenu::~PageMenu() { disconnect(); }
 
 void PageMenu::disconnect() {
     g_signal_handlers_disconnect_by_data(view_, this);
-    alive_.reset();
+    alive_.end();
 }
 
 void PageMenu::copyURL() {
     const auto address = nonEmpty(webkit_web_view_get_uri(view_));
-    if (alive_ && address)
+    if (!alive_.ended() && address)
         gtk_clipboard_set_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD),
                                PageContextMenu::copiedText(*address).c_str(), -1);
 }
@@ -46,10 +46,9 @@ void PageMenu::extend(WebKitContextMenu* menu, const std::optional<std::string>&
     const auto info = env_.records.padInfo(padID_);
     // The index page keeps the engine's menu.
     if (!info || info->domainID == kIndexPageRecipeID) return;
-    linkMenuOpen_ =
-        EngineContextMenu::extend(menu, [this, alive = std::weak_ptr<int>(alive_)](PageMenuCommand command) {
-            if (!alive.expired()) run(command);
-        });
+    linkMenuOpen_ = EngineContextMenu::extend(menu, [this, alive = alive_.watch()](PageMenuCommand command) {
+        if (!alive.ended()) run(command);
+    });
 }
 
 void PageMenu::run(PageMenuCommand command) {

@@ -2,6 +2,7 @@
 // The context menu of one pad's view: the engine's menu laid out again with the program's items (open the
 // link or the page outside, zoom, copy the address), which PageContextMenu decides and EngineContextMenu
 // builds, and which run here. The index page keeps the engine's menu.
+#include "platform/LifeToken.hpp"
 #include "web/menu/PageContextMenu.hpp"
 #include "web/zoom/PageZoom.hpp"
 
@@ -47,7 +48,7 @@ class PageMenu {
     bool linkMenuOpen_ = false;
     std::optional<std::string> link_;
     // An item chosen once this handler is gone does nothing.
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    LifeToken alive_;
 };
 
 } // namespace tav

@@ -108,7 +108,8 @@ void PadWebView::init(PadWebView* opener) {
     printing_ = std::make_unique<PagePrinting>(view, overlay_.get(), env_.host);
     notifications_ = std::make_unique<PageNotifications>(view, *engine_, env_, padID_, hash_);
     dialogs_ = std::make_unique<PageDialogHandler>(view, env_, padID_, info.has_value());
-    permissions_ = std::make_unique<PagePermissionRequests>(view, env_, padID_, hash_, alive_, info.has_value());
+    permissions_ =
+        std::make_unique<PagePermissionRequests>(view, env_, padID_, hash_, alive_.watch(), info.has_value());
     newWindows_ = std::make_unique<PageNewWindows>(
         view, env_, padID_, info.has_value(),
         [this](const std::string& padID, const std::string& domainID) -> std::unique_ptr<PadContent> {

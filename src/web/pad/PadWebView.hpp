@@ -8,6 +8,7 @@
 // handed); this folder alone puts them together.
 #include "pads/PadContent.hpp"
 #include "platform/GOwned.hpp"
+#include "platform/LifeToken.hpp"
 #include "web/engine/PadViewRegistry.hpp"
 #include "web/engine/WebPadServices.hpp"
 
@@ -148,7 +149,7 @@ class PadWebView : public PadContent, public RegisteredPad {
     std::unique_ptr<PageFullscreen> fullscreen_;
     std::unique_ptr<IndexPadDragWatch> dragWatch_;
     // Expires with the view: a permission answered later is dropped.
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    LifeToken alive_;
 };
 
 } // namespace tav

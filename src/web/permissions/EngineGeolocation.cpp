@@ -61,10 +61,10 @@ struct EngineGeolocation::Managed final : GeolocationManager {
     // Served once the engine has registered the page as watching.
     void started() {
         if (!owner) return;
-        std::weak_ptr<int> ownerAlive = owner->alive_;
+        const LifeToken::Watch ownerAlive = owner->alive_.watch();
         owner->scheduler_.post([ownerAlive, held = GRef<WebKitGeolocationManager>::retain(manager)] {
             auto* self = static_cast<Managed*>(g_object_get_qdata(G_OBJECT(held.get()), managedQuark()));
-            if (self && self->owner && !ownerAlive.expired()) self->owner->geolocator_.managerStarted(*self);
+            if (self && self->owner && !ownerAlive.ended()) self->owner->geolocator_.managerStarted(*self);
         });
     }
 };
@@ -101,10 +101,10 @@ EngineGeolocation::Managed* EngineGeolocation::managerOf(WebKitWebView* view) {
     return managed;
 }
 
-void EngineGeolocation::subscribe(WebKitWebView* view, std::int64_t viewID, std::weak_ptr<void> alive) {
+void EngineGeolocation::subscribe(WebKitWebView* view, std::int64_t viewID, LifeToken::Watch alive) {
     geolocator_.subscribe(viewID, "PadWebView " + addressOf(view),
                           [this, heldView = GRef<WebKitWebView>::retain(view), alive]() -> GeolocationManager* {
-                              if (alive.expired()) {
+                              if (alive.ended()) {
                                   log::debug("!!!!!!!!!!!!!!!!!!!!!!!!!!!nil context");
                                   return nullptr;
                               }

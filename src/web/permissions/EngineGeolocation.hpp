@@ -2,6 +2,7 @@
 // The engine's side of the geolocation bridge: the geolocation manager of each page context a subscribed
 // view loads in is taken over once (its "start" answered here, so the engine never runs a location provider
 // of its own) and fed by the Geolocator.
+#include "platform/LifeToken.hpp"
 #include "platform/Scheduler.hpp"
 #include "web/permissions/Geolocator.hpp"
 
@@ -21,7 +22,7 @@ class EngineGeolocation {
     EngineGeolocation& operator=(const EngineGeolocation&) = delete;
 
     // The view's page may have positions from now on; `alive` expires with the view.
-    void subscribe(WebKitWebView* view, std::int64_t viewID, std::weak_ptr<void> alive);
+    void subscribe(WebKitWebView* view, std::int64_t viewID, LifeToken::Watch alive);
     void unsubscribe(std::int64_t viewID);
 
   private:
@@ -31,7 +32,7 @@ class EngineGeolocation {
     Geolocator& geolocator_;
     Scheduler& scheduler_;
     std::set<Managed*> managed_;
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    LifeToken alive_;
 };
 
 } // namespace tav

@@ -28,7 +28,7 @@ struct PagePermissionRequests::Signals {
 
 PagePermissionRequests::PagePermissionRequests(WebKitWebView* view, const WebPadEnvironment& env,
                                                const std::string& padID, std::int64_t viewHash,
-                                               std::weak_ptr<int> viewAlive, bool registered)
+                                               LifeToken::Watch viewAlive, bool registered)
     : view_(view), env_(env), padID_(padID), viewHash_(viewHash), viewAlive_(std::move(viewAlive)) {
     g_signal_connect(view_, "permission-request",
                      registered ? G_CALLBACK(Signals::registered) : G_CALLBACK(Signals::refuse), this);
@@ -62,7 +62,7 @@ bool PagePermissionRequests::route(WebKitPermissionRequest* request) {
         *kind, padID_, securityOriginText(uri ? uri : "").value_or(""),
         // The answer owns the request; released unanswered, the engine refuses it.
         [this, held = GRef<WebKitPermissionRequest>::retain(request), location, alive = viewAlive_](bool allowed) {
-            if (allowed && location) allowed = !alive.expired();
+            if (allowed && location) allowed = !alive.ended();
             // Subscribed first, so the engine's start on the allow finds the bridge.
             if (allowed && location) env_.geolocation.subscribe(view_, viewHash_, alive);
             if (allowed)

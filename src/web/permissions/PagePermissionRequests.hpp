@@ -4,6 +4,7 @@
 // program's own); any other kind is left to the engine, which refuses it without asking. A location grant
 // subscribes the view to the program's positions. The folder holds the decisions, the prompt's host and the
 // geolocation bridge.
+#include "platform/LifeToken.hpp"
 #include "web/engine/WebPadServices.hpp"
 
 #include <cstdint>
@@ -20,7 +21,7 @@ class PagePermissionRequests {
     // A view without a pad record refuses every request. `viewAlive` expires with the pad's view: an answer
     // given later is dropped, and the positions stop with it.
     PagePermissionRequests(WebKitWebView* view, const WebPadEnvironment& env, const std::string& padID,
-                           std::int64_t viewHash, std::weak_ptr<int> viewAlive, bool registered);
+                           std::int64_t viewHash, LifeToken::Watch viewAlive, bool registered);
     ~PagePermissionRequests();
     PagePermissionRequests(const PagePermissionRequests&) = delete;
     PagePermissionRequests& operator=(const PagePermissionRequests&) = delete;
@@ -37,7 +38,7 @@ class PagePermissionRequests {
     const WebPadEnvironment& env_;
     const std::string& padID_;
     std::int64_t viewHash_;
-    std::weak_ptr<int> viewAlive_;
+    LifeToken::Watch viewAlive_;
 };
 
 } // namespace tav

@@ -18,7 +18,7 @@ std::optional<bool> PagePermissions::storedAnswer(const WebWorkspacePrefs& prefs
 }
 
 void PagePermissions::decide(Kind kind, const std::string& padID, const std::string& origin, Answer answer,
-                             std::weak_ptr<void> alive) {
+                             LifeToken::Watch alive) {
     const auto info = records_.padInfo(padID);
     const auto prefs = info ? records_.workspacePrefs(info->workspaceID) : std::nullopt;
     if (!prefs || origin.empty()) {
@@ -42,7 +42,7 @@ void PagePermissions::decide(Kind kind, const std::string& padID, const std::str
     case Kind::media:
         // Read again from the main loop: an answer stored meanwhile decides without a second prompt.
         scheduler_.post([this, padID, origin, answer = std::move(answer), alive = std::move(alive)]() mutable {
-            if (alive.expired()) return;
+            if (alive.ended()) return;
             const auto info = records_.padInfo(padID);
             const auto prefs = info ? records_.workspacePrefs(info->workspaceID) : std::nullopt;
             if (!prefs) {
@@ -63,8 +63,8 @@ void PagePermissions::decide(Kind kind, const std::string& padID, const std::str
 }
 
 void PagePermissions::prompt(Kind kind, const std::string& padID, const std::string& origin, const WebPadInfo& info,
-                             Answer answer, std::weak_ptr<void> alive) {
-    if (alive.expired()) return;
+                             Answer answer, LifeToken::Watch alive) {
+    if (alive.ended()) return;
     // A main pad of a workspace that is not in front cannot be asking its user; nothing is stored.
     if (info.isMainPad && !host_.isFocusedWorkspace(info.workspaceID)) {
         answer(false);
@@ -72,7 +72,7 @@ void PagePermissions::prompt(Kind kind, const std::string& padID, const std::str
     }
     if (host_.padsSlidOut()) slides_.slideInCurrentWorkspace();
     auto reply = [answer = std::move(answer), alive = std::move(alive)](bool allowed) {
-        if (!alive.expired()) answer(allowed);
+        if (!alive.ended()) answer(allowed);
     };
     if (kind == Kind::location) {
         prompt_.askLocationPermission(padID, origin, locationMessage, std::move(reply));

@@ -5,6 +5,7 @@
 // pad shows later. Screen capture and device lists are never prompted for: only an origin that was allowed
 // the camera gets them.
 #include "pads/WorkspaceSlides.hpp"
+#include "platform/LifeToken.hpp"
 #include "platform/OutsideClickPause.hpp"
 #include "platform/PermissionPrompt.hpp"
 #include "platform/Scheduler.hpp"
@@ -32,8 +33,7 @@ class PagePermissions {
 
     // `alive` expires with the asking view; a later answer is then dropped. `origin` is the asking page's
     // ("scheme://host[:port]"); without one the request is refused.
-    void decide(Kind kind, const std::string& padID, const std::string& origin, Answer answer,
-                std::weak_ptr<void> alive);
+    void decide(Kind kind, const std::string& padID, const std::string& origin, Answer answer, LifeToken::Watch alive);
     // The origin's own answer, else a block the workspace gave before answers were kept per origin.
     static std::optional<bool> storedAnswer(const WebWorkspacePrefs& prefs, Kind kind, const std::string& origin);
     // A page's file panel holds the click-outside watch while it is open.
@@ -43,7 +43,7 @@ class PagePermissions {
 
   private:
     void prompt(Kind kind, const std::string& padID, const std::string& origin, const WebPadInfo& info, Answer answer,
-                std::weak_ptr<void> alive);
+                LifeToken::Watch alive);
 
     WebRecords& records_;
     PagePermissionHost& host_;

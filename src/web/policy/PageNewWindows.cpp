@@ -54,7 +54,7 @@ PageNewWindows::~PageNewWindows() { disconnect(); }
 
 void PageNewWindows::disconnect() {
     g_signal_handlers_disconnect_by_data(view_, this);
-    alive_.reset();
+    alive_.end();
 }
 
 std::optional<PageNewWindows::NewPad> PageNewWindows::decide(const std::optional<std::string>& requested,
@@ -114,10 +114,10 @@ std::optional<PageNewWindows::Opened> PageNewWindows::open(const std::optional<s
         content = made.get();
         return made;
     };
-    const std::weak_ptr<int> alive = alive_;
+    const LifeToken::Watch alive = alive_.watch();
     env_.host.openSubPad(padID_, pad->recipeID, pad->address, pad->frame, std::move(make));
     // Opening a pad may close others; should this view's pad be among them, nothing of it is read again.
-    if (alive.expired()) return std::nullopt;
+    if (alive.ended()) return std::nullopt;
     PageNewWindows* child = std::exchange(opened_, nullptr);
     if (!content || !child) return std::nullopt;
     if (pad->action == NewWindowAction::catcherPad) child->openInBrowser_ = true;
@@ -141,8 +141,8 @@ void PageNewWindows::awaitWindowFeatures(const std::string& openerPadID) {
     // overwrites the geometry with a frame of its own making (from a view not laid out yet). Read before any
     // further message from the page can arrive: first thing on the next turn of the main loop.
     Glib::signal_idle().connect_once(
-        [this, alive = std::weak_ptr<int>(alive_)] {
-            if (alive.expired()) return;
+        [this, alive = alive_.watch()] {
+            if (alive.ended()) return;
             WebKitWindowProperties* properties = webkit_web_view_get_window_properties(view_);
             GdkRectangle geometry{};
             webkit_window_properties_get_geometry(properties, &geometry);

@@ -4,6 +4,7 @@
 // its content set up while the engine waits for the new view, and the frame the page asked for, applied once
 // the engine shows it. It also holds the view's one-shot "open outside" the navigation rules read.
 #include "pads/PadContent.hpp"
+#include "platform/LifeToken.hpp"
 #include "web/engine/WebPadServices.hpp"
 #include "web/policy/NewWindowPolicy.hpp"
 
@@ -69,7 +70,7 @@ class PageNewWindows {
     bool gestureSpent_ = false;
     std::optional<WindowFeatures> requestedWindow_;
     std::string openerPadID_;
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    LifeToken alive_;
 };
 
 } // namespace tav

@@ -42,7 +42,7 @@ void PadPrinter::load(const std::string& url) {
 void PadPrinter::loadFinished() {
     if (webkit_web_view_is_loading(printView_.get())) return;
     struct Pending {
-        std::weak_ptr<int> alive;
+        LifeToken::Watch alive;
         PadPrinter* self;
     };
     webkit_web_view_evaluate_javascript(
@@ -53,10 +53,10 @@ void PadPrinter::loadFinished() {
                 webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, nullptr));
             std::string state;
             if (value && jsc_value_is_string(value.get())) state = GChars(jsc_value_to_string(value.get())).get();
-            if (pending->alive.expired() || pending->self->printView_.get() != WEBKIT_WEB_VIEW(source)) return;
+            if (pending->alive.ended() || pending->self->printView_.get() != WEBKIT_WEB_VIEW(source)) return;
             if (readyToPrint(webkit_web_view_is_loading(WEBKIT_WEB_VIEW(source)), state)) pending->self->print();
         },
-        new Pending{alive_, this});
+        new Pending{alive_.watch(), this});
 }
 
 void PadPrinter::print() {
@@ -65,9 +65,9 @@ void PadPrinter::print() {
     loadHandler_ = 0;
     const auto operation = GRef<WebKitPrintOperation>::adopt(webkit_print_operation_new(printView_.get()));
     webkit_print_operation_set_print_settings(operation.get(), printInfo_.get());
-    std::weak_ptr<int> alive = alive_;
+    const LifeToken::Watch alive = alive_.watch();
     run_(operation.get(), window_, [this, alive] {
-        if (!alive.expired()) printed();
+        if (!alive.ended()) printed();
     });
 }
 

@@ -2,6 +2,7 @@
 // Prints a page by address: an off-screen view loads it and, once its document is complete, the page is
 // printed once with the given settings; the view is dropped afterwards.
 #include "platform/GOwned.hpp"
+#include "platform/LifeToken.hpp"
 #include <functional>
 #include <memory>
 #include <string>
@@ -43,7 +44,7 @@ class PadPrinter {
     PrintRunner run_;
     GRef<WebKitWebView> printView_;
     unsigned long loadHandler_ = 0;
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    LifeToken alive_;
 };
 
 } // namespace tav

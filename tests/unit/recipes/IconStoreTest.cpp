@@ -205,9 +205,9 @@ TEST_F(IconStoreTest, DarkAddIconIsInverted) {
 }
 
 TEST_F(IconStoreTest, ObservingViewsSeeChangesOnlyWhileTheyExist) {
-    auto view = std::make_shared<int>(0);
+    auto view = std::make_unique<LifeToken>();
     std::vector<std::pair<IconRole, IconPicture>> shown;
-    observeWorkspaceIcons(store, "WS_9", view,
+    observeWorkspaceIcons(store, "WS_9", view->watch(),
                           [&](IconRole role, const IconPicture& p) { shown.emplace_back(role, p); });
     ASSERT_EQ(shown.size(), 1u) << "only the primary entry holds a picture yet";
     EXPECT_EQ(shown[0].second, store.genericIcon());

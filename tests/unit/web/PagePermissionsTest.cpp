@@ -49,7 +49,7 @@ struct PermissionsTest : testing::Test {
     RecordingHost host{log};
     FakeScheduler scheduler;
     PagePermissions permissions{records, host, host, host, host, scheduler};
-    std::shared_ptr<int> view = std::make_shared<int>(0);
+    std::unique_ptr<LifeToken> view = std::make_unique<LifeToken>();
 
     void SetUp() override {
         records.pads["main"] = WebPadInfo{"d", "A", true, ""};
@@ -61,7 +61,8 @@ struct PermissionsTest : testing::Test {
     }
     void decide(Kind kind, const std::string& padID, const std::string& origin = kOrigin) {
         permissions.decide(
-            kind, padID, origin, [this](bool yes) { log.push_back(yes ? "allow" : "deny"); }, view);
+            kind, padID, origin, [this](bool yes) { log.push_back(yes ? "allow" : "deny"); },
+            view ? view->watch() : LifeToken::Watch{});
     }
     void runLoop() { scheduler.advance(0); }
 };
