@@ -3,7 +3,6 @@
 // so that tests can check the order across them. The shortcut window and the info text window are the real
 // controllers over views that log when they are put up.
 #include "pads/WorkspaceSlides.hpp"
-#include "ui/AboutPanel.hpp"
 #include "ui/AlertPresenter.hpp"
 #include "ui/menus/AllPads.hpp"
 #include "ui/menus/AppMenuModel.hpp"
@@ -11,6 +10,7 @@
 #include "ui/menus/TrackersAndStatusItem.hpp"
 #include "ui/menus/UpdateOffer.hpp"
 #include "ui/menus/WebsiteDataClearing.hpp"
+#include "ui/panels/AboutPanel.hpp"
 #include "ui/panels/InfoTextWindowController.hpp"
 #include "ui/panels/ShortcutWindowController.hpp"
 

@@ -17,7 +17,7 @@
 #include "state/GlobalPrefsStore.hpp"
 #include "state/PadInfo.hpp"
 #include "state/StoredDocuments.hpp"
-#include "ui/AboutPanel.hpp"
+#include "ui/panels/AboutPanel.hpp"
 #include "ui/panels/InfoTextWindowController.hpp"
 #include "ui/panels/ShortcutWindowController.hpp"
 

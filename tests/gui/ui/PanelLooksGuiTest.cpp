@@ -21,7 +21,7 @@
 #include "support/DrawnLook.hpp"
 #include "support/MainLoop.hpp"
 #include "support/XTestDriver.hpp"
-#include "ui/AboutPanel.hpp"
+#include "ui/panels/AboutPanel.hpp"
 #include "ui/panels/AddRecipeWindowController.hpp"
 #include "ui/panels/InfoTextWindow.hpp"
 #include "ui/panels/InfoTextWindowController.hpp"

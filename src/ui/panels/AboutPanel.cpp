@@ -1,4 +1,4 @@
-#include "ui/AboutPanel.hpp"
+#include "ui/panels/AboutPanel.hpp"
 
 #include "platform/Resources.hpp"
 
