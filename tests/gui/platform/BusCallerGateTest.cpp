@@ -13,7 +13,6 @@
 #include <atomic>
 #include <functional>
 #include <string>
-#include <thread>
 
 using namespace tav;
 using namespace tav::test;
@@ -102,7 +101,6 @@ class GateTest : public testing::Test {
 
     // Declared before the gate, which must go first.
     ContextThread decisions{"gate-decisions"};
-    const GMainContextBox objects{g_main_context_new()};
     const GMainContextBox held{g_main_context_new()};
     GDBusConnection* served = nullptr;
     std::unique_ptr<BusCallerGate> gate;
@@ -160,13 +158,8 @@ TEST_F(GateTest, OurOwnCallerIsServed) {
 
 // A start-up holds the main thread for seconds: the gate must not need it to let a caller through.
 TEST_F(GateTest, OurOwnCallerIsServedWhileTheMainContextIsNotTurned) {
-    serve(decisions.context(), objects.get());
-    const GMainLoopBox loop(g_main_loop_new(objects.get(), FALSE));
-    std::thread objectThread([&] {
-        g_main_context_push_thread_default(objects.get());
-        g_main_loop_run(loop.get());
-        g_main_context_pop_thread_default(objects.get());
-    });
+    const ContextThread objectThread("gate-objects");
+    serve(decisions.context(), objectThread.context());
     GDBusConnection* caller = connectToSessionBus();
     ASSERT_NE(caller, nullptr);
     // A call of its own context: the default one is not turned while it waits.
@@ -176,18 +169,6 @@ TEST_F(GateTest, OurOwnCallerIsServedWhileTheMainContextIsNotTurned) {
     EXPECT_TRUE(reply);
     EXPECT_EQ(pokes, 1);
     g_object_unref(caller);
-    // Quit from the loop's own thread, also when it has not yet started.
-    GSource* quit = g_idle_source_new();
-    g_source_set_callback(
-        quit,
-        +[](gpointer loop) -> gboolean {
-            g_main_loop_quit(static_cast<GMainLoop*>(loop));
-            return G_SOURCE_REMOVE;
-        },
-        loop.get(), nullptr);
-    g_source_attach(quit, objects.get());
-    g_source_unref(quit);
-    objectThread.join();
 }
 
 } // namespace
