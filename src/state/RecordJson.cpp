@@ -458,10 +458,12 @@ WorkspaceInfos salvageWorkspaceInfos(std::string_view bytes) noexcept {
                 if (auto group = readWorkspaceGroup(g)) infos.workspaceGroups.push_back(std::move(*group.value));
         const json* entries = lookup(doc, "workspacePrefs");
         if (!entries || !entries->is_object()) return infos;
-        for (const auto& [id, o] : entries->items()) {
+        for (const auto& entry : entries->items()) {
+            // A named reference, not a structured binding: clang 14 cannot capture those in the lambdas below.
+            const json& o = entry.value();
             if (!o.is_object()) continue;
             WorkspacePrefs p;
-            p.id = id;
+            p.id = entry.key();
             const auto field = [](auto&& read) {
                 try {
                     read();
@@ -481,7 +483,7 @@ WorkspaceInfos salvageWorkspaceInfos(std::string_view bytes) noexcept {
             field([&] { p.userAgent = optText(o, "userAgent"); });
             field([&] { p.locationOrigins = optAnswers(o, "locationOrigins"); });
             field([&] { p.mediaOrigins = optAnswers(o, "mediaOrigins"); });
-            infos.workspacePrefs.insert_or_assign(id, std::move(p));
+            infos.workspacePrefs.insert_or_assign(entry.key(), std::move(p));
         }
     } catch (...) {
         // Only memory running out is left to throw: what was read so far stands.
