@@ -14,7 +14,10 @@ class Workspaces;
 class AppDelegate {
   public:
     AppDelegate(Workspaces& workspaces, Slides& slides, GlobalPrefsStore& prefs, AppShell& shell)
-        : workspaces_(workspaces), slides_(slides), prefs_(prefs), shell_(shell) {}
+        : workspaces_(workspaces),
+          slides_(slides),
+          prefs_(prefs),
+          shell_(shell) {}
 
     void openSchemeURL(const std::vector<std::string>& uris);
     // A second launch while running: bring the status icon back when hidden, then slide in.

@@ -7,7 +7,8 @@
 namespace tav {
 
 AppMenus::AppMenus(AppMenuModel::Parts parts, ClickOutsideMonitor& monitor)
-    : model_(std::move(parts)), monitor_(monitor) {}
+    : model_(std::move(parts)),
+      monitor_(monitor) {}
 
 bool AppMenus::popUp(bool includeToggle, std::function<void()> closed, MenuPlacement placement) {
     // The click that closes the menu lands outside the pads; it must not slide them out as well. Its raw

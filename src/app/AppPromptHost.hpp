@@ -12,7 +12,9 @@ class IconStore;
 class AppPromptHost final : public WebPromptHost {
   public:
     AppPromptHost(WorkspaceSlides& slides, const DataStore& store, IconStore& icons)
-        : slides_(slides), store_(store), icons_(icons) {}
+        : slides_(slides),
+          store_(store),
+          icons_(icons) {}
 
     void showWorkspaceOfPad(const std::string& padID) override;
     Glib::RefPtr<Gdk::Pixbuf> workspaceIcon(const std::string& padID) override;

@@ -10,7 +10,8 @@
 namespace tav {
 
 AppUpdateController::AppUpdateController(Parts parts, std::string serviceBaseURL, std::string bundleVersion)
-    : parts_(std::move(parts)), serviceBaseURL_(std::move(serviceBaseURL)),
+    : parts_(std::move(parts)),
+      serviceBaseURL_(std::move(serviceBaseURL)),
       bundleVersion_(bundleVersion.empty() ? UpdateFeed::kDefaultVersion : std::move(bundleVersion)),
       self_(std::make_shared<AppUpdateController*>(this)) {}
 

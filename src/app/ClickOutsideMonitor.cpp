@@ -9,7 +9,9 @@ ClickOutsideMonitor::ClickOutsideMonitor(GlobalPointerMonitor& monitor, Schedule
 }
 
 ClickOutsideMonitor::ClickOutsideMonitor(GlobalPointerMonitor& monitor, Scheduler& scheduler)
-    : monitor_(monitor), scheduler_(scheduler), self_(std::make_shared<ClickOutsideMonitor*>(this)) {}
+    : monitor_(monitor),
+      scheduler_(scheduler),
+      self_(std::make_shared<ClickOutsideMonitor*>(this)) {}
 
 ClickOutsideMonitor::~ClickOutsideMonitor() {
     pauseTimer_.cancel();

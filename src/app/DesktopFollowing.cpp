@@ -8,7 +8,9 @@
 namespace tav {
 
 DesktopFollowing::DesktopFollowing(Parts parts)
-    : parts_(parts), missionControlObserver_(parts.missionControl), self_(std::make_shared<DesktopFollowing*>(this)) {}
+    : parts_(parts),
+      missionControlObserver_(parts.missionControl),
+      self_(std::make_shared<DesktopFollowing*>(this)) {}
 
 DesktopFollowing::~DesktopFollowing() { monitorMissionControlTimer_.cancel(); }
 

@@ -9,7 +9,9 @@ namespace tav {
 
 DesktopObservers::DesktopObservers(DesktopFollowing& following, X11EventConnection& connection,
                                    std::optional<std::string> systemBusAddress)
-    : following_(following), desktop_(connection), sleep_(std::move(systemBusAddress)) {}
+    : following_(following),
+      desktop_(connection),
+      sleep_(std::move(systemBusAddress)) {}
 
 DesktopObservers::~DesktopObservers() {
     if (monitorsChanged_) g_signal_handler_disconnect(gdk_screen_get_default(), monitorsChanged_);

@@ -23,7 +23,8 @@ namespace tav {
 struct DesktopShell::Impl {
     Impl(Slides& slides, GlobalPrefsStore& prefs, const MainScreens& screens, Scheduler& scheduler,
          X11EventConnection& connection, ClickOutsideMonitor& monitor, StatusItemHelper::MenuPopUp statusMenu)
-        : preferences(prefs, slides, screens), windows(connection, scheduler),
+        : preferences(prefs, slides, screens),
+          windows(connection, scheduler),
           trackers(scheduler, preferences, slides, ScreenSpace::shared(), windows),
           status(scheduler, prefs, monitor, slides, std::move(statusMenu),
                  [] { return std::make_unique<DesktopStatusItem>(); }) {}
@@ -36,8 +37,13 @@ struct DesktopShell::Impl {
 DesktopShell::DesktopShell(Parts parts)
     : impl_(std::make_unique<Impl>(parts.slides, parts.prefs, parts.screens, parts.scheduler, parts.connection,
                                    parts.monitor, std::move(parts.statusMenu))),
-      store_(parts.store), prefs_(parts.prefs), notes_(parts.notes), sidebar_(parts.sidebar), icons_(parts.icons),
-      notificationsWindow_(parts.notificationsWindow), live_(parts.live) {}
+      store_(parts.store),
+      prefs_(parts.prefs),
+      notes_(parts.notes),
+      sidebar_(parts.sidebar),
+      icons_(parts.icons),
+      notificationsWindow_(parts.notificationsWindow),
+      live_(parts.live) {}
 
 DesktopShell::~DesktopShell() = default;
 

@@ -28,8 +28,15 @@ DesktopStartupSteps::DesktopStartupSteps(RecipeStore& recipes, const DataStore& 
                                          const FileUserDefaults& defaults, SettingsSaveWarning& warning,
                                          Gtk::Menu& padMenu, AppUpdateController& updates, UsageSignals& usage,
                                          ExternalQueryService& externalQuery)
-    : recipes_(recipes), store_(store), documents_(documents), defaults_(defaults), warning_(warning),
-      padMenu_(padMenu), updates_(updates), usage_(usage), externalQuery_(externalQuery) {}
+    : recipes_(recipes),
+      store_(store),
+      documents_(documents),
+      defaults_(defaults),
+      warning_(warning),
+      padMenu_(padMenu),
+      updates_(updates),
+      usage_(usage),
+      externalQuery_(externalQuery) {}
 
 void DesktopStartupSteps::loadRecipes() {
     recipes_.loadRecipes();

@@ -15,7 +15,9 @@ class DesktopWorkspaceTraces final : public WorkspaceTraces, public WebsiteDataC
     static constexpr double kTrimDelaySeconds = 1.0;
 
     DesktopWorkspaceTraces(IconStore& icons, SidebarController& sidebar, Scheduler& scheduler)
-        : icons_(icons), sidebar_(sidebar), scheduler_(scheduler) {}
+        : icons_(icons),
+          sidebar_(sidebar),
+          scheduler_(scheduler) {}
 
     void loadWorkspaceIcon(const std::string& workspaceID, const std::string& address, bool primary,
                            std::int64_t weight) override;

@@ -15,7 +15,10 @@ class PadRecipes;
 class Favourites final : public FavouriteActions, public IndexPageHost {
   public:
     Favourites(const DataStore& store, IndexPageStore& indexPage, PadRecipes& recipes, LivePads& live)
-        : store_(store), indexPage_(indexPage), recipes_(recipes), live_(live) {}
+        : store_(store),
+          indexPage_(indexPage),
+          recipes_(recipes),
+          live_(live) {}
 
     void addFavoriteRecipe(const std::string& domainID, const std::string& url);
     void removeFavoriteRecipe(const std::string& domainID) override;

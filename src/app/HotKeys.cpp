@@ -10,7 +10,10 @@
 namespace tav {
 
 HotKeys::HotKeys(Parts parts)
-    : parts_(parts), store_(parts.store), prefs_(parts.prefs), self_(std::make_shared<HotKeys*>(this)) {}
+    : parts_(parts),
+      store_(parts.store),
+      prefs_(parts.prefs),
+      self_(std::make_shared<HotKeys*>(this)) {}
 
 void HotKeys::registerAllHotKeys() {
     registerHotKey("");

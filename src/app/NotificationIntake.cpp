@@ -39,7 +39,8 @@ std::string valueOr(const std::map<std::string, std::string>& entries, const std
 } // namespace
 
 NotificationIntake::NotificationIntake(Parts parts)
-    : parts_(std::move(parts)), self_(std::make_shared<NotificationIntake*>(this)) {
+    : parts_(std::move(parts)),
+      self_(std::make_shared<NotificationIntake*>(this)) {
     std::weak_ptr<NotificationIntake*> weak = self_;
     parts_.notifier.setActivationHandler(
         [weak](const std::string& key, const std::map<std::string, std::string>& info) {

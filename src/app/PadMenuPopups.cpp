@@ -42,7 +42,10 @@ Gtk::MenuItem* PadMenuPopups::item(Gtk::Menu& menu, Item which) {
 
 PadMenuPopups::PadMenuPopups(Gtk::Menu& padMenu, OutsideClickPause& clicks, SidebarController& sidebar,
                              MainMenu mainMenu)
-    : padMenu_(padMenu), clicks_(clicks), sidebar_(sidebar), mainMenu_(std::move(mainMenu)) {
+    : padMenu_(padMenu),
+      clicks_(clicks),
+      sidebar_(sidebar),
+      mainMenu_(std::move(mainMenu)) {
     for (auto* child : padMenu_.get_children()) {
         auto* item = dynamic_cast<Gtk::MenuItem*>(child);
         if (!item) continue;

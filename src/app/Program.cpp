@@ -56,15 +56,24 @@ PopupConfirmWindowController::PlaceOf promptPlace(const DataStore& store, const 
 
 // The recipes come first: the stored state reads them from its load on.
 Program::Program(std::function<void()> quit)
-    : saveWarning(notifier, MainLoopScheduler::shared()), defaults(paths::defaultsDir(), &saveWarning),
+    : saveWarning(notifier, MainLoopScheduler::shared()),
+      defaults(paths::defaultsDir(), &saveWarning),
       recipes(defaults, RecipeStore::Options{builtinRecipes(), resources::path("recipes.json"), paths::userDataDir()}),
-      recipeLookup(recipes), scheduler(MainLoopScheduler::shared()),
+      recipeLookup(recipes),
+      scheduler(MainLoopScheduler::shared()),
       versions(defaults.stringOrEmpty(defaults_keys::kServiceBaseURL), Consts::applyUserAgentVersions),
-      documents(defaults, scheduler), prefs(documents), indexPage(documents, recipeLookup),
+      documents(defaults, scheduler),
+      prefs(documents),
+      indexPage(documents, recipeLookup),
       store(documents, recipeLookup, scheduler, versions),
       icons(resources::path("images"), IconStore::storeSources(store, prefs, recipes), &iconFetcher),
-      relauncher(spawner), hotKeyService(connection), missionControl(connection), mainPads(store, livePads),
-      mainScreens(screenSource), padRecipes(recipes, store, *workspaceNumbers), padMenu(PadMenuPopups::makePadMenu()),
+      relauncher(spawner),
+      hotKeyService(connection),
+      missionControl(connection),
+      mainPads(store, livePads),
+      mainScreens(screenSource),
+      padRecipes(recipes, store, *workspaceNumbers),
+      padMenu(PadMenuPopups::makePadMenu()),
       updates(
           {
               .scheduler = scheduler,
@@ -74,11 +83,16 @@ Program::Program(std::function<void()> quit)
                   [](const std::string& feed) { return std::make_unique<SoupUpdateChecker>(feed, TAV_VERSION); },
           },
           defaults.stringOrEmpty(defaults_keys::kServiceBaseURL), TAV_VERSION),
-      about(scheduler), usage(store, prefs, defaults.stringOrEmpty(defaults_keys::kAnalyticsAppID)),
-      timing(store, prefs, workspaceTooltip(recipes, store)), externalQuery([this] { return timing.answer(); }),
+      about(scheduler),
+      usage(store, prefs, defaults.stringOrEmpty(defaults_keys::kAnalyticsAppID)),
+      timing(store, prefs, workspaceTooltip(recipes, store)),
+      externalQuery([this] { return timing.answer(); }),
       steps(recipes, store, documents, defaults, saveWarning, *padMenu, updates, usage, externalQuery),
-      pointer(connection), monitor(pointer, scheduler), geolocator(locationSource, monitor),
-      engineGeolocation(geolocator, scheduler), notificationsWindow(store, notes),
+      pointer(connection),
+      monitor(pointer, scheduler),
+      geolocator(locationSource, monitor),
+      engineGeolocation(geolocator, scheduler),
+      notificationsWindow(store, notes),
       sidebar({
           .store = store,
           .prefs = prefs,
@@ -114,13 +128,15 @@ Program::Program(std::function<void()> quit)
           .monitor = monitor,
           .statusMenu = [this](std::function<void()> closed) { return menus.popUp(true, std::move(closed)); },
       }),
-      traces(icons, sidebar, scheduler), favourites(store, indexPage, padRecipes, livePads), settings({
-                                                                                                 .store = store,
-                                                                                                 .scheduler = scheduler,
-                                                                                                 .traces = traces,
-                                                                                                 .live = livePads,
-                                                                                                 .monitor = monitor,
-                                                                                             }),
+      traces(icons, sidebar, scheduler),
+      favourites(store, indexPage, padRecipes, livePads),
+      settings({
+          .store = store,
+          .scheduler = scheduler,
+          .traces = traces,
+          .live = livePads,
+          .monitor = monitor,
+      }),
       hotKeys({
           .store = store,
           .prefs = prefs,
@@ -190,7 +206,8 @@ Program::Program(std::function<void()> quit)
           .settings = settings,
           .workerNotes = workerNotes,
       }),
-      observers(following, connection), shortcutWindow(store, prefs, hotKeys, std::make_unique<ShortcutWindow>()),
+      observers(following, connection),
+      shortcutWindow(store, prefs, hotKeys, std::make_unique<ShortcutWindow>()),
       infoText(std::make_unique<InfoTextWindow>(resources::directory())),
       userAgentWindow(
           std::make_unique<UserAgentWindow>(), [this] { return prefs.globalPrefs().mainFrame; },
@@ -221,30 +238,35 @@ Program::Program(std::function<void()> quit)
                    if (configMenu.menuShown()) configMenu.hide(true);
                    return menus.popUp(false, std::move(closed), MenuPlacement::besideSideStrip());
                }),
-      favouritePanel(indexPage, prefs, favourites), indexPageRequests({
-                                                        .workspaces = workspaces,
-                                                        .favourites = favourites,
-                                                        .monitor = monitor,
-                                                        .store = store,
-                                                        .indexPage = indexPage,
-                                                        .livePads = livePads,
-                                                        .favouritePanel = favouritePanel,
-                                                        .menus = menus,
-                                                        .imageDir = resources::path("images"),
-                                                        .quit = std::move(quit),
-                                                    }),
+      favouritePanel(indexPage, prefs, favourites),
+      indexPageRequests({
+          .workspaces = workspaces,
+          .favourites = favourites,
+          .monitor = monitor,
+          .store = store,
+          .indexPage = indexPage,
+          .livePads = livePads,
+          .favouritePanel = favouritePanel,
+          .menus = menus,
+          .imageDir = resources::path("images"),
+          .quit = std::move(quit),
+      }),
       webRecords(store, prefs, indexPage, recipes),
       prompt(settings, promptPlace(store, prefs),
              [this] { return std::make_unique<PopupConfirmWindow>(icons, workspaceTooltip(recipes, store)); }),
-      permissionHost(prefs), pagePermissions(webRecords, permissionHost, slides, prompt, monitor, scheduler),
-      promptHost(slides, store, icons), downloads(promptHost, monitor, savePanel), downloadFailures(notifier),
+      permissionHost(prefs),
+      pagePermissions(webRecords, permissionHost, slides, prompt, monitor, scheduler),
+      promptHost(slides, store, icons),
+      downloads(promptHost, monitor, savePanel),
+      downloadFailures(notifier),
       engineDownloads(downloads, downloadFailures, padViews),
       clientIdentities(paths::join(paths::appConfigDir(), "certificates")),
       engineNotes(scheduler, {NotificationInfo::kMaxTitleCharacters, NotificationInfo::kMaxBodyCharacters},
                   [this](const EngineDesktopNote& note, EngineNotificationBus::Answer answer) {
                       workerNotes.place(note, std::move(answer));
                   }),
-      padStore(store, prefs, documents, recipeSource(recipes)), offloadedViews(padStore, workspaces),
+      padStore(store, prefs, documents, recipeSource(recipes)),
+      offloadedViews(padStore, workspaces),
       contents(
           {
               .records = webRecords,
@@ -278,20 +300,21 @@ Program::Program(std::function<void()> quit)
               .opener = opener,
           },
           livePads),
-      delegate(workspaces, slides, prefs, shell), configMenu(std::make_unique<ConfigMenuWindow>(ConfigMenuView::Parts{
-                                                      .store = store,
-                                                      .seams =
-                                                          {
-                                                              .slides = slides,
-                                                              .mainPads = mainPads,
-                                                              .workspaces = workspaces,
-                                                              .shortcutWindow = shortcutWindow,
-                                                              .userAgentWindow = userAgentWindow,
-                                                              .pause = monitor,
-                                                          },
-                                                      .icons = icons,
-                                                      .tooltip = workspaceTooltip(recipes, store),
-                                                  })) {
+      delegate(workspaces, slides, prefs, shell),
+      configMenu(std::make_unique<ConfigMenuWindow>(ConfigMenuView::Parts{
+          .store = store,
+          .seams =
+              {
+                  .slides = slides,
+                  .mainPads = mainPads,
+                  .workspaces = workspaces,
+                  .shortcutWindow = shortcutWindow,
+                  .userAgentWindow = userAgentWindow,
+                  .pause = monitor,
+              },
+          .icons = icons,
+          .tooltip = workspaceTooltip(recipes, store),
+      })) {
     closeLoops();
     // Every write of ours runs to its end on this thread, so any temporary file there now was left by a kill.
     defaults.removeStaleTemporaries();

@@ -12,7 +12,9 @@ class RandomSource;
 class RecipeStorePadRecipes final : public PadRecipes {
   public:
     RecipeStorePadRecipes(RecipeStore& recipes, const DataStore& store, RandomSource& random)
-        : recipes_(recipes), store_(store), random_(random) {}
+        : recipes_(recipes),
+          store_(store),
+          random_(random) {}
     NewPadFacts newPad(const std::string& domainID, const std::string& address) override;
     NewPadFacts subPad(const std::string& domainID, const std::string& openerWorkspaceID,
                        const std::string& address) override;

@@ -8,7 +8,8 @@
 namespace tav {
 
 SettingsSaveWarning::SettingsSaveWarning(Notifier& notifier, Scheduler& scheduler)
-    : notifier_(notifier), scheduler_(scheduler) {}
+    : notifier_(notifier),
+      scheduler_(scheduler) {}
 
 SettingsSaveWarning::~SettingsSaveWarning() {
     for (Once* once : {&notSaved_, &notRead_, &loginItem_, &keptPrivate_, &keptCopies_})

@@ -12,7 +12,10 @@
 namespace tav {
 
 Slides::Slides(Parts parts)
-    : parts_(parts), store_(parts.store), prefs_(parts.prefs), documents_(parts.documents),
+    : parts_(parts),
+      store_(parts.store),
+      prefs_(parts.prefs),
+      documents_(parts.documents),
       self_(std::make_shared<Slides*>(this)) {}
 
 Slides::~Slides() = default;

@@ -8,7 +8,9 @@
 namespace tav {
 
 TimingSupport::TimingSupport(const DataStore& store, const GlobalPrefsStore& prefs, Tooltip tooltip)
-    : store_(store), prefs_(prefs), tooltip_(std::move(tooltip)) {}
+    : store_(store),
+      prefs_(prefs),
+      tooltip_(std::move(tooltip)) {}
 
 std::optional<TimingSupport::Answer> TimingSupport::answer() const {
     const GlobalPrefs& prefs = prefs_.globalPrefs();

@@ -12,7 +12,9 @@ class Slides;
 class TrackerPreferences final : public MouseScreenTrackerHost {
   public:
     TrackerPreferences(GlobalPrefsStore& prefs, const Slides& slides, const MainScreens& screens)
-        : prefs_(prefs), slides_(slides), screens_(screens) {}
+        : prefs_(prefs),
+          slides_(slides),
+          screens_(screens) {}
 
     bool disableMouseSlide() const override;
     bool disableBothEdgeSlide() const override;

@@ -7,7 +7,9 @@
 namespace tav {
 
 UsageSignals::UsageSignals(const DataStore& store, const GlobalPrefsStore& prefs, std::string analyticsAppID)
-    : store_(store), prefs_(prefs), appID_(std::move(analyticsAppID)) {}
+    : store_(store),
+      prefs_(prefs),
+      appID_(std::move(analyticsAppID)) {}
 
 std::map<std::string, std::string> UsageSignals::analyticsParameters(const DataStore& store,
                                                                      const GlobalPrefsStore& prefs) {

@@ -5,7 +5,8 @@
 namespace tav {
 
 WorkspaceLoadQueue::WorkspaceLoadQueue(Scheduler& scheduler, Make make)
-    : scheduler_(scheduler), make_(std::move(make)) {}
+    : scheduler_(scheduler),
+      make_(std::move(make)) {}
 
 // The pending calls hold this object, so they go with it.
 WorkspaceLoadQueue::~WorkspaceLoadQueue() { stop(); }

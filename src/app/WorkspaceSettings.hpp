@@ -26,7 +26,9 @@ class WorkspaceSettings final : public PermissionAnswers {
         ClickOutsideMonitor& monitor;
     };
     explicit WorkspaceSettings(Parts parts)
-        : parts_(parts), store_(parts.store), self_(std::make_shared<WorkspaceSettings*>(this)) {}
+        : parts_(parts),
+          store_(parts.store),
+          self_(std::make_shared<WorkspaceSettings*>(this)) {}
     WorkspaceSettings(const WorkspaceSettings&) = delete;
     WorkspaceSettings& operator=(const WorkspaceSettings&) = delete;
 

@@ -25,7 +25,9 @@ std::string newPadID() { return GChars(g_uuid_string_random()).get(); }
 } // namespace
 
 Workspaces::Workspaces(Parts parts)
-    : parts_(parts), store_(parts.store), prefs_(parts.prefs),
+    : parts_(parts),
+      store_(parts.store),
+      prefs_(parts.prefs),
       loadQueue_(parts.scheduler,
                  [this](const std::string& workspaceID) {
                      makeWorkspacePads(workspaceID);

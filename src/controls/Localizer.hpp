@@ -14,7 +14,8 @@ class Localizer {
     static Localizer& shared();
 
     Localizer(Lookup mainTable, Lookup localizableTable)
-        : mainTable_(std::move(mainTable)), localizableTable_(std::move(localizableTable)) {}
+        : mainTable_(std::move(mainTable)),
+          localizableTable_(std::move(localizableTable)) {}
 
     std::string localizedString(const std::string& key) const;
 

@@ -7,7 +7,11 @@ namespace tav {
 
 ReorderSession::ReorderSession(StackAxis axis, std::vector<Rect> frames, double spacing, std::size_t dragged,
                                Point start)
-    : axis_(axis), frames_(std::move(frames)), spacing_(spacing), dragged_(dragged), start_(start) {
+    : axis_(axis),
+      frames_(std::move(frames)),
+      spacing_(spacing),
+      dragged_(dragged),
+      start_(start) {
     order_.resize(frames_.size());
     std::iota(order_.begin(), order_.end(), 0);
     startOffset_ = frames_.empty() ? 0 : (axis_ == StackAxis::horizontal ? frames_[0].x : frames_[0].y);

@@ -17,7 +17,10 @@ class DataStorePadStore final : public PadStore {
         std::function<std::optional<PadRecipeView>(const std::string& domainID, const std::string& workspaceID)>;
 
     DataStorePadStore(DataStore& store, GlobalPrefsStore& prefs, StoredDocuments& documents, RecipeSource recipes)
-        : store_(store), prefs_(prefs), documents_(documents), recipes_(std::move(recipes)) {}
+        : store_(store),
+          prefs_(prefs),
+          documents_(documents),
+          recipes_(std::move(recipes)) {}
 
     std::optional<PadInfoView> padInfo(const std::string& padID) const override;
     std::optional<PadRecipeView> recipe(const std::string& domainID, const std::string& workspaceID) const override;

@@ -13,8 +13,13 @@ class GtkAnimation final : public FrameAnimation, public std::enable_shared_from
   public:
     GtkAnimation(Gtk::Widget& window, GtkFrameAnimator::Stats& stats, double seconds, TimingFunction curve,
                  std::function<void(double)> step, std::function<void(bool)> completion)
-        : window_(window), stats_(stats), seconds_(std::max(seconds, 0.0)), curve_(curve), step_(std::move(step)),
-          completion_(std::move(completion)), start_(g_get_monotonic_time()) {}
+        : window_(window),
+          stats_(stats),
+          seconds_(std::max(seconds, 0.0)),
+          curve_(curve),
+          step_(std::move(step)),
+          completion_(std::move(completion)),
+          start_(g_get_monotonic_time()) {}
 
     ~GtkAnimation() override { stopSources(); }
 

@@ -29,7 +29,8 @@ bool controlOnly(const GdkEventButton* e) {
 } // namespace
 
 GtkPadSurface::GtkPadSurface()
-    : pad_(std::make_unique<Pad>(static_cast<DragTarget&>(*this))), animator_(*pad_),
+    : pad_(std::make_unique<Pad>(static_cast<DragTarget&>(*this))),
+      animator_(*pad_),
       stripPress_(MainLoopScheduler::shared()) {
     stripPress_.onShowMenu = [this](bool fromRightClick) {
         if (onShowMainMenu) onShowMainMenu(fromRightClick);

@@ -41,7 +41,8 @@ void disposeLater(std::unique_ptr<PadSurface> surface) {
 } // namespace
 
 PadController::PadController(PadServices services, std::unique_ptr<PadSurface> surface)
-    : services_(services), pad_(std::move(surface)) {}
+    : services_(services),
+      pad_(std::move(surface)) {}
 
 PadController::~PadController() {
     if (animation_) animation_->supersede();

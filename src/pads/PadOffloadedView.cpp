@@ -11,7 +11,9 @@
 namespace tav {
 
 PadOffloadedView::PadOffloadedView(std::string padID, PadStore& store, PadWorkspaces& workspaces)
-    : padID_(std::move(padID)), store_(store), workspaces_(workspaces),
+    : padID_(std::move(padID)),
+      store_(store),
+      workspaces_(workspaces),
       enableButton_(Rect{0, 0, kButtonSize, kButtonSize}) {
     box_.set_visible_window(false);
     box_.set_can_focus(true);

@@ -8,7 +8,8 @@
 namespace tav {
 
 ContextThread::ContextThread(const char* name)
-    : context_(g_main_context_new()), loop_(g_main_loop_new(context_, FALSE)) {
+    : context_(g_main_context_new()),
+      loop_(g_main_loop_new(context_, FALSE)) {
     thread_ = std::thread([this, label = std::string(name)] {
         pthread_setname_np(pthread_self(), label.substr(0, 15).c_str());
         g_main_context_push_thread_default(context_);

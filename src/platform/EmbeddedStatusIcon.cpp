@@ -6,7 +6,8 @@ G_GNUC_BEGIN_IGNORE_DEPRECATIONS
 namespace tav {
 
 EmbeddedStatusIcon::EmbeddedStatusIcon(StatusItem::EventHandler handler)
-    : handler_(std::move(handler)), icon_(GRef<GtkStatusIcon>::adopt(gtk_status_icon_new())) {
+    : handler_(std::move(handler)),
+      icon_(GRef<GtkStatusIcon>::adopt(gtk_status_icon_new())) {
     gtk_status_icon_set_title(icon_.get(), "Tavloren");
     g_signal_connect(
         icon_.get(), "button-press-event", G_CALLBACK(+[](GtkStatusIcon*, GdkEventButton* event, gpointer self) {

@@ -46,7 +46,8 @@ void refuse(GDBusConnection* connection, GDBusMessage* call) {
 class HeldNote {
   public:
     HeldNote(GRef<GDBusConnection> connection, GRef<GDBusMessage> call)
-        : connection_(std::move(connection)), call_(std::move(call)) {}
+        : connection_(std::move(connection)),
+          call_(std::move(call)) {}
     ~HeldNote() { answer(0); }
     HeldNote(const HeldNote&) = delete;
     HeldNote& operator=(const HeldNote&) = delete;
@@ -70,7 +71,9 @@ class HeldNote {
 
 struct EngineNotificationBus::State {
     State(Scheduler& scheduler, Limits limits, Handler handler)
-        : scheduler(scheduler), limits(limits), handler(std::move(handler)) {}
+        : scheduler(scheduler),
+          limits(limits),
+          handler(std::move(handler)) {}
 
     // The filter runs on the bus's worker thread and reads only what is set before it is added; the rest runs
     // on the main thread.

@@ -21,7 +21,8 @@ const char* kIntrospection = R"(<node>
 } // namespace
 
 ExternalQueryService::ExternalQueryService(Answer answer)
-    : answer_(std::move(answer)), self_(std::make_shared<ExternalQueryService*>(this)) {}
+    : answer_(std::move(answer)),
+      self_(std::make_shared<ExternalQueryService*>(this)) {}
 
 ExternalQueryService::~ExternalQueryService() { unexport(); }
 

@@ -53,7 +53,9 @@ struct Call {
 FreedesktopNotifier::FreedesktopNotifier(Scheduler& scheduler) : FreedesktopNotifier(scheduler, Timing{}) {}
 
 FreedesktopNotifier::FreedesktopNotifier(Scheduler& scheduler, Timing timing)
-    : scheduler_(scheduler), timing_(timing), cancellable_(GRef<GCancellable>::adopt(g_cancellable_new())),
+    : scheduler_(scheduler),
+      timing_(timing),
+      cancellable_(GRef<GCancellable>::adopt(g_cancellable_new())),
       pacer_(
           scheduler, timing.quietSeconds,
           [this](const std::string& key, bool continuesBurst) { send(key, continuesBurst); },

@@ -17,7 +17,8 @@ constexpr int kCallTimeoutMillis = 25'000;
 } // namespace
 
 GeoClueLocationSource::GeoClueLocationSource(GBusType bus)
-    : busType_(bus), cancellable_(GRef<GCancellable>::adopt(g_cancellable_new())) {}
+    : busType_(bus),
+      cancellable_(GRef<GCancellable>::adopt(g_cancellable_new())) {}
 
 GeoClueLocationSource::~GeoClueLocationSource() {
     g_cancellable_cancel(cancellable_.get());

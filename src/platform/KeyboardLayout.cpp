@@ -91,7 +91,10 @@ std::string utf8(uint32_t codepoint) {
 } // namespace
 
 KeyboardLayout::KeyboardLayout(Owned<xkb_context> context, Owned<xkb_keymap> keymap, int activeGroup, const Live* live)
-    : context_(std::move(context)), keymap_(std::move(keymap)), fixedGroup_(activeGroup), live_(live) {}
+    : context_(std::move(context)),
+      keymap_(std::move(keymap)),
+      fixedGroup_(activeGroup),
+      live_(live) {}
 
 KeyboardLayout::~KeyboardLayout() = default;
 

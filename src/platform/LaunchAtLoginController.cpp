@@ -19,7 +19,8 @@ LaunchAtLoginController::LaunchAtLoginController()
     : LaunchAtLoginController(paths::join(paths::userConfigDir(), "autostart"), Relauncher::programPath()) {}
 
 LaunchAtLoginController::LaunchAtLoginController(std::string autostartDirectory, std::string programPath)
-    : directory_(std::move(autostartDirectory)), programPath_(std::move(programPath)),
+    : directory_(std::move(autostartDirectory)),
+      programPath_(std::move(programPath)),
       filePath_(paths::join(directory_, kFileName)) {}
 
 LaunchAtLoginController::~LaunchAtLoginController() {

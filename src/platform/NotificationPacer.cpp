@@ -5,7 +5,10 @@
 namespace tav {
 
 NotificationPacer::NotificationPacer(Scheduler& scheduler, double quietSeconds, Send send, Dropped dropped)
-    : scheduler_(scheduler), quietSeconds_(quietSeconds), send_(std::move(send)), dropped_(std::move(dropped)) {}
+    : scheduler_(scheduler),
+      quietSeconds_(quietSeconds),
+      send_(std::move(send)),
+      dropped_(std::move(dropped)) {}
 
 NotificationPacer::~NotificationPacer() {
     for (auto& [group, wake] : wakes_)

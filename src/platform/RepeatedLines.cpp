@@ -19,7 +19,8 @@ struct RepeatedLines::Pending {
 };
 
 RepeatedLines::RepeatedLines(std::chrono::milliseconds interval)
-    : interval_(interval), state_(std::make_shared<State>()) {
+    : interval_(interval),
+      state_(std::make_shared<State>()) {
     const auto ms = interval.count();
     state_->intervalText = ms % 1000 == 0 ? std::to_string(ms / 1000) + " s" : std::to_string(ms) + " ms";
 }

@@ -51,7 +51,8 @@ struct SoupUpdateChecker::Request {
 };
 
 SoupUpdateChecker::SoupUpdateChecker(std::string feedAddress, std::string runningVersion)
-    : feedAddress_(std::move(feedAddress)), runningVersion_(std::move(runningVersion)),
+    : feedAddress_(std::move(feedAddress)),
+      runningVersion_(std::move(runningVersion)),
       session_(GRef<SoupSession>::adopt(soup_session_new())) {}
 
 SoupUpdateChecker::~SoupUpdateChecker() {

@@ -59,7 +59,8 @@ GVariant* noPixmaps() { return g_variant_new_array(G_VARIANT_TYPE("(iiay)"), nul
 } // namespace
 
 StatusNotifierItem::StatusNotifierItem(Handlers handlers)
-    : handlers_(std::move(handlers)), busName_(freshBusName()),
+    : handlers_(std::move(handlers)),
+      busName_(freshBusName()),
       cancellable_(GRef<GCancellable>::adopt(g_cancellable_new())) {
     ownerId_ = g_bus_own_name(
         G_BUS_TYPE_SESSION, busName_.c_str(), G_BUS_NAME_OWNER_FLAGS_DO_NOT_QUEUE,

@@ -56,7 +56,8 @@ std::optional<std::string> UserDefaults::string(std::string_view key) const {
 }
 
 FileUserDefaults::FileUserDefaults(std::string directory, DefaultsFailures* failures)
-    : directory_(std::move(directory)), failures_(failures) {}
+    : directory_(std::move(directory)),
+      failures_(failures) {}
 
 void FileUserDefaults::failed(const std::string& what, const std::string& reason) const {
     // A full disk fails every save of a run: counted, not a line each.

@@ -35,7 +35,8 @@ std::vector<unsigned long> cardinals(Display* d, Window w, Atom property, Atom t
 } // namespace
 
 X11TrackerWindows::X11TrackerWindows(X11EventConnection& connection, Scheduler& scheduler)
-    : connection_(connection), scheduler_(scheduler) {
+    : connection_(connection),
+      scheduler_(scheduler) {
     if (GdkScreen* screen = gdk_screen_get_default())
         scale_ = std::max(1, gdk_window_get_scale_factor(gdk_screen_get_root_window(screen)));
     listener_ = connection_.addListener([this](const XEvent& e) { handle(e); });

@@ -147,7 +147,8 @@ struct SoupIconFetcher::Request {
 };
 
 SoupIconFetcher::SoupIconFetcher(Limits limits)
-    : limits_(limits), session_(GRef<SoupSession>::adopt(soup_session_new())) {}
+    : limits_(limits),
+      session_(GRef<SoupSession>::adopt(soup_session_new())) {}
 
 SoupIconFetcher::~SoupIconFetcher() { soup_session_abort(session_.get()); }
 

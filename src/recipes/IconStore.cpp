@@ -94,7 +94,9 @@ IconStore::Sources IconStore::storeSources(const DataStore& store, const GlobalP
 }
 
 IconStore::IconStore(const std::string& imageDir, Sources sources, IconFetcher* fetcher)
-    : imageDir_(imageDir), sources_(std::move(sources)), fetcher_(fetcher) {
+    : imageDir_(imageDir),
+      sources_(std::move(sources)),
+      fetcher_(fetcher) {
     for (const char* colour : kColours) {
         for (const char* place : kPlaces) {
             const std::string name = std::string("StatusBarIcon") + colour + place;

@@ -107,7 +107,9 @@ std::string capitalised(const std::string& piece) {
 } // namespace
 
 RecipeStore::RecipeStore(UserDefaults& defaults, Options options)
-    : localRecipes(options.localRecipes), defaults_(defaults), options_(std::move(options)) {}
+    : localRecipes(options.localRecipes),
+      defaults_(defaults),
+      options_(std::move(options)) {}
 
 RecipeStore::~RecipeStore() {
     if (download_) download_->abandon();

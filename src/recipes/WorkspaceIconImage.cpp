@@ -44,7 +44,9 @@ void ImageEffects::install(ImageEffects replacement) {
 const ImageEffects& ImageEffects::current() { return effects(); }
 
 WorkspaceIconImage::WorkspaceIconImage(IconPicture initial, bool postFX, IconFetcher* fetcher)
-    : image(std::move(initial)), applyPostFX(postFX), fetcher_(fetcher) {}
+    : image(std::move(initial)),
+      applyPostFX(postFX),
+      fetcher_(fetcher) {}
 
 void WorkspaceIconImage::fetch(const std::string& address, std::int64_t weight) {
     if (address.empty()) return;

@@ -38,7 +38,10 @@ bool storable(const PadInfo& pad) {
 } // namespace
 
 DataStore::DataStore(StoredDocuments& documents, RecipeLookup& recipes, Scheduler& scheduler, VersionFetcher& fetcher)
-    : documents_(documents), recipes_(recipes), scheduler_(scheduler), fetcher_(fetcher) {}
+    : documents_(documents),
+      recipes_(recipes),
+      scheduler_(scheduler),
+      fetcher_(fetcher) {}
 
 DataStore::~DataStore() { delayedSave_.cancel(); }
 

@@ -24,7 +24,8 @@ std::string utcStamp() {
 } // namespace
 
 StoredDocuments::StoredDocuments(UserDefaults& defaults, Scheduler& scheduler)
-    : defaults_(defaults), scheduler_(scheduler) {}
+    : defaults_(defaults),
+      scheduler_(scheduler) {}
 
 StoredDocuments::~StoredDocuments() {
     heldFlush_.cancel();

@@ -16,7 +16,8 @@ std::string tidy(std::string text) {
 } // namespace
 
 UserAgentTable::UserAgentTable(std::string safariVersion, UAPayload payload)
-    : safariVersion_(std::move(safariVersion)), payload_(std::move(payload)) {
+    : safariVersion_(std::move(safariVersion)),
+      payload_(std::move(payload)) {
     for (UserAgent agent : {UserAgent::Safari, UserAgent::Chrome, UserAgent::Edge, UserAgent::Mobile})
         texts_[agent] = buildText(agent, payload_, safariVersion_);
 }

@@ -97,7 +97,9 @@ void work(std::shared_ptr<Exchange> ex, std::string url) {
 } // namespace
 
 UserAgentVersionFetcher::UserAgentVersionFetcher(std::string baseURL, Apply apply, std::chrono::milliseconds maxWait)
-    : baseURL_(std::move(baseURL)), apply_(std::move(apply)), maxWait_(maxWait) {}
+    : baseURL_(std::move(baseURL)),
+      apply_(std::move(apply)),
+      maxWait_(maxWait) {}
 
 void UserAgentVersionFetcher::fetchUserAgentVersions(bool wait) {
     if (baseURL_.empty()) return;

@@ -6,7 +6,9 @@ namespace tav {
 
 PopupWindowController::PopupWindowController(std::shared_ptr<FadableWindow> window, Animator& animator,
                                              OnFadeOut onFadeOut)
-    : onFadeOut(std::move(onFadeOut)), fadable_(std::move(window)), animator_(animator) {}
+    : onFadeOut(std::move(onFadeOut)),
+      fadable_(std::move(window)),
+      animator_(animator) {}
 
 PopupWindowController::PopupWindowController(std::unique_ptr<PopupWindow> window, OnFadeOut onFadeOut)
     : PopupWindowController(fadableWindow(window->gobj()), Animator::shared(), std::move(onFadeOut)) {

@@ -119,8 +119,11 @@ class LoggingInfoTextWindow final : public InfoTextWindowView {
 // entry of a test; quitting logs "terminate".
 struct MenuOwners {
     MenuOwners(CallLog& log, DataStore& store, GlobalPrefsStore& prefs, Scheduler& scheduler)
-        : fakes(log), shortcutWindow(store, prefs, hotKeys, std::make_unique<LoggingShortcutWindow>(log)),
-          infoText(std::make_unique<LoggingInfoTextWindow>(log)), about(scheduler), log_(log) {}
+        : fakes(log),
+          shortcutWindow(store, prefs, hotKeys, std::make_unique<LoggingShortcutWindow>(log)),
+          infoText(std::make_unique<LoggingInfoTextWindow>(log)),
+          about(scheduler),
+          log_(log) {}
 
     AppMenuModel::Parts parts(GlobalPrefsStore& prefs, StoredDocuments& documents, Scheduler& scheduler,
                               Relauncher& relauncher, LaunchAtLoginController& launchAtLogin) {

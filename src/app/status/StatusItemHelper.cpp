@@ -19,8 +19,13 @@ bool isOptionAlone(unsigned state) {
 
 StatusItemHelper::StatusItemHelper(Scheduler& scheduler, GlobalPrefsStore& prefs, ClickOutsideMonitor& monitor,
                                    WorkspaceSlides& slides, MenuPopUp popUpMenu, ItemFactory makeItem)
-    : scheduler_(scheduler), prefs_(prefs), monitor_(monitor), slides_(slides), popUpMenu_(std::move(popUpMenu)),
-      makeItem_(std::move(makeItem)), self_(std::make_shared<StatusItemHelper*>(this)) {}
+    : scheduler_(scheduler),
+      prefs_(prefs),
+      monitor_(monitor),
+      slides_(slides),
+      popUpMenu_(std::move(popUpMenu)),
+      makeItem_(std::move(makeItem)),
+      self_(std::make_shared<StatusItemHelper*>(this)) {}
 
 StatusItemHelper::~StatusItemHelper() {
     pressTimer_.cancel();

@@ -10,7 +10,11 @@ namespace tav {
 MouseScreenTrackerController::MouseScreenTrackerController(Scheduler& scheduler, MouseScreenTrackerHost& host,
                                                            WorkspaceSlides& slides, const ScreenSpace& screens,
                                                            TrackerWindows& windows)
-    : scheduler_(scheduler), host_(host), slides_(slides), screens_(screens), windows_(windows) {
+    : scheduler_(scheduler),
+      host_(host),
+      slides_(slides),
+      screens_(screens),
+      windows_(windows) {
     windows_.setHandlers({
         .entered =
             [this](int window, Point pointer) {

@@ -7,7 +7,8 @@
 namespace tav {
 
 MouseScreenTrackerView::MouseScreenTrackerView(Scheduler& scheduler, const MouseScreenTrackerHost& host)
-    : scheduler_(scheduler), host_(host) {}
+    : scheduler_(scheduler),
+      host_(host) {}
 
 MouseScreenTrackerView::~MouseScreenTrackerView() { dragFileTimer_.cancel(); }
 

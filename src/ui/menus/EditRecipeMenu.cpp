@@ -10,7 +10,9 @@
 namespace tav {
 
 EditRecipeMenu::EditRecipeMenu(std::string domainID, AddRecipeWindowController& panel, FavouriteActions& actions)
-    : domainID_(std::move(domainID)), panel_(panel), actions_(actions) {
+    : domainID_(std::move(domainID)),
+      panel_(panel),
+      actions_(actions) {
     buildItems();
 }
 

@@ -6,7 +6,8 @@
 namespace tav {
 
 MenuItemSliderView::MenuItemSliderView(int width, int height)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL), slider(Gtk::ORIENTATION_HORIZONTAL) {
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
+      slider(Gtk::ORIENTATION_HORIZONTAL) {
     set_size_request(width, height);
     set_margin_start(5);
     set_margin_end(5);

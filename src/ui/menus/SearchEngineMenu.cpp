@@ -13,7 +13,9 @@
 namespace tav {
 
 SearchEngineMenu::SearchEngineMenu(IndexPageStore& store, IndexPageHost& indexPage, std::string imageDir)
-    : store_(store), indexPage_(indexPage), imageDir_(std::move(imageDir)) {}
+    : store_(store),
+      indexPage_(indexPage),
+      imageDir_(std::move(imageDir)) {}
 
 Glib::RefPtr<Gdk::Pixbuf> SearchEngineMenu::imageFor(const SearchEngineInfo& engine) {
     if (auto it = imageCache_.find(engine.icon); it != imageCache_.end()) return it->second;

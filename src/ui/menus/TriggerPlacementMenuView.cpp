@@ -9,7 +9,9 @@ namespace tav {
 
 TriggerPlacementMenuView::TriggerPlacementMenuView(std::function<bool(PadTriggerPlace)> choose,
                                                    std::function<void()> closeMenu)
-    : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 8), choose_(std::move(choose)), closeMenu_(std::move(closeMenu)) {
+    : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 8),
+      choose_(std::move(choose)),
+      closeMenu_(std::move(closeMenu)) {
     set_size_request(kWidth, kHeight);
     set_homogeneous(true);
     set_margin_start(8);

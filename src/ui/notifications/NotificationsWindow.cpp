@@ -20,7 +20,9 @@ constexpr double slideDuration = 0.3;
 } // namespace
 
 NotificationsWindow::NotificationsWindow(NotificationsWindowController& controller, IconStore& icons)
-    : Gtk::Window(Gtk::WINDOW_TOPLEVEL), controller_(controller), icons_(icons) {
+    : Gtk::Window(Gtk::WINDOW_TOPLEVEL),
+      controller_(controller),
+      icons_(icons) {
     set_decorated(false);
     set_resizable(false);
     set_keep_above(true);

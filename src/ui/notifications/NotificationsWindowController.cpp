@@ -7,7 +7,8 @@
 namespace tav {
 
 NotificationsWindowController::NotificationsWindowController(const DataStore& store, const NotificationStore& notes)
-    : store_(store), notes_(notes) {}
+    : store_(store),
+      notes_(notes) {}
 
 void NotificationsWindowController::attachWindow(NotificationsListView& window, std::string padID, Actions actions) {
     notesWindow_ = &window;

@@ -8,7 +8,10 @@
 namespace tav {
 
 AddRecipeView::AddRecipeView(const IndexPageStore& store, FavouriteActions& actions, std::function<void()> done)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 10), store_(store), actions_(actions), done_(std::move(done)) {
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 10),
+      store_(store),
+      actions_(actions),
+      done_(std::move(done)) {
     set_border_width(20);
     titleField.set_placeholder_text(localized("Title"));
     addressField.set_placeholder_text(localized("Address"));

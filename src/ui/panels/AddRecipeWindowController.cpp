@@ -25,7 +25,8 @@ PanelPlace panelPlace(const Rect& mainFrame) {
 
 AddRecipeWindowController::AddRecipeWindowController(const IndexPageStore& indexPage, const GlobalPrefsStore& prefs,
                                                      FavouriteActions& actions)
-    : prefs_(prefs), addRecipeWin_(std::make_unique<AddRecipeWindow>()),
+    : prefs_(prefs),
+      addRecipeWin_(std::make_unique<AddRecipeWindow>()),
       self_(std::make_shared<AddRecipeWindowController*>(this)) {
     addRecipeView_ = std::make_unique<AddRecipeView>(indexPage, actions, [this] { hide(); });
     addRecipeWin_->add(*addRecipeView_);

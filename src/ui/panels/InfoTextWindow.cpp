@@ -13,7 +13,8 @@
 namespace tav {
 
 InfoTextWindow::InfoTextWindow(std::string resourceDirectory)
-    : PanelWindow("", cornerRadius, PanelFill::translucent), resourceDirectory_(std::move(resourceDirectory)) {
+    : PanelWindow("", cornerRadius, PanelFill::translucent),
+      resourceDirectory_(std::move(resourceDirectory)) {
     add(infoTextView_);
     infoTextView_.show_all();
 

@@ -5,7 +5,8 @@
 namespace tav {
 
 InfoTextWindowController::InfoTextWindowController(std::unique_ptr<InfoTextWindowView> window)
-    : window_(std::move(window)), self_(std::make_shared<InfoTextWindowController*>(this)) {
+    : window_(std::move(window)),
+      self_(std::make_shared<InfoTextWindowController*>(this)) {
     window_->setEvents(this);
 }
 

@@ -26,7 +26,9 @@ PanelPlace PanelPlace::cornerOf(const Rect& frame) {
 }
 
 PanelWindow::PanelWindow(const std::string& title, double cornerRadius, PanelFill fill)
-    : Gtk::Window(Gtk::WINDOW_TOPLEVEL), cornerRadius_(cornerRadius), fill_(fill) {
+    : Gtk::Window(Gtk::WINDOW_TOPLEVEL),
+      cornerRadius_(cornerRadius),
+      fill_(fill) {
     set_decorated(false);
     set_resizable(false);
     set_keep_above(true);

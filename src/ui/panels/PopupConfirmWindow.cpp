@@ -23,7 +23,9 @@ IconPicture fitted(const IconPicture& picture) {
 } // namespace
 
 PopupConfirmWindow::PopupConfirmWindow(IconStore& icons, Tooltip tooltip)
-    : window(localized("Permission"), kCornerRadius, PanelFill::masked), icons_(icons), tooltip_(std::move(tooltip)) {
+    : window(localized("Permission"), kCornerRadius, PanelFill::masked),
+      icons_(icons),
+      tooltip_(std::move(tooltip)) {
     padIcon.set_size_request(iconSide, iconSide);
     for (Gtk::Label* label : {&padTitle, &popupDescript}) {
         label->set_xalign(0);

@@ -6,7 +6,9 @@ namespace tav {
 
 PopupConfirmWindowController::PopupConfirmWindowController(PermissionAnswers& answers, PlaceOf placeOf,
                                                            WindowMaker makeWindow)
-    : answers_(answers), placeOf_(std::move(placeOf)), makeWindow_(std::move(makeWindow)),
+    : answers_(answers),
+      placeOf_(std::move(placeOf)),
+      makeWindow_(std::move(makeWindow)),
       self_(std::make_shared<PopupConfirmWindowController*>(this)) {}
 
 PromptWindow& PopupConfirmWindowController::window() {

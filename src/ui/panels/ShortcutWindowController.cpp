@@ -24,7 +24,10 @@ std::optional<HotKeyCombination> shortcutOf(const std::vector<std::int64_t>& com
 
 ShortcutWindowController::ShortcutWindowController(DataStore& store, GlobalPrefsStore& prefs, ShortcutHotKeys& hotKeys,
                                                    std::unique_ptr<ShortcutWindowView> window)
-    : store_(store), prefs_(prefs), hotKeys_(hotKeys), window_(std::move(window)),
+    : store_(store),
+      prefs_(prefs),
+      hotKeys_(hotKeys),
+      window_(std::move(window)),
       self_(std::make_shared<ShortcutWindowController*>(this)) {
     window_->setEvents(this);
 }

@@ -9,7 +9,9 @@ namespace tav {
 
 UserAgentWindowController::UserAgentWindowController(std::unique_ptr<UserAgentWindowView> window,
                                                      std::function<Rect()> mainFrame, Commit commit)
-    : window_(std::move(window)), mainFrame_(std::move(mainFrame)), commit_(std::move(commit)),
+    : window_(std::move(window)),
+      mainFrame_(std::move(mainFrame)),
+      commit_(std::move(commit)),
       self_(std::make_shared<UserAgentWindowController*>(this)) {
     window_->setEvents(this);
 }

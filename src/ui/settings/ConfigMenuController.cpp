@@ -5,7 +5,8 @@
 namespace tav {
 
 ConfigMenuController::ConfigMenuController(std::unique_ptr<ConfigMenuWindowView> window)
-    : window_(std::move(window)), self_(std::make_shared<ConfigMenuController*>(this)) {
+    : window_(std::move(window)),
+      self_(std::make_shared<ConfigMenuController*>(this)) {
     window_->setEvents(this);
 }
 

@@ -9,7 +9,9 @@
 namespace tav {
 
 ConfigMenuModel::ConfigMenuModel(DataStore& store, const ConfigMenuSeams& seams, Tooltip tooltip)
-    : store_(store), seams_(seams), tooltip_(std::move(tooltip)) {}
+    : store_(store),
+      seams_(seams),
+      tooltip_(std::move(tooltip)) {}
 
 std::vector<std::string> ConfigMenuModel::splitTooltip(const std::string& text) {
     const auto start = text.find_first_not_of('\n');

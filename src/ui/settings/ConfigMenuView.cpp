@@ -176,8 +176,10 @@ void setUpButton(FlatButton& button, int width, const std::string& title, std::o
 } // namespace
 
 ConfigMenuView::ConfigMenuView(Parts parts)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 8), controlButtonsView(Gtk::ORIENTATION_HORIZONTAL, 0),
-      parts_(std::move(parts)), model_(parts_.store, parts_.seams, parts_.tooltip) {
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 8),
+      controlButtonsView(Gtk::ORIENTATION_HORIZONTAL, 0),
+      parts_(std::move(parts)),
+      model_(parts_.store, parts_.seams, parts_.tooltip) {
     set_border_width(12);
 
     padIcon.set_size_request(iconSide, iconSide);

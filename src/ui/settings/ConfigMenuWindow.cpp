@@ -26,7 +26,8 @@ std::uint32_t heldFlags() {
 } // namespace
 
 ConfigMenuWindow::ConfigMenuWindow(ConfigMenuView::Parts parts)
-    : PanelWindow(localized("Workspace Settings"), cornerRadius, PanelFill::translucent), menuView_(std::move(parts)) {
+    : PanelWindow(localized("Workspace Settings"), cornerRadius, PanelFill::translucent),
+      menuView_(std::move(parts)) {
     add(menuView_);
 
     property_is_active().signal_changed().connect([this] {

@@ -12,7 +12,8 @@
 namespace tav {
 
 SidebarAutoHideSwitch::SidebarAutoHideSwitch(SidebarHost& sidebar)
-    : sidebar_(sidebar), pin_(Image::fromFile(resources::path("images/BadgeIcon.png"))) {}
+    : sidebar_(sidebar),
+      pin_(Image::fromFile(resources::path("images/BadgeIcon.png"))) {}
 
 void SidebarAutoHideSwitch::setup(double frameSide, double inset) {
     setFrame({0, 0, frameSide, frameSide});

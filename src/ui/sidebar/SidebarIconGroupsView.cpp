@@ -8,7 +8,8 @@
 namespace tav {
 
 SidebarIconGroupsView::SidebarIconGroupsView(SidebarHost& controller)
-    : DraggingStackView(Gtk::ORIENTATION_VERTICAL), controller_(controller) {
+    : DraggingStackView(Gtk::ORIENTATION_VERTICAL),
+      controller_(controller) {
     set_halign(Gtk::ALIGN_CENTER);
     set_valign(Gtk::ALIGN_START);
 }

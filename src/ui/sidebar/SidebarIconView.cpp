@@ -70,7 +70,8 @@ void paintSidebarIcon(const Cairo::RefPtr<Cairo::Context>& cr, const SidebarIcon
 }
 
 SidebarIconView::SidebarIconView(SidebarHost& controller, std::string id)
-    : workspaceID(std::move(id)), controller_(controller) {
+    : workspaceID(std::move(id)),
+      controller_(controller) {
     add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::POINTER_MOTION_MASK | Gdk::ENTER_NOTIFY_MASK |
                Gdk::LEAVE_NOTIFY_MASK);
     set_size_request(-1, 50);

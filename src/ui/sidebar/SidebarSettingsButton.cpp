@@ -9,7 +9,8 @@
 namespace tav {
 
 SidebarSettingsButton::SidebarSettingsButton(SidebarHost& sidebar)
-    : sidebar_(sidebar), gear_(Image::fromFile(resources::path("images/SettingsIcon.png"))) {}
+    : sidebar_(sidebar),
+      gear_(Image::fromFile(resources::path("images/SettingsIcon.png"))) {}
 
 void SidebarSettingsButton::setup(double frameSide, double inset) {
     setFrame({0, 0, frameSide, frameSide});

@@ -48,7 +48,9 @@ struct PageDialogHandler::Signals {
 
 PageDialogHandler::PageDialogHandler(WebKitWebView* view, const WebPadEnvironment& env, const std::string& padID,
                                      bool registered)
-    : view_(view), env_(env), padID_(padID) {
+    : view_(view),
+      env_(env),
+      padID_(padID) {
     if (registered) {
         g_signal_connect(view_, "script-dialog", G_CALLBACK(Signals::pageDialog), this);
         g_signal_connect(view_, "authenticate", G_CALLBACK(Signals::pageAuthentication), this);

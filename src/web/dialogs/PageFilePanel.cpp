@@ -43,7 +43,9 @@ struct PageFilePanel::Pending {
 };
 
 PageFilePanel::PageFilePanel(WebKitWebView* view, PagePermissions& permissions, std::function<bool()> viewClosed)
-    : view_(view), permissions_(permissions), viewClosed_(std::move(viewClosed)) {
+    : view_(view),
+      permissions_(permissions),
+      viewClosed_(std::move(viewClosed)) {
     g_signal_connect(view_, "run-file-chooser", G_CALLBACK(runFileChooser), this);
 }
 

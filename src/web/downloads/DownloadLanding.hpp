@@ -25,7 +25,8 @@ class DownloadLanding {
 
   private:
     DownloadLanding(std::string target, std::string temporary)
-        : target_(std::move(target)), temporary_(std::move(temporary)) {}
+        : target_(std::move(target)),
+          temporary_(std::move(temporary)) {}
 
     std::string target_;
     std::string temporary_;

@@ -23,7 +23,9 @@ class DownloadManager {
 
     // `pause` holds the click-outside watch while a panel is open.
     DownloadManager(WebPromptHost& host, OutsideClickPause& pause, SavePanel& panel)
-        : host_(host), pause_(pause), panel_(panel) {}
+        : host_(host),
+          pause_(pause),
+          panel_(panel) {}
 
     // padID: the pad whose view started the download, none when no pad did.
     void decideDestination(const std::optional<std::string>& padID, const std::string& suggestedName, GtkWindow* parent,

@@ -21,7 +21,9 @@ class EngineDownloads {
   public:
     // The registry names the pad a download started in.
     EngineDownloads(DownloadManager& manager, DownloadFailureNotice& failures, const PadViewRegistry& pads)
-        : manager_(manager), failures_(failures), pads_(pads) {}
+        : manager_(manager),
+          failures_(failures),
+          pads_(pads) {}
     ~EngineDownloads();
     EngineDownloads(const EngineDownloads&) = delete;
     EngineDownloads& operator=(const EngineDownloads&) = delete;

@@ -5,7 +5,9 @@
 namespace tav {
 
 PageMessageBudget::PageMessageBudget(Limits limits)
-    : limits_(limits), messages_(limits.messageBurst), bytes_(limits.byteBurst) {}
+    : limits_(limits),
+      messages_(limits.messageBurst),
+      bytes_(limits.byteBurst) {}
 
 void PageMessageBudget::refill(double nowSeconds) {
     if (started_ && nowSeconds > last_) {

@@ -21,7 +21,9 @@ bool anyButtonDown(GtkWidget* widget) {
 } // namespace
 
 FullscreenHostWindow::FullscreenHostWindow(GtkWidget* view, GtkWidget* home, Events events)
-    : view_(view), home_(home), events_(std::move(events)) {}
+    : view_(view),
+      home_(home),
+      events_(std::move(events)) {}
 
 FullscreenHostWindow::~FullscreenHostWindow() { dropWindow(); }
 

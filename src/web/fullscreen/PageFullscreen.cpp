@@ -19,7 +19,10 @@ struct PageFullscreen::Signals {
 };
 
 PageFullscreen::PageFullscreen(WebKitWebView* view, GtkWidget* home, WebPadHost& host, const std::string& padID)
-    : view_(view), home_(home), host_(host), padID_(padID) {
+    : view_(view),
+      home_(home),
+      host_(host),
+      padID_(padID) {
     g_signal_connect(view_, "enter-fullscreen", G_CALLBACK(Signals::enter), this);
     g_signal_connect(view_, "leave-fullscreen", G_CALLBACK(Signals::leave), this);
 }

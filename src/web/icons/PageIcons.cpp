@@ -19,7 +19,10 @@ bool isHttpPage(const std::optional<std::string>& url) {
 } // namespace
 
 PageIcons::PageIcons(WebKitWebView* view, WebKitWebContext* context, WebPadHost& host, const std::string& padID)
-    : view_(view), context_(context), host_(host), padID_(padID) {
+    : view_(view),
+      context_(context),
+      host_(host),
+      padID_(padID) {
     g_signal_connect(view_, "notify::favicon", G_CALLBACK(faviconChanged), this);
 }
 

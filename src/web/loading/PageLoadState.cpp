@@ -47,7 +47,11 @@ struct PageLoadState::Signals {
 
 PageLoadState::PageLoadState(WebKitWebView* view, WebPadHost& host, const std::string& padID, bool registered,
                              Events events)
-    : view_(view), host_(host), padID_(padID), registered_(registered), events_(std::move(events)) {
+    : view_(view),
+      host_(host),
+      padID_(padID),
+      registered_(registered),
+      events_(std::move(events)) {
     g_signal_connect(view_, "load-failed", G_CALLBACK(Signals::loadFailed), this);
     g_signal_connect(view_, "load-failed-with-tls-errors", G_CALLBACK(Signals::loadFailedWithTLSErrors), this);
     g_signal_connect(view_, "load-changed", G_CALLBACK(Signals::loadChanged), this);

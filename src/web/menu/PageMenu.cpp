@@ -22,7 +22,10 @@ struct PageMenu::Signals {
 
 PageMenu::PageMenu(WebKitWebView* view, const WebPadEnvironment& env, const std::string& padID,
                    std::function<void(const std::string& link)> openLinkOutside)
-    : view_(view), env_(env), padID_(padID), openLinkOutside_(std::move(openLinkOutside)) {
+    : view_(view),
+      env_(env),
+      padID_(padID),
+      openLinkOutside_(std::move(openLinkOutside)) {
     g_signal_connect(view_, "context-menu", G_CALLBACK(Signals::contextMenu), this);
     g_signal_connect(view_, "context-menu-dismissed", G_CALLBACK(Signals::dismissed), this);
 }

@@ -13,7 +13,10 @@ namespace tav {
 
 PageNotifications::PageNotifications(WebKitWebView* view, PageScriptRunner& scripts, const WebPadEnvironment& env,
                                      const std::string& padID, std::int64_t viewHash)
-    : scripts_(scripts), view_(view), env_(env), padID_(padID),
+    : scripts_(scripts),
+      view_(view),
+      env_(env),
+      padID_(padID),
       notifier_(std::make_unique<WebNotifier>(env.records, env.notifications, padID, viewHash)) {
     g_signal_connect(view_, "show-notification", G_CALLBACK(show), this);
     env.workerNotes.add(*this);

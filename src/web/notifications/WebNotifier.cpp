@@ -98,7 +98,10 @@ std::string cutText(const gchar* value, std::size_t maxCharacters) {
 } // namespace
 
 WebNotifier::WebNotifier(WebRecords& records, WebNotificationHost& host, std::string padID, std::int64_t hash)
-    : records_(records), host_(host), padID_(std::move(padID)), hash_(hash) {}
+    : records_(records),
+      host_(host),
+      padID_(std::move(padID)),
+      hash_(hash) {}
 
 WebNotifier::~WebNotifier() {
     auto& map = kept();

@@ -20,7 +20,9 @@ namespace tav {
 
 PadEngineView::PadEngineView(const WebRecords& records, const std::string& padID, const std::optional<WebPadInfo>& info,
                              const PadEngineView* opener)
-    : records_(records), padID_(padID), cancellable_(GRef<GCancellable>::adopt(g_cancellable_new())) {
+    : records_(records),
+      padID_(padID),
+      cancellable_(GRef<GCancellable>::adopt(g_cancellable_new())) {
     settings_ = GRef<WebKitSettings>::adopt(WebViewSettings::make());
     if (opener) {
         // A child's store comes with its related view; its scripts and handlers come with the opener's manager.

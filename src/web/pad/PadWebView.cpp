@@ -61,12 +61,18 @@ struct PadWebViewSignals {
 };
 
 PadWebView::PadWebView(WebPadEnvironment environment, std::string padID, std::string domainID)
-    : env_(environment), padID_(std::move(padID)), domainID_(std::move(domainID)), hash_(nextViewHash()) {
+    : env_(environment),
+      padID_(std::move(padID)),
+      domainID_(std::move(domainID)),
+      hash_(nextViewHash()) {
     init(nullptr);
 }
 
 PadWebView::PadWebView(WebPadEnvironment environment, std::string padID, std::string domainID, PadWebView& opener)
-    : env_(environment), padID_(std::move(padID)), domainID_(std::move(domainID)), hash_(nextViewHash()) {
+    : env_(environment),
+      padID_(std::move(padID)),
+      domainID_(std::move(domainID)),
+      hash_(nextViewHash()) {
     init(&opener);
 }
 

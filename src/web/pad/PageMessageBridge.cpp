@@ -44,7 +44,9 @@ void PageMessageBridge::installPageScripts(WebKitUserContentManager* ucm, const 
 
 PageMessageBridge::PageMessageBridge(WebKitUserContentManager* ucm, WebPadEnvironment env,
                                      const std::optional<std::string>& recipeID, std::function<void()> textFieldFocused)
-    : ucm_(GRef<WebKitUserContentManager>::retain(ucm)), env_(env), textFieldFocused_(std::move(textFieldFocused)) {
+    : ucm_(GRef<WebKitUserContentManager>::retain(ucm)),
+      env_(env),
+      textFieldFocused_(std::move(textFieldFocused)) {
     // Page messages only from top-level documents; the keyboard's place from any frame, where it may be.
     for (const auto& [source, frames] : {std::pair{&messageBridgeScript(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME},
                                          std::pair{&editableFocusScript(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES}}) {

@@ -13,7 +13,10 @@ class StoreWebRecords : public WebRecords {
   public:
     StoreWebRecords(const DataStore& store, const GlobalPrefsStore& prefs, const IndexPageStore& indexPage,
                     RecipeStore& recipes)
-        : store_(store), prefs_(prefs), indexPage_(indexPage), recipes_(recipes) {}
+        : store_(store),
+          prefs_(prefs),
+          indexPage_(indexPage),
+          recipes_(recipes) {}
 
     std::optional<WebPadInfo> padInfo(const std::string& padID) const override;
     std::optional<WebWorkspacePrefs> workspacePrefs(const std::string& workspaceID) const override;

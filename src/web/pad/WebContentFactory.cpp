@@ -6,7 +6,8 @@
 namespace tav {
 
 WebContentFactory::WebContentFactory(WebPadEnvironment environment, PadContentFactory* others)
-    : env_(environment), others_(others) {}
+    : env_(environment),
+      others_(others) {}
 
 std::unique_ptr<PadContent> WebContentFactory::makeContent(PadContentKind kind, const std::string& padID,
                                                            const std::string& domainID, bool hasConfiguration) {

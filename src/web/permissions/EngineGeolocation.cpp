@@ -70,7 +70,8 @@ struct EngineGeolocation::Managed final : GeolocationManager {
 };
 
 EngineGeolocation::EngineGeolocation(Geolocator& geolocator, Scheduler& scheduler)
-    : geolocator_(geolocator), scheduler_(scheduler) {}
+    : geolocator_(geolocator),
+      scheduler_(scheduler) {}
 
 EngineGeolocation::~EngineGeolocation() {
     for (Managed* managed : managed_)

@@ -29,7 +29,11 @@ struct PagePermissionRequests::Signals {
 PagePermissionRequests::PagePermissionRequests(WebKitWebView* view, const WebPadEnvironment& env,
                                                const std::string& padID, std::int64_t viewHash,
                                                LifeToken::Watch viewAlive, bool registered)
-    : view_(view), env_(env), padID_(padID), viewHash_(viewHash), viewAlive_(std::move(viewAlive)) {
+    : view_(view),
+      env_(env),
+      padID_(padID),
+      viewHash_(viewHash),
+      viewAlive_(std::move(viewAlive)) {
     g_signal_connect(view_, "permission-request",
                      registered ? G_CALLBACK(Signals::registered) : G_CALLBACK(Signals::refuse), this);
 }

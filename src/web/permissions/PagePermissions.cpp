@@ -4,7 +4,12 @@ namespace tav {
 
 PagePermissions::PagePermissions(WebRecords& records, PagePermissionHost& host, WorkspaceSlides& slides,
                                  PermissionPrompt& prompt, OutsideClickPause& pause, Scheduler& scheduler)
-    : records_(records), host_(host), slides_(slides), prompt_(prompt), pause_(pause), scheduler_(scheduler) {}
+    : records_(records),
+      host_(host),
+      slides_(slides),
+      prompt_(prompt),
+      pause_(pause),
+      scheduler_(scheduler) {}
 
 std::optional<bool> PagePermissions::storedAnswer(const WebWorkspacePrefs& prefs, Kind kind,
                                                   const std::string& origin) {

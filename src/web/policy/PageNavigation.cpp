@@ -11,7 +11,11 @@ namespace tav {
 
 PageNavigation::PageNavigation(WebKitWebView* view, const WebPadEnvironment& env, const std::string& padID,
                                WebKitWebContext* context, bool& openInBrowserFlag, std::function<void()> restoreIcon)
-    : view_(view), env_(env), padID_(padID), context_(context), openInBrowserFlag_(openInBrowserFlag),
+    : view_(view),
+      env_(env),
+      padID_(padID),
+      context_(context),
+      openInBrowserFlag_(openInBrowserFlag),
       restoreIcon_(std::move(restoreIcon)) {
     g_signal_connect(view_, "decide-policy", G_CALLBACK(decidePolicy), this);
 }

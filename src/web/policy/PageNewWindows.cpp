@@ -41,7 +41,10 @@ struct PageNewWindows::Signals {
 
 PageNewWindows::PageNewWindows(WebKitWebView* view, const WebPadEnvironment& env, const std::string& padID,
                                bool registered, PadContentMaker makeChild, PageNewWindows* opener)
-    : view_(view), env_(env), padID_(padID), makeChild_(std::move(makeChild)) {
+    : view_(view),
+      env_(env),
+      padID_(padID),
+      makeChild_(std::move(makeChild)) {
     if (opener) opener->opened_ = this;
     if (!registered) return;
     g_signal_connect(view_, "create", G_CALLBACK(Signals::create), this);

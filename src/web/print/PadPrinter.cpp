@@ -11,8 +11,9 @@
 namespace tav {
 
 PadPrinter::PadPrinter(GtkWindow* window, GtkPrintSettings* printInfo, PrintRunner run)
-    : window_(window), printInfo_(printInfo ? GRef<GtkPrintSettings>::retain(printInfo)
-                                            : GRef<GtkPrintSettings>::adopt(gtk_print_settings_new())),
+    : window_(window),
+      printInfo_(printInfo ? GRef<GtkPrintSettings>::retain(printInfo)
+                           : GRef<GtkPrintSettings>::adopt(gtk_print_settings_new())),
       run_(std::move(run)) {}
 
 PadPrinter::~PadPrinter() { printed(); }

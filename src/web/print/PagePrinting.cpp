@@ -9,7 +9,9 @@
 namespace tav {
 
 PagePrinting::PagePrinting(WebKitWebView* view, GtkWidget* home, WebPadHost& host)
-    : view_(view), home_(home), host_(host) {
+    : view_(view),
+      home_(home),
+      host_(host) {
     g_signal_connect(view_, "print", G_CALLBACK(pagePrint), this);
 }
 

@@ -33,7 +33,8 @@ PadWebViewDataStores& PadWebViewDataStores::shared() {
 }
 
 PadWebViewDataStores::PadWebViewDataStores(std::string webkitDataStorePath, ContextMaker maker)
-    : path_(std::move(webkitDataStorePath)), maker_(std::move(maker)) {}
+    : path_(std::move(webkitDataStorePath)),
+      maker_(std::move(maker)) {}
 
 WebContextPtr PadWebViewDataStores::contextFor(WebStoreChoice choice, const std::string& workspaceID) {
     if (choice == WebStoreChoice::defaultStore) return WebContexts::defaultContext();

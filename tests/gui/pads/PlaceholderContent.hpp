@@ -13,7 +13,8 @@ namespace tav {
 class PadPlaceholderContent final : public PagelessContent {
   public:
     explicit PadPlaceholderContent(std::string padID, bool offloaded)
-        : padID_(std::move(padID)), offloaded_(offloaded) {
+        : padID_(std::move(padID)),
+          offloaded_(offloaded) {
         box_.set_visible_window(false);
         box_.set_can_focus(true);
         box_.add_events(Gdk::KEY_PRESS_MASK);

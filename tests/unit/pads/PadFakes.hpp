@@ -169,7 +169,8 @@ class FakeSurface final : public PadSurface {
 class FakeContent final : public PadContent {
   public:
     explicit FakeContent(std::vector<std::string>* log, bool placeholder = false)
-        : log_(log), placeholder_(placeholder) {}
+        : log_(log),
+          placeholder_(placeholder) {}
     std::optional<std::string> url;
     bool responsive = true, fullscreen = false, canGoBack = false;
     std::optional<bool> muted;

@@ -14,7 +14,9 @@ namespace tav::test {
 class FixedRandom final : public RandomSource {
   public:
     explicit FixedRandom(int value, int* lastLow = nullptr, int* lastHigh = nullptr)
-        : value_(value), lastLow_(lastLow), lastHigh_(lastHigh) {}
+        : value_(value),
+          lastLow_(lastLow),
+          lastHigh_(lastHigh) {}
     int uniformInt(int low, int high) override {
         if (lastLow_) *lastLow_ = low;
         if (lastHigh_) *lastHigh_ = high;

@@ -18,7 +18,9 @@ namespace {
 class ScriptedPage final : public WorkerNotePage {
   public:
     explicit ScriptedPage(std::string name, std::string workspace = "W", bool showsNotes = true)
-        : name(std::move(name)), workspace(std::move(workspace)), showsNotes(showsNotes) {}
+        : name(std::move(name)),
+          workspace(std::move(workspace)),
+          showsNotes(showsNotes) {}
 
     void findWorkerNotes(const std::vector<EngineDesktopNote>& notes,
                          std::function<void(WorkerNoteListing)> listed) override {
