@@ -5,17 +5,30 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
 #include <gdk/gdk.h>
+#include <gdk/gdkx.h>
 
 namespace tav {
 
 namespace {
 
-// Whether the pointer is over one of this process's windows; GDK knows only its own.
+// Whether the pointer is over one of this process's windows, as the X server stacks them now. GDK's own answer
+// missed a pad just slid in while the main loop was busy: the press counted as outside and slid it out again.
 bool pointerOverOurWindow() {
     GdkDisplay* display = gdk_display_get_default();
-    if (!display) return false;
-    GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(display));
-    return pointer && gdk_device_get_window_at_position(pointer, nullptr, nullptr) != nullptr;
+    if (!display || !GDK_IS_X11_DISPLAY(display)) return false;
+    Display* xdisplay = GDK_DISPLAY_XDISPLAY(display);
+    Window under = DefaultRootWindow(xdisplay);
+    // Down through the window manager's frames to the first window that is ours.
+    for (int depth = 0; depth < 16; ++depth) {
+        Window root = 0, child = 0;
+        int rootX = 0, rootY = 0, x = 0, y = 0;
+        unsigned mask = 0;
+        if (!XQueryPointer(xdisplay, under, &root, &child, &rootX, &rootY, &x, &y, &mask) || child == None)
+            return false;
+        if (gdk_x11_window_lookup_for_display(display, child)) return true;
+        under = child;
+    }
+    return false;
 }
 
 int scaleFactor() {
