@@ -9,7 +9,7 @@
 namespace tav {
 
 void AppDelegate::openSchemeURL(const std::vector<std::string>& uris) {
-    if (auto request = parseSchemeURL(uris)) workspaces_.openPad(request->domainID, request->address, true);
+    if (auto request = parseSchemeURL(uris)) workspaces_.openHandedOver(request->domainID, request->address);
 }
 
 void AppDelegate::handleReopen() {

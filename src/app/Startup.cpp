@@ -7,7 +7,7 @@
 
 namespace tav {
 
-Startup::Startup(Parts parts) : parts_(parts), self_(std::make_shared<Startup*>(this)) {}
+Startup::Startup(Parts parts) : parts_(parts) {}
 
 void Startup::start() {
     auto& steps = parts_.steps;
@@ -24,6 +24,13 @@ void Startup::start() {
     parts_.shell.updateStatusItem();
     steps.buildOpacityMenu();
     parts_.slides.restoreMainScreen();
+    makingPads_ = parts_.scheduler.post([this, watch = alive_.watch(), firstLaunch] {
+        if (!watch.ended()) makePads(firstLaunch);
+    });
+}
+
+void Startup::makePads(bool firstLaunch) {
+    auto& steps = parts_.steps;
     parts_.workspaces.loadPads(steps.isJustLoggedIn());
     steps.addObservers();
     parts_.hotKeys.registerAllHotKeys();
@@ -33,21 +40,24 @@ void Startup::start() {
             position = (position & ~(PadPosition::left | PadPosition::right)) | PadPosition::left;
             parts_.prefs.setMainPosition(PadPosition(position));
         }
-        parts_.slides.showWorkspace(kIndexPageID);
+        // Unless an address handed over meanwhile is what the user asked to see.
+        if (!parts_.store.mainPad(parts_.prefs.globalPrefs().currFocusedWorkspace))
+            parts_.slides.showWorkspace(kIndexPageID);
     }
     steps.sendLaunchSignal();
     initialized_ = true;
     parts_.intake.started = true;
     steps.pruneUnusedDataStores();
-    std::weak_ptr<Startup*> weak = self_;
-    parts_.scheduler.post([weak] {
-        if (auto self = weak.lock()) (*self)->parts_.steps.startUpdateChecks();
+    parts_.scheduler.post([this, watch = alive_.watch()] {
+        if (!watch.ended()) parts_.steps.startUpdateChecks();
     });
 }
 
 void Startup::terminate() {
+    makingPads_.cancel();
     parts_.workspaces.stop();
     parts_.store.savePadsForQuit();
+    if (!initialized_) return;
     parts_.steps.removeObservers();
     parts_.hotKeys.unregisterAllHotKeys();
 }

@@ -42,6 +42,7 @@ Workspaces::Workspaces(Parts parts)
 // ---------------------------------------------------------------- making the stored pads
 
 void Workspaces::loadPads(bool atLogin) {
+    padsLoaded_ = true;
     if (atLogin) prefs_.setMainState(PadState::Minimized);
     store_.removePads(kIndexPageID);
     trimStoredSubPads();
@@ -164,16 +165,38 @@ void Workspaces::pageLoadEnded(const std::string& padID) {
 
 std::shared_ptr<AppPad> Workspaces::openPad(const std::string& domainID, const std::string& address, bool show) {
     const NewPadFacts facts = parts_.recipes.newPad(domainID, address);
-    const auto group = store_.workspaceGroup(facts.workspaceID);
-    if (group && group->workspaceID == facts.workspaceID) {
-        if (auto main = store_.mainPad(facts.workspaceID)) {
-            makeWorkspaceNow(facts.workspaceID);
-            if (auto existing = parts_.live.pad(main->padID)) {
-                parts_.slides.showWorkspace(facts.workspaceID);
-                return existing;
-            }
+    if (opensInItsWorkspace(facts)) {
+        const std::string mainPadID = store_.mainPad(facts.workspaceID)->padID;
+        makeWorkspaceNow(facts.workspaceID);
+        if (auto existing = parts_.live.pad(mainPadID)) {
+            parts_.slides.showWorkspace(facts.workspaceID);
+            return existing;
         }
     }
+    const auto record = storeNewPad(domainID, address, facts);
+    if (!record) return nullptr;
+    auto controller = makePadController(record->padID, record->isMainPad);
+    if (show) parts_.slides.showWorkspace(record->workspaceID);
+    return controller;
+}
+
+void Workspaces::openHandedOver(const std::string& domainID, const std::string& address) {
+    if (padsLoaded_) {
+        openPad(domainID, address, true);
+        return;
+    }
+    const NewPadFacts facts = parts_.recipes.newPad(domainID, address);
+    if (!opensInItsWorkspace(facts) && !storeNewPad(domainID, address, facts)) return;
+    prefs_.setCurrFocusedWorkspace(facts.workspaceID);
+}
+
+bool Workspaces::opensInItsWorkspace(const NewPadFacts& facts) const {
+    const auto group = store_.workspaceGroup(facts.workspaceID);
+    return group && group->workspaceID == facts.workspaceID && store_.mainPad(facts.workspaceID);
+}
+
+std::optional<PadInfo> Workspaces::storeNewPad(const std::string& domainID, const std::string& address,
+                                               const NewPadFacts& facts) {
     PadInfo record;
     record.padID = newPadID();
     record.domainID = domainID;
@@ -184,10 +207,8 @@ std::shared_ptr<AppPad> Workspaces::openPad(const std::string& domainID, const s
     record.padPosition = PadPosition(6);
     record.zoom = facts.defaultZoom;
     record.offloaded = false;
-    if (!store_.addPad(record)) return nullptr;
-    auto controller = makePadController(record.padID, record.isMainPad);
-    if (show) parts_.slides.showWorkspace(record.workspaceID);
-    return controller;
+    if (!store_.addPad(record)) return std::nullopt;
+    return record;
 }
 
 std::shared_ptr<AppPad> Workspaces::openSubPadController(const std::string& requestedOpenerID,

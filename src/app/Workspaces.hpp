@@ -12,6 +12,7 @@
 #include "pads/PadWorkspaces.hpp"
 #include "platform/Scheduler.hpp"
 #include "platform/SetOnce.hpp"
+#include "state/PadInfo.hpp"
 #include "web/engine/WebPadServices.hpp"
 
 #include <deque>
@@ -68,6 +69,10 @@ class Workspaces final : public WebPadHost, public WorkspaceMaking, public PadWo
 
     // ---- opening and closing
     std::shared_ptr<AppPad> openPad(const std::string& domainID, const std::string& address, bool show);
+    // An address another program or a second launch handed over, shown. Before the stored pads are made it is
+    // only stored, its workspace put in front, and the making of the pads brings it: a busy start may take
+    // seconds to get there, and the address must reach the disk first.
+    void openHandedOver(const std::string& domainID, const std::string& address);
     // A local file a page opened, shown.
     void openPad(const std::string& domainID, const std::string& address) override;
     // A page's new window. Without the opener's record nothing opens. `frame`: the one the page asked for;
@@ -116,6 +121,11 @@ class Workspaces final : public WebPadHost, public WorkspaceMaking, public PadWo
     // Drops the stored sub pads each workspace has past its bound, before any is made.
     void trimStoredSubPads();
     void turnIntoMainPadNow(const std::string& padID);
+    // The record a new pad for the address gets, stored; nullopt when the store refused it.
+    std::optional<PadInfo> storeNewPad(const std::string& domainID, const std::string& address,
+                                       const NewPadFacts& facts);
+    // The workspace the address opens in already has its main pad there.
+    bool opensInItsWorkspace(const NewPadFacts& facts) const;
     // A controller of the other kind takes over the pad's window content at the same place in the list; the
     // old one is closed. Null (nothing changed) when the old one has no content to hand over.
     std::shared_ptr<AppPad> replaceController(const std::shared_ptr<AppPad>& old, bool isMainPad, bool keepErrored);
@@ -125,6 +135,7 @@ class Workspaces final : public WebPadHost, public WorkspaceMaking, public PadWo
     DataStore& store_;
     GlobalPrefsStore& prefs_;
     WorkspaceLoadQueue loadQueue_;
+    bool padsLoaded_ = false;
     // The pad makePadController sets up now, and whether it asked to close meanwhile.
     std::optional<std::string> padInSetup_;
     bool closeAfterSetup_ = false;

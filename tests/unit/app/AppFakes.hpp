@@ -560,6 +560,14 @@ struct RestartingCoordinatorsFixture : CoordinatorFakes {
     ~RestartingCoordinatorsFixture() { outsideClicks.slides = nullptr; }
 
     Coordinators& run() {
+        startOnly();
+        // The pads are made on the loop's next turn.
+        scheduler.advance(0);
+        return *coordinators;
+    }
+
+    // Stops where the loop gets its turn before the pads are made.
+    Coordinators& startOnly() {
         outsideClicks.slides = nullptr;
         followers.reset();
         coordinators.reset();

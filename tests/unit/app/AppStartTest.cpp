@@ -32,16 +32,17 @@ TEST_F(StartTest, FirstLaunchMakesTheIndexPadFirstAndShowsIt) {
 TEST_F(StartTest, StepsRunInOrderAndUpdateChecksOnlyAfterStartReturns) {
     run();
     prefs->setShortcutCombo({40, 0x900});
-    run();
+    startOnly();
+    EXPECT_TRUE(has("opacity"));
+    EXPECT_FALSE(has("observers")) << "the pads and what follows them wait for the loop's next turn";
+    scheduler.advance(0);
     EXPECT_LT(at("recipes"), at("opacity"));
     EXPECT_LT(at("opacity"), at("observers"));
     EXPECT_LT(at("observers"), at("hotkey.register TavlorenHotKey_"));
     // Registering the hotkeys shows the trackers, which the shown workspace's pad may have shown before.
     EXPECT_LT(at("hotkey.register TavlorenHotKey_"), lastAt("trackers.show"));
     EXPECT_LT(lastAt("trackers.show"), at("prune"));
-    EXPECT_FALSE(has("updates"));
-    scheduler.advance(0);
-    EXPECT_TRUE(has("updates"));
+    EXPECT_LT(at("prune"), at("updates"));
 }
 
 TEST_F(StartTest, ASecondRunRestoresTheFocusedWorkspaceAndMakesTheIndexPadAfreshOnlyWhenShown) {
@@ -157,6 +158,22 @@ TEST_F(StartTest, TerminationWritesThePads) {
     EXPECT_TRUE(defaults.data("padInfos"));
 }
 
+TEST_F(StartTest, TerminationBeforeThePadsAreMadeKeepsTheStoredPadsAndMakesNone) {
+    run().workspaces.openPad("mail.example", "", true);
+    coordinators->startup.terminate();
+    const std::string before = defaults.data("padInfos").value_or("");
+    auto& c = startOnly();
+    log.clear();
+    c.startup.terminate();
+    scheduler.advance(0);
+    EXPECT_TRUE(live.all().empty());
+    EXPECT_FALSE(c.startup.initialized());
+    EXPECT_FALSE(has("observers"));
+    EXPECT_FALSE(has("removeObservers")) << "never added";
+    EXPECT_EQ(record_json::decodePadInfos(defaults.data("padInfos").value_or("")).value,
+              record_json::decodePadInfos(before).value);
+}
+
 // A frame waits two seconds for its write; the quit must not drop it.
 TEST_F(StartTest, AFrameDraggedJustBeforeTheQuitIsKept) {
     auto& c = run();
@@ -188,6 +205,39 @@ TEST_F(StartTest, AnAddressFromOutsideOpensThePadOnceAndThenShowsIt) {
     EXPECT_EQ(record.padURL, "https://www.example.test/x?a=%26b");
     EXPECT_EQ(prefs->globalPrefs().currFocusedWorkspace, record.workspaceID);
 }
+
+// A second launch at start-up: the address must reach the disk before the first page is made, which a busy
+// machine can take seconds over; the start then makes and shows it.
+struct HandedOverAtStart : StartTest, testing::WithParamInterface<bool> {};
+
+TEST_P(HandedOverAtStart, IsStoredBeforeThePadsAreMadeAndThenMadeAndShown) {
+    const bool firstLaunch = GetParam();
+    if (!firstLaunch) {
+        run().workspaces.openPad("mail.example", "", true);
+        coordinators->startup.terminate();
+    }
+    auto& c = startOnly();
+    AppDelegate delegate(c.workspaces, c.slides, *prefs, shell);
+    delegate.openSchemeURL({"tavloren://www.example.test/x"});
+    EXPECT_TRUE(live.all().empty()) << "no pad before the stored ones";
+    const auto stored = std::find_if(store->padInfos().begin(), store->padInfos().end(),
+                                     [](const auto& entry) { return entry.second.domainID == "example.test"; });
+    ASSERT_NE(stored, store->padInfos().end());
+    const std::string padID = stored->first;
+    const std::string workspaceID = stored->second.workspaceID;
+    EXPECT_NE(defaults.data("padInfos").value_or("").find("https://www.example.test/x"), std::string::npos)
+        << "on disk";
+
+    scheduler.advance(0);
+    EXPECT_TRUE(c.startup.initialized());
+    EXPECT_EQ(prefs->globalPrefs().currFocusedWorkspace, workspaceID) << "not the index page or the last workspace";
+    ASSERT_FALSE(live.all().empty());
+    EXPECT_EQ(live.all().front()->padID(), padID) << "made first";
+    EXPECT_TRUE(has(padID + ".snap"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Launches, HandedOverAtStart, testing::Bool(),
+                         [](const auto& info) { return info.param ? "FirstLaunch" : "LaterLaunch"; });
 
 struct FavouriteCase {
     std::string domainID;

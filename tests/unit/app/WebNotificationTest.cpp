@@ -80,6 +80,7 @@ TEST(WebNotificationIntake, NotesRaisedBeforeStartUpHasFinishedAreDropped) {
     EXPECT_TRUE(holder.notifier.delivered.empty());
 
     fixture.coordinators.startup.start();
+    fixture.scheduler.advance(0);
     fixture.coordinators.intake.receiveWebNotification(note("A", 7));
     EXPECT_EQ(fixture.notes.totalUnreadCount(), 1);
 }
