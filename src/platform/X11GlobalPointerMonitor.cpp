@@ -11,8 +11,9 @@ namespace tav {
 
 namespace {
 
-// Whether the pointer is over one of this process's windows, as the X server stacks them now. GDK's own answer
-// missed a pad just slid in while the main loop was busy: the press counted as outside and slid it out again.
+// Whether the pointer is over one of this process's windows. GDK answers only when the innermost window under
+// the pointer is its own: over a window another client put inside ours (as the engine may while a page starts),
+// a click into a pad counted as outside and slid it out.
 bool pointerOverOurWindow() {
     GdkDisplay* display = gdk_display_get_default();
     if (!display || !GDK_IS_X11_DISPLAY(display)) return false;

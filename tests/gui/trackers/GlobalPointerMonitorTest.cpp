@@ -11,6 +11,7 @@
 // After gtest: Xlib defines None.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <gdk/gdkx.h>
 
 using namespace tav;
 using namespace tav::test;
@@ -126,6 +127,45 @@ TEST_F(PointerMonitor, IgnoresClicksOnOurOwnWindows) {
     driver.click(1);
     ASSERT_TRUE(runUntil([&] { return events.size() >= 2; }, 3));
     EXPECT_EQ(kinds(), "down up ");
+    gtk_widget_destroy(own);
+}
+
+// A window another client put inside one of ours (as the engine may while a page starts) is still ours: GDK
+// alone answers only for the innermost window, and a pad just slid in then slid out at the user's first click.
+TEST_F(PointerMonitor, IgnoresClicksOnAnotherClientsWindowInsideOurs) {
+    GtkWidget* own = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    gtk_window_move(GTK_WINDOW(own), 50, 50);
+    gtk_window_set_default_size(GTK_WINDOW(own), 200, 150);
+    gtk_widget_show_all(own);
+    ASSERT_TRUE(runUntil([&] { return gtk_widget_get_mapped(own); }));
+    const Window inner = XCreateSimpleWindow(foreign.display, gdk_x11_window_get_xid(gtk_widget_get_window(own)), 0, 0,
+                                             200, 150, 0, 0, 0x00FF00);
+    XMapWindow(foreign.display, inner);
+    XSync(foreign.display, False);
+    ASSERT_TRUE(runUntil(
+        [&] {
+            int x = 0, y = 0;
+            gdk_window_get_origin(gtk_widget_get_window(own), &x, &y);
+            driver.moveTo(x + 100, y + 75);
+            runFor(0.05);
+            Window root = 0, child = 0;
+            int rootX = 0, rootY = 0, innerX = 0, innerY = 0;
+            unsigned mask = 0;
+            return XQueryPointer(foreign.display, inner, &root, &child, &rootX, &rootY, &innerX, &innerY, &mask) &&
+                   innerX >= 0 && innerY >= 0 && innerX < 200 && innerY < 150;
+        },
+        10))
+        << "the pointer is over the inner window";
+    driver.click(1);
+    runFor(0.4);
+    EXPECT_EQ(kinds(), "");
+
+    driver.moveTo(cx, cy);
+    driver.click(1);
+    ASSERT_TRUE(runUntil([&] { return events.size() >= 2; }, 3));
+    EXPECT_EQ(kinds(), "down up ");
+    XDestroyWindow(foreign.display, inner);
+    XSync(foreign.display, False);
     gtk_widget_destroy(own);
 }
 
