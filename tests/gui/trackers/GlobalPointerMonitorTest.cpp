@@ -6,6 +6,7 @@
 #include "support/MainLoop.hpp"
 #include "support/XTestDriver.hpp"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 // After gtest: Xlib defines None.
@@ -63,6 +64,36 @@ class PointerMonitor : public testing::Test {
         connection.flush();
         runFor(0.1);
     }
+    // A 200 x 150 GTK window of this process.
+    GtkWidget* showOwnWindow() {
+        GtkWidget* own = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+        gtk_window_move(GTK_WINDOW(own), 50, 50);
+        gtk_window_set_default_size(GTK_WINDOW(own), 200, 150);
+        gtk_widget_show_all(own);
+        EXPECT_TRUE(runUntil([&] { return gtk_widget_get_mapped(own); }));
+        return own;
+    }
+    // The window manager may still place the window after it maps: aim until `over` says the pointer is there.
+    bool aimAtTheMiddleOf(GtkWidget* own, const std::function<bool()>& over) {
+        return runUntil(
+            [&] {
+                int x = 0, y = 0;
+                gdk_window_get_origin(gtk_widget_get_window(own), &x, &y);
+                driver.moveTo(x + 100, y + 75);
+                runFor(0.05);
+                return over();
+            },
+            10);
+    }
+    void expectTheClickIgnoredAndTheNextOutsideSeen() {
+        driver.click(1);
+        runFor(0.4);
+        EXPECT_EQ(kinds(), "");
+        driver.moveTo(cx, cy);
+        driver.click(1);
+        ASSERT_TRUE(runUntil([&] { return events.size() >= 2; }, 3));
+        EXPECT_EQ(kinds(), "down up ");
+    }
     std::string kinds() const {
         std::string out;
         for (const auto& e : events)
@@ -103,67 +134,31 @@ TEST_F(PointerMonitor, ADragIsReportedAndIsNoClick) {
 }
 
 TEST_F(PointerMonitor, IgnoresClicksOnOurOwnWindows) {
-    GtkWidget* own = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-    gtk_window_move(GTK_WINDOW(own), 50, 50);
-    gtk_window_set_default_size(GTK_WINDOW(own), 200, 150);
-    gtk_widget_show_all(own);
-    ASSERT_TRUE(runUntil([&] { return gtk_widget_get_mapped(own); }));
-    // The window manager may still place the window after it maps: aim until the pointer is over it.
+    GtkWidget* own = showOwnWindow();
     GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default()));
-    ASSERT_TRUE(runUntil(
-        [&] {
-            int x = 0, y = 0;
-            gdk_window_get_origin(gtk_widget_get_window(own), &x, &y);
-            driver.moveTo(x + 100, y + 75);
-            runFor(0.05);
-            return gdk_device_get_window_at_position(pointer, nullptr, nullptr) == gtk_widget_get_window(own);
-        },
-        10));
-    driver.click(1);
-    runFor(0.4);
-    EXPECT_EQ(kinds(), "");
-
-    driver.moveTo(cx, cy);
-    driver.click(1);
-    ASSERT_TRUE(runUntil([&] { return events.size() >= 2; }, 3));
-    EXPECT_EQ(kinds(), "down up ");
+    ASSERT_TRUE(aimAtTheMiddleOf(own, [&] {
+        return gdk_device_get_window_at_position(pointer, nullptr, nullptr) == gtk_widget_get_window(own);
+    }));
+    expectTheClickIgnoredAndTheNextOutsideSeen();
     gtk_widget_destroy(own);
 }
 
 // A window another client put inside one of ours (as the engine may while a page starts) is still ours: GDK
 // alone answers only for the innermost window, and a pad just slid in then slid out at the user's first click.
 TEST_F(PointerMonitor, IgnoresClicksOnAnotherClientsWindowInsideOurs) {
-    GtkWidget* own = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-    gtk_window_move(GTK_WINDOW(own), 50, 50);
-    gtk_window_set_default_size(GTK_WINDOW(own), 200, 150);
-    gtk_widget_show_all(own);
-    ASSERT_TRUE(runUntil([&] { return gtk_widget_get_mapped(own); }));
+    GtkWidget* own = showOwnWindow();
     const Window inner = XCreateSimpleWindow(foreign.display, gdk_x11_window_get_xid(gtk_widget_get_window(own)), 0, 0,
                                              200, 150, 0, 0, 0x00FF00);
     XMapWindow(foreign.display, inner);
     XSync(foreign.display, False);
-    ASSERT_TRUE(runUntil(
-        [&] {
-            int x = 0, y = 0;
-            gdk_window_get_origin(gtk_widget_get_window(own), &x, &y);
-            driver.moveTo(x + 100, y + 75);
-            runFor(0.05);
-            Window root = 0, child = 0;
-            int rootX = 0, rootY = 0, innerX = 0, innerY = 0;
-            unsigned mask = 0;
-            return XQueryPointer(foreign.display, inner, &root, &child, &rootX, &rootY, &innerX, &innerY, &mask) &&
-                   innerX >= 0 && innerY >= 0 && innerX < 200 && innerY < 150;
-        },
-        10))
-        << "the pointer is over the inner window";
-    driver.click(1);
-    runFor(0.4);
-    EXPECT_EQ(kinds(), "");
-
-    driver.moveTo(cx, cy);
-    driver.click(1);
-    ASSERT_TRUE(runUntil([&] { return events.size() >= 2; }, 3));
-    EXPECT_EQ(kinds(), "down up ");
+    ASSERT_TRUE(aimAtTheMiddleOf(own, [&] {
+        Window root = 0, child = 0;
+        int rootX = 0, rootY = 0, innerX = 0, innerY = 0;
+        unsigned mask = 0;
+        return XQueryPointer(foreign.display, inner, &root, &child, &rootX, &rootY, &innerX, &innerY, &mask) &&
+               innerX >= 0 && innerY >= 0 && innerX < 200 && innerY < 150;
+    })) << "the pointer is over the inner window";
+    expectTheClickIgnoredAndTheNextOutsideSeen();
     XDestroyWindow(foreign.display, inner);
     XSync(foreign.display, False);
     gtk_widget_destroy(own);
