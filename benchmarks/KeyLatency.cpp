@@ -7,10 +7,13 @@
 // in) beside one bare window; each round types into the pad and the bare window in turn (the order turning
 // each round), quiet and then with two busy loops per processor. Medians and the ratio pad/bare are printed
 // with the one-minute load average beside each, and whether the pad is within 1.1 x bare + 20 ms; the memory
-// of the program's and the bare window's process trees is printed once both have settled.
+// of the program's and the bare window's process trees is printed once both have settled, and again after the
+// typing (the pad's page then composites).
 // Run it under an X server (benchmarks/key-latency.sh does):
-//   bench_key_latency [--runs R] [--keys K] [--gap MS] [--workspaces 1,10] [--only quiet|busy] [--scheduling]
-//                     PROGRAM BARE_PAGE
+//   bench_key_latency [--runs R] [--keys K] [--gap MS] [--workspaces 1,10] [--only quiet|busy] [--fresh]
+//                     [--scheduling] PROGRAM BARE_PAGE
+// --fresh starts the program and the bare window anew for every run and types as soon as the page has loaded:
+// the page's first keyboard focus right after the start (no memory figures then).
 // --scheduling prints, after each run, the CPU time and run-queue wait (ms) of each process of the program's
 // or the bare window's tree, and of the X server, while the keys went in.
 #include "ProcessTreeMemory.hpp"
@@ -440,10 +443,88 @@ void stopLoopsAtExit(int) {
     _exit(130);
 }
 
+struct Row {
+    int count;
+    std::string load, mode;
+    std::vector<Figures> pad, bare;
+};
+
+// Starts PROGRAM (or the bare window) and waits until its page loaded and its window shows; -1 when it did not.
+pid_t startAndFind(const std::vector<std::string>& args, const std::string& target, gchar** environment,
+                   Display* display, Box& box) {
+    int before = 0;
+    {
+        std::lock_guard lock(seen.mutex);
+        before = seen.loaded[target];
+    }
+    const pid_t pid = spawn(args, environment);
+    std::optional<Box> found;
+    if (waitFor(120, [&] { return seen.loaded[target] > before; }))
+        for (int i = 0; i < 400 && !found; ++i) {
+            found = windowOf(display, pid);
+            if (!found) g_usleep(25000);
+        }
+    if (!found) {
+        std::fprintf(stderr, "%s: no window with its page loaded\n", target.c_str());
+        stopTree(pid, 5);
+        return -1;
+    }
+    box = *found;
+    return pid;
+}
+
+// Each run starts the program (or the bare window) anew and types as soon as its page has loaded, so the keys
+// meet a page that gets the keyboard for the first time right after the start, busy loops already running.
+bool typeRightAfterStart(Driver& driver, int count, const std::vector<std::string>& loads, int runs,
+                         const std::vector<std::string>& programs, const std::string& base, gchar** environment,
+                         std::vector<Row>& rows) {
+    Box padBox{0, 20, 20, 525, 700};
+    for (const auto& load : loads) {
+        if (load == "busy") {
+            busyLoops = startBusyLoops();
+            g_usleep(1000000);
+        }
+        for (const std::string mode : {"keys", "requests"}) {
+            Row row{count, load, mode, {}, {}};
+            for (int r = 0; r < runs; ++r)
+                for (int k = 0; k < 2; ++k) {
+                    const bool pad = (k == 0) == (r % 2 == 0);
+                    Box box;
+                    const pid_t pid = pad ? startAndFind({programs[0]}, "pad0", environment, driver.display, box)
+                                          : startAndFind({programs[1], base + "/t/bare", "20", std::to_string(padBox.y),
+                                                          std::to_string(padBox.width), std::to_string(padBox.height)},
+                                                         "bare", environment, driver.display, box);
+                    if (pid < 0) {
+                        stopBusyLoops(busyLoops);
+                        return false;
+                    }
+                    if (pad) padBox = box;
+                    const auto figures = driver.type(pad ? "pad0" : "bare", box, pad, mode, pid);
+                    stopTree(pid, 5);
+                    if (!figures) {
+                        std::fprintf(stderr, "W=%d %s %s %s: run %d lost keys\n", count, load.c_str(), mode.c_str(),
+                                     pad ? "pad" : "bare", r + 1);
+                        continue;
+                    }
+                    (pad ? row.pad : row.bare).push_back(*figures);
+                    std::printf("W=%-2d %-5s %-8s %-4s fresh run %d  keydown %6.0f  request %6.0f  load %5.2f\n", count,
+                                load.c_str(), mode.c_str(), pad ? "pad" : "bare", r + 1, figures->keydown,
+                                figures->request, figures->load);
+                    if (driver.scheduling) std::printf("%s\n", figures->scheduling.c_str());
+                    std::fflush(stdout);
+                }
+            rows.push_back(std::move(row));
+        }
+        stopBusyLoops(busyLoops);
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     int runs = 7;
+    bool fresh = false;
     std::vector<int> counts{1, 10};
     std::vector<std::string> loads{"quiet", "busy"};
     Driver driver;
@@ -456,6 +537,8 @@ int main(int argc, char** argv) {
             driver.keys = std::clamp(std::atoi(argv[++i]), 2, 500);
         } else if (arg == "--gap" && i + 1 < argc) {
             driver.gapMs = std::max(1.0, std::atof(argv[++i]));
+        } else if (arg == "--fresh") {
+            fresh = true;
         } else if (arg == "--scheduling") {
             driver.scheduling = true;
         } else if (arg == "--only" && i + 1 < argc) {
@@ -471,8 +554,8 @@ int main(int argc, char** argv) {
     }
     if (programs.size() != 2 || counts.empty()) {
         std::fprintf(stderr,
-                     "usage: %s [--runs R] [--keys K] [--gap MS] [--workspaces 1,10] [--only quiet|busy] PROGRAM "
-                     "BARE_PAGE\n",
+                     "usage: %s [--runs R] [--keys K] [--gap MS] [--workspaces 1,10] [--only quiet|busy] [--fresh] "
+                     "[--scheduling] PROGRAM BARE_PAGE\n",
                      argv[0]);
         return 2;
     }
@@ -487,11 +570,6 @@ int main(int argc, char** argv) {
     const int port = startServer();
     const std::string base = "http://127.0.0.1:" + std::to_string(port);
 
-    struct Row {
-        int count;
-        std::string load, mode;
-        std::vector<Figures> pad, bare;
-    };
     std::vector<Row> rows;
     for (int count : counts) {
         const std::string root = makeTemporaryFolder();
@@ -505,6 +583,14 @@ int main(int argc, char** argv) {
         environment = g_environ_setenv(environment, "XDG_CONFIG_HOME", config.c_str(), TRUE);
         environment = g_environ_setenv(environment, "XDG_DATA_HOME", data.c_str(), TRUE);
         environment = g_environ_setenv(environment, "XDG_CACHE_HOME", cache.c_str(), TRUE);
+        if (fresh) {
+            const bool typed = typeRightAfterStart(driver, count, loads, runs, programs, base, environment, rows);
+            g_strfreev(environment);
+            const std::string removal = "rm -rf '" + root + "'";
+            if (std::system(removal.c_str()) != 0) std::fprintf(stderr, "could not remove %s\n", root.c_str());
+            if (!typed) return 1;
+            continue;
+        }
         const pid_t program = spawn({programs[0]}, environment);
         if (!waitFor(120, [&] { return seen.loaded["pad0"] > 0; })) {
             std::fprintf(stderr, "the pad's page never loaded\n");
@@ -577,6 +663,11 @@ int main(int argc, char** argv) {
             }
             stopBusyLoops(busyLoops);
         }
+        // The pad's page now has had a text field with the keyboard, and its web process composites.
+        g_usleep(2000000);
+        std::printf("W=%-2d memory after typing: program %s; bare window %s\n", count,
+                    tav::bench::ProcessTreeMemory::of(program).summary().c_str(),
+                    tav::bench::ProcessTreeMemory::of(bare).summary().c_str());
         stopTree(bare, 5);
         stopTree(program, 5);
         const std::string removal = "rm -rf '" + root + "'";

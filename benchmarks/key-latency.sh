@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Typing into a pad against typing into a bare engine window on the same page, quiet and with two busy loops
 # per processor, with 1 and 10 stored workspaces: medians, their ratio and the load average beside each
-# (benchmarks/KeyLatency.cpp says what is measured). Runs in its own Xvfb, window manager and session bus.
-#   benchmarks/key-latency.sh [build-dir] [runs] [extra options: --workspaces 1,10 --only busy --keys 40 --gap 20]
+# (benchmarks/KeyLatency.cpp says what is measured); --fresh types right after each start instead. Runs in
+# its own Xvfb, window manager and session bus.
+#   benchmarks/key-latency.sh [build-dir] [runs] [extra options: --workspaces 1,10 --only busy --keys 40 --gap 20 --fresh]
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$here/build}" && pwd)
