@@ -50,6 +50,8 @@ namespace {
 
 // Generous: the services and the program share a machine that may be busy.
 constexpr double kLong = 180;
+// A pointer move the page has not heard of by then is made again.
+constexpr double kMoveHeard = 30;
 
 std::string environment(const char* name) {
     const char* value = std::getenv(name);
@@ -353,7 +355,7 @@ exports.after = ["startup"];
 exports.synchronous = true;
 exports.startup = function() {
 	var address = "REPORT_ADDRESS", sequence = 0, last = "", pending = false;
-	var pointer = {x: -1, y: -1, over: "", moves: 0}, clicked = {what: "", count: 0};
+	var pointer = {x: -1, y: -1, over: "", moves: 0}, clicked = {what: "", count: 0}, beats = 0;
 	var buttonSelector = ".tc-page-controls button[aria-label='new tiddler']";
 	function box(element) {
 		if(!element) return null;
@@ -381,7 +383,7 @@ exports.startup = function() {
 			if(!event.isTrusted) return;
 			var origin = frame ? frame.getBoundingClientRect() : {left: 0, top: 0};
 			pointer = {x: event.clientX + origin.left, y: event.clientY + origin.top, over: what(event.target, frame),
-				moves: pointer.moves + 1};
+				screen: [event.screenX, event.screenY], moves: pointer.moves + 1};
 			schedule();
 		}, true);
 		doc.addEventListener("click", function(event) {
@@ -408,7 +410,8 @@ exports.startup = function() {
 			focus: focus,
 			scrolling: !!($tw.pageScroller && $tw.pageScroller.isScrolling()),
 			pointer: pointer,
-			clicked: clicked
+			clicked: clicked,
+			beats: beats
 		};
 		// The wiki scrolls with an animation of its own: looked at again each frame until it ends.
 		if(state.scrolling) window.requestAnimationFrame(schedule);
@@ -428,6 +431,8 @@ exports.startup = function() {
 	}
 	watch(document, null);
 	window.addEventListener("resize", schedule);
+	// A failure's report then tells a page that stopped running from one that hears no input.
+	window.setInterval(function() { beats++; schedule(); }, 2000);
 	new MutationObserver(schedule).observe(document.documentElement,
 		{childList: true, subtree: true, attributes: true, characterData: true});
 	schedule();
@@ -505,11 +510,22 @@ TEST_F(RealServices, TheWikiShownAtStartIsDrawnAndItsNoteIsWrittenUndoneRedoneAn
     // Where the page's own coordinates lie on the screen: the pointer, moved onto the page, is reported there.
     std::optional<std::pair<int, int>> origin;
     int nudge = 0;
-    const auto pointerMoves = [&] { return wiki["pointer"].is_object() ? wiki["pointer"]["moves"].get<int>() : 0; };
+    // The newest report is of the pointer at this point of the screen: the reports of earlier moves may still be
+    // on their way, and the page moves the pointer itself when it scrolls under it.
+    const auto pointerAt = [&](int x, int y) {
+        const auto pointer = wiki["pointer"];
+        return pointer.is_object() && pointer.contains("screen") && pointer["screen"][0].get<double>() == x &&
+               pointer["screen"][1].get<double>() == y;
+    };
+    // A move the page does not hear is made again from a fresh look at where the page lies.
     const auto moveAndHear = [&](int x, int y) {
-        const int moves = pointerMoves();
         input.moveTo(x, y);
-        return runUntil([&] { return pointerMoves() > moves; }, kLong);
+        if (runUntil([&] { return pointerAt(x, y); }, kMoveHeard)) return true;
+        std::cerr << "real-services: the wiki's page heard no pointer move to " << x << "," << y << " (the pad is "
+                  << (storedMainState() == 0 ? "in" : "out") << "); the page reports: " << wiki.said() << "\n";
+        look("wiki-move-unheard");
+        origin.reset();
+        return false;
     };
     const auto locate = [&] {
         nudge = (nudge + 1) % 8;
