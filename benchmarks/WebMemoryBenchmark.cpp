@@ -36,6 +36,7 @@ class Host : public WebPadHost {
     void updatePadInfo(const std::string&, const std::string&, bool) override {}
     void padLoadFinished(const std::string&) override { ++finished; }
     void padLoadFailed(const std::string&) override { ++finished; }
+    void keyTyped(const std::string&) override {}
     void padAddressChanged(const std::string&, const std::string&) override {}
     void setPadZoom(const std::string&, double) override {}
     void setFreeze(bool) override {}

@@ -23,11 +23,21 @@ void WorkspaceLoadQueue::release() {
     hold_.cancel();
     if (!held_) return;
     held_ = false;
-    scheduleStep();
+    waitForQuiet();
+}
+
+void WorkspaceLoadQueue::keyTyped() {
+    if (ids_.empty() || held_) return;
+    step_.cancel();
+    waitForQuiet();
+}
+
+void WorkspaceLoadQueue::waitForQuiet() {
+    quiet_ = scheduler_.schedule(typingQuietSeconds, [this] { scheduleStep(); });
 }
 
 void WorkspaceLoadQueue::scheduleStep() {
-    if (ids_.empty() || held_ || step_.isPending() || loading_.size() >= maxLoading) return;
+    if (ids_.empty() || held_ || quiet_.isPending() || step_.isPending() || loading_.size() >= maxLoading) return;
     step_ = scheduler_.whenIdle([this] { step(); });
 }
 
@@ -75,6 +85,7 @@ void WorkspaceLoadQueue::stop() {
     held_ = false;
     hold_.cancel();
     step_.cancel();
+    quiet_.cancel();
 }
 
 } // namespace tav

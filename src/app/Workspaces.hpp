@@ -59,6 +59,7 @@ class Workspaces final : public WebPadHost, public WorkspaceMaking, public PadWo
     // A pad's page finished or failed its load; the focused workspace's lets the queued ones follow.
     void pageLoadEnded(const std::string& padID);
     void padLoadFinished(const std::string& padID) override;
+    void keyTyped(const std::string& padID) override;
     void padLoadFailed(const std::string& padID) override;
     bool workspaceQueued(const std::string& workspaceID) const { return loadQueue_.queued(workspaceID); }
     void makeWorkspaceNow(const std::string& workspaceID) override;

@@ -36,6 +36,8 @@ void Workspaces::padLoadFailed(const std::string& padID) {
     pageLoadEnded(padID);
 }
 
+void Workspaces::keyTyped(const std::string&) { loadQueue_.keyTyped(); }
+
 void Workspaces::setPadZoom(const std::string& padID, double zoom) {
     auto pad = parts_.live.find(padID);
     if (!pad) return;

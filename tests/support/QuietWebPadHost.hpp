@@ -20,6 +20,7 @@ class QuietWebPadHost : public WebPadHost {
     void updatePadInfo(const std::string&, const std::string&, bool) override {}
     void padLoadFinished(const std::string& padID) override { finished.push_back(padID); }
     void padLoadFailed(const std::string&) override {}
+    void keyTyped(const std::string&) override {}
     void padAddressChanged(const std::string&, const std::string&) override {}
     void setPadZoom(const std::string&, double) override {}
     void setFreeze(bool) override {}

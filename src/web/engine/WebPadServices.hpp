@@ -58,6 +58,8 @@ class WebPadHost {
     virtual void padLoadFinished(const std::string& padID) = 0;
     // The pad's controller, when there is one: errored, so it reloads when next shown.
     virtual void padLoadFailed(const std::string& padID) = 0;
+    // The user pressed a key in the pad's page.
+    virtual void keyTyped(const std::string& padID) = 0;
     virtual void padAddressChanged(const std::string& padID, const std::string& url) = 0;
     // Stores the pad's zoom and applies it, when the pad has a controller.
     virtual void setPadZoom(const std::string& padID, double zoom) = 0;

@@ -55,6 +55,10 @@ struct PadWebViewSignals {
     static void holderFocused(GtkWidget*, GtkWidget* page) { gtk_widget_grab_focus(page); }
     // After the engine's own handler, which keeps each key it hands the page: only the keys the page left
     // unhandled come back this far.
+    static gboolean keyPressed(WebKitWebView*, GdkEventKey*, PadWebView* self) {
+        self->env_.host.keyTyped(self->padID_);
+        return FALSE;
+    }
     static gboolean keyLeftUnhandled(WebKitWebView*, GdkEventKey* event, PadWebView* self) {
         return self->editingKey(*event);
     }
@@ -93,6 +97,7 @@ void PadWebView::init(PadWebView* opener) {
     gtk_overlay_add_overlay(GTK_OVERLAY(overlay_.get()), findBar_->widget());
     gtk_widget_show(GTK_WIDGET(view));
     gtk_widget_show(overlay_.get());
+    g_signal_connect(view, "key-press-event", G_CALLBACK(PadWebViewSignals::keyPressed), this);
     g_signal_connect_after(view, "key-press-event", G_CALLBACK(PadWebViewSignals::keyLeftUnhandled), this);
     g_signal_connect(view, "notify::title", G_CALLBACK(PadWebViewSignals::titleChanged), this);
     g_signal_connect_object(overlay_.get(), "grab-focus", G_CALLBACK(PadWebViewSignals::holderFocused), view,

@@ -57,6 +57,8 @@ class FakeHost : public WebPadHost {
     void updatePadInfo(const std::string&, const std::string& icon, bool) override { icons.push_back(icon); }
     void padLoadFinished(const std::string& padID) override { finished.push_back(padID); }
     void padLoadFailed(const std::string& padID) override { failed.push_back(padID); }
+    std::vector<std::string> typed;
+    void keyTyped(const std::string& padID) override { typed.push_back(padID); }
     void padAddressChanged(const std::string&, const std::string&) override {}
     std::vector<std::pair<std::string, double>> zooms;
     void setPadZoom(const std::string& padID, double zoom) override { zooms.emplace_back(padID, zoom); }
@@ -163,6 +165,21 @@ TEST_F(PadWebViewTest, ControlClickOnRuleMatchedLinkOpensSubPad) {
     evaluate(view->engineView(), "document.getElementById('l').click(); 1");
     ASSERT_TRUE(runUntil([&] { return server.hits("/other") == 1 && host.finished.size() == 2; }, 10));
     EXPECT_EQ(host.subPads.size(), 1u);
+}
+
+// What the user types also tells the program that work which can wait should wait.
+TEST_F(PadWebViewTest, AKeyTypedIntoThePageIsToldToTheHost) {
+    addPad("pad-1", "app.example", "ws");
+    server.serve("/", LoopbackServer::Response{.body = "<textarea autofocus></textarea>"});
+    auto view = makeView("pad-1", "app.example");
+    ASSERT_TRUE(loadAndWait(*view, server.url("/")));
+    gtk_window_present(GTK_WINDOW(window));
+    ASSERT_TRUE(runUntil([&] { return gtk_window_is_active(GTK_WINDOW(window)); }, 10));
+    gtk_widget_grab_focus(GTK_WIDGET(view->engineView()));
+    XTestDriver input;
+    input.key(XK_a);
+    ASSERT_TRUE(runUntil([&] { return !host.typed.empty(); }, 10));
+    EXPECT_EQ(host.typed.front(), "pad-1");
 }
 
 TEST_F(PadWebViewTest, FailedLoadKeepsThePageAndMarksErrored) {

@@ -44,6 +44,7 @@ class RecordingHost : public WebPadHost {
     void updatePadInfo(const std::string&, const std::string&, bool) override {}
     void padLoadFinished(const std::string& padID) override { finished.push_back(padID); }
     void padLoadFailed(const std::string&) override {}
+    void keyTyped(const std::string&) override {}
     void padAddressChanged(const std::string&, const std::string&) override {}
     void setPadZoom(const std::string& padID, double zoom) override {
         calls.push_back("zoom " + padID + " " + std::to_string(zoom));

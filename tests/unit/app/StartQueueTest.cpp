@@ -37,9 +37,14 @@ struct StartQueueTest : testing::Test, RestartingCoordinatorsFixture {
     long times(const std::string& entry) const { return std::count(log.begin(), log.end(), entry); }
     // Brought in front: slid in from outside, or snapped to its edge when the pads were in already.
     long cameIn(const std::string& padID) const { return times(padID + ".slideIn") + times(padID + ".snap"); }
+    // The shown page loaded and the moment the user may type into it went by quietly.
+    void shownPageLoaded(Coordinators& c, const std::string& padID) {
+        c.workspaces.pageLoadEnded(padID);
+        scheduler.advance(WorkspaceLoadQueue::typingQuietSeconds);
+    }
     // Lets the queue run out, whatever has been shown meanwhile.
     void drain() {
-        scheduler.advance(WorkspaceLoadQueue::holdSeconds);
+        scheduler.advance(WorkspaceLoadQueue::holdSeconds + WorkspaceLoadQueue::typingQuietSeconds);
         while (scheduler.runIdle()) {
         }
     }
@@ -52,7 +57,7 @@ TEST_F(StartQueueTest, TheFocusedWorkspaceIsMadeFirstThenOnePerIdleTurnInSidebar
     EXPECT_EQ(store->indexPagePadID(), "") << "the index pad waits until it is shown";
     EXPECT_EQ(scheduler.idleCount(), 0) << "the others wait for the focused page";
 
-    c.workspaces.pageLoadEnded(mainOf[ids[2]]);
+    shownPageLoaded(c, mainOf[ids[2]]);
     ASSERT_TRUE(scheduler.runIdle());
     ASSERT_TRUE(scheduler.runIdle());
     EXPECT_EQ(madeIDs(), (std::vector<std::string>{mainOf[ids[2]], mainOf[ids[0]], mainOf[ids[1]]}));
@@ -71,12 +76,33 @@ TEST_F(StartQueueTest, TheFocusedWorkspaceIsMadeFirstThenOnePerIdleTurnInSidebar
     EXPECT_EQ(scheduler.idleCount(), 0) << "nothing waits once the queue is empty";
 }
 
+TEST_F(StartQueueTest, TypingIntoTheShownPageHoldsTheOthersUntilTheKeysStop) {
+    auto& c = runWith(4, 0);
+    const double quiet = WorkspaceLoadQueue::typingQuietSeconds;
+    c.workspaces.pageLoadEnded(mainOf[ids[0]]);
+    scheduler.advance(quiet / 2);
+    c.workspaces.keyTyped(mainOf[ids[0]]);
+    scheduler.advance(quiet * 0.9);
+    EXPECT_EQ(scheduler.idleCount(), 0) << "none starts while the user types";
+    scheduler.advance(quiet * 0.2);
+    ASSERT_TRUE(scheduler.runIdle());
+    EXPECT_EQ(madeIDs().back(), mainOf[ids[1]]);
+
+    // A key between two steps holds the next, which then comes in its turn.
+    ASSERT_EQ(scheduler.idleCount(), 1);
+    c.workspaces.keyTyped(mainOf[ids[0]]);
+    EXPECT_FALSE(scheduler.runIdle());
+    scheduler.advance(quiet);
+    ASSERT_TRUE(scheduler.runIdle());
+    EXPECT_EQ(madeIDs().back(), mainOf[ids[2]]);
+}
+
 TEST_F(StartQueueTest, OffloadedWorkspacesLoadNoPageSoTakeNoPlace) {
     auto& c = runWith(4, 0, [this](Coordinators& first) {
         ASSERT_TRUE(first.workspaces.setWorkspaceOffloaded(ids[1]));
         ASSERT_TRUE(first.workspaces.setWorkspaceOffloaded(ids[2]));
     });
-    c.workspaces.pageLoadEnded(mainOf[ids[0]]);
+    shownPageLoaded(c, mainOf[ids[0]]);
     while (scheduler.runIdle()) {
     }
     EXPECT_EQ(live.all().size(), 4u);
@@ -89,7 +115,7 @@ TEST_F(StartQueueTest, AnotherWorkspacesLoadDoesNotReleaseTheQueueButTheHoldRuns
     c.workspaces.pageLoadEnded(mainOf[ids[1]]);
     scheduler.advance(WorkspaceLoadQueue::holdSeconds - 0.1);
     EXPECT_EQ(scheduler.idleCount(), 0);
-    scheduler.advance(0.2);
+    scheduler.advance(0.2 + WorkspaceLoadQueue::typingQuietSeconds);
     EXPECT_TRUE(scheduler.runIdle());
     EXPECT_EQ(madeIDs().back(), mainOf[ids[2]]);
 }
@@ -184,7 +210,7 @@ TEST_F(StartQueueTest, AClosedQueuedWorkspaceIsNotMadeLater) {
 
 TEST_F(StartQueueTest, QuittingStopsTheQueue) {
     auto& c = runWith(4, 0);
-    c.workspaces.pageLoadEnded(mainOf[ids[0]]);
+    shownPageLoaded(c, mainOf[ids[0]]);
     ASSERT_TRUE(scheduler.runIdle());
     c.startup.terminate();
     EXPECT_FALSE(scheduler.runIdle());
@@ -196,7 +222,7 @@ TEST_F(StartQueueTest, CoordinatorsGoneWithStepsPendingLeaveNothingToRun) {
     coordinators->workspaces.pageLoadEnded(mainOf[ids[0]]);
     coordinators.reset();
     EXPECT_FALSE(scheduler.runIdle());
-    scheduler.advance(WorkspaceLoadQueue::holdSeconds);
+    scheduler.advance(WorkspaceLoadQueue::holdSeconds + WorkspaceLoadQueue::typingQuietSeconds);
     EXPECT_FALSE(scheduler.runIdle());
 }
 
