@@ -169,6 +169,11 @@ template <typename Condition> bool waitFor(double seconds, Condition condition) 
     return seen.changed.wait_for(lock, std::chrono::duration<double>(seconds), [&] { return condition(); });
 }
 
+void removeFolder(const std::string& folder) {
+    const std::string removal = "rm -rf '" + folder + "'";
+    if (std::system(removal.c_str()) != 0) std::fprintf(stderr, "could not remove %s\n", folder.c_str());
+}
+
 std::string makeTemporaryFolder() {
     std::string pattern = std::string(g_get_tmp_dir()) + "/tav-key-latency.XXXXXX";
     return g_mkdtemp(pattern.data()) ? pattern : std::string();
@@ -449,6 +454,22 @@ struct Row {
     std::vector<Figures> pad, bare;
 };
 
+// One run's figures into its row, and a line of them (or of the loss); whether it had figures.
+bool record(Row& row, bool pad, int run, const std::optional<Figures>& figures, bool scheduling, const char* kind) {
+    const char* who = pad ? "pad" : "bare";
+    if (!figures) {
+        std::fprintf(stderr, "W=%d %s %s %s: %srun %d lost keys\n", row.count, row.load.c_str(), row.mode.c_str(), who,
+                     kind, run);
+        return false;
+    }
+    (pad ? row.pad : row.bare).push_back(*figures);
+    std::printf("W=%-2d %-5s %-8s %-4s %srun %d  keydown %6.0f  request %6.0f  load %5.2f\n", row.count,
+                row.load.c_str(), row.mode.c_str(), who, kind, run, figures->keydown, figures->request, figures->load);
+    if (scheduling) std::printf("%s\n", figures->scheduling.c_str());
+    std::fflush(stdout);
+    return true;
+}
+
 // Starts PROGRAM (or the bare window) and waits until its page loaded and its window shows; -1 when it did not.
 pid_t startAndFind(const std::vector<std::string>& args, const std::string& target, gchar** environment,
                    Display* display, Box& box) {
@@ -501,17 +522,7 @@ bool typeRightAfterStart(Driver& driver, int count, const std::vector<std::strin
                     if (pad) padBox = box;
                     const auto figures = driver.type(pad ? "pad0" : "bare", box, pad, mode, pid);
                     stopTree(pid, 5);
-                    if (!figures) {
-                        std::fprintf(stderr, "W=%d %s %s %s: run %d lost keys\n", count, load.c_str(), mode.c_str(),
-                                     pad ? "pad" : "bare", r + 1);
-                        continue;
-                    }
-                    (pad ? row.pad : row.bare).push_back(*figures);
-                    std::printf("W=%-2d %-5s %-8s %-4s fresh run %d  keydown %6.0f  request %6.0f  load %5.2f\n", count,
-                                load.c_str(), mode.c_str(), pad ? "pad" : "bare", r + 1, figures->keydown,
-                                figures->request, figures->load);
-                    if (driver.scheduling) std::printf("%s\n", figures->scheduling.c_str());
-                    std::fflush(stdout);
+                    record(row, pad, r + 1, figures, driver.scheduling, "fresh ");
                 }
             rows.push_back(std::move(row));
         }
@@ -586,8 +597,7 @@ int main(int argc, char** argv) {
         if (fresh) {
             const bool typed = typeRightAfterStart(driver, count, loads, runs, programs, base, environment, rows);
             g_strfreev(environment);
-            const std::string removal = "rm -rf '" + root + "'";
-            if (std::system(removal.c_str()) != 0) std::fprintf(stderr, "could not remove %s\n", root.c_str());
+            removeFolder(root);
             if (!typed) return 1;
             continue;
         }
@@ -645,17 +655,7 @@ int main(int argc, char** argv) {
                         const bool pad = (k == 0) == (r % 2 == 0);
                         const auto figures = pad ? driver.type("pad0", *padBox, true, mode, program)
                                                  : driver.type("bare", *bareBox, false, mode, bare);
-                        if (!figures) {
-                            std::fprintf(stderr, "W=%d %s %s %s: run %d lost keys\n", count, load.c_str(), mode.c_str(),
-                                         pad ? "pad" : "bare", r + 1);
-                            continue;
-                        }
-                        (pad ? row.pad : row.bare).push_back(*figures);
-                        std::printf("W=%-2d %-5s %-8s %-4s run %d  keydown %6.0f  request %6.0f  load %5.2f\n", count,
-                                    load.c_str(), mode.c_str(), pad ? "pad" : "bare", r + 1, figures->keydown,
-                                    figures->request, figures->load);
-                        if (driver.scheduling) std::printf("%s\n", figures->scheduling.c_str());
-                        std::fflush(stdout);
+                        if (!record(row, pad, r + 1, figures, driver.scheduling, "")) continue;
                         g_usleep(400000);
                     }
                 }
@@ -670,8 +670,7 @@ int main(int argc, char** argv) {
                     tav::bench::ProcessTreeMemory::of(bare).summary().c_str());
         stopTree(bare, 5);
         stopTree(program, 5);
-        const std::string removal = "rm -rf '" + root + "'";
-        if (std::system(removal.c_str()) != 0) std::fprintf(stderr, "could not remove %s\n", root.c_str());
+        removeFolder(root);
     }
 
     std::printf("\n%d keys %.0f ms apart; medians of %d runs, ms from the first key sent to the page's last keydown "

@@ -53,12 +53,13 @@ struct PadWebViewSignals {
     static void close(WebKitWebView*, PadWebView* self) { self->pageAskedToClose(); }
     // The holder takes no keyboard itself: the page does, for whoever focuses the content.
     static void holderFocused(GtkWidget*, GtkWidget* page) { gtk_widget_grab_focus(page); }
-    // After the engine's own handler, which keeps each key it hands the page: only the keys the page left
-    // unhandled come back this far.
+    // Before the engine's handler, so every key counts, also those the page keeps.
     static gboolean keyPressed(WebKitWebView*, GdkEventKey*, PadWebView* self) {
         self->env_.host.keyTyped(self->padID_);
         return FALSE;
     }
+    // After the engine's own handler, which keeps each key it hands the page: only the keys the page left
+    // unhandled come back this far.
     static gboolean keyLeftUnhandled(WebKitWebView*, GdkEventKey* event, PadWebView* self) {
         return self->editingKey(*event);
     }
