@@ -113,7 +113,10 @@ bool DataStore::load(GlobalPrefsStore& prefs, IndexPageStore& indexPage) {
             }
         } else {
             documents_.undecodable(keys::kWorkspaceInfos, workspaceData.bytes);
-            restoreLostWorkspaces(record_json::salvageWorkspaceInfos(workspaceData.bytes));
+            std::vector<std::string> used;
+            for (const auto& [id, pad] : padInfos_)
+                if (std::find(used.begin(), used.end(), pad.workspaceID) == used.end()) used.push_back(pad.workspaceID);
+            restoreLostWorkspaces(record_json::salvageWorkspaceInfos(workspaceData.bytes, used));
         }
     } else if (workspaceData.status == Status::unreadable) {
         restoreLostWorkspaces({});

@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -486,6 +487,96 @@ INSTANTIATE_TEST_SUITE_P(
                         "Edge",
                         {"w2", "w1"}}),
     [](const testing::TestParamInfo<WorkspacesLostCase>& info) { return std::string(info.param.name); });
+
+// ---- the workspaces' document damaged in one place: what stands elsewhere in it still reads
+
+// Three workspaces in the sidebar's order w1, w2, w3, whose pads were made in another order; w2 shows badges only
+// and may use the camera, w3 has a user agent of its own.
+struct ThreeWorkspaces {
+    std::string pads;
+    std::string workspaces;
+
+    ThreeWorkspaces() {
+        PadInfoMap map;
+        for (const char* id : {"w1", "w3", "w2"})
+            map.insert_or_assign(std::string("p") + id, pad(std::string("p") + id, id, std::string(id) + ".example"));
+        pads = record_json::encodePadInfos(map);
+        WorkspaceInfos infos;
+        for (const char* id : {"w1", "w2", "w3"}) {
+            infos.workspaceGroups.push_back(WorkspaceGroup{.workspaceID = id});
+            WorkspacePrefs prefs;
+            prefs.id = id;
+            prefs.userAgent = "Chrome";
+            infos.workspacePrefs.insert_or_assign(id, prefs);
+        }
+        WorkspacePrefs& w2 = infos.workspacePrefs.at("w2");
+        w2.badgeOnly = true;
+        w2.mediaEnabled = true;
+        w2.mediaOrigins = {{"https://w2.example", true}};
+        infos.workspacePrefs.at("w3").userAgent = "Edge";
+        workspaces = record_json::encodeWorkspaceInfos(infos);
+    }
+};
+
+// The first `from` in the text made `to`; the text unchanged when it holds none, which the case then sees.
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    if (const auto at = text.find(from); at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
+struct DamageCase {
+    const char* name;
+    std::string (*damage)(const std::string& sound);
+};
+
+void PrintTo(const DamageCase& c, std::ostream* out) { *out << c.name; }
+
+class DamagedWorkspaces : public Keeping, public testing::WithParamInterface<DamageCase> {};
+
+TEST_P(DamagedWorkspaces, KeepEachWorkspacesPlaceAndWhatReadsOfItsSettings) {
+    const ThreeWorkspaces stored;
+    const std::string damaged = GetParam().damage(stored.workspaces);
+    ASSERT_FALSE(record_json::decodeWorkspaceInfos(damaged)) << "the case damages the document: " << damaged;
+    defaults.setData("padInfos", stored.pads);
+    defaults.setData("workspaceInfos", damaged);
+
+    store.load(prefs, indexPage);
+
+    std::vector<std::string> order;
+    for (const auto& group : store.workspaceInfos().workspaceGroups)
+        order.push_back(group.workspaceID.value_or("?"));
+    EXPECT_EQ(order, (std::vector<std::string>{"w1", "w2", "w3"})) << "the sidebar's order, not the pads'";
+    const auto w2 = store.workspacePrefs("w2");
+    ASSERT_TRUE(w2);
+    EXPECT_TRUE(w2->badgeOnly);
+    EXPECT_EQ(w2->mediaEnabled, true);
+    EXPECT_EQ(w2->mediaOrigins, (std::map<std::string, bool>{{"https://w2.example", true}}));
+    EXPECT_EQ(store.workspacePrefs("w3")->userAgent, "Edge");
+    for (const char* id : {"w1", "w2", "w3"})
+        EXPECT_EQ(store.workspacePrefs(id)->privateMode, true) << id;
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, DamagedWorkspaces,
+                         testing::Values(DamageCase{"AGroupOfTheWrongForm",
+                                                    [](const std::string& t) {
+                                                        return replaced(t, R"({"workspaceID":"w2","workspaces":[]})",
+                                                                        R"({"workspaceID":"w2","workspaces":"none"})");
+                                                    }},
+                                         DamageCase{"ACommaMissingInTheGroups",
+                                                    [](const std::string& t) {
+                                                        return replaced(t, R"({"workspaceID":"w2","workspaces":[]})",
+                                                                        R"({"workspaceID":"w2" "workspaces":[]})");
+                                                    }},
+                                         DamageCase{"AValueCutInAnEarlierWorkspacesSettings",
+                                                    [](const std::string& t) {
+                                                        return replaced(t, R"("playSound":true)", R"("playSound":tru)");
+                                                    }},
+                                         DamageCase{"CutShort",
+                                                    [](const std::string& t) {
+                                                        const std::string last = R"("userAgent":"Edge")";
+                                                        return t.substr(0, t.rfind(last) + last.size());
+                                                    }}),
+                         [](const testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Keeping, ReadableWorkspacesKeepTheUsersPrivateMode) {
     StoredSet stored;
