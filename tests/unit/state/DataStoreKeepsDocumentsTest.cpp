@@ -164,6 +164,40 @@ TEST_F(Keeping, PreferencesNestedAMillionLevelsDeepAreKeptAsACopy) {
     EXPECT_EQ(prefs.globalPrefs(), GlobalPrefs{});
 }
 
+// ---- a document that does not decode: kept aside once, with a sound one in its place
+
+bool decodes(const std::string& key, const std::string& bytes) {
+    if (key == "padInfos") return record_json::decodePadInfos(bytes).value.has_value();
+    if (key == "workspaceInfos") return record_json::decodeWorkspaceInfos(bytes).value.has_value();
+    if (key == "globalPrefs") return record_json::decodeGlobalPrefs(bytes).value.has_value();
+    return record_json::decodeIndexPagePrefs(bytes).value.has_value();
+}
+
+class UndecodableDocument : public Keeping, public testing::WithParamInterface<const char*> {};
+
+TEST_P(UndecodableDocument, IsKeptAsideAndASoundOneTakesItsPlaceSoTheNextStartHasNothingToTell) {
+    const std::string key = GetParam();
+    StoredSet stored;
+    stored.storeIn(defaults);
+    defaults.setData(key, "{broken");
+
+    store.load(prefs, indexPage);
+    ASSERT_FALSE(documents.keptCopies().empty());
+    EXPECT_EQ(documents.keptCopies().front().key, key);
+    const auto kept = copies(key, "unreadable");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(defaults.data(kept[0]), "{broken");
+    const auto now = defaults.data(key);
+    ASSERT_TRUE(now);
+    EXPECT_TRUE(decodes(key, *now)) << *now;
+
+    store.load(prefs, indexPage);
+    EXPECT_TRUE(documents.keptCopies().empty()) << "told again at every start";
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, UndecodableDocument, testing::ValuesIn(kDocuments),
+                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
 // ---- a document that does not decode and cannot be copied
 
 class CopyNotWritten : public Keeping, public testing::WithParamInterface<const char*> {};
@@ -301,7 +335,7 @@ INSTANTIATE_TEST_SUITE_P(
                   [](MemoryUserDefaults& d) { d.setData("padInfos", "[\"a\"]"); }, "w9", "w9"}),
     [](const testing::TestParamInfo<FocusCase>& info) { return std::string(info.param.name); });
 
-TEST_F(Keeping, TheCopiesKeptAtLoadAreNamedAndTheSameBytesAgainNameTheSameCopies) {
+TEST_F(Keeping, TheCopiesKeptAtLoadAreNamedOnceAndTheSameBytesAgainNameTheSameCopies) {
     StoredSet stored;
     stored.storeIn(defaults);
     defaults.setData("padInfos", "[\"a\"]");
@@ -320,11 +354,18 @@ TEST_F(Keeping, TheCopiesKeptAtLoadAreNamedAndTheSameBytesAgainNameTheSameCopies
     const std::vector<std::string> expected{"padInfos " + padCopies[0], "workspaceInfos " + workspaceCopies[0]};
     EXPECT_EQ(named(), expected);
 
-    // Nothing saved since: the next start finds the same bytes, writes no new copy and names the same ones.
-    defaults.forgetWrites();
+    // A sound document took the place of the one kept aside: the next start has nothing to name again.
+    store.load(prefs, indexPage);
+    EXPECT_TRUE(documents.keptCopies().empty());
+    EXPECT_EQ(copies("padInfos", "unreadable"), padCopies) << "the copy stays";
+
+    // The same bytes put back: no new copy, and the ones kept are named again.
+    stored.storeIn(defaults);
+    defaults.setData("padInfos", "[\"a\"]");
     store.load(prefs, indexPage);
     EXPECT_EQ(named(), expected);
-    EXPECT_EQ(defaults.totalWrites(), 0);
+    EXPECT_EQ(copies("padInfos", "unreadable"), padCopies);
+    EXPECT_EQ(copies("workspaceInfos", "beforeRepair"), workspaceCopies);
 
     // Usable documents: nothing to name.
     stored.storeIn(defaults);
