@@ -47,8 +47,7 @@ void DesktopStartupSteps::tellKeptCopies() {
     std::vector<std::string> files;
     for (const auto& copy : documents_.keptCopies())
         files.push_back(paths::join(defaults_.directory(), copy.copyKey));
-    warning_.documentsKeptAsCopies(files);
-    warning_.workspacesKeptPrivate(store_.keptPrivate());
+    warning_.documentsNotUsed(files, store_.keptPrivate());
 }
 
 // The workspace stores are kept by the names the stored pads use.

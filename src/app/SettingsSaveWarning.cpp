@@ -12,7 +12,7 @@ SettingsSaveWarning::SettingsSaveWarning(Notifier& notifier, Scheduler& schedule
       scheduler_(scheduler) {}
 
 SettingsSaveWarning::~SettingsSaveWarning() {
-    for (Once* once : {&notSaved_, &notRead_, &loginItem_, &keptPrivate_, &keptCopies_})
+    for (Once* once : {&notSaved_, &notUsed_, &loginItem_})
         once->pending.cancel();
 }
 
@@ -58,31 +58,10 @@ std::string remedy(const std::string& reason) {
 } // namespace
 
 void SettingsSaveWarning::documentNotRead(const std::string& path, const std::string& reason) {
-    // The documents are read one after another while the program is made; the notice, told from the loop,
-    // names all of them.
-    if (notRead_.reported) return;
     for (const auto& [known, why] : unreadable_)
         if (known == path) return;
     unreadable_.emplace_back(path, reason);
-    if (unreadable_.size() > 1) return;
-    notRead_.pending = scheduler_.post([this] {
-        notRead_.reported = true;
-        if (unreadable_.size() == 1) {
-            const auto& [only, why] = unreadable_.front();
-            tell(notice("settingsNotRead", localized("Settings cannot be read"), notReadBody(only, why)), only);
-            return;
-        }
-        std::string body =
-            localized("Tavloren cannot read these files of its settings. It runs on the defaults for them and "
-                      "leaves them as they are, so changes to those settings are not kept. Mend each as said "
-                      "and start Tavloren again:");
-        std::string places;
-        for (const auto& [file, why] : unreadable_) {
-            body += "\n" + file + "\n(" + why + ") " + remedy(why);
-            places += (places.empty() ? "" : ", ") + file;
-        }
-        tell(notice("settingsNotRead", localized("Settings cannot be read"), body), places);
-    });
+    tellNotUsedSoon();
 }
 
 void SettingsSaveWarning::loginItemNotChanged(const std::string& path, const std::string& reason) {
@@ -94,25 +73,61 @@ void SettingsSaveWarning::loginItemNotChanged(const std::string& path, const std
              path);
 }
 
-void SettingsSaveWarning::documentsKeptAsCopies(const std::vector<std::string>& files) {
-    if (files.empty()) return;
-    std::string list;
-    for (const auto& file : files)
-        list += "\n" + file;
-    tellOnce(keptCopies_, "settingsKeptAsCopies", localized("Settings could not be used"),
-             localized("Tavloren could not use some files of its settings as they were and starts without what "
-                       "they held. Copies of them are kept here:") +
-                 list,
-             files.front());
+void SettingsSaveWarning::documentsNotUsed(const std::vector<std::string>& copies,
+                                           const std::vector<std::string>& keptPrivate) {
+    if (copies.empty() && keptPrivate.empty()) return;
+    copies_.insert(copies_.end(), copies.begin(), copies.end());
+    keptPrivate_ += keptPrivate.size();
+    tellNotUsedSoon();
 }
 
-void SettingsSaveWarning::workspacesKeptPrivate(const std::vector<std::string>& workspaceIDs) {
-    if (workspaceIDs.empty()) return;
-    tellOnce(keptPrivate_, "workspacesKeptPrivate", localized("Workspaces start private"),
-             localized("Tavloren could not use the settings of its workspaces. Each starts private, keeping its "
-                       "website data apart, until you turn private mode off in its settings.") +
-                 " (" + std::to_string(workspaceIDs.size()) + ")",
-             "workspaceInfos");
+void SettingsSaveWarning::tellNotUsedSoon() {
+    // The documents are read one after another while the program is made, and what the load made of them is
+    // known after: the notice, told from the loop, names all of it.
+    if (notUsed_.reported || notUsed_.pending.isPending()) return;
+    notUsed_.pending = scheduler_.post([this] { tellNotUsed(); });
+}
+
+void SettingsSaveWarning::tellNotUsed() {
+    notUsed_.reported = true;
+    const bool onlyNotRead = copies_.empty() && keptPrivate_ == 0;
+    if (onlyNotRead && unreadable_.size() == 1) {
+        const auto& [only, why] = unreadable_.front();
+        tell(notice("settingsNotRead", localized("Settings cannot be read"), notReadBody(only, why)), only);
+        return;
+    }
+    std::string body;
+    if (onlyNotRead) {
+        body = localized("Tavloren cannot read these files of its settings. It runs on the defaults for them and "
+                         "leaves them as they are, so changes to those settings are not kept. Mend each as said "
+                         "and start Tavloren again:");
+    } else {
+        body = localized("Tavloren could not use some files of its settings as they were and starts without what "
+                         "it could not read in them.");
+        if (!copies_.empty()) body += " " + localized("Copies of them are kept here:");
+        for (const auto& file : copies_)
+            body += "\n" + file;
+        if (!unreadable_.empty())
+            body += "\n" + localized("These cannot be read; Tavloren leaves them as they are, so changes to those "
+                                     "settings are not kept. Mend each as said and start Tavloren again:");
+    }
+    std::string places;
+    for (const auto& [file, why] : unreadable_) {
+        body += "\n" + file + "\n(" + why + ") " + remedy(why);
+        places += (places.empty() ? "" : ", ") + file;
+    }
+    for (const auto& file : copies_)
+        places += (places.empty() ? "" : ", ") + file;
+    if (keptPrivate_ > 0)
+        body += "\n" +
+                localized("The workspaces whose settings were lost start private, each keeping its website "
+                          "data apart until you turn private mode off in its settings.") +
+                " (" + std::to_string(keptPrivate_) + ")";
+    if (onlyNotRead)
+        tell(notice("settingsNotRead", localized("Settings cannot be read"), body), places);
+    else
+        tell(notice("settingsNotUsed", localized("Settings could not be used"), body),
+             places.empty() ? "workspaceInfos" : places);
 }
 
 void SettingsSaveWarning::tellOnce(Once& once, const std::string& identifier, const std::string& title,

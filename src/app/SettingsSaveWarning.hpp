@@ -1,13 +1,15 @@
 #pragma once
 // Tells the user, once per run, that settings cannot be saved and where, when the defaults folder refuses a
-// write (read-only, full, a folder where a document belongs); and, once, which stored documents cannot be
-// read and are left alone; and, once, where the copies of stored documents that could not be used are kept;
-// and, once, that starting at login cannot be switched. The program goes on with what it holds.
+// write (read-only, full, a folder where a document belongs); in one notice, once, which stored documents the
+// start could not use: those that cannot be read and are left alone, those kept aside as copies, and the
+// workspaces that start private for it; and, once, that starting at login cannot be switched. The program goes
+// on with what it holds.
 #include "platform/DefaultsFailures.hpp"
 #include "platform/Notifier.hpp"
 #include "platform/Scheduler.hpp"
 #include "ui/menus/LoginItemWarning.hpp"
 
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,13 +26,13 @@ class SettingsSaveWarning final : public DefaultsFailures, public LoginItemWarni
     SettingsSaveWarning& operator=(const SettingsSaveWarning&) = delete;
 
     void defaultsNotSaved(const std::string& directory, const std::string& reason) override;
+    // Told with the start's other documents that could not be used.
     void documentNotRead(const std::string& path, const std::string& reason) override;
     // The entry that starts the program at login could not be written or removed.
     void loginItemNotChanged(const std::string& path, const std::string& reason) override;
-    // Copies of stored documents that could not be used as they were, as files; nothing to tell when none.
-    void documentsKeptAsCopies(const std::vector<std::string>& files);
-    // The workspaces whose settings were lost: they start private.
-    void workspacesKeptPrivate(const std::vector<std::string>& workspaceIDs);
+    // What the load could not use as it was: copies of stored documents, as files, and the workspaces that start
+    // private because their settings were lost. Nothing to tell when both are empty.
+    void documentsNotUsed(const std::vector<std::string>& copies, const std::vector<std::string>& keptPrivate);
 
   private:
     // Each failure is told once a run, from the main loop.
@@ -43,14 +45,18 @@ class SettingsSaveWarning final : public DefaultsFailures, public LoginItemWarni
     static DesktopNotification notice(const std::string& identifier, const std::string& title, const std::string& body);
     void tell(DesktopNotification notice, const std::string& place);
 
+    // From the loop, once: everything the start could not use that was reported by then.
+    void tellNotUsedSoon();
+    void tellNotUsed();
+
     Notifier& notifier_;
     Scheduler& scheduler_;
     Once notSaved_;
-    Once notRead_;
-    std::vector<std::pair<std::string, std::string>> unreadable_; // path, reason; told together
+    Once notUsed_;
+    std::vector<std::pair<std::string, std::string>> unreadable_; // path, reason
+    std::vector<std::string> copies_;
+    std::size_t keptPrivate_ = 0;
     Once loginItem_;
-    Once keptPrivate_;
-    Once keptCopies_;
 };
 
 } // namespace tav

@@ -78,4 +78,15 @@ json parse(std::string_view text, std::size_t maxDepth) noexcept {
     }
 }
 
+json readablePart(std::string_view text, std::size_t maxDepth) noexcept {
+    json root(json::value_t::discarded);
+    try {
+        BoundedBuilder builder(root, maxDepth);
+        json::sax_parse(text.begin(), text.end(), &builder);
+    } catch (...) {
+        // Only memory running out is left to throw: what was built stands.
+    }
+    return root;
+}
+
 } // namespace tav::bounded_json

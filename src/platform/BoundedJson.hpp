@@ -15,4 +15,8 @@ inline constexpr std::size_t kMaxDepth = 64;
 // Discarded (`is_discarded()`) when the text is no JSON or nests deeper than `maxDepth` arrays and objects.
 nlohmann::json parse(std::string_view text, std::size_t maxDepth = kMaxDepth) noexcept;
 
+// Of a text that may be damaged: every value read before the first fault, the arrays and objects still open
+// there holding what they held (a key whose value was not read holds null). Discarded when nothing was read.
+nlohmann::json readablePart(std::string_view text, std::size_t maxDepth = kMaxDepth) noexcept;
+
 } // namespace tav::bounded_json

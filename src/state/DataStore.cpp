@@ -75,7 +75,7 @@ bool DataStore::load(GlobalPrefsStore& prefs, IndexPageStore& indexPage) {
             padInfos_ = std::move(*pads.value);
         } else {
             padsLost = true;
-            documents_.undecodable(keys::kPadInfos, padData.bytes);
+            documents_.undecodable(keys::kPadInfos, padData.bytes, record_json::encodePadInfos(padInfos_));
         }
     }
     const PadInfoMap snapshot = padInfos_;
@@ -112,8 +112,12 @@ bool DataStore::load(GlobalPrefsStore& prefs, IndexPageStore& indexPage) {
                                               "would lose its workspaces and no copy of it was kept");
             }
         } else {
-            documents_.undecodable(keys::kWorkspaceInfos, workspaceData.bytes);
-            restoreLostWorkspaces(record_json::salvageWorkspaceInfos(workspaceData.bytes));
+            std::vector<std::string> used;
+            for (const auto& [id, pad] : padInfos_)
+                if (std::find(used.begin(), used.end(), pad.workspaceID) == used.end()) used.push_back(pad.workspaceID);
+            restoreLostWorkspaces(record_json::salvageWorkspaceInfos(workspaceData.bytes, used));
+            documents_.undecodable(keys::kWorkspaceInfos, workspaceData.bytes,
+                                   record_json::encodeWorkspaceInfos(workspaceInfos_));
         }
     } else if (workspaceData.status == Status::unreadable) {
         restoreLostWorkspaces({});
@@ -187,8 +191,6 @@ void DataStore::restoreLostWorkspaces(WorkspaceInfos salvaged) {
     if (keptPrivate_.empty()) return;
     log::warning("The stored workspaces could not be used; " + std::to_string(keptPrivate_.size()) +
                  " workspace(s) start private");
-    // Stored at once: a run that ends before any change starts the same way next time, without the notice.
-    saveWorkspaceInfos();
 }
 
 // ---- writers

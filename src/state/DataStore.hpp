@@ -171,7 +171,7 @@ class DataStore {
     // Saves the pads and announces the change for the pad's workspace.
     void padChanged(const std::string& padID, PadsChange what, bool save);
     template <class F> void changeWorkspacePrefs(const std::string& workspaceID, WorkspacePref which, F&& change);
-    // The stored workspaces could not be used: what could be read of them, for the stored pads.
+    // The stored workspaces could not be used: what could be read of them, for the stored pads. Saves nothing.
     void restoreLostWorkspaces(WorkspaceInfos salvaged);
     static WorkspacePrefs newWorkspacePrefs(const std::string& id);
 

@@ -18,7 +18,7 @@ bool GlobalPrefsStore::load(bool padsLost) {
     if (data.status != StoredData::Status::present) return data.status != StoredData::Status::absent;
     auto prefs = record_json::decodeGlobalPrefs(data.bytes);
     if (!prefs) {
-        documents_.undecodable(keys::kGlobalPrefs, data.bytes);
+        documents_.undecodable(keys::kGlobalPrefs, data.bytes, record_json::encodeGlobalPrefs(globalPrefs_));
         return true;
     }
     // A stored enableFullScreen false is kept.

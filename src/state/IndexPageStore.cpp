@@ -34,7 +34,7 @@ void IndexPageStore::load(const PadInfoMap& pads) {
     if (data.status != StoredData::Status::present) return;
     auto prefs = record_json::decodeIndexPagePrefs(data.bytes);
     if (!prefs) {
-        documents_.undecodable(keys::kIndexPagePrefs, data.bytes);
+        documents_.undecodable(keys::kIndexPagePrefs, data.bytes, record_json::encodeIndexPagePrefs(indexPagePrefs_));
         return;
     }
     indexPagePrefs_ = std::move(*prefs.value);

@@ -3,6 +3,7 @@
 #include "platform/BoundedJson.hpp"
 #include "platform/Log.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -448,43 +449,108 @@ ReadResult<IndexPagePrefs> decodeIndexPagePrefs(std::string_view bytes) noexcept
 ReadResult<PadInfo> readPadInfo(const json& j) noexcept {
     return guarded<PadInfo>([&] { return padInfoFrom(j); });
 }
-WorkspaceInfos salvageWorkspaceInfos(std::string_view bytes) noexcept {
+namespace {
+
+// Swallows the fault of one field, which keeps its default.
+template <class Read> void readField(Read&& read) {
+    try {
+        read();
+    } catch (const ReadError&) {
+    }
+}
+
+// A group keeps its place when its workspace id reads (its service's id, for an older per-service group).
+std::optional<WorkspaceGroup> salvageGroup(const json& o) {
+    if (!o.is_object()) return std::nullopt;
+    WorkspaceGroup g;
+    readField([&] { g.workspaceID = optText(o, "workspaceID"); });
+    readField([&] { g.domainID = optText(o, "domainID"); });
+    readField([&] { g.workspaces = asTextList(required(o, "workspaces"), "workspaces"); });
+    if (!g.workspaceID && !g.domainID) return std::nullopt;
+    return g;
+}
+
+WorkspacePrefs salvagePrefs(const std::string& id, const json& o) {
+    WorkspacePrefs p;
+    p.id = id;
+    readField([&] { p.badgeOnly = reqBool(o, "badgeOnly"); });
+    readField([&] { p.playSound = reqBool(o, "playSound"); });
+    readField([&] { p.noteHistory = reqBool(o, "noteHistory"); });
+    readField([&] { p.mobileMode = reqBool(o, "mobileMode"); });
+    readField([&] { p.shortcutCombo = asIntegerList(required(o, "shortcutCombo"), "shortcutCombo"); });
+    readField([&] { p.privateMode = optBool(o, "privateMode"); });
+    readField([&] { p.autoRefresh = optBool(o, "autoRefresh"); });
+    readField([&] { p.locationEnabled = optBool(o, "locationEnabled"); });
+    readField([&] { p.mediaEnabled = optBool(o, "mediaEnabled"); });
+    readField([&] { p.alwaysOpenExternal = optBool(o, "alwaysOpenExternal"); });
+    readField([&] { p.userAgent = optText(o, "userAgent"); });
+    readField([&] { p.locationOrigins = optAnswers(o, "locationOrigins"); });
+    readField([&] { p.mediaOrigins = optAnswers(o, "mediaOrigins"); });
+    return p;
+}
+
+std::size_t skipSpace(std::string_view text, std::size_t at) {
+    while (at < text.size() && (text[at] == ' ' || text[at] == '\t' || text[at] == '\n' || text[at] == '\r'))
+        ++at;
+    return at;
+}
+
+// Where `head`, then a colon, then `tail` stand in the text (space allowed around the colon): the offset of
+// `head` and the offset just past the colon's spaces, for each place in turn.
+template <class Found>
+void eachPair(std::string_view text, std::string_view head, std::string_view tail, Found&& found) {
+    for (std::size_t at = text.find(head); at != std::string_view::npos; at = text.find(head, at + 1)) {
+        std::size_t next = skipSpace(text, at + head.size());
+        if (next >= text.size() || text[next] != ':') continue;
+        next = skipSpace(text, next + 1);
+        if (text.substr(next, tail.size()) == tail && found(at, next)) return;
+    }
+}
+
+} // namespace
+
+WorkspaceInfos salvageWorkspaceInfos(std::string_view bytes, const std::vector<std::string>& workspaceIDs) noexcept {
     WorkspaceInfos infos;
     try {
-        const json doc = bounded_json::parse(bytes);
-        if (!doc.is_object()) return infos;
-        if (const json* groups = lookup(doc, "workspaceGroups"); groups && groups->is_array())
-            for (const json& g : *groups)
-                if (auto group = readWorkspaceGroup(g)) infos.workspaceGroups.push_back(std::move(*group.value));
-        const json* entries = lookup(doc, "workspacePrefs");
-        if (!entries || !entries->is_object()) return infos;
-        for (const auto& entry : entries->items()) {
-            // A named reference, not a structured binding: clang 14 cannot capture those in the lambdas below.
-            const json& o = entry.value();
-            if (!o.is_object()) continue;
-            WorkspacePrefs p;
-            p.id = entry.key();
-            const auto field = [](auto&& read) {
-                try {
-                    read();
-                } catch (const ReadError&) {
-                }
-            };
-            field([&] { p.badgeOnly = reqBool(o, "badgeOnly"); });
-            field([&] { p.playSound = reqBool(o, "playSound"); });
-            field([&] { p.noteHistory = reqBool(o, "noteHistory"); });
-            field([&] { p.mobileMode = reqBool(o, "mobileMode"); });
-            field([&] { p.shortcutCombo = asIntegerList(required(o, "shortcutCombo"), "shortcutCombo"); });
-            field([&] { p.privateMode = optBool(o, "privateMode"); });
-            field([&] { p.autoRefresh = optBool(o, "autoRefresh"); });
-            field([&] { p.locationEnabled = optBool(o, "locationEnabled"); });
-            field([&] { p.mediaEnabled = optBool(o, "mediaEnabled"); });
-            field([&] { p.alwaysOpenExternal = optBool(o, "alwaysOpenExternal"); });
-            field([&] { p.userAgent = optText(o, "userAgent"); });
-            field([&] { p.locationOrigins = optAnswers(o, "locationOrigins"); });
-            field([&] { p.mediaOrigins = optAnswers(o, "mediaOrigins"); });
-            infos.workspacePrefs.insert_or_assign(entry.key(), std::move(p));
+        const json doc = bounded_json::readablePart(bytes);
+        if (doc.is_object()) {
+            if (const json* groups = lookup(doc, "workspaceGroups"); groups && groups->is_array())
+                for (const json& g : *groups)
+                    if (auto group = salvageGroup(g)) infos.workspaceGroups.push_back(std::move(*group));
+            if (const json* entries = lookup(doc, "workspacePrefs"); entries && entries->is_object())
+                for (const auto& entry : entries->items())
+                    if (entry.value().is_object())
+                        infos.workspacePrefs.insert_or_assign(entry.key(), salvagePrefs(entry.key(), entry.value()));
         }
+        // Past a fault nothing more reads in order: a workspace not read yet is looked for by its id, its group
+        // where its id stands as a workspace id, its settings where its id names an object.
+        const auto listed = [&](const std::string& id) {
+            return std::any_of(infos.workspaceGroups.begin(), infos.workspaceGroups.end(),
+                               [&](const WorkspaceGroup& g) {
+                                   return g.workspaceID == id ||
+                                          std::find(g.workspaces.begin(), g.workspaces.end(), id) != g.workspaces.end();
+                               });
+        };
+        std::vector<std::pair<std::size_t, std::string>> placed;
+        for (const auto& id : workspaceIDs) {
+            const std::string quoted = dump(ordered_json(id));
+            if (!listed(id))
+                eachPair(bytes, "\"workspaceID\"", quoted, [&](std::size_t at, std::size_t) {
+                    placed.emplace_back(at, id);
+                    return true;
+                });
+            if (infos.workspacePrefs.count(id) == 0)
+                eachPair(bytes, quoted, "{", [&](std::size_t, std::size_t object) {
+                    const json o = bounded_json::readablePart(bytes.substr(object));
+                    if (!o.is_object()) return false;
+                    infos.workspacePrefs.insert_or_assign(id, salvagePrefs(id, o));
+                    return true;
+                });
+        }
+        // In the order they stood.
+        std::sort(placed.begin(), placed.end());
+        for (const auto& [at, id] : placed)
+            infos.workspaceGroups.push_back(WorkspaceGroup{.workspaceID = id});
     } catch (...) {
         // Only memory running out is left to throw: what was read so far stands.
     }

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tav {
 
@@ -48,10 +49,11 @@ ReadResult<WorkspaceInfos> decodeWorkspaceInfos(std::string_view bytes) noexcept
 ReadResult<GlobalPrefs> decodeGlobalPrefs(std::string_view bytes) noexcept;
 ReadResult<IndexPagePrefs> decodeIndexPagePrefs(std::string_view bytes) noexcept;
 
-// What can still be read of a workspaces document that does not decode as a whole: each group that reads, and
-// each workspace's prefs field by field, a field that does not read keeping its default. Empty when the text
-// is no JSON.
-WorkspaceInfos salvageWorkspaceInfos(std::string_view bytes) noexcept;
+// What can still be read of a workspaces document that does not decode as a whole: each group whose workspace
+// id reads, in its place, and each workspace's prefs field by field, a field that does not read keeping its
+// default. Past a fault in the text, the group and the prefs of each of `workspaceIDs` not read yet are looked
+// for by the id. Empty when nothing reads.
+WorkspaceInfos salvageWorkspaceInfos(std::string_view bytes, const std::vector<std::string>& workspaceIDs) noexcept;
 
 // Record readers over an already parsed value.
 ReadResult<PadInfo> readPadInfo(const nlohmann::json& json) noexcept;

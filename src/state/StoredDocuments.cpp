@@ -42,8 +42,9 @@ StoredData StoredDocuments::read(const char* key) {
     return data;
 }
 
-void StoredDocuments::undecodable(const char* key, const std::string& bytes) {
-    if (!keepCopy(key, "unreadable", bytes)) leaveUntouched(key, "cannot be decoded and no copy of it was kept");
+void StoredDocuments::undecodable(const char* key, const std::string& bytes, const std::string& sound) {
+    if (!keepCopy(key, "unreadable", bytes)) return leaveUntouched(key, "cannot be decoded and no copy of it was kept");
+    write(key, sound);
 }
 
 bool StoredDocuments::keepCopy(const char* key, const std::string& series, const std::string& bytes) {

@@ -30,8 +30,9 @@ class StoredDocuments {
     void beginLoad() { keptCopies_.clear(); }
     // A document that cannot be read is left as it is.
     StoredData read(const char* key);
-    // A document that does not decode is copied before the defaults replace it; without a copy it stays.
-    void undecodable(const char* key, const std::string& bytes);
+    // A document that does not decode is copied, then `sound` takes its place, so the next start does not find
+    // the fault again; without a copy it stays as it is.
+    void undecodable(const char* key, const std::string& bytes, const std::string& sound);
     // False when no copy could be written.
     bool keepCopy(const char* key, const std::string& series, const std::string& bytes);
     void leaveUntouched(const char* key, const std::string& why);

@@ -17,6 +17,8 @@ template <class Decode, class Encode> bool roundTrips(std::string_view bytes, De
 // False when a reader broke its promise.
 inline bool readAllDocuments(std::string_view bytes) {
     using namespace record_json;
+    // The salvage of a damaged workspaces document only has to survive whatever it is given.
+    salvageWorkspaceInfos(bytes, {"w1", "w2"});
     return roundTrips(bytes, decodePadInfos, encodePadInfos) &&
            roundTrips(bytes, decodeWorkspaceInfos, encodeWorkspaceInfos) &&
            roundTrips(bytes, decodeGlobalPrefs, encodeGlobalPrefs) &&

@@ -120,8 +120,10 @@ const std::string& serviceWorkerNotificationScript() {
     if (typeof W === 'function' && typeof W.prototype.postMessage === 'function') {
         var post = W.prototype.postMessage;
         W.prototype.postMessage = function () {
-            document.dispatchEvent(new Event(')JS" +
-                                      std::string(kWorkerPostEvent) + R"JS('));
+            var worker = '';
+            try { worker = String(this.scriptURL); } catch (e) {}
+            document.dispatchEvent(new CustomEvent(')JS" +
+                                      std::string(kWorkerPostEvent) + R"JS(', {detail: worker}));
             return post.apply(this, arguments);
         };
     }
@@ -163,9 +165,16 @@ const std::string& messageBridgeScript() {
         limits.byteBurst /= 2;
         auto number = [](double value) { return std::to_string(static_cast<long long>(value)); };
         return R"JS((function () {
+    var posted = window.)JS" +
+               std::string(kWorkerPostedAt) + R"JS( = new Map();
     document.addEventListener(')JS" +
-               std::string(kWorkerPostEvent) + R"JS(', function () { window.)JS" + kWorkerPostedAt +
-               R"JS( = Date.now(); }, true);
+               kWorkerPostEvent + R"JS(', function (event) {
+        var worker = String(event.detail);
+        posted.delete(worker);
+        posted.set(worker, Date.now());
+        // Any page can tell of posts; a few dozen workers are far more than a site runs.
+        if (posted.size > 64) posted.delete(posted.keys().next().value);
+    }, true);
     var handlers = window.webkit && window.webkit.messageHandlers;
     if (!handlers) return;
     var limit = )JS" +

@@ -21,9 +21,9 @@ const std::string& notificationPermissionScript();
 // The engine posts a service worker's notifications itself, past every view; a page's
 // ServiceWorkerRegistration.showNotification becomes a notification of the page instead, which the view
 // hands on like any other. Its click gives the page the focus: the worker's notificationclick cannot be
-// reached from here. Each message the page posts to a service worker is told as the event kWorkerPostEvent,
-// whose time the message bridge keeps as kWorkerPostedAt of its world's window: a note the worker then shows
-// by itself is most likely this page's.
+// reached from here. Each message the page posts to a service worker is told as the event kWorkerPostEvent
+// with the worker's script address, and the message bridge keeps the time by that address in the map
+// kWorkerPostedAt of its world's window: a note that worker then shows by itself is most likely this page's.
 const std::string& serviceWorkerNotificationScript();
 inline constexpr const char* kWorkerPostEvent = "tavloren-worker-post";
 inline constexpr const char* kWorkerPostedAt = "tavlorenWorkerPostedAt";

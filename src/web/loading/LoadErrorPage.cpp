@@ -58,9 +58,9 @@ std::string loadErrorPage(const std::string& address, const std::string& reason)
 
 std::string pageStoppedHeading() { return localized("This page stopped"); }
 
-std::string pageStoppedNote(int pauseSeconds) {
+std::string pageStoppedNote(int pauseSeconds, bool padShown) {
     return localized("It is loaded again in") + " " + std::to_string(pauseSeconds) + " " +
-           localized("seconds, or when this pad is shown.");
+           (padShown ? localized("seconds.") : localized("seconds, or when this pad is shown."));
 }
 
 } // namespace tav

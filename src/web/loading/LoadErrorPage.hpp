@@ -11,8 +11,9 @@ bool loadFailureIsShown(const std::string& errorDomain, int code);
 
 // A static page with no scripts of its own; the address and the reason are written as plain text.
 std::string loadErrorPage(const std::string& address, const std::string& reason);
-// The texts that tell a page's web process died and the page is loaded again after a pause.
+// The texts that tell a page's web process died and the page is loaded again after a pause, or sooner when its
+// pad is shown, which only a pad out of sight can be.
 std::string pageStoppedHeading();
-std::string pageStoppedNote(int pauseSeconds);
+std::string pageStoppedNote(int pauseSeconds, bool padShown);
 
 } // namespace tav

@@ -45,15 +45,28 @@ PageStoppedNotice::PageStoppedNotice() {
     gtk_widget_show_all(notice_.get());
     gtk_widget_set_no_show_all(notice_.get(), TRUE);
     gtk_widget_hide(notice_.get());
+    // Mapped and unmapped with the pad's window as the pad comes and goes.
+    g_signal_connect_swapped(notice_.get(), "map", G_CALLBACK(+[](PageStoppedNotice* self) { self->sayWhen(true); }),
+                             this);
+    g_signal_connect_swapped(notice_.get(), "unmap", G_CALLBACK(+[](PageStoppedNotice* self) { self->sayWhen(false); }),
+                             this);
 }
 
-PageStoppedNotice::~PageStoppedNotice() { gtk_widget_destroy(notice_.get()); }
+PageStoppedNotice::~PageStoppedNotice() {
+    g_signal_handlers_disconnect_by_data(notice_.get(), this);
+    gtk_widget_destroy(notice_.get());
+}
 
 void PageStoppedNotice::show(const std::string& address, const std::string& reason, int pauseSeconds) {
     gtk_label_set_text(GTK_LABEL(address_), text_bound::shown(address).c_str());
     gtk_label_set_text(GTK_LABEL(reason_), reason.c_str());
-    gtk_label_set_text(GTK_LABEL(note_), pageStoppedNote(pauseSeconds).c_str());
+    pauseSeconds_ = pauseSeconds;
+    sayWhen(gtk_widget_get_mapped(notice_.get()));
     gtk_widget_show(notice_.get());
+}
+
+void PageStoppedNotice::sayWhen(bool padShown) {
+    gtk_label_set_text(GTK_LABEL(note_), pageStoppedNote(pauseSeconds_, padShown).c_str());
 }
 
 void PageStoppedNotice::hide() { gtk_widget_hide(notice_.get()); }

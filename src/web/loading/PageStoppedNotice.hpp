@@ -1,7 +1,7 @@
 #pragma once
 // What a pad shows over its page while the page's web process is dead and the page waits to be loaded again:
 // drawn by the program itself, so it is there from the moment the process died until the page is back, with
-// no web process started to paint it during the pause.
+// no web process started to paint it during the pause. Its words follow whether the pad is on screen.
 #include "platform/GOwned.hpp"
 
 #include <string>
@@ -24,7 +24,10 @@ class PageStoppedNotice {
     void hide();
 
   private:
+    void sayWhen(bool padShown);
+
     GRef<GtkWidget> notice_;
+    int pauseSeconds_ = 0;
     GtkWidget* address_ = nullptr;
     GtkWidget* reason_ = nullptr;
     GtkWidget* note_ = nullptr;

@@ -56,9 +56,9 @@ void PageNotifications::findWorkerNotes(const std::vector<EngineDesktopNote>& no
     // One listing answers every note asked about. A text cut on its way here is matched by its beginning.
     static const std::string script = R"JS(
 const asked = JSON.parse(notes);
-const posted = typeof window.)JS" + std::string(kWorkerPostedAt) +
-                                      R"JS( === "number" ? window.)JS" + kWorkerPostedAt + R"JS( : null;
-const tags = asked.map(() => null);
+const postedTo = window.)JS" + std::string(kWorkerPostedAt) +
+                                      R"JS( instanceof Map ? window.)JS" + kWorkerPostedAt + R"JS( : new Map();
+const tags = asked.map(() => null), posted = asked.map(() => null);
 const workers = navigator.serviceWorker;
 if (!workers) return JSON.stringify({tags, posted});
 const whole = new Map(), cut = [];
@@ -72,15 +72,23 @@ asked.forEach((note, i) => {
     }
 });
 const matches = (text, head, whole) => whole ? text === head : text.startsWith(head);
-for (const registration of await workers.getRegistrations())
+for (const registration of await workers.getRegistrations()) {
+    const worker = registration.active || registration.waiting || registration.installing;
+    const at = worker && postedTo.has(worker.scriptURL) ? postedTo.get(worker.scriptURL) : null;
+    // The first worker to list a note is the one that showed it, and the page's post to that worker counts.
+    const list = (i, note) => {
+        if (tags[i] !== null) return;
+        tags[i] = note.tag;
+        posted[i] = at;
+    };
     for (const note of await registration.getNotifications()) {
-        for (const i of whole.get(note.title + "\0" + note.body) || []) if (tags[i] === null) tags[i] = note.tag;
+        for (const i of whole.get(note.title + "\0" + note.body) || []) list(i, note);
         for (const i of cut) {
             const [title, body, titleWhole, bodyWhole] = asked[i];
-            if (tags[i] === null && matches(note.title, title, titleWhole) && matches(note.body, body, bodyWhole))
-                tags[i] = note.tag;
+            if (matches(note.title, title, titleWhole) && matches(note.body, body, bodyWhole)) list(i, note);
         }
     }
+}
 return JSON.stringify({tags, posted});)JS";
     auto asked = nlohmann::json::array();
     for (const auto& note : notes)
@@ -95,6 +103,7 @@ return JSON.stringify({tags, posted});)JS";
                   [listed = std::move(listed), count](JSCValue* value) {
                       WorkerNoteListing listing;
                       listing.tags.assign(count, std::nullopt);
+                      listing.posted.assign(count, std::nullopt);
                       if (value && jsc_value_is_string(value)) {
                           const GChars text(jsc_value_to_string(value));
                           const auto answer = nlohmann::json::parse(text ? text.get() : "", nullptr, false);
@@ -103,8 +112,12 @@ return JSON.stringify({tags, posted});)JS";
                               for (std::size_t i = 0; i < count; ++i)
                                   if (answer["tags"][i].is_string()) listing.tags[i] = answer["tags"][i];
                           }
-                          if (answer.is_object() && answer.contains("posted") && answer["posted"].is_number())
-                              listing.lastPosted = answer["posted"].get<double>();
+                          if (answer.is_object() && answer.contains("posted") && answer["posted"].is_array() &&
+                              answer["posted"].size() == count) {
+                              for (std::size_t i = 0; i < count; ++i)
+                                  if (answer["posted"][i].is_number())
+                                      listing.posted[i] = answer["posted"][i].get<double>();
+                          }
                       }
                       listed(std::move(listing));
                   });

@@ -18,7 +18,8 @@ class WorkerNoteOwners {
         std::string workspaceID;
         // Notes reach the desktop, not only the badge.
         bool showsNotes = false;
-        // When its page last posted a message to the worker, in milliseconds since 1970; none when it never did.
+        // When its page last posted a message to the worker that showed the note, in milliseconds since 1970;
+        // none when it never did.
         std::optional<double> lastPosted;
     };
 

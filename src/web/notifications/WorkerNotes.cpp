@@ -117,7 +117,7 @@ void WorkerNotes::finish(const std::shared_ptr<Round>& round, bool timedOut) {
             if (page == pages_.end()) continue;
             auto candidate = page->second->noteWorkspace();
             if (!candidate) continue;
-            candidate->lastPosted = asked.listing.lastPosted;
+            if (n < asked.listing.posted.size()) candidate->lastPosted = asked.listing.posted[n];
             listing.emplace_back(asked.page, *asked.listing.tags[n]);
             candidates.push_back(std::move(*candidate));
         }

@@ -23,8 +23,9 @@ namespace tav {
 struct WorkerNoteListing {
     // For each note asked about, in that order: its tag when listed.
     std::vector<std::optional<std::string>> tags;
-    // When the page last posted a message to its worker, in milliseconds since 1970.
-    std::optional<double> lastPosted;
+    // For each note asked about: when the page last posted a message to the worker that lists it, in
+    // milliseconds since 1970; none when it never did.
+    std::vector<std::optional<double>> posted;
 };
 
 // One page as the search sees it.

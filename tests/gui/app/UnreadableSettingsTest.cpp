@@ -2,8 +2,10 @@
 // pads cannot be read (the document is a link to itself, which refuses even root, a link to a file that is
 // gone, a file of hundreds of megabytes, or a folder stands in its place): it runs, says so once, and leaves
 // the pads and the workspaces that belong to them as they were. Pads that are read but do not decode are kept
-// as a copy, with their workspaces, and the user is told where.
+// as a copy, with their workspaces, and the user is told where: all a start could not use in one notice, and
+// what it kept aside only once.
 #include "gui/app/StoredWorkspaces.hpp"
+#include "state/RecordJson.hpp"
 #include "support/FakeNotificationServer.hpp"
 #include "support/FakeStatusNotifierWatcher.hpp"
 #include "support/MainLoop.hpp"
@@ -14,6 +16,8 @@
 
 #include <filesystem>
 #include <map>
+#include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -174,15 +178,11 @@ TEST(UndecodableSettings, WorkspacesThatDoNotDecodeStartPrivateWithTheSettingsTh
     ProgramUnderTest app;
     ASSERT_TRUE(app.started());
     ASSERT_TRUE(runUntil([&] { return !tray.registrations().empty(); }, 30));
-    ASSERT_TRUE(runUntil(
-        [&] {
-            for (const auto& notice : notifications.received())
-                if (notice.summary == "Workspaces start private") return true;
-            return false;
-        },
-        20))
-        << "the user is told";
+    ASSERT_TRUE(runUntil([&] { return !notifications.received().empty(); }, 20)) << "the user is told";
     EXPECT_TRUE(app.terminate());
+    ASSERT_EQ(notifications.received().size(), 1u) << "in one notice";
+    EXPECT_EQ(notifications.received()[0].summary, "Settings could not be used");
+    EXPECT_NE(notifications.received()[0].body.find("private mode"), std::string::npos);
 
     const auto stored = storedDocument("workspaceInfos");
     ASSERT_TRUE(stored);
@@ -192,6 +192,54 @@ TEST(UndecodableSettings, WorkspacesThatDoNotDecodeStartPrivateWithTheSettingsTh
     }
     EXPECT_EQ((*stored)["workspacePrefs"]["w2"]["badgeOnly"], true) << "read from what was stored";
     EXPECT_EQ((*stored)["workspacePrefs"]["w1"]["playSound"], true) << "the field that did not read: the default";
+}
+
+// A start on a damaged index page's settings, damaged workspaces and preferences that cannot be read tells all
+// of it in one notice; the next start tells only what is still there to mend, for the program wrote sound
+// documents in place of those it kept aside.
+TEST(DamagedSettings, OneNoticeAStartAndThoseKeptAsideAreNotToldAgain) {
+    FakeNotificationServer notifications;
+    ASSERT_TRUE(notifications.start());
+    FakeStatusNotifierWatcher tray;
+    ASSERT_TRUE(tray.start());
+    writeWorkspaces({{"w1", "p1", "http://127.0.0.1:9/"}, {"w2", "p2", "http://127.0.0.1:9/b"}}, "w1");
+    auto workspaces = *storedDocument("workspaceInfos");
+    workspaces["workspacePrefs"]["w1"]["playSound"] = "loud";
+    writeStoredDocument("workspaceInfos", workspaces);
+    writeStoredDocument("indexPagePrefs", std::string("{\"searchEngine\": "));
+    const std::string global = storedDocumentPath("globalPrefs");
+    ASSERT_EQ(unlink(global.c_str()), 0);
+    ASSERT_EQ(symlink("moved-dotfiles/globalPrefs", global.c_str()), 0);
+
+    const auto startAndHear = [&] {
+        const std::size_t before = notifications.received().size();
+        ProgramUnderTest app;
+        EXPECT_TRUE(app.started());
+        EXPECT_TRUE(runUntil([&] { return notifications.received().size() > before; }, 30)) << "the user is told";
+        EXPECT_TRUE(app.terminate());
+        const auto received = notifications.received();
+        EXPECT_EQ(received.size(), before + 1) << "in one notice";
+        return received.back();
+    };
+
+    const auto first = startAndHear();
+    EXPECT_EQ(first.summary, "Settings could not be used");
+    std::vector<std::string> copies;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(global).parent_path()))
+        for (const char* series : {"indexPagePrefs.unreadable-", "workspaceInfos.unreadable-"})
+            if (entry.path().filename().string().rfind(series, 0) == 0) copies.push_back(entry.path().string());
+    ASSERT_EQ(copies.size(), 2u) << first.body;
+    for (const std::string& said :
+         {copies[0], copies[1], global, std::string("a link that leads to no file"), std::string("private mode")})
+        EXPECT_NE(first.body.find(said), std::string::npos) << said << " in: " << first.body;
+    EXPECT_TRUE(tav::record_json::decodeIndexPagePrefs(readFile(storedDocumentPath("indexPagePrefs"))))
+        << "a sound document stands in place of the one kept aside";
+
+    const auto second = startAndHear();
+    EXPECT_EQ(second.summary, "Settings cannot be read");
+    EXPECT_NE(second.body.find(global), std::string::npos) << second.body;
+    for (const char* gone : {"indexPagePrefs", "workspaceInfos", "private"})
+        EXPECT_EQ(second.body.find(gone), std::string::npos) << gone << " told again: " << second.body;
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 // Page notifications in real WebKit under Xvfb: the engine's road from `new Notification` to the store and
 // back to the page's onclick, and the page shim's road for pages without the engine's notifications; a window
 // a page opened notifies as its own pad.
+#include "platform/EngineNotificationBus.hpp"
+#include "platform/Scheduler.hpp"
 #include "state/DataStore.hpp"
+#include "state/NotificationInfo.hpp"
 #include "support/LogCapture.hpp"
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoop.hpp"
@@ -17,6 +20,8 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
+#include <optional>
 #include <vector>
 
 using namespace tav;
@@ -350,6 +355,71 @@ INSTANTIATE_TEST_SUITE_P(Origins, ServiceWorkerNote,
                          testing::Values(WorkerNote{"GrantedOrigin", true, "shown"},
                                          WorkerNote{"OtherOrigin", false, "TypeError"}),
                          [](const testing::TestParamInfo<WorkerNote>& info) { return info.param.name; });
+
+// Answers each worker note at once, as the desktop's server would, so the worker goes on.
+class AnsweringNotes : public WebNotificationHost {
+  public:
+    std::vector<NotificationInfo> received;
+    void receiveWebNotification(const NotificationInfo& note) override { received.push_back(note); }
+    void receiveWorkerNotification(const NotificationInfo& note, WorkerNoteReply reply) override {
+        received.push_back(note);
+        reply.answer(static_cast<std::uint32_t>(received.size()));
+    }
+    std::optional<NotificationInfo> titled(const std::string& title) const {
+        for (const auto& note : received)
+            if (note.title == title) return note;
+        return std::nullopt;
+    }
+};
+
+// Two workspaces on one site share its workers. One page has two: it posts to the first, which answers with a
+// note, and then starts the second, which shows a note no page posted to it for. That note is not the posting
+// page's but goes to the workspace that shows notes and was in front last, the other one.
+TEST_F(WebNotificationTest, AWorkersNoteGoesToThePageThatPostedToThatWorkerNotToAnyWorkerOfTheSite) {
+    records.pads["pad-2"] = WebPadInfo{"app.example", "ws-2", true, "Other"};
+    records.workspaces["ws-2"] = WebWorkspacePrefs{};
+    records.addresses = {server.url("/")};
+    for (const char* name : {"a", "b"})
+        server.serve(
+            std::string("/") + name + "/sw.js",
+            LoopbackServer::Response{
+                .contentType = "application/javascript",
+                .body = std::string("self.addEventListener('install', () => self.skipWaiting());") +
+                        (name == std::string("a") ? R"(self.addEventListener('message', event => event.waitUntil(
+                                            self.registration.showNotification('From A', {body: 'a', tag: 'a'}))))"
+                                                  : R"(self.addEventListener('activate', event => event.waitUntil(
+                                            self.registration.showNotification('From B', {body: 'b', tag: 'b'}))))")});
+    server.serve("/other", LoopbackServer::Response{.body = "other"});
+    server.serve("/", LoopbackServer::Response{.body = R"(<script>
+        const pause = () => new Promise(done => setTimeout(done, 50));
+        (async () => {
+            const a = await navigator.serviceWorker.register('/a/sw.js', {scope: '/a/'});
+            while (!a.active) await pause();
+            a.active.postMessage('go');
+            while (!(await a.getNotifications()).length) await pause();
+            await navigator.serviceWorker.register('/b/sw.js', {scope: '/b/'});
+        })();
+    </script>)"});
+    AnsweringNotes answering;
+    EngineNotificationBus bus(MainLoopScheduler::shared(),
+                              {NotificationInfo::kMaxTitleCharacters, NotificationInfo::kMaxBodyCharacters},
+                              [this](const EngineDesktopNote& note, EngineNotificationBus::Answer answer) {
+                                  seams.workerNotes.place(note, std::move(answer));
+                              });
+    PadWebView other(environment({.notifications = &answering}), "pad-2", "app.example");
+    ASSERT_TRUE(loadAndWait(other, server.url("/other")));
+    seams.workerNotes.inFront("ws-2");
+
+    auto poster = std::make_unique<PadWebView>(environment({.notifications = &answering}), "pad-1", "app.example");
+    gtk_container_add(GTK_CONTAINER(window), poster->rootWidget());
+    gtk_widget_show_all(window);
+    poster->load(server.url("/"));
+
+    ASSERT_TRUE(runUntil([&] { return answering.titled("From A") && answering.titled("From B"); }, 30))
+        << answering.received.size() << " notes";
+    EXPECT_EQ(answering.titled("From A")->workspaceID, "ws") << "its page posted to that worker";
+    EXPECT_EQ(answering.titled("From B")->workspaceID, "ws-2") << "no page posted to that worker";
+}
 
 // Only notifications are allowed; the page's other requests are refused without asking anyone.
 TEST_F(WebNotificationTest, OtherPermissionRequestsAreRefused) {

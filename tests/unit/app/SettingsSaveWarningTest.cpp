@@ -138,42 +138,35 @@ INSTANTIATE_TEST_SUITE_P(Places, WhatStandsInPlace,
                                          InPlaceCase{"FarTooLarge", kTooLargeInPlace, "far larger than any"}),
                          [](const testing::TestParamInfo<InPlaceCase>& info) { return std::string(info.param.name); });
 
-TEST(SettingsSaveWarning, NamesEveryKeptCopyInOneNotice) {
+// What the load could not use and the documents that could not be read reach the user in one notice, once.
+TEST(SettingsSaveWarning, NamesEverythingTheStartCouldNotUseInOneNotice) {
     RecordingNotifier notifier;
     test::FakeScheduler scheduler;
     SettingsSaveWarning warning(notifier, scheduler);
 
-    warning.documentsKeptAsCopies({});
+    warning.documentsNotUsed({}, {});
     scheduler.advance(0);
     EXPECT_TRUE(notifier.shown.empty()) << "nothing kept, nothing to tell";
 
-    warning.documentsKeptAsCopies({"/c/defaults/padInfos.unreadable-20260101T000000Z",
-                                   "/c/defaults/workspaceInfos.beforeRepair-20260101T000000Z"});
     warning.documentNotRead("/c/defaults/globalPrefs", "Permission denied");
-    scheduler.advance(0);
-
-    ASSERT_EQ(notifier.shown.size(), 2u);
-    EXPECT_EQ(notifier.shown[0].title, "Settings could not be used");
-    for (const char* copy : {"\n/c/defaults/padInfos.unreadable-20260101T000000Z",
-                             "\n/c/defaults/workspaceInfos.beforeRepair-20260101T000000Z"})
-        EXPECT_NE(notifier.shown[0].body.find(copy), std::string::npos) << notifier.shown[0].body;
-    EXPECT_NE(notifier.shown[0].identifier, notifier.shown[1].identifier) << "one does not replace the other";
-}
-
-TEST(SettingsSaveWarning, SaysOnceThatWorkspacesStartPrivate) {
-    RecordingNotifier notifier;
-    test::FakeScheduler scheduler;
-    SettingsSaveWarning warning(notifier, scheduler);
-
-    warning.workspacesKeptPrivate({});
-    warning.workspacesKeptPrivate({"w1", "w2"});
-    warning.workspacesKeptPrivate({"w3"});
+    warning.documentsNotUsed({"/c/defaults/padInfos.unreadable-20260101T000000Z",
+                              "/c/defaults/workspaceInfos.beforeRepair-20260101T000000Z"},
+                             {"w1", "w2"});
     scheduler.advance(0);
 
     ASSERT_EQ(notifier.shown.size(), 1u);
-    EXPECT_EQ(notifier.shown[0].title, "Workspaces start private");
-    EXPECT_NE(notifier.shown[0].body.find("private mode"), std::string::npos);
-    EXPECT_NE(notifier.shown[0].body.find("(2)"), std::string::npos);
+    EXPECT_EQ(notifier.shown[0].title, "Settings could not be used");
+    const std::string& body = notifier.shown[0].body;
+    for (const char* said :
+         {"\n/c/defaults/padInfos.unreadable-20260101T000000Z",
+          "\n/c/defaults/workspaceInfos.beforeRepair-20260101T000000Z",
+          "\n/c/defaults/globalPrefs\n(Permission denied) Make the file readable.", "private mode", "(2)"})
+        EXPECT_NE(body.find(said), std::string::npos) << said << " in: " << body;
+
+    warning.documentNotRead("/c/defaults/indexPagePrefs", "Permission denied");
+    warning.documentsNotUsed({"/c/defaults/indexPagePrefs.unreadable-20260101T000000Z"}, {"w3"});
+    scheduler.advance(10);
+    EXPECT_EQ(notifier.shown.size(), 1u) << "once a run";
 }
 
 } // namespace

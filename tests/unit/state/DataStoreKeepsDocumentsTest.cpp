@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -163,6 +164,40 @@ TEST_F(Keeping, PreferencesNestedAMillionLevelsDeepAreKeptAsACopy) {
     EXPECT_EQ(prefs.globalPrefs(), GlobalPrefs{});
 }
 
+// ---- a document that does not decode: kept aside once, with a sound one in its place
+
+bool decodes(const std::string& key, const std::string& bytes) {
+    if (key == "padInfos") return record_json::decodePadInfos(bytes).value.has_value();
+    if (key == "workspaceInfos") return record_json::decodeWorkspaceInfos(bytes).value.has_value();
+    if (key == "globalPrefs") return record_json::decodeGlobalPrefs(bytes).value.has_value();
+    return record_json::decodeIndexPagePrefs(bytes).value.has_value();
+}
+
+class UndecodableDocument : public Keeping, public testing::WithParamInterface<const char*> {};
+
+TEST_P(UndecodableDocument, IsKeptAsideAndASoundOneTakesItsPlaceSoTheNextStartHasNothingToTell) {
+    const std::string key = GetParam();
+    StoredSet stored;
+    stored.storeIn(defaults);
+    defaults.setData(key, "{broken");
+
+    store.load(prefs, indexPage);
+    ASSERT_FALSE(documents.keptCopies().empty());
+    EXPECT_EQ(documents.keptCopies().front().key, key);
+    const auto kept = copies(key, "unreadable");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(defaults.data(kept[0]), "{broken");
+    const auto now = defaults.data(key);
+    ASSERT_TRUE(now);
+    EXPECT_TRUE(decodes(key, *now)) << *now;
+
+    store.load(prefs, indexPage);
+    EXPECT_TRUE(documents.keptCopies().empty()) << "told again at every start";
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, UndecodableDocument, testing::ValuesIn(kDocuments),
+                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
 // ---- a document that does not decode and cannot be copied
 
 class CopyNotWritten : public Keeping, public testing::WithParamInterface<const char*> {};
@@ -300,7 +335,7 @@ INSTANTIATE_TEST_SUITE_P(
                   [](MemoryUserDefaults& d) { d.setData("padInfos", "[\"a\"]"); }, "w9", "w9"}),
     [](const testing::TestParamInfo<FocusCase>& info) { return std::string(info.param.name); });
 
-TEST_F(Keeping, TheCopiesKeptAtLoadAreNamedAndTheSameBytesAgainNameTheSameCopies) {
+TEST_F(Keeping, TheCopiesKeptAtLoadAreNamedOnceAndTheSameBytesAgainNameTheSameCopies) {
     StoredSet stored;
     stored.storeIn(defaults);
     defaults.setData("padInfos", "[\"a\"]");
@@ -319,11 +354,18 @@ TEST_F(Keeping, TheCopiesKeptAtLoadAreNamedAndTheSameBytesAgainNameTheSameCopies
     const std::vector<std::string> expected{"padInfos " + padCopies[0], "workspaceInfos " + workspaceCopies[0]};
     EXPECT_EQ(named(), expected);
 
-    // Nothing saved since: the next start finds the same bytes, writes no new copy and names the same ones.
-    defaults.forgetWrites();
+    // A sound document took the place of the one kept aside: the next start has nothing to name again.
+    store.load(prefs, indexPage);
+    EXPECT_TRUE(documents.keptCopies().empty());
+    EXPECT_EQ(copies("padInfos", "unreadable"), padCopies) << "the copy stays";
+
+    // The same bytes put back: no new copy, and the ones kept are named again.
+    stored.storeIn(defaults);
+    defaults.setData("padInfos", "[\"a\"]");
     store.load(prefs, indexPage);
     EXPECT_EQ(named(), expected);
-    EXPECT_EQ(defaults.totalWrites(), 0);
+    EXPECT_EQ(copies("padInfos", "unreadable"), padCopies);
+    EXPECT_EQ(copies("workspaceInfos", "beforeRepair"), workspaceCopies);
 
     // Usable documents: nothing to name.
     stored.storeIn(defaults);
@@ -486,6 +528,96 @@ INSTANTIATE_TEST_SUITE_P(
                         "Edge",
                         {"w2", "w1"}}),
     [](const testing::TestParamInfo<WorkspacesLostCase>& info) { return std::string(info.param.name); });
+
+// ---- the workspaces' document damaged in one place: what stands elsewhere in it still reads
+
+// Three workspaces in the sidebar's order w1, w2, w3, whose pads were made in another order; w2 shows badges only
+// and may use the camera, w3 has a user agent of its own.
+struct ThreeWorkspaces {
+    std::string pads;
+    std::string workspaces;
+
+    ThreeWorkspaces() {
+        PadInfoMap map;
+        for (const char* id : {"w1", "w3", "w2"})
+            map.insert_or_assign(std::string("p") + id, pad(std::string("p") + id, id, std::string(id) + ".example"));
+        pads = record_json::encodePadInfos(map);
+        WorkspaceInfos infos;
+        for (const char* id : {"w1", "w2", "w3"}) {
+            infos.workspaceGroups.push_back(WorkspaceGroup{.workspaceID = id});
+            WorkspacePrefs prefs;
+            prefs.id = id;
+            prefs.userAgent = "Chrome";
+            infos.workspacePrefs.insert_or_assign(id, prefs);
+        }
+        WorkspacePrefs& w2 = infos.workspacePrefs.at("w2");
+        w2.badgeOnly = true;
+        w2.mediaEnabled = true;
+        w2.mediaOrigins = {{"https://w2.example", true}};
+        infos.workspacePrefs.at("w3").userAgent = "Edge";
+        workspaces = record_json::encodeWorkspaceInfos(infos);
+    }
+};
+
+// The first `from` in the text made `to`; the text unchanged when it holds none, which the case then sees.
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    if (const auto at = text.find(from); at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
+struct DamageCase {
+    const char* name;
+    std::string (*damage)(const std::string& sound);
+};
+
+void PrintTo(const DamageCase& c, std::ostream* out) { *out << c.name; }
+
+class DamagedWorkspaces : public Keeping, public testing::WithParamInterface<DamageCase> {};
+
+TEST_P(DamagedWorkspaces, KeepEachWorkspacesPlaceAndWhatReadsOfItsSettings) {
+    const ThreeWorkspaces stored;
+    const std::string damaged = GetParam().damage(stored.workspaces);
+    ASSERT_FALSE(record_json::decodeWorkspaceInfos(damaged)) << "the case damages the document: " << damaged;
+    defaults.setData("padInfos", stored.pads);
+    defaults.setData("workspaceInfos", damaged);
+
+    store.load(prefs, indexPage);
+
+    std::vector<std::string> order;
+    for (const auto& group : store.workspaceInfos().workspaceGroups)
+        order.push_back(group.workspaceID.value_or("?"));
+    EXPECT_EQ(order, (std::vector<std::string>{"w1", "w2", "w3"})) << "the sidebar's order, not the pads'";
+    const auto w2 = store.workspacePrefs("w2");
+    ASSERT_TRUE(w2);
+    EXPECT_TRUE(w2->badgeOnly);
+    EXPECT_EQ(w2->mediaEnabled, true);
+    EXPECT_EQ(w2->mediaOrigins, (std::map<std::string, bool>{{"https://w2.example", true}}));
+    EXPECT_EQ(store.workspacePrefs("w3")->userAgent, "Edge");
+    for (const char* id : {"w1", "w2", "w3"})
+        EXPECT_EQ(store.workspacePrefs(id)->privateMode, true) << id;
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, DamagedWorkspaces,
+                         testing::Values(DamageCase{"AGroupOfTheWrongForm",
+                                                    [](const std::string& t) {
+                                                        return replaced(t, R"({"workspaceID":"w2","workspaces":[]})",
+                                                                        R"({"workspaceID":"w2","workspaces":"none"})");
+                                                    }},
+                                         DamageCase{"ACommaMissingInTheGroups",
+                                                    [](const std::string& t) {
+                                                        return replaced(t, R"({"workspaceID":"w2","workspaces":[]})",
+                                                                        R"({"workspaceID":"w2" "workspaces":[]})");
+                                                    }},
+                                         DamageCase{"AValueCutInAnEarlierWorkspacesSettings",
+                                                    [](const std::string& t) {
+                                                        return replaced(t, R"("playSound":true)", R"("playSound":tru)");
+                                                    }},
+                                         DamageCase{"CutShort",
+                                                    [](const std::string& t) {
+                                                        const std::string last = R"("userAgent":"Edge")";
+                                                        return t.substr(0, t.rfind(last) + last.size());
+                                                    }}),
+                         [](const testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Keeping, ReadableWorkspacesKeepTheUsersPrivateMode) {
     StoredSet stored;

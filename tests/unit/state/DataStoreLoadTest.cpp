@@ -96,7 +96,7 @@ TEST_F(Load, UnparsableGlobalPrefsCountsAsPresentKeepsDefaultsAndACopy) {
     stored("globalPrefs", "{broken");
     EXPECT_FALSE(store.load(prefs, indexPage));
     EXPECT_EQ(prefs.globalPrefs(), GlobalPrefs{});
-    EXPECT_EQ(defaults.data("globalPrefs"), "{broken");
+    EXPECT_EQ(defaults.data("globalPrefs"), kDefaultGlobal) << "sound in its place";
     auto index = json::parse(*defaults.data("globalPrefs.unreadable"));
     ASSERT_EQ(index.size(), 1u);
     EXPECT_EQ(defaults.data(index[0].get<std::string>()), "{broken");

@@ -43,7 +43,15 @@ class ScriptedPage final : public WorkerNotePage {
         auto listed = std::move(pending.front());
         pending.erase(pending.begin());
         const std::size_t count = asked[asked.size() - pending.size() - 1].size();
-        listed(WorkerNoteListing{std::vector<std::optional<std::string>>(count, tag), posted});
+        listed(WorkerNoteListing{std::vector<std::optional<std::string>>(count, tag),
+                                 std::vector<std::optional<double>>(count, posted)});
+    }
+
+    // Answers the oldest question note by note: each tag, and when the page posted to the worker listing it.
+    void answerEach(std::vector<std::optional<std::string>> tags, std::vector<std::optional<double>> posted) {
+        auto listed = std::move(pending.front());
+        pending.erase(pending.begin());
+        listed(WorkerNoteListing{std::move(tags), std::move(posted)});
     }
 
     struct Taken {
@@ -230,6 +238,33 @@ TEST(WorkerNotes, TheWorkspaceWhosePageLastPostedToTheWorkerTakesTheNote) {
     f.scheduler.advance(0);
     EXPECT_TRUE(first.taken.empty());
     EXPECT_EQ(second.taken.size(), 1u);
+}
+
+// One page runs two workers of its site and posted only to the first. Its listing of two notes in one round says
+// so note by note: the second worker's note is not that page's for it and goes by the rule's next step, to the
+// workspace in front last.
+TEST(WorkerNotes, APagesPostCountsOnlyForTheNotesOfTheWorkerItPostedTo) {
+    Fixture f;
+    ScriptedPage poster("a", "W1"), other("b", "W2");
+    f.notes.add(poster);
+    f.notes.add(other);
+    f.notes.inFront("W1");
+    f.notes.inFront("W2");
+    f.notes.place(note("Earlier"), f.recordAnswer());
+    f.notes.place(note("From the first"), f.recordAnswer());
+    f.notes.place(note("From the second"), f.recordAnswer());
+    poster.answer(std::nullopt);
+    other.answer(std::nullopt);
+    ASSERT_EQ(poster.asked.back(), (std::vector<std::string>{"From the first", "From the second"}));
+    poster.answerEach({"one", "two"}, {1000, std::nullopt});
+    other.answerEach({"one", "two"}, {std::nullopt, std::nullopt});
+    f.scheduler.advance(0);
+    f.scheduler.advance(0);
+
+    ASSERT_EQ(poster.taken.size(), 1u);
+    EXPECT_EQ(poster.taken[0].title, "From the first");
+    ASSERT_EQ(other.taken.size(), 1u);
+    EXPECT_EQ(other.taken[0].title, "From the second");
 }
 
 } // namespace
