@@ -72,10 +72,12 @@ int messageHeightOn(GtkWindow* parent) {
     return std::max(60, area.height / 2);
 }
 
-// The message's label moves into a box that scrolls once it is taller than `maxHeight`.
+// The message's label moves into a box that scrolls once it is taller than `maxHeight`. The box asks for the
+// label's natural width: a wrapping label is otherwise given its minimum, a few letters.
 void scrollLongMessage(Gtk::Box& area, Gtk::Label& message, int maxHeight) {
     auto* scroller = Gtk::manage(new Gtk::ScrolledWindow());
     scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+    scroller->set_propagate_natural_width(true);
     scroller->set_propagate_natural_height(true);
     scroller->set_max_content_height(maxHeight);
     int position = 0;

@@ -1,6 +1,7 @@
 // A page's questions as the user meets them under Xvfb and openbox, built from what a page can hand over: one
 // word of ten thousand characters, a message of many lines, a huge title and host. The dialog stays inside the
-// screen, its buttons are drawn there and a click on the first one answers it.
+// screen, its buttons are drawn there and a click on the first one answers it; its message is drawn as wide as
+// the text, up to a readable line, in the light look and the dark.
 #include "support/Drawing.hpp"
 #include "support/DrawnLook.hpp"
 #include "support/MainLoop.hpp"
@@ -11,8 +12,12 @@
 #include <gtest/gtest.h>
 
 #include <gtkmm/button.h>
+#include <gtkmm/label.h>
 #include <gtkmm/messagedialog.h>
+#include <gtkmm/settings.h>
 #include <gtkmm/window.h>
+
+#include <algorithm>
 
 #include <optional>
 #include <string>
@@ -20,6 +25,8 @@
 
 using namespace tav;
 using namespace tav::test;
+using testing::Combine;
+using testing::Values;
 
 namespace {
 
@@ -121,5 +128,85 @@ INSTANTIATE_TEST_SUITE_P(
                     FitCase{"CredentialsForAHugeHost",
                             credentialDialogContent(std::string(5000, 'T'), std::string(5000, 'h'), false, "ann", "")}),
     [](const testing::TestParamInfo<FitCase>& info) { return std::string(info.param.name); });
+
+struct ReadingCase {
+    const char* name;
+    std::string message;
+    bool oneLine = false;
+};
+
+void PrintTo(const ReadingCase& c, std::ostream* out) { *out << c.name; }
+
+Gtk::Label* labelShowing(Gtk::Widget& widget, const std::string& text) {
+    if (auto* label = dynamic_cast<Gtk::Label*>(&widget); label && label->get_text() == text) return label;
+    if (auto* container = dynamic_cast<Gtk::Container*>(&widget))
+        for (Gtk::Widget* child : container->get_children())
+            if (Gtk::Label* found = labelShowing(*child, text)) return found;
+    return nullptr;
+}
+
+PixelBox overlap(const PixelBox& a, const PixelBox& b) {
+    const int x = std::max(a.x, b.x), y = std::max(a.y, b.y);
+    return {x, y, std::max(0, std::min(a.x + a.width, b.x + b.width) - x),
+            std::max(0, std::min(a.y + a.height, b.y + b.height) - y)};
+}
+
+// The width of a line the label wraps at, measured as the toolkit measures a label's width in characters.
+int lineWidthOf(Gtk::Label& label) {
+    const Glib::RefPtr<Pango::Context> context = label.get_pango_context();
+    const Pango::FontMetrics metrics = context->get_metrics(context->get_font_description(), context->get_language());
+    return std::max(metrics.get_approximate_char_width(), metrics.get_approximate_digit_width()) *
+           label.get_max_width_chars() / PANGO_SCALE;
+}
+
+class PageDialogReading : public testing::TestWithParam<std::tuple<ReadingCase, Look>> {
+  protected:
+    void SetUp() override {
+        auto settings = Gtk::Settings::get_default();
+        settings->property_gtk_theme_name() = "Adwaita";
+        settings->property_gtk_application_prefer_dark_theme() = std::get<Look>(GetParam()).dark;
+    }
+};
+
+TEST_P(PageDialogReading, TheMessageIsDrawnAsWideAsItsTextUpToALine) {
+    const ReadingCase& reading = std::get<ReadingCase>(GetParam());
+    GtkPageDialogs dialogs;
+    dialogs.present(scriptDialogContent(PageDialogKind::confirm, "Inbox", reading.message, std::nullopt), {}, nullptr,
+                    [](const PageDialogPresenter::Reply&) {});
+    Gtk::MessageDialog* dialog = nullptr;
+    ASSERT_TRUE(runUntil([&] { return (dialog = shownDialog()); }, 20)) << "the dialog shows";
+    Gtk::Label* label = labelShowing(*dialog, reading.message);
+    ASSERT_TRUE(label);
+    ASSERT_TRUE(waitForDrawing(GTK_WIDGET(dialog->gobj())));
+
+    // What of the message the dialog shows: the label, within the part of it a scroller leaves in view.
+    PixelBox shown = overlap(boxOf(*label), boxOf(*dialog));
+    if (GtkWidget* scroller = gtk_widget_get_ancestor(GTK_WIDGET(label->gobj()), GTK_TYPE_SCROLLED_WINDOW))
+        shown = overlap(shown, boxOf(*Glib::wrap(scroller)));
+    const DrawnLook look = DrawnLook::grab(boxOf(*dialog));
+    const std::string shot =
+        look.save(std::string("page-dialog-reading-") + reading.name + "-" + std::get<Look>(GetParam()).name);
+    int textWidth = 0, textHeight = 0;
+    label->create_pango_layout(reading.message)->get_pixel_size(textWidth, textHeight);
+    const int line = lineWidthOf(*label);
+    const int drawn = look.inkWidth(shown);
+    EXPECT_GE(drawn, std::min(textWidth, line) * 85 / 100)
+        << "the message is drawn " << drawn << " px wide for a text of " << textWidth << " px; see " << shot;
+    EXPECT_LE(drawn, line + line / 20) << "a longer text wraps at a readable line; see " << shot;
+    EXPECT_GE(look.inkContrast(shown, 20), 4.5) << "the message reads on its ground; see " << shot;
+    if (reading.oneLine) EXPECT_EQ(look.inkBands(shown, 3), 1) << "a short message stands on one line; see " << shot;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, PageDialogReading,
+    Combine(Values(ReadingCase{"Short", "Delete this message?", true},
+                   ReadingCase{"Paragraph", "The draft you were writing has not been sent yet. If you leave this "
+                                            "page now, the changes you made since it was last saved will be lost, "
+                                            "and the attachments you added will have to be added again."},
+                   ReadingCase{"OneLongWord", std::string(10000, 'W')}),
+            Values(Look{"light", false, 1}, Look{"dark", true, 1})),
+    [](const auto& info) {
+        return std::string(std::get<ReadingCase>(info.param).name) + "_" + std::get<Look>(info.param).name;
+    });
 
 } // namespace
