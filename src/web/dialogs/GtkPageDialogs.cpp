@@ -95,6 +95,13 @@ void scrollLongMessage(Gtk::Box& area, Gtk::Label& message, int maxHeight) {
     scroller->set_visible(visible);
 }
 
+// Shows the dialog with the keyboard in its first field, when it has one.
+void showWithField(Gtk::MessageDialog& dialog, Gtk::Entry* field) {
+    dialog.present();
+    // Only once shown: the toolkit's own choice of a first focus on showing undoes one made before.
+    if (field) field->grab_focus();
+}
+
 } // namespace
 
 void GtkPageDialogs::present(const PageDialogContent& content, const Glib::RefPtr<Gdk::Pixbuf>& icon, GtkWindow* parent,
@@ -152,7 +159,7 @@ void GtkPageDialogs::present(const PageDialogContent& content, const Glib::RefPt
         answer(reply);
     });
     open_.push_back(std::move(dialog));
-    shown->present();
+    showWithField(*shown, textEntry);
 }
 
 } // namespace tav
