@@ -1,7 +1,8 @@
 // A page's questions as the user meets them under Xvfb and openbox, built from what a page can hand over: one
 // word of ten thousand characters, a message of many lines, a huge title and host. The dialog stays inside the
 // screen, its buttons are drawn there and a click on the first one answers it; its message is drawn as wide as
-// the text, up to a readable line, in the light look and the dark.
+// the text, up to a readable line, in the light look and the dark. A question asked while its window is out of
+// sight waits for the window and stands over it, or goes with the window's closing.
 #include "support/Drawing.hpp"
 #include "support/DrawnLook.hpp"
 #include "support/MainLoop.hpp"
@@ -208,5 +209,40 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) {
         return std::string(std::get<ReadingCase>(info.param).name) + "_" + std::get<Look>(info.param).name;
     });
+
+TEST(PageDialogOfAHiddenWindow, WaitsForTheWindowAndStandsOverIt) {
+    Gtk::Window pad;
+    pad.set_default_size(600, 500);
+    pad.move(600, 150);
+    GtkPageDialogs dialogs;
+    std::optional<PageDialogPresenter::Reply> answered;
+    dialogs.present(scriptDialogContent(PageDialogKind::alert, "Inbox", "Saved.", std::nullopt), {}, pad.gobj(),
+                    [&](const PageDialogPresenter::Reply& reply) { answered = reply; });
+    EXPECT_FALSE(shownDialog()) << "nothing shows while its window is out of sight";
+
+    pad.show();
+    Gtk::MessageDialog* dialog = nullptr;
+    ASSERT_TRUE(runUntil([&] { return (dialog = shownDialog()); }, 10)) << "it shows with its window";
+    const auto over = [&] {
+        const PixelBox window = boxOf(pad), shown = boxOf(*dialog);
+        return shown.x >= window.x && shown.x + shown.width <= window.x + window.width && shown.y >= window.y &&
+               shown.y + shown.height <= window.y + window.height;
+    };
+    EXPECT_TRUE(runUntil(over, 10)) << "over the middle of its window";
+    dialog->response(Gtk::RESPONSE_ACCEPT);
+    EXPECT_TRUE(answered && answered->accepted);
+}
+
+TEST(PageDialogOfAHiddenWindow, IsDismissedWhenTheWindowCloses) {
+    auto pad = std::make_unique<Gtk::Window>();
+    GtkPageDialogs dialogs;
+    std::optional<PageDialogPresenter::Reply> answered;
+    dialogs.present(scriptDialogContent(PageDialogKind::confirm, "Inbox", "Leave?", std::nullopt), {}, pad->gobj(),
+                    [&](const PageDialogPresenter::Reply& reply) { answered = reply; });
+    pad.reset();
+    ASSERT_TRUE(runUntil([&] { return answered.has_value(); }, 10)) << "the page is answered";
+    EXPECT_FALSE(answered->accepted);
+    EXPECT_FALSE(shownDialog());
+}
 
 } // namespace
