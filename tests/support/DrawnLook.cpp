@@ -160,6 +160,18 @@ int DrawnLook::inkRows(const PixelBox& part, int tolerance) const {
     return int(std::count(rows.begin(), rows.end(), true));
 }
 
+int DrawnLook::inkWidth(const PixelBox& part, int tolerance) const {
+    const PixelBox p = clip(part, box_);
+    const Rgb ground = mostCommon(p);
+    int first = -1, last = -1;
+    for (int x = p.x; x < p.x + p.width; ++x)
+        if (notColour({x, p.y, 1, p.height}, ground, tolerance) > 0) {
+            if (first < 0) first = x;
+            last = x;
+        }
+    return first < 0 ? 0 : last - first + 1;
+}
+
 int DrawnLook::inkBands(const PixelBox& part, int minRows, int tolerance) const {
     int bands = 0, run = 0;
     for (const bool inked : inkedRows(part, tolerance)) {

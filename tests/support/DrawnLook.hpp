@@ -59,6 +59,8 @@ class DrawnLook {
     int midtones(const PixelBox& part, int tolerance = 60) const;
     // Rows of `part` that hold ink: how tall what is drawn there is.
     int inkRows(const PixelBox& part, int tolerance = 80) const;
+    // Columns of `part` from its first one holding ink to its last: how wide what is drawn there is.
+    int inkWidth(const PixelBox& part, int tolerance = 80) const;
     // Runs of at least `minRows` rows of `part` that hold ink: the lines of text of a menu, its separators
     // left out by their height.
     int inkBands(const PixelBox& part, int minRows, int tolerance = 80) const;

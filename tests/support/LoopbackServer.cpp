@@ -79,11 +79,22 @@ void LoopbackServer::serve(const std::string& path, Response response) {
 
 void LoopbackServer::serve(const std::string& path, Handler handler) { routes_[path] = std::move(handler); }
 
+void LoopbackServer::countAuthRequests(void* domain) {
+    soup_auth_domain_set_filter(
+        static_cast<SoupAuthDomain*>(domain),
+        [](SoupAuthDomain*, SoupServerMessage*, gpointer data) -> gboolean {
+            ++static_cast<LoopbackServer*>(data)->authRequests_;
+            return TRUE;
+        },
+        this, nullptr);
+}
+
 void LoopbackServer::requireBasicAuth(const std::string& path, const std::string& user, const std::string& password) {
     user_ = user;
     password_ = password;
     SoupAuthDomain* domain = soup_auth_domain_basic_new("realm", "Test", nullptr);
     soup_auth_domain_add_path(domain, path.c_str());
+    countAuthRequests(domain);
     soup_auth_domain_basic_set_auth_callback(
         domain,
         [](SoupAuthDomain*, SoupServerMessage*, const char* user, const char* password, gpointer data) -> gboolean {
@@ -101,6 +112,7 @@ void LoopbackServer::requireDigestAuth(const std::string& path, const std::strin
     password_ = password;
     SoupAuthDomain* domain = soup_auth_domain_digest_new("realm", "Test", nullptr);
     soup_auth_domain_add_path(domain, path.c_str());
+    countAuthRequests(domain);
     soup_auth_domain_digest_set_auth_callback(
         domain,
         [](SoupAuthDomain* domain, SoupServerMessage*, const char* user, gpointer data) -> char* {

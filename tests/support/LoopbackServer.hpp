@@ -47,6 +47,8 @@ class LoopbackServer {
     // The same with HTTP Digest; only the user names offered are written down.
     void requireDigestAuth(const std::string& path, const std::string& user, const std::string& password);
     const std::vector<std::string>& offeredCredentials() const { return offered_; }
+    // Requests that reached a path needing credentials, with them or without: a 401 is not a hit.
+    int authRequests() const { return authRequests_; }
     std::string url(const std::string& path = "/") const;
     int port() const { return port_; }
     int hits(const std::string& path) const;
@@ -67,6 +69,7 @@ class LoopbackServer {
     void sendCut(void* message, const Response& response);
     void answer(void* message, const std::string& path);
     void listen(int port, bool https);
+    void countAuthRequests(void* domain);
 
     SoupServer* server_ = nullptr;
     int port_ = 0;
@@ -76,6 +79,7 @@ class LoopbackServer {
     std::map<std::string, std::vector<std::string>> cookies_;
     std::string user_, password_;
     std::vector<std::string> offered_;
+    int authRequests_ = 0;
     bool https_ = false;
     std::vector<std::string> clientCertificates_;
     std::vector<GIOStream*> hung_;

@@ -31,6 +31,7 @@ struct WebPadParts {
     WebNotificationHost* notifications = nullptr;
     PagePermissions* permissions = nullptr;
     EngineGeolocation* geolocation = nullptr;
+    PageDialogPresenter* dialogs = nullptr;
 };
 
 template <class Host = QuietWebPadHost> class WebPadFixture {
@@ -44,7 +45,7 @@ template <class Host = QuietWebPadHost> class WebPadFixture {
             .downloads = prompts.engine,
             .views = padViews,
             .prompts = prompts.host,
-            .dialogs = prompts.dialogs,
+            .dialogs = parts.dialogs ? *parts.dialogs : prompts.dialogs,
             .identities = parts.identities ? *parts.identities : prompts.identities,
             .indexPageURL = parts.indexPageURL,
             .notifications = parts.notifications ? *parts.notifications : seams.notes,

@@ -2,7 +2,9 @@
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
+#include <cctype>
 #include <stdexcept>
 
 namespace tav::test {
@@ -58,6 +60,15 @@ void XTestDriver::key(unsigned long keysym, std::initializer_list<unsigned long>
     for (auto it = modifiers.end(); it != modifiers.begin();)
         keyEvent(*--it, false);
     XSync(display_, False);
+}
+
+void XTestDriver::type(const std::string& text) {
+    for (const char c : text) {
+        if (std::isupper(static_cast<unsigned char>(c)))
+            key(static_cast<unsigned long>(c), {XK_Shift_L});
+        else
+            key(static_cast<unsigned long>(c));
+    }
 }
 
 void XTestDriver::pointer(int& x, int& y) const {

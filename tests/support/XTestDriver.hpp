@@ -2,6 +2,7 @@
 // Real input through the XTEST extension, on a connection of its own: what a person's mouse and
 // keyboard would send, raw events included.
 #include <initializer_list>
+#include <string>
 
 typedef struct _XDisplay Display;
 
@@ -23,6 +24,8 @@ class XTestDriver {
     void click(int button = 1);
     // A key by keysym, with modifier keysyms held around it.
     void key(unsigned long keysym, std::initializer_list<unsigned long> modifiers = {});
+    // Letters and digits key by key, Shift held for a capital.
+    void type(const std::string& text);
     void pointer(int& x, int& y) const;
     // Whether the window holding the keyboard focus, or one of its ancestors, covers exactly this root
     // rectangle (y down): a key sent before the window manager has moved the focus goes elsewhere.

@@ -7,6 +7,8 @@
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
 
+#include <sigc++/adaptors/track_obj.h>
+
 #include <algorithm>
 
 namespace tav {
@@ -72,10 +74,12 @@ int messageHeightOn(GtkWindow* parent) {
     return std::max(60, area.height / 2);
 }
 
-// The message's label moves into a box that scrolls once it is taller than `maxHeight`.
+// The message's label moves into a box that scrolls once it is taller than `maxHeight`. The box asks for the
+// label's natural width: a wrapping label is otherwise given its minimum, a few letters.
 void scrollLongMessage(Gtk::Box& area, Gtk::Label& message, int maxHeight) {
     auto* scroller = Gtk::manage(new Gtk::ScrolledWindow());
     scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+    scroller->set_propagate_natural_width(true);
     scroller->set_propagate_natural_height(true);
     scroller->set_max_content_height(maxHeight);
     int position = 0;
@@ -93,13 +97,60 @@ void scrollLongMessage(Gtk::Box& area, Gtk::Label& message, int maxHeight) {
     scroller->set_visible(visible);
 }
 
+// The dialog stands over the middle of its pad, and stays there as the pad takes its size (it maps before it
+// has it), slides in or moves, as a sheet of the pad does. A pad closed first leaves no one to ask: the question
+// is dismissed.
+void attachToParent(Gtk::MessageDialog& dialog, GtkWindow* parent) {
+    gtk_window_set_transient_for(GTK_WINDOW(dialog.gobj()), parent);
+    dialog.set_position(Gtk::WIN_POS_CENTER_ON_PARENT);
+    const auto centre = [&dialog](GdkEventConfigure* pad) {
+        Glib::RefPtr<Gdk::Window> window = dialog.get_window();
+        if (!dialog.get_visible() || !window) return false;
+        Gdk::Rectangle frame;
+        window->get_frame_extents(frame);
+        dialog.move(pad->x + (pad->width - frame.get_width()) / 2, pad->y + (pad->height - frame.get_height()) / 2);
+        return false;
+    };
+    // Ahead of the window's own handler, which ends the signal.
+    Glib::wrap(GTK_WIDGET(parent))->signal_configure_event().connect(sigc::track_obj(centre, dialog), false);
+    g_signal_connect_object(parent, "destroy", G_CALLBACK(+[](GtkWidget*, GtkDialog* shown) {
+                                gtk_dialog_response(shown, GTK_RESPONSE_CANCEL);
+                            }),
+                            dialog.gobj(), GConnectFlags(0));
+}
+
+// Shows the dialog with the keyboard in its first field, when it has one.
+void showWithField(Gtk::MessageDialog& dialog, Gtk::Entry* field) {
+    dialog.present();
+    // Only once shown: the toolkit's own choice of a first focus on showing undoes one made before.
+    if (field) field->grab_focus();
+}
+
+// A pad out of sight (its workspace not in front, or slid out) shows its page's question once it is in: shown at
+// once, the question would stand alone on the screen over whichever pad is in front.
+void showWithParent(Gtk::MessageDialog& dialog, Gtk::Entry* field, GtkWindow* parent) {
+    if (!parent || gtk_widget_get_mapped(GTK_WIDGET(parent))) {
+        showWithField(dialog, field);
+        return;
+    }
+    auto waiting = std::make_shared<sigc::connection>();
+    *waiting = Glib::wrap(GTK_WIDGET(parent))
+                   ->signal_map()
+                   .connect(sigc::track_obj(
+                       [&dialog, field, waiting] {
+                           waiting->disconnect();
+                           showWithField(dialog, field);
+                       },
+                       dialog));
+}
+
 } // namespace
 
 void GtkPageDialogs::present(const PageDialogContent& content, const Glib::RefPtr<Gdk::Pixbuf>& icon, GtkWindow* parent,
                              Answer answer) {
     auto dialog = std::make_unique<Gtk::MessageDialog>(content.messageText, false, messageTypeFor(content),
                                                        Gtk::BUTTONS_NONE, true);
-    if (parent) gtk_window_set_transient_for(GTK_WINDOW(dialog->gobj()), parent);
+    if (parent) attachToParent(*dialog, parent);
     dialog->set_secondary_text(content.informativeText, false);
     if (icon) {
         auto* image = Gtk::manage(new Gtk::Image(icon->scale_simple(48, 48, Gdk::INTERP_BILINEAR)));
@@ -145,12 +196,13 @@ void GtkPageDialogs::present(const PageDialogContent& content, const Glib::RefPt
         if (passwordEntry) reply.password = passwordEntry->get_text();
         shown->hide();
         // Dropped after the signal has returned: the dialog is still emitting it.
-        Glib::signal_idle().connect_once(
-            [this, shown] { std::erase_if(open_, [shown](const auto& held) { return held.get() == shown; }); });
+        Glib::signal_idle().connect_once([this, alive = alive_.watch(), shown] {
+            if (!alive.ended()) std::erase_if(open_, [shown](const auto& held) { return held.get() == shown; });
+        });
         answer(reply);
     });
     open_.push_back(std::move(dialog));
-    shown->present();
+    showWithParent(*shown, textEntry, parent);
 }
 
 } // namespace tav

@@ -1,6 +1,7 @@
 #pragma once
-// Page questions as modal GTK message dialogs over the pad's window, answered from their response signal.
-// Page text is always plain text, never markup.
+// Page questions as modal GTK message dialogs standing over the pad's window while it is shown, answered from
+// their response signal. Page text is always plain text, never markup.
+#include "platform/LifeToken.hpp"
 #include "web/dialogs/PageDialogPresenter.hpp"
 
 #include <gtkmm/messagedialog.h>
@@ -17,6 +18,8 @@ class GtkPageDialogs final : public PageDialogPresenter {
 
   private:
     std::vector<std::unique_ptr<Gtk::MessageDialog>> open_;
+    // A pad closed as the program quits answers its dialog after this is gone.
+    LifeToken alive_;
 };
 
 } // namespace tav

@@ -22,7 +22,8 @@ class PageDialogPresenter {
     using Answer = std::function<void(const Reply&)>;
 
     virtual ~PageDialogPresenter() = default;
-    // icon and parent may be null. The answer comes exactly once.
+    // icon and parent may be null. A question for a parent out of sight waits until it shows; the answer comes
+    // exactly once.
     virtual void present(const PageDialogContent& content, const Glib::RefPtr<Gdk::Pixbuf>& icon, GtkWindow* parent,
                          Answer answer) = 0;
 };

@@ -1,16 +1,25 @@
 // A page's questions in real WebKit under Xvfb: pages from a loopback server ask through alert, confirm,
 // prompt, the leave-page question and HTTP Basic and Digest authentication; a scripted presenter answers,
-// and the page or the server shows what arrived.
+// and the page or the server shows what arrived. The prompt and the sign-in are also answered through the real
+// dialogs: keys go through the X server into the dialog as soon as it holds the keyboard and Return sends them
+// (the dialog as typed into is kept as a screenshot).
+#include "support/Drawing.hpp"
+#include "support/DrawnLook.hpp"
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoop.hpp"
 #include "support/PageScript.hpp"
 #include "support/WebPadFixture.hpp"
 #include "support/XTestDriver.hpp"
+#include "web/dialogs/GtkPageDialogs.hpp"
 #include "web/pad/PadWebView.hpp"
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
+#include <gtkmm/messagedialog.h>
+#include <gtkmm/window.h>
 #include <webkit2/webkit2.h>
+
+#include <X11/keysym.h>
 
 using namespace tav;
 using namespace tav::test;
@@ -23,6 +32,8 @@ std::string evaluate(WebKitWebView* view, const std::string& script) {
 
 class PageDialogTest : public testing::Test, public WebPadFixture<> {
   protected:
+    // What the view is made with besides the fixture's own parts.
+    WebPadParts parts;
     LoopbackServer server;
     GtkWidget* window = nullptr;
     std::unique_ptr<PadWebView> view;
@@ -33,7 +44,7 @@ class PageDialogTest : public testing::Test, public WebPadFixture<> {
         records.addRecipe("app.example");
         window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
         gtk_window_set_default_size(GTK_WINDOW(window), 600, 400);
-        view = std::make_unique<PadWebView>(environment(), "pad-1", "app.example");
+        view = std::make_unique<PadWebView>(environment(parts), "pad-1", "app.example");
         webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(view->engineView()),
                                                          WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
         gtk_container_add(GTK_CONTAINER(window), view->rootWidget());
@@ -168,5 +179,84 @@ TEST_P(LeavePage, TheLeavePageQuestionDecidesWhetherTheNavigationGoesOn) {
 
 INSTANTIATE_TEST_SUITE_P(Answers, LeavePage, testing::Values(LeaveCase{"Leave", true}, LeaveCase{"Stay", false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+class RealPageDialogs : public PageDialogTest {
+  protected:
+    RealPageDialogs() { parts.dialogs = &dialogs; }
+
+    static Gtk::MessageDialog* shownDialog() {
+        for (Gtk::Window* top : Gtk::Window::list_toplevels())
+            if (auto* dialog = dynamic_cast<Gtk::MessageDialog*>(top); dialog && dialog->get_mapped()) return dialog;
+        return nullptr;
+    }
+
+    static PixelBox boxOf(Gtk::Window& window) {
+        int x = 0, y = 0;
+        window.get_window()->get_origin(x, y);
+        return {x, y, window.get_window()->get_width(), window.get_window()->get_height()};
+    }
+
+    // The dialog as drawn, written under the build folder; its path.
+    static std::string shot(const std::string& name) {
+        Gtk::MessageDialog* dialog = shownDialog();
+        if (!dialog || !waitForDrawing(GTK_WIDGET(dialog->gobj()))) return "(no dialog)";
+        return DrawnLook::grab(boxOf(*dialog)).save("page-dialog-typed-" + name);
+    }
+
+    // Waits until a dialog is up and the X server gives it the keyboard, as the user sees it take the keys.
+    void waitForDialogWithTheKeyboard() {
+        ASSERT_TRUE(runUntil(
+            [&] {
+                Gtk::MessageDialog* dialog = shownDialog();
+                if (!dialog || !dialog->get_window()) return false;
+                const PixelBox box = boxOf(*dialog);
+                return input.focusIsIn(box.x, box.y, box.width, box.height);
+            },
+            20))
+            << "the dialog shows and holds the keyboard";
+    }
+
+    GtkPageDialogs dialogs;
+    XTestDriver input;
+};
+
+TEST_F(RealPageDialogs, KeysTypedIntoThePromptReachThePage) {
+    std::vector<std::string> answers;
+    server.serve("/ask", LoopbackServer::Response{.body = R"(<title>Ask</title><script>
+        function ask() { fetch('/answer?' + encodeURIComponent(prompt('Your name?', 'def'))); }</script>)"});
+    server.serve("/answer", [&](const std::string&, const std::string& query) {
+        answers.push_back(query);
+        return LoopbackServer::Response{.contentType = "text/plain", .body = "ok"};
+    });
+    view->load(server.url("/ask"));
+    ASSERT_TRUE(runUntil([&] { return !webkit_web_view_is_loading(view->engineView()); }, 30));
+    // Asked from a timer, so the script's own answer does not wait on the dialog.
+    evaluateScript(view->engineView(), "setTimeout(ask, 0); 1");
+    waitForDialogWithTheKeyboard();
+    ASSERT_FALSE(HasFatalFailure());
+
+    input.type("XY");
+    const std::string typed = shot("prompt");
+    input.key(XK_Return);
+    ASSERT_TRUE(runUntil([&] { return !answers.empty(); }, 20)) << "Return answers the prompt; see " << typed;
+    EXPECT_EQ(answers.front(), "XY") << "what was typed replaces the page's default text; see " << typed;
+}
+
+TEST_F(RealPageDialogs, TheSignInSendsTheCredentialsTypedIntoIt) {
+    server.requireBasicAuth("/secret", "ann", "s3cret");
+    server.serve("/secret", LoopbackServer::Response{.body = "<html><head><title>Secret</title></head></html>"});
+    view->load(server.url("/secret"));
+    waitForDialogWithTheKeyboard();
+    ASSERT_FALSE(HasFatalFailure());
+
+    input.type("ann");
+    input.key(XK_Tab);
+    input.type("s3cret");
+    const std::string typed = shot("sign-in");
+    input.key(XK_Return);
+    ASSERT_TRUE(runUntil([&] { return view->padTitle() == std::optional<std::string>("Secret"); }, 30))
+        << "the page loads with what was typed; see " << typed;
+    EXPECT_EQ(server.offeredCredentials(), std::vector<std::string>{"ann:s3cret"});
+}
 
 } // namespace
