@@ -102,20 +102,33 @@ std::string joined(const std::vector<std::string>& lines) {
     return all;
 }
 
+// A TCP connection to a port on loopback; -1 when nothing answers there.
+int loopbackConnection(int port) {
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) return fd;
+    close(fd);
+    return -1;
+}
+
+// All of the bytes, or as many as the peer takes before it goes.
+void sendAll(int fd, const std::string& bytes) {
+    for (std::size_t sent = 0; sent < bytes.size();) {
+        const ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (n <= 0) return;
+        sent += std::size_t(n);
+    }
+}
+
 // A person on IRC: registers, joins the channel, answers the server's pings, and keeps every line it reads.
 class IrcBot {
   public:
     IrcBot(int port, std::string nick) : nick_(std::move(nick)) {
-        fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(port);
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-            close(fd_);
-            fd_ = -1;
-            return;
-        }
+        fd_ = loopbackConnection(port);
+        if (fd_ < 0) return;
         reader_ = std::thread([this] { read(); });
         send("NICK " + nick_);
         send("USER " + nick_ + " 0 * :" + nick_);
@@ -133,12 +146,7 @@ class IrcBot {
     bool connected() const { return fd_ >= 0; }
     void send(const std::string& line) {
         std::lock_guard lock(sendMutex_);
-        const std::string wire = line + "\r\n";
-        for (std::size_t sent = 0; sent < wire.size();) {
-            const ssize_t n = ::send(fd_, wire.data() + sent, wire.size() - sent, MSG_NOSIGNAL);
-            if (n <= 0) return;
-            sent += std::size_t(n);
-        }
+        sendAll(fd_, line + "\r\n");
     }
     // Whether a line read so far holds every fragment.
     bool heard(const std::vector<std::string>& fragments) const {
@@ -573,24 +581,13 @@ std::string percentEncoded(const std::string& text) {
 bool put(const std::string& wikiUrl, const std::string& path, const std::string& body) {
     const auto colon = wikiUrl.rfind(':');
     const int port = std::atoi(wikiUrl.c_str() + colon + 1);
-    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        close(fd);
-        return false;
-    }
+    const int fd = loopbackConnection(port);
+    if (fd < 0) return false;
     const std::string request = "PUT " + path + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
                                 "\r\nX-Requested-With: TiddlyWiki\r\nContent-Type: application/json\r\n"
                                 "Content-Length: " +
                                 std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
-    for (std::size_t sent = 0; sent < request.size();) {
-        const ssize_t n = ::send(fd, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
-        if (n <= 0) break;
-        sent += std::size_t(n);
-    }
+    sendAll(fd, request);
     std::string answer;
     char buffer[1024];
     for (ssize_t n; (n = recv(fd, buffer, sizeof buffer, 0)) > 0;)
