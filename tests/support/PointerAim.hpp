@@ -9,10 +9,14 @@ namespace tav::test {
 
 class XTestDriver;
 
+// How long a window manager may take on a loaded machine to map and place a window.
+inline constexpr double kWindowManagerTime = 30;
+
 // Whether the X server shows the widget's top-level window now.
 bool shownOnScreen(Gtk::Widget& widget);
 // Moves the pointer to the point of the widget at these fractions of its size, again until the server has the
 // pointer over the widget's top-level window there; whether that came about in time.
-bool pointerOnto(XTestDriver& input, Gtk::Widget& widget, double fx = 0.5, double fy = 0.5, double seconds = 10);
+bool pointerOnto(XTestDriver& input, Gtk::Widget& widget, double fx = 0.5, double fy = 0.5,
+                 double seconds = kWindowManagerTime);
 
 } // namespace tav::test

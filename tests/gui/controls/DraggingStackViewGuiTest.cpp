@@ -42,7 +42,7 @@ class StackWindow : public testing::Test {
         window.add(stack);
         input.moveTo(0, 0); // outside, so the window sees the pointer come in
         window.show_all();
-        ASSERT_TRUE(runUntil([&] { return shownOnScreen(window); }));
+        ASSERT_TRUE(runUntil([&] { return shownOnScreen(window); }, kWindowManagerTime));
     }
 
     Point centre(Gtk::Widget& w) {

@@ -31,7 +31,7 @@ class ControlsWindow : public testing::Test {
     void showAndWait() {
         input.moveTo(0, 0); // outside, so the window sees the pointer come in
         window.show_all();
-        ASSERT_TRUE(runUntil([&] { return shownOnScreen(window); }));
+        ASSERT_TRUE(runUntil([&] { return shownOnScreen(window); }, kWindowManagerTime));
     }
     Point rootOrigin() {
         int x = 0, y = 0;

@@ -33,7 +33,7 @@ class PadButtonWindow : public testing::Test {
         button.signalClicked().connect([this] { reports += 'C'; });
         input.moveTo(0, 0); // outside, so the window sees the pointer come in
         window.show_all();
-        ASSERT_TRUE(runUntil([&] { return shownOnScreen(window); }));
+        ASSERT_TRUE(runUntil([&] { return shownOnScreen(window); }, kWindowManagerTime));
     }
     Point rootOrigin() {
         int x = 0, y = 0;

@@ -4,6 +4,7 @@
 #include "platform/X11EventConnection.hpp"
 #include "platform/X11GlobalPointerMonitor.hpp"
 #include "support/MainLoop.hpp"
+#include "support/PointerAim.hpp"
 #include "support/XTestDriver.hpp"
 
 #include <functional>
@@ -55,7 +56,7 @@ class PointerMonitor : public testing::Test {
     void SetUp() override {
         ASSERT_TRUE(connection.isOpen());
         ASSERT_NE(connection.xinputOpcode(), 0);
-        ASSERT_TRUE(runUntil([&] { return foreign.viewable(); }, 5));
+        ASSERT_TRUE(runUntil([&] { return foreign.viewable(); }, kWindowManagerTime));
         runFor(0.3); // let the window manager settle it
         foreign.centre(cx, cy);
         monitor.install([this](const GlobalPointerMonitor::Event& e) {
@@ -86,10 +87,12 @@ class PointerMonitor : public testing::Test {
         gtk_window_set_default_size(GTK_WINDOW(own), 200, 150);
         gtk_widget_show_all(own);
         const Window xid = gdk_x11_window_get_xid(gtk_widget_get_window(own));
-        if (runUntil([&] {
-                XWindowAttributes a;
-                return XGetWindowAttributes(foreign.display, xid, &a) && a.map_state == IsViewable;
-            }))
+        if (runUntil(
+                [&] {
+                    XWindowAttributes a;
+                    return XGetWindowAttributes(foreign.display, xid, &a) && a.map_state == IsViewable;
+                },
+                kWindowManagerTime))
             return own;
         gtk_widget_destroy(own);
         return nullptr;
@@ -104,7 +107,7 @@ class PointerMonitor : public testing::Test {
                 runFor(0.05);
                 return over();
             },
-            10);
+            kWindowManagerTime);
     }
     void expectTheClickIgnoredAndTheNextOutsideSeen() {
         ASSERT_TRUE(clickHeard(1));

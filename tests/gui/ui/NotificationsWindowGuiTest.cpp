@@ -94,11 +94,14 @@ class NotificationsWindowGui : public testing::Test {
         notes.signalNotesChanged().connect(sigc::mem_fun(controller, &NotificationsWindowController::notesChanged));
         window->showBeside(ScreenSpace::shared().fromGdk(Rect{100, 50, 800, 600}));
         // The window manager maps the window where it likes; the window then moves to its frame.
-        ASSERT_TRUE(runUntil([&] {
-            int x = 0, y = 0;
-            window->get_window()->get_origin(x, y);
-            return shownOnScreen(*window) && std::abs(x - kShownX) <= 1 && std::abs(y - kShownY) <= 1;
-        })) << "the panel is shown at its frame";
+        ASSERT_TRUE(runUntil(
+            [&] {
+                int x = 0, y = 0;
+                window->get_window()->get_origin(x, y);
+                return shownOnScreen(*window) && std::abs(x - kShownX) <= 1 && std::abs(y - kShownY) <= 1;
+            },
+            kWindowManagerTime))
+            << "the panel is shown at its frame";
     }
 };
 
