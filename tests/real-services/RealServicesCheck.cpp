@@ -1,14 +1,15 @@
 // The real program under Xvfb with real services on loopback, started by tests/real-services/session: a web chat
 // client over an IRC server, a wiki whose note editor sits in a frame, and a desktop notification server that
 // runs a note's action on a left click. Each case drives the program as a user would, through XTest, and asks
-// the services what came of it; the wiki's page itself tells, through a module of the wiki's own kind, where it
-// draws the controls the case clicks. No web process of the program may end on its own.
+// the services what came of it; each page itself tells, through a script of the check's that it runs, where it
+// draws the controls the case clicks and what they hold. No web process of the program may end on its own.
 //
 // A step known to fail today can be named in TAV_REAL_SERVICES_KNOWN_FAILING (names separated by spaces or
 // commas): its failure is then reported but does not fail the run, and a named step that passes says so. The
-// steps: wiki-drawn, wiki-writable, wiki-new-note, wiki-new-note-no-web-process-ended, wiki-note-saved,
-// wiki-no-web-process-ended; chat-link-shown, chat-link-opens, chat-link-no-web-process-ended, chat-reply-kept,
-// chat-note-shown, chat-note-opens-conversation, chat-no-web-process-ended.
+// steps: wiki-drawn, wiki-writable, wiki-new-note, wiki-new-note-no-web-process-ended, wiki-undone, wiki-redone,
+// wiki-undone-again, wiki-redone-by-ctrl-y, wiki-note-saved, wiki-no-web-process-ended; chat-link-shown,
+// chat-link-opens, chat-link-no-web-process-ended, chat-reply-kept, chat-note-shown, chat-note-opens-conversation,
+// chat-no-web-process-ended.
 #include "gui/app/StoredWorkspaces.hpp"
 #include "support/DrawnLook.hpp"
 #include "support/LoopbackServer.hpp"
@@ -35,6 +36,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <iostream>
 #include <mutex>
 #include <optional>
@@ -42,6 +44,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using namespace tav::test;
@@ -99,20 +102,33 @@ std::string joined(const std::vector<std::string>& lines) {
     return all;
 }
 
+// A TCP connection to a port on loopback; -1 when nothing answers there.
+int loopbackConnection(int port) {
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) return fd;
+    close(fd);
+    return -1;
+}
+
+// All of the bytes, or as many as the peer takes before it goes.
+void sendAll(int fd, const std::string& bytes) {
+    for (std::size_t sent = 0; sent < bytes.size();) {
+        const ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (n <= 0) return;
+        sent += std::size_t(n);
+    }
+}
+
 // A person on IRC: registers, joins the channel, answers the server's pings, and keeps every line it reads.
 class IrcBot {
   public:
     IrcBot(int port, std::string nick) : nick_(std::move(nick)) {
-        fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(port);
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-            close(fd_);
-            fd_ = -1;
-            return;
-        }
+        fd_ = loopbackConnection(port);
+        if (fd_ < 0) return;
         reader_ = std::thread([this] { read(); });
         send("NICK " + nick_);
         send("USER " + nick_ + " 0 * :" + nick_);
@@ -130,12 +146,7 @@ class IrcBot {
     bool connected() const { return fd_ >= 0; }
     void send(const std::string& line) {
         std::lock_guard lock(sendMutex_);
-        const std::string wire = line + "\r\n";
-        for (std::size_t sent = 0; sent < wire.size();) {
-            const ssize_t n = ::send(fd_, wire.data() + sent, wire.size() - sent, MSG_NOSIGNAL);
-            if (n <= 0) return;
-            sent += std::size_t(n);
-        }
+        sendAll(fd_, line + "\r\n");
     }
     // Whether a line read so far holds every fragment.
     bool heard(const std::vector<std::string>& fragments) const {
@@ -252,31 +263,6 @@ class RealServices : public testing::Test {
         return !drawn.empty() && drawn.inkRows(page) >= 40;
     }
 
-    // The page drew the same twice, half a second apart.
-    bool settled() {
-        const DrawnLook first = DrawnLook::grab(page);
-        runFor(0.5);
-        return !first.empty() && DrawnLook::grab(page).differing(first, page) == 0;
-    }
-
-    void clickAt(int x, int y) {
-        input.moveTo(x, y);
-        input.click();
-    }
-
-    // The engine may hand a page a click before keys typed earlier, so each click or text waits until the page
-    // has drawn what it did.
-    void clickAndWait(int x, int y) {
-        const DrawnLook before = DrawnLook::grab(page);
-        clickAt(x, y);
-        runUntil([&] { return DrawnLook::grab(page).differing(before, page) > 0 && settled(); }, kLong);
-    }
-    void typeAndWait(const std::string& text) {
-        const DrawnLook before = DrawnLook::grab(page);
-        type(input, text);
-        runUntil([&] { return DrawnLook::grab(page).differing(before, page) > 0 && settled(); }, kLong);
-    }
-
     void expectNoWebProcessEnded(const std::string& step) {
         const auto ended = endedWebProcesses(*app);
         check(step, ended.empty(), "a web process of the program ended:" + joined(ended));
@@ -311,35 +297,31 @@ bool draftOnServer() {
     return false;
 }
 
-// What the wiki's page says of itself. A module of the wiki's own kind, added through the wiki's HTTP interface
-// before the program opens it, tells a loopback server of the check's, at each change, where the page draws its
-// new-note button and the draft's text field, what holds the keyboard, what lies under the pointer and what was
-// clicked: the places to aim at come from the page, the aiming is real input.
-class WikiPageReports {
+// What a page says of itself. A script of the check's that the page runs tells a loopback server of the check's,
+// over a WebSocket and at each change, where the page draws the controls a case clicks, what holds the keyboard
+// and the text it holds, what lies under the pointer and what was clicked: the places to aim at come from the
+// page, the aiming is real input. The page's own part names its controls and adds what else it says.
+class PageReports {
   public:
-    WikiPageReports() {
-        server_.serve("/report", [this](const std::string&, const std::string& query) {
-            take(query);
-            return LoopbackServer::Response{.contentType = "text/plain", .body = ""};
-        });
+    PageReports() {
+        server_.serveWebSocket("/report", [this](const std::string& text) { take(text); });
     }
 
-    // Adds the module to the wiki at `wikiUrl`; whether the wiki took it.
-    bool install(const std::string& wikiUrl) {
+    // The script, run as the page's own; `page` is a JavaScript object with controls() (each control's element by
+    // name), frames() (frames whose documents are watched too), what(element, frame) (the name of the control an
+    // element belongs to, else "") and state(box) (what else the page says, boxes made with box(element)).
+    std::string script(const std::string& page) const {
         std::string script = kScript;
-        script.replace(script.find("REPORT_ADDRESS"), 14, server_.url("/report"));
-        const nlohmann::json tiddler{
-            {"title", kTitle}, {"type", "application/javascript"}, {"module-type", "startup"}, {"text", script}};
-        return put(wikiUrl, "/recipes/default/tiddlers/" + percentEncoded(kTitle), tiddler.dump());
+        script.replace(script.find("REPORT_ADDRESS"), 14,
+                       nlohmann::json("ws://127.0.0.1:" + std::to_string(server_.port()) + "/report").dump());
+        script.replace(script.rfind("PAGE"), 4, page);
+        return script;
     }
 
-    // The newest report, once the page has sent one.
-    const std::optional<nlohmann::json>& latest() const { return latest_; }
     // For a failure's message: the newest report and how many came, which tells a page that stopped reporting
     // from one whose reports stopped arriving.
     std::string said() const {
-        return (latest_ ? latest_->dump() : std::string("nothing")) + " (" + std::to_string(server_.hits("/report")) +
-               " reports heard)";
+        return (latest_ ? latest_->dump() : std::string("nothing")) + " (" + std::to_string(heard_) + " reports heard)";
     }
     // A field of the newest report, or null.
     nlohmann::json operator[](const char* field) const {
@@ -347,82 +329,70 @@ class WikiPageReports {
     }
 
   private:
-    static constexpr const char* kTitle = "$:/plugins/tavloren-check/report.js";
-    static constexpr const char* kScript = R"JS("use strict";
-exports.name = "tavloren-check-report";
-exports.platforms = ["browser"];
-exports.after = ["startup"];
-exports.synchronous = true;
-exports.startup = function() {
-	var address = "REPORT_ADDRESS", sequence = 0, last = "", pending = false;
+    static constexpr const char* kScript = R"JS((function(address, page) {
+	var sequence = 0, last = "", pending = false, socket = null, waiting = null;
 	var pointer = {x: -1, y: -1, over: "", moves: 0}, clicked = {what: "", count: 0}, beats = 0;
-	var buttonSelector = ".tc-page-controls button[aria-label='new tiddler']";
 	function box(element) {
 		if(!element) return null;
 		var r = element.getBoundingClientRect();
 		return r.width > 0 && r.height > 0 ? [r.left, r.top, r.width, r.height] : null;
 	}
-	function editorFrame() {
-		return document.querySelector(".tc-tiddler-edit-frame iframe.tc-edit-texteditor-body");
-	}
-	function editorField(frame) {
-		return frame && frame.contentDocument ? frame.contentDocument.querySelector("textarea") : null;
-	}
-	function what(element, frame) {
-		if(frame) return element === editorField(frame) ? "editor" : "editor-frame";
-		if(!element || !element.closest) return "";
-		if(element.closest(buttonSelector)) return "new-note";
-		if(element.matches("input.tc-titlebar")) return "title";
-		return element.tagName.toLowerCase();
-	}
 	function watch(doc, frame) {
 		if(doc.tavlorenCheckWatched) return;
 		doc.tavlorenCheckWatched = true;
-		// Only what the person did: the editor copies each click in its frame onto the frame.
+		// Only what the person did: a page may copy a click onto another element.
 		doc.addEventListener("mousemove", function(event) {
 			if(!event.isTrusted) return;
 			var origin = frame ? frame.getBoundingClientRect() : {left: 0, top: 0};
-			pointer = {x: event.clientX + origin.left, y: event.clientY + origin.top, over: what(event.target, frame),
+			pointer = {x: event.clientX + origin.left, y: event.clientY + origin.top, over: page.what(event.target, frame),
 				screen: [event.screenX, event.screenY], moves: pointer.moves + 1};
 			schedule();
 		}, true);
 		doc.addEventListener("click", function(event) {
 			if(!event.isTrusted) return;
-			clicked = {what: what(event.target, frame), count: clicked.count + 1};
+			clicked = {what: page.what(event.target, frame), count: clicked.count + 1};
 			schedule();
 		}, true);
-		["focusin", "focusout", "input", "scroll"].forEach(function(type) {
+		["focusin", "focusout", "input", "change", "scroll"].forEach(function(type) {
 			doc.addEventListener(type, schedule, true);
 		});
 	}
+	// Each report is the whole state: only the newest one waits while the socket opens again.
+	function deliver(text) {
+		waiting = text;
+		if(socket && socket.readyState === WebSocket.OPEN) {
+			socket.send(waiting);
+			waiting = null;
+		} else if(!socket) {
+			socket = new WebSocket(address);
+			socket.onopen = function() {
+				if(waiting !== null) socket.send(waiting);
+				waiting = null;
+			};
+			socket.onclose = function() {
+				socket = null;
+				if(waiting !== null) window.setTimeout(function() { if(!socket && waiting !== null) deliver(waiting); }, 500);
+			};
+		}
+	}
 	function send() {
 		pending = false;
-		var frame = editorFrame(), field = editorField(frame);
-		if(frame && frame.contentDocument) watch(frame.contentDocument, frame);
-		var active = document.activeElement;
-		var focus = active && active === frame && field && frame.contentDocument.activeElement === field ?
-			"editor" : what(active, null);
-		var state = {
-			view: [window.innerWidth, window.innerHeight],
-			button: box(document.querySelector(buttonSelector)),
-			editor: box(frame),
-			text: field ? field.value : null,
-			focus: focus,
-			scrolling: !!($tw.pageScroller && $tw.pageScroller.isScrolling()),
-			pointer: pointer,
-			clicked: clicked,
-			beats: beats
-		};
-		// The wiki scrolls with an animation of its own: looked at again each frame until it ends.
+		page.frames().forEach(function(frame) { if(frame.contentDocument) watch(frame.contentDocument, frame); });
+		var state = page.state(box);
+		var controls = page.controls();
+		for(var name in controls) state[name] = box(controls[name]);
+		state.view = [window.innerWidth, window.innerHeight];
+		state.pointer = pointer;
+		state.clicked = clicked;
+		state.beats = beats;
+		// A page that scrolls with an animation of its own is looked at again each frame until it ends.
 		if(state.scrolling) window.requestAnimationFrame(schedule);
 		var text = JSON.stringify(state);
 		if(text === last) return;
 		last = text;
 		state.sequence = ++sequence;
 		state.load = performance.timeOrigin;
-		var encoded = btoa(unescape(encodeURIComponent(JSON.stringify(state))));
-		encoded = encoded.replace(/\+/g, "-").replace(/\//g, "_").replace(/=+$/, "");
-		fetch(address + "?" + encoded, {mode: "no-cors", cache: "no-store"}).catch(function() {});
+		deliver(JSON.stringify(state));
 	}
 	function schedule() {
 		if(pending) return;
@@ -436,19 +406,13 @@ exports.startup = function() {
 	new MutationObserver(schedule).observe(document.documentElement,
 		{childList: true, subtree: true, attributes: true, characterData: true});
 	schedule();
-};
+})(REPORT_ADDRESS, PAGE);
 )JS";
 
-    // Reports may overtake each other on their way: the one sent last by the page loaded last counts.
-    void take(std::string query) {
-        for (char& c : query)
-            c = c == '-' ? '+' : c == '_' ? '/' : c;
-        while (query.size() % 4)
-            query += '=';
-        gsize length = 0;
-        guchar* decoded = g_base64_decode(query.c_str(), &length);
-        auto report = nlohmann::json::parse(std::string(reinterpret_cast<char*>(decoded), length), nullptr, false);
-        g_free(decoded);
+    // Reports may overtake each other when the page comes again: the one sent last by the page loaded last counts.
+    void take(const std::string& text) {
+        ++heard_;
+        auto report = nlohmann::json::parse(text, nullptr, false);
         if (report.is_discarded() || !report.contains("sequence") || !report.contains("load")) return;
         if (latest_ && std::pair((*latest_)["load"].get<double>(), (*latest_)["sequence"].get<int>()) >=
                            std::pair(report["load"].get<double>(), report["sequence"].get<int>()))
@@ -456,139 +420,212 @@ exports.startup = function() {
         latest_ = std::move(report);
     }
 
-    static std::string percentEncoded(const std::string& text) {
-        gchar* encoded = g_uri_escape_string(text.c_str(), nullptr, false);
-        std::string result = encoded;
-        g_free(encoded);
-        return result;
-    }
-
-    // One request to the wiki's server, as its own page makes it; whether it answered with success.
-    static bool put(const std::string& wikiUrl, const std::string& path, const std::string& body) {
-        const auto colon = wikiUrl.rfind(':');
-        const int port = std::atoi(wikiUrl.c_str() + colon + 1);
-        const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(port);
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-            close(fd);
-            return false;
-        }
-        const std::string request = "PUT " + path + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
-                                    "\r\nX-Requested-With: TiddlyWiki\r\nContent-Type: application/json\r\n"
-                                    "Content-Length: " +
-                                    std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
-        for (std::size_t sent = 0; sent < request.size();) {
-            const ssize_t n = ::send(fd, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
-            if (n <= 0) break;
-            sent += std::size_t(n);
-        }
-        std::string answer;
-        char buffer[1024];
-        for (ssize_t n; (n = recv(fd, buffer, sizeof buffer, 0)) > 0;)
-            answer.append(buffer, std::size_t(n));
-        close(fd);
-        return answer.rfind("HTTP/1.1 2", 0) == 0;
-    }
-
     LoopbackServer server_;
     std::optional<nlohmann::json> latest_;
+    int heard_ = 0;
 };
 
-TEST_F(RealServices, TheWikiShownAtStartIsDrawnAndItsNoteIsWrittenUndoneRedoneAndSavedWhole) {
-    WikiPageReports wiki;
-    ASSERT_TRUE(wiki.install(environment("TAV_WIKI_URL"))) << "the wiki took the module that reports its page";
-    start({{"WIKI_1", "PAD-WIKI-1", environment("TAV_WIKI_URL")}});
+// Real input aimed where a page reports its controls. Where the page lies on the screen is learned by moving the
+// pointer onto it until the page reports the pointer at that point; a control is clicked once the page says the
+// pointer is over it, and the click counts once the page says it reached the control.
+class PageAim {
+  public:
+    PageAim(const PageReports& reports, XTestDriver& input, const PixelBox& page, std::string service,
+            std::function<void(const std::string&)> look)
+        : reports_(reports),
+          input_(input),
+          page_(page),
+          service_(std::move(service)),
+          look_(std::move(look)) {}
 
-    const bool drawn = runUntil([&] { return pageDrawn(); }, kLong);
-    look("wiki-at-start");
-    check("wiki-drawn", drawn,
-          "the wiki shown at start is never drawn: see screenshots/real-services-wiki-at-start.png");
-
-    // Where the page's own coordinates lie on the screen: the pointer, moved onto the page, is reported there.
-    std::optional<std::pair<int, int>> origin;
-    int nudge = 0;
-    // The newest report is of the pointer at this point of the screen: the reports of earlier moves may still be
-    // on their way, and the page moves the pointer itself when it scrolls under it.
-    const auto pointerAt = [&](int x, int y) {
-        const auto pointer = wiki["pointer"];
-        return pointer.is_object() && pointer.contains("screen") && pointer["screen"][0].get<double>() == x &&
-               pointer["screen"][1].get<double>() == y;
-    };
-    // A move the page does not hear is made again from a fresh look at where the page lies.
-    const auto moveAndHear = [&](int x, int y) {
-        input.moveTo(x, y);
-        if (runUntil([&] { return pointerAt(x, y); }, kMoveHeard)) return true;
-        std::cerr << "real-services: the wiki's page heard no pointer move to " << x << "," << y << " (the pad is "
-                  << (storedMainState() == 0 ? "in" : "out") << "); the page reports: " << wiki.said() << "\n";
-        look("wiki-move-unheard");
-        origin.reset();
-        return false;
-    };
-    const auto locate = [&] {
-        nudge = (nudge + 1) % 8;
-        const int x = page.x + page.width / 2 + nudge, y = page.y + page.height / 2;
+    bool located() const { return origin_.has_value(); }
+    bool locate() {
+        nudge_ = (nudge_ + 1) % 8;
+        const int x = page_.x + page_.width / 2 + nudge_, y = page_.y + page_.height / 2;
         if (!moveAndHear(x, y)) return false;
-        origin = std::pair{x - int(wiki["pointer"]["x"].get<double>()), y - int(wiki["pointer"]["y"].get<double>())};
+        const auto pointer = reports_["pointer"];
+        origin_ = std::pair{x - int(pointer["x"].get<double>()), y - int(pointer["y"].get<double>())};
         return true;
-    };
+    }
+
     // A control the page reports, whole within its view.
-    const auto shown = [&](const char* control) {
-        const auto box = wiki[control];
-        const auto view = wiki["view"];
+    bool shown(const char* control) const {
+        const auto box = reports_[control];
+        const auto view = reports_["view"];
         return box.is_array() && view.is_array() && box[1].get<double>() >= 0 &&
                box[1].get<double>() + box[3].get<double>() <= view[1].get<double>() && box[0].get<double>() >= 0 &&
                box[0].get<double>() + box[2].get<double>() <= view[0].get<double>();
-    };
-    const auto screenBox = [&](const char* control) {
-        const auto box = wiki[control];
-        return PixelBox{origin->first + int(box[0].get<double>()), origin->second + int(box[1].get<double>()),
+    }
+    // Where the page draws the control on the screen; the page must have been located.
+    PixelBox screenBox(const char* control) const {
+        const auto box = reports_[control];
+        return PixelBox{origin_->first + int(box[0].get<double>()), origin_->second + int(box[1].get<double>()),
                         int(box[2].get<double>()), int(box[3].get<double>())};
-    };
-    // The pointer moved onto the middle of the control, as far as the page says it lies under the pointer.
-    const auto aimAt = [&](const char* control, const std::string& name) {
-        if (!origin && !locate()) return false;
-        if (!shown(control)) return false;
-        const PixelBox box = screenBox(control);
-        int x = box.x + box.width / 2, y = box.y + box.height / 2;
-        int nowX = 0, nowY = 0;
-        input.pointer(nowX, nowY);
-        if (nowX == x && nowY == y) ++x;
-        if (!moveAndHear(x, y)) return false;
-        if (wiki["pointer"]["over"] == name) return true;
-        // Missed: the pad may have moved since the page was located.
-        origin.reset();
-        return false;
-    };
-    const auto clicks = [&] { return wiki["clicked"].is_object() ? wiki["clicked"]["count"].get<int>() : 0; };
-    const auto clickAimed = [&](const std::string& name) {
-        const int before = clicks();
-        input.click();
-        if (!runUntil([&] { return clicks() > before; }, kLong)) return false;
-        if (wiki["clicked"]["what"] == name) return true;
-        std::cerr << "real-services: a click meant for the wiki's " << name << " reached " << wiki["clicked"]["what"]
-                  << "\n";
-        return false;
-    };
+    }
 
-    // Clicks on a control once the page says the pointer is over it. The page may move it between the aim and
-    // the click: aimed again then, a few times, as a person would.
-    const auto clickOn = [&](const char* control, const std::string& name, const std::function<bool()>& ready) {
+    // Clicks on the control once `ready` holds and the page says the pointer is over it, as `name`. The page may
+    // move the control between the aim and the click: aimed again then, a few times, as a person would.
+    bool clickOn(const char* control, const std::string& name, const std::function<bool()>& ready) {
         for (int tries = 0; tries < 3; ++tries) {
             if (!runUntil([&] { return ready() && aimAt(control, name); }, kLong)) return false;
             if (clickAimed(name)) return true;
         }
         return false;
-    };
+    }
+    // The same for a control the page names as its field of the report.
+    bool clickOn(const char* control) {
+        return clickOn(control, control, [&] { return shown(control); });
+    }
+
+  private:
+    // The newest report is of the pointer at this point of the screen: the reports of earlier moves may still be
+    // on their way, and a page moves the pointer itself when it scrolls under it.
+    bool pointerAt(int x, int y) const {
+        const auto pointer = reports_["pointer"];
+        return pointer.is_object() && pointer.contains("screen") && pointer["screen"][0].get<double>() == x &&
+               pointer["screen"][1].get<double>() == y;
+    }
+    // A move the page does not hear is made again from a fresh look at where the page lies.
+    bool moveAndHear(int x, int y) {
+        input_.moveTo(x, y);
+        if (runUntil([&] { return pointerAt(x, y); }, kMoveHeard)) return true;
+        std::cerr << "real-services: the " << service_ << "'s page heard no pointer move to " << x << "," << y
+                  << " (the pad is " << (storedMainState() == 0 ? "in" : "out")
+                  << "); the page reports: " << reports_.said() << "\n";
+        look_(service_ + "-move-unheard");
+        origin_.reset();
+        return false;
+    }
+    // The pointer moved onto the middle of the control, as far as the page says it lies under the pointer.
+    bool aimAt(const char* control, const std::string& name) {
+        if (!origin_ && !locate()) return false;
+        if (!shown(control)) return false;
+        const PixelBox box = screenBox(control);
+        int x = box.x + box.width / 2, y = box.y + box.height / 2;
+        int nowX = 0, nowY = 0;
+        input_.pointer(nowX, nowY);
+        if (nowX == x && nowY == y) ++x;
+        if (!moveAndHear(x, y)) return false;
+        if (reports_["pointer"]["over"] == name) return true;
+        // Missed: the pad may have moved since the page was located.
+        origin_.reset();
+        return false;
+    }
+    bool clickAimed(const std::string& name) {
+        const auto clicks = [&] {
+            const auto clicked = reports_["clicked"];
+            return clicked.is_object() ? clicked["count"].get<int>() : 0;
+        };
+        const int before = clicks();
+        input_.click();
+        if (!runUntil([&] { return clicks() > before; }, kLong)) return false;
+        if (reports_["clicked"]["what"] == name) return true;
+        std::cerr << "real-services: a click meant for the " << service_ << "'s " << name << " reached "
+                  << reports_["clicked"]["what"] << "\n";
+        return false;
+    }
+
+    const PageReports& reports_;
+    XTestDriver& input_;
+    const PixelBox& page_;
+    std::string service_;
+    std::function<void(const std::string&)> look_;
+    std::optional<std::pair<int, int>> origin_;
+    int nudge_ = 0;
+};
+
+// The wiki's own part of its reports: its new-note button, the draft's text field in the editor's frame and the
+// text it holds, and whether the page is scrolling.
+constexpr const char* kWikiPage = R"JS((function() {
+	var newNote = ".tc-page-controls button[aria-label='new tiddler']";
+	function editorFrame() {
+		return document.querySelector(".tc-tiddler-edit-frame iframe.tc-edit-texteditor-body");
+	}
+	function editorField(frame) {
+		return frame && frame.contentDocument ? frame.contentDocument.querySelector("textarea") : null;
+	}
+	function what(element, frame) {
+		if(frame) return element === editorField(frame) ? "editor" : "editor-frame";
+		if(!element || !element.closest) return "";
+		if(element.closest(newNote)) return "new-note";
+		if(element.matches("input.tc-titlebar")) return "title";
+		return element.tagName.toLowerCase();
+	}
+	return {
+		controls: function() { return {button: document.querySelector(newNote), editor: editorFrame()}; },
+		frames: function() {
+			var frame = editorFrame();
+			return frame ? [frame] : [];
+		},
+		what: what,
+		state: function() {
+			var frame = editorFrame(), field = editorField(frame), active = document.activeElement;
+			return {
+				text: field ? field.value : null,
+				focus: active && active === frame && field && frame.contentDocument.activeElement === field ?
+					"editor" : what(active, null),
+				scrolling: !!($tw.pageScroller && $tw.pageScroller.isScrolling())
+			};
+		}
+	};
+})())JS";
+
+std::string percentEncoded(const std::string& text) {
+    gchar* encoded = g_uri_escape_string(text.c_str(), nullptr, false);
+    std::string result = encoded;
+    g_free(encoded);
+    return result;
+}
+
+// One request to the wiki's server, as its own page makes it; whether it answered with success.
+bool put(const std::string& wikiUrl, const std::string& path, const std::string& body) {
+    const auto colon = wikiUrl.rfind(':');
+    const int port = std::atoi(wikiUrl.c_str() + colon + 1);
+    const int fd = loopbackConnection(port);
+    if (fd < 0) return false;
+    const std::string request = "PUT " + path + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
+                                "\r\nX-Requested-With: TiddlyWiki\r\nContent-Type: application/json\r\n"
+                                "Content-Length: " +
+                                std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+    sendAll(fd, request);
+    std::string answer;
+    char buffer[1024];
+    for (ssize_t n; (n = recv(fd, buffer, sizeof buffer, 0)) > 0;)
+        answer.append(buffer, std::size_t(n));
+    close(fd);
+    return answer.rfind("HTTP/1.1 2", 0) == 0;
+}
+
+// Adds the reports to the wiki at `wikiUrl` as a module of the wiki's own kind, through its HTTP interface, before
+// the program opens it; whether the wiki took it.
+bool installWikiReports(const std::string& wikiUrl, const PageReports& reports) {
+    const std::string title = "$:/plugins/tavloren-check/report.js";
+    const std::string module = "\"use strict\";\nexports.name = \"tavloren-check-report\";\n"
+                               "exports.platforms = [\"browser\"];\nexports.after = [\"startup\"];\n"
+                               "exports.synchronous = true;\nexports.startup = function() {\n" +
+                               reports.script(kWikiPage) + "};\n";
+    const nlohmann::json tiddler{
+        {"title", title}, {"type", "application/javascript"}, {"module-type", "startup"}, {"text", module}};
+    return put(wikiUrl, "/recipes/default/tiddlers/" + percentEncoded(title), tiddler.dump());
+}
+
+TEST_F(RealServices, TheWikiShownAtStartIsDrawnAndItsNoteIsWrittenUndoneRedoneAndSavedWhole) {
+    PageReports wiki;
+    ASSERT_TRUE(installWikiReports(environment("TAV_WIKI_URL"), wiki)) << "the wiki took the module that reports";
+    ASSERT_NO_FATAL_FAILURE(start({{"WIKI_1", "PAD-WIKI-1", environment("TAV_WIKI_URL")}}));
+
+    const bool drawn = runUntil([&] { return pageDrawn(); }, kLong);
+    look("wiki-at-start");
+    check("wiki-drawn", drawn,
+          "the wiki shown at start is never drawn: see screenshots/real-services-wiki-at-start.png");
+    PageAim aim(wiki, input, page, "wiki", [this](const std::string& name) { look(name); });
 
     // The new-note button shows once the page has heard from its server that notes may be written. The page
     // scrolls its search field into view as it starts, also after the button showed: scrolled back up while the
     // button lies above its view, and aimed until the page says the pointer is over the button.
     const auto buttonDrawn = [&] {
-        if (!origin || !shown("button")) return false;
-        const PixelBox box = screenBox("button");
+        if (!aim.located() || !aim.shown("button")) return false;
+        const PixelBox box = aim.screenBox("button");
         const DrawnLook drawn = DrawnLook::grab(box);
         return !drawn.empty() && drawn.ink(box) > 0;
     };
@@ -598,8 +635,8 @@ TEST_F(RealServices, TheWikiShownAtStartIsDrawnAndItsNoteIsWrittenUndoneRedoneAn
         input.click(4);
     };
     bool writable = false;
-    const bool clicked = clickOn("button", "new-note", [&] {
-        if (!origin && !locate()) return false;
+    const bool clicked = aim.clickOn("button", "new-note", [&] {
+        if (!aim.located() && !aim.locate()) return false;
         scrollUpToButton();
         if (!buttonDrawn()) return false;
         if (!writable) look("wiki-writable");
@@ -622,22 +659,35 @@ TEST_F(RealServices, TheWikiShownAtStartIsDrawnAndItsNoteIsWrittenUndoneRedoneAn
     // the page has scrolled to it and says the pointer is over it, and typed into once it holds the keyboard.
     const bool fieldShown =
         editing &&
-        runUntil([&] { return wiki["focus"] == "title" && shown("editor") && wiki["scrolling"] == false; }, kLong);
+        runUntil([&] { return wiki["focus"] == "title" && aim.shown("editor") && wiki["scrolling"] == false; }, kLong);
     look("wiki-title-selected");
-    const bool fieldFocused =
-        fieldShown && clickOn("editor", "editor", [&] { return shown("editor") && wiki["scrolling"] == false; }) &&
-        runUntil([&] { return wiki["focus"] == "editor"; }, kLong);
+    const bool fieldFocused = fieldShown && aim.clickOn("editor", "editor", [&] {
+        return aim.shown("editor") && wiki["scrolling"] == false;
+    }) && runUntil([&] { return wiki["focus"] == "editor"; }, kLong);
     const std::string typed = "alpha beta gamma";
     if (fieldFocused) {
         type(input, typed);
         runUntil([&] { return wiki["text"] == typed; }, kLong);
     }
+    // A word left and back, which ends the typing's undo step; then each key's undo or redo, told by the field's
+    // text as the page reports it.
     input.key(XK_Left, {XK_Control_L});
     input.key(XK_Right, {XK_Control_L});
-    input.key(XK_z, {XK_Control_L});
-    input.key(XK_z, {XK_Control_L, XK_Shift_L});
-    input.key(XK_y, {XK_Control_L});
-    look("wiki-edited");
+    const auto edit = [&](unsigned long key, std::initializer_list<unsigned long> modifiers, const std::string& text,
+                          const std::string& step, const std::string& keys) {
+        input.key(key, modifiers);
+        const bool done = runUntil([&] { return wiki["text"] == text; }, kLong);
+        look(step);
+        check(step, done,
+              std::string(fieldFocused ? "" : "the note's text field never held the keyboard; ") + keys +
+                  " left the note's text otherwise than \"" + text + "\"; the page reports: " + wiki.said());
+        return done;
+    };
+    const std::string undone = "";
+    edit(XK_z, {XK_Control_L}, undone, "wiki-undone", "Ctrl+Z");
+    edit(XK_z, {XK_Control_L, XK_Shift_L}, typed, "wiki-redone", "Ctrl+Shift+Z");
+    edit(XK_z, {XK_Control_L}, undone, "wiki-undone-again", "Ctrl+Z");
+    edit(XK_y, {XK_Control_L}, typed, "wiki-redone-by-ctrl-y", "Ctrl+Y");
     input.key(XK_Return, {XK_Control_L});
     const bool saved = runUntil([&] { return savedNoteText("New Tiddler") == typed; }, kLong);
     look("wiki-saved");
@@ -648,6 +698,61 @@ TEST_F(RealServices, TheWikiShownAtStartIsDrawnAndItsNoteIsWrittenUndoneRedoneAn
     expectNoWebProcessEnded("wiki-no-web-process-ended");
     EXPECT_TRUE(app->terminate(60));
 }
+
+// The chat client's own part of its reports: its controls by name, what holds the keyboard and its text, the
+// window shown (the address's fragment), the conversation in front and whether desktop notes are switched on.
+constexpr const char* kChatPage = R"JS((function() {
+	var selectors = {
+		user: "#signin-username",
+		password: "#signin-password",
+		"sidebar-toggle": "button.lt",
+		settings: "#footer button.settings",
+		"notifications-tab": ".settings-menu button.notifications",
+		"desktop-notes": "#desktopNotifications",
+		channel: ".channel-list-item[data-name='#tav']",
+		"message-field": "#input",
+		link: "#chat a[href*='/linked']"
+	};
+	// The first such element that is drawn: each window has its own side-bar button, and one window shows.
+	function drawn(selector) {
+		var all = document.querySelectorAll(selector);
+		for(var i = 0; i < all.length; ++i) {
+			var r = all[i].getBoundingClientRect();
+			if(r.width > 0 && r.height > 0) return all[i];
+		}
+		return null;
+	}
+	function what(element) {
+		if(!element || !element.closest) return "";
+		for(var name in selectors) if(element.closest(selectors[name])) return name;
+		return element.tagName.toLowerCase();
+	}
+	return {
+		controls: function() {
+			var controls = {};
+			for(var name in selectors) controls[name] = drawn(selectors[name]);
+			// A link over many lines is aimed at on its middle line, which it fills.
+			if(controls.link) {
+				var lines = controls.link.getClientRects(), middle = lines[Math.floor(lines.length / 2)];
+				controls.link = {getBoundingClientRect: function() { return middle; }};
+			}
+			return controls;
+		},
+		frames: function() { return []; },
+		what: what,
+		state: function() {
+			var active = document.activeElement, notes = document.getElementById("desktopNotifications");
+			var chat = document.getElementById("chat-container");
+			return {
+				focus: what(active),
+				text: active && (active.tagName === "INPUT" || active.tagName === "TEXTAREA") ? active.value : null,
+				window: location.hash,
+				conversation: chat ? chat.getAttribute("data-current-channel") : null,
+				notes: notes ? (notes.checked ? Notification.permission : "off") : null
+			};
+		}
+	};
+})())JS";
 
 TEST_F(RealServices, TheChatKeepsItsReplyThroughALinkClickAndItsNoteOpensTheConversation) {
     IrcBot bot(std::stoi(environment("TAV_IRC_PORT")), "bot");
@@ -665,114 +770,71 @@ TEST_F(RealServices, TheChatKeepsItsReplyThroughALinkClickAndItsNoteOpensTheConv
     LoopbackServer linked;
     linked.serve("/linked", LoopbackServer::Response{.body = "<!doctype html><title>Linked</title><p>linked</p>"});
 
-    start({{"CHAT_1", "PAD-CHAT-1", environment("TAV_CHAT_URL")}});
-    // The client first shows that it is loading, then its sign-in form with the keyboard in the user name.
-    ASSERT_TRUE(runUntil([&] { return pageDrawn(); }, kLong)) << "the chat's page is drawn";
-    const DrawnLook loading = DrawnLook::grab(page);
-    ASSERT_TRUE(runUntil([&] { return DrawnLook::grab(page).differing(loading, page) > 2000; }, kLong))
-        << "the chat's sign-in form is drawn";
-    look("chat-sign-in");
-    // The form's two fields sit in the middle of the page, the password under the user name.
-    clickAndWait(page.x + page.width / 2, pad.y + 360);
-    typeAndWait(environment("TAV_CHAT_USER"));
-    clickAndWait(page.x + page.width / 2, pad.y + 436);
-    typeAndWait(environment("TAV_CHAT_PASSWORD"));
+    // The chat client's page loads a script the check writes before the program opens it.
+    PageReports chat;
+    {
+        std::ofstream script(environment("TAV_CHAT_SCRIPT"));
+        script << chat.script(kChatPage);
+        ASSERT_TRUE(script.flush()) << "the chat's page takes the reports' script";
+    }
+    ASSERT_NO_FATAL_FAILURE(start({{"CHAT_1", "PAD-CHAT-1", environment("TAV_CHAT_URL")}}));
+    PageAim aim(chat, input, page, "chat", [this](const std::string& name) { look(name); });
+    const auto typedInto = [&](const std::string& text) {
+        return runUntil([&] { return chat["text"] == text; }, kLong);
+    };
+
+    // Signed in as a person does: the user name, the password and Return, into the fields the form shows.
+    ASSERT_TRUE(aim.clickOn("user")) << "the sign-in form's user name; the page reports: " << chat.said();
+    type(input, environment("TAV_CHAT_USER"));
+    ASSERT_TRUE(typedInto(environment("TAV_CHAT_USER"))) << chat.said();
+    ASSERT_TRUE(aim.clickOn("password")) << chat.said();
+    type(input, environment("TAV_CHAT_PASSWORD"));
+    ASSERT_TRUE(typedInto(environment("TAV_CHAT_PASSWORD"))) << chat.said();
     input.key(XK_Return);
-    // Signed in, the form and its large logo give way to the chat.
-    const DrawnLook signIn = DrawnLook::grab(page);
-    ASSERT_TRUE(runUntil([&] { return DrawnLook::grab(page).differing(signIn, page) > 15000; }, kLong))
-        << "the chat replaced its sign-in form";
+    ASSERT_TRUE(runUntil([&] { return chat["conversation"].is_string(); }, kLong))
+        << "the chat replaced its sign-in form; the page reports: " << chat.said();
     look("chat-signed-in");
 
     // Desktop notes, which the client shows only once its user switches them on in its settings. In a pad this
-    // narrow it keeps its side bar behind the menu button at the top left; the bar's foot holds the settings
-    // button between two others, and the settings list their tabs above the chosen tab's page.
-    const int webX = pad.x + 30;
-    const auto openSideBar = [&] { clickAndWait(webX + 24, pad.y + 21); };
-    openSideBar();
-    look("chat-side-bar");
-    clickAndWait(webX + 110, pad.y + pad.height - 22);
-    look("chat-settings");
-    clickAndWait(webX + 60, pad.y + 196);
-    look("chat-notification-settings");
-    // The switch for the desktop's notes sits a line above the one for the sound, the first switch drawn on
-    // (in the client's blue) in the column of switches.
-    const auto firstSwitchOn = [&]() -> std::optional<int> {
-        const PixelBox column{webX + 25, pad.y + 300, 10, pad.height - 300};
-        const DrawnLook drawn = DrawnLook::grab(column);
-        for (int y = column.y; !drawn.empty() && y < column.y + column.height; ++y) {
-            int blue = 0;
-            for (int x = column.x; x < column.x + column.width; ++x) {
-                const Rgb p = drawn.at(x, y);
-                if (p.b > 180 && p.r < 90) ++blue;
-            }
-            if (blue >= 6) return y + 6;
-        }
-        return std::nullopt;
-    };
-    const auto soundSwitch = firstSwitchOn();
-    clickAndWait(webX + 30, soundSwitch ? *soundSwitch - 28 : pad.y + 483);
-    const bool notesOn = soundSwitch && firstSwitchOn() < soundSwitch;
+    // narrow it keeps its side bar behind a button at the top; the bar's foot holds the settings button.
+    const bool notesOn = aim.clickOn("sidebar-toggle") && aim.clickOn("settings") && aim.clickOn("notifications-tab") &&
+                         aim.clickOn("desktop-notes") && runUntil([&] { return chat["notes"] == "granted"; }, kLong);
     look("chat-notes-switched-on");
-    // Back to the network, the first entry of the side bar.
-    openSideBar();
-    clickAndWait(webX + 80, pad.y + 116);
-    look("chat-back-to-network");
 
-    // To the channel, by the client's own command typed in its message field: it shows a channel it is in.
-    const int fieldX = page.x + page.width / 2, fieldY = pad.y + pad.height - 25;
-    clickAndWait(fieldX, fieldY);
-    type(input, "/join ");
-    input.key(XK_numbersign, {XK_Shift_L});
-    // The space closes the list of completions the client offers, which would take the Return.
-    type(input, "tav ");
-    input.key(XK_Return);
-    // A mention, then a message that is a link, long enough to fill the last lines above the message field.
+    // To the channel, by its entry in the side bar.
+    ASSERT_TRUE(aim.clickOn("sidebar-toggle") && aim.clickOn("channel")) << chat.said();
+    ASSERT_TRUE(runUntil([&] { return chat["conversation"] == "#tav"; }, kLong)) << chat.said();
+    // A mention, then a message that is a link, long enough to fill many lines.
     bot.send("PRIVMSG #tav :tav: have a look at this");
     const std::string link = linked.url("/linked") + "?" + std::string(400, 'x');
     bot.send("PRIVMSG #tav :" + link);
-    // The client draws links in its green; the link fills many lines, a few of the channel's icons only a little.
-    const auto linkPoint = [&]() -> std::optional<std::pair<int, int>> {
-        const DrawnLook drawn = DrawnLook::grab(page);
-        std::vector<std::pair<int, int>> rows; // y, x of the row's middle green pixel
-        for (int y = page.y; !drawn.empty() && y < pad.y + pad.height - 40; ++y) {
-            std::vector<int> xs;
-            for (int x = page.x; x < page.x + page.width; ++x) {
-                const Rgb p = drawn.at(x, y);
-                if (p.g > p.r + 50 && p.g > p.b + 30) xs.push_back(x);
-            }
-            if (xs.size() >= 30) rows.emplace_back(y, xs[xs.size() / 2]);
-        }
-        if (rows.size() < 60) return std::nullopt;
-        // Well inside the link's lines, above its last one.
-        const auto& row = rows[rows.size() - 25];
-        return std::pair{row.second, row.first};
-    };
-    runUntil([&] { return linkPoint().has_value() && settled(); }, kLong);
+    const bool linkShown = runUntil([&] { return aim.shown("link"); }, kLong);
     look("chat-messages");
 
     // A reply typed and left unsent.
-    clickAndWait(fieldX, fieldY);
-    typeAndWait("draft reply one");
-    look("chat-reply-typed");
+    ASSERT_TRUE(aim.clickOn("message-field")) << chat.said();
+    type(input, "draft reply one");
+    ASSERT_TRUE(typedInto("draft reply one")) << chat.said();
 
     // The link, on one of its lines.
-    const auto point = linkPoint();
-    check("chat-link-shown", point.has_value(), "the link never showed in the channel");
-    clickAt(point ? point->first : fieldX, point ? point->second : fieldY - 80);
-    const bool opened = runUntil([&] { return linked.hits("/linked") > 0; }, kLong);
+    check("chat-link-shown", linkShown, "the link never showed in the channel; the page reports: " + chat.said());
+    const bool linkClicked = linkShown && aim.clickOn("link");
+    const bool opened = linkClicked && runUntil([&] { return linked.hits("/linked") > 0; }, kLong);
     look("chat-link-clicked");
-    check("chat-link-opens", opened, "the link's page was never asked for");
+    check("chat-link-opens", opened,
+          linkClicked ? "the link's page was never asked for"
+                      : "the click never reached the link; the page reports: " + chat.said());
     expectNoWebProcessEnded("chat-link-no-web-process-ended");
 
     // Back in the field, the reply goes: the bot reads it only if it was still there.
-    clickAndWait(fieldX, fieldY);
+    const bool backInTheField = aim.clickOn("message-field");
     input.key(XK_End);
     input.key(XK_Return);
-    const bool kept = runUntil([&] { return bot.heard({"PRIVMSG #tav :draft reply one"}); }, kLong);
+    const bool kept = backInTheField && runUntil([&] { return bot.heard({"PRIVMSG #tav :draft reply one"}); }, kLong);
     look("chat-reply-sent");
     check("chat-reply-kept", kept,
-          "the reply typed before the link's click was lost; the bot heard:" + bot.heardLines());
+          "the reply typed before the link's click was lost; the bot heard:" + bot.heardLines() +
+              "; the page reports: " + chat.said());
 
     // Notes shown so far (the mention's among them) are closed by the right button, so the one that comes next is
     // the private message's.
@@ -787,22 +849,26 @@ TEST_F(RealServices, TheChatKeepsItsReplyThroughALinkClickAndItsNoteOpensTheConv
     look("chat-note-shown");
     check("chat-note-shown", noted,
           notesOn ? "no desktop note for the private message"
-                  : "no desktop note for the private message; the client's switch for them was not found "
-                    "(see screenshots/real-services-chat-notes-switched-on.png)");
+                  : "no desktop note for the private message; the client's desktop notes were not switched on "
+                    "(see screenshots/real-services-chat-notes-switched-on.png); the page reports: " +
+                        chat.said());
     if (noted) {
         const PixelBox note = notificationWindows().front();
-        clickAt(note.x + note.width / 2, note.y + note.height / 2);
+        input.moveTo(note.x + note.width / 2, note.y + note.height / 2);
+        input.click();
         runUntil([] { return notificationWindows().empty(); }, kLong);
         // What is typed now goes to the conversation in front: the bot's own, when the note opened it.
-        clickAndWait(fieldX, fieldY);
-        typeAndWait("via the note");
-        input.key(XK_Return);
-        const bool conversation = runUntil(
-            [&] { return bot.heard({"PRIVMSG #tav :via the note"}) || bot.heard({"PRIVMSG bot :via the note"}); },
-            kLong);
+        const bool inFront = runUntil([&] { return chat["conversation"] == "bot"; }, kLong);
+        if (inFront && aim.clickOn("message-field")) {
+            type(input, "via the note");
+            typedInto("via the note");
+            input.key(XK_Return);
+        }
+        const bool conversation = inFront && runUntil([&] { return bot.heard({"PRIVMSG bot :via the note"}); }, kLong);
         look("chat-note-clicked");
-        check("chat-note-opens-conversation", conversation && bot.heard({"PRIVMSG bot :via the note"}),
-              "the note's click did not open the conversation; the bot heard:" + bot.heardLines());
+        check("chat-note-opens-conversation", conversation,
+              "the note's click did not open the conversation; the bot heard:" + bot.heardLines() +
+                  "; the page reports: " + chat.said());
     }
     expectNoWebProcessEnded("chat-no-web-process-ended");
     EXPECT_TRUE(app->terminate(60));

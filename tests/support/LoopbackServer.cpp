@@ -64,6 +64,16 @@ LoopbackServer::~LoopbackServer() {
         g_io_stream_close(stream, nullptr, nullptr);
         g_object_unref(stream);
     }
+    for (void* socket : sockets_) {
+        auto* connection = static_cast<SoupWebsocketConnection*>(socket);
+        // Its route goes with the server: nothing it hears from now on is passed on.
+        g_signal_handlers_disconnect_matched(connection, G_SIGNAL_MATCH_ID,
+                                             g_signal_lookup("message", SOUP_TYPE_WEBSOCKET_CONNECTION), 0, nullptr,
+                                             nullptr, nullptr);
+        if (soup_websocket_connection_get_state(connection) == SOUP_WEBSOCKET_STATE_OPEN)
+            soup_websocket_connection_close(connection, SOUP_WEBSOCKET_CLOSE_GOING_AWAY, nullptr);
+        g_object_unref(connection);
+    }
     soup_server_disconnect(server_);
     g_object_unref(server_);
 }
@@ -87,6 +97,29 @@ void LoopbackServer::countAuthRequests(void* domain) {
             return TRUE;
         },
         this, nullptr);
+}
+
+struct LoopbackServer::SocketRoute {
+    LoopbackServer* server;
+    std::function<void(const std::string&)> heard;
+};
+
+void LoopbackServer::serveWebSocket(const std::string& path, std::function<void(const std::string&)> heard) {
+    soup_server_add_websocket_handler(
+        server_, path.c_str(), nullptr, nullptr,
+        [](SoupServer*, SoupServerMessage*, const char*, SoupWebsocketConnection* connection, gpointer data) {
+            auto* route = static_cast<SocketRoute*>(data);
+            route->server->sockets_.push_back(g_object_ref(connection));
+            g_signal_connect(connection, "message",
+                             G_CALLBACK(+[](SoupWebsocketConnection*, gint type, GBytes* message, gpointer data) {
+                                 if (type != SOUP_WEBSOCKET_DATA_TEXT) return;
+                                 gsize size = 0;
+                                 const auto* text = static_cast<const char*>(g_bytes_get_data(message, &size));
+                                 static_cast<SocketRoute*>(data)->heard(std::string(text, size));
+                             }),
+                             data);
+        },
+        new SocketRoute{this, std::move(heard)}, [](gpointer data) { delete static_cast<SocketRoute*>(data); });
 }
 
 void LoopbackServer::requireBasicAuth(const std::string& path, const std::string& user, const std::string& password) {

@@ -42,6 +42,8 @@ class LoopbackServer {
 
     void serve(const std::string& path, Response response);
     void serve(const std::string& path, Handler handler);
+    // WebSocket connections on the path: each text message that comes on one goes to `heard`.
+    void serveWebSocket(const std::string& path, std::function<void(const std::string& text)> heard);
     // Requests under the path need HTTP Basic credentials; each one offered is written down.
     void requireBasicAuth(const std::string& path, const std::string& user, const std::string& password);
     // The same with HTTP Digest; only the user names offered are written down.
@@ -64,7 +66,7 @@ class LoopbackServer {
     void release(const std::string& path);
 
   private:
-    struct Route;
+    struct SocketRoute;
     static void dispatch(SoupServer*, void* message, const char* path, void* query, void* self);
     void sendCut(void* message, const Response& response);
     void answer(void* message, const std::string& path);
@@ -83,6 +85,7 @@ class LoopbackServer {
     bool https_ = false;
     std::vector<std::string> clientCertificates_;
     std::vector<GIOStream*> hung_;
+    std::vector<void*> sockets_; // open WebSocket connections, a reference each
     std::vector<std::string> held_;
     // Requests of held paths, with a reference each.
     std::vector<std::pair<std::string, void*>> waiting_;

@@ -312,6 +312,11 @@ class MainLoopProbe {
     std::shared_ptr<State> state_;
 };
 
+// The bound on the slowest answer while a page floods the program. A frozen loop stalls for seconds, as long as
+// the flood goes on; a loaded machine's slow turn grows with its calm figure, the slowest answer in the same run
+// while the page did nothing. Never under a second, which a quiet machine stays far below.
+double floodBound(double calm) { return std::clamp(30 * calm, 1.0, 4.0); }
+
 // The program's resident memory in MiB, from /proc.
 long residentMiB(pid_t pid) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
@@ -802,18 +807,21 @@ TEST_F(NotificationFlow, LargeBridgeMessagesDoNotStallTheMainLoop) {
     ASSERT_TRUE(permissionGranted()) << "the page's permission: " << permission;
     MainLoopProbe probe;
     ASSERT_TRUE(probe.waitForAnswer(30)) << "the program answers on the bus";
+    // The machine's own figure: the slowest of fifty answers while the page waits for the word.
+    probe.start();
+    ASSERT_TRUE(runUntil([&] { return probe.answers() >= 50; }, 60)) << "the program answers while the page waits";
+    const double calm = probe.slowest();
     probe.start();
     go = true;
 
     ASSERT_TRUE(runUntil([this] { return web.hits("/raised") == 1; }, 120)) << "the page finished its flood";
     ASSERT_TRUE(runUntil([this] { return !notifications.received().empty(); }, 30)) << "the page's last note";
     EXPECT_GT(probe.answers(), 10);
-    // A frozen loop stalls for many seconds. The bound only tells that from a slow turn of a loaded machine (or
-    // the sanitizer build); how fast the loop answers on a quiet machine is the figure printed below.
-    EXPECT_LT(probe.slowest(), 1.0) << "the slowest of " << probe.answers() << " answers";
+    EXPECT_LT(probe.slowest(), floodBound(calm))
+        << "the slowest of " << probe.answers() << " answers; the calm page's slowest " << calm * 1000 << " ms";
     EXPECT_EQ(notifications.received().size(), 1u) << "none of the refused ones";
-    std::cout << "slowest answer " << probe.slowest() * 1000 << " ms of " << probe.answers() << ", resident "
-              << residentMiB(app->pid()) << " MiB\n";
+    std::cout << "calm page: slowest answer " << calm * 1000 << " ms; flood: slowest answer " << probe.slowest() * 1000
+              << " ms of " << probe.answers() << ", resident " << residentMiB(app->pid()) << " MiB\n";
 }
 
 // A page that posts as fast as it can, each message just under the bridge's size bound: the main loop stays
@@ -850,10 +858,10 @@ TEST_F(NotificationFlow, AFloodJustUnderTheSizeBoundNeitherStallsTheMainLoopNorO
         },
         60))
         << "the note after the flood reaches the desktop";
-    // A frozen loop stalls for many seconds; the bounds only tell that from a loaded machine's slow turn. The
-    // figures of a quiet machine are printed below.
-    EXPECT_LT(slowest, 1.0) << "the slowest of " << answers << " answers during the flood";
-    EXPECT_LT(afterTheFlood, 1.0) << "the first answer after the flood";
+    const double bound = floodBound(calm);
+    EXPECT_LT(slowest, bound) << "the slowest of " << answers << " answers during the flood; the calm page's slowest "
+                              << calm * 1000 << " ms";
+    EXPECT_LT(afterTheFlood, bound) << "the first answer after the flood";
     EXPECT_LE(app->outputCount("page message"), 10) << "refusals are logged with a count, not each";
     const long resident = residentMiB(app->pid());
 

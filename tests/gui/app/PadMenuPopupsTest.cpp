@@ -13,6 +13,7 @@
 #include "state/NotificationStore.hpp"
 #include "support/FakeScheduler.hpp"
 #include "support/MainLoop.hpp"
+#include "support/PointerAim.hpp"
 #include "support/XTestDriver.hpp"
 #include "ui/sidebar/SettingsPanel.hpp"
 #include "ui/sidebar/SidebarActions.hpp"
@@ -124,10 +125,8 @@ class PadMenuPopupsTest : public testing::Test {
                 return true;
             });
             window->show_all();
-            ASSERT_TRUE(runUntil([&] { return window->get_mapped(); }));
-            runFor(0.2);
         }
-        input.moveTo(200, 200);
+        ASSERT_TRUE(pointerOnto(input, *window)) << "the pad's window is shown under the pointer";
         input.press(3);
         ASSERT_TRUE(runUntil([&] { return menu.get_visible(); })) << "the menu needs the pointer";
     }
@@ -145,26 +144,26 @@ class PadMenuPopupsTest : public testing::Test {
 };
 
 TEST_F(PadMenuPopupsTest, TheChosenItemActsForThePadThatPoppedItThoughGtkClosedTheMenuFirst) {
-    popUp(bindingFor("a"));
+    ASSERT_NO_FATAL_FAILURE(popUp(bindingFor("a")));
     EXPECT_FALSE(item(Item::back).get_sensitive()) << "back without history";
     EXPECT_TRUE(item(Item::reload).get_sensitive());
     // As a click does: the menu goes first, then the item runs.
     menu.activate_item(item(Item::reload), true);
-    releaseButton();
+    ASSERT_NO_FATAL_FAILURE(releaseButton());
     EXPECT_EQ(log, (std::vector<std::string>{"pause -1.000000", "pause 0.500000", "a reload"}));
 }
 
 TEST_F(PadMenuPopupsTest, OnceClosedTheItemsActForNoPadAndTheNextPopUpBindsItsOwn) {
-    popUp(bindingFor("a"));
+    ASSERT_NO_FATAL_FAILURE(popUp(bindingFor("a")));
     menu.cancel(); // as Escape or a click beside it does
-    releaseButton();
+    ASSERT_NO_FATAL_FAILURE(releaseButton());
     log.clear();
     item(Item::close).activate();
     EXPECT_TRUE(log.empty()) << testing::PrintToString(log);
 
-    popUp(bindingFor("b"));
+    ASSERT_NO_FATAL_FAILURE(popUp(bindingFor("b")));
     menu.activate_item(item(Item::close), true);
-    releaseButton();
+    ASSERT_NO_FATAL_FAILURE(releaseButton());
     EXPECT_EQ(log.back(), "b close") << testing::PrintToString(log);
 }
 

@@ -2,6 +2,7 @@
 // visible again when the drag is cut short.
 #include "controls/DraggingStackView.hpp"
 #include "support/MainLoop.hpp"
+#include "support/PointerAim.hpp"
 #include "support/XTestDriver.hpp"
 
 #include <gtest/gtest.h>
@@ -39,9 +40,9 @@ class StackWindow : public testing::Test {
             reports.push_back({&v, from, to});
         };
         window.add(stack);
+        input.moveTo(0, 0); // outside, so the window sees the pointer come in
         window.show_all();
-        ASSERT_TRUE(runUntil([&] { return window.get_mapped(); }));
-        runFor(0.3);
+        ASSERT_TRUE(runUntil([&] { return shownOnScreen(window); }, kWindowManagerTime));
     }
 
     Point centre(Gtk::Widget& w) {
@@ -67,9 +68,11 @@ class StackWindow : public testing::Test {
 TEST_F(StackWindow, DraggingTheTopViewPastTheOthersReordersAndReportsOnce) {
     const Point pa = centre(a), pc = centre(c);
     pressAndDrag(pa, pc.y + 10);
+    ASSERT_TRUE(runUntil([&] {
+        return stack.views() == std::vector<Gtk::Widget*>{&b, &c, &a};
+    })) << "the dragged view went past the others";
     EXPECT_TRUE(stack.isReordering());
     EXPECT_EQ(a.get_opacity(), 0.0);
-    EXPECT_EQ(stack.views(), (std::vector<Gtk::Widget*>{&b, &c, &a}));
     EXPECT_TRUE(reports.empty());
     input.release(1);
     ASSERT_TRUE(runUntil([&] { return reports.size() == 1; }, 2));
@@ -83,7 +86,7 @@ TEST_F(StackWindow, DraggingTheTopViewPastTheOthersReordersAndReportsOnce) {
 TEST_F(StackWindow, ADragCutShortStillShowsEveryViewAndReports) {
     const Point pb = centre(b);
     pressAndDrag(pb, pb.y + 12);
-    ASSERT_TRUE(stack.isReordering());
+    ASSERT_TRUE(runUntil([&] { return stack.isReordering(); }));
     stack.hide();
     runFor(0.1);
     EXPECT_FALSE(stack.isReordering());

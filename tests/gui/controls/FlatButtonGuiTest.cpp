@@ -2,6 +2,7 @@
 #include "controls/DraggableRegion.hpp"
 #include "controls/buttons/FlatButton.hpp"
 #include "support/MainLoop.hpp"
+#include "support/PointerAim.hpp"
 #include "support/XTestDriver.hpp"
 
 #include <gtest/gtest.h>
@@ -28,9 +29,9 @@ class ControlsWindow : public testing::Test {
         window.add(fixed);
     }
     void showAndWait() {
+        input.moveTo(0, 0); // outside, so the window sees the pointer come in
         window.show_all();
-        ASSERT_TRUE(runUntil([&] { return window.get_mapped(); }));
-        runFor(0.3);
+        ASSERT_TRUE(runUntil([&] { return shownOnScreen(window); }, kWindowManagerTime));
     }
     Point rootOrigin() {
         int x = 0, y = 0;
@@ -49,7 +50,7 @@ TEST_F(ControlsWindow, AQuickClickReportsOnceAndAPushButtonReturnsToOff) {
         onWhilePressed = onWhilePressed || b.isOn();
     };
     fixed.put(button, 10, 10);
-    showAndWait();
+    ASSERT_NO_FATAL_FAILURE(showAndWait());
     const Point o = rootOrigin();
     input.moveTo(int(o.x + 40), int(o.y + 25));
     runFor(0.1);
@@ -69,7 +70,7 @@ TEST_F(ControlsWindow, PressMoveOutAndReleaseReportsNothing) {
     int clicks = 0;
     button.onLeftClick = [&](FlatButton&, GdkEvent*) { ++clicks; };
     fixed.put(button, 10, 10);
-    showAndWait();
+    ASSERT_NO_FATAL_FAILURE(showAndWait());
     const Point o = rootOrigin();
     input.moveTo(int(o.x + 40), int(o.y + 25));
     runFor(0.1);
@@ -98,7 +99,7 @@ TEST_F(ControlsWindow, ADisabledButtonLetsPressesThroughAtHalfAlpha) {
     fixed.put(behind, 0, 0);
     fixed.put(button, 10, 10);
     button.setEnabled(false);
-    showAndWait();
+    ASSERT_NO_FATAL_FAILURE(showAndWait());
     EXPECT_NEAR(button.get_opacity(), 0.5, 0.01); // GTK keeps opacity in 1/255 steps
     const Point o = rootOrigin();
     input.moveTo(int(o.x + 40), int(o.y + 25));
@@ -117,7 +118,7 @@ TEST_F(ControlsWindow, ADragPastFivePointsMovesTheWindowWithThePointer) {
     region.onDraggingStart = [&](DraggableRegion&, GdkEvent*) { ++starts; };
     region.onDraggingEnd = [&](DraggableRegion&, GdkEvent*) { ++ends; };
     fixed.put(region, 0, 0);
-    showAndWait();
+    ASSERT_NO_FATAL_FAILURE(showAndWait());
     const Point o = rootOrigin();
     input.moveTo(int(o.x + 50), int(o.y + 10));
     runFor(0.1);
@@ -154,7 +155,7 @@ TEST_P(WindowDraggableButtonTest, ClicksInPlaceAndHandsOverAfterFivePoints) {
     int clicks = 0;
     button.signal_clicked().connect([&] { ++clicks; });
     fixed.put(button, 10, 10);
-    showAndWait();
+    ASSERT_NO_FATAL_FAILURE(showAndWait());
     const Point o = rootOrigin();
     input.moveTo(int(o.x + 40), int(o.y + 25));
     runFor(0.1);
@@ -163,6 +164,8 @@ TEST_P(WindowDraggableButtonTest, ClicksInPlaceAndHandsOverAfterFivePoints) {
     input.moveTo(int(o.x + 40 + GetParam().moveBy), int(o.y + 25));
     runFor(0.2);
     input.release(1);
+    // The click, where one comes, comes with the release; none comes later.
+    ASSERT_TRUE(runUntil([&] { return clicks >= GetParam().clicks; }));
     runFor(0.4);
     EXPECT_EQ(clicks, GetParam().clicks);
 }

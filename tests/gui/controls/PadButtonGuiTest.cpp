@@ -1,6 +1,7 @@
 // The pad button in a real window under Xvfb and openbox: XTest presses, a drag that moves the window.
 #include "controls/buttons/PadButton.hpp"
 #include "support/MainLoop.hpp"
+#include "support/PointerAim.hpp"
 #include "support/XTestDriver.hpp"
 
 #include <gtest/gtest.h>
@@ -30,9 +31,9 @@ class PadButtonWindow : public testing::Test {
         button.onDraggingStart = [this](Gtk::Widget&, GdkEvent*) { reports += 'S'; };
         button.onDraggingEnd = [this](Gtk::Widget&, GdkEvent*) { reports += 'E'; };
         button.signalClicked().connect([this] { reports += 'C'; });
+        input.moveTo(0, 0); // outside, so the window sees the pointer come in
         window.show_all();
-        ASSERT_TRUE(runUntil([&] { return window.get_mapped(); }));
-        runFor(0.3);
+        ASSERT_TRUE(runUntil([&] { return shownOnScreen(window); }, kWindowManagerTime));
     }
     Point rootOrigin() {
         int x = 0, y = 0;

@@ -11,6 +11,7 @@
 #include "state/StoredDocuments.hpp"
 #include "support/FakeScheduler.hpp"
 #include "support/MainLoop.hpp"
+#include "support/PointerAim.hpp"
 #include "support/XTestDriver.hpp"
 #include "ui/notifications/NotificationsWindow.hpp"
 #include "ui/notifications/NotificationsWindowController.hpp"
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,14 +30,14 @@ using namespace tav::test;
 
 namespace {
 
-void clickAt(XTestDriver& input, Gtk::Widget& widget) {
-    int x = 0, y = 0;
-    widget.get_window()->get_origin(x, y);
-    const Gtk::Allocation a = widget.get_allocation();
-    input.moveTo(x + a.get_x() + a.get_width() / 2, y + a.get_y() + a.get_height() / 2);
-    runFor(0.1);
+bool clickAt(XTestDriver& input, Gtk::Widget& widget) {
+    if (!pointerOnto(input, widget)) return false;
     input.click(1);
+    return true;
 }
+
+// Where the panel stands beside its parent's frame (100, 50, 800 x 600): 30 in from its right and top edges.
+constexpr int kShownX = 100 + 800 - 320 - 30, kShownY = 50 + 30;
 
 class NotificationsWindowGui : public testing::Test {
   protected:
@@ -91,8 +93,15 @@ class NotificationsWindowGui : public testing::Test {
         // As the program's store followers connect it.
         notes.signalNotesChanged().connect(sigc::mem_fun(controller, &NotificationsWindowController::notesChanged));
         window->showBeside(ScreenSpace::shared().fromGdk(Rect{100, 50, 800, 600}));
-        ASSERT_TRUE(runUntil([&] { return window->get_mapped(); }, 5));
-        runFor(0.3);
+        // The window manager maps the window where it likes; the window then moves to its frame.
+        ASSERT_TRUE(runUntil(
+            [&] {
+                int x = 0, y = 0;
+                window->get_window()->get_origin(x, y);
+                return shownOnScreen(*window) && std::abs(x - kShownX) <= 1 && std::abs(y - kShownY) <= 1;
+            },
+            kWindowManagerTime))
+            << "the panel is shown at its frame";
     }
 };
 
@@ -105,8 +114,8 @@ TEST_F(NotificationsWindowGui, ShowsCardsOfTheStoredNotesInsideTheParentsRightEd
     EXPECT_EQ(card.get_allocated_height(), 70);
     int x = 0, y = 0;
     window->get_window()->get_origin(x, y);
-    EXPECT_NEAR(x, 100 + 800 - 320 - 30, 1);
-    EXPECT_NEAR(y, 50 + 30, 1);
+    EXPECT_NEAR(x, kShownX, 1);
+    EXPECT_NEAR(y, kShownY, 1);
     EXPECT_EQ(window->get_allocated_width(), 320);
     EXPECT_EQ(window->get_allocated_height(), 600 - 60);
 }
@@ -115,7 +124,7 @@ TEST_F(NotificationsWindowGui, ANewNoteGoesOnTopAndAClickedCardLeavesWithItsNote
     addNote(3, "third");
     EXPECT_EQ(cardTitles(), (std::vector<std::string>{"third", "second", "first"}));
     runFor(0.2);
-    clickAt(input, *window->notesCollectionView.item(1));
+    ASSERT_TRUE(clickAt(input, *window->notesCollectionView.item(1)));
     ASSERT_TRUE(runUntil([&] { return !actions.empty(); }, 5));
     EXPECT_EQ(actions, (std::vector<std::string>{"click second"}));
     EXPECT_EQ(cardTitles(), (std::vector<std::string>{"third", "first"}));
@@ -123,7 +132,7 @@ TEST_F(NotificationsWindowGui, ANewNoteGoesOnTopAndAClickedCardLeavesWithItsNote
 }
 
 TEST_F(NotificationsWindowGui, TheClearButtonEmptiesTheWorkspaceAndSlidesThePanelOut) {
-    clickAt(input, window->notesHeader.clearBtn);
+    ASSERT_TRUE(clickAt(input, window->notesHeader.clearBtn));
     ASSERT_TRUE(runUntil([&] { return !actions.empty(); }, 5));
     EXPECT_EQ(actions, (std::vector<std::string>{"clear W"}));
     EXPECT_TRUE(cardTitles().empty());

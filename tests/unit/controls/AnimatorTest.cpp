@@ -118,16 +118,23 @@ TEST_F(AnimatorTest, CancelledHandleDropsTheCompletion) {
     EXPECT_TRUE(completions.empty());
 }
 
-TEST(Animator, HandleOutlivingItsAnimatorCancelsHarmlessly) {
+// A handle may outlive its animator: cancelling it then reaches nothing, neither the clock the animator used nor
+// the animation's callbacks.
+TEST(Animator, AHandleCancelledAfterItsAnimatorIsGoneReachesNothing) {
+    FakeClock clock;
+    int target = 0, applied = 0, completions = 0;
     AnimationHandle handle;
     {
-        FakeClock clock;
         Animator animator(clock);
-        int target = 0;
-        handle = animator.animate(&target, "alpha", {0}, {1}, 1, timingLinear(), nullptr);
+        handle = animator.animate(
+            &target, "alpha", {0}, {1}, 1, timingLinear(), [&](const AnimationValue&) { ++applied; },
+            [&](bool) { ++completions; });
     }
+    clock.frames.clear();
     handle.cancel();
-    SUCCEED();
+    EXPECT_TRUE(clock.frames.empty());
+    EXPECT_EQ(applied, 1) << "the start value only";
+    EXPECT_EQ(completions, 0);
 }
 
 TEST_F(AnimatorTest, PutAwayTargetLandsOnTheEndGoneTargetAppliesNothing) {

@@ -287,12 +287,18 @@ TEST_F(WorkspaceIconImageTest, OneDownloadPerAddressAndRetryAfterFailure) {
     EXPECT_EQ(fetcher.addresses.size(), 2u);
 }
 
+// The workspace was closed while its icon downloaded: its sidebar button is not told of the late picture, and
+// the picture is not rounded for it.
 TEST_F(WorkspaceIconImageTest, ADownloadEndingAfterTheEntryIsGoneIsDropped) {
     auto entry = std::make_shared<WorkspaceIconImage>(IconPicture(), true, &fetcher);
+    int told = 0;
+    entry->callbacks.push_back([&](const IconPicture&) { ++told; });
     entry->fetch("https://site.example/a.png", 1);
+    ASSERT_EQ(fetcher.addresses.size(), 1u);
     entry.reset();
-    fetcher.finish(0, solidPicture(6, 6)); // must not touch the freed entry
-    SUCCEED();
+    fetcher.finish(0, solidPicture(6, 6));
+    EXPECT_EQ(told, 0);
+    EXPECT_EQ(effects.rounded, 0);
 }
 
 TEST(IconEffects, SecondaryPicturesAreRoundedByTheDrawingLayer) {

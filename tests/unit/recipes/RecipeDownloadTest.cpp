@@ -223,16 +223,28 @@ TEST_F(RecipeDownload, AfterWakeTheListIsFetchedWithoutWaiting) {
     EXPECT_TRUE(test::runUntil([&] { return store->recipeCache.contains("wake.example"); }, 5));
 }
 
+// A reply that comes after its store is gone changes nothing: neither a recipe the store handed out, which a pad
+// may still hold, nor the next store, which may sit where the gone one was. The server answers one request at a
+// time, so the next store's reply comes after the gone one's.
 TEST_F(RecipeDownload, ReplyAfterTheStoreIsGoneIsDropped) {
-    ThreadedServer server([] {
+    std::string retitled;
+    ThreadedServer server([&] {
         g_usleep(300 * 1000);
-        return listReply("gone.example");
+        return listReply(server.hits == 1 ? retitled : "next.example");
     });
     auto store = makeStore(server.base());
+    const PadRecipePtr kept = store->localRecipes.front();
+    const std::string title = kept->title;
+    retitled = kept->id.value();
     store->downloadRecipes(true);
+    ASSERT_TRUE(test::runUntil([&] { return server.hits == 1; }, 5));
     store.reset();
-    test::runFor(0.8);
-    SUCCEED();
+
+    auto next = makeStore(server.base());
+    next->downloadRecipes(true);
+    ASSERT_TRUE(test::runUntil([&] { return next->recipeCache.contains("next.example"); }, 10));
+    EXPECT_EQ(kept->title, title);
+    EXPECT_EQ(next->recipeCache.at(retitled)->title, title);
 }
 
 } // namespace

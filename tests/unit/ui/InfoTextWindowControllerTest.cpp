@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <new>
+
 using namespace tav;
 
 namespace {
@@ -99,12 +104,21 @@ TEST_F(InfoTextWindowTest, HidingAHiddenWindowDoesNothing) {
     EXPECT_EQ(window->fades, 0);
 }
 
-TEST_F(InfoTextWindowTest, AFadeEndingAfterTheControllerIsGoneIsHarmless) {
+// The fade may end after the controller is gone: its end then writes nothing where the controller was. The
+// controller lives in storage of the test's own, so that place can still be read once it is gone.
+TEST(InfoTextWindowLifetime, AFadeEndingAfterTheControllerIsGoneTouchesNothingOfIt) {
+    alignas(InfoTextWindowController) std::array<std::byte, sizeof(InfoTextWindowController)> place;
+    auto owned = std::make_unique<FakeWindow>();
+    FakeWindow& window = *owned;
+    auto* controller = new (place.data()) InfoTextWindowController(std::move(owned));
     controller->show("Shortcuts", 350, 250);
     controller->hide();
-    auto done = std::move(window->pendingFade);
-    controller.reset();
+    auto done = std::move(window.pendingFade);
+    ASSERT_TRUE(done);
+    controller->~InfoTextWindowController();
+    place.fill(std::byte{0xa5});
     done();
+    EXPECT_TRUE(std::ranges::all_of(place, [](std::byte b) { return b == std::byte{0xa5}; }));
 }
 
 } // namespace
