@@ -7,13 +7,31 @@
 
 namespace tav {
 
+double WebProcessRecovery::pauseAfter(int inARow) {
+    if (inARow <= 1) return kShortestPauseSeconds;
+    return std::min(kSecondPauseSeconds * std::pow(2.0, inARow - 2), kLongestPauseSeconds);
+}
+
 double WebProcessRecovery::died(double now) {
     if (!broughtBackAt_ || now - *broughtBackAt_ >= kCalmSeconds) inARow_ = 0;
-    const double pause =
-        inARow_ == 0 ? 0.0 : std::min(kFirstPauseSeconds * std::pow(2.0, inARow_ - 1), kLongestPauseSeconds);
-    ++inARow_;
+    const double pause = pauseAfter(++inARow_);
+    // Counted from the pause's end unless something brings the page back sooner.
     broughtBackAt_ = now + pause;
+    waiting_ = true;
+    earliest_ = now + kShortestPauseSeconds;
     return pause;
+}
+
+std::optional<double> WebProcessRecovery::loadAsked(double now) {
+    if (!waiting_) return std::nullopt;
+    if (now < earliest_) return earliest_;
+    broughtBack(now);
+    return std::nullopt;
+}
+
+void WebProcessRecovery::broughtBack(double now) {
+    if (waiting_ && inARow_ > 0) broughtBackAt_ = now;
+    waiting_ = false;
 }
 
 std::string webProcessEndReason(WebProcessEnd end) {

@@ -1,8 +1,8 @@
 // The real program under Xvfb with a page from a loopback server that raises a notification each time it
 // loads: kill -9 of the program's web processes brings the page back by itself, in a workspace not shown, and
-// its notifications keep reaching the desktop; a page that dies again at once waits a pause before it returns,
-// and its pad, looked at as drawn, says that the page stopped for the whole pause, in a few lines and at once
-// also when the page made its address megabytes long.
+// its notifications keep reaching the desktop; a page that dies again at once waits a longer pause before it
+// returns, and its pad, looked at as drawn, says that the page stopped for the whole pause, in a few lines and
+// at once also when the page made its address megabytes long.
 #include "gui/app/StoredWorkspaces.hpp"
 #include "support/DrawnLook.hpp"
 #include "support/FakeNotificationServer.hpp"
@@ -68,7 +68,7 @@ TEST(WebProcessCrash, AKilledPageComesBackByItselfAndItsNotificationsKeepArrivin
     EXPECT_TRUE(runUntil([&] { return web.hits("/raised") == 2; }, 60)) << "and raises its notification again";
     EXPECT_TRUE(runUntil([&] { return notifications.received().size() == 2; }, 60)) << "which reaches the desktop";
 
-    // Dead again at once: the page is brought back only after a pause.
+    // Dead again at once: the page is brought back only after a longer pause.
     ASSERT_TRUE(runUntil([&] { return !webProcessesOf(app.pid()).empty(); }, 30));
     ASSERT_GT(killWebProcesses(app.pid()), 0);
     const gint64 killedAt = g_get_monotonic_time();
@@ -106,7 +106,7 @@ TEST(WebProcessCrash, APageWaitingToComeBackShowsInItsPadThatItStoppedForTheWhol
     };
     ASSERT_TRUE(runUntil([&] { return lookAgain() && web.hits("/red") == 1 && redShown(); }, 60)) << "the page shows";
 
-    // The first death brings the page back at once; the second, right after, waits a pause.
+    // The first death brings the page back after a short pause; the second, right after, waits a longer one.
     ASSERT_GT(killWebProcesses(app.pid()), 0);
     ASSERT_TRUE(runUntil([&] { return web.hits("/red") == 2; }, 60)) << "the page is loaded again";
     ASSERT_TRUE(runUntil([&] { return !webProcessesOf(app.pid()).empty() && lookAgain() && redShown(); }, 30));
@@ -159,7 +159,7 @@ TEST_P(LongAddressCrash, TheStoppedNoticeShowsTheAddressCutAndTheProgramKeepsAns
     };
     ASSERT_TRUE(runUntil([&] { return web.hits("/replaced") == 1; }, 60)) << "the page made its address long";
 
-    // Brought back at once with its long address, then dead again: the notice stands for the pause.
+    // Brought back after a short pause with its long address, then dead again: the notice stands for the pause.
     ASSERT_GT(killWebProcesses(app.pid()), 0);
     ASSERT_TRUE(runUntil([&] { return web.hits("/replaced") == 2; }, 60)) << "the page is loaded again";
     ASSERT_TRUE(runUntil([&] { return !webProcessesOf(app.pid()).empty(); }, 30));
