@@ -54,10 +54,11 @@ struct PageLoadState::Signals {
     }
 };
 
-PageLoadState::PageLoadState(WebKitWebView* view, WebPadHost& host, const std::string& padID, bool registered,
-                             Events events)
+PageLoadState::PageLoadState(WebKitWebView* view, WebPadHost& host, PagesAfterRestart& restart,
+                             const std::string& padID, bool registered, Events events)
     : view_(view),
       host_(host),
+      restart_(restart),
       padID_(padID),
       registered_(registered),
       events_(std::move(events)) {
@@ -82,6 +83,15 @@ void PageLoadState::cancelBringBack() {
 bool PageLoadState::holdsLoad(const std::string& address) {
     if (!registered_) return false;
     const double now = steadySeconds();
+    const bool first = !loadAsked_;
+    loadAsked_ = true;
+    if (const auto until = first ? restart_.firstLoadAt(now) : std::nullopt) {
+        recovery_.holdFirstLoad(now, *until);
+        log::warning("pad " + padID_ + " loads its page in " + std::to_string(std::lround(*until - now)) +
+                     " s: the program came back after a crash");
+        waitToLoad(address, programRestartReason(), now, *until);
+        return true;
+    }
     const auto at = recovery_.loadAsked(now);
     if (!at) {
         cancelBringBack();

@@ -1,8 +1,9 @@
 #pragma once
 // Where one pad's view stands with its loads: whether the page of the site itself is shown, whether the
 // current load failed, and the page that tells why when a load failed with nothing to keep showing. A page whose
-// web process died loads again after a pause (WebProcessRecovery), which the view tells in a notice of its own. The
-// pad's controller hears of a failed load through the host; everything else goes to the view through its events.
+// web process died, or that the program makes while it comes back after a crash, loads after a pause
+// (WebProcessRecovery), which the view tells in a notice of its own. The pad's controller hears of a failed load
+// through the host; everything else goes to the view through its events.
 #include <functional>
 #include <optional>
 #include <string>
@@ -31,7 +32,8 @@ class PageLoadState {
     };
 
     // A view without a pad record keeps the engine's defaults: no status pages, no recovery.
-    PageLoadState(WebKitWebView* view, WebPadHost& host, const std::string& padID, bool registered, Events events);
+    PageLoadState(WebKitWebView* view, WebPadHost& host, PagesAfterRestart& restart, const std::string& padID,
+                  bool registered, Events events);
     ~PageLoadState();
     PageLoadState(const PageLoadState&) = delete;
     PageLoadState& operator=(const PageLoadState&) = delete;
@@ -64,6 +66,7 @@ class PageLoadState {
 
     WebKitWebView* view_;
     WebPadHost& host_;
+    PagesAfterRestart& restart_;
     const std::string& padID_;
     bool registered_;
     Events events_;
@@ -74,6 +77,8 @@ class PageLoadState {
     bool errorPageRequested_ = false;
     bool loadingErrorPage_ = false;
     std::string errorPageAddress_;
+    // A load was asked of the view: a later one is no first load the program's restart holds.
+    bool loadAsked_ = false;
     WebProcessRecovery recovery_;
     unsigned bringBackSource_ = 0;
     double bringBackTime_ = 0;

@@ -22,6 +22,11 @@ double WebProcessRecovery::died(double now) {
     return pause;
 }
 
+void WebProcessRecovery::holdFirstLoad(double now, double until) {
+    waiting_ = true;
+    earliest_ = std::min(now + kShortestPauseSeconds, until);
+}
+
 std::optional<double> WebProcessRecovery::loadAsked(double now) {
     if (!waiting_) return std::nullopt;
     if (now < earliest_) return earliest_;
@@ -32,6 +37,13 @@ std::optional<double> WebProcessRecovery::loadAsked(double now) {
 void WebProcessRecovery::broughtBack(double now) {
     if (waiting_ && inARow_ > 0) broughtBackAt_ = now;
     waiting_ = false;
+}
+
+std::optional<double> PagesAfterRestart::firstLoadAt(double now) {
+    if (crashesInARow_ <= 0) return std::nullopt;
+    if (!until_) until_ = now + WebProcessRecovery::pauseAfter(crashesInARow_);
+    if (now >= *until_) return std::nullopt;
+    return until_;
 }
 
 std::string webProcessEndReason(WebProcessEnd end) {
@@ -45,5 +57,7 @@ std::string webProcessEndReason(WebProcessEnd end) {
     }
     return localized("The page's web process was ended.");
 }
+
+std::string programRestartReason() { return localized("Tavloren stopped unexpectedly and was started again."); }
 
 } // namespace tav

@@ -106,7 +106,7 @@ void PadWebView::init(PadWebView* opener) {
 
     // Defaults every view needs, with or without a record.
     loading_ = std::make_unique<PageLoadState>(
-        view, env_.host, padID_, info.has_value(),
+        view, env_.host, env_.restart, padID_, info.has_value(),
         PageLoadState::Events{[this] { navigation_->handOverToBrowser(); },
                               [this] {
                                   stoppedNotice_->hide();

@@ -1,5 +1,5 @@
-// When a page whose web process died is loaded again: a table of death times against the pauses, and when a
-// load asked meanwhile may go.
+// When a page whose web process died is loaded again: a table of death times against the pauses; when a load
+// asked meanwhile may go; and how long the pages wait after the program came back from a crash.
 #include "web/loading/WebProcessRecovery.hpp"
 
 #include <gtest/gtest.h>
@@ -66,9 +66,38 @@ TEST(WebProcessRecoveryLoads, APageThatNeverDiedLoadsAtOnce) {
     EXPECT_EQ(recovery.loadAsked(0), std::nullopt);
 }
 
+TEST(WebProcessRecoveryLoads, AHeldFirstLoadMayGoAfterTheShortestPauseAndCountsAsNoDeath) {
+    WebProcessRecovery recovery;
+    recovery.holdFirstLoad(10, 30);
+    EXPECT_EQ(recovery.loadAsked(11), std::optional<double>(12));
+    EXPECT_TRUE(recovery.due(12));
+    recovery.broughtBack(30);
+    EXPECT_EQ(recovery.died(31), 2);
+
+    WebProcessRecovery shortHold;
+    shortHold.holdFirstLoad(10, 11);
+    EXPECT_EQ(shortHold.loadAsked(10.5), std::optional<double>(11));
+}
+
+// The pages made as the program comes back all wait for one moment, set when the first asks, later with each
+// crash in a row; pages made after it load at once.
+TEST(PagesAfterRestart, WaitForOneMomentThatComesLaterWithEachCrashInARow) {
+    PagesAfterRestart launched(0);
+    EXPECT_EQ(launched.firstLoadAt(5), std::nullopt);
+
+    PagesAfterRestart once(1);
+    EXPECT_EQ(once.firstLoadAt(100), std::optional<double>(102));
+    EXPECT_EQ(once.firstLoadAt(101), std::optional<double>(102));
+    EXPECT_EQ(once.firstLoadAt(102), std::nullopt);
+
+    PagesAfterRestart thrice(3);
+    EXPECT_EQ(thrice.firstLoadAt(100), std::optional<double>(110));
+}
+
 TEST(WebProcessEndReason, EachEndIsToldApart) {
     EXPECT_NE(webProcessEndReason(WebProcessEnd::crashed), webProcessEndReason(WebProcessEnd::memoryLimit));
     EXPECT_NE(webProcessEndReason(WebProcessEnd::crashed), webProcessEndReason(WebProcessEnd::ended));
+    EXPECT_NE(webProcessEndReason(WebProcessEnd::crashed), programRestartReason());
 }
 
 } // namespace
