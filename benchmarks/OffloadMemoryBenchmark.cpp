@@ -89,7 +89,7 @@ int runOne(int workspaces, int offload, bool privateMode) {
 
     int status = 0;
     {
-        Program program([] {});
+        Program program([] {}, 0);
         program.startup.start();
         const auto started = std::chrono::steady_clock::now();
         while (hits < workspaces && std::chrono::steady_clock::now() - started < std::chrono::seconds(60))

@@ -41,6 +41,8 @@ for _ in $(seq 600); do
   sleep 0.1
 done
 sleep 4 # past start-up and the first show's pause
+# The program runs in a child of the launched process, which only waits for it.
+program_pid=$(cut -d' ' -f1 "/proc/$pid/task/$pid/children")
 
 for _ in $(seq "$busy"); do
   (while :; do :; done) &
@@ -48,4 +50,4 @@ for _ in $(seq "$busy"); do
 done
 echo "load average at start: $(cut -d' ' -f1-3 /proc/loadavg); busy loops: $busy"
 # The pad starts slid in: the first slide goes out.
-"$build/bin/bench_slide_frames" "$pid" "$slides" k Control_L Alt_L
+"$build/bin/bench_slide_frames" "$program_pid" "$slides" k Control_L Alt_L

@@ -17,12 +17,14 @@ fi
 program="$build/bin/tavloren"
 now() { date +%s.%N; }
 
-# Seconds until a viewable window of the given process is at least 100 pixels wide.
+# Seconds until a viewable window of the program the given process launched (it runs in a child of it) is at
+# least 100 pixels wide.
 wait_for_pad() {
-  local pid=$1 start=$2
+  local launched=$1 start=$2 owner
   for _ in $(seq 4000); do
     while read -r id; do
-      [[ "$(xprop -id "$id" _NET_WM_PID 2>/dev/null | awk '{print $3}')" == "$pid" ]] || continue
+      owner=$(xprop -id "$id" _NET_WM_PID 2>/dev/null | awk '{print $3}')
+      [[ "$owner" =~ ^[0-9]+$ && "$(awk '{print $4}' "/proc/$owner/stat" 2>/dev/null)" == "$launched" ]] || continue
       if xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable'; then
         echo "$(now) - $start" | bc
         return 0

@@ -55,7 +55,7 @@ PopupConfirmWindowController::PlaceOf promptPlace(const DataStore& store, const 
 } // namespace
 
 // The recipes come first: the stored state reads them from its load on.
-Program::Program(std::function<void()> quit)
+Program::Program(std::function<void()> quit, int crashesInARow)
     : saveWarning(notifier, MainLoopScheduler::shared()),
       defaults(paths::defaultsDir(), &saveWarning),
       recipes(defaults, RecipeStore::Options{builtinRecipes(), resources::path("recipes.json"), paths::userDataDir()}),
@@ -267,6 +267,7 @@ Program::Program(std::function<void()> quit)
                   }),
       padStore(store, prefs, documents, recipeSource(recipes)),
       offloadedViews(padStore, workspaces),
+      pagesAfterRestart(crashesInARow),
       contents(
           {
               .records = webRecords,
@@ -283,6 +284,7 @@ Program::Program(std::function<void()> quit)
               .permissions = pagePermissions,
               .geolocation = engineGeolocation,
               .workerNotes = workerNotes,
+              .restart = pagesAfterRestart,
           },
           &offloadedViews),
       padFactory(

@@ -75,6 +75,7 @@
 #include "web/downloads/EngineDownloads.hpp"
 #include "web/downloads/NativeSavePanel.hpp"
 #include "web/engine/PadViewRegistry.hpp"
+#include "web/loading/WebProcessRecovery.hpp"
 #include "web/notifications/WorkerNotes.hpp"
 #include "web/pad/StoreWebRecords.hpp"
 #include "web/pad/WebContentFactory.hpp"
@@ -93,7 +94,8 @@ namespace tav {
 // Made once GTK is up (the application's start-up); start() is left to the caller.
 class Program {
   public:
-    explicit Program(std::function<void()> quit);
+    // crashesInARow: how often the program crashed and was started again just before this run; 0 on a launch.
+    Program(std::function<void()> quit, int crashesInARow);
     ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
@@ -188,6 +190,7 @@ class Program {
     EngineNotificationBus engineNotes;
     DataStorePadStore padStore;
     PadOffloadedViewFactory offloadedViews;
+    PagesAfterRestart pagesAfterRestart;
     WebContentFactory contents;
     DesktopPadFactory padFactory;
     AppDelegate delegate;

@@ -51,9 +51,25 @@ void closeInnermostDialogs() {
     }
 }
 
+// The crashed run held the program's name through its connection, which the bus may not have dropped yet: a
+// start that found it held would hand itself over to the dead run and end.
+void waitForNameOfCrashedRun(GDBusConnection* bus) {
+    const gint64 until = g_get_monotonic_time() + 10 * G_USEC_PER_SEC;
+    while (g_get_monotonic_time() < until) {
+        const GVariantBox reply(g_dbus_connection_call_sync(
+            bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
+            g_variant_new("(s)", TAV_APP_ID), G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE, 1000, nullptr, nullptr));
+        gboolean held = FALSE;
+        if (reply) g_variant_get(reply.get(), "(b)", &held);
+        if (!held) return;
+        g_usleep(50'000);
+    }
+    log::warning("The crashed run's name on the session bus is still held");
+}
+
 } // namespace
 
-int runTavloren(int argc, char* argv[]) {
+int runTavloren(int argc, char* argv[], int crashesInARow) {
     gdk_set_allowed_backends("x11");
     g_set_prgname("tavloren");
 
@@ -62,6 +78,7 @@ int runTavloren(int argc, char* argv[]) {
     std::optional<ContextThread> gateThread;
     std::unique_ptr<BusCallerGate> gate;
     if (const auto bus = GRef<GDBusConnection>::adopt(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr))) {
+        if (crashesInARow > 0) waitForNameOfCrashedRun(bus.get());
         // A running instance of another user would be handed this launch's addresses.
         if (!mayHandOver(askNameHolder(bus.get(), TAV_APP_ID), getuid())) {
             log::warning("Not started: the program's name on the session bus is held by another user's process");
@@ -79,7 +96,7 @@ int runTavloren(int argc, char* argv[]) {
         // Lives in the tray: no window keeps the process alive, so hold it until quit.
         app->hold();
         log::info("Tavloren " TAV_VERSION " started");
-        program = std::make_unique<Program>([&app] { app->quit(); });
+        program = std::make_unique<Program>([&app] { app->quit(); }, crashesInARow);
         program->startup.start();
     });
     // The first activation of a plain launch is the launch itself; later ones are a second launch.

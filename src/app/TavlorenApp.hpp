@@ -3,6 +3,7 @@
 // through open, a later activation is a reopen, and shutdown (also after SIGTERM or SIGINT) saves the pads.
 namespace tav {
 
-int runTavloren(int argc, char* argv[]);
+// crashesInARow: how often it crashed and was started again just before; its pages then start after a pause.
+int runTavloren(int argc, char* argv[], int crashesInARow);
 
 } // namespace tav

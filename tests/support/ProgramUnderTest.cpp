@@ -137,6 +137,14 @@ int ProgramUnderTest::outputCount(const std::string& fragment) const {
     return count;
 }
 
+pid_t ProgramUnderTest::pid() const {
+    if (!started() || reaped_) return pid_;
+    const std::string self = std::to_string(pid_);
+    std::ifstream children("/proc/" + self + "/task/" + self + "/children");
+    pid_t child = 0;
+    return children >> child ? child : pid_;
+}
+
 bool ProgramUnderTest::reap(bool block) {
     if (reaped_ || !started()) return true;
     if (waitpid(pid_, &status_, block ? 0 : WNOHANG) != pid_) return false;

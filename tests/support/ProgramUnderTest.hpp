@@ -1,6 +1,7 @@
 #pragma once
 // The built program run as a child of a GUI test: launched beside the test executable, waited for with a
 // bound while the test's main loop turns, ended with SIGTERM; and the stored documents it reads and writes.
+// The launched process supervises the program, which runs in a child of it.
 // Its log is watched: a web process of the program that ends fails the case, unless the case ends it itself.
 #include <nlohmann/json.hpp>
 
@@ -30,7 +31,11 @@ class ProgramUnderTest {
     ProgramUnderTest(const ProgramUnderTest&) = delete;
     ProgramUnderTest& operator=(const ProgramUnderTest&) = delete;
 
-    pid_t pid() const { return pid_; }
+    // The program's own process (its windows, its name on the bus, its web processes): the launched process's
+    // child, which changes when the program is started again after a crash; the launched one while it has none.
+    pid_t pid() const;
+    // The launched process: it passes on the signals that ask to end, and ends as the program did.
+    pid_t launchedPid() const { return pid_; }
     bool started() const { return pid_ > 0; }
     // True while the child has not been reaped.
     bool running();

@@ -9,6 +9,7 @@
 #include "support/QuietWebPadHost.hpp"
 #include "web/engine/PadViewRegistry.hpp"
 #include "web/engine/WebPadServices.hpp"
+#include "web/loading/WebProcessRecovery.hpp"
 
 #include <string>
 #include <vector>
@@ -52,6 +53,7 @@ template <class Host = QuietWebPadHost> class WebPadFixture {
             .permissions = parts.permissions ? *parts.permissions : seams.permissions,
             .geolocation = parts.geolocation ? *parts.geolocation : seams.geolocation,
             .workerNotes = seams.workerNotes,
+            .restart = restart,
         };
     }
 
@@ -63,6 +65,8 @@ template <class Host = QuietWebPadHost> class WebPadFixture {
     PadViewRegistry padViews;
     TestPrompts prompts{padViews};
     TestPageSeams seams{records};
+    // A launch, not a start after a crash: pages load at once.
+    PagesAfterRestart restart{0};
 };
 
 } // namespace tav::test

@@ -5,15 +5,20 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 
 namespace tav::test {
 
-std::set<int> webProcessesOf(pid_t parent) {
-    std::set<int> found;
+std::set<int> webProcessesOf(pid_t ancestor) {
+    struct Process {
+        int parent = 0;
+        bool web = false;
+    };
+    std::map<int, Process> processes;
     DIR* proc = opendir("/proc");
-    if (!proc) return found;
+    if (!proc) return {};
     while (dirent* entry = readdir(proc)) {
         const int pid = std::atoi(entry->d_name);
         if (pid <= 0) continue;
@@ -28,9 +33,19 @@ std::set<int> webProcessesOf(pid_t parent) {
         char state = 0;
         int parentID = 0;
         rest >> state >> parentID;
-        if (parentID == parent && state != 'Z' && name.starts_with("WebKitWebProc")) found.insert(pid);
+        processes[pid] = {parentID, state != 'Z' && name.starts_with("WebKitWebProc")};
     }
     closedir(proc);
+    std::set<int> found;
+    for (const auto& [pid, process] : processes) {
+        if (!process.web) continue;
+        // Up the parents: the walk ends at the process without a parent listed.
+        for (auto up = processes.find(process.parent); up != processes.end(); up = processes.find(up->second.parent))
+            if (up->first == ancestor) {
+                found.insert(pid);
+                break;
+            }
+    }
     return found;
 }
 

@@ -6,8 +6,8 @@
 
 namespace tav::test {
 
-// The live (not zombie) web content processes whose parent is `parent`.
-std::set<int> webProcessesOf(pid_t parent);
+// The live (not zombie) web content processes started by `ancestor` or by a process it started.
+std::set<int> webProcessesOf(pid_t ancestor);
 
 // How long ago the process started, in seconds; negative when it is gone.
 double secondsSinceStart(int pid);

@@ -20,6 +20,7 @@ class EngineGeolocation;
 class EngineDownloads;
 class PadViewRegistry;
 class PageDialogPresenter;
+class PagesAfterRestart;
 class WebPromptHost;
 class PagePermissions;
 class WorkerNotes;
@@ -102,6 +103,8 @@ struct WebPadEnvironment {
     EngineGeolocation& geolocation;
     // Finds the page whose service worker showed a note by itself.
     WorkerNotes& workerNotes;
+    // Holds the first loads of the pages made while the program comes back after a crash.
+    PagesAfterRestart& restart;
 };
 
 } // namespace tav

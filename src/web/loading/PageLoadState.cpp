@@ -9,7 +9,16 @@
 
 #include <webkit2/webkit2.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace tav {
+
+namespace {
+
+double steadySeconds() { return static_cast<double>(g_get_monotonic_time()) / G_USEC_PER_SEC; }
+
+} // namespace
 
 struct PageLoadState::Signals {
     static void loadChanged(WebKitWebView*, WebKitLoadEvent event, PageLoadState* self) {
@@ -45,10 +54,11 @@ struct PageLoadState::Signals {
     }
 };
 
-PageLoadState::PageLoadState(WebKitWebView* view, WebPadHost& host, const std::string& padID, bool registered,
-                             Events events)
+PageLoadState::PageLoadState(WebKitWebView* view, WebPadHost& host, PagesAfterRestart& restart,
+                             const std::string& padID, bool registered, Events events)
     : view_(view),
       host_(host),
+      restart_(restart),
       padID_(padID),
       registered_(registered),
       events_(std::move(events)) {
@@ -70,6 +80,46 @@ void PageLoadState::cancelBringBack() {
     bringBackSource_ = 0;
 }
 
+bool PageLoadState::holdsLoad(const std::string& address) {
+    if (!registered_) return false;
+    const double now = steadySeconds();
+    const bool first = !loadAsked_;
+    loadAsked_ = true;
+    if (const auto until = first ? restart_.firstLoadAt(now) : std::nullopt) {
+        recovery_.holdFirstLoad(now, *until);
+        log::warning("pad " + padID_ + " loads its page in " + std::to_string(std::lround(*until - now)) +
+                     " s: the program came back after a crash");
+        waitToLoad(address, programRestartReason(), now, *until);
+        return true;
+    }
+    const auto at = recovery_.loadAsked(now);
+    if (!at) {
+        cancelBringBack();
+        return false;
+    }
+    // What comes back is what was asked for last, as soon as it may.
+    errorPageAddress_ = address;
+    if (!bringBackSource_ || *at < bringBackTime_) bringBackAt(now, *at);
+    return true;
+}
+
+bool PageLoadState::dueToComeBack() const { return recovery_.due(steadySeconds()); }
+
+void PageLoadState::bringBackAt(double now, double at) {
+    cancelBringBack();
+    bringBackTime_ = at;
+    bringBackSource_ = g_timeout_add(
+        static_cast<guint>(std::max(0.0, at - now) * 1000),
+        [](gpointer data) {
+            auto* self = static_cast<PageLoadState*>(data);
+            self->bringBackSource_ = 0;
+            self->recovery_.broughtBack(steadySeconds());
+            if (!self->errorPageAddress_.empty()) self->events_.load(self->errorPageAddress_);
+            return G_SOURCE_REMOVE;
+        },
+        this);
+}
+
 std::optional<std::string> PageLoadState::addressToRetry() const {
     // Reloading the status page would only load the status page again; the address it stands for is tried.
     if (!pageShown_ && !errorPageAddress_.empty()) return errorPageAddress_;
@@ -81,9 +131,9 @@ void PageLoadState::loadStarted() {
     loadingErrorPage_ = errorPageRequested_;
     errorPageRequested_ = false;
     // Only the page itself in a new process answers again; the page that tells why does not count. Loaded by
-    // another road (the pad shown, the user), it is not brought back a second time.
+    // another road (the history), it is not brought back a second time.
     if (!loadingErrorPage_) {
-        processEnded_ = false;
+        recovery_.broughtBack(steadySeconds());
         cancelBringBack();
     }
     if (!registered_ || loadingErrorPage_) return;
@@ -111,8 +161,8 @@ void PageLoadState::showStatusPage(const std::string& address, const std::string
 }
 
 void PageLoadState::webProcessEnded(WebProcessEnd end) {
-    processEnded_ = true;
-    const double pause = recovery_.died(static_cast<double>(g_get_monotonic_time()) / G_USEC_PER_SEC);
+    const double now = steadySeconds();
+    const double pause = recovery_.died(now);
     const std::string reason = webProcessEndReason(end);
     const std::string address = pageShown_ || errorPageAddress_.empty()
                                     ? nonEmpty(webkit_web_view_get_uri(view_)).value_or("")
@@ -124,19 +174,14 @@ void PageLoadState::webProcessEnded(WebProcessEnd end) {
     // Nothing of the page is on screen any more: the page that died is the one a reload brings back, even when
     // it is not the pad's stored address, and a load of it that fails shows why.
     pageShown_ = false;
+    waitToLoad(address, reason, now, now + pause);
+}
+
+void PageLoadState::waitToLoad(const std::string& address, const std::string& reason, double now, double until) {
     errorPageAddress_ = address;
-    if (pause <= 0) return events_.load(address);
     // No process is started to tell it: the view says so itself for the whole pause.
-    events_.stopped(address, reason, static_cast<int>(pause));
-    bringBackSource_ = g_timeout_add_seconds(
-        static_cast<guint>(pause),
-        [](gpointer data) {
-            auto* self = static_cast<PageLoadState*>(data);
-            self->bringBackSource_ = 0;
-            if (!self->errorPageAddress_.empty()) self->events_.load(self->errorPageAddress_);
-            return G_SOURCE_REMOVE;
-        },
-        this);
+    events_.stopped(address, reason, static_cast<int>(std::lround(until - now)));
+    bringBackAt(now, until);
 }
 
 } // namespace tav

@@ -106,7 +106,7 @@ void PadWebView::init(PadWebView* opener) {
 
     // Defaults every view needs, with or without a record.
     loading_ = std::make_unique<PageLoadState>(
-        view, env_.host, padID_, info.has_value(),
+        view, env_.host, env_.restart, padID_, info.has_value(),
         PageLoadState::Events{[this] { navigation_->handOverToBrowser(); },
                               [this] {
                                   stoppedNotice_->hide();
@@ -193,8 +193,9 @@ std::optional<std::string> PadWebView::padTitle() const {
 }
 
 bool PadWebView::padIsResponsive() const {
-    // The engine does not expose its web process's thread count. A dead process reports nothing at all.
-    return tav::padIsResponsive(!tornDown() && !loading_->processEnded() &&
+    // The engine does not expose its web process's thread count. A dead process reports nothing at all; until its
+    // page may come back, or while a new one starts, it counts as answering, so no second one is started.
+    return tav::padIsResponsive(!tornDown() && !loading_->dueToComeBack() &&
                                     webkit_web_view_get_is_web_process_responsive(engineView()),
                                 std::nullopt);
 }
@@ -215,6 +216,7 @@ void PadWebView::load(const std::string& url) {
         return;
     case LoadAction::loadFile:
     case LoadAction::load:
+        if (loading_->holdsLoad(url)) return;
         loading_->willLoad();
         // The engine keeps its own request time-out; there is no per-request one to set.
         webkit_web_view_load_uri(engineView(), url.c_str());

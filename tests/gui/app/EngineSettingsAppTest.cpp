@@ -40,7 +40,7 @@ html, body { margin: 0; height: 100%; } textarea { position: fixed; left: 0; top
     web.serve("/other", LoopbackServer::Response{.body = "<!DOCTYPE html><title>Chat</title><p>chat</p>"});
     writeWorkspaces({{"MAIL_1", "PAD-MAIL-1", web.url("/page")}, {"CHAT_2", "PAD-CHAT-2", web.url("/other")}}, "MAIL_1",
                     [](WorkspacePrefs& prefs) { prefs.privateMode = GetParam(); });
-    Program program([] {});
+    Program program([] {}, 0);
     program.startup.start();
     ASSERT_TRUE(runUntil([&] { return web.hits("/page") == 1 && web.hits("/other") == 1; }, 60));
     WebKitWebView* shown = engineViewOf(program, "PAD-MAIL-1");

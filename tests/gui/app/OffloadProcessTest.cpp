@@ -31,7 +31,7 @@ TEST_P(OffloadProcess, OffloadingEndsTheWorkspacesWebProcessAndWakingLoadsThePag
     web.serve("/page", LoopbackServer::Response{.body = "<!DOCTYPE html><title>Docs</title><p>docs</p>"});
     writeWorkspaces({{workspaceID, padID, web.url("/page")}}, workspaceID,
                     [](WorkspacePrefs& prefs) { prefs.privateMode = GetParam(); });
-    Program program([] {});
+    Program program([] {}, 0);
     program.startup.start();
     ASSERT_TRUE(runUntil([&] { return web.hits("/page") == 1; }, 60));
     ASSERT_TRUE(runUntil(

@@ -19,7 +19,7 @@ template <class Expected, class Seam> bool heldBy(const Seam& seam, const Expect
 }
 
 TEST(ProgramGraph, WhatTheTypesLeaveOpenIsHeldByTheProgramsOwnPart) {
-    Program program([] {});
+    Program program([] {}, 0);
 
     // The web contents and the offloaded views both make pad contents: the pads ask the web contents, which
     // hand an offloaded pad on to the other.
@@ -37,7 +37,7 @@ TEST(ProgramGraph, WhatTheTypesLeaveOpenIsHeldByTheProgramsOwnPart) {
 // The quit is handed to two parts, the second time moved: each must still hold it.
 TEST(ProgramGraph, TheMenusAndTheIndexPagesQuitBothEndTheRun) {
     int quits = 0;
-    Program program([&quits] { ++quits; });
+    Program program([&quits] { ++quits; }, 0);
 
     program.menus.model().quit();
     EXPECT_EQ(quits, 1) << "the menu's quit";
@@ -48,7 +48,7 @@ TEST(ProgramGraph, TheMenusAndTheIndexPagesQuitBothEndTheRun) {
 }
 
 TEST(ProgramGraph, PageAddressAndIconReportsReachTheStoredPad) {
-    Program program([] {});
+    Program program([] {}, 0);
     program.store.load(program.prefs, program.indexPage);
     PadInfo pad;
     pad.padID = "p1";
