@@ -129,6 +129,7 @@ void NotificationIntake::followNotificationClick(const std::map<std::string, std
 
     const auto controller = parts_.live.pad(main->padID);
     if (parts_.notes.note(workspaceID, *id, false) && controller && !controller->closed()) {
+        // A worker's own note is clicked nowhere here, on purpose: the engine carries that click to the worker.
         controller->notificationClicked(*id, isShim);
         parts_.notes.remove(workspaceID, *id);
     }
