@@ -300,7 +300,7 @@ Program::Program(std::function<void()> quit)
               .opener = opener,
           },
           livePads),
-      delegate(workspaces, slides, prefs, shell),
+      delegate(workspaces, slides, prefs, documents, shell),
       configMenu(std::make_unique<ConfigMenuWindow>(ConfigMenuView::Parts{
           .store = store,
           .seams =
