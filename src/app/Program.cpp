@@ -168,6 +168,10 @@ Program::Program(std::function<void()> quit)
           .imageFor = [this](const std::string& workspaceID) { return notificationImage(icons, workspaceID); },
       }),
       workerNotes(scheduler), // told by the followers which workspace the user had in front
+      engineNotes(scheduler, {NotificationInfo::kMaxTitleCharacters, NotificationInfo::kMaxBodyCharacters},
+                  [this](const EngineDesktopNote& note, EngineNotificationBus::Answer answer) {
+                      workerNotes.place(note, std::move(answer));
+                  }),
       startup({
           .store = store,
           .prefs = prefs,
@@ -181,6 +185,8 @@ Program::Program(std::function<void()> quit)
           .workspaces = workspaces,
           .hotKeys = hotKeys,
           .intake = intake,
+          .notesOnTheirWay =
+              [this] { return engineNotes.untakenCount() + workerNotes.waitingCount() + intake.unsentCount(); },
       }),
       following({
           .store = store,
@@ -261,10 +267,6 @@ Program::Program(std::function<void()> quit)
       downloadFailures(notifier),
       engineDownloads(downloads, downloadFailures, padViews),
       clientIdentities(paths::join(paths::appConfigDir(), "certificates")),
-      engineNotes(scheduler, {NotificationInfo::kMaxTitleCharacters, NotificationInfo::kMaxBodyCharacters},
-                  [this](const EngineDesktopNote& note, EngineNotificationBus::Answer answer) {
-                      workerNotes.place(note, std::move(answer));
-                  }),
       padStore(store, prefs, documents, recipeSource(recipes)),
       offloadedViews(padStore, workspaces),
       contents(

@@ -6,6 +6,7 @@
 
 #include <gio/gio.h>
 
+#include <atomic>
 #include <cstring>
 #include <mutex>
 #include <set>
@@ -91,6 +92,7 @@ struct EngineNotificationBus::State {
     // sends on arrives with this connection's name as its sender too, but under a serial of its own.
     std::mutex mutex;
     std::set<guint32> turned;
+    std::atomic<std::size_t> untaken{0};
 };
 
 namespace {
@@ -139,11 +141,15 @@ GDBusMessage* EngineNotificationBus::State::filterMessage(GDBusConnection* conne
         g_object_unref(message);
         return nullptr;
     }
+    ++self->untaken;
     g_idle_add_full(
         G_PRIORITY_DEFAULT,
         +[](gpointer data) -> gboolean {
             const auto* taken = static_cast<Taken*>(data);
-            if (const auto state = taken->state.lock()) state->take(taken->call);
+            if (const auto state = taken->state.lock()) {
+                --state->untaken;
+                state->take(taken->call);
+            }
             return G_SOURCE_REMOVE;
         },
         new Taken{weak, GRef<GDBusMessage>::adopt(message)}, +[](gpointer data) { delete static_cast<Taken*>(data); });
@@ -174,6 +180,8 @@ void EngineNotificationBus::State::take(const GRef<GDBusMessage>& call) {
     });
     handler(note, [held](std::uint32_t desktopID) { held->answer(desktopID); });
 }
+
+std::size_t EngineNotificationBus::untakenCount() const { return state_->untaken; }
 
 void EngineNotificationBus::letThrough(GDBusMessage* call) {
     g_object_set_qdata(G_OBJECT(call), programCallQuark(), GINT_TO_POINTER(1));

@@ -57,6 +57,9 @@ class EngineNotificationBus {
     EngineNotificationBus(const EngineNotificationBus&) = delete;
     EngineNotificationBus& operator=(const EngineNotificationBus&) = delete;
 
+    // Notes of the engine that came back and wait for the main loop to hand them on: a quit now drops them.
+    std::size_t untakenCount() const;
+
     struct State;
 
   private:

@@ -40,6 +40,10 @@ void WorkerNotes::remove(WorkerNotePage& page) {
     }
 }
 
+std::size_t WorkerNotes::waitingCount() const {
+    return waiting_.size() + (round_ ? round_->notes.size() : 0) + chosen_.size();
+}
+
 void WorkerNotes::place(const EngineDesktopNote& note, EngineNotificationBus::Answer answer) {
     waiting_.push_back({note, std::move(answer)});
     if (!round_) ask();

@@ -71,6 +71,8 @@ class WorkerNotes {
 
     // The rounds asked so far: a burst costs each page one listing a round.
     std::uint64_t rounds() const { return rounds_; }
+    // Placed and not yet taken by a page: a quit now drops them.
+    std::size_t waitingCount() const;
 
   private:
     struct Waiting {
