@@ -168,10 +168,12 @@ Program::Program(std::function<void()> quit)
           .imageFor = [this](const std::string& workspaceID) { return notificationImage(icons, workspaceID); },
       }),
       workerNotes(scheduler), // told by the followers which workspace the user had in front
-      engineNotes(scheduler, {NotificationInfo::kMaxTitleCharacters, NotificationInfo::kMaxBodyCharacters},
-                  [this](const EngineDesktopNote& note, EngineNotificationBus::Answer answer) {
-                      workerNotes.place(note, std::move(answer));
-                  }),
+      engineNotes(
+          scheduler, {NotificationInfo::kMaxTitleCharacters, NotificationInfo::kMaxBodyCharacters},
+          [this](const EngineDesktopNote& note, EngineNotificationBus::Answer answer) {
+              workerNotes.place(note, std::move(answer));
+          },
+          [this] { workerNotes.engineGaveUp(); }),
       startup({
           .store = store,
           .prefs = prefs,
