@@ -138,11 +138,17 @@ int runTavloren(int argc, char* argv[]) {
     app->signal_handle_local_options().connect(
         [&](const Glib::RefPtr<Glib::VariantDict>&) -> int {
             GApplication* application = G_APPLICATION(app->gobj());
-            if (!g_application_register(application, nullptr, nullptr) || !g_application_get_is_remote(application))
-                return -1;
             const std::vector<std::string> arguments(args.begin() + 1, args.end() - 1);
-            const auto failure = handOverToRunning(g_application_get_dbus_connection(application), TAV_APP_ID,
-                                                   launchAddresses(arguments));
+            GErrorBox error;
+            // Registering asks a running instance for its actions: one that went meanwhile fails it.
+            std::optional<std::string> failure;
+            if (!g_application_register(application, nullptr, into(error)))
+                failure = error ? error->message : "no answer";
+            else if (!g_application_get_is_remote(application))
+                return -1;
+            else
+                failure = handOverToRunning(g_application_get_dbus_connection(application), TAV_APP_ID,
+                                            launchAddresses(arguments));
             if (!failure) return 0;
             g_printerr("tavloren: the running Tavloren did not answer; %s: %s\n",
                        arguments.empty() ? "it may not have come to the front" : "the address may not have been opened",
