@@ -5,11 +5,15 @@
 #include "app/Slides.hpp"
 #include "app/Workspaces.hpp"
 #include "state/GlobalPrefsStore.hpp"
+#include "state/StoredDocuments.hpp"
 
 namespace tav {
 
 void AppDelegate::openSchemeURL(const std::vector<std::string>& uris) {
-    if (auto request = parseSchemeURL(uris)) workspaces_.openHandedOver(request->domainID, request->address);
+    const auto request = parseSchemeURL(uris);
+    if (!request) return;
+    workspaces_.openHandedOver(request->domainID, request->address);
+    documents_.writeHeld();
 }
 
 void AppDelegate::handleReopen() {

@@ -9,16 +9,21 @@ namespace tav {
 class AppShell;
 class GlobalPrefsStore;
 class Slides;
+class StoredDocuments;
 class Workspaces;
 
 class AppDelegate {
   public:
-    AppDelegate(Workspaces& workspaces, Slides& slides, GlobalPrefsStore& prefs, AppShell& shell)
+    AppDelegate(Workspaces& workspaces, Slides& slides, GlobalPrefsStore& prefs, StoredDocuments& documents,
+                AppShell& shell)
         : workspaces_(workspaces),
           slides_(slides),
           prefs_(prefs),
+          documents_(documents),
           shell_(shell) {}
 
+    // What the address changed is on the disk when this returns, a slide's held saves or not: the launch that
+    // handed it over is answered then, and a kill right after must not lose it.
     void openSchemeURL(const std::vector<std::string>& uris);
     // A second launch while running: bring the status icon back when hidden, then slide in.
     void handleReopen();
@@ -27,6 +32,7 @@ class AppDelegate {
     Workspaces& workspaces_;
     Slides& slides_;
     GlobalPrefsStore& prefs_;
+    StoredDocuments& documents_;
     AppShell& shell_;
 };
 

@@ -95,6 +95,9 @@ void NotificationIntake::deliver(const std::string& workspaceID, std::uint64_t i
     if (reply) {
         // Each stands alone, so the engine can tell which of the worker's notes the desktop's click is for.
         notification.group.clear();
+    }
+    // A note the engine dropped and a page listed has no engine waiting for it.
+    if (reply && reply->answer) {
         notification.forEngine = true;
         notification.replaces = reply->replaces;
         notification.shown = reply->answer;

@@ -56,6 +56,8 @@ class NotificationIntake final : public WebNotificationHost {
     // Notifications show even while the program is in front.
     bool shouldPresentNotification() const { return true; }
     void didActivateNotification(const std::string& key, const std::map<std::string, std::string>& userInfo);
+    // Posted, but held back to the server's pace: a quit now drops them.
+    std::size_t unsentCount() const { return parts_.notifier.unsentCount(); }
 
   private:
     // The reply, when given, hears the outcome of the post.

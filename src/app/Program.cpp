@@ -168,6 +168,12 @@ Program::Program(std::function<void()> quit, int crashesInARow)
           .imageFor = [this](const std::string& workspaceID) { return notificationImage(icons, workspaceID); },
       }),
       workerNotes(scheduler), // told by the followers which workspace the user had in front
+      engineNotes(
+          scheduler, {NotificationInfo::kMaxTitleCharacters, NotificationInfo::kMaxBodyCharacters},
+          [this](const EngineDesktopNote& note, EngineNotificationBus::Answer answer) {
+              workerNotes.place(note, std::move(answer));
+          },
+          [this] { workerNotes.engineGaveUp(); }),
       startup({
           .store = store,
           .prefs = prefs,
@@ -181,6 +187,8 @@ Program::Program(std::function<void()> quit, int crashesInARow)
           .workspaces = workspaces,
           .hotKeys = hotKeys,
           .intake = intake,
+          .notesOnTheirWay =
+              [this] { return engineNotes.untakenCount() + workerNotes.waitingCount() + intake.unsentCount(); },
       }),
       following({
           .store = store,
@@ -261,10 +269,6 @@ Program::Program(std::function<void()> quit, int crashesInARow)
       downloadFailures(notifier),
       engineDownloads(downloads, downloadFailures, padViews),
       clientIdentities(paths::join(paths::appConfigDir(), "certificates")),
-      engineNotes(scheduler, {NotificationInfo::kMaxTitleCharacters, NotificationInfo::kMaxBodyCharacters},
-                  [this](const EngineDesktopNote& note, EngineNotificationBus::Answer answer) {
-                      workerNotes.place(note, std::move(answer));
-                  }),
       padStore(store, prefs, documents, recipeSource(recipes)),
       offloadedViews(padStore, workspaces),
       pagesAfterRestart(crashesInARow),
@@ -303,7 +307,7 @@ Program::Program(std::function<void()> quit, int crashesInARow)
               .opener = opener,
           },
           livePads),
-      delegate(workspaces, slides, prefs, shell),
+      delegate(workspaces, slides, prefs, documents, shell),
       configMenu(std::make_unique<ConfigMenuWindow>(ConfigMenuView::Parts{
           .store = store,
           .seams =

@@ -161,6 +161,9 @@ class Program {
     NotificationIntake intake;
     // The notes service workers show by themselves go to the workspace whose page they are most likely of.
     WorkerNotes workerNotes;
+    // The engine's calls for the notes service workers show by themselves come back here from the start on,
+    // and each is found on its pad's page (workerNotes) and handed to the intake.
+    EngineNotificationBus engineNotes;
     Startup startup;
     DesktopFollowing following;
 
@@ -187,9 +190,6 @@ class Program {
     EngineDownloads engineDownloads;
     GtkPageDialogs pageDialogs;
     PemClientIdentities clientIdentities; // "<config>/certificates/<host>.pem"
-    // The engine's calls for the notes service workers show by themselves come back here from the start on,
-    // and each is found on its pad's page (workerNotes) and handed to the intake.
-    EngineNotificationBus engineNotes;
     DataStorePadStore padStore;
     PadOffloadedViewFactory offloadedViews;
     PagesAfterRestart pagesAfterRestart;

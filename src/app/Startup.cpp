@@ -1,5 +1,6 @@
 #include "app/Startup.hpp"
 
+#include "platform/Log.hpp"
 #include "platform/UserDefaults.hpp"
 #include "state/DataStore.hpp"
 #include "state/GlobalPrefsStore.hpp"
@@ -54,6 +55,9 @@ void Startup::makePads(bool firstLaunch) {
 }
 
 void Startup::terminate() {
+    // They are not sent faster than the server takes them, so a burst can still be on its way.
+    if (const std::size_t dropped = parts_.notesOnTheirWay())
+        log::warning("Quitting drops " + std::to_string(dropped) + " notes not yet shown on the desktop");
     makingPads_.cancel();
     parts_.workspaces.stop();
     parts_.store.savePadsForQuit();

@@ -12,6 +12,9 @@
 #include "platform/LifeToken.hpp"
 #include "platform/Scheduler.hpp"
 
+#include <cstddef>
+#include <functional>
+
 namespace tav {
 
 class DataStore;
@@ -34,6 +37,8 @@ class Startup final {
         Workspaces& workspaces;
         HotKeys& hotKeys;
         NotificationIntake& intake;
+        // The notes on their way to the desktop, waiting for their page or for the server's pace.
+        std::function<std::size_t()> notesOnTheirWay;
     };
     explicit Startup(Parts parts);
     Startup(const Startup&) = delete;

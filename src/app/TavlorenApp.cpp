@@ -7,6 +7,7 @@
 #include "platform/ContextThread.hpp"
 #include "platform/GOwned.hpp"
 #include "platform/Log.hpp"
+#include "platform/SecondLaunch.hpp"
 
 #include <gdk/gdk.h>
 #include <glib-unix.h>
@@ -149,6 +150,29 @@ int runTavloren(int argc, char* argv[], int crashesInARow) {
         log::info("Tavloren quits");
     });
     std::vector<char*> args = argumentsFitForForwarding(argc, argv);
+    // A second launch hands its addresses over itself and waits for the answer, so the program that launched
+    // it learns when none came. Registering here rather than in the run changes nothing for the first launch.
+    app->signal_handle_local_options().connect(
+        [&](const Glib::RefPtr<Glib::VariantDict>&) -> int {
+            GApplication* application = G_APPLICATION(app->gobj());
+            const std::vector<std::string> arguments(args.begin() + 1, args.end() - 1);
+            GErrorBox error;
+            // Registering asks a running instance for its actions: one that went meanwhile fails it.
+            std::optional<std::string> failure;
+            if (!g_application_register(application, nullptr, into(error)))
+                failure = error ? error->message : "no answer";
+            else if (!g_application_get_is_remote(application))
+                return -1;
+            else
+                failure = handOverToRunning(g_application_get_dbus_connection(application), TAV_APP_ID,
+                                            launchAddresses(arguments));
+            if (!failure) return 0;
+            g_printerr("tavloren: the running Tavloren did not answer; %s: %s\n",
+                       arguments.empty() ? "it may not have come to the front" : "the address may not have been opened",
+                       failure->c_str());
+            return 1;
+        },
+        false);
     const int status = app->run(static_cast<int>(args.size()) - 1, args.data());
     program.reset();
     return status;

@@ -6,6 +6,7 @@
 
 #include <gio/gio.h>
 
+#include <atomic>
 #include <cstring>
 #include <mutex>
 #include <set>
@@ -69,21 +70,25 @@ class HeldNote {
 
 } // namespace
 
-struct EngineNotificationBus::State {
-    State(Scheduler& scheduler, Limits limits, Handler handler)
+struct EngineNotificationBus::State : std::enable_shared_from_this<EngineNotificationBus::State> {
+    State(Scheduler& scheduler, Limits limits, Handler handler, GaveUp gaveUp)
         : scheduler(scheduler),
           limits(limits),
-          handler(std::move(handler)) {}
+          handler(std::move(handler)),
+          gaveUp(std::move(gaveUp)) {}
 
     // The filter runs on the bus's worker thread and reads only what is set before it is added; the rest runs
     // on the main thread.
     static GDBusMessage* filterMessage(GDBusConnection* connection, GDBusMessage* message, gboolean incoming,
                                        gpointer data);
     void take(const GRef<GDBusMessage>& call);
+    // Once the engine's turn that asked is over and what it sent in that turn went out.
+    void checkNoteFollowed();
 
     Scheduler& scheduler;
     const Limits limits;
     Handler handler;
+    GaveUp gaveUp;
     GRef<GDBusConnection> connection;
     std::string ownName;
     guint filter = 0;
@@ -91,6 +96,9 @@ struct EngineNotificationBus::State {
     // sends on arrives with this connection's name as its sender too, but under a serial of its own.
     std::mutex mutex;
     std::set<guint32> turned;
+    std::atomic<std::size_t> untaken{0};
+    // Whether an engine note went out since its last question for the capabilities.
+    std::atomic<bool> noteSinceQuestion{true};
 };
 
 namespace {
@@ -114,6 +122,20 @@ GDBusMessage* EngineNotificationBus::State::filterMessage(GDBusConnection* conne
         if (equal(g_dbus_message_get_destination(message), self->ownName.c_str()) ||
             g_object_get_qdata(G_OBJECT(message), programCallQuark()))
             return message;
+        if (equal(g_dbus_message_get_member(message), "GetCapabilities")) {
+            self->noteSinceQuestion = false;
+            // The engine waits for the answer on the main thread: this runs only after its turn.
+            g_idle_add_full(
+                G_PRIORITY_DEFAULT,
+                +[](gpointer data) -> gboolean {
+                    if (const auto state = static_cast<std::weak_ptr<State>*>(data)->lock()) state->checkNoteFollowed();
+                    return G_SOURCE_REMOVE;
+                },
+                new std::weak_ptr<State>(weak),
+                +[](gpointer data) { delete static_cast<std::weak_ptr<State>*>(data); });
+        } else {
+            self->noteSinceQuestion = true;
+        }
         GErrorBox error;
         GDBusMessage* turned = g_dbus_message_copy(message, into(error));
         if (!turned) return message;
@@ -139,11 +161,15 @@ GDBusMessage* EngineNotificationBus::State::filterMessage(GDBusConnection* conne
         g_object_unref(message);
         return nullptr;
     }
+    ++self->untaken;
     g_idle_add_full(
         G_PRIORITY_DEFAULT,
         +[](gpointer data) -> gboolean {
             const auto* taken = static_cast<Taken*>(data);
-            if (const auto state = taken->state.lock()) state->take(taken->call);
+            if (const auto state = taken->state.lock()) {
+                --state->untaken;
+                state->take(taken->call);
+            }
             return G_SOURCE_REMOVE;
         },
         new Taken{weak, GRef<GDBusMessage>::adopt(message)}, +[](gpointer data) { delete static_cast<Taken*>(data); });
@@ -175,12 +201,29 @@ void EngineNotificationBus::State::take(const GRef<GDBusMessage>& call) {
     handler(note, [held](std::uint32_t desktopID) { held->answer(desktopID); });
 }
 
+void EngineNotificationBus::State::checkNoteFollowed() {
+    // Flushed, everything the engine queued in its turn has passed the filter.
+    g_dbus_connection_flush(
+        connection.get(), nullptr,
+        +[](GObject*, GAsyncResult*, gpointer data) {
+            const std::unique_ptr<std::weak_ptr<State>> weak(static_cast<std::weak_ptr<State>*>(data));
+            const auto state = weak->lock();
+            if (!state || state->noteSinceQuestion) return;
+            log::warning("The engine gave up its service workers' notes for this run: its wait for the notification "
+                         "server's capabilities ran out");
+            state->gaveUp();
+        },
+        new std::weak_ptr<State>(weak_from_this()));
+}
+
+std::size_t EngineNotificationBus::untakenCount() const { return state_->untaken; }
+
 void EngineNotificationBus::letThrough(GDBusMessage* call) {
     g_object_set_qdata(G_OBJECT(call), programCallQuark(), GINT_TO_POINTER(1));
 }
 
-EngineNotificationBus::EngineNotificationBus(Scheduler& scheduler, Limits limits, Handler handler)
-    : state_(std::make_shared<State>(scheduler, limits, std::move(handler))) {
+EngineNotificationBus::EngineNotificationBus(Scheduler& scheduler, Limits limits, Handler handler, GaveUp gaveUp)
+    : state_(std::make_shared<State>(scheduler, limits, std::move(handler), std::move(gaveUp))) {
     GErrorBox error;
     state_->connection = GRef<GDBusConnection>::adopt(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, into(error)));
     if (!state_->connection) {

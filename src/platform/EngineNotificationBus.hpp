@@ -10,6 +10,10 @@
 // Only calls the engine made are taken: one the bus caller gate sends on for another process comes back
 // under this connection's name as well, but not under a serial turned here. The program's other notes travel
 // on a connection of their own (FreedesktopNotifier).
+// The engine asks for the capabilities once a run, with its first such note, and waits only 20 ms for the
+// answer; when a loaded machine holds the round through the bus daemon longer, it gives up its notes for the
+// rest of the run and drops each one unseen. It sends that first note right after a timely answer, within
+// the same turn of the main loop, so a question no note followed tells that it gave up.
 #include "platform/Scheduler.hpp"
 
 #include <cstddef>
@@ -38,6 +42,8 @@ class EngineNotificationBus {
     // counts. When the last copy goes unanswered, the engine hears 0.
     using Answer = std::function<void(std::uint32_t desktopID)>;
     using Handler = std::function<void(const EngineDesktopNote& note, Answer answer)>;
+    // The engine gave up showing these notes for the rest of the run.
+    using GaveUp = std::function<void()>;
 
     struct Limits {
         std::size_t titleCharacters = 0;
@@ -51,11 +57,15 @@ class EngineNotificationBus {
     // posted there, where the engine waits for the server's word on it.
     static void letThrough(GDBusMessage* call);
 
-    // Watches the process's shared session connection, the one the engine uses; `handler` runs on the main loop.
-    EngineNotificationBus(Scheduler& scheduler, Limits limits, Handler handler);
+    // Watches the process's shared session connection, the one the engine uses; `handler` and `gaveUp` run on
+    // the main loop.
+    EngineNotificationBus(Scheduler& scheduler, Limits limits, Handler handler, GaveUp gaveUp);
     ~EngineNotificationBus();
     EngineNotificationBus(const EngineNotificationBus&) = delete;
     EngineNotificationBus& operator=(const EngineNotificationBus&) = delete;
+
+    // Notes of the engine that came back and wait for the main loop to hand them on: a quit now drops them.
+    std::size_t untakenCount() const;
 
     struct State;
 

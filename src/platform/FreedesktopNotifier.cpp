@@ -129,6 +129,10 @@ void FreedesktopNotifier::serverChanged(const char* owner) {
     ++serverChanges_;
 }
 
+std::size_t FreedesktopNotifier::unsentCount() const {
+    return pacer_.heldCount() + (pacer_.inFlight() && sendingUnsent_ ? 1 : 0);
+}
+
 std::size_t FreedesktopNotifier::deliveredCount() const {
     return std::count_if(entries_.begin(), entries_.end(), [](const auto& e) { return e.second.serverID != 0; });
 }
@@ -146,6 +150,7 @@ std::string FreedesktopNotifier::deliver(const DesktopNotification& notification
 void FreedesktopNotifier::send(const std::string& key, bool continuesBurst) {
     const auto found = entries_.find(key);
     if (found != entries_.end()) found->second.continuesBurst = continuesBurst;
+    sendingUnsent_ = found != entries_.end() && !found->second.removed;
     if (found == entries_.end() || found->second.removed) {
         if (found != entries_.end()) entries_.erase(found);
         // Not from inside the pacer's own call.
@@ -254,6 +259,7 @@ void FreedesktopNotifier::sendWithCapabilities(const std::string& key) {
 
     GVariant* parameters =
         g_variant_new("(susssasa{sv}i)", "Tavloren", replaces, "", title.c_str(), body.c_str(), &actions, &hints, -1);
+    sendingUnsent_ = false;
     // To the owner that was checked: a server that took the name since gets nothing.
     if (!note.forEngine || !engineBus_) {
         g_dbus_connection_call(
@@ -326,6 +332,7 @@ void FreedesktopNotifier::failed(const std::string& key, const GError* error) {
 }
 
 void FreedesktopNotifier::notShown(const std::string& key, const std::string& reason) {
+    sendingUnsent_ = false;
     // A page can raise notes faster than a failing server makes the reason change.
     RepeatedLines::shared().warning("Desktop notifications not shown (" + reason + ")",
                                     "Desktop notification not shown: " + reason);

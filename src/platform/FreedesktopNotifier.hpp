@@ -37,6 +37,7 @@ class FreedesktopNotifier final : public Notifier {
     void setActivationHandler(ActivationHandler handler) override;
     std::string deliver(const DesktopNotification& notification) override;
     void remove(const std::string& key) override;
+    std::size_t unsentCount() const override;
 
     // Notifications on the desktop and neither clicked, removed nor closed by the server.
     std::size_t deliveredCount() const;
@@ -78,6 +79,8 @@ class FreedesktopNotifier final : public Notifier {
     // The key last shown per group, whose bubble the rest of a burst replaces.
     std::map<std::string, std::string> lastOfGroup_;
     std::uint64_t counter_ = 0;
+    // The one under way has not reached the server yet: it is still asking for the capabilities or the owner.
+    bool sendingUnsent_ = false;
     std::optional<bool> bodyMarkup_;
     // The server's unique name once the bus said it runs as this user; any change of owner forgets it.
     std::optional<std::string> server_;

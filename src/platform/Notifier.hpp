@@ -3,6 +3,7 @@
 // away. The user info never leaves the process; only the title, body and image are shown.
 #include <gdkmm/pixbuf.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -44,6 +45,8 @@ class Notifier {
     virtual std::string deliver(const DesktopNotification& notification) = 0;
     // Takes a delivered notification off the screen and forgets it; unknown keys are ignored.
     virtual void remove(const std::string& key) = 0;
+    // Delivered ones not yet sent to the server, which a quit now would drop: held back to the server's pace.
+    virtual std::size_t unsentCount() const = 0;
 };
 
 } // namespace tav

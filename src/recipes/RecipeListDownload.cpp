@@ -19,6 +19,10 @@ struct RecipeListDownload::Shared {
     bool consumed = false; // touched on the main thread only
     BodyHandler onBody;    // main thread only
     const GRef<GCancellable> cancellable = GRef<GCancellable>::adopt(g_cancellable_new());
+    // Cancelling from the main thread while the worker dispatches races GLib's cancellable sources and leaks
+    // them, so abandon() hands the cancel to the worker's context while a fetch runs there (under lock).
+    GMainContext* worker = nullptr;
+    bool abandoned = false;
 };
 
 namespace {
@@ -58,8 +62,14 @@ struct Fetch {
 };
 
 std::optional<std::string> fetchOnThisThread(const std::string& url, RecipeListDownload::Limits limits,
-                                             GCancellable* cancellable) {
+                                             RecipeListDownload::Shared& shared) {
+    GCancellable* const cancellable = shared.cancellable.get();
     const GMainContextBox context(g_main_context_new());
+    {
+        std::lock_guard guard(shared.lock);
+        if (shared.abandoned) return std::nullopt;
+        shared.worker = context.get();
+    }
     g_main_context_push_thread_default(context.get());
     const GMainLoopBox loop(g_main_loop_new(context.get(), FALSE));
     Fetch fetch;
@@ -104,6 +114,10 @@ std::optional<std::string> fetchOnThisThread(const std::string& url, RecipeListD
     // Let the session's pending clean-ups run before its context goes.
     while (g_main_context_iteration(context.get(), FALSE)) {
     }
+    {
+        std::lock_guard guard(shared.lock);
+        shared.worker = nullptr;
+    }
     g_main_context_pop_thread_default(context.get());
     if (!fetch.ok) return std::nullopt;
     return std::move(fetch.data);
@@ -127,7 +141,7 @@ std::shared_ptr<RecipeListDownload> RecipeListDownload::start(const std::string&
     auto shared = std::make_shared<Shared>();
     shared->onBody = std::move(onBody);
     std::thread([shared, url, limits] {
-        auto body = fetchOnThisThread(url, limits, shared->cancellable.get());
+        auto body = fetchOnThisThread(url, limits, *shared);
         // A failed request leaves the slot empty, so a waiting start-up waits its full time.
         if (!body) return;
         {
@@ -158,12 +172,21 @@ std::optional<std::string> RecipeListDownload::wait(std::chrono::milliseconds ti
 }
 
 void RecipeListDownload::abandon() {
-    {
-        std::lock_guard guard(shared_->lock);
-        shared_->onBody = nullptr;
-        shared_->consumed = true;
-    }
-    g_cancellable_cancel(shared_->cancellable.get());
+    std::lock_guard guard(shared_->lock);
+    shared_->onBody = nullptr;
+    shared_->consumed = true;
+    shared_->abandoned = true;
+    if (!shared_->worker) return;
+    const GSourceBox cancel(g_idle_source_new());
+    g_source_set_priority(cancel.get(), G_PRIORITY_DEFAULT);
+    g_source_set_callback(
+        cancel.get(),
+        [](gpointer c) -> gboolean {
+            g_cancellable_cancel(static_cast<GCancellable*>(c));
+            return G_SOURCE_REMOVE;
+        },
+        g_object_ref(shared_->cancellable.get()), g_object_unref);
+    g_source_attach(cancel.get(), shared_->worker);
 }
 
 } // namespace tav

@@ -78,14 +78,14 @@ class StoredDocuments {
     };
     [[nodiscard]] SaveHold holdSaves();
     static constexpr double kMaxSaveHoldSeconds = 1.0;
+    // Writes what the holds kept back now, holds or not: for a change another program waits to see stored.
+    void writeHeld();
 
     // ---- reset: removes the four stored documents, and nothing else; nothing is written after it
     void resetStoredDocuments();
 
   private:
     void endHold();
-    // Writes what the holds kept back, holds or not.
-    void writeHeld();
 
     UserDefaults& defaults_;
     Scheduler& scheduler_;

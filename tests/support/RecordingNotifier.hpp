@@ -16,6 +16,7 @@ class RecordingNotifier : public Notifier {
         return notification.identifier + std::to_string(shown.size());
     }
     void remove(const std::string&) override {}
+    std::size_t unsentCount() const override { return 0; }
 };
 
 } // namespace tav::test

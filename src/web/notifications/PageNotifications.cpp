@@ -1,6 +1,7 @@
 #include "web/notifications/PageNotifications.hpp"
 
 #include "platform/GOwned.hpp"
+#include "state/NotificationInfo.hpp"
 #include "web/engine/PageScriptRunner.hpp"
 #include "web/engine/PageScripts.hpp"
 #include "web/engine/WebPadServices.hpp"
@@ -19,6 +20,7 @@ PageNotifications::PageNotifications(WebKitWebView* view, PageScriptRunner& scri
       padID_(padID),
       notifier_(std::make_unique<WebNotifier>(env.records, env.notifications, padID, viewHash)) {
     g_signal_connect(view_, "show-notification", G_CALLBACK(show), this);
+    g_signal_connect(view_, "load-changed", G_CALLBACK(loadChanged), this);
     env.workerNotes.add(*this);
     listed_ = true;
 }
@@ -29,6 +31,10 @@ int PageNotifications::show(WebKitWebView* view, void* notification, PageNotific
     if (self->notifier_) self->notifier_->engineShow(view, static_cast<WebKitNotification*>(notification));
     // Always handled, or the engine would post its own desktop notification.
     return TRUE;
+}
+
+void PageNotifications::loadChanged(WebKitWebView*, int event, PageNotifications* self) {
+    if (event == WEBKIT_LOAD_FINISHED) self->env_.workerNotes.pageLoaded(*self);
 }
 
 void PageNotifications::requestPermission() {
@@ -140,6 +146,56 @@ void PageNotifications::takeWorkerNote(const EngineDesktopNote& note, const std:
     read.body = note.body;
     read.tag = tag;
     notifier_->showWorkerNotification(view_, std::move(read), WorkerNoteReply{note.replaces, std::move(answer)});
+}
+
+void PageNotifications::listWorkerNotes(std::function<void(std::optional<std::vector<ListedWorkerNote>>)> listed) {
+    // Cut where a note is cut, never inside a character: a page's texts can run to megabytes.
+    static const std::string script = R"JS(
+const cut = (text, bound) => {
+    if (text.length <= bound) return [text, true];
+    let head = text.slice(0, bound);
+    const last = head.charCodeAt(head.length - 1);
+    if (last >= 0xD800 && last <= 0xDBFF) head = head.slice(0, -1);
+    return [head, false];
+};
+const notes = [];
+const workers = navigator.serviceWorker;
+if (workers)
+    for (const registration of await workers.getRegistrations())
+        for (const note of await registration.getNotifications()) {
+            const [title, titleWhole] = cut(note.title, titleBound), [body, bodyWhole] = cut(note.body, bodyBound);
+            notes.push([title, body, note.tag, titleWhole, bodyWhole]);
+        }
+return JSON.stringify(notes);)JS";
+    GVariantDict arguments;
+    g_variant_dict_init(&arguments, nullptr);
+    g_variant_dict_insert(&arguments, "titleBound", "i", gint32(NotificationInfo::kMaxTitleCharacters));
+    g_variant_dict_insert(&arguments, "bodyBound", "i", gint32(NotificationInfo::kMaxBodyCharacters));
+    scripts_.call(script, g_variant_dict_end(&arguments), kMessageWorld, [listed = std::move(listed)](JSCValue* value) {
+        if (!value || !jsc_value_is_string(value)) return listed(std::nullopt);
+        const GChars text(jsc_value_to_string(value));
+        const auto answer = nlohmann::json::parse(text ? text.get() : "", nullptr, false);
+        if (!answer.is_array()) return listed(std::nullopt);
+        std::vector<ListedWorkerNote> notes;
+        for (const auto& entry : answer) {
+            if (!entry.is_array() || entry.size() != 5 || !entry[0].is_string() || !entry[1].is_string() ||
+                !entry[2].is_string() || !entry[3].is_boolean() || !entry[4].is_boolean())
+                continue;
+            notes.push_back(
+                {EngineDesktopNote{.title = entry[0], .titleWhole = entry[3], .body = entry[1], .bodyWhole = entry[4]},
+                 entry[2]});
+        }
+        listed(std::move(notes));
+    });
+}
+
+void PageNotifications::awaitWorkerPost(std::function<void(bool posted)> posted) {
+    static const std::string script = "await new Promise(posted => document.addEventListener('" +
+                                      std::string(kWorkerPostEvent) + "', posted, {once: true}));\nreturn true;";
+    GVariantDict arguments;
+    g_variant_dict_init(&arguments, nullptr);
+    scripts_.call(script, g_variant_dict_end(&arguments), kMessageWorld,
+                  [posted = std::move(posted)](JSCValue* value) { posted(value && jsc_value_to_boolean(value)); });
 }
 
 } // namespace tav

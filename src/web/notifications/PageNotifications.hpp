@@ -41,9 +41,12 @@ class PageNotifications final : public WorkerNotePage {
     std::optional<WorkerNoteOwners::Candidate> noteWorkspace() const override;
     void takeWorkerNote(const EngineDesktopNote& note, const std::string& tag, std::uint64_t id,
                         EngineNotificationBus::Answer answer) override;
+    void listWorkerNotes(std::function<void(std::optional<std::vector<ListedWorkerNote>>)> listed) override;
+    void awaitWorkerPost(std::function<void(bool posted)> posted) override;
 
   private:
     static int show(WebKitWebView* view, void* notification, PageNotifications* self);
+    static void loadChanged(WebKitWebView* view, int event, PageNotifications* self);
 
     PageScriptRunner& scripts_;
     WebKitWebView* view_;

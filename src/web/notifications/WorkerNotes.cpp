@@ -23,9 +23,16 @@ WorkerNotes::WorkerNotes(Scheduler& scheduler) : scheduler_(scheduler) {}
 WorkerNotes::~WorkerNotes() {
     if (round_) round_->deadline.cancel();
     taking_.cancel();
+    for (auto& [page, looks] : looks_) {
+        looks.again.cancel();
+        looks.lastly.cancel();
+    }
 }
 
-void WorkerNotes::add(WorkerNotePage& page) { pages_.emplace_back(++added_, &page); }
+void WorkerNotes::add(WorkerNotePage& page) {
+    pages_.emplace_back(++added_, &page);
+    if (engineGaveUp_) lookAfterEvent(added_);
+}
 
 void WorkerNotes::remove(WorkerNotePage& page) {
     const auto found =
@@ -33,11 +40,21 @@ void WorkerNotes::remove(WorkerNotePage& page) {
     if (found == pages_.end()) return;
     const std::uint64_t number = found->first;
     pages_.erase(found);
+    awaiting_.erase(number);
+    if (const auto looks = looks_.find(number); looks != looks_.end()) {
+        looks->second.again.cancel();
+        looks->second.lastly.cancel();
+        looks_.erase(looks);
+    }
     if (const auto round = round_) {
         for (auto& asked : round->asked)
             if (asked.page == number) asked.heard = true;
         answered(round);
     }
+}
+
+std::size_t WorkerNotes::waitingCount() const {
+    return waiting_.size() + (round_ ? round_->notes.size() : 0) + chosen_.size();
 }
 
 void WorkerNotes::place(const EngineDesktopNote& note, EngineNotificationBus::Answer answer) {
@@ -145,6 +162,71 @@ void WorkerNotes::takeNext() {
         return;
     }
     page->second->takeWorkerNote(next.waiting.note, next.tag, nextID_++, std::move(next.waiting.answer));
+}
+
+void WorkerNotes::engineGaveUp() {
+    if (engineGaveUp_) return;
+    engineGaveUp_ = true;
+    std::vector<std::uint64_t> numbers;
+    for (const auto& [number, page] : pages_)
+        numbers.push_back(number);
+    for (const auto number : numbers)
+        lookAfterEvent(number);
+}
+
+void WorkerNotes::pageLoaded(WorkerNotePage& page) {
+    if (!engineGaveUp_) return;
+    const auto found =
+        std::find_if(pages_.begin(), pages_.end(), [&](const auto& entry) { return entry.second == &page; });
+    if (found != pages_.end()) lookAfterEvent(found->first);
+}
+
+WorkerNotePage* WorkerNotes::pageNumbered(std::uint64_t number) const {
+    const auto page =
+        std::find_if(pages_.begin(), pages_.end(), [&](const auto& entry) { return entry.first == number; });
+    return page == pages_.end() ? nullptr : page->second;
+}
+
+void WorkerNotes::lookAfterEvent(std::uint64_t page) {
+    auto& looks = looks_[page];
+    if (!looks.last || scheduler_.now() - *looks.last >= kLookAgainSeconds) look(page);
+    looks.again.cancel();
+    looks.again = scheduler_.schedule(kLookAgainSeconds, [this, page] { look(page); });
+    looks.lastly.cancel();
+    looks.lastly = scheduler_.schedule(kLookLastSeconds, [this, page] { look(page); });
+    awaitPost(page);
+}
+
+void WorkerNotes::look(std::uint64_t number) {
+    auto* page = pageNumbered(number);
+    if (!page) return;
+    looks_[number].last = scheduler_.now();
+    page->listWorkerNotes([this, number](std::optional<std::vector<ListedWorkerNote>> notes) {
+        if (notes && pageNumbered(number)) found(*notes);
+    });
+}
+
+void WorkerNotes::awaitPost(std::uint64_t number) {
+    auto* page = pageNumbered(number);
+    if (!page) return;
+    const std::uint64_t wait = ++awaits_;
+    awaiting_[number] = wait;
+    page->awaitWorkerPost([this, number, wait](bool posted) {
+        const auto current = awaiting_.find(number);
+        if (current == awaiting_.end() || current->second != wait) return;
+        awaiting_.erase(current);
+        // A document that went is followed by the next one's load, which waits again.
+        if (posted) lookAfterEvent(number);
+    });
+}
+
+void WorkerNotes::found(const std::vector<ListedWorkerNote>& notes) {
+    for (const auto& listed : notes) {
+        if (!found_.insert(listed.note.title + '\0' + listed.note.body + '\0' + listed.tag).second) continue;
+        RepeatedLines::shared().warning("Service workers' notes the engine dropped, found on their pages",
+                                        "A service worker's note the engine dropped was found on its page");
+        place(listed.note, nullptr);
+    }
 }
 
 } // namespace tav

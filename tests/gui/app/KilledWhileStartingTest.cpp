@@ -1,6 +1,6 @@
 // The real program killed with SIGKILL right after another launch handed it an address while it was still
-// starting, slid out and about to slide in: the workspace is on the disk before the kill, waited for on the
-// stored file, and the next run brings it back. The second launch comes once the program holds its name on
+// starting, slid out and about to slide in: the launch ends only once answered, the workspace is on the disk
+// by then, and the next run brings it back. The second launch comes once the program holds its name on
 // the bus: one started before that takes the name itself and stays as the running program.
 #include "gui/app/StoredWorkspaces.hpp"
 #include "support/MainLoop.hpp"
@@ -66,9 +66,11 @@ TEST(KilledWhileStarting, AWorkspaceOpenedDuringTheStartIsStoredAndComesBack) {
         ProgramUnderTest app;
         ASSERT_TRUE(name.waitOwned(60)) << "the program holds its name";
         ProgramUnderTest sender({"tavloren://opened.test/x"});
-        ASSERT_TRUE(sender.waitExit(60)) << "the running program took the address";
-        ASSERT_TRUE(runUntil([] { return storedPadOf("opened.test").has_value(); }, 30));
-        padID = (*storedPadOf("opened.test"))["padID"];
+        ASSERT_TRUE(sender.waitExit(60));
+        ASSERT_TRUE(sender.exitedCleanly()) << "the running program answered";
+        const auto stored = storedPadOf("opened.test");
+        ASSERT_TRUE(stored) << "stored before the answer";
+        padID = (*stored)["padID"];
         ASSERT_EQ(kill(app.pid(), SIGKILL), 0);
         ASSERT_TRUE(app.waitExit(20));
     }

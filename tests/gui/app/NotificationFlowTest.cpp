@@ -388,7 +388,7 @@ class NotificationFlow : public testing::Test {
             return LoopbackServer::Response{.contentType = "text/plain", .body = "ok"};
         });
         web.serve("/sw.js", LoopbackServer::Response{.contentType = "application/javascript", .body = serviceWorker});
-        for (const char* path : {"/raised", "/armed", "/focused", "/workerclicked", "/flooding", "/calm"})
+        for (const char* path : {"/raised", "/armed", "/focused", "/workerclicked", "/flooding", "/calm", "/listed"})
             web.serve(path, LoopbackServer::Response{.contentType = "text/plain", .body = "ok"});
     }
 
@@ -691,6 +691,51 @@ TEST_F(NotificationFlow, AWorkerNoteGoesToTheWorkspaceWhosePagePostedToTheWorker
     notifications.invokeAction(notifications.received()[0].id, "default");
     EXPECT_TRUE(runUntil([] { return focusedWorkspace() == "WORKER_second"; }, 30))
         << "the note's workspace is shown: " << focusedWorkspace();
+}
+
+// A worker's notes stand alone on the desktop, one after another at the pace the server answers. A quit while
+// a burst of them still waits for the server drops the rest, and says how many: with those the server took,
+// they make every note the worker showed.
+TEST_F(NotificationFlow, AQuitWhileABurstOfWorkerNotesWaitsForTheServerCountsThoseItDrops) {
+    constexpr int burst = 40;
+    const std::string warmThenBurst = R"(
+    await navigator.serviceWorker.register("/sw.js");
+    const registration = await navigator.serviceWorker.ready;
+    registration.active.postMessage({title: "First", body: "alone", tag: "first"});
+    while ((await (await fetch("/burst")).text()) !== "go")
+        await new Promise(done => setTimeout(done, 200));
+    for (let i = 0; i < )" + std::to_string(burst) +
+                                      R"(; ++i)
+        registration.active.postMessage({title: "Burst " + i, body: "note " + i, tag: "burst-" + i});
+    // Listed once the engine has taken each note in hand, and handed it to the program.
+    while ((await registration.getNotifications()).length < )" +
+                                      std::to_string(1 + burst) + R"()
+        await new Promise(done => setTimeout(done, 100));
+    await fetch("/listed");
+)";
+    bool burstNow = false;
+    web.serve("/burst", [&](const std::string&, const std::string&) {
+        return LoopbackServer::Response{.contentType = "text/plain", .body = burstNow ? "go" : "wait"};
+    });
+    launchWith(warmThenBurst, false);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(permissionGranted()) << "the page's permission: " << permission;
+    go = true;
+    ASSERT_TRUE(runUntil([this] { return notifications.received().size() == 1; }, 30)) << "the first note shows";
+
+    // From here on the server takes each note and never answers: one is under way, the rest wait their turn.
+    notifications.stopAnswering();
+    burstNow = true;
+    ASSERT_TRUE(runUntil([this] { return web.hits("/listed") == 1; }, 60)) << "the worker showed them all";
+    ASSERT_TRUE(runUntil([this] { return notifications.received().size() == 2; }, 30)) << "the first of the burst";
+
+    ASSERT_TRUE(app->terminate());
+    int dropped = -1;
+    for (const auto& line : app->outputLines())
+        if (const auto at = line.find("Quitting drops "); at != std::string::npos)
+            dropped = std::stoi(line.substr(at + std::string("Quitting drops ").size()));
+    ASSERT_GE(dropped, 0) << "the quit tells what it drops";
+    EXPECT_EQ(dropped + int(notifications.received().size()), 1 + burst) << "no note lost without a word";
 }
 
 // Another process of the user, calling the notification server's method on the program's connection.

@@ -61,13 +61,16 @@ struct Handed {
 struct EngineCalls : testing::Test {
     FakeScheduler scheduler;
     std::vector<Handed> handed;
+    int gaveUp = 0;
     std::optional<EngineNotificationBus> bus;
 
     void SetUp() override {
-        bus.emplace(scheduler, EngineNotificationBus::Limits{8, 16},
-                    [this](const EngineDesktopNote& note, EngineNotificationBus::Answer answer) {
-                        handed.push_back({note, std::move(answer)});
-                    });
+        bus.emplace(
+            scheduler, EngineNotificationBus::Limits{8, 16},
+            [this](const EngineDesktopNote& note, EngineNotificationBus::Answer answer) {
+                handed.push_back({note, std::move(answer)});
+            },
+            [this] { ++gaveUp; });
     }
 };
 
@@ -133,6 +136,39 @@ INSTANTIATE_TEST_SUITE_P(
                         "KeptPastTheDeadline",
                         [](Handed&, FakeScheduler& s) { s.advance(EngineNotificationBus::kAnswerWithinSeconds); }, 0}),
     [](const testing::TestParamInfo<AnswerCase>& info) { return info.param.name; });
+
+// The engine asks for the capabilities with its first note and, answered in time, sends that note within the
+// same turn; one whose wait ran out drops its notes for the run, which the program hears of.
+struct QuestionCase {
+    const char* name;
+    bool noteFollows;
+    int gaveUp;
+};
+
+void PrintTo(const QuestionCase& c, std::ostream* os) { *os << c.name; }
+
+struct EngineQuestion : EngineCalls, testing::WithParamInterface<QuestionCase> {};
+
+TEST_P(EngineQuestion, TellsTheEngineGaveUpOnlyWhenNoNoteFollowsItsQuestion) {
+    const auto c = GetParam();
+    const auto proxy = engineProxy();
+    ASSERT_TRUE(proxy);
+    GErrorBox error;
+    const GVariantBox reply(g_dbus_proxy_call_sync(proxy.get(), "GetCapabilities", nullptr, G_DBUS_CALL_FLAGS_NONE,
+                                                   2000, nullptr, into(error)));
+    ASSERT_TRUE(reply) << (error ? error->message : "");
+    std::optional<std::uint32_t> answered;
+    if (c.noteFollows) notify(proxy.get(), notifyArguments("Mention", "short", 0), answered);
+
+    ASSERT_TRUE(runUntil([&] { return c.noteFollows ? !handed.empty() : gaveUp > 0; }, 10));
+    runFor(0.5);
+    EXPECT_EQ(gaveUp, c.gaveUp);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EngineQuestion,
+                         testing::Values(QuestionCase{"ItsFirstNoteFollows", true, 0},
+                                         QuestionCase{"NoNoteFollows", false, 1}),
+                         [](const testing::TestParamInfo<QuestionCase>& info) { return info.param.name; });
 
 TEST_F(EngineCalls, ClosingANoteStillReachesTheServer) {
     FakeNotificationServer server;

@@ -401,11 +401,12 @@ TEST_F(WebNotificationTest, AWorkersNoteGoesToThePageThatPostedToThatWorkerNotTo
         })();
     </script>)"});
     AnsweringNotes answering;
-    EngineNotificationBus bus(MainLoopScheduler::shared(),
-                              {NotificationInfo::kMaxTitleCharacters, NotificationInfo::kMaxBodyCharacters},
-                              [this](const EngineDesktopNote& note, EngineNotificationBus::Answer answer) {
-                                  seams.workerNotes.place(note, std::move(answer));
-                              });
+    EngineNotificationBus bus(
+        MainLoopScheduler::shared(), {NotificationInfo::kMaxTitleCharacters, NotificationInfo::kMaxBodyCharacters},
+        [this](const EngineDesktopNote& note, EngineNotificationBus::Answer answer) {
+            seams.workerNotes.place(note, std::move(answer));
+        },
+        [this] { seams.workerNotes.engineGaveUp(); });
     PadWebView other(environment({.notifications = &answering}), "pad-2", "app.example");
     ASSERT_TRUE(loadAndWait(other, server.url("/other")));
     seams.workerNotes.inFront("ws-2");
@@ -419,6 +420,44 @@ TEST_F(WebNotificationTest, AWorkersNoteGoesToThePageThatPostedToThatWorkerNotTo
         << answering.received.size() << " notes";
     EXPECT_EQ(answering.titled("From A")->workspaceID, "ws") << "its page posted to that worker";
     EXPECT_EQ(answering.titled("From B")->workspaceID, "ws-2") << "no page posted to that worker";
+}
+
+// The engine here finds no notification server, so it drops the notes a worker shows by itself, as it does for
+// the rest of a run once its wait for the server ran out. Told so, the pads find each such note on the page
+// whose worker lists it, now and after each message the page posts to its worker, and take it as its own.
+TEST_F(WebNotificationTest, NotesTheEngineDroppedAreFoundOnThePageWhoseWorkerShowedThem) {
+    records.addresses = {server.url("/inbox")};
+    server.serve("/sw.js", LoopbackServer::Response{.contentType = "application/javascript", .body = R"(
+        self.addEventListener('install', () => self.skipWaiting());
+        self.addEventListener('activate', event => event.waitUntil(clients.claim()));
+        self.addEventListener('message', event => event.waitUntil(
+            self.registration.showNotification(event.data, {body: 'from the bot', tag: event.data})
+                .then(() => fetch('/raised'))));)"});
+    server.serve("/", LoopbackServer::Response{.body = R"(<script>
+        navigator.serviceWorker.register('/sw.js').then(() => navigator.serviceWorker.ready)
+            .then(registration => { window.post = title => registration.active.postMessage(title); fetch('/ready'); });
+    </script>)"});
+    server.serve("/ready", LoopbackServer::Response{.body = "ok"});
+    server.serve("/raised", LoopbackServer::Response{.body = "ok"});
+    auto view = makeView();
+    ASSERT_TRUE(loadAndWait(*view, server.url("/")));
+    ASSERT_TRUE(runUntil([&] { return server.hits("/ready") == 1; }, 20));
+
+    run(view->engineView(), "post('First'); 1");
+    ASSERT_TRUE(runUntil([&] { return server.hits("/raised") == 1; }, 20)) << "the worker showed its note";
+    seams.workerNotes.engineGaveUp();
+    ASSERT_TRUE(runUntil([&] { return notes.received.size() == 1; }, 20)) << "found on the page";
+    EXPECT_EQ(notes.received[0].title, "First");
+    EXPECT_EQ(notes.received[0].body, "from the bot");
+    EXPECT_EQ(notes.received[0].tag, "First");
+    EXPECT_EQ(notes.received[0].workspaceID, "ws");
+    EXPECT_FALSE(notes.replies[0].answer) << "no engine waits to hear of it";
+
+    run(view->engineView(), "post('Second'); 1");
+    ASSERT_TRUE(runUntil([&] { return notes.received.size() == 2; }, 20)) << "found after the page's message";
+    EXPECT_EQ(notes.received[1].title, "Second");
+    runFor(WorkerNotes::kLookLastSeconds + 0.5);
+    EXPECT_EQ(notes.received.size(), 2u) << "each once, however often the page is looked at";
 }
 
 // Only notifications are allowed; the page's other requests are refused without asking anyone.

@@ -367,6 +367,7 @@ struct FakeNotifier final : Notifier {
         return keyOf(delivered.size() - 1);
     }
     void remove(const std::string& key) override { removed.push_back(key); }
+    std::size_t unsentCount() const override { return 0; }
 
     static std::string keyOf(std::size_t index) { return "key" + std::to_string(index); }
     // A click on the notification delivered at that index, with its user info changed as given.
@@ -485,7 +486,8 @@ struct Coordinators {
                    .slides = slides,
                    .workspaces = workspaces,
                    .hotKeys = hotKeys,
-                   .intake = intake}),
+                   .intake = intake,
+                   .notesOnTheirWay = [this] { return intake.unsentCount(); }}),
           following({.store = store,
                      .prefs = prefs,
                      .scheduler = f.scheduler,

@@ -187,7 +187,7 @@ TEST_F(StartTest, AFrameDraggedJustBeforeTheQuitIsKept) {
 
 TEST_F(StartTest, ReopenBringsTheHiddenStatusIconBackThenSlidesIn) {
     auto& c = run();
-    AppDelegate delegate(c.workspaces, c.slides, *prefs, shell);
+    AppDelegate delegate(c.workspaces, c.slides, *prefs, *documents, shell);
     prefs->setHideStatusIcon(true);
     c.slides.slideOut();
     delegate.handleReopen();
@@ -197,13 +197,31 @@ TEST_F(StartTest, ReopenBringsTheHiddenStatusIconBackThenSlidesIn) {
 
 TEST_F(StartTest, AnAddressFromOutsideOpensThePadOnceAndThenShowsIt) {
     auto& c = run();
-    AppDelegate delegate(c.workspaces, c.slides, *prefs, shell);
+    AppDelegate delegate(c.workspaces, c.slides, *prefs, *documents, shell);
     delegate.openSchemeURL({"tavloren://www.example.test/x?a=%26b"});
     ASSERT_EQ(live.all().size(), 2u);
     const auto& record = store->padInfos().at(live.all()[1]->padID());
     EXPECT_EQ(record.domainID, "example.test");
     EXPECT_EQ(record.padURL, "https://www.example.test/x?a=%26b");
     EXPECT_EQ(prefs->globalPrefs().currFocusedWorkspace, record.workspaceID);
+}
+
+// The launch that handed the address over is answered once the call returns: a slide under way, which holds
+// the saves for up to a second, must not keep the workspace from the disk, or a kill then would lose it.
+TEST_F(StartTest, AnAddressHandedOverWhileASlideHoldsTheSavesIsOnTheDiskAtOnce) {
+    auto& c = run();
+    AppDelegate delegate(c.workspaces, c.slides, *prefs, *documents, shell);
+    const auto slide = documents->holdSaves();
+    delegate.openSchemeURL({"tavloren://example.test/x"});
+    const auto pads = record_json::decodePadInfos(defaults.data("padInfos").value_or("")).value;
+    ASSERT_TRUE(pads);
+    const auto opened = std::find_if(pads->begin(), pads->end(),
+                                     [](const auto& entry) { return entry.second.domainID == "example.test"; });
+    ASSERT_NE(opened, pads->end()) << "the pad is on disk";
+    EXPECT_EQ(opened->second.padURL, "https://example.test/x");
+    const auto global = record_json::decodeGlobalPrefs(defaults.data("globalPrefs").value_or("")).value;
+    ASSERT_TRUE(global);
+    EXPECT_EQ(global->currFocusedWorkspace, opened->second.workspaceID) << "and shown at the next start";
 }
 
 // A second launch at start-up: the address must reach the disk before the first page is made, which a busy
@@ -217,7 +235,7 @@ TEST_P(HandedOverAtStart, IsStoredBeforeThePadsAreMadeAndThenMadeAndShown) {
         coordinators->startup.terminate();
     }
     auto& c = startOnly();
-    AppDelegate delegate(c.workspaces, c.slides, *prefs, shell);
+    AppDelegate delegate(c.workspaces, c.slides, *prefs, *documents, shell);
     delegate.openSchemeURL({"tavloren://www.example.test/x"});
     EXPECT_TRUE(live.all().empty()) << "no pad before the stored ones";
     const auto stored = std::find_if(store->padInfos().begin(), store->padInfos().end(),

@@ -22,6 +22,7 @@ class RecordingNotifier : public Notifier {
         return notification.identifier;
     }
     void remove(const std::string&) override {}
+    std::size_t unsentCount() const override { return 0; }
 
     bool serverRuns = true;
     std::vector<DesktopNotification> shown;

@@ -242,6 +242,16 @@ TEST_F(WebNotifications, AWorkerNoteNoServerTookIsAnsweredWithNone) {
     EXPECT_EQ(answers, std::vector<std::uint32_t>{0});
 }
 
+// A note the engine dropped and a page listed: no engine waits to hear of it, so it is the program's own post.
+TEST_F(WebNotifications, AWorkerNoteNoEngineWaitsForIsPostedFromTheProgramsConnection) {
+    coordinators.intake.started = true;
+    coordinators.intake.receiveWorkerNotification(note("A", 9), {0, nullptr});
+    EXPECT_EQ(notes.unreadCount("A"), 1);
+    ASSERT_EQ(notifier.delivered.size(), 1u);
+    EXPECT_FALSE(notifier.delivered[0].forEngine);
+    EXPECT_EQ(notifier.delivered[0].group, "") << "it stands alone, as the worker's other notes";
+}
+
 struct NotificationClickCase {
     std::string name;
     std::uint64_t id;

@@ -36,7 +36,20 @@ class ScriptedPage final : public WorkerNotePage {
     void takeWorkerNote(const EngineDesktopNote& note, const std::string& tag, std::uint64_t id,
                         EngineNotificationBus::Answer answer) override {
         taken.push_back({note.title, tag, id});
-        answer(40);
+        if (answer) answer(40);
+    }
+    // Lists `listing` at once.
+    void listWorkerNotes(std::function<void(std::optional<std::vector<ListedWorkerNote>>)> listed) override {
+        ++looks;
+        listed(listing);
+    }
+    void awaitWorkerPost(std::function<void(bool)> posted) override { waits.push_back(std::move(posted)); }
+    // The page posts to its worker, or its document goes: the waits open until now end.
+    void endWaits(bool posted) {
+        auto ended = std::move(waits);
+        waits.clear();
+        for (auto& wait : ended)
+            wait(posted);
     }
     // Answers the oldest question still open: every note listed with the tag, or none.
     void answer(std::optional<std::string> tag, std::optional<double> posted = std::nullopt) {
@@ -65,7 +78,14 @@ class ScriptedPage final : public WorkerNotePage {
     std::vector<std::vector<std::string>> asked;
     std::vector<std::function<void(WorkerNoteListing)>> pending;
     std::vector<Taken> taken;
+    std::vector<ListedWorkerNote> listing;
+    int looks = 0;
+    std::vector<std::function<void(bool)>> waits;
 };
+
+ListedWorkerNote listed(const std::string& title, const std::string& tag) {
+    return ListedWorkerNote{EngineDesktopNote{.title = title, .body = "hello"}, tag};
+}
 
 EngineDesktopNote note(const std::string& title) { return EngineDesktopNote{.title = title, .body = "hello"}; }
 
@@ -265,6 +285,86 @@ TEST(WorkerNotes, APagesPostCountsOnlyForTheNotesOfTheWorkerItPostedTo) {
     EXPECT_EQ(poster.taken[0].title, "From the first");
     ASSERT_EQ(other.taken.size(), 1u);
     EXPECT_EQ(other.taken[0].title, "From the second");
+}
+
+// Once the engine drops the notes it used to hand over, a note is found on the page whose worker lists it, is
+// taken by the workspace the rule chooses, as one handed over would be, and only once, however often it is
+// listed again; no engine waits to hear of it.
+TEST(WorkerNotes, OnceTheEngineGaveUpANoteAPageListsIsTakenOnce) {
+    Fixture f;
+    ScriptedPage first("a", "W1"), second("b", "W2");
+    first.listing = second.listing = {listed("Mention", "room-1")};
+    f.notes.add(first);
+    f.notes.add(second);
+    f.notes.pageLoaded(first);
+    EXPECT_EQ(first.looks, 0) << "nothing is looked for while the engine hands the notes over";
+
+    f.notes.engineGaveUp();
+    EXPECT_EQ(first.looks, 1);
+    EXPECT_EQ(second.looks, 1);
+    ASSERT_EQ(first.asked, std::vector<std::vector<std::string>>{{"Mention"}}) << "placed once for both listings";
+    first.answer("room-1", 1000);
+    second.answer("room-1", 2000);
+    f.scheduler.advance(0);
+    EXPECT_TRUE(first.taken.empty());
+    ASSERT_EQ(second.taken.size(), 1u) << "the page that posted last";
+    EXPECT_EQ(second.taken[0].tag, "room-1");
+    EXPECT_TRUE(f.answers.empty());
+
+    f.scheduler.advance(WorkerNotes::kLookLastSeconds);
+    EXPECT_EQ(first.looks, 3) << "looked at again a moment later";
+    EXPECT_EQ(first.asked.size(), 1u) << "a note found before is not placed again";
+    EXPECT_EQ(second.taken.size(), 1u);
+}
+
+// After the engine gave up, a page is looked at whenever a worker may have just shown a note: after a message
+// the page posted to its worker, and after each load, at once and twice more a moment later; a page that posts
+// in a burst is looked at once an interval; a page that joins is looked at at once.
+TEST(WorkerNotes, OnceTheEngineGaveUpAPageIsLookedAtAfterEachMessageToItsWorkerAndEachLoad) {
+    Fixture f;
+    ScriptedPage page("a");
+    f.notes.add(page);
+    f.notes.engineGaveUp();
+    EXPECT_EQ(page.looks, 1);
+    f.scheduler.advance(WorkerNotes::kLookLastSeconds);
+    ASSERT_EQ(page.looks, 3);
+    ASSERT_EQ(page.waits.size(), 1u) << "waiting for the page's next message to its worker";
+
+    f.scheduler.advance(1);
+    page.listing = {listed("Reply", "room-2")};
+    page.endWaits(true);
+    EXPECT_EQ(page.looks, 4);
+    ASSERT_EQ(page.waits.size(), 1u) << "and for the one after";
+    page.answer("room-2");
+    f.scheduler.advance(0);
+    ASSERT_EQ(page.taken.size(), 1u);
+    EXPECT_EQ(page.taken[0].title, "Reply");
+
+    for (int i = 0; i < 20; ++i) {
+        f.scheduler.advance(0.1);
+        page.endWaits(true);
+    }
+    EXPECT_EQ(page.looks, 8) << "a burst of two seconds, looked at once an interval";
+    f.scheduler.advance(WorkerNotes::kLookLastSeconds);
+    EXPECT_EQ(page.looks, 10) << "and twice after its last message";
+    EXPECT_EQ(page.asked.size(), 1u) << "the note found before is not placed again";
+
+    page.endWaits(false);
+    f.scheduler.advance(WorkerNotes::kLookLastSeconds);
+    EXPECT_EQ(page.looks, 10) << "a document that went is not looked at";
+    EXPECT_TRUE(page.waits.empty());
+    f.notes.pageLoaded(page);
+    EXPECT_EQ(page.looks, 11) << "the next one is, once loaded";
+    EXPECT_EQ(page.waits.size(), 1u);
+
+    ScriptedPage joining("b");
+    f.notes.add(joining);
+    EXPECT_EQ(joining.looks, 1);
+    f.notes.remove(page);
+    f.notes.remove(joining);
+    f.scheduler.advance(WorkerNotes::kLookLastSeconds);
+    EXPECT_EQ(page.looks, 11) << "a page that went is looked at no more";
+    EXPECT_EQ(f.scheduler.pendingCount(), 0);
 }
 
 } // namespace
