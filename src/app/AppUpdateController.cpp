@@ -12,8 +12,7 @@ namespace tav {
 AppUpdateController::AppUpdateController(Parts parts, std::string serviceBaseURL, std::string bundleVersion)
     : parts_(std::move(parts)),
       serviceBaseURL_(std::move(serviceBaseURL)),
-      bundleVersion_(bundleVersion.empty() ? UpdateFeed::kDefaultVersion : std::move(bundleVersion)),
-      self_(std::make_shared<AppUpdateController*>(this)) {}
+      bundleVersion_(bundleVersion.empty() ? UpdateFeed::kDefaultVersion : std::move(bundleVersion)) {}
 
 AppUpdateController::~AppUpdateController() { nextCheck_.cancel(); }
 
@@ -37,24 +36,21 @@ void AppUpdateController::startChecking() {
 }
 
 void AppUpdateController::scheduleNextCheck() {
-    std::weak_ptr<AppUpdateController*> weak = self_;
     nextCheck_.cancel();
-    nextCheck_ = parts_.scheduler.schedule(kCheckIntervalSeconds, [weak] {
-        if (auto self = weak.lock()) {
-            (*self)->scheduleNextCheck();
-            (*self)->checkNow();
+    nextCheck_ = parts_.scheduler.schedule(kCheckIntervalSeconds, [this, alive = alive_.watch()] {
+        if (!alive.ended()) {
+            scheduleNextCheck();
+            checkNow();
         }
     });
 }
 
 void AppUpdateController::checkNow() {
     if (!checker_) return;
-    std::weak_ptr<AppUpdateController*> weak = self_;
-    checker_->checkNow([weak](const UpdateCheckResult& result) {
-        auto self = weak.lock();
-        if (!self) return;
+    checker_->checkNow([this, alive = alive_.watch()](const UpdateCheckResult& result) {
+        if (alive.ended()) return;
         if (result.error) return logUpdateCheckError(result.error);
-        (*self)->handleUpdate(result.update);
+        handleUpdate(result.update);
     });
 }
 
@@ -62,9 +58,8 @@ void AppUpdateController::handleUpdate(const std::optional<AvailableUpdate>& upd
     if (!update) return;
     update_ = update;
     if (updatePopupDisabled_) return;
-    std::weak_ptr<AppUpdateController*> weak = self_;
-    parts_.scheduler.post([weak] {
-        if (auto self = weak.lock()) (*self)->showUpdateAlert();
+    parts_.scheduler.post([this, alive = alive_.watch()] {
+        if (!alive.ended()) showUpdateAlert();
     });
 }
 
@@ -72,28 +67,25 @@ void AppUpdateController::showUpdateAlert() {
     // One alert at a time: a check that finds the update again while it is open adds none.
     if (alertOpen_) return;
     alertOpen_ = true;
-    std::weak_ptr<AppUpdateController*> weak = self_;
-    parts_.alerts.show(Alert{"Update", "New version available!", {"Install Now", "Cancel"}}, [weak](int button) {
-        auto self = weak.lock();
-        if (!self) return;
-        (*self)->alertOpen_ = false;
-        if (button == 0)
-            (*self)->installUpdate();
-        else
-            (*self)->updatePopupDisabled_ = true;
-    });
+    parts_.alerts.show(Alert{"Update", "New version available!", {"Install Now", "Cancel"}},
+                       [this, alive = alive_.watch()](int button) {
+                           if (alive.ended()) return;
+                           alertOpen_ = false;
+                           if (button == 0)
+                               installUpdate();
+                           else
+                               updatePopupDisabled_ = true;
+                       });
 }
 
 void AppUpdateController::showReleaseNotes() {
-    std::weak_ptr<AppUpdateController*> weak = self_;
-    parts_.scheduler.post([weak] {
-        auto self = weak.lock();
-        if (!self) return;
-        (*self)->parts_.alerts.show(Alert{localized("Thank you for updating Tavloren ") + (*self)->bundleVersion_ + "!",
-                                          "- Fixed: User agent not properly set when opening a new pad\n"
-                                          "- Improved: Optimizations for macOS 26",
-                                          {"OK"}},
-                                    nullptr);
+    parts_.scheduler.post([this, alive = alive_.watch()] {
+        if (alive.ended()) return;
+        parts_.alerts.show(Alert{localized("Thank you for updating Tavloren ") + bundleVersion_ + "!",
+                                 "- Fixed: User agent not properly set when opening a new pad\n"
+                                 "- Improved: Optimizations for macOS 26",
+                                 {"OK"}},
+                           nullptr);
     });
 }
 

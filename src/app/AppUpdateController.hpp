@@ -2,6 +2,7 @@
 // The program's update checks: the feed of the running version is asked at start, every four hours and after
 // each wake; a newer release is offered in an alert and by the menu, and installing it opens its page in the
 // browser. Nothing is downloaded or run. Without a service base address there is no updater and no request.
+#include "platform/LifeToken.hpp"
 #include "platform/Scheduler.hpp"
 #include "platform/UpdateChecker.hpp"
 #include "ui/menus/UpdateOffer.hpp"
@@ -69,8 +70,8 @@ class AppUpdateController final : public UpdateOffer {
     bool updatePopupDisabled_ = false;
     bool alertOpen_ = false;
     TimerHandle nextCheck_;
-    // Callbacks hold this weakly.
-    std::shared_ptr<AppUpdateController*> self_;
+    // Callbacks watch it.
+    LifeToken alive_;
 };
 
 } // namespace tav

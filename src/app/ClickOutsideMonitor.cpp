@@ -10,8 +10,7 @@ ClickOutsideMonitor::ClickOutsideMonitor(GlobalPointerMonitor& monitor, Schedule
 
 ClickOutsideMonitor::ClickOutsideMonitor(GlobalPointerMonitor& monitor, Scheduler& scheduler)
     : monitor_(monitor),
-      scheduler_(scheduler),
-      self_(std::make_shared<ClickOutsideMonitor*>(this)) {}
+      scheduler_(scheduler) {}
 
 ClickOutsideMonitor::~ClickOutsideMonitor() {
     pauseTimer_.cancel();
@@ -21,9 +20,8 @@ ClickOutsideMonitor::~ClickOutsideMonitor() {
 
 void ClickOutsideMonitor::start() {
     if (monitor_.isInstalled()) return;
-    std::weak_ptr<ClickOutsideMonitor*> weak = self_;
-    monitor_.install([weak](const GlobalPointerMonitor::Event& event) {
-        if (auto self = weak.lock()) (*self)->handleOutsideClick(event);
+    monitor_.install([this, alive = alive_.watch()](const GlobalPointerMonitor::Event& event) {
+        if (!alive.ended()) handleOutsideClick(event);
     });
     paused_ = false;
 }
@@ -47,13 +45,10 @@ void ClickOutsideMonitor::clearLoseFocusTimer() {
 
 void ClickOutsideMonitor::scheduleLoseFocusAction() {
     loseFocusTimer_.cancel();
-    std::weak_ptr<ClickOutsideMonitor*> weak = self_;
-    loseFocusTimer_ = scheduler_.schedule(loseFocusDelaySeconds, [weak] {
-        if (auto self = weak.lock()) {
-            ClickOutsideMonitor* monitor = *self;
-            monitor->target_->loseFocusAction();
-            if (!monitor->hasLoseFocusTimer_) monitor->lastLoseFocusSlideOut_ = monitor->scheduler_.now();
-        }
+    loseFocusTimer_ = scheduler_.schedule(loseFocusDelaySeconds, [this, alive = alive_.watch()] {
+        if (alive.ended()) return;
+        target_->loseFocusAction();
+        if (!hasLoseFocusTimer_) lastLoseFocusSlideOut_ = scheduler_.now();
     });
     hasLoseFocusTimer_ = true;
 }
@@ -62,9 +57,8 @@ void ClickOutsideMonitor::pause(double seconds) {
     pauseTimer_.cancel();
     pauseTimer_ = {};
     if (seconds > 0) {
-        std::weak_ptr<ClickOutsideMonitor*> weak = self_;
-        pauseTimer_ = scheduler_.schedule(seconds, [weak] {
-            if (auto self = weak.lock()) (*self)->resume(0);
+        pauseTimer_ = scheduler_.schedule(seconds, [this, alive = alive_.watch()] {
+            if (!alive.ended()) resume(0);
         });
     }
     paused_ = true;
@@ -73,9 +67,8 @@ void ClickOutsideMonitor::pause(double seconds) {
 void ClickOutsideMonitor::resume(double seconds) {
     if (seconds > 0) {
         // Not stored: a later pause does not cancel it, and it ends whatever pause holds when it fires.
-        std::weak_ptr<ClickOutsideMonitor*> weak = self_;
-        scheduler_.schedule(seconds, [weak] {
-            if (auto self = weak.lock()) (*self)->resume(0);
+        scheduler_.schedule(seconds, [this, alive = alive_.watch()] {
+            if (!alive.ended()) resume(0);
         });
         return;
     }

@@ -4,6 +4,7 @@
 // apart from the installed monitor: installing clears it, and a delayed resume ends whatever pause holds.
 #include "app/OutsideClickClassifier.hpp"
 #include "platform/GlobalPointerMonitor.hpp"
+#include "platform/LifeToken.hpp"
 #include "platform/OutsideClickPause.hpp"
 #include "platform/Scheduler.hpp"
 #include "platform/SetOnce.hpp"
@@ -64,8 +65,8 @@ class ClickOutsideMonitor final : public OutsideClickPause {
     TimerHandle loseFocusTimer_;
     bool hasLoseFocusTimer_ = false;
     std::optional<double> lastLoseFocusSlideOut_;
-    // Timers hold this weakly, so none runs into a destroyed monitor.
-    std::shared_ptr<ClickOutsideMonitor*> self_;
+    // Timers watch it, so none runs into a destroyed monitor.
+    LifeToken alive_;
 };
 
 } // namespace tav

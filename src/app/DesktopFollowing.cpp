@@ -7,10 +7,7 @@
 
 namespace tav {
 
-DesktopFollowing::DesktopFollowing(Parts parts)
-    : parts_(parts),
-      missionControlObserver_(parts.missionControl),
-      self_(std::make_shared<DesktopFollowing*>(this)) {}
+DesktopFollowing::DesktopFollowing(Parts parts) : parts_(parts), missionControlObserver_(parts.missionControl) {}
 
 DesktopFollowing::~DesktopFollowing() { monitorMissionControlTimer_.cancel(); }
 
@@ -25,9 +22,8 @@ void DesktopFollowing::workspaceChanged() {
 }
 
 void DesktopFollowing::scheduleMissionControlPoll() {
-    std::weak_ptr<DesktopFollowing*> weak = self_;
-    monitorMissionControlTimer_ = parts_.scheduler.schedule(missionControlPollSeconds, [weak] {
-        if (auto self = weak.lock()) (*self)->monitorMissionControl();
+    monitorMissionControlTimer_ = parts_.scheduler.schedule(missionControlPollSeconds, [this, alive = alive_.watch()] {
+        if (!alive.ended()) monitorMissionControl();
     });
 }
 
@@ -78,9 +74,8 @@ void DesktopFollowing::screensChanged() {
 void DesktopFollowing::themeChanged() {
     parts_.steps.readDarkTheme();
     parts_.shell.appearanceChanged();
-    std::weak_ptr<DesktopFollowing*> weak = self_;
-    parts_.scheduler.schedule(appearanceDelaySeconds, [weak] {
-        if (auto self = weak.lock()) (*self)->applyAppearance();
+    parts_.scheduler.schedule(appearanceDelaySeconds, [this, alive = alive_.watch()] {
+        if (!alive.ended()) applyAppearance();
     });
 }
 

@@ -9,6 +9,7 @@
 #include "app/PadRecipes.hpp"
 #include "app/Slides.hpp"
 #include "app/StartupSteps.hpp"
+#include "platform/LifeToken.hpp"
 #include "platform/Scheduler.hpp"
 
 #include <memory>
@@ -58,8 +59,8 @@ class DesktopFollowing final {
     Parts parts_;
     MissionControlObserver missionControlObserver_;
     TimerHandle monitorMissionControlTimer_;
-    // Timers hold this weakly.
-    std::shared_ptr<DesktopFollowing*> self_;
+    // Timers watch it.
+    LifeToken alive_;
 };
 
 } // namespace tav

@@ -9,11 +9,7 @@
 
 namespace tav {
 
-HotKeys::HotKeys(Parts parts)
-    : parts_(parts),
-      store_(parts.store),
-      prefs_(parts.prefs),
-      self_(std::make_shared<HotKeys*>(this)) {}
+HotKeys::HotKeys(Parts parts) : parts_(parts), store_(parts.store), prefs_(parts.prefs) {}
 
 void HotKeys::registerAllHotKeys() {
     registerHotKey("");
@@ -35,10 +31,10 @@ void HotKeys::registerHotKey(const std::string& workspaceID) {
     if (combo[0] < 0 || combo[0] > 0xFFFF || combo[1] < 0 || combo[1] > 0xFFFFFFFF) return;
     const HotKeyCombination combination{int(combo[0]), std::uint32_t(combo[1])};
     if (!HotKeyService::isRegistrable(combination)) return;
-    std::weak_ptr<HotKeys*> weak = self_;
-    const bool registered = parts_.service.registerHotKey(hotKeyPrefix + workspaceID, combination, [weak, workspaceID] {
-        if (auto self = weak.lock()) (*self)->handleHotKey(workspaceID);
-    });
+    const bool registered = parts_.service.registerHotKey(hotKeyPrefix + workspaceID, combination,
+                                                          [this, alive = alive_.watch(), workspaceID] {
+                                                              if (!alive.ended()) handleHotKey(workspaceID);
+                                                          });
     if (registered)
         workspaceHotKeys_[workspaceID] = combination;
     else

@@ -3,6 +3,7 @@
 // workspace a key shows, slides in or out.
 #include "pads/PadKeys.hpp"
 #include "platform/HotKeyService.hpp"
+#include "platform/LifeToken.hpp"
 #include "ui/panels/ShortcutHotKeys.hpp"
 
 #include <cstdint>
@@ -54,8 +55,8 @@ class HotKeys final : public ShortcutHotKeys, public PadKeys {
     const DataStore& store_;
     GlobalPrefsStore& prefs_;
     std::map<std::string, HotKeyCombination> workspaceHotKeys_;
-    // Hotkey callbacks hold this weakly.
-    std::shared_ptr<HotKeys*> self_;
+    // Hotkey callbacks watch it.
+    LifeToken alive_;
 };
 
 } // namespace tav

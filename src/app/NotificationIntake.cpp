@@ -38,13 +38,10 @@ std::string valueOr(const std::map<std::string, std::string>& entries, const std
 
 } // namespace
 
-NotificationIntake::NotificationIntake(Parts parts)
-    : parts_(std::move(parts)),
-      self_(std::make_shared<NotificationIntake*>(this)) {
-    std::weak_ptr<NotificationIntake*> weak = self_;
+NotificationIntake::NotificationIntake(Parts parts) : parts_(std::move(parts)) {
     parts_.notifier.setActivationHandler(
-        [weak](const std::string& key, const std::map<std::string, std::string>& info) {
-            if (auto self = weak.lock()) (*self)->didActivateNotification(key, info);
+        [this, alive = alive_.watch()](const std::string& key, const std::map<std::string, std::string>& info) {
+            if (!alive.ended()) didActivateNotification(key, info);
         });
 }
 
@@ -135,6 +132,7 @@ void NotificationIntake::followNotificationClick(const std::map<std::string, std
 
     const auto controller = parts_.live.pad(main->padID);
     if (parts_.notes.note(workspaceID, *id, false) && controller && !controller->closed()) {
+        // A worker's own note is clicked nowhere here, on purpose: the engine carries that click to the worker.
         controller->notificationClicked(*id, isShim);
         parts_.notes.remove(workspaceID, *id);
     }

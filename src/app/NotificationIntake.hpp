@@ -2,6 +2,7 @@
 // The one intake of page notifications: each is stored and counted on its workspace's badge, then shown in
 // posted as a desktop notification unless the notifications list shows its workspace; a click on one leads
 // back to its page.
+#include "platform/LifeToken.hpp"
 #include "platform/Notifier.hpp"
 #include "web/engine/WebNotificationHost.hpp"
 
@@ -65,8 +66,8 @@ class NotificationIntake final : public WebNotificationHost {
     void followNotificationClick(const std::map<std::string, std::string>& userInfo);
 
     Parts parts_;
-    // The notifier's clicks hold this weakly.
-    std::shared_ptr<NotificationIntake*> self_;
+    // The notifier's clicks watch it.
+    LifeToken alive_;
 };
 
 } // namespace tav

@@ -285,6 +285,7 @@ Program::Program(std::function<void()> quit, int crashesInARow)
               .identities = clientIdentities,
               .indexPageURL = indexPageURLIn(resources::directory()).value_or(""),
               .notifications = intake,
+              .notificationPermissions = notificationPermissions,
               .permissions = pagePermissions,
               .geolocation = engineGeolocation,
               .workerNotes = workerNotes,

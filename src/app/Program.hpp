@@ -76,6 +76,7 @@
 #include "web/downloads/NativeSavePanel.hpp"
 #include "web/engine/PadViewRegistry.hpp"
 #include "web/loading/WebProcessRecovery.hpp"
+#include "web/notifications/NotificationPermissions.hpp"
 #include "web/notifications/WorkerNotes.hpp"
 #include "web/pad/StoreWebRecords.hpp"
 #include "web/pad/WebContentFactory.hpp"
@@ -183,8 +184,9 @@ class Program {
     AppPromptHost promptHost;
     NativeSavePanel savePanel;
     DownloadManager downloads;
-    DownloadFailureNotice downloadFailures; // through the notifier above
-    PadViewRegistry padViews;               // the pads' views enter it, the downloads name their pad by it
+    DownloadFailureNotice downloadFailures;          // through the notifier above
+    PadViewRegistry padViews;                        // the pads' views enter it, the downloads name their pad by it
+    NotificationPermissions notificationPermissions; // the chains of the pads' views enter it
     EngineDownloads engineDownloads;
     GtkPageDialogs pageDialogs;
     PemClientIdentities clientIdentities; // "<config>/certificates/<host>.pem"

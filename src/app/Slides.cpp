@@ -11,12 +11,7 @@
 
 namespace tav {
 
-Slides::Slides(Parts parts)
-    : parts_(parts),
-      store_(parts.store),
-      prefs_(parts.prefs),
-      documents_(parts.documents),
-      self_(std::make_shared<Slides*>(this)) {}
+Slides::Slides(Parts parts) : parts_(parts), store_(parts.store), prefs_(parts.prefs), documents_(parts.documents) {}
 
 Slides::~Slides() = default;
 
@@ -135,9 +130,8 @@ bool Slides::slideIn(AppPad& pad, bool animated) {
 SlideStart Slides::slideStart() const { return {parts_.app.userEventTime(), parts_.live.anyInFullscreen()}; }
 
 void Slides::scheduleNotesClearing(const std::string& workspaceID) {
-    std::weak_ptr<Slides*> weak = self_;
-    parts_.scheduler.schedule(clearNotesDelaySeconds, [weak, workspaceID] {
-        if (auto self = weak.lock()) (*self)->clearWorkspaceNotifications(workspaceID);
+    parts_.scheduler.schedule(clearNotesDelaySeconds, [this, alive = alive_.watch(), workspaceID] {
+        if (!alive.ended()) clearWorkspaceNotifications(workspaceID);
     });
 }
 

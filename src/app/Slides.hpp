@@ -11,6 +11,7 @@
 #include "pads/PadScreen.hpp"
 #include "pads/PadSlides.hpp"
 #include "pads/WorkspaceSlides.hpp"
+#include "platform/LifeToken.hpp"
 #include "platform/Scheduler.hpp"
 #include "platform/SetOnce.hpp"
 
@@ -107,8 +108,8 @@ class Slides final : public OutsideClickTarget, public WorkspaceSlides, public P
     DataStore& store_;
     GlobalPrefsStore& prefs_;
     StoredDocuments& documents_;
-    // Timers hold this weakly.
-    std::shared_ptr<Slides*> self_;
+    // Timers watch it.
+    LifeToken alive_;
 };
 
 } // namespace tav

@@ -65,9 +65,8 @@ bool Workspaces::setWorkspaceOffloaded(const std::string& requestedID) {
 }
 
 void Workspaces::turnIntoMainPad(const std::string& padID) {
-    std::weak_ptr<Workspaces*> weak = self_;
-    parts_.scheduler.post([weak, padID] {
-        if (auto self = weak.lock()) (*self)->turnIntoMainPadNow(padID);
+    parts_.scheduler.post([this, alive = alive_.watch(), padID] {
+        if (!alive.ended()) turnIntoMainPadNow(padID);
     });
 }
 

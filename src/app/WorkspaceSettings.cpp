@@ -31,13 +31,11 @@ void WorkspaceSettings::workspacePrefsChanged(const DataStore::WorkspacePrefsCha
         }
         if (change.prefs.privateMode.value_or(false)) break;
         // Pages closing their content may still write for a moment; and a quick switch back on keeps the data.
-        std::weak_ptr<WorkspaceSettings*> weak = self_;
-        parts_.scheduler.schedule(privateDataRemovalDelaySeconds, [weak, workspaceID] {
-            const auto self = weak.lock();
-            if (!self) return;
-            const auto prefs = (*self)->store_.workspacePrefs(workspaceID);
+        parts_.scheduler.schedule(privateDataRemovalDelaySeconds, [this, alive = alive_.watch(), workspaceID] {
+            if (alive.ended()) return;
+            const auto prefs = store_.workspacePrefs(workspaceID);
             if (prefs && prefs->privateMode.value_or(false)) return;
-            (*self)->parts_.traces.removeWebsiteData(workspaceID);
+            parts_.traces.removeWebsiteData(workspaceID);
         });
         break;
     }

@@ -1,6 +1,7 @@
 #pragma once
 // How a workspace's live pads follow the switches written in the store (sound, notifications, user agent,
 // private mode), and the page permissions the user answered, kept for the pad's workspace.
+#include "platform/LifeToken.hpp"
 #include "platform/Scheduler.hpp"
 #include "state/DataStore.hpp"
 #include "ui/panels/PermissionAnswers.hpp"
@@ -25,10 +26,7 @@ class WorkspaceSettings final : public PermissionAnswers {
         LivePads& live;
         ClickOutsideMonitor& monitor;
     };
-    explicit WorkspaceSettings(Parts parts)
-        : parts_(parts),
-          store_(parts.store),
-          self_(std::make_shared<WorkspaceSettings*>(this)) {}
+    explicit WorkspaceSettings(Parts parts) : parts_(parts), store_(parts.store) {}
     WorkspaceSettings(const WorkspaceSettings&) = delete;
     WorkspaceSettings& operator=(const WorkspaceSettings&) = delete;
 
@@ -51,8 +49,8 @@ class WorkspaceSettings final : public PermissionAnswers {
 
     Parts parts_;
     DataStore& store_;
-    // Timers hold this weakly.
-    std::shared_ptr<WorkspaceSettings*> self_;
+    // Timers watch it.
+    LifeToken alive_;
 };
 
 } // namespace tav

@@ -28,16 +28,14 @@ Workspaces::Workspaces(Parts parts)
     : parts_(parts),
       store_(parts.store),
       prefs_(parts.prefs),
-      loadQueue_(parts.scheduler,
-                 [this](const std::string& workspaceID) {
-                     makeWorkspacePads(workspaceID);
-                     // Made behind the shown workspace: as at a start that made every pad before the show.
-                     for (const auto& pad : parts_.live.ofWorkspace(store_, workspaceID))
-                         if (pad->isMainPad() && (pad->shown() || pad->windowVisible())) pad->show(false);
-                     const auto main = store_.mainPad(workspaceID);
-                     return main && !main->offloaded.value_or(false) && parts_.live.pad(main->padID);
-                 }),
-      self_(std::make_shared<Workspaces*>(this)) {}
+      loadQueue_(parts.scheduler, [this](const std::string& workspaceID) {
+          makeWorkspacePads(workspaceID);
+          // Made behind the shown workspace: as at a start that made every pad before the show.
+          for (const auto& pad : parts_.live.ofWorkspace(store_, workspaceID))
+              if (pad->isMainPad() && (pad->shown() || pad->windowVisible())) pad->show(false);
+          const auto main = store_.mainPad(workspaceID);
+          return main && !main->offloaded.value_or(false) && parts_.live.pad(main->padID);
+      }) {}
 
 // ---------------------------------------------------------------- making the stored pads
 
@@ -109,9 +107,8 @@ void Workspaces::makeWorkspacePads(const std::string& workspaceID) {
 
 void Workspaces::scheduleSubPadStep() {
     if (subPadsToMake_.empty() || subPadStep_.isPending()) return;
-    std::weak_ptr<Workspaces*> weak = self_;
-    subPadStep_ = parts_.scheduler.whenIdle([weak] {
-        if (auto self = weak.lock()) (*self)->makeNextSubPad();
+    subPadStep_ = parts_.scheduler.whenIdle([this, alive = alive_.watch()] {
+        if (!alive.ended()) makeNextSubPad();
     });
 }
 
@@ -298,9 +295,8 @@ std::shared_ptr<AppPad> Workspaces::makePadController(const std::string& padID, 
     const bool closeNow = std::exchange(closeAfterSetup_, outerClose);
     if (controller && closeNow) {
         // After the caller's own steps, which still hold the controller.
-        std::weak_ptr<Workspaces*> weak = self_;
-        parts_.scheduler.post([weak, id = padID] {
-            if (auto self = weak.lock()) (*self)->closePad(id, true);
+        parts_.scheduler.post([this, alive = alive_.watch(), id = padID] {
+            if (!alive.ended()) closePad(id, true);
         });
     }
     return controller;

@@ -10,6 +10,7 @@
 #include "app/WorkspaceLoadQueue.hpp"
 #include "app/WorkspaceMaking.hpp"
 #include "pads/PadWorkspaces.hpp"
+#include "platform/LifeToken.hpp"
 #include "platform/Scheduler.hpp"
 #include "platform/SetOnce.hpp"
 #include "state/PadInfo.hpp"
@@ -143,8 +144,8 @@ class Workspaces final : public WebPadHost, public WorkspaceMaking, public PadWo
     // Restored sub pads still to make, one per idle turn.
     std::deque<std::string> subPadsToMake_;
     TimerHandle subPadStep_;
-    // Timers hold this weakly.
-    std::shared_ptr<Workspaces*> self_;
+    // Timers watch it.
+    LifeToken alive_;
 };
 
 } // namespace tav

@@ -20,9 +20,7 @@ const char* kIntrospection = R"(<node>
 
 } // namespace
 
-ExternalQueryService::ExternalQueryService(Answer answer)
-    : answer_(std::move(answer)),
-      self_(std::make_shared<ExternalQueryService*>(this)) {}
+ExternalQueryService::ExternalQueryService(Answer answer) : answer_(std::move(answer)) {}
 
 ExternalQueryService::~ExternalQueryService() { unexport(); }
 
@@ -51,14 +49,13 @@ bool ExternalQueryService::exportOn(GDBusConnection* connection, const std::stri
             }
             // Asked of the bus without waiting: the main loop goes on meanwhile.
             askCallerUid(connection, sender,
-                         [weak = std::weak_ptr(service->self_), invocation](std::optional<std::uint32_t> uid) {
-                             const auto service = weak.lock();
-                             if (!service || !callerAllowed(uid, getuid())) {
+                         [service, alive = service->alive_.watch(), invocation](std::optional<std::uint32_t> uid) {
+                             if (alive.ended() || !callerAllowed(uid, getuid())) {
                                  g_dbus_method_invocation_return_dbus_error(
                                      invocation, "org.freedesktop.DBus.Error.AccessDenied", "Not this user's caller");
                                  return;
                              }
-                             const auto answer = (*service)->answer_();
+                             const auto answer = service->answer_();
                              GVariant* value = nullptr;
                              if (answer) {
                                  const char* texts[] = {answer->first.c_str(), answer->second.c_str()};

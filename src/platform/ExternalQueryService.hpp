@@ -2,6 +2,7 @@
 // A read-only D-Bus method on the application's object that tells other programs of this user what the
 // workspace in front shows. Callers of another user are refused: the answer names the user's services.
 #include "platform/GOwned.hpp"
+#include "platform/LifeToken.hpp"
 
 #include <cstdint>
 #include <functional>
@@ -37,7 +38,7 @@ class ExternalQueryService {
     GRef<GDBusConnection> connection_;
     unsigned registration_ = 0;
     // Bus replies that arrive after the service went find it gone.
-    std::shared_ptr<ExternalQueryService*> self_;
+    LifeToken alive_;
 };
 
 } // namespace tav

@@ -29,7 +29,7 @@ StoredDocuments::StoredDocuments(UserDefaults& defaults, Scheduler& scheduler)
 
 StoredDocuments::~StoredDocuments() {
     heldFlush_.cancel();
-    self_.reset();
+    alive_.end();
     saveHolds_ = 0;
     endHold();
 }
@@ -99,9 +99,8 @@ void StoredDocuments::write(const char* key, const std::string& bytes) {
         else
             heldWrites_.emplace_back(key, bytes);
         if (!heldFlush_.isPending()) {
-            std::weak_ptr<StoredDocuments*> weak = self_;
-            heldFlush_ = scheduler_.schedule(kMaxSaveHoldSeconds, [weak] {
-                if (auto documents = weak.lock()) (*documents)->writeHeld();
+            heldFlush_ = scheduler_.schedule(kMaxSaveHoldSeconds, [this, alive = alive_.watch()] {
+                if (!alive.ended()) writeHeld();
             });
         }
         return;
@@ -119,7 +118,7 @@ void StoredDocuments::writeHeld() {
 
 StoredDocuments::SaveHold StoredDocuments::holdSaves() {
     ++saveHolds_;
-    return SaveHold(self_);
+    return SaveHold(this, alive_.watch());
 }
 
 void StoredDocuments::endHold() {
@@ -130,15 +129,16 @@ void StoredDocuments::endHold() {
 StoredDocuments::SaveHold& StoredDocuments::SaveHold::operator=(SaveHold&& other) noexcept {
     if (this != &other) {
         // The new hold is taken before the old one ends, so nothing is written in between.
-        auto previous = std::move(documents_);
-        documents_ = std::move(other.documents_);
-        if (auto documents = previous.lock()) (*documents)->endHold();
+        StoredDocuments* previous = std::exchange(documents_, std::exchange(other.documents_, nullptr));
+        const LifeToken::Watch previousAlive = std::exchange(alive_, other.alive_);
+        if (previous && !previousAlive.ended()) previous->endHold();
     }
     return *this;
 }
 
 void StoredDocuments::SaveHold::release() {
-    if (auto documents = std::exchange(documents_, {}).lock()) (*documents)->endHold();
+    StoredDocuments* documents = std::exchange(documents_, nullptr);
+    if (documents && !alive_.ended()) documents->endHold();
 }
 
 // ---- reset

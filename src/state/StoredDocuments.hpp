@@ -2,6 +2,7 @@
 // The stored documents as they reach the user defaults, for every store that keeps one: what the load could
 // not use (kept as a copy, or left as it is for the run), the saves a slide holds back, and the reset after
 // which nothing is written. Main thread only.
+#include "platform/LifeToken.hpp"
 #include "platform/Scheduler.hpp"
 #include "platform/UserDefaults.hpp"
 
@@ -59,15 +60,21 @@ class StoredDocuments {
     class SaveHold {
       public:
         SaveHold() = default;
-        SaveHold(SaveHold&& other) noexcept : documents_(std::move(other.documents_)) {}
+        SaveHold(SaveHold&& other) noexcept
+            : documents_(std::exchange(other.documents_, nullptr)),
+              alive_(other.alive_) {}
         SaveHold& operator=(SaveHold&& other) noexcept;
         ~SaveHold() { release(); }
         void release();
 
       private:
         friend class StoredDocuments;
-        explicit SaveHold(std::weak_ptr<StoredDocuments*> documents) : documents_(std::move(documents)) {}
-        std::weak_ptr<StoredDocuments*> documents_;
+        SaveHold(StoredDocuments* documents, LifeToken::Watch alive)
+            : documents_(documents),
+              alive_(std::move(alive)) {}
+        // Null once released or moved from.
+        StoredDocuments* documents_ = nullptr;
+        LifeToken::Watch alive_;
     };
     [[nodiscard]] SaveHold holdSaves();
     static constexpr double kMaxSaveHoldSeconds = 1.0;
@@ -87,7 +94,7 @@ class StoredDocuments {
     std::vector<KeptCopy> keptCopies_;
     int saveHolds_ = 0;
     std::vector<std::pair<std::string, std::string>> heldWrites_; // key, bytes; one entry per key
-    std::shared_ptr<StoredDocuments*> self_ = std::make_shared<StoredDocuments*>(this);
+    LifeToken alive_;
     TimerHandle heldFlush_;
 };
 

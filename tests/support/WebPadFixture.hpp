@@ -10,6 +10,7 @@
 #include "web/engine/PadViewRegistry.hpp"
 #include "web/engine/WebPadServices.hpp"
 #include "web/loading/WebProcessRecovery.hpp"
+#include "web/notifications/NotificationPermissions.hpp"
 
 #include <string>
 #include <vector>
@@ -50,6 +51,7 @@ template <class Host = QuietWebPadHost> class WebPadFixture {
             .identities = parts.identities ? *parts.identities : prompts.identities,
             .indexPageURL = parts.indexPageURL,
             .notifications = parts.notifications ? *parts.notifications : seams.notes,
+            .notificationPermissions = notificationPermissions,
             .permissions = parts.permissions ? *parts.permissions : seams.permissions,
             .geolocation = parts.geolocation ? *parts.geolocation : seams.geolocation,
             .workerNotes = seams.workerNotes,
@@ -61,8 +63,9 @@ template <class Host = QuietWebPadHost> class WebPadFixture {
     Host host;
     FakePageMessages pages;
     RecordingOpener opener;
-    // Made before the views a test keeps, so it outlives them.
+    // Made before the views a test keeps, so they outlive them.
     PadViewRegistry padViews;
+    NotificationPermissions notificationPermissions;
     TestPrompts prompts{padViews};
     TestPageSeams seams{records};
     // A launch, not a start after a crash: pages load at once.

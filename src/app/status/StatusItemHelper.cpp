@@ -24,8 +24,7 @@ StatusItemHelper::StatusItemHelper(Scheduler& scheduler, GlobalPrefsStore& prefs
       monitor_(monitor),
       slides_(slides),
       popUpMenu_(std::move(popUpMenu)),
-      makeItem_(std::move(makeItem)),
-      self_(std::make_shared<StatusItemHelper*>(this)) {}
+      makeItem_(std::move(makeItem)) {}
 
 StatusItemHelper::~StatusItemHelper() {
     pressTimer_.cancel();
@@ -36,9 +35,8 @@ StatusItemHelper::~StatusItemHelper() {
 void StatusItemHelper::updateStatusItem() {
     if (prefs_.globalPrefs().hideStatusIcon) {
         removal_.cancel();
-        std::weak_ptr<StatusItemHelper*> weak = self_;
-        removal_ = scheduler_.post([weak] {
-            if (auto self = weak.lock()) (*self)->removeStatusItem();
+        removal_ = scheduler_.post([this, alive = alive_.watch()] {
+            if (!alive.ended()) removeStatusItem();
         });
         return;
     }
@@ -47,9 +45,8 @@ void StatusItemHelper::updateStatusItem() {
     if (statusItem_) return;
     statusItem_ = makeItem_();
     if (!statusItem_) return;
-    std::weak_ptr<StatusItemHelper*> weak = self_;
-    statusItem_->setEventHandler([weak](const StatusItemEvent& event) {
-        if (auto self = weak.lock()) (*self)->doSomeAction(event);
+    statusItem_->setEventHandler([this, alive = alive_.watch()](const StatusItemEvent& event) {
+        if (!alive.ended()) doSomeAction(event);
     });
 }
 
@@ -65,9 +62,8 @@ void StatusItemHelper::doSomeAction(const StatusItemEvent& event) {
     if (menuAttached_) return;
     switch (event.kind) {
     case StatusItemEvent::Kind::leftDown: {
-        std::weak_ptr<StatusItemHelper*> weak = self_;
-        pressTimer_ = scheduler_.schedule(pressSeconds, [weak] {
-            if (auto self = weak.lock()) (*self)->pressTimerFired();
+        pressTimer_ = scheduler_.schedule(pressSeconds, [this, alive = alive_.watch()] {
+            if (!alive.ended()) pressTimerFired();
         });
         return;
     }
@@ -110,13 +106,10 @@ void StatusItemHelper::showMenu() {
     menuAttached_ = true;
     // Clicks that close the menu land outside the pads: they must not slide them out.
     monitor_.pause(-1);
-    std::weak_ptr<StatusItemHelper*> weak = self_;
-    popUpMenu_([weak] {
-        if (auto self = weak.lock()) {
-            StatusItemHelper* helper = *self;
-            helper->menuAttached_ = false;
-            helper->monitor_.resume(0);
-        }
+    popUpMenu_([this, alive = alive_.watch()] {
+        if (alive.ended()) return;
+        menuAttached_ = false;
+        monitor_.resume(0);
     });
 }
 

@@ -2,6 +2,7 @@
 // The program's icon in the tray: made and dropped after the "Hide Status Bar Icon" preference, and its clicks
 // read as the slide toggle or the application menu. A press held half a second, a right click or a click with
 // Alt alone opens the menu; any other click slides the current workspace in or out.
+#include "platform/LifeToken.hpp"
 #include "platform/Scheduler.hpp"
 #include "platform/StatusItem.hpp"
 
@@ -61,8 +62,8 @@ class StatusItemHelper {
     TimerHandle pressTimer_;
     TimerHandle removal_;
     bool menuAttached_ = false;
-    // Timers and callbacks hold this weakly.
-    std::shared_ptr<StatusItemHelper*> self_;
+    // Timers and callbacks watch it.
+    LifeToken alive_;
 };
 
 } // namespace tav

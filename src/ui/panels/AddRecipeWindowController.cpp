@@ -26,8 +26,7 @@ PanelPlace panelPlace(const Rect& mainFrame) {
 AddRecipeWindowController::AddRecipeWindowController(const IndexPageStore& indexPage, const GlobalPrefsStore& prefs,
                                                      FavouriteActions& actions)
     : prefs_(prefs),
-      addRecipeWin_(std::make_unique<AddRecipeWindow>()),
-      self_(std::make_shared<AddRecipeWindowController*>(this)) {
+      addRecipeWin_(std::make_unique<AddRecipeWindow>()) {
     addRecipeView_ = std::make_unique<AddRecipeView>(indexPage, actions, [this] { hide(); });
     addRecipeWin_->add(*addRecipeView_);
     addRecipeView_->show_all();
@@ -52,11 +51,10 @@ void AddRecipeWindowController::show(const std::string& domainID) {
 void AddRecipeWindowController::hide() {
     if (!windowShown_ || fading_) return;
     fading_ = true;
-    std::weak_ptr<AddRecipeWindowController*> weak = self_;
-    addRecipeWin_->fadeOut([weak] {
-        if (auto self = weak.lock()) {
-            (*self)->fading_ = false;
-            (*self)->windowShown_ = false;
+    addRecipeWin_->fadeOut([this, alive = alive_.watch()] {
+        if (!alive.ended()) {
+            fading_ = false;
+            windowShown_ = false;
         }
     });
 }

@@ -2,6 +2,7 @@
 // The one favourite panel of the run: shown over the main pad for one favourite, closed by Escape, by
 // confirming or by the window losing focus; a fade-out puts it away. Showing is refused while it is shown or
 // fading, hiding while it is hidden or fading.
+#include "platform/LifeToken.hpp"
 #include "ui/panels/AddRecipeView.hpp"
 #include "ui/panels/AddRecipeWindow.hpp"
 
@@ -41,8 +42,8 @@ class AddRecipeWindowController {
     // Losing focus closes the panel only once it has had focus since it was shown; a window manager that
     // refuses focus at first must not close it at once.
     bool beenActive_ = false;
-    // Held weakly by the fade's completion, which may outlive the controller.
-    std::shared_ptr<AddRecipeWindowController*> self_;
+    // Watched by the fade's completion, which may outlive the controller.
+    LifeToken alive_;
 };
 
 } // namespace tav

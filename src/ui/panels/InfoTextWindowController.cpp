@@ -5,8 +5,7 @@
 namespace tav {
 
 InfoTextWindowController::InfoTextWindowController(std::unique_ptr<InfoTextWindowView> window)
-    : window_(std::move(window)),
-      self_(std::make_shared<InfoTextWindowController*>(this)) {
+    : window_(std::move(window)) {
     window_->setEvents(this);
 }
 
@@ -30,12 +29,10 @@ void InfoTextWindowController::show(const std::string& resourceName, double widt
 void InfoTextWindowController::hide() {
     if (!windowShown_ || fading_) return;
     fading_ = true;
-    std::weak_ptr<InfoTextWindowController*> weak = self_;
-    window_->fadeOut([weak] {
-        auto self = weak.lock();
-        if (!self) return;
-        (*self)->fading_ = false;
-        (*self)->windowShown_ = false;
+    window_->fadeOut([this, alive = alive_.watch()] {
+        if (alive.ended()) return;
+        fading_ = false;
+        windowShown_ = false;
     });
 }
 

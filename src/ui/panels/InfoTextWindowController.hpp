@@ -1,6 +1,7 @@
 #pragma once
 // Shows a help text centred on the main screen until a key or a click elsewhere fades it out. Made once
 // and kept for the run; a request while it is up or fading is ignored.
+#include "platform/LifeToken.hpp"
 #include "ui/panels/InfoTextWindowView.hpp"
 
 #include <memory>
@@ -32,7 +33,7 @@ class InfoTextWindowController final : public InfoTextWindowEvents {
     std::unique_ptr<InfoTextWindowView> window_;
     bool windowShown_ = false;
     bool fading_ = false;
-    std::shared_ptr<InfoTextWindowController*> self_;
+    LifeToken alive_;
 };
 
 } // namespace tav

@@ -8,8 +8,7 @@ PopupConfirmWindowController::PopupConfirmWindowController(PermissionAnswers& an
                                                            WindowMaker makeWindow)
     : answers_(answers),
       placeOf_(std::move(placeOf)),
-      makeWindow_(std::move(makeWindow)),
-      self_(std::make_shared<PopupConfirmWindowController*>(this)) {}
+      makeWindow_(std::move(makeWindow)) {}
 
 PromptWindow& PopupConfirmWindowController::window() {
     if (!window_) {
@@ -55,12 +54,10 @@ void PopupConfirmWindowController::answer(bool yes) {
 void PopupConfirmWindowController::hide() {
     if (!windowShown_ || fading_) return;
     fading_ = true;
-    std::weak_ptr<PopupConfirmWindowController*> weak = self_;
-    window().fadeOut([weak] {
-        const auto self = weak.lock();
-        if (!self) return;
-        (*self)->fading_ = false;
-        (*self)->windowShown_ = false;
+    window().fadeOut([this, alive = alive_.watch()] {
+        if (alive.ended()) return;
+        fading_ = false;
+        windowShown_ = false;
     });
 }
 

@@ -2,6 +2,7 @@
 // The one allow-or-block prompt for a page's location or camera request: shown centred on the asking pad,
 // answered once, and refusing every request that arrives while it is up or fading.
 #include "platform/Geometry.hpp"
+#include "platform/LifeToken.hpp"
 #include "platform/PermissionPrompt.hpp"
 #include "ui/panels/PermissionAnswers.hpp"
 #include "ui/panels/PromptWindow.hpp"
@@ -49,8 +50,8 @@ class PopupConfirmWindowController final : public PermissionPrompt {
     bool windowShown_ = false;
     bool fading_ = false;
     std::function<void(bool)> callback_;
-    // Fade completions hold this weakly.
-    std::shared_ptr<PopupConfirmWindowController*> self_;
+    // Fade completions watch it.
+    LifeToken alive_;
 };
 
 } // namespace tav

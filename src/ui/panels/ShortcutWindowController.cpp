@@ -27,8 +27,7 @@ ShortcutWindowController::ShortcutWindowController(DataStore& store, GlobalPrefs
     : store_(store),
       prefs_(prefs),
       hotKeys_(hotKeys),
-      window_(std::move(window)),
-      self_(std::make_shared<ShortcutWindowController*>(this)) {
+      window_(std::move(window)) {
     window_->setEvents(this);
 }
 
@@ -84,12 +83,10 @@ void ShortcutWindowController::hide(bool save) {
     }
     hotKeys_.registerAllHotKeys();
     window_->endRecording();
-    std::weak_ptr<ShortcutWindowController*> weak = self_;
-    window_->fadeOut([weak] {
-        auto self = weak.lock();
-        if (!self) return;
-        (*self)->fading_ = false;
-        (*self)->windowShown_ = false;
+    window_->fadeOut([this, alive = alive_.watch()] {
+        if (alive.ended()) return;
+        fading_ = false;
+        windowShown_ = false;
     });
 }
 

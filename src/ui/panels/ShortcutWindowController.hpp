@@ -3,6 +3,7 @@
 // hotkey is let go, so pressing a combination that is already ours records it instead of acting; closing
 // it stores what the recorder holds and takes the hotkeys again. A combination held elsewhere is refused
 // with a message and the earlier one stays.
+#include "platform/LifeToken.hpp"
 #include "ui/panels/ShortcutHotKeys.hpp"
 #include "ui/panels/ShortcutWindowOpener.hpp"
 #include "ui/panels/ShortcutWindowView.hpp"
@@ -49,7 +50,7 @@ class ShortcutWindowController final : public ShortcutWindowEvents, public Short
     bool windowShown_ = false;
     bool fading_ = false;
     std::string workspaceID_;
-    std::shared_ptr<ShortcutWindowController*> self_;
+    LifeToken alive_;
 };
 
 } // namespace tav

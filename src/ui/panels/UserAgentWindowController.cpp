@@ -11,8 +11,7 @@ UserAgentWindowController::UserAgentWindowController(std::unique_ptr<UserAgentWi
                                                      std::function<Rect()> mainFrame, Commit commit)
     : window_(std::move(window)),
       mainFrame_(std::move(mainFrame)),
-      commit_(std::move(commit)),
-      self_(std::make_shared<UserAgentWindowController*>(this)) {
+      commit_(std::move(commit)) {
     window_->setEvents(this);
 }
 
@@ -44,12 +43,10 @@ void UserAgentWindowController::hide(bool commit) {
     fading_ = true;
     // A typed text reaches a request header: it loses control characters as a downloaded one does.
     if (commit && window_->hasField() && commit_) commit_(workspaceID_, strippingControlCharacters(window_->text()));
-    std::weak_ptr<UserAgentWindowController*> weak = self_;
-    window_->fadeOut([weak] {
-        const auto self = weak.lock();
-        if (!self) return;
-        (*self)->fading_ = false;
-        (*self)->windowShown_ = false;
+    window_->fadeOut([this, alive = alive_.watch()] {
+        if (alive.ended()) return;
+        fading_ = false;
+        windowShown_ = false;
     });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The small window in which the user types a workspace's own browser identity. Update, Return or a click
 // elsewhere stores the text (the workspace's pads reload with it); Cancel and Escape leave it unchanged.
+#include "platform/LifeToken.hpp"
 #include "ui/panels/UserAgentWindowOpener.hpp"
 #include "ui/panels/UserAgentWindowView.hpp"
 
@@ -49,7 +50,7 @@ class UserAgentWindowController final : public UserAgentWindowEvents, public Use
     bool windowShown_ = false;
     bool fading_ = false;
     std::string workspaceID_;
-    std::shared_ptr<UserAgentWindowController*> self_;
+    LifeToken alive_;
 };
 
 } // namespace tav

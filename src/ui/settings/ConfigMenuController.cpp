@@ -4,9 +4,7 @@
 
 namespace tav {
 
-ConfigMenuController::ConfigMenuController(std::unique_ptr<ConfigMenuWindowView> window)
-    : window_(std::move(window)),
-      self_(std::make_shared<ConfigMenuController*>(this)) {
+ConfigMenuController::ConfigMenuController(std::unique_ptr<ConfigMenuWindowView> window) : window_(std::move(window)) {
     window_->setEvents(this);
 }
 
@@ -48,11 +46,9 @@ void ConfigMenuController::hide(bool animated) {
         closed();
         return;
     }
-    std::weak_ptr<ConfigMenuController*> weak = self_;
-    window_->fadeOut([weak, token] {
-        const auto self = weak.lock();
-        if (!self || (*self)->hideToken_ != token) return;
-        (*self)->closed();
+    window_->fadeOut([this, alive = alive_.watch(), token] {
+        if (alive.ended() || hideToken_ != token) return;
+        closed();
     });
 }
 

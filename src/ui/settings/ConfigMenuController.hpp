@@ -7,6 +7,7 @@
 // Shows and hides the one workspace settings panel beside a sidebar icon. It closes itself when it stops
 // being the active window, unless only Control is held or its own menu is up (a menu takes the focus from
 // the panel while it is open).
+#include "platform/LifeToken.hpp"
 #include "ui/settings/ConfigMenuWindowView.hpp"
 #include "ui/sidebar/SettingsPanel.hpp"
 
@@ -65,7 +66,7 @@ class ConfigMenuController final : public ConfigMenuWindowEvents, public Setting
     std::function<void()> onHide_;
     // Each hide gets its own number, so the completion of a superseded fade changes nothing.
     unsigned hideToken_ = 0;
-    std::shared_ptr<ConfigMenuController*> self_;
+    LifeToken alive_;
 };
 
 } // namespace tav

@@ -1,7 +1,7 @@
 #pragma once
 // Whether the pages composite their layers with GL. Where GL can only run in software (no GPU the engine can
 // open, or Mesa told to use its software rasteriser) a shown page that composites costs about twice the memory
-// of one painted directly, so pages start painted directly (CompositingChain says when that ends).
+// of one painted directly, so pages start painted directly (their view chain says when that ends).
 #include <optional>
 #include <string>
 #include <vector>

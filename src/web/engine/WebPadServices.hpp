@@ -18,6 +18,7 @@ namespace tav {
 class ClientIdentities;
 class EngineGeolocation;
 class EngineDownloads;
+class NotificationPermissions;
 class PadViewRegistry;
 class PageDialogPresenter;
 class PagesAfterRestart;
@@ -97,6 +98,8 @@ struct WebPadEnvironment {
     std::string indexPageURL;
     // Where the pages' notifications go.
     WebNotificationHost& notifications;
+    // Allows the pads' origins to notify before they ask; each chain of views enters itself.
+    NotificationPermissions& notificationPermissions;
     // Decides the pages' location, camera and device requests, and keeps the pads in while a file panel is open.
     PagePermissions& permissions;
     // Feeds positions to the pages allowed the location.

@@ -12,7 +12,7 @@ class WebViewSettings {
     static WebKitSettings* make();
     // Decided once per process from the machine's rendering facts.
     static bool compositing();
-    // Where compositing is the program's choice (CompositingChain says when), the view's layers composite
+    // Where compositing is the program's choice (its view chain says when), the view's layers composite
     // from now on.
     static void composite(WebKitSettings* settings);
 };

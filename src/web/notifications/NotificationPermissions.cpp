@@ -1,9 +1,7 @@
 #include "web/notifications/NotificationPermissions.hpp"
 
 #include "platform/GOwned.hpp"
-
 #include "platform/Log.hpp"
-#include "web/engine/PadWebProcessMap.hpp"
 #include "web/engine/SecurityOrigin.hpp"
 #include "web/engine/WebPadServices.hpp"
 
@@ -32,10 +30,10 @@ void freeOrigins(GList* origins) {
 }
 using OriginList = GBox<GList, freeOrigins>;
 
-void initialize(WebKitWebContext* context, gpointer) {
+void initialize(WebKitWebContext* context, const NotificationPermissions* permissions) {
     try {
         OriginList allowed;
-        for (const std::string& origin : notificationOrigins(NotificationPermissions::padAddresses()))
+        for (const std::string& origin : notificationOrigins(permissions->padAddresses()))
             allowed.reset(g_list_prepend(allowed.release(), webkit_security_origin_new_for_uri(origin.c_str())));
         allowed.reset(g_list_reverse(allowed.release()));
         webkit_web_context_initialize_notification_permissions(context, allowed.get(), nullptr);
@@ -56,11 +54,26 @@ std::vector<std::string> notificationOrigins(const std::vector<std::string>& add
     return origins;
 }
 
-std::vector<std::string> NotificationPermissions::padAddresses() {
+NotificationPermissions::~NotificationPermissions() {
+    for (const auto& [context, handler] : contexts_) {
+        g_signal_handler_disconnect(context, handler);
+        g_object_weak_unref(G_OBJECT(context), forget, this);
+    }
+}
+
+void NotificationPermissions::forget(void* self, GObject* context) {
+    static_cast<NotificationPermissions*>(self)->contexts_.erase(reinterpret_cast<WebKitWebContext*>(context));
+}
+
+void NotificationPermissions::enter(const Chain& chain) { chains_.push_back(&chain); }
+
+void NotificationPermissions::leave(const Chain& chain) { std::erase(chains_, &chain); }
+
+std::vector<std::string> NotificationPermissions::padAddresses() const {
     std::vector<std::string> addresses;
     std::set<const WebRecords*> asked;
-    for (const auto& [pool, views] : PadWebProcessMap::webViewsByPool())
-        for (const RegisteredPad* view : views) {
+    for (const Chain* chain : chains_)
+        for (const RegisteredPad* view : chain->pads()) {
             // Views made from the same records share their stored addresses; each set is read once.
             if (asked.insert(&view->records()).second) {
                 const auto stored = view->records().padAddresses();
@@ -72,10 +85,9 @@ std::vector<std::string> NotificationPermissions::padAddresses() {
 }
 
 void NotificationPermissions::attach(WebKitWebContext* context) {
-    static const GQuark attached = g_quark_from_static_string("tav-notification-permissions");
-    if (g_object_get_qdata(G_OBJECT(context), attached)) return;
-    g_object_set_qdata(G_OBJECT(context), attached, GINT_TO_POINTER(1));
-    g_signal_connect(context, "initialize-notification-permissions", G_CALLBACK(initialize), nullptr);
+    if (contexts_.contains(context)) return;
+    contexts_[context] = g_signal_connect(context, "initialize-notification-permissions", G_CALLBACK(initialize), this);
+    g_object_weak_ref(G_OBJECT(context), forget, this);
 }
 
 } // namespace tav

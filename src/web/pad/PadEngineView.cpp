@@ -1,16 +1,9 @@
 #include "web/pad/PadEngineView.hpp"
 
 #include "recipes/BuiltinRecipes.hpp"
-#include "web/engine/CompositingChain.hpp"
-#include "web/engine/PadWebProcessMap.hpp"
-#include "web/engine/PageScripts.hpp"
 #include "web/engine/UserAgentText.hpp"
-#include "web/engine/WebPadServices.hpp"
 #include "web/engine/WebViewSettings.hpp"
-#include "web/notifications/NotificationPermissions.hpp"
-#include "web/pad/PageMessageBridge.hpp"
-#include "web/stores/PadWebViewDataStores.hpp"
-#include "web/stores/PadWebsiteDataStoreLegacy.hpp"
+#include "web/pad/ViewChain.hpp"
 
 #include <webkit2/webkit2.h>
 
@@ -18,41 +11,11 @@
 
 namespace tav {
 
-PadEngineView::PadEngineView(const WebRecords& records, const std::string& padID, const std::optional<WebPadInfo>& info,
-                             const PadEngineView* opener)
-    : records_(records),
-      padID_(padID),
+PadEngineView::PadEngineView(std::shared_ptr<ViewChain> chain, const PadEngineView* opener)
+    : chain_(std::move(chain)),
       cancellable_(GRef<GCancellable>::adopt(g_cancellable_new())) {
-    settings_ = GRef<WebKitSettings>::adopt(WebViewSettings::make());
-    if (opener) {
-        // A child's store comes with its related view; its scripts and handlers come with the opener's manager.
-        context_ = opener->context_;
-        ucm_ = opener->ucm_;
-        chainSettings_ = opener->chainSettings_;
-        chain_ = opener->chain_;
-        // The engine cannot take a new window on another policy than its opener's.
-        if (chain_->composited()) WebViewSettings::composite(settings_.get());
-        makeRelatedView(*opener);
-        joinChain();
-        return;
-    }
-    chainSettings_ = settings_;
-    chain_ = std::make_shared<CompositingChain>(!WebViewSettings::compositing());
-    // The store is fixed when the engine view is made, so it is chosen first.
-    PadRecipePtr cached = info ? records_.cachedRecipe(info->domainID) : nullptr;
-    const auto prefs = info ? records_.workspacePrefs(info->workspaceID) : std::nullopt;
-    const bool recordsPresent = info && cached && prefs;
-    context_ = PadWebViewDataStores::shared().contextFor(
-        chooseWebStore(recordsPresent, cached && cached->privateCookie, prefs ? prefs->privateMode : std::nullopt),
-        info ? info->workspaceID : "");
-    // Before the view, whose first web process asks for them.
-    NotificationPermissions::attach(context_.get());
-    ucm_ = GRef<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
-    if (recordsPresent) PageMessageBridge::installPageScripts(ucm_.get(), *info, *cached, padID_);
-    view_ = GRef<WebKitWebView>::adopt(WEBKIT_WEB_VIEW(
-        g_object_ref_sink(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(), "user-content-manager",
-                                       ucm_.get(), "settings", settings_.get(), nullptr))));
-    joinChain();
+    settings_ = opener ? GRef<WebKitSettings>::adopt(WebViewSettings::make()) : chain_->firstSettings();
+    view_ = chain_->makeView(settings_.get(), opener ? opener->view() : nullptr);
 }
 
 PadEngineView::~PadEngineView() {
@@ -60,39 +23,22 @@ PadEngineView::~PadEngineView() {
     leaveChain();
 }
 
-void PadEngineView::joinChain() {
-    chainID_ = chain_->join(
-        CompositingChain::Member{[view = view_.get()] { return webkit_web_view_is_loading(view) != FALSE; },
-                                 [settings = settings_.get()] { WebViewSettings::composite(settings); }});
+WebKitWebContext* PadEngineView::context() const { return chain_->context(); }
+
+void PadEngineView::joinChain(const RegisteredPad* pad, std::int64_t viewHash, bool isIndexPad) {
+    messageToken_ = chain_->join(ViewChain::Member{
+        pad, viewHash, isIndexPad, [view = view_.get()] { return webkit_web_view_is_loading(view) != FALSE; },
+        [settings = settings_.get()] { WebViewSettings::composite(settings); }});
     loadingHandler_ =
         g_signal_connect_swapped(view_.get(), "notify::is-loading",
-                                 G_CALLBACK(+[](CompositingChain* chain) { chain->loadingChanged(); }), chain_.get());
+                                 G_CALLBACK(+[](ViewChain* chain) { chain->loadingChanged(); }), chain_.get());
 }
 
 void PadEngineView::leaveChain() {
     if (!loadingHandler_) return;
     g_signal_handler_disconnect(view_.get(), loadingHandler_);
     loadingHandler_ = 0;
-    chain_->leave(chainID_);
-}
-
-std::function<void()> PadEngineView::textFieldFocusedInChain() const {
-    return [chain = chain_] { chain->textFieldFocused(); };
-}
-
-void PadEngineView::makeRelatedView(const PadEngineView& opener) {
-    // The engine puts a page's new window into the opener's web process only while the opener's preferences that
-    // a web process shares agree with the ones it copies for the window, which are those of the first view of the
-    // chain; otherwise it hands the page a window without a process and crashes answering it. A sub pad keeps
-    // element full screen off where its chain's first view, a main pad, has it on: the opener agrees with that
-    // view while the new one is made.
-    WebKitSettings* openerSettings = opener.settings_.get();
-    const gboolean own = webkit_settings_get_enable_fullscreen(openerSettings);
-    webkit_settings_set_enable_fullscreen(openerSettings, webkit_settings_get_enable_fullscreen(chainSettings_.get()));
-    view_ = GRef<WebKitWebView>::adopt(WEBKIT_WEB_VIEW(
-        g_object_ref_sink(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", opener.view_.get(), "user-content-manager",
-                                       ucm_.get(), "settings", settings_.get(), nullptr))));
-    webkit_settings_set_enable_fullscreen(openerSettings, own);
+    chain_->leave(messageToken_);
 }
 
 void PadEngineView::applyPadSettings(const WebPadInfo& info, bool allowTransparency, bool enableFullScreen) {
@@ -107,22 +53,6 @@ void PadEngineView::applyPadSettings(const WebPadInfo& info, bool allowTranspare
 void PadEngineView::setUserAgent(const std::string& userAgent) {
     const std::string text = userAgentText(userAgent);
     webkit_settings_set_user_agent(settings_.get(), text.empty() ? nullptr : text.c_str());
-}
-
-void PadEngineView::joinPool(const RegisteredPad& pad) { PadWebProcessMap::add(ucm_.get(), &pad); }
-
-void PadEngineView::leavePool(const RegisteredPad& pad) {
-    if (!PadWebProcessMap::remove(ucm_.get(), &pad)) return;
-    const auto info = records_.padInfo(padID_);
-    PadRecipePtr recipe = info ? records_.cachedRecipe(info->domainID) : nullptr;
-    if (info && recipe && recipe->workspaceCookie) PadWebsiteDataStoreLegacy::shared().remove(info->workspaceID);
-    webkit_user_content_manager_remove_all_filters(ucm_.get());
-    webkit_user_content_manager_remove_all_scripts(ucm_.get());
-}
-
-void PadEngineView::keepEphemeralCookies() {
-    if (webkit_web_context_is_ephemeral(context_.get()))
-        PadWebsiteDataStoreLegacy::shared().schedulePersist(context_.get());
 }
 
 void PadEngineView::evaluate(const std::string& script) {
@@ -166,7 +96,6 @@ void PadEngineView::call(const std::string& body, GVariant* arguments, const cha
 
 void PadEngineView::destroy() {
     live_ = false;
-    leaveChain();
     webkit_web_view_stop_loading(view_.get());
     gtk_widget_destroy(GTK_WIDGET(view_.get()));
 }

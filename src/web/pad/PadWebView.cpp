@@ -18,7 +18,7 @@
 #include "web/notifications/PageNotifications.hpp"
 #include "web/pad/PadEngineView.hpp"
 #include "web/pad/PageKeyAction.hpp"
-#include "web/pad/PageMessageBridge.hpp"
+#include "web/pad/ViewChain.hpp"
 #include "web/permissions/PagePermissionRequests.hpp"
 #include "web/policy/PageNavigation.hpp"
 #include "web/policy/PageNewWindows.hpp"
@@ -85,7 +85,13 @@ void PadWebView::init(PadWebView* opener) {
     isChild_ = opener != nullptr;
     PadRecipePtr recipe = env_.records.recipeForDomain(domainID_);
     const std::optional<WebPadInfo> info = env_.records.padInfo(padID_);
-    engine_ = std::make_unique<PadEngineView>(env_.records, padID_, info, opener ? opener->engine_.get() : nullptr);
+    isIndexPad_ = info && domainID_ == kIndexPageRecipeID && info->isMainPad;
+    if (opener)
+        engine_ = std::make_unique<PadEngineView>(opener->engine_->chain(), opener->engine_.get());
+    else
+        engine_ = std::make_unique<PadEngineView>(
+            ViewChain::make(env_, padID_, info, recipe ? recipe->id : std::nullopt), nullptr);
+    engine_->joinChain(info ? this : nullptr, hash_, isIndexPad_);
     WebKitWebView* view = engine_->view();
     env_.views.add(view, *this);
     env_.downloads.attach(engine_->context());
@@ -128,15 +134,11 @@ void PadWebView::init(PadWebView* opener) {
             return std::make_unique<PadWebView>(env_, padID, domainID, *this);
         },
         opener ? opener->newWindows_.get() : nullptr);
-    // The engine gives the window its opener's content manager, and with it the opener's handlers.
-    if (opener) messages_ = opener->messages_;
     if (info) setUpRegistered(*info, recipe);
 }
 
 void PadWebView::setUpRegistered(const WebPadInfo& info, const PadRecipePtr& recipe) {
     registered_ = true;
-    isIndexPad_ = domainID_ == kIndexPageRecipeID && info.isMainPad;
-    engine_->joinPool(*this);
 
     WebKitWebView* view = engine_->view();
     icons_ = std::make_unique<PageIcons>(view, engine_->context(), env_.host, padID_);
@@ -156,12 +158,6 @@ void PadWebView::setUpRegistered(const WebPadInfo& info, const PadRecipePtr& rec
                 [this](const std::string& domainID, const std::string& url) { env_.host.openPad(domainID, url); }});
 
     engine_->applyPadSettings(info, recipe && recipe->allowTransparency, env_.records.enableFullScreen());
-    if (!isChild_)
-        messages_ = std::make_shared<PageMessageBridge>(
-            engine_->contentManager(), env_, recipe ? recipe->id : std::nullopt, engine_->textFieldFocusedInChain());
-    if (messages_)
-        messageToken_ =
-            messages_->join(PageMessageBridge::Speaker{padID_, hash_, isIndexPad_, [this] { return padURL(); }});
     g_signal_connect(view, "notify::uri", G_CALLBACK(PadWebViewSignals::uriChanged), this);
 }
 
@@ -292,9 +288,7 @@ void PadWebView::teardown() {
     if (tornDown()) return;
     engine_->retire();
     loading_->stop();
-    if (registered_) engine_->leavePool(*this);
-    if (messages_) messages_->leave(messageToken_);
-    messages_.reset();
+    engine_->leaveChain();
     dragWatch_.reset();
     // The view goes back into its pad before it is destroyed with it.
     if (fullscreen_) fullscreen_->stop();
@@ -371,19 +365,19 @@ void PadWebView::goHome() {
     env_.host.goHome(padID_);
 }
 
-bool PadWebView::focusInEditableContent() const { return messages_ && messages_->editableFocus(); }
+bool PadWebView::focusInEditableContent() const { return !tornDown() && engine_->chain()->editableFocus(); }
 
 void PadWebView::tellMessageToken() {
-    if (!messages_ || messageToken_.empty()) return;
+    if (!registered_ || !engine_->chain()->handlesMessages()) return;
     GVariantDict arguments;
     g_variant_dict_init(&arguments, nullptr);
-    g_variant_dict_insert(&arguments, "token", "s", messageToken_.c_str());
+    g_variant_dict_insert(&arguments, "token", "s", engine_->messageToken().c_str());
     engine_->call(viewTokenScript(), g_variant_dict_end(&arguments), kMessageWorld, [](JSCValue*) {});
 }
 
 void PadWebView::loadFinished() {
     tellMessageToken();
-    engine_->keepEphemeralCookies();
+    engine_->chain()->keepEphemeralCookies();
     env_.host.padLoadFinished(padID_);
     injectPadIdentity();
     requestNotificationPermission();

@@ -1,11 +1,11 @@
 #pragma once
-// The content of a web pad: the adapter between the pad and its engine view (PadEngineView builds that view
-// with its context, settings and page scripts). Each feature of the page is a handler in its own folder that
-// connects to the engine view itself and owns its state: loading (load and status pages), policy
-// (navigations and new windows), dialogs (page boxes, authentication, the file panel), permissions, print,
-// find, zoom, fullscreen, icons, menu, notifications and the index page's drops. The features stand on the
-// engine folder (the contexts, settings and scripts every view is made from, and the services they are
-// handed); this folder alone puts them together.
+// The content of a web pad: the adapter between the pad and its engine view (PadEngineView, made by the view's
+// chain with the context, settings and page scripts it shares with the views of its web process). Each feature
+// of the page is a handler in its own folder that connects to the engine view itself and owns its state:
+// loading (load and status pages), policy (navigations and new windows), dialogs (page boxes, authentication,
+// the file panel), permissions, print, find, zoom, fullscreen, icons, menu, notifications and the index page's
+// drops. The features stand on the engine folder (the contexts, settings and scripts every view is made from,
+// and the services they are handed); this folder alone puts them together.
 #include "pads/PadContent.hpp"
 #include "platform/GOwned.hpp"
 #include "platform/LifeToken.hpp"
@@ -32,7 +32,6 @@ class PageDialogHandler;
 class PageFilePanel;
 class PageFullscreen;
 class PageIcons;
-class PageMessageBridge;
 class PageNewWindows;
 class PageLoadState;
 class PageMenu;
@@ -43,11 +42,12 @@ class PagePrinting;
 
 class PadWebView : public PadContent, public RegisteredPad {
   public:
-    // A top-level view: it builds its own settings, store choice, page scripts and handlers. A pad id the
+    // A top-level view: it makes its chain, with the store choice, page scripts and handlers. A pad id the
     // store does not hold still gets a view, but one that answers the page with nothing.
     PadWebView(WebPadEnvironment environment, std::string padID, std::string domainID);
-    // A child view for a page's new window: it shares its opener's website data, web process, page scripts and
-    // message handlers; its messages, notifications and key answers count as its own, also once the opener is gone.
+    // A child view for a page's new window: it joins its opener's chain, and so shares its website data, web
+    // process, page scripts and message handlers; its messages, notifications and key answers count as its own,
+    // also once the opener is gone.
     PadWebView(WebPadEnvironment environment, std::string padID, std::string domainID, PadWebView& opener);
     ~PadWebView() override;
     PadWebView(const PadWebView&) = delete;
@@ -141,9 +141,6 @@ class PadWebView : public PadContent, public RegisteredPad {
     std::unique_ptr<PageNewWindows> newWindows_;
     std::unique_ptr<PageNavigation> navigation_;
     std::unique_ptr<PageIcons> icons_;
-    // Shared with the views whose content manager it is too: the opener's and the windows' of its chain.
-    std::shared_ptr<PageMessageBridge> messages_;
-    std::string messageToken_;
     std::unique_ptr<PageFilePanel> filePanel_;
     std::unique_ptr<PageMenu> menu_;
     std::unique_ptr<PageFullscreen> fullscreen_;

@@ -43,10 +43,10 @@ void PageMessageBridge::installPageScripts(WebKitUserContentManager* ucm, const 
 }
 
 PageMessageBridge::PageMessageBridge(WebKitUserContentManager* ucm, WebPadEnvironment env,
-                                     const std::optional<std::string>& recipeID, std::function<void()> textFieldFocused)
+                                     const std::optional<std::string>& recipeID, Listeners listeners)
     : ucm_(GRef<WebKitUserContentManager>::retain(ucm)),
       env_(env),
-      textFieldFocused_(std::move(textFieldFocused)) {
+      listeners_(std::move(listeners)) {
     // Page messages only from top-level documents; the keyboard's place from any frame, where it may be.
     for (const auto& [source, frames] : {std::pair{&messageBridgeScript(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME},
                                          std::pair{&editableFocusScript(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES}}) {
@@ -73,16 +73,9 @@ PageMessageBridge::~PageMessageBridge() {
         webkit_user_content_manager_unregister_script_message_handler_in_world(ucm_.get(), binding->name.c_str(),
                                                                                kMessageWorld);
     }
+    webkit_user_content_manager_remove_all_filters(ucm_.get());
+    webkit_user_content_manager_remove_all_scripts(ucm_.get());
 }
-
-std::string PageMessageBridge::join(Speaker speaker) {
-    // Known only to the program and to the message world of the view's documents.
-    const GChars token(g_uuid_string_random());
-    speakers_.insert_or_assign(token.get(), std::move(speaker));
-    return token.get();
-}
-
-void PageMessageBridge::leave(const std::string& token) { speakers_.erase(token); }
 
 void PageMessageBridge::received(const std::string& name, JSCValue* value) {
     // Page content is outside input: only a plain boolean counts. Reading one costs nothing worth a budget.
@@ -90,7 +83,7 @@ void PageMessageBridge::received(const std::string& name, JSCValue* value) {
     if (name == kEditableFocusHandler) {
         if (!value || !jsc_value_is_boolean(value)) return;
         editableFocus_ = jsc_value_to_boolean(value);
-        if (editableFocus_) textFieldFocused_();
+        if (editableFocus_) listeners_.textFieldFocused();
         return;
     }
     if (!budget_.admit(double(g_get_monotonic_time()) / G_USEC_PER_SEC)) {
@@ -104,14 +97,14 @@ void PageMessageBridge::received(const std::string& name, JSCValue* value) {
     budget_.spend(text.size());
     const auto envelope = readPageMessageEnvelope(text);
     if (!envelope) return;
-    const auto speaker = speakers_.find(envelope->view);
-    if (speaker == speakers_.end()) {
+    const auto speaker = listeners_.speaker(envelope->view);
+    if (!speaker) {
         RepeatedLines::shared().warning("Ignored page messages of no open pad",
                                         "Ignored page message \"" + name + "\" of no open pad");
         return;
     }
-    const Speaker& from = speaker->second;
-    const auto shown = from.shownAddress();
+    const Speaker& from = *speaker;
+    const auto& shown = from.shownAddress;
     // A window the index pad opened shares its handlers: the sender must be the index page's own document.
     const auto indexOrigin = securityOriginText(env_.indexPageURL);
     if (isIndexPageMessage(name) &&

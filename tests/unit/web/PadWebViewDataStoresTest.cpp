@@ -2,7 +2,6 @@
 // that must never become paths.
 #include "web/stores/PadWebViewDataStores.hpp"
 #include "support/TempDir.hpp"
-#include "web/engine/PadWebProcessMap.hpp"
 
 #include <glib-object.h>
 #include <gtest/gtest.h>
@@ -106,21 +105,6 @@ TEST_F(DataStores, RemoveAllEmptiesTheFolderButKeepsCachedStores) {
     stores.removeAll();
     EXPECT_TRUE(fs::is_empty(root));
     EXPECT_EQ(kept.get(), stores.dataStoreForWorkspace("ws1").get());
-}
-
-TEST(WebProcessMap, ListsEachViewOnceAndDropsEmptyPools) {
-    int poolA = 0, poolB = 0;
-    auto* v1 = reinterpret_cast<const RegisteredPad*>(0x10);
-    auto* v2 = reinterpret_cast<const RegisteredPad*>(0x20);
-    PadWebProcessMap::add(&poolA, v1);
-    PadWebProcessMap::add(&poolA, v1);
-    PadWebProcessMap::add(&poolA, v2);
-    EXPECT_EQ(PadWebProcessMap::webViewsByPool().at(&poolA), (std::vector<const RegisteredPad*>{v1, v2}));
-
-    EXPECT_FALSE(PadWebProcessMap::remove(&poolA, v1));
-    EXPECT_TRUE(PadWebProcessMap::remove(&poolA, v2));
-    EXPECT_EQ(PadWebProcessMap::webViewsByPool().count(&poolA), 0u);
-    EXPECT_TRUE(PadWebProcessMap::remove(&poolB, v1));
 }
 
 } // namespace
