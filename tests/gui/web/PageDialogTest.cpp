@@ -19,6 +19,8 @@
 #include <gtkmm/window.h>
 #include <webkit2/webkit2.h>
 
+#include <optional>
+
 #include <X11/keysym.h>
 
 using namespace tav;
@@ -56,14 +58,16 @@ class PageDialogTest : public testing::Test, public WebPadFixture<> {
         gtk_widget_destroy(window);
     }
 
-    void loadAndWait(const std::string& path) {
+    // `title`: the page's, which the engine may report after the load has finished.
+    void loadAndWait(const std::string& path, const std::optional<std::string>& title = std::nullopt) {
         view->load(server.url(path));
         ASSERT_TRUE(runUntil([&] { return !webkit_web_view_is_loading(view->engineView()); }, 30));
+        if (title) ASSERT_TRUE(runUntil([&] { return view->padTitle() == title; }, 30)) << "the page's title is known";
     }
 };
 
 TEST_F(PageDialogTest, AnswersOfThePagesBoxesReachThePage) {
-    loadAndWait("/page");
+    ASSERT_NO_FATAL_FAILURE(loadAndWait("/page", "Inbox"));
     prompts.dialogs.reply = [](const PageDialogContent& content) {
         if (content.kind == PageDialogKind::prompt && content.text == "keep")
             return PageDialogPresenter::Reply{.accepted = true, .text = "typed <i>text</i>"};
@@ -146,7 +150,7 @@ TEST_P(LeavePage, TheLeavePageQuestionDecidesWhetherTheNavigationGoesOn) {
         <body style="margin:0;height:100vh"><script>
         window.addEventListener('beforeunload', function (e) { e.preventDefault(); e.returnValue = 'unsaved'; });
         </script></body></html>)"});
-    loadAndWait("/draft");
+    ASSERT_NO_FATAL_FAILURE(loadAndWait("/draft", "Draft"));
     // The engine asks only for a page the user has touched.
     gtk_window_move(GTK_WINDOW(window), 0, 0);
     runFor(0.5);
@@ -255,7 +259,9 @@ TEST_F(RealPageDialogs, TheSignInSendsTheCredentialsTypedIntoIt) {
     const std::string typed = shot("sign-in");
     input.key(XK_Return);
     ASSERT_TRUE(runUntil([&] { return view->padTitle() == std::optional<std::string>("Secret"); }, 30))
-        << "the page loads with what was typed; see " << typed;
+        << "the page loads with what was typed; see " << typed << "; the server was asked " << server.authRequests()
+        << " times and offered " << testing::PrintToString(server.offeredCredentials())
+        << (shownDialog() ? "; a dialog still shows" : "; no dialog shows");
     EXPECT_EQ(server.offeredCredentials(), std::vector<std::string>{"ann:s3cret"});
 }
 
