@@ -63,12 +63,14 @@ class ScriptedPageDialogs : public PageDialogPresenter {
     std::vector<PageDialogContent> shown;
     std::vector<bool> withIcon;
 
-    void present(const PageDialogContent& content, const Glib::RefPtr<Gdk::Pixbuf>& icon, GtkWindow*,
-                 Answer answer) override {
+    Withdraw present(const PageDialogContent& content, const Glib::RefPtr<Gdk::Pixbuf>& icon, GtkWindow*,
+                     Answer answer) override {
         shown.push_back(content);
         withIcon.push_back(static_cast<bool>(icon));
         Reply r = reply ? reply(content) : Reply{};
         Glib::signal_idle().connect_once([answer, r] { answer(r); });
+        // Answered on the next turn of the loop, before anything could take it away.
+        return [] {};
     }
 };
 

@@ -146,8 +146,9 @@ void showWithParent(Gtk::MessageDialog& dialog, Gtk::Entry* field, GtkWindow* pa
 
 } // namespace
 
-void GtkPageDialogs::present(const PageDialogContent& content, const Glib::RefPtr<Gdk::Pixbuf>& icon, GtkWindow* parent,
-                             Answer answer) {
+PageDialogPresenter::Withdraw GtkPageDialogs::present(const PageDialogContent& content,
+                                                      const Glib::RefPtr<Gdk::Pixbuf>& icon, GtkWindow* parent,
+                                                      Answer answer) {
     auto dialog = std::make_unique<Gtk::MessageDialog>(content.messageText, false, messageTypeFor(content),
                                                        Gtk::BUTTONS_NONE, true);
     if (parent) attachToParent(*dialog, parent);
@@ -203,6 +204,9 @@ void GtkPageDialogs::present(const PageDialogContent& content, const Glib::RefPt
     });
     open_.push_back(std::move(dialog));
     showWithParent(*shown, textEntry, parent);
+    return [this, alive = alive_.watch(), shown, answered] {
+        if (!alive.ended() && !*answered) shown->response(Gtk::RESPONSE_CANCEL);
+    };
 }
 
 } // namespace tav

@@ -13,8 +13,8 @@ namespace tav {
 
 class GtkPageDialogs final : public PageDialogPresenter {
   public:
-    void present(const PageDialogContent& content, const Glib::RefPtr<Gdk::Pixbuf>& icon, GtkWindow* parent,
-                 Answer answer) override;
+    Withdraw present(const PageDialogContent& content, const Glib::RefPtr<Gdk::Pixbuf>& icon, GtkWindow* parent,
+                     Answer answer) override;
 
   private:
     std::vector<std::unique_ptr<Gtk::MessageDialog>> open_;

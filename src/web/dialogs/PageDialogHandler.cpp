@@ -1,15 +1,19 @@
 #include "web/dialogs/PageDialogHandler.hpp"
 
 #include "platform/GOwned.hpp"
+#include "platform/Log.hpp"
 #include "web/dialogs/ClientIdentities.hpp"
 #include "web/dialogs/PageDialogContent.hpp"
 #include "web/dialogs/PageDialogPresenter.hpp"
 #include "web/dialogs/WebPromptHost.hpp"
 #include "web/engine/EngineValues.hpp"
 
+#include <glibmm/main.h>
 #include <webkit2/webkit2.h>
 
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace tav {
@@ -20,6 +24,17 @@ using HeldDialog = GBox<WebKitScriptDialog, webkit_script_dialog_unref>;
 using HeldCredential = GBox<WebKitCredential, webkit_credential_free>;
 
 std::optional<std::string> titleOf(WebKitWebView* view) { return nonEmpty(webkit_web_view_get_title(view)); }
+
+// On a loaded machine the engine has given up a page's first tries in a row.
+constexpr int kAskAgainAtMost = 3;
+
+// A sign-in dialog's tie to its request, which the engine may give up first.
+struct WithdrawnSignIn {
+    bool answered = false;
+    bool cancelled = false;
+    PageDialogPresenter::Withdraw withdraw;
+    std::function<void()> givenUp;
+};
 
 } // namespace
 
@@ -40,6 +55,9 @@ struct PageDialogHandler::Signals {
             webkit_script_dialog_confirm_set_confirmed(dialog, FALSE);
         return TRUE;
     }
+    static void loadChanged(WebKitWebView*, WebKitLoadEvent event, PageDialogHandler* self) {
+        if (event == WEBKIT_LOAD_FINISHED) self->loadEnded();
+    }
     static gboolean withoutCredential(WebKitWebView*, WebKitAuthenticationRequest* request, PageDialogHandler*) {
         webkit_authentication_request_authenticate(request, nullptr);
         return TRUE;
@@ -51,9 +69,11 @@ PageDialogHandler::PageDialogHandler(WebKitWebView* view, const WebPadEnvironmen
     : view_(view),
       env_(env),
       padID_(padID) {
+    connected_ = true;
     if (registered) {
         g_signal_connect(view_, "script-dialog", G_CALLBACK(Signals::pageDialog), this);
         g_signal_connect(view_, "authenticate", G_CALLBACK(Signals::pageAuthentication), this);
+        g_signal_connect(view_, "load-changed", G_CALLBACK(Signals::loadChanged), this);
     } else {
         g_signal_connect(view_, "script-dialog", G_CALLBACK(Signals::unanswered), this);
         g_signal_connect(view_, "authenticate", G_CALLBACK(Signals::withoutCredential), this);
@@ -62,7 +82,10 @@ PageDialogHandler::PageDialogHandler(WebKitWebView* view, const WebPadEnvironmen
 
 PageDialogHandler::~PageDialogHandler() { disconnect(); }
 
-void PageDialogHandler::disconnect() { g_signal_handlers_disconnect_by_data(view_, this); }
+void PageDialogHandler::disconnect() {
+    connected_ = false;
+    g_signal_handlers_disconnect_by_data(view_, this);
+}
 
 void PageDialogHandler::showScriptDialog(WebKitScriptDialog* dialog) {
     PageDialogKind kind = PageDialogKind::alert;
@@ -156,20 +179,64 @@ void PageDialogHandler::handleAuthenticationChallenge(WebKitAuthenticationReques
     }
     const PageDialogContent content = credentialDialogContent(
         titleOf(view_), host ? host : "", webkit_authentication_request_is_for_proxy(request), user, password);
-    env_.dialogs.present(content, {}, windowOf(GTK_WIDGET(view_)),
-                         [held = GRef<WebKitAuthenticationRequest>::retain(request),
-                          view = GRef<WebKitWebView>::retain(view_)](const PageDialogPresenter::Reply& reply) {
-                             if (reply.accepted) {
-                                 // Kept until the program quits, never written anywhere.
-                                 const HeldCredential credential(
-                                     webkit_credential_new(reply.text.c_str(), reply.password.c_str(),
-                                                           WEBKIT_CREDENTIAL_PERSISTENCE_FOR_SESSION));
-                                 webkit_authentication_request_authenticate(held.get(), credential.get());
-                             } else {
-                                 webkit_authentication_request_cancel(held.get());
-                                 webkit_web_view_stop_loading(view.get());
-                             }
-                         });
+    // The engine may give up a request while its dialog is up (the load stopped, or on a loaded machine, its
+    // first try): the dialog goes, so nothing typed into it is sent nowhere, and its answer is not acted on.
+    auto gaveUp = std::make_shared<WithdrawnSignIn>();
+    gaveUp->givenUp = [this, alive = alive_.watch(), address = nonEmpty(webkit_web_view_get_uri(view_)).value_or("")] {
+        if (!alive.ended()) signInGivenUp(address);
+    };
+    gaveUp->withdraw = env_.dialogs.present(
+        content, {}, windowOf(GTK_WIDGET(view_)),
+        [held = GRef<WebKitAuthenticationRequest>::retain(request), view = GRef<WebKitWebView>::retain(view_), gaveUp,
+         this, alive = alive_.watch()](const PageDialogPresenter::Reply& reply) {
+            if (gaveUp->cancelled) return;
+            gaveUp->answered = true;
+            if (!alive.ended()) askedAgain_ = 0;
+            if (reply.accepted) {
+                // Kept until the program quits, never written anywhere.
+                const HeldCredential credential(webkit_credential_new(reply.text.c_str(), reply.password.c_str(),
+                                                                      WEBKIT_CREDENTIAL_PERSISTENCE_FOR_SESSION));
+                webkit_authentication_request_authenticate(held.get(), credential.get());
+            } else {
+                webkit_authentication_request_cancel(held.get());
+                webkit_web_view_stop_loading(view.get());
+            }
+        });
+    g_signal_connect_data(
+        request, "cancelled", G_CALLBACK(+[](WebKitAuthenticationRequest*, std::shared_ptr<WithdrawnSignIn>* state) {
+            WithdrawnSignIn& signIn = **state;
+            if (signIn.answered || signIn.cancelled) return;
+            signIn.cancelled = true;
+            signIn.withdraw();
+            signIn.givenUp();
+        }),
+        new std::shared_ptr<WithdrawnSignIn>(gaveUp),
+        [](gpointer state, GClosure*) { delete static_cast<std::shared_ptr<WithdrawnSignIn>*>(state); },
+        GConnectFlags(0));
+}
+
+void PageDialogHandler::signInGivenUp(const std::string& address) {
+    if (!connected_ || address.empty()) return;
+    if (address == lastAskedAgain_ && askedAgain_ >= kAskAgainAtMost) {
+        log::warning("the engine gave up the sign-in of " + log::address(address) + " again; it is left");
+        return;
+    }
+    givenUp_ = address;
+    if (!webkit_web_view_is_loading(view_)) loadEnded();
+}
+
+void PageDialogHandler::loadEnded() {
+    if (givenUp_.empty()) return;
+    // After the engine has finished with the load it gave up.
+    Glib::signal_idle().connect_once([this, alive = alive_.watch(), address = std::exchange(givenUp_, "")] {
+        if (alive.ended() || !connected_ || webkit_web_view_is_loading(view_)) return;
+        if (address != lastAskedAgain_) askedAgain_ = 0;
+        lastAskedAgain_ = address;
+        ++askedAgain_;
+        log::warning("the engine gave up the sign-in of " + log::address(address) +
+                     " before it was answered; loading it again");
+        webkit_web_view_load_uri(view_, address.c_str());
+    });
 }
 
 } // namespace tav

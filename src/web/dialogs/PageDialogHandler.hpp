@@ -3,6 +3,7 @@
 // engine's authentication requests (passwords, client certificates). The content of each question is decided
 // in PageDialogContent, shown through the PageDialogPresenter and answered from the main loop; the folder also
 // holds the client identities offered to sites and the file panel a page opens.
+#include "platform/LifeToken.hpp"
 #include "web/engine/WebPadServices.hpp"
 
 #include <string>
@@ -30,10 +31,22 @@ class PageDialogHandler {
 
     void showScriptDialog(WebKitScriptDialog* dialog);
     void handleAuthenticationChallenge(WebKitAuthenticationRequest* request);
+    // The engine gave up a sign-in before the user answered it: the page is loaded again once its load is over,
+    // unless another load took its place.
+    void signInGivenUp(const std::string& address);
+    void loadEnded();
 
     WebKitWebView* view_;
     const WebPadEnvironment& env_;
     const std::string& padID_;
+    bool connected_ = false;
+    // Waiting for the end of its load.
+    std::string givenUp_;
+    // Loaded again `askedAgain_` times in a row: an engine that always gives up is not asked for ever. Cleared
+    // by the user's next answer.
+    std::string lastAskedAgain_;
+    int askedAgain_ = 0;
+    LifeToken alive_;
 };
 
 } // namespace tav

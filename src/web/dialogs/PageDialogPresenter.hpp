@@ -20,12 +20,15 @@ class PageDialogPresenter {
         std::string password;
     };
     using Answer = std::function<void(const Reply&)>;
+    // Takes the question away unanswered, as one the engine no longer asks: it answers as cancelled, and does
+    // nothing once the question was answered.
+    using Withdraw = std::function<void()>;
 
     virtual ~PageDialogPresenter() = default;
     // icon and parent may be null. A question for a parent out of sight waits until it shows; the answer comes
     // exactly once.
-    virtual void present(const PageDialogContent& content, const Glib::RefPtr<Gdk::Pixbuf>& icon, GtkWindow* parent,
-                         Answer answer) = 0;
+    virtual Withdraw present(const PageDialogContent& content, const Glib::RefPtr<Gdk::Pixbuf>& icon, GtkWindow* parent,
+                             Answer answer) = 0;
 };
 
 } // namespace tav

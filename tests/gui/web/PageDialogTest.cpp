@@ -62,7 +62,9 @@ class PageDialogTest : public testing::Test, public WebPadFixture<> {
     void loadAndWait(const std::string& path, const std::optional<std::string>& title = std::nullopt) {
         view->load(server.url(path));
         ASSERT_TRUE(runUntil([&] { return !webkit_web_view_is_loading(view->engineView()); }, 30));
-        if (title) ASSERT_TRUE(runUntil([&] { return view->padTitle() == title; }, 30)) << "the page's title is known";
+        if (title) {
+            ASSERT_TRUE(runUntil([&] { return view->padTitle() == title; }, 30)) << "the page's title is known";
+        }
     }
 };
 
@@ -104,9 +106,11 @@ TEST_F(PageDialogTest, BasicAuthenticationPageLoadsWithTheEnteredCredentials) {
     view->load(server.url("/secret"));
     ASSERT_TRUE(runUntil([&] { return !host.finished.empty() && view->padTitle(); }, 30));
 
-    ASSERT_EQ(prompts.dialogs.shown.size(), 1u);
-    EXPECT_EQ(prompts.dialogs.shown[0].kind, PageDialogKind::credentials);
-    EXPECT_EQ(prompts.dialogs.shown[0].hostLine, "127.0.0.1");
+    // Asked twice where the engine gave up its first try before the answer came.
+    ASSERT_FALSE(prompts.dialogs.shown.empty());
+    EXPECT_LE(prompts.dialogs.shown.size(), 2u);
+    EXPECT_EQ(prompts.dialogs.shown.back().kind, PageDialogKind::credentials);
+    EXPECT_EQ(prompts.dialogs.shown.back().hostLine, "127.0.0.1");
     EXPECT_EQ(server.offeredCredentials(), std::vector<std::string>{"ann:s3cret"});
     EXPECT_EQ(view->padTitle(), "Secret");
     EXPECT_EQ(host.finished, std::vector<std::string>{"pad-1"});
@@ -132,8 +136,9 @@ TEST_F(PageDialogTest, DigestAuthenticationPageLoadsWithTheEnteredCredentials) {
     view->load(server.url("/secret"));
     ASSERT_TRUE(runUntil([&] { return !host.finished.empty() && view->padTitle(); }, 30));
 
-    ASSERT_EQ(prompts.dialogs.shown.size(), 1u);
-    EXPECT_EQ(prompts.dialogs.shown[0].kind, PageDialogKind::credentials);
+    ASSERT_FALSE(prompts.dialogs.shown.empty());
+    EXPECT_LE(prompts.dialogs.shown.size(), 2u);
+    EXPECT_EQ(prompts.dialogs.shown.back().kind, PageDialogKind::credentials);
     EXPECT_EQ(server.offeredCredentials(), std::vector<std::string>{"ann"});
     EXPECT_EQ(view->padTitle(), "Secret");
 }
@@ -250,18 +255,54 @@ TEST_F(RealPageDialogs, TheSignInSendsTheCredentialsTypedIntoIt) {
     server.requireBasicAuth("/secret", "ann", "s3cret");
     server.serve("/secret", LoopbackServer::Response{.body = "<html><head><title>Secret</title></head></html>"});
     view->load(server.url("/secret"));
+    const auto loaded = [&] { return view->padTitle() == std::optional<std::string>("Secret"); };
+    std::string typed;
+    // On a loaded machine the engine may give up a first try while it is typed into; the page then asks again.
+    for (int asked = 0; asked < 3 && !loaded(); ++asked) {
+        waitForDialogWithTheKeyboard();
+        ASSERT_FALSE(HasFatalFailure());
+        Gtk::MessageDialog* dialog = shownDialog();
+        input.type("ann");
+        input.key(XK_Tab);
+        input.type("s3cret");
+        typed = shot("sign-in");
+        input.key(XK_Return);
+        runUntil(
+            [&] {
+                Gtk::MessageDialog* shown = shownDialog();
+                return loaded() || (shown && shown != dialog);
+            },
+            30);
+    }
+    ASSERT_TRUE(loaded()) << "the page loads with what was typed; see " << typed << "; the server was asked "
+                          << server.authRequests() << " times and offered "
+                          << testing::PrintToString(server.offeredCredentials())
+                          << (shownDialog() ? "; a dialog still shows" : "; no dialog shows");
+    ASSERT_FALSE(server.offeredCredentials().empty());
+    EXPECT_EQ(server.offeredCredentials().back(), "ann:s3cret");
+}
+
+// The engine gives a request up while its sign-in is still asked (here the load is stopped; on a loaded machine
+// it may give up a page's first try by itself): the dialog goes with it, nothing typed into it is sent, and the
+// page asks once more.
+TEST_F(RealPageDialogs, ASignInTheEngineGaveUpLeavesWithItsDialogAndIsAskedAgain) {
+    server.requireBasicAuth("/secret", "ann", "s3cret");
+    server.serve("/secret", LoopbackServer::Response{.body = "<html><head><title>Secret</title></head></html>"});
+    view->load(server.url("/secret"));
     waitForDialogWithTheKeyboard();
     ASSERT_FALSE(HasFatalFailure());
+    input.type("bob");
+    Gtk::MessageDialog* first = shownDialog();
 
+    webkit_web_view_stop_loading(view->engineView());
+    ASSERT_TRUE(runUntil([&] { return shownDialog() != first; }, 20)) << "the dialog goes with its request";
+    waitForDialogWithTheKeyboard();
+    ASSERT_FALSE(HasFatalFailure()) << "the page asks again";
     input.type("ann");
     input.key(XK_Tab);
     input.type("s3cret");
-    const std::string typed = shot("sign-in");
     input.key(XK_Return);
-    ASSERT_TRUE(runUntil([&] { return view->padTitle() == std::optional<std::string>("Secret"); }, 30))
-        << "the page loads with what was typed; see " << typed << "; the server was asked " << server.authRequests()
-        << " times and offered " << testing::PrintToString(server.offeredCredentials())
-        << (shownDialog() ? "; a dialog still shows" : "; no dialog shows");
+    ASSERT_TRUE(runUntil([&] { return view->padTitle() == std::optional<std::string>("Secret"); }, 30));
     EXPECT_EQ(server.offeredCredentials(), std::vector<std::string>{"ann:s3cret"});
 }
 
