@@ -97,6 +97,15 @@ void scrollLongMessage(Gtk::Box& area, Gtk::Label& message, int maxHeight) {
     scroller->set_visible(visible);
 }
 
+void centreOver(Gtk::MessageDialog& dialog, const Gdk::Rectangle& pad) {
+    Glib::RefPtr<Gdk::Window> window = dialog.get_window();
+    if (!dialog.get_visible() || !window) return;
+    Gdk::Rectangle frame;
+    window->get_frame_extents(frame);
+    dialog.move(pad.get_x() + (pad.get_width() - frame.get_width()) / 2,
+                pad.get_y() + (pad.get_height() - frame.get_height()) / 2);
+}
+
 // The dialog stands over the middle of its pad, and stays there as the pad takes its size (it maps before it
 // has it), slides in or moves, as a sheet of the pad does. A pad closed first leaves no one to ask: the question
 // is dismissed.
@@ -104,11 +113,7 @@ void attachToParent(Gtk::MessageDialog& dialog, GtkWindow* parent) {
     gtk_window_set_transient_for(GTK_WINDOW(dialog.gobj()), parent);
     dialog.set_position(Gtk::WIN_POS_CENTER_ON_PARENT);
     const auto centre = [&dialog](GdkEventConfigure* pad) {
-        Glib::RefPtr<Gdk::Window> window = dialog.get_window();
-        if (!dialog.get_visible() || !window) return false;
-        Gdk::Rectangle frame;
-        window->get_frame_extents(frame);
-        dialog.move(pad->x + (pad->width - frame.get_width()) / 2, pad->y + (pad->height - frame.get_height()) / 2);
+        centreOver(dialog, {pad->x, pad->y, pad->width, pad->height});
         return false;
     };
     // Ahead of the window's own handler, which ends the signal.
@@ -122,6 +127,14 @@ void attachToParent(Gtk::MessageDialog& dialog, GtkWindow* parent) {
 // Shows the dialog with the keyboard in its first field, when it has one.
 void showWithField(Gtk::MessageDialog& dialog, Gtk::Entry* field) {
     dialog.present();
+    // Over where the pad is now: the toolkit's own centring may go by a size the pad had before it took its own.
+    if (GtkWindow* parent = dialog.get_transient_for() ? dialog.get_transient_for()->gobj() : nullptr)
+        if (GdkWindow* pad = gtk_widget_get_window(GTK_WIDGET(parent));
+            pad && gtk_widget_get_mapped(GTK_WIDGET(parent))) {
+            GdkRectangle frame;
+            gdk_window_get_frame_extents(pad, &frame);
+            centreOver(dialog, Gdk::Rectangle(frame.x, frame.y, frame.width, frame.height));
+        }
     // Only once shown: the toolkit's own choice of a first focus on showing undoes one made before.
     if (field) field->grab_focus();
 }

@@ -291,19 +291,25 @@ class SubPadFlow : public testing::Test {
 
     // The title bar's third button turns the sub pad at root (100, 100) into the main pad of a workspace of its
     // own, shown at once: that workspace's id, or empty.
+    // A click the title bar was not ready for on a loaded machine is sent again after a silence, from beside
+    // the button so that the pad sees the pointer come onto it.
     std::string turnIntoItsOwnWorkspace(const std::string& padID) {
-        input.moveTo(100 + 62 + 15, 100 + 14);
-        input.click();
         std::string own;
+        const auto turned = [&] {
+            for (const auto& pad : storedPads())
+                if (pad.value("padID", "") == padID && pad.value("isMainPad", false))
+                    own = pad.value("workspaceID", "");
+            return !own.empty() && own != workspaceID && storedFocusedWorkspace() == own;
+        };
         runUntil(
             [&] {
-                for (const auto& pad : storedPads())
-                    if (pad.value("padID", "") == padID && pad.value("isMainPad", false))
-                        own = pad.value("workspaceID", "");
-                return !own.empty() && own != workspaceID && storedFocusedWorkspace() == own;
+                input.moveTo(100 + 62 + 15 + 1, 100 + 14);
+                input.moveTo(100 + 62 + 15, 100 + 14);
+                input.click();
+                return runUntil(turned, 8);
             },
-            20);
-        return !own.empty() && own != workspaceID && storedFocusedWorkspace() == own ? own : std::string();
+            30);
+        return turned() ? own : std::string();
     }
 
     // Written by the server's handlers, which still answer while the program quits: it outlives them.
