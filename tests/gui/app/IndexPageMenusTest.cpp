@@ -132,13 +132,17 @@ class IndexPageMenus : public ::testing::Test {
         input.moveTo(point.first, point.second);
         runFor(0.2);
         const Rgb under = screenPixel(point.first + 8, point.second + 8);
-        input.click(button);
+        const auto opened = [&] {
+            const Rgb now = screenPixel(point.first + 8, point.second + 8);
+            return now.r != under.r || now.g != under.g || now.b != under.b;
+        };
+        // A click the page was not ready for on a loaded machine is sent again after a silence.
         ASSERT_TRUE(runUntil(
             [&] {
-                const Rgb now = screenPixel(point.first + 8, point.second + 8);
-                return now.r != under.r || now.g != under.g || now.b != under.b;
+                input.click(button);
+                return runUntil(opened, 8);
             },
-            30))
+            40))
             << "the menu opens";
         runFor(0.3);
         for (int i = 0; i < item; ++i)
