@@ -28,10 +28,10 @@ std::optional<std::string> titleOf(WebKitWebView* view) { return nonEmpty(webkit
 // On a loaded machine the engine has given up a page's first tries in a row.
 constexpr int kAskAgainAtMost = 3;
 
-// A sign-in dialog's tie to its request, which the engine may give up first.
+// A sign-in dialog's tie to its request: the user's answer or the engine giving the request up, whichever
+// comes first, settles it.
 struct WithdrawnSignIn {
-    bool answered = false;
-    bool cancelled = false;
+    bool settled = false;
     PageDialogPresenter::Withdraw withdraw;
     std::function<void()> givenUp;
 };
@@ -69,7 +69,6 @@ PageDialogHandler::PageDialogHandler(WebKitWebView* view, const WebPadEnvironmen
     : view_(view),
       env_(env),
       padID_(padID) {
-    connected_ = true;
     if (registered) {
         g_signal_connect(view_, "script-dialog", G_CALLBACK(Signals::pageDialog), this);
         g_signal_connect(view_, "authenticate", G_CALLBACK(Signals::pageAuthentication), this);
@@ -189,8 +188,8 @@ void PageDialogHandler::handleAuthenticationChallenge(WebKitAuthenticationReques
         content, {}, windowOf(GTK_WIDGET(view_)),
         [held = GRef<WebKitAuthenticationRequest>::retain(request), view = GRef<WebKitWebView>::retain(view_), gaveUp,
          this, alive = alive_.watch()](const PageDialogPresenter::Reply& reply) {
-            if (gaveUp->cancelled) return;
-            gaveUp->answered = true;
+            if (gaveUp->settled) return;
+            gaveUp->settled = true;
             if (!alive.ended()) askedAgain_ = 0;
             if (reply.accepted) {
                 // Kept until the program quits, never written anywhere.
@@ -205,8 +204,8 @@ void PageDialogHandler::handleAuthenticationChallenge(WebKitAuthenticationReques
     g_signal_connect_data(
         request, "cancelled", G_CALLBACK(+[](WebKitAuthenticationRequest*, std::shared_ptr<WithdrawnSignIn>* state) {
             WithdrawnSignIn& signIn = **state;
-            if (signIn.answered || signIn.cancelled) return;
-            signIn.cancelled = true;
+            if (signIn.settled) return;
+            signIn.settled = true;
             signIn.withdraw();
             signIn.givenUp();
         }),

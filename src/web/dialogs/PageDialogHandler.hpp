@@ -39,7 +39,7 @@ class PageDialogHandler {
     WebKitWebView* view_;
     const WebPadEnvironment& env_;
     const std::string& padID_;
-    bool connected_ = false;
+    bool connected_ = true;
     // Waiting for the end of its load.
     std::string givenUp_;
     // Loaded again `askedAgain_` times in a row: an engine that always gives up is not asked for ever. Cleared

@@ -225,6 +225,13 @@ class RealPageDialogs : public PageDialogTest {
             << "the dialog shows and holds the keyboard";
     }
 
+    // The user name, Tab, the password, as the user types them into the sign-in that has the keyboard.
+    void typeSignIn() {
+        input.type("ann");
+        input.key(XK_Tab);
+        input.type("s3cret");
+    }
+
     GtkPageDialogs dialogs;
     XTestDriver input;
 };
@@ -262,9 +269,7 @@ TEST_F(RealPageDialogs, TheSignInSendsTheCredentialsTypedIntoIt) {
         waitForDialogWithTheKeyboard();
         ASSERT_FALSE(HasFatalFailure());
         Gtk::MessageDialog* dialog = shownDialog();
-        input.type("ann");
-        input.key(XK_Tab);
-        input.type("s3cret");
+        typeSignIn();
         typed = shot("sign-in");
         input.key(XK_Return);
         runUntil(
@@ -298,9 +303,7 @@ TEST_F(RealPageDialogs, ASignInTheEngineGaveUpLeavesWithItsDialogAndIsAskedAgain
     ASSERT_TRUE(runUntil([&] { return shownDialog() != first; }, 20)) << "the dialog goes with its request";
     waitForDialogWithTheKeyboard();
     ASSERT_FALSE(HasFatalFailure()) << "the page asks again";
-    input.type("ann");
-    input.key(XK_Tab);
-    input.type("s3cret");
+    typeSignIn();
     input.key(XK_Return);
     ASSERT_TRUE(runUntil([&] { return view->padTitle() == std::optional<std::string>("Secret"); }, 30));
     EXPECT_EQ(server.offeredCredentials(), std::vector<std::string>{"ann:s3cret"});
