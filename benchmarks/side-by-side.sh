@@ -173,10 +173,12 @@ pad_size=""  # the program's pad, WIDTH,HEIGHT, once seen
 results="$work/results"
 : >"$results"
 
-# The largest private dirty mappings of a process, by file (libraries' relocated data shows up here).
+# The largest private dirty mappings of a process, by file (libraries' relocated data shows up here). The cut
+# reads the whole list: a reader that stops early (head) kills the sort with SIGPIPE, which pipefail makes fatal.
 mappings() {
   awk '/^[0-9a-f]+-[0-9a-f]+ / {name = (NF >= 6 ? $6 : "[anon]")} /^Private_Dirty:/ {dirty[name] += $2}
-    END {for (n in dirty) printf "%8.1f MB  %s\n", dirty[n] / 1024, n}' /proc/"$1"/smaps | sort -rn | head -n "$2"
+    END {for (n in dirty) printf "%8.1f MB  %s\n", dirty[n] / 1024, n}' /proc/"$1"/smaps | sort -rn |
+    awk -v n="$2" 'NR <= n'
 }
 
 # One row of results: who size run window page resident pss processes
