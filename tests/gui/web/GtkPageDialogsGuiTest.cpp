@@ -77,7 +77,7 @@ class PageDialogFit : public testing::TestWithParam<FitCase> {};
 TEST_P(PageDialogFit, StaysOnTheScreenWithItsButtonsDrawnAndAnswering) {
     GdkScreen* screen = gdk_screen_get_default();
     const int screenWidth = gdk_screen_get_width(screen), screenHeight = gdk_screen_get_height(screen);
-    GtkPageDialogs dialogs;
+    GtkPageDialogs dialogs{{}};
     std::optional<PageDialogPresenter::Reply> answered;
     dialogs.present(GetParam().content, {}, nullptr,
                     [&](const PageDialogPresenter::Reply& reply) { answered = reply; });
@@ -171,7 +171,7 @@ class PageDialogReading : public testing::TestWithParam<std::tuple<ReadingCase, 
 
 TEST_P(PageDialogReading, TheMessageIsDrawnAsWideAsItsTextUpToALine) {
     const ReadingCase& reading = std::get<ReadingCase>(GetParam());
-    GtkPageDialogs dialogs;
+    GtkPageDialogs dialogs{{}};
     dialogs.present(scriptDialogContent(PageDialogKind::confirm, "Inbox", reading.message, std::nullopt), {}, nullptr,
                     [](const PageDialogPresenter::Reply&) {});
     Gtk::MessageDialog* dialog = nullptr;
@@ -214,7 +214,7 @@ TEST(PageDialogOfAHiddenWindow, WaitsForTheWindowAndStandsOverIt) {
     Gtk::Window pad;
     pad.set_default_size(600, 500);
     pad.move(600, 150);
-    GtkPageDialogs dialogs;
+    GtkPageDialogs dialogs{{}};
     std::optional<PageDialogPresenter::Reply> answered;
     dialogs.present(scriptDialogContent(PageDialogKind::alert, "Inbox", "Saved.", std::nullopt), {}, pad.gobj(),
                     [&](const PageDialogPresenter::Reply& reply) { answered = reply; });
@@ -235,7 +235,7 @@ TEST(PageDialogOfAHiddenWindow, WaitsForTheWindowAndStandsOverIt) {
 
 TEST(PageDialogOfAHiddenWindow, IsDismissedWhenTheWindowCloses) {
     auto pad = std::make_unique<Gtk::Window>();
-    GtkPageDialogs dialogs;
+    GtkPageDialogs dialogs{{}};
     std::optional<PageDialogPresenter::Reply> answered;
     dialogs.present(scriptDialogContent(PageDialogKind::confirm, "Inbox", "Leave?", std::nullopt), {}, pad->gobj(),
                     [&](const PageDialogPresenter::Reply& reply) { answered = reply; });
