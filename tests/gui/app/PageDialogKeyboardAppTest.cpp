@@ -142,6 +142,9 @@ class PageDialogAtTheRightEdge : public testing::Test {
             30))
             << "the pad is on the screen";
         ASSERT_GT(pad.x + pad.width, screen.width - 40) << "the first launch puts the pad at the right edge";
+        // Stored as it starts to slide in: a click before it got there would land on the desktop and send it out.
+        ASSERT_TRUE(runUntil([&] { return windowShownAt(pad.x, pad.y, pad.width, pad.height); }, 30))
+            << "the pad slid in";
     }
 
     bool heardFrom(const std::string& line) { return std::find(heard.begin(), heard.end(), line) != heard.end(); }
