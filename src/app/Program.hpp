@@ -188,7 +188,7 @@ class Program {
     PadViewRegistry padViews;                        // the pads' views enter it, the downloads name their pad by it
     NotificationPermissions notificationPermissions; // the chains of the pads' views enter it
     EngineDownloads engineDownloads;
-    GtkPageDialogs pageDialogs;
+    GtkPageDialogs pageDialogs{icons.appIcon()};
     PemClientIdentities clientIdentities; // "<config>/certificates/<host>.pem"
     DataStorePadStore padStore;
     PadOffloadedViewFactory offloadedViews;

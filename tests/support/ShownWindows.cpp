@@ -165,6 +165,28 @@ std::set<unsigned long> dialogWindows() {
     return dialogs;
 }
 
+std::vector<DialogFrame> shownDialogFrames() {
+    std::vector<DialogFrame> frames;
+    const std::set<unsigned long> dialogs = dialogWindows();
+    withDisplay([&](Display* display) {
+        for (const unsigned long window : dialogs) {
+            XWindowAttributes attributes{};
+            if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable) continue;
+            int x = 0, y = 0;
+            Window child = 0;
+            XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+            // Left, right, top, bottom.
+            auto extents = longsProperty(display, window, "_NET_FRAME_EXTENTS", XA_CARDINAL);
+            extents.resize(4, 0);
+            frames.push_back({window, x - int(extents[0]), y - int(extents[2]),
+                              attributes.width + int(extents[0] + extents[1]),
+                              attributes.height + int(extents[2] + extents[3])});
+        }
+        return 0;
+    });
+    return frames;
+}
+
 void activateWindow(unsigned long window) {
     withDisplay([&](Display* display) {
         XEvent event{};

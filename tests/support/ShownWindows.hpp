@@ -27,6 +27,13 @@ int shownDialogs();
 std::set<unsigned long> clientWindows();
 // Those of them typed as dialogs: what a program asks its questions in.
 std::set<unsigned long> dialogWindows();
+// The viewable ones of them with their frames as the window manager drew them round (_NET_FRAME_EXTENTS), in
+// root coordinates (y down): the whole of what the user sees of each.
+struct DialogFrame {
+    unsigned long window = 0;
+    int x = 0, y = 0, width = 0, height = 0;
+};
+std::vector<DialogFrame> shownDialogFrames();
 // Asks the window manager to give the window the focus, as a task bar would.
 void activateWindow(unsigned long window);
 // The window the window manager reports as having the focus; 0 for none.

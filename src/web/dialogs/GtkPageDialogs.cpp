@@ -1,5 +1,8 @@
 #include "web/dialogs/GtkPageDialogs.hpp"
 
+#include "web/dialogs/DialogPlacement.hpp"
+
+#include <gdk/gdkx.h>
 #include <glibmm/main.h>
 #include <gtkmm/box.h>
 #include <gtkmm/entry.h>
@@ -10,6 +13,7 @@
 #include <sigc++/adaptors/track_obj.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace tav {
 
@@ -60,17 +64,20 @@ void wrapAnywhere(Gtk::Label& label) {
     label.set_max_width_chars(kLineCharacters);
 }
 
+GdkMonitor* monitorOf(GdkWindow* window) {
+    GdkDisplay* display = gdk_display_get_default();
+    GdkMonitor* monitor = window ? gdk_display_get_monitor_at_window(display, window) : nullptr;
+    if (!monitor) monitor = gdk_display_get_primary_monitor(display);
+    if (!monitor) monitor = gdk_display_get_monitor(display, 0);
+    return monitor;
+}
+
 // The height left to the message on the parent's monitor: the dialog's title, buttons and fields stay on the
 // screen, and a longer message scrolls.
 int messageHeightOn(GtkWindow* parent) {
-    GdkDisplay* display = gdk_display_get_default();
-    GdkMonitor* monitor = nullptr;
-    if (parent && gtk_widget_get_window(GTK_WIDGET(parent)))
-        monitor = gdk_display_get_monitor_at_window(display, gtk_widget_get_window(GTK_WIDGET(parent)));
-    if (!monitor) monitor = gdk_display_get_primary_monitor(display);
-    if (!monitor) monitor = gdk_display_get_monitor(display, 0);
     GdkRectangle area{0, 0, 0, 480};
-    if (monitor) gdk_monitor_get_workarea(monitor, &area);
+    if (GdkMonitor* monitor = monitorOf(parent ? gtk_widget_get_window(GTK_WIDGET(parent)) : nullptr))
+        gdk_monitor_get_workarea(monitor, &area);
     return std::max(60, area.height / 2);
 }
 
@@ -97,13 +104,31 @@ void scrollLongMessage(Gtk::Box& area, Gtk::Label& message, int maxHeight) {
     scroller->set_visible(visible);
 }
 
+// Over the middle of the pad, inside the work area of the pad's monitor: a pad at the screen's edge would
+// otherwise leave part of a wide dialog off the screen.
 void centreOver(Gtk::MessageDialog& dialog, const Gdk::Rectangle& pad) {
     Glib::RefPtr<Gdk::Window> window = dialog.get_window();
     if (!dialog.get_visible() || !window) return;
     Gdk::Rectangle frame;
     window->get_frame_extents(frame);
-    dialog.move(pad.get_x() + (pad.get_width() - frame.get_width()) / 2,
-                pad.get_y() + (pad.get_height() - frame.get_height()) / 2);
+    GtkWindow* parent = gtk_window_get_transient_for(GTK_WINDOW(dialog.gobj()));
+    GdkRectangle area{pad.get_x(), pad.get_y(), pad.get_width(), pad.get_height()};
+    if (GdkMonitor* monitor = monitorOf(parent ? gtk_widget_get_window(GTK_WIDGET(parent)) : nullptr))
+        gdk_monitor_get_workarea(monitor, &area);
+    const Point origin =
+        dialogOrigin(Rect{double(pad.get_x()), double(pad.get_y()), double(pad.get_width()), double(pad.get_height())},
+                     Size{double(frame.get_width()), double(frame.get_height())},
+                     Rect{double(area.x), double(area.y), double(area.width), double(area.height)});
+    if (int(origin.x) != frame.get_x() || int(origin.y) != frame.get_y()) dialog.move(int(origin.x), int(origin.y));
+}
+
+void centreOverParent(Gtk::MessageDialog& dialog) {
+    GtkWindow* parent = gtk_window_get_transient_for(GTK_WINDOW(dialog.gobj()));
+    GdkWindow* pad = parent ? gtk_widget_get_window(GTK_WIDGET(parent)) : nullptr;
+    if (!pad || !gtk_widget_get_mapped(GTK_WIDGET(parent))) return;
+    GdkRectangle frame;
+    gdk_window_get_frame_extents(pad, &frame);
+    centreOver(dialog, Gdk::Rectangle(frame.x, frame.y, frame.width, frame.height));
 }
 
 // The dialog stands over the middle of its pad, and stays there as the pad takes its size (it maps before it
@@ -118,6 +143,17 @@ void attachToParent(Gtk::MessageDialog& dialog, GtkWindow* parent) {
     };
     // Ahead of the window's own handler, which ends the signal.
     Glib::wrap(GTK_WIDGET(parent))->signal_configure_event().connect(sigc::track_obj(centre, dialog), false);
+    // The dialog takes its own size after it shows (a message's width is known only once laid out): placed by its
+    // first size, a wide one would reach past the screen's edge.
+    dialog.signal_configure_event().connect(
+        [&dialog, size = std::make_shared<std::pair<int, int>>()](GdkEventConfigure* event) {
+            if (*size != std::pair{event->width, event->height}) {
+                *size = {event->width, event->height};
+                centreOverParent(dialog);
+            }
+            return false;
+        },
+        false);
     g_signal_connect_object(parent, "destroy", G_CALLBACK(+[](GtkWidget*, GtkDialog* shown) {
                                 gtk_dialog_response(shown, GTK_RESPONSE_CANCEL);
                             }),
@@ -128,13 +164,7 @@ void attachToParent(Gtk::MessageDialog& dialog, GtkWindow* parent) {
 void showWithField(Gtk::MessageDialog& dialog, Gtk::Entry* field) {
     dialog.present();
     // Over where the pad is now: the toolkit's own centring may go by a size the pad had before it took its own.
-    if (GtkWindow* parent = dialog.get_transient_for() ? dialog.get_transient_for()->gobj() : nullptr)
-        if (GdkWindow* pad = gtk_widget_get_window(GTK_WIDGET(parent));
-            pad && gtk_widget_get_mapped(GTK_WIDGET(parent))) {
-            GdkRectangle frame;
-            gdk_window_get_frame_extents(pad, &frame);
-            centreOver(dialog, Gdk::Rectangle(frame.x, frame.y, frame.width, frame.height));
-        }
+    centreOverParent(dialog);
     // Only once shown: the toolkit's own choice of a first focus on showing undoes one made before.
     if (field) field->grab_focus();
 }
@@ -157,7 +187,20 @@ void showWithParent(Gtk::MessageDialog& dialog, Gtk::Entry* field, GtkWindow* pa
                        dialog));
 }
 
+// The window manager hands the keyboard back to the window a dialog stood over only where that window is an
+// ordinary one; a pad (kept above, out of the task bar) is passed over and the keys typed next reach nothing.
+// Given back with the time of the input that answered, so the window manager takes it as the user's own step.
+void giveKeyboardBack(GtkWindow* parent, guint32 time) {
+    if (!parent || !gtk_widget_get_mapped(GTK_WIDGET(parent))) return;
+    GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(parent));
+    if (time == GDK_CURRENT_TIME && GDK_IS_X11_DISPLAY(display)) time = gdk_x11_display_get_user_time(display);
+    gtk_window_present_with_time(parent, time);
+}
+
 } // namespace
+
+GtkPageDialogs::GtkPageDialogs(Glib::RefPtr<Gdk::Pixbuf> applicationIcon)
+    : applicationIcon_(std::move(applicationIcon)) {}
 
 PageDialogPresenter::Withdraw GtkPageDialogs::present(const PageDialogContent& content,
                                                       const Glib::RefPtr<Gdk::Pixbuf>& icon, GtkWindow* parent,
@@ -166,8 +209,8 @@ PageDialogPresenter::Withdraw GtkPageDialogs::present(const PageDialogContent& c
                                                        Gtk::BUTTONS_NONE, true);
     if (parent) attachToParent(*dialog, parent);
     dialog->set_secondary_text(content.informativeText, false);
-    if (icon) {
-        auto* image = Gtk::manage(new Gtk::Image(icon->scale_simple(48, 48, Gdk::INTERP_BILINEAR)));
+    if (const Glib::RefPtr<Gdk::Pixbuf>& shownIcon = icon ? icon : applicationIcon_) {
+        auto* image = Gtk::manage(new Gtk::Image(shownIcon->scale_simple(48, 48, Gdk::INTERP_BILINEAR)));
         image->show();
         dialog->set_image(*image);
     }
@@ -208,7 +251,11 @@ PageDialogPresenter::Withdraw GtkPageDialogs::present(const PageDialogContent& c
         reply.accepted = response == Gtk::RESPONSE_ACCEPT;
         if (textEntry) reply.text = textEntry->get_text();
         if (passwordEntry) reply.password = passwordEntry->get_text();
+        // Only a dialog that had the keyboard gives it back: one taken away unseen leaves it where the user is.
+        const bool hadKeyboard = shown->is_active();
+        const guint32 time = gtk_get_current_event_time();
         shown->hide();
+        if (hadKeyboard) giveKeyboardBack(gtk_window_get_transient_for(GTK_WINDOW(shown->gobj())), time);
         // Dropped after the signal has returned: the dialog is still emitting it.
         Glib::signal_idle().connect_once([this, alive = alive_.watch(), shown] {
             if (!alive.ended()) std::erase_if(open_, [shown](const auto& held) { return held.get() == shown; });

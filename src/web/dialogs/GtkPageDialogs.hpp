@@ -13,10 +13,13 @@ namespace tav {
 
 class GtkPageDialogs final : public PageDialogPresenter {
   public:
+    // Shown by a question that brings no icon of its own.
+    explicit GtkPageDialogs(Glib::RefPtr<Gdk::Pixbuf> applicationIcon);
     Withdraw present(const PageDialogContent& content, const Glib::RefPtr<Gdk::Pixbuf>& icon, GtkWindow* parent,
                      Answer answer) override;
 
   private:
+    Glib::RefPtr<Gdk::Pixbuf> applicationIcon_;
     std::vector<std::unique_ptr<Gtk::MessageDialog>> open_;
     // A pad closed as the program quits answers its dialog after this is gone.
     LifeToken alive_;

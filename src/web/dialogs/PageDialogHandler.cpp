@@ -25,9 +25,6 @@ using HeldCredential = GBox<WebKitCredential, webkit_credential_free>;
 
 std::optional<std::string> titleOf(WebKitWebView* view) { return nonEmpty(webkit_web_view_get_title(view)); }
 
-// On a loaded machine the engine has given up a page's first tries in a row.
-constexpr int kAskAgainAtMost = 3;
-
 // A sign-in dialog's tie to its request: the user's answer or the engine giving the request up, whichever
 // comes first, settles it.
 struct WithdrawnSignIn {
@@ -116,9 +113,10 @@ void PageDialogHandler::showScriptDialog(WebKitScriptDialog* dialog) {
                              WebKitScriptDialog* dialog = held->get();
                              if (kind == PageDialogKind::confirm || kind == PageDialogKind::beforeUnload)
                                  webkit_script_dialog_confirm_set_confirmed(dialog, reply.accepted);
-                             // A cancelled prompt answers the empty text; left unset the page would read null.
-                             if (kind == PageDialogKind::prompt)
-                                 webkit_script_dialog_prompt_set_text(dialog, reply.accepted ? reply.text.c_str() : "");
+                             // Left unset, a cancelled prompt answers null, so the page can tell it from an
+                             // empty answer.
+                             if (kind == PageDialogKind::prompt && reply.accepted)
+                                 webkit_script_dialog_prompt_set_text(dialog, reply.text.c_str());
                              webkit_script_dialog_close(dialog);
                              held->reset();
                          });
@@ -184,23 +182,22 @@ void PageDialogHandler::handleAuthenticationChallenge(WebKitAuthenticationReques
     gaveUp->givenUp = [this, alive = alive_.watch(), address = nonEmpty(webkit_web_view_get_uri(view_)).value_or("")] {
         if (!alive.ended()) signInGivenUp(address);
     };
-    gaveUp->withdraw = env_.dialogs.present(
-        content, {}, windowOf(GTK_WIDGET(view_)),
-        [held = GRef<WebKitAuthenticationRequest>::retain(request), view = GRef<WebKitWebView>::retain(view_), gaveUp,
-         this, alive = alive_.watch()](const PageDialogPresenter::Reply& reply) {
-            if (gaveUp->settled) return;
-            gaveUp->settled = true;
-            if (!alive.ended()) askedAgain_ = 0;
-            if (reply.accepted) {
-                // Kept until the program quits, never written anywhere.
-                const HeldCredential credential(webkit_credential_new(reply.text.c_str(), reply.password.c_str(),
-                                                                      WEBKIT_CREDENTIAL_PERSISTENCE_FOR_SESSION));
-                webkit_authentication_request_authenticate(held.get(), credential.get());
-            } else {
-                webkit_authentication_request_cancel(held.get());
-                webkit_web_view_stop_loading(view.get());
-            }
-        });
+    gaveUp->withdraw =
+        env_.dialogs.present(content, {}, windowOf(GTK_WIDGET(view_)),
+                             [held = GRef<WebKitAuthenticationRequest>::retain(request), gaveUp, this,
+                              alive = alive_.watch()](const PageDialogPresenter::Reply& reply) {
+                                 if (gaveUp->settled) return;
+                                 gaveUp->settled = true;
+                                 if (!alive.ended()) retries_.answered();
+                                 // Kept until the program quits, never written anywhere.
+                                 const HeldCredential credential(
+                                     reply.accepted ? webkit_credential_new(reply.text.c_str(), reply.password.c_str(),
+                                                                            WEBKIT_CREDENTIAL_PERSISTENCE_FOR_SESSION)
+                                                    : nullptr);
+                                 // Cancelled, the load goes on without credentials, as in a browser: the page shows
+                                 // what the server sent for a refused sign-in, and a reload asks again.
+                                 webkit_authentication_request_authenticate(held.get(), credential.get());
+                             });
     g_signal_connect_data(
         request, "cancelled", G_CALLBACK(+[](WebKitAuthenticationRequest*, std::shared_ptr<WithdrawnSignIn>* state) {
             WithdrawnSignIn& signIn = **state;
@@ -216,10 +213,6 @@ void PageDialogHandler::handleAuthenticationChallenge(WebKitAuthenticationReques
 
 void PageDialogHandler::signInGivenUp(const std::string& address) {
     if (!connected_ || address.empty()) return;
-    if (address == lastAskedAgain_ && askedAgain_ >= kAskAgainAtMost) {
-        log::warning("the engine gave up the sign-in of " + log::address(address) + " again; it is left");
-        return;
-    }
     givenUp_ = address;
     if (!webkit_web_view_is_loading(view_)) loadEnded();
 }
@@ -229,9 +222,10 @@ void PageDialogHandler::loadEnded() {
     // After the engine has finished with the load it gave up.
     Glib::signal_idle().connect_once([this, alive = alive_.watch(), address = std::exchange(givenUp_, "")] {
         if (alive.ended() || !connected_ || webkit_web_view_is_loading(view_)) return;
-        if (address != lastAskedAgain_) askedAgain_ = 0;
-        lastAskedAgain_ = address;
-        ++askedAgain_;
+        if (!retries_.askAgain(address)) {
+            log::warning("the engine gave up the sign-in of " + log::address(address) + " again; it is left");
+            return;
+        }
         log::warning("the engine gave up the sign-in of " + log::address(address) +
                      " before it was answered; loading it again");
         webkit_web_view_load_uri(view_, address.c_str());

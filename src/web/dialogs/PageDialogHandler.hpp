@@ -4,6 +4,7 @@
 // in PageDialogContent, shown through the PageDialogPresenter and answered from the main loop; the folder also
 // holds the client identities offered to sites and the file panel a page opens.
 #include "platform/LifeToken.hpp"
+#include "web/dialogs/SignInRetries.hpp"
 #include "web/engine/WebPadServices.hpp"
 
 #include <string>
@@ -42,10 +43,7 @@ class PageDialogHandler {
     bool connected_ = true;
     // Waiting for the end of its load.
     std::string givenUp_;
-    // Loaded again `askedAgain_` times in a row: an engine that always gives up is not asked for ever. Cleared
-    // by the user's next answer.
-    std::string lastAskedAgain_;
-    int askedAgain_ = 0;
+    SignInRetries retries_;
     LifeToken alive_;
 };
 

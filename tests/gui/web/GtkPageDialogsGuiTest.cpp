@@ -2,7 +2,8 @@
 // word of ten thousand characters, a message of many lines, a huge title and host. The dialog stays inside the
 // screen, its buttons are drawn there and a click on the first one answers it; its message is drawn as wide as
 // the text, up to a readable line, in the light look and the dark. A question asked while its window is out of
-// sight waits for the window and stands over it, or goes with the window's closing.
+// sight waits for the window and stands over it, or goes with the window's closing. Each question shows an icon:
+// its workspace's where it brings one, else the application's.
 #include "support/Drawing.hpp"
 #include "support/DrawnLook.hpp"
 #include "support/MainLoop.hpp"
@@ -19,6 +20,8 @@
 #include <gtkmm/window.h>
 
 #include <algorithm>
+
+#include <X11/keysym.h>
 
 #include <optional>
 #include <string>
@@ -77,7 +80,7 @@ class PageDialogFit : public testing::TestWithParam<FitCase> {};
 TEST_P(PageDialogFit, StaysOnTheScreenWithItsButtonsDrawnAndAnswering) {
     GdkScreen* screen = gdk_screen_get_default();
     const int screenWidth = gdk_screen_get_width(screen), screenHeight = gdk_screen_get_height(screen);
-    GtkPageDialogs dialogs;
+    GtkPageDialogs dialogs{{}};
     std::optional<PageDialogPresenter::Reply> answered;
     dialogs.present(GetParam().content, {}, nullptr,
                     [&](const PageDialogPresenter::Reply& reply) { answered = reply; });
@@ -171,7 +174,7 @@ class PageDialogReading : public testing::TestWithParam<std::tuple<ReadingCase, 
 
 TEST_P(PageDialogReading, TheMessageIsDrawnAsWideAsItsTextUpToALine) {
     const ReadingCase& reading = std::get<ReadingCase>(GetParam());
-    GtkPageDialogs dialogs;
+    GtkPageDialogs dialogs{{}};
     dialogs.present(scriptDialogContent(PageDialogKind::confirm, "Inbox", reading.message, std::nullopt), {}, nullptr,
                     [](const PageDialogPresenter::Reply&) {});
     Gtk::MessageDialog* dialog = nullptr;
@@ -210,11 +213,66 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(std::get<ReadingCase>(info.param).name) + "_" + std::get<Look>(info.param).name;
     });
 
+struct IconCase {
+    const char* name;
+    PageDialogContent content;
+    // The question brings the workspace's icon.
+    bool workspaceIcon;
+};
+
+void PrintTo(const IconCase& c, std::ostream* out) { *out << c.name; }
+
+class PageDialogIcon : public testing::TestWithParam<IconCase> {};
+
+// Red stands for the application's icon, blue for a workspace's.
+Glib::RefPtr<Gdk::Pixbuf> solidIcon(guint32 rgba) {
+    auto icon = Gdk::Pixbuf::create(Gdk::COLORSPACE_RGB, true, 8, 64, 64);
+    icon->fill(rgba);
+    return icon;
+}
+
+TEST_P(PageDialogIcon, ShowsTheWorkspacesIconOrElseTheApplications) {
+    const IconCase& c = GetParam();
+    GtkPageDialogs dialogs{solidIcon(0xff0000ff)};
+    std::optional<PageDialogPresenter::Reply> answered;
+    dialogs.present(c.content, c.workspaceIcon ? solidIcon(0x0000ffff) : Glib::RefPtr<Gdk::Pixbuf>(), nullptr,
+                    [&](const PageDialogPresenter::Reply& reply) { answered = reply; });
+    Gtk::MessageDialog* dialog = nullptr;
+    ASSERT_TRUE(runUntil([&] { return (dialog = shownDialog()); }, 20)) << "the dialog shows";
+    ASSERT_TRUE(waitForDrawing(GTK_WIDGET(dialog->gobj())));
+    const DrawnLook look = DrawnLook::grab(boxOf(*dialog));
+    const std::string shot = look.save(std::string("page-dialog-icon-") + c.name);
+    const Rgb red{255, 0, 0}, blue{0, 0, 255};
+    const PixelBox whole = boxOf(*dialog);
+    const int area = whole.width * whole.height;
+    // Drawn at 48 px: about 2300 pixels of the icon's colour.
+    EXPECT_GT(area - look.notColour(whole, c.workspaceIcon ? blue : red), 1500) << "see " << shot;
+    EXPECT_LT(area - look.notColour(whole, c.workspaceIcon ? red : blue), 10) << "see " << shot;
+
+    // Escape answers it, through the X server as the user presses it.
+    XTestDriver input;
+    ASSERT_TRUE(runUntil(
+        [&] { return input.focusIsIn(whole.x, whole.y, whole.width, whole.height) || dialog->is_active(); }, 20));
+    input.key(XK_Escape);
+    ASSERT_TRUE(runUntil([&] { return answered.has_value(); }, 10));
+    EXPECT_FALSE(answered->accepted);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Questions, PageDialogIcon,
+    Values(IconCase{"LeavePage", scriptDialogContent(PageDialogKind::beforeUnload, "Draft", "", std::nullopt), false},
+           IconCase{"SignIn", credentialDialogContent("Wiki", "127.0.0.1", false, std::nullopt, std::nullopt), false},
+           IconCase{"AlertOfAPadWithoutIcon",
+                    scriptDialogContent(PageDialogKind::alert, "Inbox", "Saved.", std::nullopt), false},
+           IconCase{"ConfirmWithItsWorkspacesIcon",
+                    scriptDialogContent(PageDialogKind::confirm, "Inbox", "Delete it?", std::nullopt), true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(PageDialogOfAHiddenWindow, WaitsForTheWindowAndStandsOverIt) {
     Gtk::Window pad;
     pad.set_default_size(600, 500);
     pad.move(600, 150);
-    GtkPageDialogs dialogs;
+    GtkPageDialogs dialogs{{}};
     std::optional<PageDialogPresenter::Reply> answered;
     dialogs.present(scriptDialogContent(PageDialogKind::alert, "Inbox", "Saved.", std::nullopt), {}, pad.gobj(),
                     [&](const PageDialogPresenter::Reply& reply) { answered = reply; });
@@ -235,7 +293,7 @@ TEST(PageDialogOfAHiddenWindow, WaitsForTheWindowAndStandsOverIt) {
 
 TEST(PageDialogOfAHiddenWindow, IsDismissedWhenTheWindowCloses) {
     auto pad = std::make_unique<Gtk::Window>();
-    GtkPageDialogs dialogs;
+    GtkPageDialogs dialogs{{}};
     std::optional<PageDialogPresenter::Reply> answered;
     dialogs.present(scriptDialogContent(PageDialogKind::confirm, "Inbox", "Leave?", std::nullopt), {}, pad->gobj(),
                     [&](const PageDialogPresenter::Reply& reply) { answered = reply; });

@@ -77,7 +77,7 @@ TEST_F(PageDialogTest, AnswersOfThePagesBoxesReachThePage) {
     };
     const std::string answers = evaluate(
         view->engineView(), "[alert('note'), confirm('sure?'), prompt('name?', 'keep'), prompt('x?', 'drop')]");
-    EXPECT_EQ(answers, R"([null,true,"typed <i>text</i>",""])") << "a cancelled prompt answers the empty text";
+    EXPECT_EQ(answers, R"([null,true,"typed <i>text</i>",null])") << "a cancelled prompt answers null";
 
     ASSERT_EQ(prompts.dialogs.shown.size(), 4u);
     EXPECT_EQ(prompts.dialogs.shown[0].messageText, "Inbox");
@@ -116,15 +116,23 @@ TEST_F(PageDialogTest, BasicAuthenticationPageLoadsWithTheEnteredCredentials) {
     EXPECT_EQ(host.finished, std::vector<std::string>{"pad-1"});
 }
 
-TEST_F(PageDialogTest, CancelledCredentialDialogLoadsNothing) {
-    server.requireBasicAuth("/secret", "ann", "s3cret");
-    server.serve("/secret", LoopbackServer::Response{.body = "<html><head><title>Secret</title></head></html>"});
-    loadAndWait("/secret");
+// What a server answers a request without credentials: its own page saying the sign-in was refused.
+LoopbackServer::Response refusal() {
+    return {.status = 401,
+            .body = "<html><head><title>Refused</title></head><body>Sign in first</body></html>",
+            .headers = {{"WWW-Authenticate", R"(Basic realm="Test")"}}};
+}
+
+TEST_F(PageDialogTest, ACancelledSignInShowsTheServersRefusalAndSendsNoCredentials) {
+    server.serve("/secret", refusal());
+    prompts.dialogs.reply = [](const PageDialogContent&) { return PageDialogPresenter::Reply{.accepted = false}; };
+    view->load(server.url("/secret"));
+    ASSERT_TRUE(runUntil([&] { return view->padTitle() == std::optional<std::string>("Refused"); }, 30))
+        << "the server's own page shows, as a browser shows it";
 
     EXPECT_EQ(prompts.dialogs.shown.size(), 1u);
     EXPECT_TRUE(server.offeredCredentials().empty());
-    EXPECT_NE(view->padTitle(), "Secret");
-    EXPECT_TRUE(host.finished.empty());
+    EXPECT_EQ(view->padURL(), server.url("/secret"));
 }
 
 TEST_F(PageDialogTest, DigestAuthenticationPageLoadsWithTheEnteredCredentials) {
@@ -232,7 +240,7 @@ class RealPageDialogs : public PageDialogTest {
         input.type("s3cret");
     }
 
-    GtkPageDialogs dialogs;
+    GtkPageDialogs dialogs{{}};
     XTestDriver input;
 };
 
@@ -285,6 +293,30 @@ TEST_F(RealPageDialogs, TheSignInSendsTheCredentialsTypedIntoIt) {
                           << (shownDialog() ? "; a dialog still shows" : "; no dialog shows");
     ASSERT_FALSE(server.offeredCredentials().empty());
     EXPECT_EQ(server.offeredCredentials().back(), "ann:s3cret");
+}
+
+// Escape in the sign-in shows the server's refusal; Reload asks again, as a browser does.
+TEST_F(RealPageDialogs, ACancelledSignInShowsTheServersPageAndReloadAsksAgain) {
+    server.serve("/secret", refusal());
+    view->load(server.url("/secret"));
+    waitForDialogWithTheKeyboard();
+    ASSERT_FALSE(HasFatalFailure());
+    Gtk::MessageDialog* first = shownDialog();
+    input.key(XK_Escape);
+    ASSERT_TRUE(runUntil([&] { return view->padTitle() == std::optional<std::string>("Refused"); }, 30))
+        << "the server's page shows; the pad's title is " << view->padTitle().value_or("(none)");
+    ASSERT_FALSE(shownDialog());
+    const int asked = server.hits("/secret");
+
+    // As the pad's menu reloads it.
+    view->reload();
+    waitForDialogWithTheKeyboard();
+    ASSERT_FALSE(HasFatalFailure()) << "Reload asks again; the server was asked " << server.hits("/secret") - asked
+                                    << " more times";
+    EXPECT_NE(shownDialog(), first);
+    EXPECT_GT(server.hits("/secret"), asked);
+    input.key(XK_Escape);
+    EXPECT_TRUE(runUntil([&] { return !shownDialog(); }, 10));
 }
 
 // The engine gives a request up while its sign-in is still asked (here the load is stopped; on a loaded machine
