@@ -65,14 +65,17 @@ bool DataStore::load(GlobalPrefsStore& prefs, IndexPageStore& indexPage) {
     using Status = StoredData::Status;
     documents_.beginLoad();
     keptPrivate_.clear();
+    storedWorkspaceIDs_.clear();
     const StoredData padData = documents_.read(keys::kPadInfos);
     const StoredData workspaceData = documents_.read(keys::kWorkspaceInfos);
 
     // 1. Pads: drop those without a domain, keep each workspace's first main pad.
     bool padsLost = padData.status == Status::unreadable;
+    bool padsWhole = false;
     if (padData.status == Status::present) {
         if (auto pads = record_json::decodePadInfos(padData.bytes)) {
             padInfos_ = std::move(*pads.value);
+            padsWhole = true;
         } else {
             padsLost = true;
             documents_.undecodable(keys::kPadInfos, padData.bytes, record_json::encodePadInfos(padInfos_));
@@ -97,31 +100,32 @@ bool DataStore::load(GlobalPrefsStore& prefs, IndexPageStore& indexPage) {
     }
 
     // 2. Workspaces: turn older per-service groups into one group per workspace.
+    bool workspacesWhole = workspaceData.status == Status::absent;
     if (workspaceData.status == Status::present) {
         if (auto infos = record_json::decodeWorkspaceInfos(workspaceData.bytes)) {
             workspaceInfos_ = std::move(*infos.value);
+            workspacesWhole = true;
+            noteStoredWorkspaceIDs(workspaceInfos_);
             // The workspaces are reconciled with the pads: without the stored pads the next save would drop
             // every workspace's settings.
             const bool holdsSettings =
                 !workspaceInfos_.workspaceGroups.empty() || !workspaceInfos_.workspacePrefs.empty();
-            if (padsLost && holdsSettings) {
-                if (documents_.leftUntouched(keys::kPadInfos))
-                    documents_.leaveUntouched(keys::kWorkspaceInfos, "belongs to the stored pads that cannot be used");
-                else if (!documents_.keepCopy(keys::kWorkspaceInfos, "beforeRepair", workspaceData.bytes))
-                    documents_.leaveUntouched(keys::kWorkspaceInfos,
-                                              "would lose its workspaces and no copy of it was kept");
-            }
+            if (padsLost && holdsSettings)
+                documents_.leaveUntouched(keys::kWorkspaceInfos, "belongs to the stored pads that cannot be used");
         } else {
             std::vector<std::string> used;
             for (const auto& [id, pad] : padInfos_)
                 if (std::find(used.begin(), used.end(), pad.workspaceID) == used.end()) used.push_back(pad.workspaceID);
-            restoreLostWorkspaces(record_json::salvageWorkspaceInfos(workspaceData.bytes, used));
+            WorkspaceInfos salvaged = record_json::salvageWorkspaceInfos(workspaceData.bytes, used);
+            noteStoredWorkspaceIDs(salvaged);
+            restoreLostWorkspaces(std::move(salvaged));
             documents_.undecodable(keys::kWorkspaceInfos, workspaceData.bytes,
                                    record_json::encodeWorkspaceInfos(workspaceInfos_));
         }
     } else if (workspaceData.status == Status::unreadable) {
         restoreLostWorkspaces({});
     }
+    storedWorkspacesWhole_ = padsWhole && workspacesWhole;
     bool migrated = false;
     auto& groups = workspaceInfos_.workspaceGroups;
     for (std::size_t i = 0; i < groups.size();) {
@@ -162,6 +166,30 @@ bool DataStore::load(GlobalPrefsStore& prefs, IndexPageStore& indexPage) {
     // An unreadable document is there all the same: this is no first launch.
     const auto absent = [](const StoredData& d) { return d.status == Status::absent; };
     return absent(padData) || absent(workspaceData) || !prefsStored;
+}
+
+void DataStore::noteStoredWorkspaceIDs(const WorkspaceInfos& stored) {
+    const auto note = [&](const std::string& id) {
+        if (std::find(storedWorkspaceIDs_.begin(), storedWorkspaceIDs_.end(), id) == storedWorkspaceIDs_.end())
+            storedWorkspaceIDs_.push_back(id);
+    };
+    for (const auto& group : stored.workspaceGroups) {
+        if (group.workspaceID) note(*group.workspaceID);
+        for (const auto& member : group.workspaces)
+            note(member);
+    }
+    for (const auto& [id, prefs] : stored.workspacePrefs)
+        note(id);
+}
+
+std::optional<std::vector<std::string>> DataStore::websiteDataInUse() const {
+    if (!storedWorkspacesWhole_) return std::nullopt;
+    std::vector<std::string> names = storedWorkspaceIDs_;
+    for (const auto& [id, pad] : padInfos_) {
+        names.push_back(pad.workspaceID);
+        names.push_back(pad.domainID);
+    }
+    return names;
 }
 
 void DataStore::restoreLostWorkspaces(WorkspaceInfos salvaged) {

@@ -78,6 +78,10 @@ class DataStore {
     // changes it, with what could still be read of their other settings: those the load made private, in pad
     // order.
     const std::vector<std::string>& keptPrivate() const { return keptPrivate_; }
+    // The names of the website data folders still in use: each pad's workspace and service id, and every workspace
+    // id the stored workspaces named at load. None unless the stored pads and workspaces were read whole: a folder
+    // no pad names may then belong to pads that could not be read, so every folder is kept.
+    std::optional<std::vector<std::string>> websiteDataInUse() const;
 
     // ---- pads come and go with their workspaces: each saves the pads and reconciles the workspaces
     // False (and nothing kept) for a record with a text over the stored bound.
@@ -173,6 +177,8 @@ class DataStore {
     template <class F> void changeWorkspacePrefs(const std::string& workspaceID, WorkspacePref which, F&& change);
     // The stored workspaces could not be used: what could be read of them, for the stored pads. Saves nothing.
     void restoreLostWorkspaces(WorkspaceInfos salvaged);
+    // Every workspace id the document names, in groups or settings, whatever becomes of it later.
+    void noteStoredWorkspaceIDs(const WorkspaceInfos& stored);
     static WorkspacePrefs newWorkspacePrefs(const std::string& id);
 
     StoredDocuments& documents_;
@@ -187,6 +193,8 @@ class DataStore {
     std::optional<WorkspacePrefs> indexWorkspacePrefs_;
     bool delayedSaving_ = false;
     std::vector<std::string> keptPrivate_;
+    bool storedWorkspacesWhole_ = false;
+    std::vector<std::string> storedWorkspaceIDs_;
     TimerHandle delayedSave_;
     PadsChanged padsChanged_;
     WorkspacePrefsChanged workspacePrefsChanged_;

@@ -38,8 +38,8 @@ class StoredDocuments {
     bool keepCopy(const char* key, const std::string& series, const std::string& bytes);
     void leaveUntouched(const char* key, const std::string& why);
     bool leftUntouched(const std::string& key) const { return held_.count(key) != 0; }
-    // The copies the load kept, under keys of their own, of documents it could not use as they were: one that
-    // does not decode, or the workspaces of pads that are lost. In the order they were made.
+    // The copies the load kept, under keys of their own, of documents it could not use as they were. In the order
+    // they were made.
     struct KeptCopy {
         std::string key;
         std::string copyKey;

@@ -223,20 +223,19 @@ TEST_P(CopyNotWritten, LeavesTheDocumentAsItIsAndSaysSo) {
 INSTANTIATE_TEST_SUITE_P(Documents, CopyNotWritten, testing::ValuesIn(kDocuments),
                          [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
-// ---- repair of the workspaces when the pads are lost
+// ---- the workspaces when the pads are lost: never rewritten for damage in another document
 
 struct PadsLostCase {
     const char* name;
     std::function<void(MemoryUserDefaults&)> fault;
     bool workspacesRewritten;
-    bool copyKept;
 };
 
 void PrintTo(const PadsLostCase& c, std::ostream* out) { *out << c.name; }
 
 class PadsLost : public Keeping, public testing::WithParamInterface<PadsLostCase> {};
 
-TEST_P(PadsLost, TheWorkspacesAreCopiedBeforeTheyAreDroppedOrNotTouched) {
+TEST_P(PadsLost, TheWorkspacesAreLeftAsTheyWere) {
     const auto& c = GetParam();
     StoredSet stored;
     stored.storeIn(defaults);
@@ -245,38 +244,28 @@ TEST_P(PadsLost, TheWorkspacesAreCopiedBeforeTheyAreDroppedOrNotTouched) {
     store.load(prefs, indexPage);
     runAfterLoad();
 
-    const auto kept = copies("workspaceInfos", "beforeRepair");
     if (c.workspacesRewritten) {
         EXPECT_GT(defaults.writeCount("workspaceInfos"), 0);
     } else {
         EXPECT_EQ(defaults.writeCount("workspaceInfos"), 0);
         EXPECT_EQ(defaults.data("workspaceInfos"), stored.workspaces);
     }
-    ASSERT_EQ(kept.size(), c.copyKept ? 1u : 0u);
-    if (c.copyKept) {
-        EXPECT_EQ(defaults.data(kept[0]), stored.workspaces) << "byte for byte";
-    }
+    EXPECT_TRUE(copies("workspaceInfos", "unreadable").empty()) << "nothing of the workspaces was damaged";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, PadsLost,
     testing::Values(
-        PadsLostCase{"PadsUsable", [](MemoryUserDefaults&) {}, true, false},
-        PadsLostCase{"PadsDoNotDecode", [](MemoryUserDefaults& d) { d.setData("padInfos", "[\"a\"]"); }, true, true},
-        PadsLostCase{"PadsDoNotDecodeAndNoCopyFits",
-                     [](MemoryUserDefaults& d) {
-                         d.setData("padInfos", "[\"a\"]");
-                         d.failWritesOf("workspaceInfos.beforeRepair-");
-                     },
-                     false, false},
+        PadsLostCase{"PadsUsable", [](MemoryUserDefaults&) {}, true},
+        PadsLostCase{"PadsDoNotDecode", [](MemoryUserDefaults& d) { d.setData("padInfos", "[\"a\"]"); }, false},
         PadsLostCase{"PadsCannotBeCopied",
                      [](MemoryUserDefaults& d) {
                          d.setData("padInfos", "[\"a\"]");
                          d.failWritesOf("padInfos.unreadable-");
                      },
-                     false, false},
+                     false},
         PadsLostCase{"PadsCannotBeRead",
-                     [](MemoryUserDefaults& d) { d.makeUnreadable("padInfos", "Permission denied"); }, false, false}),
+                     [](MemoryUserDefaults& d) { d.makeUnreadable("padInfos", "Permission denied"); }, false}),
     [](const testing::TestParamInfo<PadsLostCase>& info) { return std::string(info.param.name); });
 
 // ---- the focused workspace when the pads are lost
@@ -339,19 +328,20 @@ TEST_F(Keeping, TheCopiesKeptAtLoadAreNamedOnceAndTheSameBytesAgainNameTheSameCo
     StoredSet stored;
     stored.storeIn(defaults);
     defaults.setData("padInfos", "[\"a\"]");
+    defaults.setData("globalPrefs", "{broken");
 
     store.load(prefs, indexPage);
     const auto padCopies = copies("padInfos", "unreadable");
-    const auto workspaceCopies = copies("workspaceInfos", "beforeRepair");
+    const auto prefsCopies = copies("globalPrefs", "unreadable");
     ASSERT_EQ(padCopies.size(), 1u);
-    ASSERT_EQ(workspaceCopies.size(), 1u);
+    ASSERT_EQ(prefsCopies.size(), 1u);
     const auto named = [&] {
         std::vector<std::string> out;
         for (const auto& kept : documents.keptCopies())
             out.push_back(kept.key + " " + kept.copyKey);
         return out;
     };
-    const std::vector<std::string> expected{"padInfos " + padCopies[0], "workspaceInfos " + workspaceCopies[0]};
+    const std::vector<std::string> expected{"padInfos " + padCopies[0], "globalPrefs " + prefsCopies[0]};
     EXPECT_EQ(named(), expected);
 
     // A sound document took the place of the one kept aside: the next start has nothing to name again.
@@ -362,10 +352,11 @@ TEST_F(Keeping, TheCopiesKeptAtLoadAreNamedOnceAndTheSameBytesAgainNameTheSameCo
     // The same bytes put back: no new copy, and the ones kept are named again.
     stored.storeIn(defaults);
     defaults.setData("padInfos", "[\"a\"]");
+    defaults.setData("globalPrefs", "{broken");
     store.load(prefs, indexPage);
     EXPECT_EQ(named(), expected);
     EXPECT_EQ(copies("padInfos", "unreadable"), padCopies);
-    EXPECT_EQ(copies("workspaceInfos", "beforeRepair"), workspaceCopies);
+    EXPECT_EQ(copies("globalPrefs", "unreadable"), prefsCopies);
 
     // Usable documents: nothing to name.
     stored.storeIn(defaults);
