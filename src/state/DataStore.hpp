@@ -74,9 +74,8 @@ class DataStore {
     // ---- load, repair and migration of the four stored documents, in their order; true on the first launch. A
     // document that cannot be used is kept or left as it is (StoredDocuments).
     bool load(GlobalPrefsStore& prefs, IndexPageStore& indexPage);
-    // When the stored workspaces cannot be used, the workspaces of the stored pads start private until the user
-    // changes it, with what could still be read of their other settings: those the load made private, in pad
-    // order.
+    // When the stored workspaces do not read whole, a workspace of the stored pads whose own private switch did
+    // not read starts private until the user changes it: those the load made private, in pad order.
     const std::vector<std::string>& keptPrivate() const { return keptPrivate_; }
     // The names of the website data folders still in use: each pad's workspace and service id, and every workspace
     // id the stored workspaces named at load. None unless the stored pads and workspaces were read whole: a folder
@@ -175,8 +174,9 @@ class DataStore {
     // Saves the pads and announces the change for the pad's workspace.
     void padChanged(const std::string& padID, PadsChange what, bool save);
     template <class F> void changeWorkspacePrefs(const std::string& workspaceID, WorkspacePref which, F&& change);
-    // The stored workspaces could not be used: what could be read of them, for the stored pads. Saves nothing.
-    void restoreLostWorkspaces(WorkspaceInfos salvaged);
+    // The stored workspaces did not read whole: what could be read of them, for the stored pads, private where
+    // their own switch did not read. Saves nothing.
+    void restoreLostWorkspaces(WorkspaceInfos salvaged, const std::vector<std::string>& privacyUnread);
     // Every workspace id the document names, in groups or settings, whatever becomes of it later.
     void noteStoredWorkspaceIDs(const WorkspaceInfos& stored);
     static WorkspacePrefs newWorkspacePrefs(const std::string& id);

@@ -158,7 +158,7 @@ TEST(UnreadableSettings, OneNoticeNamesEveryDocumentThatCannotBeRead) {
         EXPECT_NE(notice.body.find(said), std::string::npos) << said << " in: " << notice.body;
 }
 
-TEST(UndecodableSettings, WorkspacesThatDoNotDecodeStartPrivateWithTheSettingsThatCouldBeRead) {
+TEST(UndecodableSettings, WorkspacesThatDoNotDecodeKeepEverySettingThatReads) {
     FakeNotificationServer notifications;
     ASSERT_TRUE(notifications.start());
     FakeStatusNotifierWatcher tray;
@@ -180,14 +180,13 @@ TEST(UndecodableSettings, WorkspacesThatDoNotDecodeStartPrivateWithTheSettingsTh
     EXPECT_TRUE(app.terminate());
     ASSERT_EQ(notifications.received().size(), 1u) << "in one notice";
     EXPECT_EQ(notifications.received()[0].summary, "Settings could not be used");
-    EXPECT_NE(notifications.received()[0].body.find("private mode"), std::string::npos);
+    EXPECT_EQ(notifications.received()[0].body.find("private mode"), std::string::npos)
+        << "each workspace's own switch read: " << notifications.received()[0].body;
 
     const auto stored = storedDocument("workspaceInfos");
     ASSERT_TRUE(stored);
-    for (const char* id : {"w1", "w2"}) {
-        const auto& prefs = (*stored)["workspacePrefs"][id];
-        EXPECT_EQ(prefs["privateMode"], true) << id << ": " << prefs.dump();
-    }
+    EXPECT_EQ((*stored)["workspacePrefs"]["w1"]["privateMode"], false) << "as stored";
+    EXPECT_EQ((*stored)["workspacePrefs"]["w2"]["privateMode"], true) << "as stored";
     EXPECT_EQ((*stored)["workspacePrefs"]["w2"]["badgeOnly"], true) << "read from what was stored";
     EXPECT_EQ((*stored)["workspacePrefs"]["w1"]["playSound"], true) << "the field that did not read: the default";
 }
@@ -202,7 +201,7 @@ TEST(DamagedSettings, OneNoticeAStartAndThoseKeptAsideAreNotToldAgain) {
     ASSERT_TRUE(tray.start());
     writeWorkspaces({{"w1", "p1", "http://127.0.0.1:9/"}, {"w2", "p2", "http://127.0.0.1:9/b"}}, "w1");
     auto workspaces = *storedDocument("workspaceInfos");
-    workspaces["workspacePrefs"]["w1"]["playSound"] = "loud";
+    workspaces["workspacePrefs"]["w1"]["privateMode"] = "loud";
     writeStoredDocument("workspaceInfos", workspaces);
     writeStoredDocument("indexPagePrefs", std::string("{\"searchEngine\": "));
     const std::string global = storedDocumentPath("globalPrefs");

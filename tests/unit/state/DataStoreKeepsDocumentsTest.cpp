@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <optional>
@@ -445,7 +446,8 @@ TEST_F(Keeping, StoredPadTextsOverTheBoundAreClearedAtLoad) {
     EXPECT_LT(defaults.data("padInfos")->size(), kBound);
 }
 
-// ---- the workspaces' own document lost: every workspace starts private, with what could be read of the rest
+// ---- the workspaces' own document lost: a workspace whose own private switch cannot be read starts private, with
+// what could be read of the rest
 
 // The stored workspaces with a badge-only w1 listed after w2, and one field of w2 of the wrong kind: the
 // document does not decode, but most of it reads.
@@ -461,6 +463,8 @@ std::string workspacesReadableInPart() {
 struct WorkspacesLostCase {
     const char* name;
     std::function<void(MemoryUserDefaults&)> fault;
+    // The workspaces made private, of w1 and w2 (shared and private as stored).
+    std::vector<std::string> madePrivate;
     // What the run holds of w1 afterwards (a new workspace takes its service's user agent), and the sidebar's
     // order.
     bool badgeOnly;
@@ -472,20 +476,22 @@ void PrintTo(const WorkspacesLostCase& c, std::ostream* out) { *out << c.name; }
 
 class WorkspacesLost : public Keeping, public testing::WithParamInterface<WorkspacesLostCase> {};
 
-TEST_P(WorkspacesLost, EveryWorkspaceStartsPrivateWithWhatCouldBeReadOfItsOtherSettings) {
+TEST_P(WorkspacesLost, AWorkspaceStartsPrivateUnlessItsOwnSwitchReadsWithWhatCouldBeReadOfItsOtherSettings) {
     const auto& c = GetParam();
     StoredSet stored;
     stored.storeIn(defaults);
     c.fault(defaults);
 
     store.load(prefs, indexPage);
-    EXPECT_EQ(store.keptPrivate(), (std::vector<std::string>{"w1", "w2"})) << "the user is told of both";
+    EXPECT_EQ(store.keptPrivate(), c.madePrivate) << "the user is told of each";
     runAfterLoad();
 
-    for (const char* id : {"w1", "w2"}) {
+    for (const std::string id : {"w1", "w2"}) {
         const auto prefs = store.workspacePrefs(id);
         ASSERT_TRUE(prefs) << id;
-        EXPECT_EQ(prefs->privateMode, true) << id << ": its pages keep to its own data, not the shared jar";
+        const bool made = std::find(c.madePrivate.begin(), c.madePrivate.end(), id) != c.madePrivate.end();
+        EXPECT_EQ(prefs->privateMode, made || id == "w2")
+            << id << ": its pages keep to its own data unless it is known to share it";
     }
     const auto w1 = store.workspacePrefs("w1");
     EXPECT_EQ(w1->badgeOnly, c.badgeOnly);
@@ -504,17 +510,20 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, WorkspacesLost,
     testing::Values(WorkspacesLostCase{"Unreadable",
                                        [](MemoryUserDefaults& d) { d.makeUnreadable("workspaceInfos", "I/O error"); },
+                                       {"w1", "w2"},
                                        false,
                                        "Safari",
                                        {"w1", "w2"}},
                     WorkspacesLostCase{"NoJson",
                                        [](MemoryUserDefaults& d) { d.setData("workspaceInfos", "{broken"); },
+                                       {"w1", "w2"},
                                        false,
                                        "Safari",
                                        {"w1", "w2"}},
                     WorkspacesLostCase{
                         "ReadsInPart",
                         [](MemoryUserDefaults& d) { d.setData("workspaceInfos", workspacesReadableInPart()); },
+                        {},
                         true,
                         "Edge",
                         {"w2", "w1"}}),
