@@ -55,7 +55,8 @@ void DesktopStartupSteps::tellKeptCopies() {
 void DesktopStartupSteps::pruneUnusedDataStores() {
     const auto inUse = store_.websiteDataInUse();
     if (!inUse) {
-        log::warning("The stored pads or workspaces were not read whole; every website data folder is kept");
+        log::warning(
+            "The stored pads or workspaces were missing or did not read whole; every website data folder is kept");
         return;
     }
     PadWebViewDataStores::shared().pruneUnused(*inUse);
