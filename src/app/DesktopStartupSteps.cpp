@@ -50,14 +50,16 @@ void DesktopStartupSteps::tellKeptCopies() {
     warning_.documentsNotUsed(files, store_.keptPrivate());
 }
 
-// The workspace stores are kept by the names the stored pads use.
+// The workspace stores are kept by the names the stored pads and workspaces use; after any damage to them, all
+// are kept, as a sign-in lost with a folder is not brought back by mending the settings.
 void DesktopStartupSteps::pruneUnusedDataStores() {
-    std::vector<std::string> kept;
-    for (const auto& [id, info] : store_.padInfos()) {
-        kept.push_back(info.workspaceID);
-        kept.push_back(info.domainID);
+    const auto inUse = store_.websiteDataInUse();
+    if (!inUse) {
+        log::warning(
+            "The stored pads or workspaces were missing or did not read whole; every website data folder is kept");
+        return;
     }
-    PadWebViewDataStores::shared().pruneUnused(kept);
+    PadWebViewDataStores::shared().pruneUnused(*inUse);
 }
 
 void DesktopStartupSteps::readDarkTheme() { ThemeHelper::shared().refreshDarkTheme(); }

@@ -65,18 +65,18 @@ bool DataStore::load(GlobalPrefsStore& prefs, IndexPageStore& indexPage) {
     using Status = StoredData::Status;
     documents_.beginLoad();
     keptPrivate_.clear();
+    storedWorkspaceIDs_.clear();
     const StoredData padData = documents_.read(keys::kPadInfos);
     const StoredData workspaceData = documents_.read(keys::kWorkspaceInfos);
 
-    // 1. Pads: drop those without a domain, keep each workspace's first main pad.
-    bool padsLost = padData.status == Status::unreadable;
+    // 1. Pads, each on its own: drop those without a domain, keep each workspace's first main pad.
+    bool padsWhole = false;
     if (padData.status == Status::present) {
-        if (auto pads = record_json::decodePadInfos(padData.bytes)) {
-            padInfos_ = std::move(*pads.value);
-        } else {
-            padsLost = true;
-            documents_.undecodable(keys::kPadInfos, padData.bytes, record_json::encodePadInfos(padInfos_));
-        }
+        auto read = record_json::readPadInfos(padData.bytes);
+        padInfos_ = std::move(read.value);
+        padsWhole = read.whole();
+        if (!padsWhole)
+            documents_.readInPart(keys::kPadInfos, padData.bytes, read.faults, record_json::encodePadInfos(padInfos_));
     }
     const PadInfoMap snapshot = padInfos_;
     for (const auto& [id, pad] : snapshot) {
@@ -96,32 +96,33 @@ bool DataStore::load(GlobalPrefsStore& prefs, IndexPageStore& indexPage) {
         it.value() = std::move(bounded);
     }
 
-    // 2. Workspaces: turn older per-service groups into one group per workspace.
+    // 2. Workspaces, each setting on its own: turn older per-service groups into one group per workspace.
+    bool workspacesWhole = workspaceData.status == Status::absent;
     if (workspaceData.status == Status::present) {
-        if (auto infos = record_json::decodeWorkspaceInfos(workspaceData.bytes)) {
-            workspaceInfos_ = std::move(*infos.value);
-            // The workspaces are reconciled with the pads: without the stored pads the next save would drop
-            // every workspace's settings.
-            const bool holdsSettings =
-                !workspaceInfos_.workspaceGroups.empty() || !workspaceInfos_.workspacePrefs.empty();
-            if (padsLost && holdsSettings) {
-                if (documents_.leftUntouched(keys::kPadInfos))
-                    documents_.leaveUntouched(keys::kWorkspaceInfos, "belongs to the stored pads that cannot be used");
-                else if (!documents_.keepCopy(keys::kWorkspaceInfos, "beforeRepair", workspaceData.bytes))
-                    documents_.leaveUntouched(keys::kWorkspaceInfos,
-                                              "would lose its workspaces and no copy of it was kept");
-            }
+        std::vector<std::string> used;
+        for (const auto& [id, pad] : padInfos_)
+            if (std::find(used.begin(), used.end(), pad.workspaceID) == used.end()) used.push_back(pad.workspaceID);
+        auto read = record_json::readWorkspaceInfos(workspaceData.bytes, used);
+        noteStoredWorkspaceIDs(read.value);
+        workspacesWhole = read.whole();
+        if (workspacesWhole) {
+            workspaceInfos_ = std::move(read.value);
         } else {
-            std::vector<std::string> used;
-            for (const auto& [id, pad] : padInfos_)
-                if (std::find(used.begin(), used.end(), pad.workspaceID) == used.end()) used.push_back(pad.workspaceID);
-            restoreLostWorkspaces(record_json::salvageWorkspaceInfos(workspaceData.bytes, used));
-            documents_.undecodable(keys::kWorkspaceInfos, workspaceData.bytes,
-                                   record_json::encodeWorkspaceInfos(workspaceInfos_));
+            restoreLostWorkspaces(std::move(read.value), read.privacyUnread);
+            documents_.readInPart(keys::kWorkspaceInfos, workspaceData.bytes, read.faults,
+                                  record_json::encodeWorkspaceInfos(workspaceInfos_));
         }
     } else if (workspaceData.status == Status::unreadable) {
-        restoreLostWorkspaces({});
+        restoreLostWorkspaces({}, {});
     }
+    storedWorkspacesWhole_ = padsWhole && workspacesWhole;
+    // The workspaces follow the pads at every save: while pads that could not be read leave a stored workspace
+    // without any, its document, not the one damaged, is left as it is for the run.
+    const bool padsLost = padData.status == Status::unreadable ||
+                          (!padsWhole && std::any_of(storedWorkspaceIDs_.begin(), storedWorkspaceIDs_.end(),
+                                                     [&](const std::string& id) { return padCount(id) == 0; }));
+    if (padsLost && workspacesWhole && workspaceData.status == Status::present)
+        documents_.leaveUntouched(keys::kWorkspaceInfos, "belongs to stored pads that could not all be read");
     bool migrated = false;
     auto& groups = workspaceInfos_.workspaceGroups;
     for (std::size_t i = 0; i < groups.size();) {
@@ -164,16 +165,45 @@ bool DataStore::load(GlobalPrefsStore& prefs, IndexPageStore& indexPage) {
     return absent(padData) || absent(workspaceData) || !prefsStored;
 }
 
-void DataStore::restoreLostWorkspaces(WorkspaceInfos salvaged) {
-    // Whether a workspace kept its website data apart is not known: each starts private, or a sign-in made now
-    // would land in the shared store. The rest of its settings are what could still be read.
+void DataStore::noteStoredWorkspaceIDs(const WorkspaceInfos& stored) {
+    const auto note = [&](const std::string& id) {
+        if (std::find(storedWorkspaceIDs_.begin(), storedWorkspaceIDs_.end(), id) == storedWorkspaceIDs_.end())
+            storedWorkspaceIDs_.push_back(id);
+    };
+    for (const auto& group : stored.workspaceGroups) {
+        if (group.workspaceID) note(*group.workspaceID);
+        for (const auto& member : group.workspaces)
+            note(member);
+    }
+    for (const auto& [id, prefs] : stored.workspacePrefs)
+        note(id);
+}
+
+std::optional<std::vector<std::string>> DataStore::websiteDataInUse() const {
+    if (!storedWorkspacesWhole_) return std::nullopt;
+    std::vector<std::string> names = storedWorkspaceIDs_;
+    for (const auto& [id, pad] : padInfos_) {
+        names.push_back(pad.workspaceID);
+        names.push_back(pad.domainID);
+    }
+    return names;
+}
+
+void DataStore::restoreLostWorkspaces(WorkspaceInfos salvaged, const std::vector<std::string>& privacyUnread) {
+    // Whether a workspace kept its website data apart is known only from its own switch: where that did not read,
+    // it starts private, or a sign-in made now would land in the shared store. The rest of its settings are what
+    // could still be read.
     workspaceInfos_ = std::move(salvaged);
     auto& groups = workspaceInfos_.workspaceGroups;
     auto& prefs = workspaceInfos_.workspacePrefs;
+    const auto unread = [&](const std::string& id) {
+        return std::find(privacyUnread.begin(), privacyUnread.end(), id) != privacyUnread.end();
+    };
+    std::vector<std::string> seen;
     for (const auto& [id, pad] : padInfos_) {
         const std::string& wid = pad.workspaceID;
-        if (wid == kIndexPageID || std::find(keptPrivate_.begin(), keptPrivate_.end(), wid) != keptPrivate_.end())
-            continue;
+        if (wid == kIndexPageID || std::find(seen.begin(), seen.end(), wid) != seen.end()) continue;
+        seen.push_back(wid);
         const auto listed = [&](const WorkspaceGroup& g) {
             return g.workspaceID == wid ||
                    (!g.workspaceID && std::find(g.workspaces.begin(), g.workspaces.end(), wid) != g.workspaces.end());
@@ -182,14 +212,17 @@ void DataStore::restoreLostWorkspaces(WorkspaceInfos salvaged) {
         if (prefs.find(wid) == prefs.end()) {
             WorkspacePrefs fresh = newWorkspacePrefs(wid);
             if (auto recipe = recipes_.recipeForDomain(pad.domainID, "")) fresh.userAgent = recipe->prefUserAgent;
+            fresh.privateMode = true;
             prefs.insert_or_assign(wid, std::move(fresh));
+            keptPrivate_.push_back(wid);
+        } else if (unread(wid)) {
+            keptPrivate_.push_back(wid);
         }
-        keptPrivate_.push_back(wid);
     }
     for (auto it = prefs.begin(); it != prefs.end(); ++it)
-        if (it->first != kIndexPageID) it.value().privateMode = true;
+        if (it->first != kIndexPageID && unread(it->first)) it.value().privateMode = true;
     if (keptPrivate_.empty()) return;
-    log::warning("The stored workspaces could not be used; " + std::to_string(keptPrivate_.size()) +
+    log::warning("The stored workspaces could not all be read; " + std::to_string(keptPrivate_.size()) +
                  " workspace(s) start private");
 }
 

@@ -74,10 +74,13 @@ class DataStore {
     // ---- load, repair and migration of the four stored documents, in their order; true on the first launch. A
     // document that cannot be used is kept or left as it is (StoredDocuments).
     bool load(GlobalPrefsStore& prefs, IndexPageStore& indexPage);
-    // When the stored workspaces cannot be used, the workspaces of the stored pads start private until the user
-    // changes it, with what could still be read of their other settings: those the load made private, in pad
-    // order.
+    // When the stored workspaces do not read whole, a workspace of the stored pads whose own private switch did
+    // not read starts private until the user changes it: those the load made private, in pad order.
     const std::vector<std::string>& keptPrivate() const { return keptPrivate_; }
+    // The names of the website data folders still in use: each pad's workspace and service id, and every workspace
+    // id the stored workspaces named at load. None unless the stored pads and workspaces were read whole: a folder
+    // no pad names may then belong to pads that could not be read, so every folder is kept.
+    std::optional<std::vector<std::string>> websiteDataInUse() const;
 
     // ---- pads come and go with their workspaces: each saves the pads and reconciles the workspaces
     // False (and nothing kept) for a record with a text over the stored bound.
@@ -171,8 +174,11 @@ class DataStore {
     // Saves the pads and announces the change for the pad's workspace.
     void padChanged(const std::string& padID, PadsChange what, bool save);
     template <class F> void changeWorkspacePrefs(const std::string& workspaceID, WorkspacePref which, F&& change);
-    // The stored workspaces could not be used: what could be read of them, for the stored pads. Saves nothing.
-    void restoreLostWorkspaces(WorkspaceInfos salvaged);
+    // The stored workspaces did not read whole: what could be read of them, for the stored pads, private where
+    // their own switch did not read. Saves nothing.
+    void restoreLostWorkspaces(WorkspaceInfos salvaged, const std::vector<std::string>& privacyUnread);
+    // Every workspace id the document names, in groups or settings, whatever becomes of it later.
+    void noteStoredWorkspaceIDs(const WorkspaceInfos& stored);
     static WorkspacePrefs newWorkspacePrefs(const std::string& id);
 
     StoredDocuments& documents_;
@@ -187,6 +193,8 @@ class DataStore {
     std::optional<WorkspacePrefs> indexWorkspacePrefs_;
     bool delayedSaving_ = false;
     std::vector<std::string> keptPrivate_;
+    bool storedWorkspacesWhole_ = false;
+    std::vector<std::string> storedWorkspaceIDs_;
     TimerHandle delayedSave_;
     PadsChanged padsChanged_;
     WorkspacePrefsChanged workspacePrefsChanged_;

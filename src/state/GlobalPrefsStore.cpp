@@ -16,13 +16,10 @@ bool GlobalPrefsStore::load(bool padsLost) {
     storedFocus_.reset();
     const StoredData data = documents_.read(keys::kGlobalPrefs);
     if (data.status != StoredData::Status::present) return data.status != StoredData::Status::absent;
-    auto prefs = record_json::decodeGlobalPrefs(data.bytes);
-    if (!prefs) {
-        documents_.undecodable(keys::kGlobalPrefs, data.bytes, record_json::encodeGlobalPrefs(globalPrefs_));
-        return true;
-    }
-    // A stored enableFullScreen false is kept.
-    globalPrefs_ = std::move(*prefs.value);
+    // Each preference that reads stands; one that does not takes its default. A stored enableFullScreen false is
+    // kept.
+    auto read = record_json::readGlobalPrefs(data.bytes);
+    globalPrefs_ = std::move(read.value);
     namespace d = global_defaults;
     if (!globalPrefs_.disableMouseSlide) globalPrefs_.disableMouseSlide = d::disableMouseSlide;
     if (!globalPrefs_.fasterSlide) globalPrefs_.fasterSlide = d::fasterSlide;
@@ -30,6 +27,9 @@ bool GlobalPrefsStore::load(bool padsLost) {
     if (!globalPrefs_.multiScreenBehavior) globalPrefs_.multiScreenBehavior = d::multiScreenBehavior;
     if (!globalPrefs_.disableBothEdgeSlide) globalPrefs_.disableBothEdgeSlide = d::disableBothEdgeSlide;
     if (!globalPrefs_.padTriggerPlace) globalPrefs_.padTriggerPlace = d::padTriggerPlace;
+    if (!read.whole())
+        documents_.readInPart(keys::kGlobalPrefs, data.bytes, read.faults,
+                              record_json::encodeGlobalPrefs(globalPrefs_));
     // Without the pads the run starts on the index page; the workspace the user was on comes back once the
     // pads can be read again.
     if (padsLost) storedFocus_ = globalPrefs_.currFocusedWorkspace;

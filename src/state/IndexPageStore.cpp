@@ -32,12 +32,11 @@ void IndexPageStore::load(const PadInfoMap& pads) {
         return;
     }
     if (data.status != StoredData::Status::present) return;
-    auto prefs = record_json::decodeIndexPagePrefs(data.bytes);
-    if (!prefs) {
-        documents_.undecodable(keys::kIndexPagePrefs, data.bytes, record_json::encodeIndexPagePrefs(indexPagePrefs_));
-        return;
-    }
-    indexPagePrefs_ = std::move(*prefs.value);
+    auto read = record_json::readIndexPagePrefs(data.bytes);
+    indexPagePrefs_ = std::move(read.value);
+    if (!read.whole())
+        documents_.readInPart(keys::kIndexPagePrefs, data.bytes, read.faults,
+                              record_json::encodeIndexPagePrefs(indexPagePrefs_));
     // A favourite renamed in an earlier run names its service as it did then.
     for (const auto& favourite : indexPagePrefs_.favRecipes)
         recipes_.nameDomain(favourite.domainID, favourite.title);

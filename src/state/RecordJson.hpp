@@ -1,6 +1,7 @@
 #pragma once
-// The JSON forms of the stored records and of the four documents. Reading is strict: the first field
-// that is missing or of the wrong kind makes the whole document unreadable. Writing is compact UTF-8.
+// The JSON forms of the stored records and of the four documents. Writing is compact UTF-8. Reading keeps what
+// it can: a field that is missing or of the wrong kind takes its default and a record that cannot be used is left
+// out, each noted; a strict decode answers only a document that read whole.
 #include "state/GlobalPrefs.hpp"
 #include "state/IndexPagePrefs.hpp"
 #include "state/PadInfo.hpp"
@@ -20,6 +21,19 @@ template <class T> struct ReadResult {
     std::string error;
 
     explicit operator bool() const { return value.has_value(); }
+};
+
+// What could be read of a stored document, and a text for each field or record that did not read.
+template <class T> struct DocumentRead {
+    T value{};
+    std::vector<std::string> faults;
+
+    bool whole() const { return faults.empty(); }
+};
+
+struct WorkspacesRead : DocumentRead<WorkspaceInfos> {
+    // Of a document that is not whole: the workspaces whose own private switch did not read.
+    std::vector<std::string> privacyUnread;
 };
 
 namespace record_json {
@@ -43,23 +57,19 @@ std::string encodeWorkspaceInfos(const WorkspaceInfos& infos);
 std::string encodeGlobalPrefs(const GlobalPrefs& prefs);
 std::string encodeIndexPagePrefs(const IndexPagePrefs& prefs);
 
-// Never throw, whatever the bytes.
+// Never throw, whatever the bytes. What reads of a document that is cut short stands as far as it reads.
+DocumentRead<PadInfoMap> readPadInfos(std::string_view bytes) noexcept;
+// Past a fault in the text, the group and the settings of each of `workspaceIDs` not read yet are looked for by
+// the id.
+WorkspacesRead readWorkspaceInfos(std::string_view bytes, const std::vector<std::string>& workspaceIDs) noexcept;
+DocumentRead<GlobalPrefs> readGlobalPrefs(std::string_view bytes) noexcept;
+DocumentRead<IndexPagePrefs> readIndexPagePrefs(std::string_view bytes) noexcept;
+
+// The same, answering only a document that read whole, else its first fault.
 ReadResult<PadInfoMap> decodePadInfos(std::string_view bytes) noexcept;
 ReadResult<WorkspaceInfos> decodeWorkspaceInfos(std::string_view bytes) noexcept;
 ReadResult<GlobalPrefs> decodeGlobalPrefs(std::string_view bytes) noexcept;
 ReadResult<IndexPagePrefs> decodeIndexPagePrefs(std::string_view bytes) noexcept;
-
-// What can still be read of a workspaces document that does not decode as a whole: each group whose workspace
-// id reads, in its place, and each workspace's prefs field by field, a field that does not read keeping its
-// default. Past a fault in the text, the group and the prefs of each of `workspaceIDs` not read yet are looked
-// for by the id. Empty when nothing reads.
-WorkspaceInfos salvageWorkspaceInfos(std::string_view bytes, const std::vector<std::string>& workspaceIDs) noexcept;
-
-// Record readers over an already parsed value.
-ReadResult<PadInfo> readPadInfo(const nlohmann::json& json) noexcept;
-ReadResult<WorkspaceGroup> readWorkspaceGroup(const nlohmann::json& json) noexcept;
-ReadResult<WorkspacePrefs> readWorkspacePrefs(const nlohmann::json& json) noexcept;
-ReadResult<UserRecipeInfo> readUserRecipeInfo(const nlohmann::json& json) noexcept;
 
 } // namespace record_json
 } // namespace tav

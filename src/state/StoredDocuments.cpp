@@ -42,7 +42,15 @@ StoredData StoredDocuments::read(const char* key) {
     return data;
 }
 
-void StoredDocuments::undecodable(const char* key, const std::string& bytes, const std::string& sound) {
+void StoredDocuments::readInPart(const char* key, const std::string& bytes, const std::vector<std::string>& faults,
+                                 const std::string& sound) {
+    // A few are enough to find the place; a document cut short can fault on every record after the cut.
+    constexpr std::size_t kFaultsLogged = 5;
+    std::string said;
+    for (std::size_t i = 0; i < faults.size() && i < kFaultsLogged; ++i)
+        said += (i ? "; " : "") + faults[i];
+    if (faults.size() > kFaultsLogged) said += "; and " + std::to_string(faults.size() - kFaultsLogged) + " more";
+    log::warning(std::string("The stored \"") + key + "\" did not read whole: " + said);
     if (!keepCopy(key, "unreadable", bytes)) return leaveUntouched(key, "cannot be decoded and no copy of it was kept");
     write(key, sound);
 }

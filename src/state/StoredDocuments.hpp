@@ -31,15 +31,17 @@ class StoredDocuments {
     void beginLoad() { keptCopies_.clear(); }
     // A document that cannot be read is left as it is.
     StoredData read(const char* key);
-    // A document that does not decode is copied, then `sound` takes its place, so the next start does not find
-    // the fault again; without a copy it stays as it is.
-    void undecodable(const char* key, const std::string& bytes, const std::string& sound);
+    // A document that did not read whole: what did not read is logged, the document is copied, then `sound` (what
+    // could be read of it) takes its place, so the next start does not find the fault again; without a copy it
+    // stays as it is.
+    void readInPart(const char* key, const std::string& bytes, const std::vector<std::string>& faults,
+                    const std::string& sound);
     // False when no copy could be written.
     bool keepCopy(const char* key, const std::string& series, const std::string& bytes);
     void leaveUntouched(const char* key, const std::string& why);
     bool leftUntouched(const std::string& key) const { return held_.count(key) != 0; }
-    // The copies the load kept, under keys of their own, of documents it could not use as they were: one that
-    // does not decode, or the workspaces of pads that are lost. In the order they were made.
+    // The copies the load kept, under keys of their own, of documents it could not use as they were. In the order
+    // they were made.
     struct KeptCopy {
         std::string key;
         std::string copyKey;

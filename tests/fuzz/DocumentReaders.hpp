@@ -14,15 +14,27 @@ template <class Decode, class Encode> bool roundTrips(std::string_view bytes, De
     return second && *second.value == *first.value;
 }
 
+// What a reader keeps of any bytes, once written, reads whole: the document that takes a damaged one's place is
+// sound.
+template <class Read, class Encode, class Decode>
+bool keepsASoundDocument(std::string_view bytes, Read read, Encode encode, Decode decode) {
+    auto kept = read(bytes);
+    auto again = decode(encode(kept.value));
+    return again && *again.value == kept.value;
+}
+
 // False when a reader broke its promise.
 inline bool readAllDocuments(std::string_view bytes) {
     using namespace record_json;
-    // The salvage of a damaged workspaces document only has to survive whatever it is given.
-    salvageWorkspaceInfos(bytes, {"w1", "w2"});
+    const auto readWorkspaces = [](std::string_view b) { return readWorkspaceInfos(b, {"w1", "w2"}); };
     return roundTrips(bytes, decodePadInfos, encodePadInfos) &&
            roundTrips(bytes, decodeWorkspaceInfos, encodeWorkspaceInfos) &&
            roundTrips(bytes, decodeGlobalPrefs, encodeGlobalPrefs) &&
-           roundTrips(bytes, decodeIndexPagePrefs, encodeIndexPagePrefs);
+           roundTrips(bytes, decodeIndexPagePrefs, encodeIndexPagePrefs) &&
+           keepsASoundDocument(bytes, readPadInfos, encodePadInfos, decodePadInfos) &&
+           keepsASoundDocument(bytes, readWorkspaces, encodeWorkspaceInfos, decodeWorkspaceInfos) &&
+           keepsASoundDocument(bytes, readGlobalPrefs, encodeGlobalPrefs, decodeGlobalPrefs) &&
+           keepsASoundDocument(bytes, readIndexPagePrefs, encodeIndexPagePrefs, decodeIndexPagePrefs);
 }
 
 } // namespace tav::fuzz

@@ -34,7 +34,7 @@ class PadWebViewDataStores {
     void remove(const std::string& workspaceID);
     // Drops the cached context and keeps the folder; once no page uses the context its processes end.
     void release(const std::string& workspaceID) { dataStores_.erase(workspaceID); }
-    // Deletes every item whose name is not one of the given ids (the stored pads' workspace and domain ids).
+    // Deletes every item whose name is not one of the given ids (the workspace and domain ids still in use).
     void pruneUnused(const std::vector<std::string>& keptNames);
     // Deletes every item; the cached contexts stay.
     void removeAll();

@@ -2,8 +2,8 @@
 // pads cannot be read (the document is a link to itself, which refuses even root, a link to a file that is
 // gone, a file of hundreds of megabytes, or a folder stands in its place): it runs, says so once, and leaves
 // the pads and the workspaces that belong to them as they were. Pads that are read but do not decode are kept
-// as a copy, with their workspaces, and the user is told where: all a start could not use in one notice, and
-// what it kept aside only once.
+// as a copy, their workspaces left as they were, and the user is told where: all a start could not use in one
+// notice, and what it kept aside only once.
 #include "gui/app/StoredWorkspaces.hpp"
 #include "state/RecordJson.hpp"
 #include "support/FakeNotificationServer.hpp"
@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
                             "a folder stands where the file belongs"}),
     [](const testing::TestParamInfo<InPlace>& info) { return std::string(info.param.name); });
 
-TEST(UndecodableSettings, PadsThatDoNotDecodeAreKeptAsACopyWithTheirWorkspacesAndTheUserIsToldWhere) {
+TEST(UndecodableSettings, PadsThatDoNotDecodeAreKeptAsACopyTheirWorkspacesLeftAsTheyWereAndTheUserIsToldWhere) {
     FakeNotificationServer notifications;
     ASSERT_TRUE(notifications.start());
     FakeStatusNotifierWatcher tray;
@@ -119,20 +119,18 @@ TEST(UndecodableSettings, PadsThatDoNotDecodeAreKeptAsACopyWithTheirWorkspacesAn
     const auto notice = notifications.received().front();
     EXPECT_EQ(notice.summary, "Settings could not be used");
 
-    // Each copy holds what was stored, and the notice names it.
-    std::map<std::string, std::string> copies;
+    // The copy holds what was stored, and the notice names it; the workspaces were not damaged, so they stay.
+    std::vector<std::string> copies;
     const auto folder = std::filesystem::path(storedDocumentPath("padInfos")).parent_path();
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         const std::string name = entry.path().filename().string();
-        for (const char* series : {"padInfos.unreadable-", "workspaceInfos.beforeRepair-"})
-            if (name.rfind(series, 0) == 0) copies[name.substr(0, name.find('-'))] = entry.path().string();
+        if (name.rfind("padInfos.unreadable-", 0) == 0) copies.push_back(entry.path().string());
+        EXPECT_EQ(name.rfind("workspaceInfos.", 0), std::string::npos) << name;
     }
-    ASSERT_TRUE(copies.count("padInfos.unreadable")) << notice.body;
-    ASSERT_TRUE(copies.count("workspaceInfos.beforeRepair")) << notice.body;
-    EXPECT_EQ(readFile(copies["padInfos.unreadable"]), damaged);
-    EXPECT_EQ(readFile(copies["workspaceInfos.beforeRepair"]), workspaces);
-    for (const auto& [series, path] : copies)
-        EXPECT_NE(notice.body.find(path), std::string::npos) << notice.body;
+    ASSERT_EQ(copies.size(), 1u) << notice.body;
+    EXPECT_EQ(readFile(copies[0]), damaged);
+    EXPECT_NE(notice.body.find(copies[0]), std::string::npos) << notice.body;
+    EXPECT_EQ(readFile(storedDocumentPath("workspaceInfos")), workspaces);
 }
 
 TEST(UnreadableSettings, OneNoticeNamesEveryDocumentThatCannotBeRead) {
@@ -160,7 +158,7 @@ TEST(UnreadableSettings, OneNoticeNamesEveryDocumentThatCannotBeRead) {
         EXPECT_NE(notice.body.find(said), std::string::npos) << said << " in: " << notice.body;
 }
 
-TEST(UndecodableSettings, WorkspacesThatDoNotDecodeStartPrivateWithTheSettingsThatCouldBeRead) {
+TEST(UndecodableSettings, WorkspacesThatDoNotDecodeKeepEverySettingThatReads) {
     FakeNotificationServer notifications;
     ASSERT_TRUE(notifications.start());
     FakeStatusNotifierWatcher tray;
@@ -182,14 +180,13 @@ TEST(UndecodableSettings, WorkspacesThatDoNotDecodeStartPrivateWithTheSettingsTh
     EXPECT_TRUE(app.terminate());
     ASSERT_EQ(notifications.received().size(), 1u) << "in one notice";
     EXPECT_EQ(notifications.received()[0].summary, "Settings could not be used");
-    EXPECT_NE(notifications.received()[0].body.find("private mode"), std::string::npos);
+    EXPECT_EQ(notifications.received()[0].body.find("private mode"), std::string::npos)
+        << "each workspace's own switch read: " << notifications.received()[0].body;
 
     const auto stored = storedDocument("workspaceInfos");
     ASSERT_TRUE(stored);
-    for (const char* id : {"w1", "w2"}) {
-        const auto& prefs = (*stored)["workspacePrefs"][id];
-        EXPECT_EQ(prefs["privateMode"], true) << id << ": " << prefs.dump();
-    }
+    EXPECT_EQ((*stored)["workspacePrefs"]["w1"]["privateMode"], false) << "as stored";
+    EXPECT_EQ((*stored)["workspacePrefs"]["w2"]["privateMode"], true) << "as stored";
     EXPECT_EQ((*stored)["workspacePrefs"]["w2"]["badgeOnly"], true) << "read from what was stored";
     EXPECT_EQ((*stored)["workspacePrefs"]["w1"]["playSound"], true) << "the field that did not read: the default";
 }
@@ -204,7 +201,7 @@ TEST(DamagedSettings, OneNoticeAStartAndThoseKeptAsideAreNotToldAgain) {
     ASSERT_TRUE(tray.start());
     writeWorkspaces({{"w1", "p1", "http://127.0.0.1:9/"}, {"w2", "p2", "http://127.0.0.1:9/b"}}, "w1");
     auto workspaces = *storedDocument("workspaceInfos");
-    workspaces["workspacePrefs"]["w1"]["playSound"] = "loud";
+    workspaces["workspacePrefs"]["w1"]["privateMode"] = "loud";
     writeStoredDocument("workspaceInfos", workspaces);
     writeStoredDocument("indexPagePrefs", std::string("{\"searchEngine\": "));
     const std::string global = storedDocumentPath("globalPrefs");

@@ -123,8 +123,18 @@ class SidebarGuiTest : public testing::Test {
 
     void SetUp() override {
         WorkspaceInfos stored;
-        for (const char* ws : {"A", "B", "C"})
+        // Each workspace with its pad: workspaces whose pads are missing are left as stored for the run.
+        PadInfoMap pads;
+        for (const char* ws : {"A", "B", "C"}) {
             stored.workspaceGroups.push_back(WorkspaceGroup{std::string("mail"), std::string(ws), {}});
+            PadInfo pad;
+            pad.padID = std::string("pad-") + ws;
+            pad.workspaceID = ws;
+            pad.domainID = "mail";
+            pad.padURL = "https://mail.example/";
+            pads.insert_or_assign(pad.padID, pad);
+        }
+        defaults.setData("padInfos", record_json::encodePadInfos(pads));
         defaults.setData("workspaceInfos", record_json::encodeWorkspaceInfos(stored));
         documents = std::make_unique<StoredDocuments>(defaults, scheduler);
         prefs = std::make_unique<GlobalPrefsStore>(*documents);

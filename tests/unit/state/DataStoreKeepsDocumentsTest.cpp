@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <optional>
@@ -223,20 +224,19 @@ TEST_P(CopyNotWritten, LeavesTheDocumentAsItIsAndSaysSo) {
 INSTANTIATE_TEST_SUITE_P(Documents, CopyNotWritten, testing::ValuesIn(kDocuments),
                          [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
-// ---- repair of the workspaces when the pads are lost
+// ---- the workspaces when the pads are lost: never rewritten for damage in another document
 
 struct PadsLostCase {
     const char* name;
     std::function<void(MemoryUserDefaults&)> fault;
     bool workspacesRewritten;
-    bool copyKept;
 };
 
 void PrintTo(const PadsLostCase& c, std::ostream* out) { *out << c.name; }
 
 class PadsLost : public Keeping, public testing::WithParamInterface<PadsLostCase> {};
 
-TEST_P(PadsLost, TheWorkspacesAreCopiedBeforeTheyAreDroppedOrNotTouched) {
+TEST_P(PadsLost, TheWorkspacesAreLeftAsTheyWere) {
     const auto& c = GetParam();
     StoredSet stored;
     stored.storeIn(defaults);
@@ -245,38 +245,28 @@ TEST_P(PadsLost, TheWorkspacesAreCopiedBeforeTheyAreDroppedOrNotTouched) {
     store.load(prefs, indexPage);
     runAfterLoad();
 
-    const auto kept = copies("workspaceInfos", "beforeRepair");
     if (c.workspacesRewritten) {
         EXPECT_GT(defaults.writeCount("workspaceInfos"), 0);
     } else {
         EXPECT_EQ(defaults.writeCount("workspaceInfos"), 0);
         EXPECT_EQ(defaults.data("workspaceInfos"), stored.workspaces);
     }
-    ASSERT_EQ(kept.size(), c.copyKept ? 1u : 0u);
-    if (c.copyKept) {
-        EXPECT_EQ(defaults.data(kept[0]), stored.workspaces) << "byte for byte";
-    }
+    EXPECT_TRUE(copies("workspaceInfos", "unreadable").empty()) << "nothing of the workspaces was damaged";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, PadsLost,
     testing::Values(
-        PadsLostCase{"PadsUsable", [](MemoryUserDefaults&) {}, true, false},
-        PadsLostCase{"PadsDoNotDecode", [](MemoryUserDefaults& d) { d.setData("padInfos", "[\"a\"]"); }, true, true},
-        PadsLostCase{"PadsDoNotDecodeAndNoCopyFits",
-                     [](MemoryUserDefaults& d) {
-                         d.setData("padInfos", "[\"a\"]");
-                         d.failWritesOf("workspaceInfos.beforeRepair-");
-                     },
-                     false, false},
+        PadsLostCase{"PadsUsable", [](MemoryUserDefaults&) {}, true},
+        PadsLostCase{"PadsDoNotDecode", [](MemoryUserDefaults& d) { d.setData("padInfos", "[\"a\"]"); }, false},
         PadsLostCase{"PadsCannotBeCopied",
                      [](MemoryUserDefaults& d) {
                          d.setData("padInfos", "[\"a\"]");
                          d.failWritesOf("padInfos.unreadable-");
                      },
-                     false, false},
+                     false},
         PadsLostCase{"PadsCannotBeRead",
-                     [](MemoryUserDefaults& d) { d.makeUnreadable("padInfos", "Permission denied"); }, false, false}),
+                     [](MemoryUserDefaults& d) { d.makeUnreadable("padInfos", "Permission denied"); }, false}),
     [](const testing::TestParamInfo<PadsLostCase>& info) { return std::string(info.param.name); });
 
 // ---- the focused workspace when the pads are lost
@@ -339,19 +329,20 @@ TEST_F(Keeping, TheCopiesKeptAtLoadAreNamedOnceAndTheSameBytesAgainNameTheSameCo
     StoredSet stored;
     stored.storeIn(defaults);
     defaults.setData("padInfos", "[\"a\"]");
+    defaults.setData("globalPrefs", "{broken");
 
     store.load(prefs, indexPage);
     const auto padCopies = copies("padInfos", "unreadable");
-    const auto workspaceCopies = copies("workspaceInfos", "beforeRepair");
+    const auto prefsCopies = copies("globalPrefs", "unreadable");
     ASSERT_EQ(padCopies.size(), 1u);
-    ASSERT_EQ(workspaceCopies.size(), 1u);
+    ASSERT_EQ(prefsCopies.size(), 1u);
     const auto named = [&] {
         std::vector<std::string> out;
         for (const auto& kept : documents.keptCopies())
             out.push_back(kept.key + " " + kept.copyKey);
         return out;
     };
-    const std::vector<std::string> expected{"padInfos " + padCopies[0], "workspaceInfos " + workspaceCopies[0]};
+    const std::vector<std::string> expected{"padInfos " + padCopies[0], "globalPrefs " + prefsCopies[0]};
     EXPECT_EQ(named(), expected);
 
     // A sound document took the place of the one kept aside: the next start has nothing to name again.
@@ -362,10 +353,11 @@ TEST_F(Keeping, TheCopiesKeptAtLoadAreNamedOnceAndTheSameBytesAgainNameTheSameCo
     // The same bytes put back: no new copy, and the ones kept are named again.
     stored.storeIn(defaults);
     defaults.setData("padInfos", "[\"a\"]");
+    defaults.setData("globalPrefs", "{broken");
     store.load(prefs, indexPage);
     EXPECT_EQ(named(), expected);
     EXPECT_EQ(copies("padInfos", "unreadable"), padCopies);
-    EXPECT_EQ(copies("workspaceInfos", "beforeRepair"), workspaceCopies);
+    EXPECT_EQ(copies("globalPrefs", "unreadable"), prefsCopies);
 
     // Usable documents: nothing to name.
     stored.storeIn(defaults);
@@ -454,7 +446,8 @@ TEST_F(Keeping, StoredPadTextsOverTheBoundAreClearedAtLoad) {
     EXPECT_LT(defaults.data("padInfos")->size(), kBound);
 }
 
-// ---- the workspaces' own document lost: every workspace starts private, with what could be read of the rest
+// ---- the workspaces' own document lost: a workspace whose own private switch cannot be read starts private, with
+// what could be read of the rest
 
 // The stored workspaces with a badge-only w1 listed after w2, and one field of w2 of the wrong kind: the
 // document does not decode, but most of it reads.
@@ -470,6 +463,8 @@ std::string workspacesReadableInPart() {
 struct WorkspacesLostCase {
     const char* name;
     std::function<void(MemoryUserDefaults&)> fault;
+    // The workspaces made private, of w1 and w2 (shared and private as stored).
+    std::vector<std::string> madePrivate;
     // What the run holds of w1 afterwards (a new workspace takes its service's user agent), and the sidebar's
     // order.
     bool badgeOnly;
@@ -481,20 +476,22 @@ void PrintTo(const WorkspacesLostCase& c, std::ostream* out) { *out << c.name; }
 
 class WorkspacesLost : public Keeping, public testing::WithParamInterface<WorkspacesLostCase> {};
 
-TEST_P(WorkspacesLost, EveryWorkspaceStartsPrivateWithWhatCouldBeReadOfItsOtherSettings) {
+TEST_P(WorkspacesLost, AWorkspaceStartsPrivateUnlessItsOwnSwitchReadsWithWhatCouldBeReadOfItsOtherSettings) {
     const auto& c = GetParam();
     StoredSet stored;
     stored.storeIn(defaults);
     c.fault(defaults);
 
     store.load(prefs, indexPage);
-    EXPECT_EQ(store.keptPrivate(), (std::vector<std::string>{"w1", "w2"})) << "the user is told of both";
+    EXPECT_EQ(store.keptPrivate(), c.madePrivate) << "the user is told of each";
     runAfterLoad();
 
-    for (const char* id : {"w1", "w2"}) {
+    for (const std::string id : {"w1", "w2"}) {
         const auto prefs = store.workspacePrefs(id);
         ASSERT_TRUE(prefs) << id;
-        EXPECT_EQ(prefs->privateMode, true) << id << ": its pages keep to its own data, not the shared jar";
+        const bool made = std::find(c.madePrivate.begin(), c.madePrivate.end(), id) != c.madePrivate.end();
+        EXPECT_EQ(prefs->privateMode, made || id == "w2")
+            << id << ": its pages keep to its own data unless it is known to share it";
     }
     const auto w1 = store.workspacePrefs("w1");
     EXPECT_EQ(w1->badgeOnly, c.badgeOnly);
@@ -513,17 +510,20 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, WorkspacesLost,
     testing::Values(WorkspacesLostCase{"Unreadable",
                                        [](MemoryUserDefaults& d) { d.makeUnreadable("workspaceInfos", "I/O error"); },
+                                       {"w1", "w2"},
                                        false,
                                        "Safari",
                                        {"w1", "w2"}},
                     WorkspacesLostCase{"NoJson",
                                        [](MemoryUserDefaults& d) { d.setData("workspaceInfos", "{broken"); },
+                                       {"w1", "w2"},
                                        false,
                                        "Safari",
                                        {"w1", "w2"}},
                     WorkspacesLostCase{
                         "ReadsInPart",
                         [](MemoryUserDefaults& d) { d.setData("workspaceInfos", workspacesReadableInPart()); },
+                        {},
                         true,
                         "Edge",
                         {"w2", "w1"}}),

@@ -138,6 +138,8 @@ TEST_F(Load, OlderGroupsAreSplitInPlaceAndSaved) {
         R"({"workspaceGroups":[{"domainID":"s","workspaces":["w1","w2"]},{"workspaceID":"w3","workspaces":[]},)"
         R"({"workspaces":[]},{"domainID":"t","workspaces":[]},{"domainID":"keep","workspaceID":"w4","workspaces":[]}],)"
         R"("workspacePrefs":{}})");
+    stored("padInfos", pads({pad("a", "w1", "x.example"), pad("b", "w2", "x.example"), pad("c", "w3", "x.example"),
+                             pad("d", "w4", "x.example")}));
     store.load(prefs, indexPage);
     std::vector<std::string> ids;
     for (const auto& g : store.workspaceInfos().workspaceGroups)
