@@ -1,6 +1,7 @@
 // A flood of page notes: the program's parts made as the program makes them, over five workspaces whose
 // loopback pages each raise 50 notes a second through the engine's notification road (new Notification) for
-// 20 seconds, against a notification server of the benchmark's that answers at once. It prints
+// 20 seconds while the first workspace's pad is in, with its sidebar, against a notification server of the
+// benchmark's that answers at once. It prints
 //   raised   the notes the pages made,
 //   stored   the notes the store took (it keeps a workspace's newest 500; older ones make room),
 //   slowest  the slowest answer of the main loop to a call another thread makes every 20 ms from the flood on
@@ -195,6 +196,9 @@ int flood(int workspaces, int rate, int seconds) {
             std::fprintf(stderr, "bench_note_flood: not every page came up with the permission\n");
             status = 1;
         } else {
+            // The user looks at one of them, as with the pads out the sidebar has nothing to draw.
+            program.slides.slideInCurrentWorkspace();
+            runFor(3);
             const double loadBefore = loadAverage();
             MainLoopProbe probe;
             probe.start();
