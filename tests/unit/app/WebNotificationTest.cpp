@@ -299,11 +299,12 @@ TEST_P(NotificationClicks, AClickForwardsToThePageRemovesTheNoteAndShowsTheWorks
     UserInfo changes;
     if (c.isShimText) changes["isShim"] = *c.isShimText;
     notifier.click(1, changes);
+    scheduler.advance(0);
 
     EXPECT_EQ(count("a." + c.forwarded), 1);
     EXPECT_FALSE(notes.note("A", c.id, false));
     EXPECT_TRUE(notes.note("A", 1, false));
-    EXPECT_EQ(shell.statusRefreshes - statusBefore, 2) << "once for the removal, once by the show";
+    EXPECT_EQ(shell.statusRefreshes - statusBefore, 1) << "the removal and the show, drawn once in the next turn";
     EXPECT_TRUE(shown());
     EXPECT_EQ(prefs.globalPrefs().currFocusedWorkspace, "A");
     EXPECT_EQ(notifier.removed, std::vector<std::string>{FakeNotifier::keyOf(1)});
