@@ -5,8 +5,10 @@
 //   lost     those that did not (N - shown), and the log's count of notes shown by no pad's page,
 //   slowest  the slowest answer of the program's main loop to a D-Bus call sent every 20 ms from the burst on,
 //   seconds  from the page's word to the last note on the desktop.
+// With --other-pads N, N more workspaces are open beside it, each on a page of its own that runs no worker: the
+// program asks their pages about the burst too.
 // Run it under an X server and a session bus (benchmarks/worker-notes.sh does, with Debian's limits):
-//   bench_worker_notes [--counts 50,200,1000]
+//   bench_worker_notes [--counts 50,200,1000] [--other-pads 2]
 #include "support/FakeNotificationServer.hpp"
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoop.hpp"
@@ -124,26 +126,30 @@ std::vector<int> parseCounts(const std::string& text) {
     return counts;
 }
 
-void storeWorkspace(const std::string& address) {
-    tav::PadInfo pad;
-    pad.padID = "PAD-BURST-1";
-    pad.domainID = "127.0.0.1";
-    pad.workspaceID = kWorkspaceID;
-    pad.isMainPad = true;
-    pad.padURL = address;
-    pad.padOrigURL = address;
-    pad.padPosition = tav::PadPosition(6);
-    pad.zoom = 1.0;
+// The burst's workspace first, then one for each other address.
+void storeWorkspaces(const std::string& address, const std::vector<std::string>& others) {
     tav::PadInfoMap pads;
-    pads.insert_or_assign(pad.padID, pad);
-    writeStoredDocument("padInfos", tav::record_json::encodePadInfos(pads));
     tav::WorkspaceInfos infos;
-    infos.workspaceGroups.push_back(tav::WorkspaceGroup{.workspaceID = kWorkspaceID});
-    tav::WorkspacePrefs prefs;
-    prefs.id = kWorkspaceID;
-    prefs.privateMode = false;
-    prefs.autoRefresh = false;
-    infos.workspacePrefs.insert_or_assign(kWorkspaceID, prefs);
+    for (std::size_t i = 0; i <= others.size(); ++i) {
+        const std::string workspaceID = i == 0 ? std::string(kWorkspaceID) : "OTHER_" + std::to_string(i);
+        tav::PadInfo pad;
+        pad.padID = i == 0 ? "PAD-BURST-1" : "PAD-OTHER-" + std::to_string(i);
+        pad.domainID = "127.0.0.1";
+        pad.workspaceID = workspaceID;
+        pad.isMainPad = true;
+        pad.padURL = i == 0 ? address : others[i - 1];
+        pad.padOrigURL = pad.padURL;
+        pad.padPosition = tav::PadPosition(6);
+        pad.zoom = 1.0;
+        pads.insert_or_assign(pad.padID, pad);
+        infos.workspaceGroups.push_back(tav::WorkspaceGroup{.workspaceID = workspaceID});
+        tav::WorkspacePrefs prefs;
+        prefs.id = workspaceID;
+        prefs.privateMode = false;
+        prefs.autoRefresh = false;
+        infos.workspacePrefs.insert_or_assign(workspaceID, prefs);
+    }
+    writeStoredDocument("padInfos", tav::record_json::encodePadInfos(pads));
     writeStoredDocument("workspaceInfos", tav::record_json::encodeWorkspaceInfos(infos));
 }
 
@@ -151,9 +157,11 @@ void storeWorkspace(const std::string& address) {
 
 int main(int argc, char** argv) {
     std::vector<int> counts = {50, 200, 1000};
+    int otherPads = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--counts" && i + 1 < argc) counts = parseCounts(argv[++i]);
+        if (arg == "--other-pads" && i + 1 < argc) otherPads = std::atoi(argv[++i]);
     }
 
     FakeNotificationServer notifications;
@@ -172,7 +180,11 @@ int main(int argc, char** argv) {
     });
     web.serve("/sw.js", LoopbackServer::Response{.contentType = "application/javascript", .body = worker});
     web.serve("/page", LoopbackServer::Response{.body = page});
-    storeWorkspace(web.url("/page"));
+    web.serve("/other", LoopbackServer::Response{.body = "<!DOCTYPE html><title>Other</title><body>other</body>"});
+    std::vector<std::string> others;
+    for (int i = 1; i <= otherPads; ++i)
+        others.push_back(web.url("/other") + "?" + std::to_string(i));
+    storeWorkspaces(web.url("/page"), others);
 
     ProgramUnderTest program;
     if (!program.started() || !runUntil([&] { return permission == "granted"; }, 120)) {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A service worker's burst of notes through the real program (benchmarks/WorkerNoteBurst.cpp says what is
 # measured), in its own Xvfb and window manager, on a session bus with the limits of Debian's.
-#   benchmarks/worker-notes.sh [build-dir] [--counts 50,200,1000]
+#   benchmarks/worker-notes.sh [build-dir] [--counts 50,200,1000] [--other-pads 2]
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$here/build}" && pwd)

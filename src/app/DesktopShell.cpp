@@ -49,6 +49,8 @@ DesktopShell::~DesktopShell() = default;
 
 void DesktopShell::updateStatusItem() {
     impl_->status.updateStatusItem();
+    // A new item shows nothing until it is given its image.
+    statusImageShown_.reset();
     refreshStatusImage();
 }
 
@@ -71,7 +73,11 @@ void DesktopShell::refreshSidebarIcon(const std::string& workspaceID) {
 void DesktopShell::refreshStatusImage() {
     StatusItem* item = impl_->status.statusItem();
     if (!item) return;
-    if (auto picture = statusImage(icons_, store_, prefs_, notes_)) item->setImage(picture);
+    // The tray host reads the whole picture again on each change: only a different picture is one.
+    auto picture = statusImage(icons_, store_, prefs_, notes_);
+    if (!picture || picture == statusImageShown_) return;
+    statusImageShown_ = picture;
+    item->setImage(picture);
 }
 
 void DesktopShell::rebuildTrackers() { impl_->trackers.rebuildTrackers(); }

@@ -7,6 +7,8 @@
 #include "pads/PadShell.hpp"
 #include "platform/Scheduler.hpp"
 
+#include <gdkmm/pixbuf.h>
+
 #include <functional>
 #include <memory>
 
@@ -78,6 +80,8 @@ class DesktopShell final : public AppShell, public PadShell, public SlideShell, 
     IconStore& icons_;
     NotificationsWindowController& notificationsWindow_;
     LivePads& live_;
+    // What the status item shows now.
+    Glib::RefPtr<Gdk::Pixbuf> statusImageShown_;
 };
 
 } // namespace tav

@@ -1,6 +1,5 @@
 #include "app/Program.hpp"
 
-#include "app/NotificationImage.hpp"
 #include "platform/Localization.hpp"
 #include "platform/Paths.hpp"
 #include "platform/Resources.hpp"
@@ -158,6 +157,7 @@ Program::Program(std::function<void()> quit, int crashesInARow)
           .hotKeys = hotKeys,
           .favourites = favourites,
       }),
+      notificationImages(icons),
       intake({
           .store = store,
           .notes = notes,
@@ -165,7 +165,7 @@ Program::Program(std::function<void()> quit, int crashesInARow)
           .live = livePads,
           .slides = slides,
           .notifier = notifier,
-          .imageFor = [this](const std::string& workspaceID) { return notificationImage(icons, workspaceID); },
+          .imageFor = [this](const std::string& workspaceID) { return notificationImages.imageFor(workspaceID); },
       }),
       workerNotes(scheduler), // told by the followers which workspace the user had in front
       engineNotes(
@@ -207,6 +207,7 @@ Program::Program(std::function<void()> quit, int crashesInARow)
           .store = store,
           .prefs = prefs,
           .notes = notes,
+          .scheduler = scheduler,
           .notesList = notificationsWindow,
           .views = shell,
           .shell = shell,

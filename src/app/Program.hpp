@@ -19,6 +19,7 @@
 #include "app/IndexPageRequests.hpp"
 #include "app/LiveMainPads.hpp"
 #include "app/LivePads.hpp"
+#include "app/NotificationImage.hpp"
 #include "app/NotificationIntake.hpp"
 #include "app/PadMenuPopups.hpp"
 #include "app/RecipeStorePadRecipes.hpp"
@@ -158,6 +159,7 @@ class Program {
     WorkspaceSettings settings;
     HotKeys hotKeys;
     Workspaces workspaces;
+    NotificationImages notificationImages;
     NotificationIntake intake;
     // The notes service workers show by themselves go to the workspace whose page they are most likely of.
     WorkerNotes workerNotes;

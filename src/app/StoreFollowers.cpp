@@ -7,6 +7,8 @@
 #include "ui/notifications/NotificationsList.hpp"
 #include "web/notifications/WorkerNotes.hpp"
 
+#include <utility>
+
 namespace tav {
 
 StoreFollowers::StoreFollowers(Parts parts) : parts_(parts) {
@@ -14,7 +16,7 @@ StoreFollowers::StoreFollowers(Parts parts) : parts_(parts) {
         parts.store.signalPadsChanged().connect(sigc::mem_fun(*this, &StoreFollowers::padsChanged)),
         parts.prefs.signalGlobalPrefChanged().connect(sigc::mem_fun(*this, &StoreFollowers::globalPrefChanged)),
         parts.store.signalBadgeChanged().connect(
-            [this](const std::string& workspaceID) { badgeOrNotesChanged(workspaceID, false); }),
+            [this](const std::string& workspaceID) { badgeOrNotesChanged(workspaceID); }),
         parts.notes.signalNotesChanged().connect(sigc::mem_fun(*this, &StoreFollowers::notesChanged)),
         parts.store.signalWorkspacePrefsChanged().connect(
             sigc::mem_fun(parts.settings, &WorkspaceSettings::workspacePrefsChanged)),
@@ -22,6 +24,7 @@ StoreFollowers::StoreFollowers(Parts parts) : parts_(parts) {
 }
 
 StoreFollowers::~StoreFollowers() {
+    refresh_.cancel();
     for (auto& connection : connections_)
         connection.disconnect();
 }
@@ -66,18 +69,23 @@ void StoreFollowers::globalPrefChanged(GlobalPrefsStore::GlobalPref pref) {
     }
 }
 
-void StoreFollowers::badgeOrNotesChanged(const std::string& workspaceID, bool wholeSidebar) {
-    // Unread notes and badges both colour the status image.
-    if (wholeSidebar)
-        parts_.views.refreshSidebarIcons();
-    else
+void StoreFollowers::badgeOrNotesChanged(const std::string& workspaceID) {
+    badges_.insert(workspaceID);
+    if (!refresh_.isPending()) refresh_ = parts_.scheduler.post([this] { refreshBadges(); });
+}
+
+void StoreFollowers::refreshBadges() {
+    // Only the workspace's own icon shows its notes and badge; unread notes and badges both colour the status
+    // image.
+    for (const auto& workspaceID : std::exchange(badges_, {}))
         parts_.views.refreshSidebarIcon(workspaceID);
     parts_.views.refreshStatusImage();
 }
 
 void StoreFollowers::notesChanged(const std::string& workspaceID, const NotificationStore::NotesChange& change) {
+    // The list's rows follow the store's indexes, so it follows at once.
     parts_.notesList.notesChanged(workspaceID, change);
-    badgeOrNotesChanged(workspaceID, true);
+    badgeOrNotesChanged(workspaceID);
 }
 
 } // namespace tav

@@ -8,10 +8,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <unordered_map>
-#include <vector>
+#include <unordered_set>
 
 namespace tav {
 
@@ -40,16 +41,24 @@ class NotificationStore {
     std::optional<NotificationInfo> note(const std::string& workspaceID, std::uint64_t id, bool latest) const;
     // Index 0 is the newest; none past the end.
     std::optional<NotificationInfo> noteAt(const std::string& workspaceID, std::size_t index) const;
+    // The counts are kept as notes come and go: every badge and the status image ask for them after each note.
     int unreadCount(const std::string& workspaceID) const;
     // Read or not; 0 for an unknown workspace.
     std::size_t count(const std::string& workspaceID) const;
-    int totalUnreadCount() const;
+    int totalUnreadCount() const { return totalUnread_; }
 
   private:
-    static int unreadIn(const std::vector<NotificationInfo>& notes);
+    struct WorkspaceNotes {
+        // Index 0 is the newest. May stay empty after its last note is removed.
+        std::deque<NotificationInfo> notes;
+        std::unordered_set<std::uint64_t> ids;
+        int unread = 0;
+    };
+    // Takes the note at `index` out, with its id and its share of the counts.
+    void erase(WorkspaceNotes& entry, std::size_t index);
 
-    // Index 0 is the newest. A list may stay empty after its last note is removed.
-    std::unordered_map<std::string, std::vector<NotificationInfo>> notesColl;
+    std::unordered_map<std::string, WorkspaceNotes> notesColl;
+    int totalUnread_ = 0;
     NotesChanged notesChanged_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/GOwned.hpp"
 #include "state/NotificationInfo.hpp"
+#include "web/engine/PageScriptFiles.hpp"
 #include "web/engine/PageScriptRunner.hpp"
 #include "web/engine/PageScripts.hpp"
 #include "web/engine/WebPadServices.hpp"
@@ -60,42 +61,8 @@ void PageNotifications::stop() {
 void PageNotifications::findWorkerNotes(const std::vector<EngineDesktopNote>& notes,
                                         std::function<void(WorkerNoteListing listing)> listed) {
     // One listing answers every note asked about. A text cut on its way here is matched by its beginning.
-    static const std::string script = R"JS(
-const asked = JSON.parse(notes);
-const postedTo = window.)JS" + std::string(kWorkerPostedAt) +
-                                      R"JS( instanceof Map ? window.)JS" + kWorkerPostedAt + R"JS( : new Map();
-const tags = asked.map(() => null), posted = asked.map(() => null);
-const workers = navigator.serviceWorker;
-if (!workers) return JSON.stringify({tags, posted});
-const whole = new Map(), cut = [];
-asked.forEach((note, i) => {
-    if (note[2] && note[3]) {
-        const key = note[0] + "\0" + note[1];
-        if (!whole.has(key)) whole.set(key, []);
-        whole.get(key).push(i);
-    } else {
-        cut.push(i);
-    }
-});
-const matches = (text, head, whole) => whole ? text === head : text.startsWith(head);
-for (const registration of await workers.getRegistrations()) {
-    const worker = registration.active || registration.waiting || registration.installing;
-    const at = worker && postedTo.has(worker.scriptURL) ? postedTo.get(worker.scriptURL) : null;
-    // The first worker to list a note is the one that showed it, and the page's post to that worker counts.
-    const list = (i, note) => {
-        if (tags[i] !== null) return;
-        tags[i] = note.tag;
-        posted[i] = at;
-    };
-    for (const note of await registration.getNotifications()) {
-        for (const i of whole.get(note.title + "\0" + note.body) || []) list(i, note);
-        for (const i of cut) {
-            const [title, body, titleWhole, bodyWhole] = asked[i];
-            if (matches(note.title, title, titleWhole) && matches(note.body, body, bodyWhole)) list(i, note);
-        }
-    }
-}
-return JSON.stringify({tags, posted});)JS";
+    static const std::string script =
+        pageScriptFile("find-worker-notes.js", {{"TAV_WORKER_POSTED_AT", kWorkerPostedAt}});
     auto asked = nlohmann::json::array();
     for (const auto& note : notes)
         asked.push_back({note.title, note.body, note.titleWhole, note.bodyWhole});
@@ -150,23 +117,7 @@ void PageNotifications::takeWorkerNote(const EngineDesktopNote& note, const std:
 
 void PageNotifications::listWorkerNotes(std::function<void(std::optional<std::vector<ListedWorkerNote>>)> listed) {
     // Cut where a note is cut, never inside a character: a page's texts can run to megabytes.
-    static const std::string script = R"JS(
-const cut = (text, bound) => {
-    if (text.length <= bound) return [text, true];
-    let head = text.slice(0, bound);
-    const last = head.charCodeAt(head.length - 1);
-    if (last >= 0xD800 && last <= 0xDBFF) head = head.slice(0, -1);
-    return [head, false];
-};
-const notes = [];
-const workers = navigator.serviceWorker;
-if (workers)
-    for (const registration of await workers.getRegistrations())
-        for (const note of await registration.getNotifications()) {
-            const [title, titleWhole] = cut(note.title, titleBound), [body, bodyWhole] = cut(note.body, bodyBound);
-            notes.push([title, body, note.tag, titleWhole, bodyWhole]);
-        }
-return JSON.stringify(notes);)JS";
+    static const std::string script = pageScriptFile("list-worker-notes.js");
     GVariantDict arguments;
     g_variant_dict_init(&arguments, nullptr);
     g_variant_dict_insert(&arguments, "titleBound", "i", gint32(NotificationInfo::kMaxTitleCharacters));
@@ -190,8 +141,8 @@ return JSON.stringify(notes);)JS";
 }
 
 void PageNotifications::awaitWorkerPost(std::function<void(bool posted)> posted) {
-    static const std::string script = "await new Promise(posted => document.addEventListener('" +
-                                      std::string(kWorkerPostEvent) + "', posted, {once: true}));\nreturn true;";
+    static const std::string script =
+        pageScriptFile("await-worker-post.js", {{"TAV_WORKER_POST_EVENT", kWorkerPostEvent}});
     GVariantDict arguments;
     g_variant_dict_init(&arguments, nullptr);
     scripts_.call(script, g_variant_dict_end(&arguments), kMessageWorld,

@@ -9,6 +9,7 @@
 #include <webkit2/webkit2.h>
 
 #include <cstring>
+#include <iterator>
 #include <map>
 
 namespace tav {
@@ -30,25 +31,42 @@ struct KeptNotification {
 // until it is closed, so their size is bounded as well.
 constexpr std::size_t kMaxKeptTextBytes = 16 * 1024 * 1024;
 
+// What one workspace keeps, so that a flood of notes never walks every kept notification for each one.
+struct WorkspaceKept {
+    // Ids by arrival, oldest first.
+    std::map<std::uint64_t, std::uint64_t> byOrder;
+    std::size_t textBytes = 0;
+};
+
 // Engine notifications by id, for clicks. Each entry holds a reference until the engine closes it, its
 // notifier goes, or newer ones of its workspace push it out.
-std::map<std::uint64_t, KeptNotification>& kept() {
-    static std::map<std::uint64_t, KeptNotification> map;
-    return map;
-}
+struct Kept {
+    std::map<std::uint64_t, KeptNotification> byID;
+    std::map<std::string, WorkspaceKept> workspaces;
 
-// The entry's reference goes with it.
-void release(const KeptNotification& entry) {
-    g_signal_handler_disconnect(entry.notification.get(), entry.closedHandler);
+    // The entry's reference goes with it.
+    KeptNotification take(std::map<std::uint64_t, KeptNotification>::iterator it) {
+        KeptNotification entry = std::move(it->second);
+        byID.erase(it);
+        const auto workspace = workspaces.find(entry.workspaceID);
+        if (workspace != workspaces.end()) {
+            workspace->second.byOrder.erase(entry.order);
+            workspace->second.textBytes -= entry.textBytes;
+            if (workspace->second.byOrder.empty()) workspaces.erase(workspace);
+        }
+        g_signal_handler_disconnect(entry.notification.get(), entry.closedHandler);
+        return entry;
+    }
+};
+
+Kept& kept() {
+    static Kept all;
+    return all;
 }
 
 void forget(std::uint64_t id) {
-    auto& map = kept();
-    auto it = map.find(id);
-    if (it == map.end()) return;
-    const KeptNotification entry = std::move(it->second);
-    map.erase(it);
-    release(entry);
+    auto& all = kept();
+    if (const auto it = all.byID.find(id); it != all.byID.end()) all.take(it);
 }
 
 void closed(WebKitNotification* notification, gpointer) { forget(webkit_notification_get_id(notification)); }
@@ -58,20 +76,15 @@ std::size_t length(const gchar* text) { return text ? std::strlen(text) : 0; }
 // Closes the oldest of the workspace's notifications past the bounds: the page is told, the engine lets go
 // of the texts, and a click on one could no longer find its note anyway.
 void trim(const std::string& workspaceID) {
+    auto& all = kept();
     for (;;) {
-        auto& map = kept();
-        std::size_t count = 0, bytes = 0;
-        auto oldest = map.end();
-        for (auto it = map.begin(); it != map.end(); ++it) {
-            if (it->second.workspaceID != workspaceID) continue;
-            ++count;
-            bytes += it->second.textBytes;
-            if (oldest == map.end() || it->second.order < oldest->second.order) oldest = it;
-        }
-        if (count <= 1 || (count <= NotificationStore::kMaxNotesPerWorkspace && bytes <= kMaxKeptTextBytes)) return;
-        const KeptNotification entry = std::move(oldest->second);
-        map.erase(oldest);
-        release(entry);
+        const auto workspace = all.workspaces.find(workspaceID);
+        if (workspace == all.workspaces.end()) return;
+        const auto& mine = workspace->second;
+        const std::size_t count = mine.byOrder.size();
+        if (count <= 1 || (count <= NotificationStore::kMaxNotesPerWorkspace && mine.textBytes <= kMaxKeptTextBytes))
+            return;
+        const KeptNotification entry = all.take(all.byID.find(mine.byOrder.begin()->second));
         webkit_notification_close(entry.notification.get());
     }
 }
@@ -84,8 +97,13 @@ void keep(WebKitNotification* notification, const WebNotifier* owner, const std:
     const std::size_t bytes = length(webkit_notification_get_title(notification)) +
                               length(webkit_notification_get_body(notification)) +
                               length(webkit_notification_get_tag(notification));
-    kept()[id] = KeptNotification{
-        GRef<WebKitNotification>::retain(notification), handler, owner, workspaceID, ++arrivals, bytes};
+    auto& all = kept();
+    const std::uint64_t order = ++arrivals;
+    all.byID[id] =
+        KeptNotification{GRef<WebKitNotification>::retain(notification), handler, owner, workspaceID, order, bytes};
+    auto& mine = all.workspaces[workspaceID];
+    mine.byOrder[order] = id;
+    mine.textBytes += bytes;
     trim(workspaceID);
 }
 
@@ -104,15 +122,11 @@ WebNotifier::WebNotifier(WebRecords& records, WebNotificationHost& host, std::st
       hash_(hash) {}
 
 WebNotifier::~WebNotifier() {
-    auto& map = kept();
-    for (auto it = map.begin(); it != map.end();) {
-        if (it->second.owner == this) {
-            const KeptNotification entry = std::move(it->second);
-            it = map.erase(it);
-            release(entry);
-        } else {
-            ++it;
-        }
+    auto& all = kept();
+    for (auto it = all.byID.begin(); it != all.byID.end();) {
+        const auto next = std::next(it);
+        if (it->second.owner == this) all.take(it);
+        it = next;
     }
 }
 
@@ -161,8 +175,9 @@ void WebNotifier::engineShow(WebKitWebView* view, WebKitNotification* notificati
 }
 
 bool WebNotifier::click(std::uint64_t id) {
-    auto it = kept().find(id);
-    if (it == kept().end()) return false;
+    auto& all = kept();
+    const auto it = all.byID.find(id);
+    if (it == all.byID.end()) return false;
     webkit_notification_clicked(it->second.notification.get());
     return true;
 }

@@ -523,7 +523,8 @@ struct CoordinatorsFixture : CoordinatorFakes {
     FakeHotKeys hotKeys;
     Coordinators coordinators;
     // As the program connects them.
-    StoreFollowers followers{{store, prefs, notes, shell, shell, shell, live, coordinators.settings, workerNotes}};
+    StoreFollowers followers{
+        {store, prefs, notes, scheduler, shell, shell, shell, live, coordinators.settings, workerNotes}};
 
     CoordinatorsFixture() : CoordinatorsFixture(fixtureNotifier) {}
     // Posts through the given notifier, which must outlive the fixture.
@@ -586,8 +587,8 @@ struct RestartingCoordinatorsFixture : CoordinatorFakes {
         mainScreen.setNumber(std::nullopt);
         coordinators = std::make_unique<Coordinators>(*this, *store, *prefs, *indexPage, *documents, hotKeys,
                                                       fixtureNotifier, noNotificationImage);
-        followers = std::make_unique<StoreFollowers>(StoreFollowers::Parts{*store, *prefs, notes, shell, shell, shell,
-                                                                           live, coordinators->settings, workerNotes});
+        followers = std::make_unique<StoreFollowers>(StoreFollowers::Parts{
+            *store, *prefs, notes, scheduler, shell, shell, shell, live, coordinators->settings, workerNotes});
         log.clear();
         factory.made.clear();
         coordinators->startup.start();

@@ -55,4 +55,25 @@ TEST_F(NotificationImageTest, AWorkspaceIconWithoutPictureGivesTheProgramsIcon) 
               std::string(reinterpret_cast<const char*>(expected->get_pixels()), size));
 }
 
+// A flood of notes must not draw a picture per note: the pixels are the same until the icon changes.
+TEST_F(NotificationImageTest, AWorkspacesPictureIsDrawnAgainOnlyWhenItsIconChanges) {
+    NotificationImages images(icons);
+    setIcon("W", solid(160, 40));
+    setIcon("V", solid(40, 160));
+    const auto first = images.imageFor("W");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(images.imageFor("W"), first) << "the same icon is not drawn again";
+    const auto other = images.imageFor("V");
+    ASSERT_TRUE(other);
+    EXPECT_NE(other, first);
+    EXPECT_EQ(pixel(other, 40, 0)[3], 255) << "a tall icon fills the height";
+
+    setIcon("W", solid(40, 160));
+    const auto redrawn = images.imageFor("W");
+    ASSERT_TRUE(redrawn);
+    EXPECT_NE(redrawn, first);
+    EXPECT_EQ(pixel(redrawn, 40, 0)[3], 255) << "the picture follows the new icon";
+    EXPECT_EQ(pixel(redrawn, 0, 40)[3], 0);
+}
+
 } // namespace

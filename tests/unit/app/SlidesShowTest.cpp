@@ -66,7 +66,7 @@ TEST_F(ShowTest, ReshowingTheFrontWorkspaceSlidesInAgainAndClearsAgain) {
     log.clear();
     coordinators.slides.showWorkspace("A");
     EXPECT_THAT(log, ElementsAre("trackers.show", "a.snap", "sidebar.attach a", "sidebar.on", "sidebar.refresh"));
-    EXPECT_EQ(scheduler.pendingCount(), 3) << "two clearings and the pause";
+    EXPECT_EQ(scheduler.pendingCount(), 4) << "two clearings, the pause and the badges' redraw";
 }
 
 struct ReloadCase {

@@ -89,9 +89,10 @@ TEST_F(WebNotifications, ANewNoteIsCountedAndPostedWithEverythingThatLeadsBackTo
     const double before = secondsNow();
     coordinators.intake.takeWebNotification(note("A", 7, true));
     const double after = secondsNow();
+    scheduler.advance(0);
 
     EXPECT_EQ(notes.unreadCount("A"), 1);
-    EXPECT_TRUE(has("sidebar.refresh"));
+    EXPECT_EQ(shell.iconRefreshes, std::vector<std::string>{"A"});
     EXPECT_EQ(shell.statusRefreshes, 1);
     ASSERT_EQ(notifier.delivered.size(), 1u);
     const auto& posted = notifier.delivered[0];
@@ -114,12 +115,33 @@ TEST_F(WebNotifications, ANewNoteIsCountedAndPostedWithEverythingThatLeadsBackTo
 
 TEST_F(WebNotifications, ASecondNoteWithTheSameIdIsIgnoredEntirely) {
     coordinators.intake.takeWebNotification(note("A", 7, false, "first"));
+    scheduler.advance(0);
     coordinators.intake.takeWebNotification(note("A", 7, false, "second"));
+    scheduler.advance(0);
     EXPECT_EQ(notifier.delivered.size(), 1u);
     EXPECT_EQ(notes.unreadCount("A"), 1);
     EXPECT_EQ(notes.note("A", 7, false)->title, "first");
-    EXPECT_EQ(count("sidebar.refresh"), 1);
+    EXPECT_EQ(shell.iconRefreshes, std::vector<std::string>{"A"});
     EXPECT_EQ(shell.statusRefreshes, 1);
+}
+
+// A page's flood must not redraw the badges and the status image once a note: once a turn of the main loop,
+// for each workspace that got notes in it.
+TEST_F(WebNotifications, NotesOfOneTurnRefreshTheBadgesAndTheStatusImageOnce) {
+    addPad("b", "B");
+    for (std::uint64_t id = 1; id <= 200; ++id)
+        coordinators.intake.takeWebNotification(note(id % 2 ? "A" : "B", id));
+    EXPECT_EQ(shell.statusRefreshes, 0) << "not inside the notes' own calls";
+    scheduler.advance(0);
+    EXPECT_EQ(shell.statusRefreshes, 1);
+    EXPECT_EQ(shell.iconRefreshes, (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(notes.totalUnreadCount(), 200);
+    EXPECT_EQ(count("list.added A"), 100) << "the list follows each note";
+
+    coordinators.intake.takeWebNotification(note("B", 201));
+    scheduler.advance(0);
+    EXPECT_EQ(shell.statusRefreshes, 2) << "the next turn's note is drawn in the next turn";
+    EXPECT_EQ(shell.iconRefreshes, (std::vector<std::string>{"A", "B", "B"}));
 }
 
 TEST_F(WebNotifications, ABadgeOnlyWorkspaceCountsItsNotesButPostsNothing) {
@@ -127,17 +149,20 @@ TEST_F(WebNotifications, ABadgeOnlyWorkspaceCountsItsNotesButPostsNothing) {
     prefs.badgeOnly = true;
     store.setWorkspacePrefs(prefs);
     coordinators.intake.takeWebNotification(note("A", 7));
+    scheduler.advance(0);
     EXPECT_TRUE(notifier.delivered.empty());
     EXPECT_EQ(notes.unreadCount("A"), 1);
-    EXPECT_TRUE(has("sidebar.refresh"));
+    EXPECT_EQ(shell.iconRefreshes, std::vector<std::string>{"A"});
     EXPECT_EQ(shell.statusRefreshes, 1);
 }
 
 TEST_F(WebNotifications, ANoteForAWorkspaceWithoutMainPadIsOnlyStored) {
     coordinators.intake.takeWebNotification(note("Z", 7));
+    scheduler.advance(0);
     EXPECT_EQ(notes.unreadCount("Z"), 1);
     // The stored note counts in the status image's colour, so the views follow the store; nothing is posted.
-    EXPECT_EQ(log, (std::vector<std::string>{"list.added Z", "sidebar.refresh"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"list.added Z"}));
+    EXPECT_EQ(shell.iconRefreshes, std::vector<std::string>{"Z"});
     EXPECT_EQ(shell.statusRefreshes, 1);
     EXPECT_TRUE(notifier.delivered.empty());
 }
@@ -145,7 +170,8 @@ TEST_F(WebNotifications, ANoteForAWorkspaceWithoutMainPadIsOnlyStored) {
 TEST_F(WebNotifications, WithTheListOpenForThePadTheListFollowsAndNothingIsPosted) {
     shell.listPadID = "a";
     coordinators.intake.takeWebNotification(note("A", 7));
-    EXPECT_TRUE(has("list.added A"));
+    EXPECT_TRUE(has("list.added A")) << "the list follows at once";
+    scheduler.advance(0);
     EXPECT_TRUE(notifier.delivered.empty());
     EXPECT_EQ(shell.statusRefreshes, 1);
 
@@ -273,11 +299,12 @@ TEST_P(NotificationClicks, AClickForwardsToThePageRemovesTheNoteAndShowsTheWorks
     UserInfo changes;
     if (c.isShimText) changes["isShim"] = *c.isShimText;
     notifier.click(1, changes);
+    scheduler.advance(0);
 
     EXPECT_EQ(count("a." + c.forwarded), 1);
     EXPECT_FALSE(notes.note("A", c.id, false));
     EXPECT_TRUE(notes.note("A", 1, false));
-    EXPECT_EQ(shell.statusRefreshes - statusBefore, 2) << "once for the removal, once by the show";
+    EXPECT_EQ(shell.statusRefreshes - statusBefore, 1) << "the removal and the show, drawn once in the next turn";
     EXPECT_TRUE(shown());
     EXPECT_EQ(prefs.globalPrefs().currFocusedWorkspace, "A");
     EXPECT_EQ(notifier.removed, std::vector<std::string>{FakeNotifier::keyOf(1)});

@@ -146,6 +146,11 @@ INSTANTIATE_TEST_SUITE_P(
                     StoreCase{"ReadNotesAreNotCounted",
                               {add("w1", 1, true), add("w1", 2, true, "t", true), add("w2", 3, true)},
                               {{"w1", {2, 1}}, {"w2", {3}}},
+                              2},
+                    StoreCase{"RemovingAReadNoteLeavesTheUnreadCount",
+                              {add("w1", 1, true, "t", true), add("w1", 2, true), add("w2", 3, true),
+                               remove("w1", 1, 1), removeAll("w2"), add("w2", 3, true)},
+                              {{"w1", {2}}, {"w2", {3}}},
                               2}),
     [](const testing::TestParamInfo<StoreCase>& info) { return info.param.name; });
 
@@ -181,6 +186,20 @@ TEST(NotificationStore, AWorkspaceKeepsOnlyItsNewestNotesWhenAPageKeepsPosting) 
     // A dropped note is gone: its id is new again and its click finds nothing.
     EXPECT_FALSE(store.note("w1", 1, false));
     EXPECT_TRUE(store.add({.workspaceID = "w1", .id = 1}));
+}
+
+TEST(NotificationStore, TheCountsFollowTheOldestNoteDroppedForANewOne) {
+    NotificationStore store;
+    store.add({.workspaceID = "w1", .id = 1, .read = true});
+    for (std::uint64_t id = 2; id <= NotificationStore::kMaxNotesPerWorkspace + 1; ++id)
+        store.add({.workspaceID = "w1", .id = id});
+    store.add({.workspaceID = "w2", .id = 1});
+
+    EXPECT_EQ(store.count("w1"), NotificationStore::kMaxNotesPerWorkspace);
+    EXPECT_EQ(store.unreadCount("w1"), int(NotificationStore::kMaxNotesPerWorkspace)) << "the dropped note was read";
+    EXPECT_EQ(store.totalUnreadCount(), int(NotificationStore::kMaxNotesPerWorkspace) + 1);
+    store.removeAll("w1");
+    EXPECT_EQ(store.totalUnreadCount(), 1);
 }
 
 } // namespace

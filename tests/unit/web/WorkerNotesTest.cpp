@@ -1,5 +1,6 @@
 // Which page takes a note a service worker showed by itself, against scripted pages that answer when the
-// test says and a hand-driven clock: a table of answer orders, then pages that go and pages that never answer.
+// test says and a hand-driven clock: a table of answer orders, then pages that go, pages that never answer and
+// pages that answer late.
 #include "web/notifications/WorkerNotes.hpp"
 #include "support/FakeScheduler.hpp"
 
@@ -28,6 +29,7 @@ class ScriptedPage final : public WorkerNotePage {
         for (const auto& note : notes)
             titles.push_back(note.title);
         asked.push_back(titles);
+        askedAt.push_back(clock ? clock->now() : 0);
         pending.push_back(std::move(listed));
     }
     std::optional<WorkerNoteOwners::Candidate> noteWorkspace() const override {
@@ -76,6 +78,9 @@ class ScriptedPage final : public WorkerNotePage {
     std::string workspace;
     bool showsNotes;
     std::vector<std::vector<std::string>> asked;
+    // When each question came, by this clock when set.
+    const FakeScheduler* clock = nullptr;
+    std::vector<double> askedAt;
     std::vector<std::function<void(WorkerNoteListing)>> pending;
     std::vector<Taken> taken;
     std::vector<ListedWorkerNote> listing;
@@ -365,6 +370,102 @@ TEST(WorkerNotes, OnceTheEngineGaveUpAPageIsLookedAtAfterEachMessageToItsWorkerA
     f.scheduler.advance(WorkerNotes::kLookLastSeconds);
     EXPECT_EQ(page.looks, 11) << "a page that went is looked at no more";
     EXPECT_EQ(f.scheduler.pendingCount(), 0);
+}
+
+// A page slow to answer delays the notes it may list; it never costs them. Pages a and b answer at once without
+// listing the note; c, the worker's own page, answers when the case says, or goes instead.
+struct LateCase {
+    const char* name;
+    // When c answers after being asked, past the round's time.
+    double seconds;
+    std::optional<std::string> tag;
+    bool goes;
+    // The page that takes the note, or 0 when it is dropped.
+    char taker;
+};
+
+void PrintTo(const LateCase& c, std::ostream* os) { *os << c.name; }
+
+class LatePage : public testing::TestWithParam<LateCase> {};
+
+TEST_P(LatePage, KeepsItsNoteUntilItAnswersAndOnlyANoteNoPageListsIsDropped) {
+    const auto& c = GetParam();
+    Fixture f;
+    ScriptedPage a("a", "W1"), b("b", "W2"), own("c", "W3");
+    for (auto* page : {&a, &b, &own})
+        f.notes.add(*page);
+    f.notes.place(note("Mention"), f.recordAnswer());
+    a.answer(std::nullopt);
+    b.answer(std::nullopt);
+    f.scheduler.advance(c.seconds);
+    EXPECT_TRUE(f.answers.empty()) << "nothing is decided while the last page is silent";
+    EXPECT_EQ(f.notes.waitingCount(), 1u);
+    if (c.goes)
+        f.notes.remove(own);
+    else
+        own.answer(c.tag);
+    f.scheduler.advance(0);
+    EXPECT_EQ(own.taken.size(), c.taker == 'c' ? 1u : 0u);
+    EXPECT_EQ(f.answers, std::vector<std::uint32_t>{c.taker ? 40u : 0u});
+    EXPECT_EQ(f.notes.waitingCount(), 0u);
+    EXPECT_EQ(f.scheduler.pendingCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, LatePage,
+    testing::Values(LateCase{"ListsItPastTheRoundsTime", WorkerNotes::kAnswerSeconds + 1, "room-1", false, 'c'},
+                    LateCase{"ListsItMuchLater", 60, "room-1", false, 'c'},
+                    LateCase{"AnswersLateWithoutListingIt", WorkerNotes::kAnswerSeconds + 1, std::nullopt, false, 0},
+                    LateCase{"GoesWithoutAnswering", WorkerNotes::kAnswerSeconds + 1, std::nullopt, true, 0}));
+
+// The probe's burst on a loaded machine: the worker's page, the shown pad, lists its 1,000 notes, and two other
+// pads' pages do not; every page answers each question 8 seconds after it came, later than a round's time.
+TEST(WorkerNotes, ABurstOfAThousandNotesIsKeptWhenEveryPageAnswersLate) {
+    Fixture f;
+    ScriptedPage own("own", "W1"), other("other", "W2"), third("third", "W3");
+    std::vector<ScriptedPage*> pages{&own, &other, &third};
+    for (auto* page : pages) {
+        page->clock = &f.scheduler;
+        f.notes.add(*page);
+    }
+    f.notes.inFront("W1");
+    for (int i = 0; i < 1000; ++i)
+        f.notes.place(note("Note " + std::to_string(i)), f.recordAnswer());
+    for (int second = 0; second < 60; ++second) {
+        f.scheduler.advance(1);
+        for (auto* page : pages)
+            while (!page->pending.empty() &&
+                   page->askedAt[page->asked.size() - page->pending.size()] + 8 <= f.scheduler.now())
+                page->answer(page == &own ? std::optional<std::string>("t") : std::nullopt);
+    }
+    f.scheduler.advance(0);
+    EXPECT_EQ(own.taken.size(), 1000u);
+    EXPECT_EQ(f.answers, std::vector<std::uint32_t>(1000, 40)) << "none dropped";
+    EXPECT_EQ(f.notes.waitingCount(), 0u);
+}
+
+// While a page is silent past a round's time, the notes that come next are asked about at once, and go to
+// their page as soon as every page has answered, without waiting for the silent page's earlier round.
+TEST(WorkerNotes, ASilentPageHoldsOnlyTheRoundItWasAskedIn) {
+    Fixture f;
+    ScriptedPage quick("quick"), slow("slow", "W2");
+    f.notes.add(quick);
+    f.notes.add(slow);
+    f.notes.place(note("First"), f.recordAnswer());
+    quick.answer(std::nullopt);
+    f.scheduler.advance(WorkerNotes::kAnswerSeconds + 0.1);
+    f.notes.place(note("Second"), f.recordAnswer());
+    ASSERT_EQ(quick.asked.size(), 2u) << "asked at once";
+    quick.answer("t2");
+    slow.answer(std::nullopt);
+    EXPECT_EQ(slow.pending.size(), 1u) << "that answer was the first round's";
+    f.scheduler.advance(0);
+    EXPECT_TRUE(quick.taken.empty()) << "the second round waits for every page until its time is up";
+    slow.answer(std::nullopt);
+    f.scheduler.advance(0);
+    ASSERT_EQ(quick.taken.size(), 1u);
+    EXPECT_EQ(quick.taken[0].title, "Second");
+    EXPECT_EQ(f.answers, (std::vector<std::uint32_t>{0, 40})) << "the first, listed by no page, went";
 }
 
 } // namespace
