@@ -1,0 +1,103 @@
+// The real program crashed with SIGSEGV under Xvfb: after the sixth quick crash in a row it stays down and the
+// desktop is told; a launcher that left SIGCHLD ignored does not keep it from being started again; and with
+// TAV_NO_CRASH_RESTART it runs in the launched process, and a crash ends it.
+#include "support/FakeNotificationServer.hpp"
+#include "support/MainLoop.hpp"
+#include "support/ProgramUnderTest.hpp"
+
+#include <gtest/gtest.h>
+
+#include <gio/gio.h>
+
+#include <csignal>
+#include <string>
+
+#include <sys/wait.h>
+
+using namespace tav::test;
+
+namespace {
+
+// The process that holds the program's name on the session bus; 0 while none does.
+pid_t nameHolder() {
+    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    if (!bus) return 0;
+    GVariant* reply = g_dbus_connection_call_sync(
+        bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "GetConnectionUnixProcessID",
+        g_variant_new("(s)", TAV_APP_ID), G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, nullptr);
+    g_object_unref(bus);
+    guint32 pid = 0;
+    if (reply) {
+        g_variant_get(reply, "(u)", &pid);
+        g_variant_unref(reply);
+    }
+    return pid_t(pid);
+}
+
+// The program is up in a process other than `before`: it holds its name.
+bool upAgain(ProgramUnderTest& app, pid_t before, double seconds = 60) {
+    return runUntil(
+        [&] {
+            const pid_t holder = nameHolder();
+            return holder > 0 && holder != before && holder == app.pid();
+        },
+        seconds);
+}
+
+bool endedBy(int status, int signal) { return WIFSIGNALED(status) && WTERMSIG(status) == signal; }
+
+TEST(CrashRestart, AfterTheSixthQuickCrashInARowItStaysDownAndTheDesktopIsTold) {
+    FakeNotificationServer notifications;
+    ASSERT_TRUE(notifications.start());
+    ProgramUnderTest app;
+    pid_t crashed = 0;
+    for (int crash = 1; crash <= 6; ++crash) {
+        ASSERT_TRUE(upAgain(app, crashed)) << "the program is not up before crash " << crash;
+        crashed = app.pid();
+        ASSERT_EQ(kill(crashed, SIGSEGV), 0);
+    }
+    ASSERT_TRUE(app.waitExit(60)) << "started again after the sixth crash";
+    EXPECT_TRUE(endedBy(app.status(), SIGSEGV)) << "the launch ends as the program did: " << app.status();
+    EXPECT_EQ(app.outputCount("it starts again"), 5);
+    EXPECT_EQ(app.outputCount("Tavloren crashed 6 times in a row, each within 120 s of its start; it is not started "
+                              "again"),
+              1);
+
+    int told = 0;
+    for (const auto& note : notifications.received()) {
+        if (note.summary != "Tavloren stopped after crashing repeatedly") continue;
+        ++told;
+        EXPECT_EQ(note.appName, "Tavloren");
+        EXPECT_NE(note.body.find("It crashed 6 times in a row"), std::string::npos) << note.body;
+        EXPECT_NE(note.body.find("start Tavloren again"), std::string::npos) << note.body;
+        ASSERT_TRUE(note.hint("urgency"));
+        EXPECT_EQ(g_variant_get_byte(note.hint("urgency").get()), 2) << "kept until it is closed";
+    }
+    EXPECT_EQ(told, 1) << "the desktop is told once, by the time the launch ended";
+}
+
+// The supervising process waited for a program the kernel had already reaped, and ended at its first crash.
+TEST(CrashRestart, ALaunchThatLeftChildEndsIgnoredStillStartsItAgain) {
+    ProgramUnderTest app({}, {}, {SIGCHLD});
+    ASSERT_TRUE(upAgain(app, 0));
+    const pid_t crashed = app.pid();
+    ASSERT_NE(crashed, app.launchedPid()) << "the program runs in a child of the launched process";
+    ASSERT_EQ(kill(crashed, SIGSEGV), 0);
+    EXPECT_TRUE(upAgain(app, crashed)) << "not started again; still running: " << app.running() << ", wait status "
+                                       << app.status();
+    EXPECT_EQ(app.outputCount("it starts again"), 1);
+    EXPECT_TRUE(app.terminate());
+}
+
+TEST(CrashRestart, SwitchedOffItRunsInTheLaunchedProcessAndACrashEndsIt) {
+    ProgramUnderTest app({}, {{"TAV_NO_CRASH_RESTART", "1"}});
+    ASSERT_TRUE(runUntil([&] { return nameHolder() == app.launchedPid(); }, 60))
+        << "the program runs in the launched process; the name is held by " << nameHolder();
+    EXPECT_EQ(app.pid(), app.launchedPid()) << "a second process of the program runs";
+    ASSERT_EQ(kill(app.launchedPid(), SIGSEGV), 0);
+    ASSERT_TRUE(app.waitExit(30));
+    EXPECT_TRUE(endedBy(app.status(), SIGSEGV)) << "wait status " << app.status();
+    EXPECT_EQ(app.outputCount("it starts again"), 0);
+}
+
+} // namespace
