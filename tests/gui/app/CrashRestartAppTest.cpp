@@ -1,5 +1,6 @@
 // The real program crashed with SIGSEGV under Xvfb: after the sixth quick crash in a row it stays down and the
-// desktop is told; a launcher that left SIGCHLD ignored does not keep it from being started again; and with
+// desktop is told; a launcher that left SIGCHLD ignored does not keep it from being started again; an address
+// handed over by a launch made right after a crash reaches the program that comes back, once; and with
 // TAV_NO_CRASH_RESTART it runs in the launched process, and a crash ends it.
 #include "support/FakeNotificationServer.hpp"
 #include "support/MainLoop.hpp"
@@ -88,6 +89,37 @@ TEST(CrashRestart, ALaunchThatLeftChildEndsIgnoredStillStartsItAgain) {
     EXPECT_EQ(app.outputCount("it starts again"), 1);
     EXPECT_TRUE(app.terminate());
 }
+
+class LaunchAfterACrash : public testing::TestWithParam<int> {};
+
+// A launch made in a restart's first moments reached the program that was going and ended with "did not
+// answer", though the program was back within a second.
+TEST_P(LaunchAfterACrash, HandsItsAddressToTheProgramThatComesBackOnce) {
+    ProgramUnderTest app;
+    ASSERT_TRUE(upAgain(app, 0));
+    ASSERT_TRUE(runUntil([] { return !storedPads().empty(); }, 30)) << "the first run stored its pads";
+    const pid_t crashed = app.pid();
+    ASSERT_EQ(kill(crashed, SIGSEGV), 0);
+    runFor(GetParam() / 1000.0);
+
+    ProgramUnderTest launch({"tavloren://example.test/inbox"});
+    ASSERT_TRUE(launch.waitExit(60)) << "the launch runs as the program itself";
+    EXPECT_TRUE(launch.exitedCleanly()) << "wait status " << launch.status();
+    EXPECT_EQ(launch.outputCount("did not answer"), 0);
+    EXPECT_TRUE(upAgain(app, crashed)) << "the program came back";
+    const auto stored = [] {
+        int count = 0;
+        for (const auto& pad : storedPads())
+            count += pad["domainID"] == "example.test";
+        return count;
+    };
+    EXPECT_TRUE(runUntil([&] { return stored() == 1; }, 30)) << "the address is stored";
+    EXPECT_TRUE(app.terminate());
+    EXPECT_EQ(stored(), 1) << "stored once";
+}
+
+INSTANTIATE_TEST_SUITE_P(MillisecondsAfter, LaunchAfterACrash, testing::Values(0, 100, 200, 300),
+                         [](const testing::TestParamInfo<int>& info) { return std::to_string(info.param); });
 
 TEST(CrashRestart, SwitchedOffItRunsInTheLaunchedProcessAndACrashEndsIt) {
     ProgramUnderTest app({}, {{"TAV_NO_CRASH_RESTART", "1"}});
