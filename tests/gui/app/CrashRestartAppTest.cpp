@@ -10,7 +10,10 @@
 
 #include <gio/gio.h>
 
+#include <atomic>
 #include <csignal>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include <sys/wait.h>
@@ -90,19 +93,84 @@ TEST(CrashRestart, ALaunchThatLeftChildEndsIgnoredStillStartsItAgain) {
     EXPECT_TRUE(app.terminate());
 }
 
+// Every thread of the process has stopped: a signal sent before that may be taken by one still running.
+bool stopped(pid_t pid) {
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    int count = 0;
+    for (const auto& task : std::filesystem::directory_iterator(tasks)) {
+        std::ifstream stat(task.path() / "stat");
+        std::string line;
+        std::getline(stat, line);
+        const auto after = line.rfind(')');
+        if (after == std::string::npos || after + 2 >= line.size() || line[after + 2] != 'T') return false;
+        ++count;
+    }
+    return count > 0;
+}
+
+// Sees, as a monitor of the session bus, a launch ask the instance holding the program's name for its actions:
+// the first thing a second launch asks.
+class ActionsAsked {
+  public:
+    ActionsAsked() {
+        const char* address = g_getenv("DBUS_SESSION_BUS_ADDRESS");
+        monitor_ =
+            g_dbus_connection_new_for_address_sync(address,
+                                                   GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                                                        G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+                                                   nullptr, nullptr, nullptr);
+        if (!monitor_) return;
+        g_dbus_connection_add_filter(
+            monitor_,
+            [](GDBusConnection*, GDBusMessage* message, gboolean, gpointer seen) -> GDBusMessage* {
+                if (g_strcmp0(g_dbus_message_get_member(message), "DescribeAll") == 0)
+                    static_cast<std::atomic<bool>*>(seen)->store(true);
+                return message;
+            },
+            &seen_, nullptr);
+        GVariant* reply = g_dbus_connection_call_sync(
+            monitor_, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus.Monitoring",
+            "BecomeMonitor", g_variant_new_parsed("([\"type='method_call',member='DescribeAll'\"], @u 0)"), nullptr,
+            G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, nullptr);
+        if (reply) g_variant_unref(reply);
+        watching_ = reply != nullptr;
+    }
+    ~ActionsAsked() {
+        if (monitor_) {
+            g_dbus_connection_close_sync(monitor_, nullptr, nullptr);
+            g_object_unref(monitor_);
+        }
+    }
+    bool watching() const { return watching_; }
+    bool seen() const { return seen_; }
+
+  private:
+    GDBusConnection* monitor_ = nullptr;
+    bool watching_ = false;
+    std::atomic<bool> seen_{false};
+};
+
 class LaunchAfterACrash : public testing::TestWithParam<int> {};
 
-// A launch made in a restart's first moments reached the program that was going and ended with "did not
-// answer", though the program was back within a second.
+// A launch made in a restart's first moments reached the program that was going away and ended with "did not
+// answer", though the program was back within a second. The crash ends the program only once the launch has
+// asked it, as while its core is written: the program holds its name meanwhile and answers nothing.
 TEST_P(LaunchAfterACrash, HandsItsAddressToTheProgramThatComesBackOnce) {
     ProgramUnderTest app;
     ASSERT_TRUE(upAgain(app, 0));
     ASSERT_TRUE(runUntil([] { return !storedPads().empty(); }, 30)) << "the first run stored its pads";
     const pid_t crashed = app.pid();
-    ASSERT_EQ(kill(crashed, SIGSEGV), 0);
+    ActionsAsked asked;
+    ASSERT_TRUE(asked.watching());
+    ASSERT_EQ(kill(crashed, SIGSTOP), 0);
+    ASSERT_TRUE(runUntil([&] { return stopped(crashed); }, 10));
+    ASSERT_EQ(kill(crashed, SIGSEGV), 0) << "held until the program goes on";
     runFor(GetParam() / 1000.0);
-
     ProgramUnderTest launch({"tavloren://example.test/inbox"});
+    const bool reached = runUntil([&] { return asked.seen(); }, 60);
+    ASSERT_EQ(kill(crashed, SIGCONT), 0);
+    ASSERT_TRUE(reached) << "the launch never asked the program that was going";
+
     ASSERT_TRUE(launch.waitExit(60)) << "the launch runs as the program itself";
     EXPECT_TRUE(launch.exitedCleanly()) << "wait status " << launch.status();
     EXPECT_EQ(launch.outputCount("did not answer"), 0);
@@ -118,7 +186,7 @@ TEST_P(LaunchAfterACrash, HandsItsAddressToTheProgramThatComesBackOnce) {
     EXPECT_EQ(stored(), 1) << "stored once";
 }
 
-INSTANTIATE_TEST_SUITE_P(MillisecondsAfter, LaunchAfterACrash, testing::Values(0, 100, 200, 300),
+INSTANTIATE_TEST_SUITE_P(MillisecondsAfter, LaunchAfterACrash, testing::Values(0, 150, 300),
                          [](const testing::TestParamInfo<int>& info) { return std::to_string(info.param); });
 
 TEST(CrashRestart, SwitchedOffItRunsInTheLaunchedProcessAndACrashEndsIt) {
