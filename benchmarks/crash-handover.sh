@@ -85,7 +85,8 @@ for round in $(seq "$rounds"); do
   done
   kill -TERM "$launched" 2>/dev/null || true
   wait "$launched" 2>/dev/null || true
-  stored=$(grep -o '"domainID" *: *"example.test"' "$XDG_CONFIG_HOME/$name/defaults/padInfos" 2>/dev/null | wc -l)
+  stored=$({ grep -o '"domainID" *: *"example.test"' "$XDG_CONFIG_HOME/$name/defaults/padInfos" 2>/dev/null ||
+    true; } | wc -l)
   said=no
   grep -q "did not answer" "$dir/second.log" && said=yes
 
