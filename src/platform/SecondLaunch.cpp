@@ -1,10 +1,13 @@
 #include "platform/SecondLaunch.hpp"
 
+#include "platform/BusCallerUid.hpp"
 #include "platform/GOwned.hpp"
 
 #include <gio/gio.h>
 
 #include <cstdlib>
+
+#include <unistd.h>
 
 namespace tav {
 
@@ -66,13 +69,18 @@ std::vector<std::string> launchAddresses(const std::vector<std::string>& argumen
 
 std::optional<std::string> handOverToRunning(GDBusConnection* bus, const std::string& appID,
                                              const std::vector<std::string>& addresses) {
-    GVariantBuilder uris;
-    g_variant_builder_init(&uris, G_VARIANT_TYPE_STRING_ARRAY);
-    for (const auto& address : addresses)
-        g_variant_builder_add(&uris, "s", address.c_str());
-    const GVariantBox parameters(g_variant_ref_sink(addresses.empty()
-                                                        ? g_variant_new("(@a{sv})", platformData())
-                                                        : g_variant_new("(ass@a{sv})", &uris, "", platformData())));
+    GVariant* made = nullptr;
+    if (addresses.empty()) {
+        made = g_variant_new("(@a{sv})", platformData());
+    } else {
+        GVariantBuilder uris;
+        g_variant_builder_init(&uris, G_VARIANT_TYPE_STRING_ARRAY);
+        for (const auto& address : addresses)
+            g_variant_builder_add(&uris, "s", address.c_str());
+        made = g_variant_new("(ass@a{sv})", &uris, "", platformData());
+    }
+    // Sent again to the instance that comes after one that went.
+    const GVariantBox parameters(g_variant_ref_sink(made));
     std::string why = "no instance holds the name";
     std::string wentOwner;
     gint64 until = 0;
@@ -85,6 +93,8 @@ std::optional<std::string> handOverToRunning(GDBusConnection* bus, const std::st
             g_usleep(50'000);
             continue;
         }
+        // Whoever took the name after the one that went is checked as the first holder was.
+        if (!mayHandOver(askNameHolder(bus, owner), getuid())) return "the name is held by another user's process";
         GErrorBox error;
         const GVariantBox reply(
             g_dbus_connection_call_sync(bus, owner.c_str(), objectPath(appID).c_str(), "org.gtk.Application",
