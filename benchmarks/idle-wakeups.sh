@@ -71,9 +71,10 @@ ratio() {
   printf '%-16s against %-12s cpu %5.2fx  wake-ups %5.2fx\n' "$label" "$baseline:" "$cpu" "$wakes"
 }
 
-"$program" >/dev/null 2>&1 &
-launched=$!
-trap 'kill -TERM $launched 2>/dev/null; wait $launched 2>/dev/null || true' EXIT
+# One process to count: the program in the launched process, without the one that restarts it after a crash.
+TAV_NO_CRASH_RESTART=1 "$program" >/dev/null 2>&1 &
+pid=$!
+trap 'kill -TERM $pid 2>/dev/null; wait $pid 2>/dev/null || true' EXIT
 
 # Wait for the first launch to slide the index pad in, then slide it out with a click on the desktop so the
 # edge trackers are what is left waiting.
@@ -93,8 +94,6 @@ if [[ "$(state)" != 1 ]]; then
   echo "the pads did not slide out" >&2
   exit 1
 fi
-# The program runs in a child of the launched process, which only waits for it.
-pid=$(cut -d' ' -f1 "/proc/$launched/task/$launched/children")
 "$wander" keyboard
 sleep 5 # let the slide and whatever follows it settle
 

@@ -192,7 +192,9 @@ run_program() {
   env "${folders[@]}" "$build/bin/bench_store_workspaces" "$size" "$port"
   from=$(log_lines)
   start=$(now)
-  env "${folders[@]}" "$program" >"$home/program.log" 2>&1 &
+  # The memory counts the process that restarts the program after a crash, as users run it; the mapping listing
+  # reads the program's own process, so it runs in the launched one.
+  env "${folders[@]}" ${TAV_BENCH_MAPPINGS:+TAV_NO_CRASH_RESTART=1} "$program" >"$home/program.log" 2>&1 &
   pid=$!
   started+=("$pid")
   read -r window page shown <<<"$(probe_startup "$pid" "$start")"

@@ -33,7 +33,8 @@ kill -TERM "$first"
 wait "$first" || true
 jq -c '.shortcutCombo = [40, 2304] | .mainState = 0' "$prefs" >"$prefs.new" && mv "$prefs.new" "$prefs"
 
-"$program" >/dev/null 2>&1 &
+# The program in the launched process, whose id the frame counter is given.
+TAV_NO_CRASH_RESTART=1 "$program" >/dev/null 2>&1 &
 pid=$!
 pids+=("$pid")
 for _ in $(seq 600); do
@@ -41,8 +42,6 @@ for _ in $(seq 600); do
   sleep 0.1
 done
 sleep 4 # past start-up and the first show's pause
-# The program runs in a child of the launched process, which only waits for it.
-program_pid=$(cut -d' ' -f1 "/proc/$pid/task/$pid/children")
 
 for _ in $(seq "$busy"); do
   (while :; do :; done) &
@@ -50,4 +49,4 @@ for _ in $(seq "$busy"); do
 done
 echo "load average at start: $(cut -d' ' -f1-3 /proc/loadavg); busy loops: $busy"
 # The pad starts slid in: the first slide goes out.
-"$build/bin/bench_slide_frames" "$program_pid" "$slides" k Control_L Alt_L
+"$build/bin/bench_slide_frames" "$pid" "$slides" k Control_L Alt_L

@@ -17,14 +17,12 @@ fi
 program="$build/bin/tavloren"
 now() { date +%s.%N; }
 
-# Seconds until a viewable window of the program the given process launched (it runs in a child of it) is at
-# least 100 pixels wide.
+# Seconds until a viewable window of the given process is at least 100 pixels wide.
 wait_for_pad() {
-  local launched=$1 start=$2 owner
+  local pid=$1 start=$2
   for _ in $(seq 4000); do
     while read -r id; do
-      owner=$(xprop -id "$id" _NET_WM_PID 2>/dev/null | awk '{print $3}')
-      [[ "$owner" =~ ^[0-9]+$ && "$(awk '{print $4}' "/proc/$owner/stat" 2>/dev/null)" == "$launched" ]] || continue
+      [[ "$(xprop -id "$id" _NET_WM_PID 2>/dev/null | awk '{print $3}')" == "$pid" ]] || continue
       if xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable'; then
         echo "$(now) - $start" | bc
         return 0
@@ -53,7 +51,8 @@ wait_for_page() {
 one_run() {
   local start pid mapped drawn
   start=$(now)
-  "$program" >/dev/null 2>&1 &
+  # In the launched process, whose id its windows then carry.
+  TAV_NO_CRASH_RESTART=1 "$program" >/dev/null 2>&1 &
   pid=$!
   mapped=$(wait_for_pad "$pid" "$start")
   drawn=$(wait_for_page "$start")

@@ -157,15 +157,19 @@ int runTavloren(int argc, char* argv[], int crashesInARow) {
             GApplication* application = G_APPLICATION(app->gobj());
             const std::vector<std::string> arguments(args.begin() + 1, args.end() - 1);
             GErrorBox error;
-            // Registering asks a running instance for its actions: one that went meanwhile fails it.
             std::optional<std::string> failure;
-            if (!g_application_register(application, nullptr, into(error)))
-                failure = error ? error->message : "no answer";
-            else if (!g_application_get_is_remote(application))
-                return -1;
-            else
+            if (g_application_register(application, nullptr, into(error))) {
+                if (!g_application_get_is_remote(application)) return -1;
                 failure = handOverToRunning(g_application_get_dbus_connection(application), TAV_APP_ID,
                                             launchAddresses(arguments));
+            } else if (const auto bus =
+                           GRef<GDBusConnection>::adopt(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr))) {
+                // Registering asks a running instance for its actions: one that went meanwhile fails it, and the
+                // launch hands over to the one started again after it, if one comes.
+                failure = handOverToRunning(bus.get(), TAV_APP_ID, launchAddresses(arguments));
+            } else {
+                failure = error ? error->message : "no answer";
+            }
             if (!failure) return 0;
             g_printerr("tavloren: the running Tavloren did not answer; %s: %s\n",
                        arguments.empty() ? "it may not have come to the front" : "the address may not have been opened",

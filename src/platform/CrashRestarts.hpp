@@ -1,8 +1,9 @@
 #pragma once
 // Whether a program that ended is started again: only after it crashed (ended by a fault signal), never after
 // it quit by itself or was asked or made to end, and not once it has crashed soon after each start too often in
-// a row, so a fault that ends every start does not go round for ever.
+// a row, so a fault that ends every start does not go round for ever. And what is said when it stays down.
 #include <csignal>
+#include <cstddef>
 
 namespace tav {
 
@@ -23,6 +24,16 @@ class CrashRestarts {
     // The crashes in a row so far, this one included.
     int crashesInARow() const { return inARow_; }
 
+    // Said once it is not started again after a crash: a line for standard error, and the desktop note's
+    // body, which also says what the user can do. Written into fixed buffers: the supervising process that
+    // says them has nothing but the C library.
+    struct GiveUpWords {
+        char line[256];
+        char body[512];
+    };
+    GiveUpWords giveUpWords() const;
+    static constexpr const char* kGiveUpSummary = "Tavloren stopped after crashing repeatedly";
+
     static bool isCrash(int signal) {
         return signal == SIGSEGV || signal == SIGABRT || signal == SIGTRAP || signal == SIGBUS || signal == SIGFPE ||
                signal == SIGILL || signal == SIGSYS;
@@ -30,6 +41,8 @@ class CrashRestarts {
 
   private:
     int inARow_ = 0;
+    // How long the run that began the row lasted: a row may begin after a steady run.
+    double firstRanSeconds_ = 0;
 };
 
 } // namespace tav

@@ -14,8 +14,13 @@ namespace tav {
 std::vector<std::string> launchAddresses(const std::vector<std::string>& arguments);
 
 // Waits, at most the bus's usual 25 seconds, for the instance that holds `appID` to answer; nothing once it
-// has, else why it did not.
+// has, else why it did not. An instance that went without answering, or was going (a crash the program is
+// started again after), is followed: the launch waits up to `kComeBackSeconds` for the next instance to hold
+// the name and hands over to that one. None at all holding it counts as one that went.
 std::optional<std::string> handOverToRunning(GDBusConnection* bus, const std::string& appID,
                                              const std::vector<std::string>& addresses);
+
+// A restart after a crash takes the name again within a second; a start on a loaded machine, a few.
+inline constexpr double kComeBackSeconds = 15;
 
 } // namespace tav

@@ -25,6 +25,13 @@ volatile sig_atomic_t child = 0;
 volatile sig_atomic_t askedToEnd = 0;
 
 constexpr int kPassedOn[] = {SIGTERM, SIGINT, SIGHUP};
+// This process's own, whatever the launch set: a launcher that ignores SIGCHLD has the kernel reap the program,
+// and the wait for it fails; one whose standard error is a closed pipe would end this process (and the program
+// with it) at its first line.
+const struct {
+    int signal;
+    void (*handler)(int);
+} kOwn[] = {{SIGCHLD, SIG_DFL}, {SIGPIPE, SIG_IGN}};
 
 void passOn(int signal) {
     askedToEnd = 1;
@@ -61,11 +68,65 @@ void say(const char* line) {
     _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 1);
 }
 
+// Desktop notes need the session bus, which needs libraries this process never set up: the program itself is
+// run again, told to post the note, and waited for a bounded time.
+void tellTheDesktop(char** environment, const char* body) {
+    const pid_t teller = fork();
+    if (teller == 0) {
+        // The launch's environment, which the C library takes up only after this process's start.
+        std::size_t count = 0;
+        while (environment && environment[count])
+            ++count;
+        char** told = static_cast<char**>(std::calloc(count + 2, sizeof(char*)));
+        char note[600];
+        std::snprintf(note, sizeof note, "%s=%s", kCrashNoteVariable, body);
+        if (!told) _exit(127);
+        told[0] = note;
+        for (std::size_t i = 0; i < count; ++i)
+            told[i + 1] = environment[i];
+        char name[] = "tavloren";
+        char* const argv[] = {name, nullptr};
+        // By its path, so it is listed under its own name; a binary replaced since runs from the old file.
+        char path[4096];
+        const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+        if (n > 0) {
+            path[n] = '\0';
+            execve(path, argv, told);
+        }
+        execve("/proc/self/exe", argv, told);
+        _exit(127);
+    }
+    if (teller < 0) return;
+    const timespec pause{0, 50'000'000};
+    for (int i = 0; i < 200; ++i) {
+        const pid_t ended = waitpid(teller, nullptr, WNOHANG);
+        if (ended == teller || (ended < 0 && errno != EINTR)) return;
+        nanosleep(&pause, nullptr);
+    }
+    say("the desktop note that it stopped was not posted in 10 s");
+    kill(teller, SIGKILL);
+    waitpid(teller, nullptr, 0);
+}
+
+// Read from the launch's environment: getenv sees nothing yet.
+const char* valueIn(char** environment, const char* name) {
+    const std::size_t length = std::strlen(name);
+    for (char** entry = environment; entry && *entry; ++entry)
+        if (std::strncmp(*entry, name, length) == 0 && (*entry)[length] == '=') return *entry + length + 1;
+    return nullptr;
+}
+
+bool switchedOff(char** environment) {
+    const char* off = valueIn(environment, kNoSupervisionVariable);
+    return (off && *off && std::strcmp(off, "0") != 0) || valueIn(environment, kCrashNoteVariable);
+}
+
 } // namespace
 
 int crashesBeforeThisRun() { return crashesInARow; }
 
-void superviseFromHere() {
+void superviseFromHere(char** environment) {
+    if (switchedOff(environment)) return;
     const pid_t supervisor = getpid();
     CrashRestarts restarts;
     sigset_t passed;
@@ -75,6 +136,13 @@ void superviseFromHere() {
     for (std::size_t i = 0; i < std::size(kPassedOn); ++i) {
         sigaddset(&passed, kPassedOn[i]);
         sigaction(kPassedOn[i], nullptr, &launched[i]);
+    }
+    struct sigaction launchedOwn[std::size(kOwn)]{};
+    for (std::size_t i = 0; i < std::size(kOwn); ++i) {
+        struct sigaction own {};
+        own.sa_handler = kOwn[i].handler;
+        sigemptyset(&own.sa_mask);
+        sigaction(kOwn[i].signal, &own, &launchedOwn[i]);
     }
     int status = 0;
     for (;;) {
@@ -90,6 +158,8 @@ void superviseFromHere() {
             if (getppid() != supervisor) raise(SIGKILL);
             for (std::size_t i = 0; i < std::size(kPassedOn); ++i)
                 sigaction(kPassedOn[i], &launched[i], nullptr);
+            for (std::size_t i = 0; i < std::size(kOwn); ++i)
+                sigaction(kOwn[i].signal, &launchedOwn[i], nullptr);
             sigprocmask(SIG_SETMASK, &before, nullptr);
             return;
         }
@@ -112,19 +182,20 @@ void superviseFromHere() {
             ended = waitpid(pid, &status, 0);
         } while (ended < 0 && errno == EINTR);
         child = 0;
-        if (ended != pid) _exit(1);
+        if (ended != pid) {
+            say("the program's end could not be awaited; it is not started again");
+            _exit(1);
+        }
         const ProgramEnd end{WIFSIGNALED(status) ? WTERMSIG(status) : 0, steadySeconds() - started};
-        char line[256];
         if (!restarts.restart(end, askedToEnd)) {
             if (!askedToEnd && CrashRestarts::isCrash(end.signal)) {
-                std::snprintf(line, sizeof line,
-                              "Tavloren crashed %d times in a row, each soon after it started; "
-                              "it is not started again",
-                              restarts.crashesInARow());
-                say(line);
+                const CrashRestarts::GiveUpWords words = restarts.giveUpWords();
+                say(words.line);
+                tellTheDesktop(environment, words.body);
             }
             endAs(status);
         }
+        char line[256];
         std::snprintf(line, sizeof line,
                       "Tavloren ended by signal %d (%s) after %.1f s; it starts again (crash %d in a row)", end.signal,
                       strsignal(end.signal), end.ranSeconds, restarts.crashesInARow());

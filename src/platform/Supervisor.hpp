@@ -8,10 +8,18 @@ namespace tav {
 
 // Run from the executable's pre-initialisation, before any library has set itself up: the engine's library
 // starts a thread as it does, which a child forked later would lack. Returns in the child, where the program
-// then starts as usual; the supervising process never returns. Uses nothing but the C library.
-void superviseFromHere();
+// then starts as usual; the supervising process never returns. Uses nothing but the C library, and not even
+// all of that: its environment (getenv) is set up after this runs, so the launch's is passed in.
+void superviseFromHere(char** environment);
 
 // How often the program crashed in a row just before this run; 0 on a launch.
 int crashesBeforeThisRun();
+
+// Set to anything but 0, the program runs in the launched process and nothing starts it again: for debuggers
+// and tools that want the program's one process.
+inline constexpr const char* kNoSupervisionVariable = "TAV_NO_CRASH_RESTART";
+// Set by the supervising process when it gives up: the program is run only to post this text in a desktop note
+// that it stopped.
+inline constexpr const char* kCrashNoteVariable = "TAV_CRASH_NOTE";
 
 } // namespace tav

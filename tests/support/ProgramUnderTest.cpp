@@ -48,7 +48,8 @@ std::string programPath() {
     return self.substr(0, self.rfind('/')) + "/tavloren";
 }
 
-ProgramUnderTest::ProgramUnderTest(std::vector<std::string> args, std::map<std::string, std::string> environment) {
+ProgramUnderTest::ProgramUnderTest(std::vector<std::string> args, std::map<std::string, std::string> environment,
+                                   std::vector<int> ignored) {
     // Built before the child exists: fakes in the test run threads, so nothing may allocate after fork.
     const std::string path = programPath();
     std::vector<char*> argv{const_cast<char*>(path.c_str())};
@@ -59,11 +60,17 @@ ProgramUnderTest::ProgramUnderTest(std::vector<std::string> args, std::map<std::
     for (const auto& [name, value] : environment)
         envp = g_environ_setenv(envp, name.c_str(), value.c_str(), TRUE);
     envp = withSanitizerExitCode(envp);
+    // Kept ignored across the exec, as a launcher's are.
+    const GSpawnChildSetupFunc ignore = ignored.empty() ? nullptr : +[](gpointer signals) {
+        for (const int* s = static_cast<const int*>(signals); *s; ++s)
+            signal(*s, SIG_IGN);
+    };
+    ignored.push_back(0);
 
     GPid child = 0;
     GError* error = nullptr;
     gint err = -1;
-    if (g_spawn_async_with_pipes(nullptr, argv.data(), envp, G_SPAWN_DO_NOT_REAP_CHILD, nullptr, nullptr, &child,
+    if (g_spawn_async_with_pipes(nullptr, argv.data(), envp, G_SPAWN_DO_NOT_REAP_CHILD, ignore, ignored.data(), &child,
                                  nullptr, nullptr, &err, &error)) {
         pid_ = child;
         if (err >= 0) keepOutput(err);
@@ -141,8 +148,13 @@ pid_t ProgramUnderTest::pid() const {
     if (!started() || reaped_) return pid_;
     const std::string self = std::to_string(pid_);
     std::ifstream children("/proc/" + self + "/task/" + self + "/children");
-    pid_t child = 0;
-    return children >> child ? child : pid_;
+    // Run in the launched process, the program's children are its web processes.
+    for (pid_t child = 0; children >> child;) {
+        std::ifstream comm("/proc/" + std::to_string(child) + "/comm");
+        std::string name;
+        if (std::getline(comm, name) && name == "tavloren") return child;
+    }
+    return pid_;
 }
 
 bool ProgramUnderTest::reap(bool block) {

@@ -22,9 +22,11 @@ std::string programPath();
 
 class ProgramUnderTest {
   public:
-    // Starts the program with these arguments and the test's environment plus `environment`. Its log (its
-    // standard error, and its web processes') goes on to the test's own and is kept for the test to read.
-    explicit ProgramUnderTest(std::vector<std::string> args = {}, std::map<std::string, std::string> environment = {});
+    // Starts the program with these arguments and the test's environment plus `environment`, with `ignored`
+    // signals ignored as a launcher may leave them. Its log (its standard error, and its web processes') goes on
+    // to the test's own and is kept for the test to read.
+    explicit ProgramUnderTest(std::vector<std::string> args = {}, std::map<std::string, std::string> environment = {},
+                              std::vector<int> ignored = {});
     // A program still running gets SIGTERM and a bounded wait. The case fails for each page whose web process
     // ended, unless it allowed that.
     ~ProgramUnderTest();
@@ -32,7 +34,8 @@ class ProgramUnderTest {
     ProgramUnderTest& operator=(const ProgramUnderTest&) = delete;
 
     // The program's own process (its windows, its name on the bus, its web processes): the launched process's
-    // child, which changes when the program is started again after a crash; the launched one while it has none.
+    // child, which changes when the program is started again after a crash; the launched one while it has none,
+    // and when it runs with TAV_NO_CRASH_RESTART.
     pid_t pid() const;
     // The launched process: it passes on the signals that ask to end, and ends as the program did.
     pid_t launchedPid() const { return pid_; }

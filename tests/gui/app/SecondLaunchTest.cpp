@@ -1,6 +1,7 @@
 // A second launch of the real program hands what it was started with to the instance that holds the
-// program's name, here one written in the test, and waits for its answer: it ends cleanly once answered, and
-// says so on its standard error and ends with a failure when the instance went without answering.
+// program's name, here one written in the test, and waits for its answer: it ends cleanly once answered; when
+// the instance went without answering it hands over to the next one that takes the name, as a program started
+// again after a crash does, and only with none says so on its standard error and ends with a failure.
 #include "support/BusPeer.hpp"
 #include "support/MainLoop.hpp"
 #include "support/ProgramUnderTest.hpp"
@@ -83,6 +84,8 @@ struct HandOverCase {
     const char* name;
     std::vector<std::string> arguments;
     bool answered;
+    // Once the first went, another instance takes the name.
+    bool comesBack = false;
 };
 
 void PrintTo(const HandOverCase& c, std::ostream* os) { *os << c.name; }
@@ -102,10 +105,23 @@ TEST_P(SecondLaunch, EndsCleanlyOnlyOnceTheRunningInstanceAnswered) {
     }
     // Gone as a killed instance goes: the bus tells the launch that no answer will come.
     if (!c.answered) running.reset();
+    std::optional<RunningInstance> next;
+    if (c.comesBack) {
+        next.emplace(true);
+        ASSERT_TRUE(next->start());
+    }
 
     ASSERT_TRUE(launch.waitExit(60));
     const int failureLines = launch.outputCount("the running Tavloren did not answer");
-    if (c.answered) {
+    if (c.comesBack) {
+        EXPECT_TRUE(launch.exitedCleanly()) << "wait status " << launch.status();
+        EXPECT_EQ(failureLines, 0);
+        ASSERT_EQ(next->handedOver().size(), 1u) << "handed over once to the instance that came";
+        EXPECT_EQ(next->handedOver().front(), c.arguments.empty() ? "Activate" : "Open");
+        if (!c.arguments.empty()) {
+            EXPECT_EQ(next->firstAddress(), c.arguments.front());
+        }
+    } else if (c.answered) {
         EXPECT_TRUE(launch.exitedCleanly());
         EXPECT_EQ(failureLines, 0);
     } else {
@@ -118,7 +134,10 @@ INSTANTIATE_TEST_SUITE_P(
     Launches, SecondLaunch,
     testing::Values(HandOverCase{"AnAddressAnswered", {"tavloren://mail.example/inbox"}, true},
                     HandOverCase{"AnAddressTheInstanceWentWithout", {"tavloren://mail.example/inbox"}, false},
-                    HandOverCase{"AReopenTheInstanceWentWithout", {}, false}),
+                    HandOverCase{"AReopenTheInstanceWentWithout", {}, false},
+                    HandOverCase{
+                        "AnAddressTheInstanceWentWithoutGoesToTheNext", {"tavloren://mail.example/inbox"}, false, true},
+                    HandOverCase{"AReopenTheInstanceWentWithoutGoesToTheNext", {}, false, true}),
     [](const testing::TestParamInfo<HandOverCase>& info) { return info.param.name; });
 
 } // namespace
