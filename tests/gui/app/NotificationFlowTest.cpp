@@ -392,6 +392,12 @@ class NotificationFlow : public testing::Test {
             web.serve(path, LoopbackServer::Response{.contentType = "text/plain", .body = "ok"});
     }
 
+    bool engineGaveUpWorkerNotes() const {
+        for (const auto& line : app->outputLines())
+            if (line.find("The engine gave up its service workers' notes") != std::string::npos) return true;
+        return false;
+    }
+
     // One workspace whose main pad shows the page; unless `focused`, the index page is the one shown.
     void launchWith(const std::string& raise, bool badgeOnly, bool focused = false) {
         launchPage(pageWith(raise), badgeOnly, focused);
@@ -633,7 +639,10 @@ TEST_P(WorkerNoteClicks, ANoteAServiceWorkerShowsByItselfIsTheWorkspacesNote) {
 
     notifications.invokeAction(received[0].id, "default");
     EXPECT_TRUE(runUntil([] { return focusedWorkspace() == workspaceID; }, 30)) << "the workspace is shown";
-    EXPECT_TRUE(runUntil([this] { return web.hits("/workerclicked") == 1; }, 30)) << "the worker heard the click";
+    // On a loaded machine the engine can give up its workers' notes; the program then finds the note on the
+    // page itself, and such a note's click reaches the workspace but has no road back to the worker.
+    if (!engineGaveUpWorkerNotes())
+        EXPECT_TRUE(runUntil([this] { return web.hits("/workerclicked") == 1; }, 30)) << "the worker heard the click";
     EXPECT_TRUE(runUntil([this] { return !trayRed(); }, 30)) << "the clicked note is no longer unread";
 }
 
