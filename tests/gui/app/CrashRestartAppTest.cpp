@@ -1,4 +1,4 @@
-// The real program crashed with SIGSEGV under Xvfb: after the sixth quick crash in a row it stays down and the
+// The real program crashed with SIGTRAP under Xvfb: after the sixth quick crash in a row it stays down and the
 // desktop is told; a launcher that left SIGCHLD ignored does not keep it from being started again; an address
 // handed over by a launch made right after a crash reaches the program that comes back, once; and with
 // TAV_NO_CRASH_RESTART it runs in the launched process, and a crash ends it.
@@ -21,6 +21,10 @@
 using namespace tav::test;
 
 namespace {
+
+// The signal the engine's abort ends the program with; the sanitizers take a SEGV for a report of their own and
+// end the program with an exit code instead.
+constexpr int kCrash = SIGTRAP;
 
 // The process that holds the program's name on the session bus; 0 while none does.
 pid_t nameHolder() {
@@ -58,10 +62,10 @@ TEST(CrashRestart, AfterTheSixthQuickCrashInARowItStaysDownAndTheDesktopIsTold) 
     for (int crash = 1; crash <= 6; ++crash) {
         ASSERT_TRUE(upAgain(app, crashed)) << "the program is not up before crash " << crash;
         crashed = app.pid();
-        ASSERT_EQ(kill(crashed, SIGSEGV), 0);
+        ASSERT_EQ(kill(crashed, kCrash), 0);
     }
     ASSERT_TRUE(app.waitExit(60)) << "started again after the sixth crash";
-    EXPECT_TRUE(endedBy(app.status(), SIGSEGV)) << "the launch ends as the program did: " << app.status();
+    EXPECT_TRUE(endedBy(app.status(), kCrash)) << "the launch ends as the program did: " << app.status();
     EXPECT_EQ(app.outputCount("it starts again"), 5);
     EXPECT_EQ(app.outputCount("Tavloren crashed 6 times in a row, each within 120 s of its start; it is not started "
                               "again"),
@@ -86,7 +90,7 @@ TEST(CrashRestart, ALaunchThatLeftChildEndsIgnoredStillStartsItAgain) {
     ASSERT_TRUE(upAgain(app, 0));
     const pid_t crashed = app.pid();
     ASSERT_NE(crashed, app.launchedPid()) << "the program runs in a child of the launched process";
-    ASSERT_EQ(kill(crashed, SIGSEGV), 0);
+    ASSERT_EQ(kill(crashed, kCrash), 0);
     EXPECT_TRUE(upAgain(app, crashed)) << "not started again; still running: " << app.running() << ", wait status "
                                        << app.status();
     EXPECT_EQ(app.outputCount("it starts again"), 1);
@@ -164,7 +168,7 @@ TEST_P(LaunchAfterACrash, HandsItsAddressToTheProgramThatComesBackOnce) {
     ASSERT_TRUE(asked.watching());
     ASSERT_EQ(kill(crashed, SIGSTOP), 0);
     ASSERT_TRUE(runUntil([&] { return stopped(crashed); }, 10));
-    ASSERT_EQ(kill(crashed, SIGSEGV), 0) << "held until the program goes on";
+    ASSERT_EQ(kill(crashed, kCrash), 0) << "held until the program goes on";
     runFor(GetParam() / 1000.0);
     ProgramUnderTest launch({"tavloren://example.test/inbox"});
     const bool reached = runUntil([&] { return asked.seen(); }, 60);
@@ -194,9 +198,9 @@ TEST(CrashRestart, SwitchedOffItRunsInTheLaunchedProcessAndACrashEndsIt) {
     ASSERT_TRUE(runUntil([&] { return nameHolder() == app.launchedPid(); }, 60))
         << "the program runs in the launched process; the name is held by " << nameHolder();
     EXPECT_EQ(app.pid(), app.launchedPid()) << "a second process of the program runs";
-    ASSERT_EQ(kill(app.launchedPid(), SIGSEGV), 0);
+    ASSERT_EQ(kill(app.launchedPid(), kCrash), 0);
     ASSERT_TRUE(app.waitExit(30));
-    EXPECT_TRUE(endedBy(app.status(), SIGSEGV)) << "wait status " << app.status();
+    EXPECT_TRUE(endedBy(app.status(), kCrash)) << "wait status " << app.status();
     EXPECT_EQ(app.outputCount("it starts again"), 0);
 }
 
