@@ -179,14 +179,18 @@ void DataStore::noteStoredWorkspaceIDs(const WorkspaceInfos& stored) {
         note(id);
 }
 
-std::optional<std::vector<std::string>> DataStore::websiteDataInUse() const {
+std::optional<WebsiteFoldersInUse> DataStore::websiteDataInUse() const {
     if (!storedWorkspacesWhole_) return std::nullopt;
-    std::vector<std::string> names = storedWorkspaceIDs_;
+    WebsiteFoldersInUse inUse{.names = storedWorkspaceIDs_, .keptCopies = {}};
     for (const auto& [id, pad] : padInfos_) {
-        names.push_back(pad.workspaceID);
-        names.push_back(pad.domainID);
+        inUse.names.push_back(pad.workspaceID);
+        inUse.names.push_back(pad.domainID);
     }
-    return names;
+    // Pads lost to damage no longer name their folders once the sound part is saved; the copy still does.
+    for (const char* key : {keys::kPadInfos, keys::kWorkspaceInfos})
+        for (auto& text : documents_.keptCopyTexts(key))
+            inUse.keptCopies.push_back(std::move(text));
+    return inUse;
 }
 
 void DataStore::restoreLostWorkspaces(WorkspaceInfos salvaged, const std::vector<std::string>& privacyUnread) {

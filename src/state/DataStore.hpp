@@ -6,6 +6,7 @@
 // load announces nothing.
 #include "state/PadInfo.hpp"
 #include "state/RecipeLookup.hpp"
+#include "state/WebsiteFoldersInUse.hpp"
 #include "state/WorkspaceInfos.hpp"
 #include "state/WorkspaceRuntimeInfo.hpp"
 
@@ -77,10 +78,11 @@ class DataStore {
     // When the stored workspaces do not read whole, a workspace of the stored pads whose own private switch did
     // not read starts private until the user changes it: those the load made private, in pad order.
     const std::vector<std::string>& keptPrivate() const { return keptPrivate_; }
-    // The names of the website data folders still in use: each pad's workspace and service id, and every workspace
-    // id the stored workspaces named at load. None unless the stored pads and workspaces were read whole: a folder
-    // no pad names may then belong to pads that could not be read, so every folder is kept.
-    std::optional<std::vector<std::string>> websiteDataInUse() const;
+    // The website data folders still in use: each pad's workspace and service id, every workspace id the stored
+    // workspaces named at load, and every name in a kept copy of either document. None unless the stored pads and
+    // workspaces were read whole: a folder no pad names may then belong to pads that could not be read, so every
+    // folder is kept.
+    std::optional<WebsiteFoldersInUse> websiteDataInUse() const;
 
     // ---- pads come and go with their workspaces: each saves the pads and reconciles the workspaces
     // False (and nothing kept) for a record with a text over the stored bound.

@@ -59,13 +59,7 @@ bool StoredDocuments::keepCopy(const char* key, const std::string& series, const
     // The index of copies lives beside them; the same bytes found again at the next launch are not copied
     // again, and the oldest copies go beyond the cap.
     const std::string indexKey = std::string(key) + "." + series;
-    std::vector<std::string> copies;
-    if (auto index = defaults_.data(indexKey)) {
-        auto parsed = bounded_json::parse(*index);
-        if (parsed.is_array())
-            for (const auto& e : parsed)
-                if (e.is_string()) copies.push_back(e.get<std::string>());
-    }
+    std::vector<std::string> copies = copyIndex(indexKey);
     if (!copies.empty() && defaults_.data(copies.back()) == bytes) {
         keptCopies_.push_back({key, copies.back()});
         return true;
@@ -88,6 +82,24 @@ bool StoredDocuments::keepCopy(const char* key, const std::string& series, const
     defaults_.setData(indexKey, nlohmann::json(copies).dump());
     log::warning(std::string("The stored \"") + key + "\" is kept as \"" + copyKey + "\"");
     return true;
+}
+
+std::vector<std::string> StoredDocuments::copyIndex(const std::string& indexKey) const {
+    std::vector<std::string> copies;
+    if (auto index = defaults_.data(indexKey)) {
+        auto parsed = bounded_json::parse(*index);
+        if (parsed.is_array())
+            for (const auto& e : parsed)
+                if (e.is_string()) copies.push_back(e.get<std::string>());
+    }
+    return copies;
+}
+
+std::vector<std::string> StoredDocuments::keptCopyTexts(const char* key) const {
+    std::vector<std::string> texts;
+    for (const std::string& copyKey : copyIndex(std::string(key) + ".unreadable"))
+        if (auto text = defaults_.data(copyKey)) texts.push_back(std::move(*text));
+    return texts;
 }
 
 void StoredDocuments::leaveUntouched(const char* key, const std::string& why) {

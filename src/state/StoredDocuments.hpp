@@ -47,6 +47,8 @@ class StoredDocuments {
         std::string copyKey;
     };
     const std::vector<KeptCopy>& keptCopies() const { return keptCopies_; }
+    // The texts of every copy of `key` kept so far, by this load or an earlier one, that is still there.
+    std::vector<std::string> keptCopyTexts(const char* key) const;
     // Copies of unreadable documents kept per key.
     static constexpr std::size_t kMaxUnreadableCopies = 3;
 
@@ -88,6 +90,7 @@ class StoredDocuments {
 
   private:
     void endHold();
+    std::vector<std::string> copyIndex(const std::string& indexKey) const;
 
     UserDefaults& defaults_;
     Scheduler& scheduler_;

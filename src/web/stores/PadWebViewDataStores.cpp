@@ -92,9 +92,9 @@ std::vector<std::string> itemNames(const std::string& folder) {
 }
 } // namespace
 
-void PadWebViewDataStores::pruneUnused(const std::vector<std::string>& keptNames) {
+void PadWebViewDataStores::pruneUnused(const WebsiteFoldersInUse& inUse) {
     for (const std::string& name : itemNames(path_)) {
-        if (std::find(keptNames.begin(), keptNames.end(), name) != keptNames.end()) continue;
+        if (inUse.covers(name)) continue;
         paths::removeTree(paths::join(path_, name));
     }
 }

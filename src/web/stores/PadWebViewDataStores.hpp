@@ -3,6 +3,7 @@
 // <appSupport>/webkitDataStore/<workspace id>. A workspace's folder lives until the workspace goes. The folder
 // holds what the pads' website data is kept in and cleared from: these stores, the legacy cookie keeper, and
 // the clearing of cookies and caches.
+#include "state/WebsiteFoldersInUse.hpp"
 #include "web/engine/PageScripts.hpp"
 #include "web/engine/WebContextPtr.hpp"
 
@@ -34,8 +35,8 @@ class PadWebViewDataStores {
     void remove(const std::string& workspaceID);
     // Drops the cached context and keeps the folder; once no page uses the context its processes end.
     void release(const std::string& workspaceID) { dataStores_.erase(workspaceID); }
-    // Deletes every item whose name is not one of the given ids (the workspace and domain ids still in use).
-    void pruneUnused(const std::vector<std::string>& keptNames);
+    // Deletes every item the stored documents no longer name.
+    void pruneUnused(const WebsiteFoldersInUse& inUse);
     // Deletes every item; the cached contexts stay.
     void removeAll();
 

@@ -1,7 +1,11 @@
 // Which website data folders the start-up's clean-up may delete, after each kind of damage to the stored
-// documents: none at all unless the pads and the workspaces were read whole.
+// documents: none at all unless the pads and the workspaces were read whole, and never one a kept copy of a
+// damaged document still names.
 #include "FakeRecipes.hpp"
 #include "state/DataStore.hpp"
+#include "state/GlobalPrefsStore.hpp"
+#include "state/IndexPageStore.hpp"
+#include "state/StoredDocuments.hpp"
 #include "state/RecordJson.hpp"
 
 #include <gtest/gtest.h>
@@ -75,9 +79,9 @@ const Damage kDamages[] = {
     {"PreferencesCutShort", [](MemoryUserDefaults& d, const Stored&) { d.setData("globalPrefs", "{\"hideAll"); }, true},
 };
 
-class WebsiteDataInUse : public testing::TestWithParam<Damage>, public test::StoreTestBed {};
+class FoldersAfterDamage : public testing::TestWithParam<Damage>, public test::StoreTestBed {};
 
-TEST_P(WebsiteDataInUse, EveryFolderIsKeptAfterDamageToThePadsOrTheWorkspaces) {
+TEST_P(FoldersAfterDamage, EveryFolderIsKeptAfterDamageToThePadsOrTheWorkspaces) {
     const Stored stored;
     defaults.setData("padInfos", stored.pads);
     defaults.setData("workspaceInfos", stored.workspaces);
@@ -91,10 +95,58 @@ TEST_P(WebsiteDataInUse, EveryFolderIsKeptAfterDamageToThePadsOrTheWorkspaces) {
     ASSERT_EQ(inUse.has_value(), GetParam().pruned);
     if (!inUse) return;
     for (const char* name : {"w1", "mail.example", "w2", "chat.example", "w9", "new.example", "w3"})
-        EXPECT_NE(std::find(inUse->begin(), inUse->end(), name), inUse->end()) << name << " is kept";
+        EXPECT_TRUE(inUse->covers(name)) << name << " is kept";
 }
 
-INSTANTIATE_TEST_SUITE_P(Damages, WebsiteDataInUse, testing::ValuesIn(kDamages),
+INSTANTIATE_TEST_SUITE_P(Damages, FoldersAfterDamage, testing::ValuesIn(kDamages),
                          [](const testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
+
+// One start of the program over the stored documents.
+struct Start {
+    explicit Start(MemoryUserDefaults& defaults) : documents(defaults, scheduler) { store.load(prefs, indexPage); }
+    test::FakeRecipes recipes;
+    test::FakeScheduler scheduler;
+    test::CountingFetcher fetcher;
+    StoredDocuments documents;
+    GlobalPrefsStore prefs{documents};
+    IndexPageStore indexPage{documents, recipes};
+    DataStore store{documents, recipes, scheduler, fetcher};
+};
+
+bool named(const WebsiteFoldersInUse& inUse, const std::string& name) {
+    return std::find(inUse.names.begin(), inUse.names.end(), name) != inUse.names.end();
+}
+
+// Pads cut short in w2's only pad lose it; the sound rest is saved, and once a later save has made the
+// workspaces follow the pads, no stored document names w2 but the kept copy of the damaged pads.
+TEST(FoldersOfLostPads, StayWhileAKeptCopyNamesThemAndGoWithTheCopy) {
+    const Stored stored;
+    MemoryUserDefaults defaults;
+    const std::string lastNamed = R"("workspaceID":"w2")";
+    defaults.setData("padInfos", stored.pads.substr(0, stored.pads.find(lastNamed) + lastNamed.size()));
+    defaults.setData("workspaceInfos", stored.workspaces);
+    defaults.setData("globalPrefs", record_json::encodeGlobalPrefs(GlobalPrefs{}));
+
+    EXPECT_FALSE(Start(defaults).store.websiteDataInUse().has_value());
+    {
+        Start second(defaults);
+        second.store.addPad(pad("p9", "w9", "new.example"));
+        second.scheduler.advance(10);
+    }
+    Start third(defaults);
+    const auto inUse = third.store.websiteDataInUse();
+    ASSERT_TRUE(inUse.has_value());
+    for (const char* gone : {"w2", "chat.example"}) {
+        EXPECT_FALSE(named(*inUse, gone)) << gone << " is only in the copy";
+        EXPECT_TRUE(inUse->covers(gone)) << gone;
+    }
+    EXPECT_TRUE(inUse->covers("w1"));
+    EXPECT_FALSE(inUse->covers("w"));
+
+    const auto index = json::parse(*defaults.data("padInfos.unreadable"));
+    ASSERT_EQ(index.size(), 1u);
+    defaults.remove(index[0].get<std::string>());
+    EXPECT_FALSE(third.store.websiteDataInUse()->covers("w2"));
+}
 
 } // namespace

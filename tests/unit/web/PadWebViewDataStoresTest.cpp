@@ -77,16 +77,20 @@ TEST_F(DataStores, PruningKeepsNamedItemsAndDeletesTheRest) {
     makeItem("workspace-1", true);
     makeItem("mail.example.com", true);
     makeItem("gone-workspace", true);
+    makeItem("copied-workspace", true);
     makeItem("stray-file", false);
     // A link to an outside folder goes itself; what it points at stays.
     fs::create_directories(dir.file("outside"));
     test::writeFile(dir.file("outside/keep"), "x");
     fs::create_directory_symlink(dir.file("outside"), root + "/link");
 
-    stores.pruneUnused({"workspace-1", "other.example", "mail.example.com"});
+    // A kept copy cut short still names its workspace; a name only inside another string does not count.
+    stores.pruneUnused({.names = {"workspace-1", "other.example", "mail.example.com"},
+                        .keptCopies = {R"([{"workspaceID":"copied-workspace","padURL":"https://gone-workspace.ex)"}});
 
     EXPECT_TRUE(fs::exists(root + "/workspace-1/data"));
     EXPECT_TRUE(fs::exists(root + "/mail.example.com/data"));
+    EXPECT_TRUE(fs::exists(root + "/copied-workspace/data"));
     EXPECT_FALSE(fs::exists(root + "/gone-workspace"));
     EXPECT_FALSE(fs::exists(root + "/stray-file"));
     EXPECT_FALSE(fs::exists(fs::symlink_status(root + "/link")));
