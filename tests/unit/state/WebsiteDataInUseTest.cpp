@@ -5,8 +5,8 @@
 #include "state/DataStore.hpp"
 #include "state/GlobalPrefsStore.hpp"
 #include "state/IndexPageStore.hpp"
-#include "state/StoredDocuments.hpp"
 #include "state/RecordJson.hpp"
+#include "state/StoredDocuments.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
