@@ -10,9 +10,9 @@
 //   load     the machine's load average over the last minute at the start and at the end.
 // Run it under an X server and a session bus (benchmarks/note-flood.sh does):
 //   bench_note_flood [--workspaces 5] [--rate 50] [--seconds 20]
+#include "StoredWorkspaces.hpp"
 #include "app/Program.hpp"
 #include "platform/Paths.hpp"
-#include "state/RecordJson.hpp"
 #include "support/FakeNotificationServer.hpp"
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoop.hpp"
@@ -129,37 +129,6 @@ double loadAverage() {
     return load;
 }
 
-std::string workspaceID(int i) { return "FLOOD_" + std::to_string(i); }
-
-void storeWorkspaces(int count, const std::string& url) {
-    PadInfoMap pads;
-    WorkspaceInfos infos;
-    for (int i = 0; i < count; ++i) {
-        PadInfo pad;
-        pad.padID = "PAD-FLOOD-" + std::to_string(i);
-        pad.domainID = "127.0.0.1";
-        pad.workspaceID = workspaceID(i);
-        pad.isMainPad = true;
-        pad.padURL = url + "?" + std::to_string(i);
-        pad.padOrigURL = pad.padURL;
-        pad.padPosition = PadPosition(6);
-        pad.zoom = 1.0;
-        pads.insert_or_assign(pad.padID, pad);
-        infos.workspaceGroups.push_back(WorkspaceGroup{.workspaceID = pad.workspaceID});
-        WorkspacePrefs prefs;
-        prefs.id = pad.workspaceID;
-        prefs.privateMode = false;
-        prefs.autoRefresh = false;
-        infos.workspacePrefs.insert_or_assign(pad.workspaceID, prefs);
-    }
-    GlobalPrefs global;
-    global.currFocusedWorkspace = workspaceID(0);
-    FileUserDefaults defaults(paths::defaultsDir());
-    defaults.setData("padInfos", record_json::encodePadInfos(pads));
-    defaults.setData("workspaceInfos", record_json::encodeWorkspaceInfos(infos));
-    defaults.setData("globalPrefs", record_json::encodeGlobalPrefs(global));
-}
-
 int flood(int workspaces, int rate, int seconds) {
     FakeNotificationServer notifications;
     if (!notifications.start()) {
@@ -180,7 +149,9 @@ int flood(int workspaces, int rate, int seconds) {
         return LoopbackServer::Response{.contentType = "text/plain", .body = "ok"};
     });
     web.serve("/page", LoopbackServer::Response{.body = page(rate, seconds)});
-    storeWorkspaces(workspaces, web.url("/page"));
+    bench::storeWorkspaces(paths::userConfigDir(), {.count = workspaces, .address = [base = web.url("/page")](int i) {
+                                                        return base + "?" + std::to_string(i);
+                                                    }});
 
     int status = 0;
     {

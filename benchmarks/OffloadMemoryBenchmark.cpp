@@ -6,9 +6,9 @@
 // once with each in private mode. Run as root to see physical pages.
 // Run it under an X server: tests/gui/run-under-x build/bin/bench_offload_memory
 #include "ProcessTreeMemory.hpp"
+#include "StoredWorkspaces.hpp"
 #include "app/Program.hpp"
 #include "platform/Paths.hpp"
-#include "state/RecordJson.hpp"
 
 #include <glib.h>
 #include <gtk/gtk.h>
@@ -44,33 +44,6 @@ for (let i = 0; i < 2000; ++i) { c.fillStyle = "hsl(" + i % 360 + ",60%,50%)"; c
     ++*static_cast<int*>(hits);
 }
 
-void storeWorkspaces(int count, bool privateMode, const std::string& url) {
-    PadInfoMap pads;
-    WorkspaceInfos infos;
-    for (int i = 0; i < count; ++i) {
-        const std::string workspace = "BENCH_" + std::to_string(i);
-        PadInfo pad;
-        pad.padID = "PAD-" + std::to_string(i);
-        pad.domainID = "127.0.0.1";
-        pad.workspaceID = workspace;
-        pad.isMainPad = true;
-        pad.padURL = url + "?" + std::to_string(i);
-        pad.padOrigURL = pad.padURL;
-        pads.insert_or_assign(pad.padID, pad);
-        infos.workspaceGroups.push_back(WorkspaceGroup{.workspaceID = workspace});
-        WorkspacePrefs prefs;
-        prefs.id = workspace;
-        prefs.privateMode = privateMode;
-        infos.workspacePrefs.insert_or_assign(workspace, prefs);
-    }
-    GlobalPrefs global;
-    global.currFocusedWorkspace = "BENCH_0";
-    FileUserDefaults defaults(paths::defaultsDir());
-    defaults.setData("padInfos", record_json::encodePadInfos(pads));
-    defaults.setData("workspaceInfos", record_json::encodeWorkspaceInfos(infos));
-    defaults.setData("globalPrefs", record_json::encodeGlobalPrefs(global));
-}
-
 void report(const char* what, bool privateMode, int workspaces) {
     std::printf("%-8s %-22s %d workspaces  %s\n", privateMode ? "private" : "shared", what, workspaces,
                 bench::ProcessTreeMemory::of(getpid()).summary().c_str());
@@ -85,7 +58,10 @@ int runOne(int workspaces, int offload, bool privateMode) {
     GSList* uris = soup_server_get_uris(server);
     gchar* url = g_uri_to_string(static_cast<GUri*>(uris->data));
     g_slist_free_full(uris, reinterpret_cast<GDestroyNotify>(g_uri_unref));
-    storeWorkspaces(workspaces, privateMode, url);
+    bench::storeWorkspaces(paths::userConfigDir(),
+                           {.count = workspaces,
+                            .privateMode = privateMode,
+                            .address = [base = std::string(url)](int i) { return base + "?" + std::to_string(i); }});
 
     int status = 0;
     {
@@ -99,7 +75,7 @@ int runOne(int workspaces, int offload, bool privateMode) {
         report("loaded", privateMode, workspaces);
         if (offload > 0) {
             for (int i = workspaces - offload; i < workspaces; ++i)
-                program.workspaces.setWorkspaceOffloaded("BENCH_" + std::to_string(i));
+                program.workspaces.setWorkspaceOffloaded(bench::workspaceID(i));
             spin(3.0);
             report(("after offloading " + std::to_string(offload)).c_str(), privateMode, workspaces);
         }

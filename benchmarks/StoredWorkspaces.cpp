@@ -8,13 +8,15 @@
 
 namespace tav::bench {
 
+std::string workspaceID(int i) { return "WS_" + std::to_string(i); }
+
 void storeWorkspaces(const std::string& configHome, const StoredWorkspaces& stored) {
     const std::string folder = configHome + "/app.tavloren.Tavloren/defaults";
     g_mkdir_with_parents(folder.c_str(), 0700);
     PadInfoMap pads;
     WorkspaceInfos infos;
     for (int i = 0; i < stored.count; ++i) {
-        const std::string id = "WS_" + std::to_string(i);
+        const std::string id = workspaceID(i);
         PadInfo pad;
         pad.padID = "PAD-" + std::to_string(i);
         pad.domainID = "127.0.0.1";
@@ -32,12 +34,13 @@ void storeWorkspaces(const std::string& configHome, const StoredWorkspaces& stor
         prefs.autoRefresh = false;
         infos.workspacePrefs.insert_or_assign(id, prefs);
     }
-    GlobalPrefs global;
-    global.currFocusedWorkspace = "WS_" + std::to_string(stored.focused);
-    global.mainState = PadState::Normal;
     auto write = [&](const std::string& key, const std::string& text) { std::ofstream(folder + "/" + key) << text; };
     write("padInfos", record_json::encodePadInfos(pads));
     write("workspaceInfos", record_json::encodeWorkspaceInfos(infos));
+    if (!stored.focused) return;
+    GlobalPrefs global;
+    global.currFocusedWorkspace = workspaceID(*stored.focused);
+    global.mainState = PadState::Normal;
     write("globalPrefs", record_json::encodeGlobalPrefs(global));
 }
 

@@ -9,12 +9,13 @@
 // program asks their pages about the burst too.
 // Run it under an X server and a session bus (benchmarks/worker-notes.sh does, with Debian's limits):
 //   bench_worker_notes [--counts 50,200,1000] [--other-pads 2]
+#include "StoredWorkspaces.hpp"
 #include "support/FakeNotificationServer.hpp"
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoop.hpp"
 #include "support/ProgramUnderTest.hpp"
 
-#include "state/RecordJson.hpp"
+#include "platform/Paths.hpp"
 
 #include <gio/gio.h>
 
@@ -29,8 +30,6 @@
 using namespace tav::test;
 
 namespace {
-
-constexpr const char* kWorkspaceID = "BURST_1";
 
 // The page registers the worker, then for each word of the benchmark ("/burst" answering "run count") asks
 // the worker for that many notes.
@@ -126,33 +125,6 @@ std::vector<int> parseCounts(const std::string& text) {
     return counts;
 }
 
-// The burst's workspace first, then one for each other address.
-void storeWorkspaces(const std::string& address, const std::vector<std::string>& others) {
-    tav::PadInfoMap pads;
-    tav::WorkspaceInfos infos;
-    for (std::size_t i = 0; i <= others.size(); ++i) {
-        const std::string workspaceID = i == 0 ? std::string(kWorkspaceID) : "OTHER_" + std::to_string(i);
-        tav::PadInfo pad;
-        pad.padID = i == 0 ? "PAD-BURST-1" : "PAD-OTHER-" + std::to_string(i);
-        pad.domainID = "127.0.0.1";
-        pad.workspaceID = workspaceID;
-        pad.isMainPad = true;
-        pad.padURL = i == 0 ? address : others[i - 1];
-        pad.padOrigURL = pad.padURL;
-        pad.padPosition = tav::PadPosition(6);
-        pad.zoom = 1.0;
-        pads.insert_or_assign(pad.padID, pad);
-        infos.workspaceGroups.push_back(tav::WorkspaceGroup{.workspaceID = workspaceID});
-        tav::WorkspacePrefs prefs;
-        prefs.id = workspaceID;
-        prefs.privateMode = false;
-        prefs.autoRefresh = false;
-        infos.workspacePrefs.insert_or_assign(workspaceID, prefs);
-    }
-    writeStoredDocument("padInfos", tav::record_json::encodePadInfos(pads));
-    writeStoredDocument("workspaceInfos", tav::record_json::encodeWorkspaceInfos(infos));
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -184,7 +156,11 @@ int main(int argc, char** argv) {
     std::vector<std::string> others;
     for (int i = 1; i <= otherPads; ++i)
         others.push_back(web.url("/other") + "?" + std::to_string(i));
-    storeWorkspaces(web.url("/page"), others);
+    // The burst's workspace first, behind the index page a first launch shows.
+    tav::bench::storeWorkspaces(tav::paths::userConfigDir(),
+                                {.count = otherPads + 1,
+                                 .address = [&](int i) { return i == 0 ? web.url("/page") : others[i - 1]; },
+                                 .focused = std::nullopt});
 
     ProgramUnderTest program;
     if (!program.started() || !runUntil([&] { return permission == "granted"; }, 120)) {

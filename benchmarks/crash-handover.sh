@@ -7,24 +7,18 @@
 # Xvfb, window manager and session bus (tests/gui/run-under-x). Prints one line a round and the totals.
 #   benchmarks/crash-handover.sh [build-dir] [rounds] [held] [busy]
 set -euo pipefail
-here=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source-path=SCRIPTDIR source=lib.sh
+source "$(dirname "$0")/lib.sh"
 build=$(cd "${1:-$here/build}" && pwd)
 rounds=${2:-20}
 held=${3:-0}
 busy=${4:-0}
-if [[ -z "${TAV_CRASH_HANDOVER_UNDER_X:-}" ]]; then
-  exec env TAV_CRASH_HANDOVER_UNDER_X=1 "$here/tests/gui/run-under-x" "$0" "$build" "$rounds" "$held" "$busy"
-fi
+rerun_under_x "$build" "$rounds" "$held" "$busy"
 
 program=$build/bin/tavloren
 name=app.tavloren.Tavloren
-loops=()
-stop_loops() { for pid in "${loops[@]}"; do kill "$pid" 2>/dev/null || true; done; }
 trap stop_loops EXIT
-for _ in $(seq "$busy"); do
-  (while :; do :; done) &
-  loops+=($!)
-done
+start_busy_loops "$busy"
 
 # The process holding the program's name, when it is the program the given process supervises.
 program_of() {

@@ -7,25 +7,19 @@
 # bus (tests/gui/run-under-x). Prints one line a round and the totals.
 #   benchmarks/handover-kill.sh [build-dir] [rounds] [count] [busy] [latest-kill-seconds]
 set -euo pipefail
-here=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source-path=SCRIPTDIR source=lib.sh
+source "$(dirname "$0")/lib.sh"
 build=$(cd "${1:-$here/build}" && pwd)
 rounds=${2:-50}
 count=${3:-10}
 busy=${4:-0}
 latest=${5:-3.5}
-if [[ -z "${TAV_HANDOVER_UNDER_X:-}" ]]; then
-  exec env TAV_HANDOVER_UNDER_X=1 "$here/tests/gui/run-under-x" "$0" "$build" "$rounds" "$count" "$busy" "$latest"
-fi
+rerun_under_x "$build" "$rounds" "$count" "$busy" "$latest"
 
 program=$build/bin/tavloren
 name=app.tavloren.Tavloren
-loops=()
-stop_loops() { for pid in "${loops[@]}"; do kill "$pid" 2>/dev/null || true; done; }
 trap stop_loops EXIT
-for _ in $(seq "$busy"); do
-  (while :; do :; done) &
-  loops+=($!)
-done
+start_busy_loops "$busy"
 
 now() { date +%s.%N; }
 answered_kept=0 answered_lost=0 refused_kept=0 refused_lost=0 silent=0 took_over_count=0

@@ -6,20 +6,23 @@
 # TAV_TEST_COMPOSITOR=1 runs it with a compositor (no X shape on the pad). TAV_BENCH_VERBOSE=1 lists each
 # slide's geometries with the milliseconds since its shortcut, to see where missed frames fall.
 set -euo pipefail
-here=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source-path=SCRIPTDIR source=lib.sh
+source "$(dirname "$0")/lib.sh"
 build=$(cd "${1:-$here/build}" && pwd)
 slides=${2:-20}
 busy=${3:-0}
-
-if [[ -z "${TAV_BENCH_INNER:-}" ]]; then
-  TAV_BENCH_INNER=1 exec "$here/tests/gui/run-under-x" "$0" "$build" "$slides" "$busy"
-fi
+rerun_under_x "$build" "$slides" "$busy"
 
 program="$build/bin/tavloren"
 prefs="$XDG_CONFIG_HOME/app.tavloren.Tavloren/defaults/globalPrefs"
 state() { tr -d ' \n' 2>/dev/null <"$prefs" | grep -o '"mainState":[0-9]*' | cut -d: -f2; }
 pids=()
-trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; wait 2>/dev/null || true' EXIT
+stop_all() {
+  stop_loops
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+}
+trap stop_all EXIT
 
 # A first launch writes the stored documents; the second runs with Ctrl+Alt+K as the pads' shortcut.
 "$program" >/dev/null 2>&1 &
@@ -43,10 +46,7 @@ for _ in $(seq 600); do
 done
 sleep 4 # past start-up and the first show's pause
 
-for _ in $(seq "$busy"); do
-  (while :; do :; done) &
-  pids+=("$!")
-done
+start_busy_loops "$busy"
 echo "load average at start: $(cut -d' ' -f1-3 /proc/loadavg); busy loops: $busy"
 # The pad starts slid in: the first slide goes out.
 "$build/bin/bench_slide_frames" "$pid" "$slides" k Control_L Alt_L
