@@ -235,11 +235,16 @@ void LoopbackServer::answer(void* message, const std::string& path) {
     const char* query = g_uri_get_query(uri);
     Response response = it->second(path, query ? query : "");
     if (g_object_get_data(G_OBJECT(msg), kLosesConnection)) {
-        if (!soup_message_headers_get_one(soup_server_message_get_request_headers(msg), "Authorization"))
-            response = {.status = 401,
-                        .body = "<html><head><title>Refused</title></head><body>Sign in first</body></html>",
-                        .headers = {{"WWW-Authenticate", R"(Basic realm="Test")"}}};
-        response.cutAfter = response.body.size() / 2;
+        if (soup_message_headers_get_one(soup_server_message_get_request_headers(msg), "Authorization")) {
+            GIOStream* stream = soup_server_message_steal_connection(msg);
+            g_io_stream_close(stream, nullptr, nullptr);
+            g_object_unref(stream);
+            return;
+        }
+        response = {.status = 401,
+                    .body = "<html><head><title>Refused</title></head><body>Sign in first</body></html>",
+                    .headers = {{"WWW-Authenticate", R"(Basic realm="Test")"}},
+                    .cutAfter = 36};
     }
     if (response.cutAfter) {
         sendCut(msg, response);

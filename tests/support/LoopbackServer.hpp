@@ -48,8 +48,8 @@ class LoopbackServer {
     void requireBasicAuth(const std::string& path, const std::string& user, const std::string& password);
     // The same with HTTP Digest; only the user names offered are written down.
     void requireDigestAuth(const std::string& path, const std::string& user, const std::string& password);
-    // The next `count` answers under those paths, refusals and pages alike, lose their connection: the headers
-    // go out (a refusal's asking for Basic credentials), then half the body, then the connection closes.
+    // The next `count` requests under those paths lose their connection: one without credentials gets the
+    // headers of a refusal asking for Basic credentials and half its body, one with credentials no answer at all.
     void loseSignInConnections(int count) { connectionsToLose_ = count; }
     const std::vector<std::string>& offeredCredentials() const { return offered_; }
     // Requests that reached a path needing credentials, with them or without: a 401 is not a hit.
