@@ -7,6 +7,12 @@
 
 namespace tav::test {
 
+namespace {
+
+constexpr const char* kLosesConnection = "tav-test-loses-connection";
+
+} // namespace
+
 LoopbackServer::LoopbackServer(int port) {
     server_ = soup_server_new(nullptr, nullptr);
     listen(port, false);
@@ -92,9 +98,14 @@ void LoopbackServer::serve(const std::string& path, Handler handler) { routes_[p
 void LoopbackServer::countAuthRequests(void* domain) {
     soup_auth_domain_set_filter(
         static_cast<SoupAuthDomain*>(domain),
-        [](SoupAuthDomain*, SoupServerMessage*, gpointer data) -> gboolean {
-            ++static_cast<LoopbackServer*>(data)->authRequests_;
-            return TRUE;
+        [](SoupAuthDomain*, SoupServerMessage* msg, gpointer data) -> gboolean {
+            auto* self = static_cast<LoopbackServer*>(data);
+            ++self->authRequests_;
+            if (self->connectionsToLose_ == 0) return TRUE;
+            // Not checked here: its answer goes out cut from the handler.
+            --self->connectionsToLose_;
+            g_object_set_data(G_OBJECT(msg), kLosesConnection, GINT_TO_POINTER(1));
+            return FALSE;
         },
         this, nullptr);
 }
@@ -223,6 +234,18 @@ void LoopbackServer::answer(void* message, const std::string& path) {
     GUri* uri = soup_server_message_get_uri(msg);
     const char* query = g_uri_get_query(uri);
     Response response = it->second(path, query ? query : "");
+    if (g_object_get_data(G_OBJECT(msg), kLosesConnection)) {
+        if (soup_message_headers_get_one(soup_server_message_get_request_headers(msg), "Authorization")) {
+            GIOStream* stream = soup_server_message_steal_connection(msg);
+            g_io_stream_close(stream, nullptr, nullptr);
+            g_object_unref(stream);
+            return;
+        }
+        response = {.status = 401,
+                    .body = "<html><head><title>Refused</title></head><body>Sign in first</body></html>",
+                    .headers = {{"WWW-Authenticate", R"(Basic realm="Test")"}},
+                    .cutAfter = 36};
+    }
     if (response.cutAfter) {
         sendCut(msg, response);
         return;

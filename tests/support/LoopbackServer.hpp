@@ -48,6 +48,9 @@ class LoopbackServer {
     void requireBasicAuth(const std::string& path, const std::string& user, const std::string& password);
     // The same with HTTP Digest; only the user names offered are written down.
     void requireDigestAuth(const std::string& path, const std::string& user, const std::string& password);
+    // The next `count` requests under those paths lose their connection: one without credentials gets the
+    // headers of a refusal asking for Basic credentials and half its body, one with credentials no answer at all.
+    void loseSignInConnections(int count) { connectionsToLose_ = count; }
     const std::vector<std::string>& offeredCredentials() const { return offered_; }
     // Requests that reached a path needing credentials, with them or without: a 401 is not a hit.
     int authRequests() const { return authRequests_; }
@@ -82,6 +85,7 @@ class LoopbackServer {
     std::string user_, password_;
     std::vector<std::string> offered_;
     int authRequests_ = 0;
+    int connectionsToLose_ = 0;
     bool https_ = false;
     std::vector<std::string> clientCertificates_;
     std::vector<GIOStream*> hung_;

@@ -53,6 +53,7 @@ struct PageDialogHandler::Signals {
         return TRUE;
     }
     static void loadChanged(WebKitWebView*, WebKitLoadEvent event, PageDialogHandler* self) {
+        if (event == WEBKIT_LOAD_COMMITTED) self->resends_.pageShown();
         if (event == WEBKIT_LOAD_FINISHED) self->loadEnded();
     }
     static gboolean withoutCredential(WebKitWebView*, WebKitAuthenticationRequest* request, PageDialogHandler*) {
@@ -178,17 +179,21 @@ void PageDialogHandler::handleAuthenticationChallenge(WebKitAuthenticationReques
         titleOf(view_), host ? host : "", webkit_authentication_request_is_for_proxy(request), user, password);
     // The engine may give up a request while its dialog is up (the load stopped, or on a loaded machine, its
     // first try): the dialog goes, so nothing typed into it is sent nowhere, and its answer is not acted on.
+    const std::string address = nonEmpty(webkit_web_view_get_uri(view_)).value_or("");
     auto gaveUp = std::make_shared<WithdrawnSignIn>();
-    gaveUp->givenUp = [this, alive = alive_.watch(), address = nonEmpty(webkit_web_view_get_uri(view_)).value_or("")] {
+    gaveUp->givenUp = [this, alive = alive_.watch(), address] {
         if (!alive.ended()) signInGivenUp(address);
     };
     gaveUp->withdraw =
         env_.dialogs.present(content, {}, windowOf(GTK_WIDGET(view_)),
                              [held = GRef<WebKitAuthenticationRequest>::retain(request), gaveUp, this,
-                              alive = alive_.watch()](const PageDialogPresenter::Reply& reply) {
+                              alive = alive_.watch(), address](const PageDialogPresenter::Reply& reply) {
                                  if (gaveUp->settled) return;
                                  gaveUp->settled = true;
-                                 if (!alive.ended()) retries_.answered();
+                                 if (!alive.ended()) {
+                                     retries_.answered();
+                                     if (reply.accepted) resends_.answered(address);
+                                 }
                                  // Kept until the program quits, never written anywhere.
                                  const HeldCredential credential(
                                      reply.accepted ? webkit_credential_new(reply.text.c_str(), reply.password.c_str(),
@@ -211,6 +216,14 @@ void PageDialogHandler::handleAuthenticationChallenge(WebKitAuthenticationReques
         GConnectFlags(0));
 }
 
+bool PageDialogHandler::loadAgainAfterFailure(const std::string& address, const std::string& errorDomain, int code) {
+    if (!connected_ || !resends_.loadAgain(address, errorDomain, code)) return false;
+    log::warning("the load of " + log::address(address) +
+                 " lost its connection after its sign-in was answered; loading it again");
+    lostAnswer_ = address;
+    return true;
+}
+
 void PageDialogHandler::signInGivenUp(const std::string& address) {
     if (!connected_ || address.empty()) return;
     givenUp_ = address;
@@ -218,6 +231,13 @@ void PageDialogHandler::signInGivenUp(const std::string& address) {
 }
 
 void PageDialogHandler::loadEnded() {
+    if (!lostAnswer_.empty()) {
+        // After the engine has finished with the failed load; a load the user started since takes its place.
+        Glib::signal_idle().connect_once([this, alive = alive_.watch(), address = std::exchange(lostAnswer_, "")] {
+            if (alive.ended() || !connected_ || webkit_web_view_is_loading(view_)) return;
+            webkit_web_view_load_uri(view_, address.c_str());
+        });
+    }
     if (givenUp_.empty()) return;
     // After the engine has finished with the load it gave up.
     Glib::signal_idle().connect_once([this, alive = alive_.watch(), address = std::exchange(givenUp_, "")] {

@@ -4,6 +4,7 @@
 // in PageDialogContent, shown through the PageDialogPresenter and answered from the main loop; the folder also
 // holds the client identities offered to sites and the file panel a page opens.
 #include "platform/LifeToken.hpp"
+#include "web/dialogs/SignInResends.hpp"
 #include "web/dialogs/SignInRetries.hpp"
 #include "web/engine/WebPadServices.hpp"
 
@@ -26,6 +27,9 @@ class PageDialogHandler {
 
     // No question is taken after this; those already asked are still answered.
     void disconnect();
+    // A load of the address failed before it showed anything: true = it is loaded again, as the sign-in the user
+    // answered for it was lost with its connection.
+    bool loadAgainAfterFailure(const std::string& address, const std::string& errorDomain, int code);
 
   private:
     struct Signals;
@@ -35,6 +39,7 @@ class PageDialogHandler {
     // The engine gave up a sign-in before the user answered it: the page is loaded again once its load is over,
     // unless another load took its place.
     void signInGivenUp(const std::string& address);
+    // A failed load that is loaded again, or a sign-in the engine gave up, goes on from here.
     void loadEnded();
 
     WebKitWebView* view_;
@@ -44,6 +49,9 @@ class PageDialogHandler {
     // Waiting for the end of its load.
     std::string givenUp_;
     SignInRetries retries_;
+    SignInResends resends_;
+    // Loaded again once its failed load is over.
+    std::string lostAnswer_;
     LifeToken alive_;
 };
 

@@ -146,6 +146,7 @@ void PageLoadState::loadFailed(int event, const std::string& errorDomain, int co
     // The status page itself failing is left at that: showing it again could go round for ever.
     if (!registered_ || loadingErrorPage_) return;
     const bool provisional = event == WEBKIT_LOAD_STARTED || event == WEBKIT_LOAD_REDIRECTED;
+    if (provisional && !failingURI.empty() && events_.loadingAgain(failingURI, errorDomain, code)) return;
     if (provisional && loadFailureMarksErrored(code)) host_.padLoadFailed(padID_);
     // A page already shown stays; a pad with nothing to show tells why.
     if (provisional && !pageShown_ && !failingURI.empty() && loadFailureIsShown(errorDomain, code))

@@ -29,6 +29,8 @@ class PageLoadState {
         // The page waits this pause before it is loaded, unless the pad loads it first; the next commit ends the
         // wait.
         std::function<void(const std::string& address, const std::string& reason, int pauseSeconds)> stopped;
+        // A load failed before it showed anything: true = it is being loaded again, so the failure is not told.
+        std::function<bool(const std::string& address, const std::string& errorDomain, int code)> loadingAgain;
     };
 
     // A view without a pad record keeps the engine's defaults: no status pages, no recovery.

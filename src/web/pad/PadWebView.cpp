@@ -122,6 +122,9 @@ void PadWebView::init(PadWebView* opener) {
                               [this] { loadFinished(); }, [this](const std::string& address) { load(address); },
                               [this](const std::string& address, const std::string& reason, int pauseSeconds) {
                                   stoppedNotice_->show(address, reason, pauseSeconds);
+                              },
+                              [this](const std::string& address, const std::string& errorDomain, int code) {
+                                  return dialogs_->loadAgainAfterFailure(address, errorDomain, code);
                               }});
     printing_ = std::make_unique<PagePrinting>(view, overlay_.get(), env_.host);
     notifications_ = std::make_unique<PageNotifications>(view, *engine_, env_, padID_, hash_);
