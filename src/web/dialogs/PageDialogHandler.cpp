@@ -231,25 +231,27 @@ void PageDialogHandler::signInGivenUp(const std::string& address) {
 }
 
 void PageDialogHandler::loadEnded() {
-    if (!lostAnswer_.empty()) {
-        // After the engine has finished with the failed load; a load the user started since takes its place.
-        Glib::signal_idle().connect_once([this, alive = alive_.watch(), address = std::exchange(lostAnswer_, "")] {
-            if (alive.ended() || !connected_ || webkit_web_view_is_loading(view_)) return;
-            webkit_web_view_load_uri(view_, address.c_str());
-        });
-    }
+    if (!lostAnswer_.empty()) loadAgainWhenOver(std::exchange(lostAnswer_, ""), {});
     if (givenUp_.empty()) return;
-    // After the engine has finished with the load it gave up.
-    Glib::signal_idle().connect_once([this, alive = alive_.watch(), address = std::exchange(givenUp_, "")] {
-        if (alive.ended() || !connected_ || webkit_web_view_is_loading(view_)) return;
+    loadAgainWhenOver(std::exchange(givenUp_, ""), [this](const std::string& address) {
         if (!retries_.askAgain(address)) {
             log::warning("the engine gave up the sign-in of " + log::address(address) + " again; it is left");
-            return;
+            return false;
         }
         log::warning("the engine gave up the sign-in of " + log::address(address) +
                      " before it was answered; loading it again");
-        webkit_web_view_load_uri(view_, address.c_str());
+        return true;
     });
+}
+
+void PageDialogHandler::loadAgainWhenOver(std::string address, std::function<bool(const std::string&)> allowed) {
+    // After the engine has finished with the load that ended; a load started since takes its place.
+    Glib::signal_idle().connect_once(
+        [this, alive = alive_.watch(), address = std::move(address), allowed = std::move(allowed)] {
+            if (alive.ended() || !connected_ || webkit_web_view_is_loading(view_)) return;
+            if (allowed && !allowed(address)) return;
+            webkit_web_view_load_uri(view_, address.c_str());
+        });
 }
 
 } // namespace tav

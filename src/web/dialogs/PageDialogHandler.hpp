@@ -8,6 +8,7 @@
 #include "web/dialogs/SignInRetries.hpp"
 #include "web/engine/WebPadServices.hpp"
 
+#include <functional>
 #include <string>
 
 typedef struct _WebKitWebView WebKitWebView;
@@ -41,6 +42,8 @@ class PageDialogHandler {
     void signInGivenUp(const std::string& address);
     // A failed load that is loaded again, or a sign-in the engine gave up, goes on from here.
     void loadEnded();
+    // Loads the address once the engine is done with the load that ended, if `allowed` (when given) agrees then.
+    void loadAgainWhenOver(std::string address, std::function<bool(const std::string&)> allowed);
 
     WebKitWebView* view_;
     const WebPadEnvironment& env_;
