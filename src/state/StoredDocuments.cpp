@@ -51,7 +51,8 @@ void StoredDocuments::readInPart(const char* key, const std::string& bytes, cons
         said += (i ? "; " : "") + faults[i];
     if (faults.size() > kFaultsLogged) said += "; and " + std::to_string(faults.size() - kFaultsLogged) + " more";
     log::warning(std::string("The stored \"") + key + "\" did not read whole: " + said);
-    if (!keepCopy(key, "unreadable", bytes)) return leaveUntouched(key, "cannot be decoded and no copy of it was kept");
+    if (!keepCopy(key, kUnreadableSeries, bytes))
+        return leaveUntouched(key, "cannot be decoded and no copy of it was kept");
     write(key, sound);
 }
 
@@ -97,7 +98,7 @@ std::vector<std::string> StoredDocuments::copyIndex(const std::string& indexKey)
 
 std::vector<std::string> StoredDocuments::keptCopyTexts(const char* key) const {
     std::vector<std::string> texts;
-    for (const std::string& copyKey : copyIndex(std::string(key) + ".unreadable"))
+    for (const std::string& copyKey : copyIndex(std::string(key) + "." + kUnreadableSeries))
         if (auto text = defaults_.data(copyKey)) texts.push_back(std::move(*text));
     return texts;
 }

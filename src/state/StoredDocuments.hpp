@@ -49,6 +49,8 @@ class StoredDocuments {
     const std::vector<KeptCopy>& keptCopies() const { return keptCopies_; }
     // The texts of every copy of `key` kept so far, by this load or an earlier one, that is still there.
     std::vector<std::string> keptCopyTexts(const char* key) const;
+    // The series the copies of documents that did not read whole are kept under ("<key>.unreadable-<time>").
+    static constexpr const char* kUnreadableSeries = "unreadable";
     // Copies of unreadable documents kept per key.
     static constexpr std::size_t kMaxUnreadableCopies = 3;
 
