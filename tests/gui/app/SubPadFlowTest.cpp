@@ -7,6 +7,8 @@
 // runs on with what was typed in it, and its notes and keys belong there, also once its opener's workspace is
 // gone. A sub pad's page opens windows of its own, also from the oldest sub pad of a workspace at its bound, and
 // the program stays up; such a window keeps its notes, page messages and keys once its opener is closed.
+#include <algorithm>
+
 #include "gui/app/StoredWorkspaces.hpp"
 #include "state/RecordJson.hpp"
 #include "support/FakeNotificationServer.hpp"
@@ -619,9 +621,13 @@ TEST_F(SubPadFlow, AWindowSpeaksForItsPadAfterTheRestoredSubPadThatOpenedItIsClo
 }
 
 // Dark letters in the title bar of the window at root (100, 100): 28 points high, right of its three buttons
-// and clear of the rounded corner, on its light grey.
+// and clear of the rounded corner, on its light grey. A window mapped but not drawn yet is all black there, so
+// letters count only once most of the bar shows its light grey.
 int titleBarLetters() {
-    return countScreenPixels(100 + 93, 100 + 4, 600 - 93 - 20, 20, [](const Rgb& p) { return p.r + p.g + p.b < 240; });
+    const auto bar = screenArea(100 + 93, 100 + 4, 600 - 93 - 20, 20);
+    const auto dark = std::count_if(bar.begin(), bar.end(), [](const Rgb& p) { return p.r + p.g + p.b < 240; });
+    const auto light = std::count_if(bar.begin(), bar.end(), [](const Rgb& p) { return p.r + p.g + p.b > 600; });
+    return 2 * light > static_cast<long>(bar.size()) ? static_cast<int>(dark) : 0;
 }
 
 // A page that names itself only once it has loaded, as many web applications do: its title shows in the bar
