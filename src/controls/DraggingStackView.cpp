@@ -22,7 +22,9 @@ DraggingStackView::DraggingStackView(Gtk::Orientation orientation) : Gtk::Box(or
         const double x = press_.x + dx, y = press_.y + dy;
         if (!session_) {
             if (!pressed_ || !isEnabled || (dx == 0 && dy == 0)) return;
-            if (!begin(x, y)) return;
+            // From the press, not this first motion: a busy loop merges motions, so this one may lie far on,
+            // over another view, and the distance already covered would be lost.
+            if (!begin(press_.x, press_.y)) return;
             drag_->set_state(Gtk::EVENT_SEQUENCE_CLAIMED);
         }
         motion(x, y);

@@ -29,8 +29,9 @@ constexpr const char* workspaceID = "CHAT_9";
 constexpr const char* webProcessEnded = "web process of pad";
 
 // A text field over the top half and a link to a new window over the bottom half. The page says when the field
-// has the keyboard and what it holds after each key; once the link was clicked it keeps saying what the field
-// holds, so a page loaded again (its text gone) is told apart from the one the user typed into.
+// has the keyboard and what it holds after each key, one request after the other (requests sent together may
+// reach the server in any order); once the link was clicked it keeps saying what the field holds, so a page
+// loaded again (its text gone) is told apart from the one the user typed into.
 const std::string typingPage = R"(<!DOCTYPE html><html><head><meta charset="utf-8"><title>Chat</title><style>
 html, body { margin: 0; height: 100%; }
 textarea { position: fixed; left: 0; top: 0; width: 100%; height: 50%; }
@@ -38,7 +39,11 @@ a { position: fixed; left: 0; bottom: 0; width: 100%; height: 40%; display: bloc
 </style></head><body><textarea id="text"></textarea><a id="link" href="/window" target="_blank">a link</a><script>
 const text = document.getElementById("text");
 text.addEventListener("focus", () => fetch("/focused"));
-text.addEventListener("keyup", () => fetch("/typed?" + text.value));
+let typed = Promise.resolve();
+text.addEventListener("keyup", () => {
+    const value = text.value;
+    typed = typed.then(() => fetch("/typed?" + value));
+});
 document.getElementById("link").addEventListener("click", () => {
     const tell = () => fetch("/still?" + text.value).then(() => setTimeout(tell, 300));
     tell();
@@ -57,8 +62,9 @@ fetch("/armed");
 const std::string windowPage = R"(<!DOCTYPE html><html><head><meta charset="utf-8"><title>Thread</title></head>
 <body>thread<script>fetch("/window-loaded");</script></body></html>)";
 
-// Where the typing page sits on the screen: its field and its link, root coordinates.
+// Where the typing page sits on the screen: its window, its field and its link, root coordinates.
 struct TypingPlaces {
+    ScreenRect window;
     int fieldX, fieldY, linkX, linkY;
 };
 
@@ -110,20 +116,25 @@ TEST_P(LinkWindows, ALinkToANewWindowInAPageThatHadTheKeyboardOpensItAndThePageK
 
     // The page's part of the main pad lies right of its side strip.
     const int pageX = pad->x + 60 + (pad->width - 60) / 2;
-    TypingPlaces places{pageX, pad->y + pad->height / 4, pageX, pad->y + pad->height * 17 / 20};
+    TypingPlaces places{*pad, pageX, pad->y + pad->height / 4, pageX, pad->y + pad->height * 17 / 20};
     if (GetParam().inSubPad) {
         ASSERT_TRUE(clickUntil(pageX, pad->y + pad->height / 2, [&] { return web.hits("/armed") == 2; }))
             << "the sub pad's page loads";
         ASSERT_TRUE(runUntil([&] { return windowShownAt(100, 100, 600, 450); }, 30)) << "the sub pad is shown";
         // Its page lies under its title bar.
-        places = {400, 100 + 28 + 100, 400, 100 + 450 - 60};
+        places = {{100, 100, 600, 450}, 400, 100 + 28 + 100, 400, 100 + 450 - 60};
     }
 
-    ASSERT_TRUE(clickUntil(places.fieldX, places.fieldY, [&] { return said->count("/focused") > 0; }))
-        << "the field has the keyboard";
+    // The page's field takes its focus at the click; the keys reach it only once the window manager has given
+    // its window the X focus, which may come later.
+    const ScreenRect& window = places.window;
+    ASSERT_TRUE(clickUntil(places.fieldX, places.fieldY, [&] {
+        return said->count("/focused") > 0 && input.focusIsIn(window.x, window.y, window.width, window.height);
+    })) << "the field has the keyboard";
     for (unsigned long key : {XK_h, XK_e, XK_l, XK_l, XK_o})
         input.key(key);
-    ASSERT_TRUE(runUntil([&] { return (*said)["/typed"] == "hello"; }, 30)) << "typed: " << (*said)["/typed"];
+    ASSERT_TRUE(runUntil([&] { return (*said)["/typed"] == "hello"; }, 30))
+        << "typed: " << (*said)["/typed"] << ", in " << web.hits("/typed") << " requests";
 
     ASSERT_TRUE(clickUntil(places.linkX, places.linkY, [&] { return said->count("/still") > 0; }))
         << "the link has the click";

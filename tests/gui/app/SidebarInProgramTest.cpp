@@ -171,7 +171,8 @@ TEST(SidebarInProgram, ExactlyTheShownWorkspacesIconIsMarkedAfterEverySwitchSlid
         if (const char* dir = std::getenv("TAV_SCREENSHOT_DIR"))
             saveScreenshot(std::string(dir) + "/SidebarMarks-" + after + ".png");
         return one ? testing::AssertionSuccess()
-                   : testing::AssertionFailure() << marked.size() << " icons marked after " << after;
+                   : testing::AssertionFailure() << marked.size() << " icons marked after " << after
+                                                 << ", the pads stored as " << storedMainState();
     };
     ASSERT_TRUE(markedOnly(1, "start"));
 
@@ -220,11 +221,13 @@ TEST(SidebarInProgram, ExactlyTheShownWorkspacesIconIsMarkedAfterEverySwitchSlid
         runFor(0.02); // a hand's pace, which the drag follows
     }
     input.release(1);
+    std::vector<std::string> order;
     ASSERT_TRUE(runUntil(
-        [] {
-            return storedGroupOrder() == std::vector<std::string>{"SECOND_2", "THIRD_3", "FIRST_1"};
+        [&] {
+            return (order = storedGroupOrder()) == std::vector<std::string>{"SECOND_2", "THIRD_3", "FIRST_1"};
         },
-        10));
+        10))
+        << testing::PrintToString(order);
     rest();
     EXPECT_TRUE(markedOnly(2, "reorder"));
 }

@@ -83,6 +83,21 @@ TEST_F(StackWindow, DraggingTheTopViewPastTheOthersReordersAndReportsOnce) {
         EXPECT_EQ(w->get_opacity(), 1.0);
 }
 
+// A busy program merges the motions queued behind the press into one far from it: the view under the press is
+// dragged, by the whole way the pointer went.
+TEST_F(StackWindow, AFirstMotionFarFromThePressDragsThePressedViewTheWholeWay) {
+    const Point pa = centre(a), pc = centre(c);
+    input.moveTo(int(pa.x), int(pa.y));
+    input.press(1);
+    input.moveTo(int(pa.x), int(pc.y + 10));
+    input.release(1);
+    ASSERT_TRUE(runUntil([&] { return !reports.empty(); }));
+    EXPECT_EQ(reports[0].view, &a);
+    EXPECT_EQ(reports[0].from, 0u);
+    EXPECT_EQ(reports[0].to, 2u);
+    EXPECT_EQ(stack.views(), (std::vector<Gtk::Widget*>{&b, &c, &a}));
+}
+
 TEST_F(StackWindow, ADragCutShortStillShowsEveryViewAndReports) {
     const Point pb = centre(b);
     pressAndDrag(pb, pb.y + 12);
