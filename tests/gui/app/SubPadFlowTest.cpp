@@ -118,12 +118,17 @@ let said = 0;
 })();
 </script></body></html>)";
 
-// A window whose text field fills the page and reports what it holds after every key.
+// A window whose text field fills the page and reports what it holds after every key, one report after the other:
+// two fetches under way at once may reach the server in either order.
 const std::string typingChildPage = R"(<!DOCTYPE html><html><head><meta charset="utf-8"><title>Thread</title>
 <style>html, body { margin: 0; height: 100%; } textarea { width: 100%; height: 100%; }</style></head><body>
 <textarea id="text"></textarea><script>
 const text = document.getElementById("text");
-text.addEventListener("keyup", () => fetch("/typed?" + encodeURIComponent(text.value)));
+let reported = Promise.resolve();
+text.addEventListener("keyup", () => {
+    const query = "/typed?" + encodeURIComponent(text.value);
+    reported = reported.then(() => fetch(query)).catch(() => {});
+});
 </script></body></html>)";
 
 // A panel along the top of the screen in the test's own process: the window manager takes its height out of
