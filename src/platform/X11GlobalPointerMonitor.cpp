@@ -1,5 +1,6 @@
 #include "platform/X11GlobalPointerMonitor.hpp"
 
+#include "platform/PointerWalk.hpp"
 #include "platform/X11EventConnection.hpp"
 
 #include <X11/Xlib.h>
@@ -13,23 +14,25 @@ namespace {
 
 // Whether the pointer is over one of this process's windows. GDK answers only when the innermost window under
 // the pointer is its own: over a window another client put inside ours (as the engine may while a page starts),
-// a click into a pad counted as outside and slid it out.
+// a click into a pad counted as outside and slid it out. A window that goes away during the walk is an error the
+// walk expects, not one to report.
 bool pointerOverOurWindow() {
     GdkDisplay* display = gdk_display_get_default();
     if (!display || !GDK_IS_X11_DISPLAY(display)) return false;
     Display* xdisplay = GDK_DISPLAY_XDISPLAY(display);
-    Window under = DefaultRootWindow(xdisplay);
-    // Down through the window manager's frames to the first window that is ours.
-    for (int depth = 0; depth < 16; ++depth) {
-        Window root = 0, child = 0;
-        int rootX = 0, rootY = 0, x = 0, y = 0;
-        unsigned mask = 0;
-        if (!XQueryPointer(xdisplay, under, &root, &child, &rootX, &rootY, &x, &y, &mask) || child == None)
-            return false;
-        if (gdk_x11_window_lookup_for_display(display, child)) return true;
-        under = child;
-    }
-    return false;
+    const PointerWalk walk{
+        [&](unsigned long window) -> std::optional<unsigned long> {
+            Window root = 0, child = 0;
+            int rootX = 0, rootY = 0, x = 0, y = 0;
+            unsigned mask = 0;
+            gdk_x11_display_error_trap_push(display);
+            const bool answered = XQueryPointer(xdisplay, window, &root, &child, &rootX, &rootY, &x, &y, &mask);
+            gdk_x11_display_error_trap_pop_ignored(display);
+            if (!answered) return std::nullopt;
+            return child;
+        },
+        [&](unsigned long window) { return gdk_x11_window_lookup_for_display(display, window) != nullptr; }};
+    return walk.overOurWindow(DefaultRootWindow(xdisplay));
 }
 
 int scaleFactor() {

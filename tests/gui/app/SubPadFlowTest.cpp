@@ -118,12 +118,17 @@ let said = 0;
 })();
 </script></body></html>)";
 
-// A window whose text field fills the page and reports what it holds after every key.
+// A window whose text field fills the page and reports what it holds after every key, one report after the other:
+// two fetches under way at once may reach the server in either order.
 const std::string typingChildPage = R"(<!DOCTYPE html><html><head><meta charset="utf-8"><title>Thread</title>
 <style>html, body { margin: 0; height: 100%; } textarea { width: 100%; height: 100%; }</style></head><body>
 <textarea id="text"></textarea><script>
 const text = document.getElementById("text");
-text.addEventListener("keyup", () => fetch("/typed?" + encodeURIComponent(text.value)));
+let reported = Promise.resolve();
+text.addEventListener("keyup", () => {
+    const query = "/typed?" + encodeURIComponent(text.value);
+    reported = reported.then(() => fetch(query)).catch(() => {});
+});
 </script></body></html>)";
 
 // A panel along the top of the screen in the test's own process: the window manager takes its height out of
@@ -314,6 +319,21 @@ class SubPadFlow : public testing::Test {
         return turned() ? own : std::string();
     }
 
+    // A talking page tells the program where its keyboard is by a message of its own, which may arrive after the
+    // caret's report the test has seen; the page's next note and page message come from its process after it. A
+    // burst of the workspace's notes shows its latest, so either will do. False if neither came.
+    bool programHeardThePage(int& say) {
+        const std::string n = std::to_string(++say);
+        return runUntil(
+            [&] {
+                const auto received = notifications.received();
+                return std::any_of(received.begin(), received.end(), [&](const auto& note) {
+                    return note.summary == "Note " + n || note.summary == "Message " + n;
+                });
+            },
+            30);
+    }
+
     // Written by the server's handlers, which still answer while the program quits: it outlives them.
     std::string seenCookies;
     FakeNotificationServer notifications;
@@ -485,6 +505,7 @@ TEST_F(SubPadFlow, ASubPadTurnedIntoItsOwnWorkspaceSpeaksForItAlsoAfterItsOpener
         },
         30))
         << "the text field has the keyboard";
+    ASSERT_TRUE(programHeardThePage(say)) << "the page's next message";
     input.key(XK_Left, {XK_Control_L});
     EXPECT_TRUE(runUntil([&] { return caret == "8"; }, 10)) << caret;
     EXPECT_EQ(storedDocument("globalPrefs")->value("mainPosition", 0), 6) << "the pad stayed at the right";
@@ -615,6 +636,7 @@ TEST_F(SubPadFlow, AWindowSpeaksForItsPadAfterTheRestoredSubPadThatOpenedItIsClo
         },
         30))
         << "the text field has the keyboard";
+    ASSERT_TRUE(programHeardThePage(say)) << "the page's next message";
     input.key(XK_Left, {XK_Control_L});
     EXPECT_TRUE(runUntil([&] { return caret == "8"; }, 10)) << caret;
     EXPECT_EQ(storedDocument("globalPrefs")->value("mainPosition", 0), 6) << "the pad stayed at the right";
