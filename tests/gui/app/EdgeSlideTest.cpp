@@ -1,6 +1,7 @@
 // The real program under Xvfb: with the pads slid out, resting the pointer on the pads' screen edge slides
 // them back in; brushing the edge on the way past does not.
 #include "support/MainLoop.hpp"
+#include "support/PointerBrush.hpp"
 #include "support/ProgramUnderTest.hpp"
 #include "support/Screenshot.hpp"
 #include "support/XTestDriver.hpp"
@@ -72,8 +73,7 @@ TEST_F(EdgeSlide, RestingOnTheEdgeSlidesThePadIn) {
 TEST_F(EdgeSlide, BrushingTheEdgeLeavesThePadOut) {
     // In and out again at once, as a pointer passing over the edge on its way elsewhere.
     for (int y : {300, 400, 500}) {
-        input.moveTo(edgeX(), y);
-        input.moveTo(padOnLeft ? screenWidth - 200 : 200, y);
+        brushPast(edgeX(), y, padOnLeft ? screenWidth - 200 : 200, y);
         runFor(0.3);
     }
     runFor(1.0);
