@@ -33,13 +33,17 @@ TEST(StatusItemApp, OneClickOnTheHostsIconSlidesOutOnceAndTheNextSlidesIn) {
     ASSERT_TRUE(runUntil([] { return mainState() == 0; }, 30));
     runFor(1.0); // the show's pause is over
     const std::string item = watcher.registrations().back();
+    // A host reads the item it shows before anyone clicks it, so the program already knows the host's user
+    // and lets its Activate through at once.
+    ASSERT_TRUE(watcher.itemProperty(item, "Status"));
 
     XTestDriver input;
     input.moveTo(52, 412);
     runFor(0.1);
-    // The host answers the release after the program's outside-click slide-out has run.
+    // The host answers on the release, while the program takes the same click for one outside the pads. A
+    // pause here would be a host that answered late: past the window in which the program counts its Activate
+    // as the click that slid the pads out.
     input.click();
-    runFor(0.1);
     watcher.callItem(item, "Activate");
     ASSERT_TRUE(runUntil([] { return mainState() == 1; }, 30));
     runFor(1.0);

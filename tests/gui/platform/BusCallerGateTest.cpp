@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <functional>
+#include <future>
 #include <string>
 
 using namespace tav;
@@ -66,6 +67,21 @@ bool turnUntil(GMainContext* context, const std::function<bool()>& condition, do
     return condition();
 }
 
+// Runs `work` on the thread that turns `context`, from a source rather than g_main_context_invoke, which would
+// run it here whenever it could take the context.
+void invokeOn(GMainContext* context, std::function<void()> work) {
+    const GSourceBox source(g_idle_source_new());
+    g_source_set_callback(
+        source.get(),
+        +[](gpointer data) -> gboolean {
+            (*static_cast<std::function<void()>*>(data))();
+            return G_SOURCE_REMOVE;
+        },
+        new std::function<void()>(std::move(work)),
+        +[](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+    g_source_attach(source.get(), context);
+}
+
 class GateTest : public testing::Test {
   protected:
     void SetUp() override {
@@ -75,7 +91,21 @@ class GateTest : public testing::Test {
     // The object answers from `objects`' thread, or from the default context.
     void serve(GMainContext* decisions, GMainContext* objects = nullptr) {
         gate = std::make_unique<BusCallerGate>(served, decisions);
-        if (objects) g_main_context_push_thread_default(objects);
+        if (objects) {
+            // Registered on that thread itself: its running loop owns the context, so this thread could not
+            // make it its default.
+            std::promise<void> done;
+            invokeOn(objects, [&] {
+                exportObject();
+                done.set_value();
+            });
+            done.get_future().wait();
+        } else {
+            exportObject();
+        }
+        ASSERT_NE(registration, 0u);
+    }
+    void exportObject() {
         GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(
             "<node><interface name='test.Gate'><method name='Poke'/></interface></node>", nullptr);
         static const GDBusInterfaceVTable vtable{+[](GDBusConnection*, const gchar*, const gchar*, const gchar*,
@@ -89,9 +119,7 @@ class GateTest : public testing::Test {
                                                  {}};
         registration =
             g_dbus_connection_register_object(served, kPath, node->interfaces[0], &vtable, &pokes, nullptr, nullptr);
-        if (objects) g_main_context_pop_thread_default(objects);
         g_dbus_node_info_unref(node);
-        ASSERT_NE(registration, 0u);
     }
     void TearDown() override {
         if (registration) g_dbus_connection_unregister_object(served, registration);
@@ -159,6 +187,10 @@ TEST_F(GateTest, OurOwnCallerIsServed) {
 // A start-up holds the main thread for seconds: the gate must not need it to let a caller through.
 TEST_F(GateTest, OurOwnCallerIsServedWhileTheMainContextIsNotTurned) {
     const ContextThread objectThread("gate-objects");
+    // Its loop owns the context from now on, as a started program's would.
+    std::promise<void> turning;
+    invokeOn(objectThread.context(), [&] { turning.set_value(); });
+    turning.get_future().wait();
     serve(decisions.context(), objectThread.context());
     GDBusConnection* caller = connectToSessionBus();
     ASSERT_NE(caller, nullptr);
