@@ -292,7 +292,8 @@ TEST_F(PageDialogAtTheRightEdge, AWideAlertOverThePadAtTheRightEdgeLiesOnTheScre
     input.key(XK_1);
     const auto dialog = dialogWithTheKeyboard();
     ASSERT_TRUE(dialog) << "the alert holds the keyboard";
-    // Placed once it has its size: wait until it no longer moves.
+    // Placed once it has its size, which it takes after it shows: on a loaded machine it may stand at the
+    // window manager's first place for a while. Wait until it lies on the screen and no longer moves.
     DialogFrame settled = *dialog;
     int same = 0;
     runUntil(
@@ -302,9 +303,9 @@ TEST_F(PageDialogAtTheRightEdge, AWideAlertOverThePadAtTheRightEdgeLiesOnTheScre
             const DialogFrame& now = frames.front();
             same = now.x == settled.x && now.y == settled.y && now.width == settled.width ? same + 1 : 0;
             settled = now;
-            return same >= 5;
+            return same >= 5 && now.x >= 0 && now.x + now.width <= screen.width;
         },
-        10);
+        30);
     // Drawn by then: it has held still for five reads.
     const std::string shot = screenshot("page-dialog-at-the-right-edge-" + std::to_string(screen.width));
     EXPECT_GT(settled.width, pad.width) << "the alert is wider than its pad";
