@@ -26,6 +26,12 @@ void XTestDriver::moveTo(int x, int y) {
     XSync(display_, False);
 }
 
+void XTestDriver::moveThrough(int viaX, int viaY, int x, int y) {
+    XTestFakeMotionEvent(display_, -1, viaX, viaY, CurrentTime);
+    XTestFakeMotionEvent(display_, -1, x, y, CurrentTime);
+    XSync(display_, False);
+}
+
 void XTestDriver::moveBy(int dx, int dy) {
     XTestFakeRelativeMotionEvent(display_, dx, dy, CurrentTime);
     XSync(display_, False);

@@ -17,6 +17,10 @@ class XTestDriver {
 
     // Root coordinates (y down).
     void moveTo(int x, int y);
+    // Through (viaX, viaY) to (x, y), both moves sent in one flush: the pointer passes the first spot at once
+    // rather than after whatever pause this process meets between two sends (under load that pause outlasts a
+    // dwell and turns a brush past the spot into a rest on it).
+    void moveThrough(int viaX, int viaY, int x, int y);
     // A relative move, as a mouse pushing against the screen edge sends even when the pointer cannot move.
     void moveBy(int dx, int dy);
     void press(int button);

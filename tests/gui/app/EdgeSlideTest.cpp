@@ -1,7 +1,6 @@
 // The real program under Xvfb: with the pads slid out, resting the pointer on the pads' screen edge slides
 // them back in; brushing the edge on the way past does not.
 #include "support/MainLoop.hpp"
-#include "support/PointerBrush.hpp"
 #include "support/ProgramUnderTest.hpp"
 #include "support/Screenshot.hpp"
 #include "support/XTestDriver.hpp"
@@ -73,7 +72,7 @@ TEST_F(EdgeSlide, RestingOnTheEdgeSlidesThePadIn) {
 TEST_F(EdgeSlide, BrushingTheEdgeLeavesThePadOut) {
     // In and out again at once, as a pointer passing over the edge on its way elsewhere.
     for (int y : {300, 400, 500}) {
-        brushPast(edgeX(), y, padOnLeft ? screenWidth - 200 : 200, y);
+        input.moveThrough(edgeX(), y, padOnLeft ? screenWidth - 200 : 200, y);
         runFor(0.3);
     }
     runFor(1.0);
