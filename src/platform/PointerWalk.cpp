@@ -6,7 +6,7 @@ bool PointerWalk::overOurWindow(unsigned long root) const {
     for (int walk = 0; walk <= kMaxRestarts; ++walk) {
         unsigned long under = root;
         bool gone = false;
-        for (int depth = 0; depth < kMaxDepth && !gone; ++depth) {
+        for (int depth = 0; depth < kMaxDepth; ++depth) {
             const auto child = childUnderPointer(under);
             if (!child) {
                 // The root cannot go away: a failure there is the server's answer for good.
