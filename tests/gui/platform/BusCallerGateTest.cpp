@@ -67,19 +67,26 @@ bool turnUntil(GMainContext* context, const std::function<bool()>& condition, do
     return condition();
 }
 
-// Runs `work` on the thread that turns `context`, from a source rather than g_main_context_invoke, which would
-// run it here whenever it could take the context.
-void invokeOn(GMainContext* context, std::function<void()> work) {
+// Runs `work` on the thread that turns `context` and waits until it has run: from a source rather than
+// g_main_context_invoke, which would run it here whenever it could take the context.
+void runOnItsThread(GMainContext* context, const std::function<void()>& work) {
+    struct Run {
+        const std::function<void()>& work;
+        std::promise<void> done;
+    } run{work, {}};
+    std::future<void> done = run.done.get_future();
     const GSourceBox source(g_idle_source_new());
     g_source_set_callback(
         source.get(),
         +[](gpointer data) -> gboolean {
-            (*static_cast<std::function<void()>*>(data))();
+            auto* run = static_cast<Run*>(data);
+            run->work();
+            run->done.set_value();
             return G_SOURCE_REMOVE;
         },
-        new std::function<void()>(std::move(work)),
-        +[](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+        &run, nullptr);
     g_source_attach(source.get(), context);
+    done.wait();
 }
 
 class GateTest : public testing::Test {
@@ -91,18 +98,12 @@ class GateTest : public testing::Test {
     // The object answers from `objects`' thread, or from the default context.
     void serve(GMainContext* decisions, GMainContext* objects = nullptr) {
         gate = std::make_unique<BusCallerGate>(served, decisions);
-        if (objects) {
-            // Registered on that thread itself: its running loop owns the context, so this thread could not
-            // make it its default.
-            std::promise<void> done;
-            invokeOn(objects, [&] {
-                exportObject();
-                done.set_value();
-            });
-            done.get_future().wait();
-        } else {
+        // Registered on that thread itself: its running loop owns the context, so this thread could not make
+        // it its default.
+        if (objects)
+            runOnItsThread(objects, [this] { exportObject(); });
+        else
             exportObject();
-        }
         ASSERT_NE(registration, 0u);
     }
     void exportObject() {
@@ -188,9 +189,7 @@ TEST_F(GateTest, OurOwnCallerIsServed) {
 TEST_F(GateTest, OurOwnCallerIsServedWhileTheMainContextIsNotTurned) {
     const ContextThread objectThread("gate-objects");
     // Its loop owns the context from now on, as a started program's would.
-    std::promise<void> turning;
-    invokeOn(objectThread.context(), [&] { turning.set_value(); });
-    turning.get_future().wait();
+    runOnItsThread(objectThread.context(), [] {});
     serve(decisions.context(), objectThread.context());
     GDBusConnection* caller = connectToSessionBus();
     ASSERT_NE(caller, nullptr);
