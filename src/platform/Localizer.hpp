@@ -1,6 +1,6 @@
 #pragma once
-// Visible texts by key: the program's own table first, then the shared "Localizable" table, which answers
-// the key itself when it knows no translation. A first answer equal to its key counts as missing.
+// Visible texts by key: the program's own table first, then the common table, which answers the key itself
+// when it knows no translation. A first answer equal to its key counts as missing.
 #include <functional>
 #include <string>
 
@@ -10,20 +10,21 @@ class Localizer {
   public:
     using Lookup = std::function<std::string(const std::string& key)>;
 
-    // Both tables over the "tavloren" gettext domain.
-    static Localizer& shared();
-
-    Localizer(Lookup mainTable, Lookup localizableTable)
+    Localizer(Lookup mainTable, Lookup commonTable)
         : mainTable_(std::move(mainTable)),
-          localizableTable_(std::move(localizableTable)) {}
+          commonTable_(std::move(commonTable)) {}
 
     std::string localizedString(const std::string& key) const;
 
   private:
     Lookup mainTable_;
-    Lookup localizableTable_;
+    Lookup commonTable_;
 };
 
-std::string localizedString(const std::string& key);
+// A table over the gettext catalogue of `domain` under `localeFolder`
+// (<localeFolder>/<language>/LC_MESSAGES/<domain>.mo, for the languages of the process's locale): its
+// translation, or the key itself where it has none. Binds the domain to the folder, which gettext does for the
+// whole process.
+Localizer::Lookup gettextTable(const std::string& localeFolder, const std::string& domain);
 
 } // namespace tav
