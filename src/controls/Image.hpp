@@ -44,6 +44,9 @@ class Image {
     // Sizes the helpers accept: finite, positive and at most 16384 points a side.
     static bool isAllowedSize(Size size);
 
+    // The same image: a copy shares its pixels; two images made apart never compare equal.
+    bool operator==(const Image&) const = default;
+
   private:
     // How to make the pixels for a scale factor, and those already made; shared by the copies of an image.
     struct Source {

@@ -18,7 +18,7 @@ std::string homeDir() {
 
 std::string xdgDir(const char* variable, const char* fallbackUnderHome) {
     const char* value = g_getenv(variable);
-    // The XDG spec ignores relative values.
+    // The XDG base directory rules ignore relative values.
     if (value && *value && g_path_is_absolute(value)) return value;
     return join(homeDir(), fallbackUnderHome);
 }

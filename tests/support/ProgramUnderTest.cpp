@@ -49,9 +49,9 @@ std::string programPath() {
 }
 
 ProgramUnderTest::ProgramUnderTest(std::vector<std::string> args, std::map<std::string, std::string> environment,
-                                   std::vector<int> ignored) {
+                                   std::vector<int> ignored, std::string executable) {
     // Built before the child exists: fakes in the test run threads, so nothing may allocate after fork.
-    const std::string path = programPath();
+    const std::string path = std::move(executable);
     std::vector<char*> argv{const_cast<char*>(path.c_str())};
     for (auto& a : args)
         argv.push_back(a.data());

@@ -23,10 +23,10 @@ std::string programPath();
 class ProgramUnderTest {
   public:
     // Starts the program with these arguments and the test's environment plus `environment`, with `ignored`
-    // signals ignored as a launcher may leave them. Its log (its standard error, and its web processes') goes on
-    // to the test's own and is kept for the test to read.
+    // signals ignored as a launcher may leave them; from `executable` (an installed copy), else the built one. Its
+    // log (its standard error, and its web processes') goes on to the test's own and is kept for the test to read.
     explicit ProgramUnderTest(std::vector<std::string> args = {}, std::map<std::string, std::string> environment = {},
-                              std::vector<int> ignored = {});
+                              std::vector<int> ignored = {}, std::string executable = programPath());
     // A program still running gets SIGTERM and a bounded wait. The case fails for each page whose web process
     // ended, unless it allowed that.
     ~ProgramUnderTest();

@@ -13,13 +13,13 @@ namespace tav {
 class FlatButton : public LayeredButton {
   public:
     using Click = std::function<void(FlatButton&, GdkEvent*)>;
-    using Value = std::variant<bool, double, std::optional<Rgba>, Rect, Point>;
+    using Value = std::variant<bool, double, std::optional<Rgba>, Rect, Point, std::optional<Image>>;
 
     explicit FlatButton(Rect frame = {});
 
     // For views built from a description: the properties from momentary to titleOffset, by these exact names,
-    // each as its setter would. False for any other name, and for a value of another type; the images are set
-    // in code. A colour that cannot be empty takes its default for an empty one.
+    // each as its setter would. False for any other name, and for a value of another type. A colour that cannot
+    // be empty takes its default for an empty one.
     bool setProperty(const std::string& name, const Value& value);
 
     bool momentary() const { return press_.momentary; }
@@ -37,7 +37,9 @@ class FlatButton : public LayeredButton {
     void setButtonColor(Rgba c);
     void setButtonActiveColor(Rgba c);
     void setIconOnImage(std::optional<Image> image);
+    const std::optional<Image>& iconOnImage() const { return iconOnImage_; }
     void setIconOffImage(std::optional<Image> image);
+    const std::optional<Image>& iconOffImage() const { return iconOffImage_; }
     void setIconShouldResize(bool value);
     bool iconShouldResize() const { return iconShouldResize_; }
     void setIconInset(double value);

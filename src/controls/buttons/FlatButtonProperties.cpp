@@ -10,6 +10,7 @@ bool FlatButton::setProperty(const std::string& name, const Value& value) {
     const auto* asColor = std::get_if<std::optional<Rgba>>(&value);
     const auto* asRect = std::get_if<Rect>(&value);
     const auto* asPoint = std::get_if<Point>(&value);
+    const auto* asImage = std::get_if<std::optional<Image>>(&value);
     if (name == "momentary" && asBool)
         setMomentary(*asBool);
     else if (name == "animOnDuration" && asDouble)
@@ -33,6 +34,10 @@ bool FlatButton::setProperty(const std::string& name, const Value& value) {
         setButtonColor(asColor->value_or(Rgba::clear()));
     else if (name == "buttonActiveColor" && asColor)
         setButtonActiveColor(asColor->value_or(Rgba::clear()));
+    else if (name == "iconOnImage" && asImage)
+        setIconOnImage(*asImage);
+    else if (name == "iconOffImage" && asImage)
+        setIconOffImage(*asImage);
     else if (name == "iconShouldResize" && asBool)
         setIconShouldResize(*asBool);
     else if (name == "iconInset" && asDouble)

@@ -110,8 +110,8 @@ void PopupConfirmWindow::presentCentredOn(const Rect& frame) {
     window.get_preferred_width(width, width);
     window.get_preferred_height(height, height);
     const Point centre{frame.x + frame.width / 2, frame.y + frame.height / 2};
-    const Rect spec{centre.x - width / 2.0, centre.y - height / 2.0, double(width), double(height)};
-    const Rect placed = ScreenSpace::shared().toGdk(spec);
+    const Rect centred{centre.x - width / 2.0, centre.y - height / 2.0, double(width), double(height)};
+    const Rect placed = ScreenSpace::shared().toGdk(centred);
     wasActive_ = false;
     window.present({int(placed.x), int(placed.y)});
 }

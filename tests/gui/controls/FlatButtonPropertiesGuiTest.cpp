@@ -22,6 +22,7 @@ struct Property {
 };
 
 Value color(Rgba c) { return std::optional<Rgba>(c); }
+Value image(Size size) { return Image::blank(size); }
 
 const std::vector<Property>& properties() {
     static const std::vector<Property> all = {
@@ -39,6 +40,8 @@ const std::vector<Property>& properties() {
         {"buttonColor", color({0, 0, 1, 1}), [](const FlatButton& b) { return color(b.colors().buttonColor); }},
         {"buttonActiveColor", color({1, 1, 0, 1}),
          [](const FlatButton& b) { return color(b.colors().buttonActiveColor); }},
+        {"iconOnImage", image({8, 8}), [](const FlatButton& b) { return Value(b.iconOnImage()); }},
+        {"iconOffImage", image({6, 6}), [](const FlatButton& b) { return Value(b.iconOffImage()); }},
         {"iconShouldResize", true, [](const FlatButton& b) { return Value(b.iconShouldResize()); }},
         {"iconInset", 5.0, [](const FlatButton& b) { return Value(b.iconInset()); }},
         {"iconColor", color({1, 0, 1, 1}), [](const FlatButton& b) { return Value(b.colors().iconColor); }},
@@ -82,9 +85,16 @@ TEST(FlatButtonProperties, ANameOrValueTypeItDoesNotTakeChangesNothing) {
         const char* name;
         Value value;
     } refused[] = {
-        {"momentary", 1.0},         {"borderWidth", true},          {"iconColor", Rect{0, 0, 1, 1}},
-        {"titleOffset", Rect{}},    {"cornerRadius2", Point{1, 1}}, {"imageOffset", Rect{0, 0, 4, 4}},
-        {"iconOnImage", color({})}, {"Momentary", false},           {"", true},
+        {"momentary", 1.0},
+        {"borderWidth", true},
+        {"iconColor", Rect{0, 0, 1, 1}},
+        {"titleOffset", Rect{}},
+        {"cornerRadius2", Point{1, 1}},
+        {"imageOffset", Rect{0, 0, 4, 4}},
+        {"iconOnImage", color({})},
+        {"Momentary", false},
+        {"", true},
+        {"buttonColor", image({4, 4})},
     };
     const std::vector<Value> defaults = readAll(FlatButton{});
     for (const auto& [name, value] : refused) {
@@ -93,6 +103,29 @@ TEST(FlatButtonProperties, ANameOrValueTypeItDoesNotTakeChangesNothing) {
         EXPECT_FALSE(button.setProperty(name, value));
         EXPECT_EQ(readAll(button), defaults);
     }
+}
+
+// The images have an effect of their own beyond being kept: with an off image the button shows the image of its
+// state, and each new one rebuilds the icon.
+TEST(FlatButtonProperties, ImagesSetByNameAreShownByState) {
+    const auto onImage = Image::blank({8, 8});
+    const auto offImage = Image::blank({6, 6});
+    FlatButton button;
+    button.setImage(Image::blank({4, 4}));
+    const int builds = button.iconBuilds();
+    ASSERT_TRUE(button.setProperty("iconOnImage", onImage));
+    ASSERT_TRUE(button.setProperty("iconOffImage", offImage));
+    EXPECT_EQ(button.iconBuilds(), builds + 2);
+
+    button.setOn(true);
+    EXPECT_EQ(button.image(), onImage);
+    button.setOn(false);
+    EXPECT_EQ(button.image(), offImage);
+
+    // Without an off image the state leaves the image alone.
+    ASSERT_TRUE(button.setProperty("iconOffImage", std::optional<Image>()));
+    button.setOn(true);
+    EXPECT_EQ(button.image(), offImage);
 }
 
 TEST(FlatButtonProperties, AnEmptyColourIsTheDefaultWhereTheColourCannotBeEmpty) {

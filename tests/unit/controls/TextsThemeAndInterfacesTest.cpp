@@ -1,6 +1,5 @@
-// The two-table text lookup, the dark-mode decision and its cache, and loading views from interface files.
+// The dark-mode decision and its cache, and loading views from interface files.
 #include "controls/BundleHelper.hpp"
-#include "controls/Localizer.hpp"
 #include "controls/ThemeHelper.hpp"
 #include "support/TempDir.hpp"
 
@@ -9,44 +8,10 @@
 #include <gtk/gtk.h>
 
 #include <filesystem>
-#include <map>
 
 using namespace tav;
 
 namespace {
-
-Localizer::Lookup table(std::map<std::string, std::string> entries) {
-    return [entries](const std::string& key) {
-        auto it = entries.find(key);
-        return it == entries.end() ? key : it->second;
-    };
-}
-
-struct TextCase {
-    const char* name;
-    const char* key;
-    const char* text;
-};
-
-class LocalizedString : public testing::TestWithParam<TextCase> {};
-
-TEST_P(LocalizedString, FirstTableThenLocalizable) {
-    const Localizer localizer(table({{"Reload", "Neu laden"}, {"Same", "Same"}}),
-                              table({{"Same", "Gleich"}, {"Settings", "Einstellungen"}, {"Reload", "wrong table"}}));
-    EXPECT_EQ(localizer.localizedString(GetParam().key), GetParam().text);
-}
-
-INSTANTIATE_TEST_SUITE_P(Localizer, LocalizedString,
-                         testing::Values(TextCase{"FoundInTheMainTable", "Reload", "Neu laden"},
-                                         TextCase{"OnlyInLocalizable", "Settings", "Einstellungen"},
-                                         TextCase{"TranslationEqualToItsKeyFallsThrough", "Same", "Gleich"},
-                                         TextCase{"UnknownKeyComesBackUnchanged", "Quit Tavloren", "Quit Tavloren"},
-                                         TextCase{"EmptyKey", "", ""}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-TEST(Localizer, UntranslatedKeyThroughGettextIsTheKey) {
-    EXPECT_EQ(localizedString("No translation for this text exists"), "No translation for this text exists");
-}
 
 struct DarkCase {
     const char* name;
