@@ -8,6 +8,7 @@
 #include "platform/GOwned.hpp"
 #include "platform/Log.hpp"
 #include "platform/SecondLaunch.hpp"
+#include "platform/Supervisor.hpp"
 
 #include <gdk/gdk.h>
 #include <glib-unix.h>
@@ -68,6 +69,10 @@ void waitForNameOfCrashedRun(GDBusConnection* bus) {
     log::warning("The crashed run's name on the session bus is still held");
 }
 
+// Set, the program stops itself (SIGSTOP) once its quit has saved the pads, as at a breakpoint: for tests of a
+// crash while it quits.
+constexpr const char* kStopAfterQuitSaveVariable = "TAV_TEST_STOP_AFTER_QUIT_SAVE";
+
 } // namespace
 
 int runTavloren(int argc, char* argv[], int crashesInARow) {
@@ -92,12 +97,21 @@ int runTavloren(int argc, char* argv[], int crashesInARow) {
     auto app = Gtk::Application::create(TAV_APP_ID, Gio::APPLICATION_HANDLES_OPEN);
     std::unique_ptr<Program> program;
     bool launched = false;
+    const char* stopAfterQuitSave = g_getenv(kStopAfterQuitSaveVariable);
+    const bool stopsAfterQuitSave = stopAfterQuitSave && *stopAfterQuitSave && g_strcmp0(stopAfterQuitSave, "0");
+
+    // Every road to the quit (the menus, the index page, a signal, the session going away) passes here or
+    // through shutdown, so the supervising process knows a crash on the way out for the quit's end.
+    const auto quit = [&app] {
+        tellQuitBegun();
+        app->quit();
+    };
 
     app->signal_startup().connect([&] {
         // Lives in the tray: no window keeps the process alive, so hold it until quit.
         app->hold();
         log::info("Tavloren " TAV_VERSION " started");
-        program = std::make_unique<Program>([&app] { app->quit(); }, crashesInARow);
+        program = std::make_unique<Program>(quit, crashesInARow);
         program->startup.start();
     });
     // The first activation of a plain launch is the launch itself; later ones are a second launch.
@@ -126,6 +140,7 @@ int runTavloren(int argc, char* argv[], int crashesInARow) {
     // pads are saved. A dialog in a loop of its own holds that path until the loop ends: such dialogs are
     // answered as closed until it has.
     auto onSignal = +[](gpointer data) -> gboolean {
+        tellQuitBegun();
         static_cast<Gtk::Application*>(data)->quit();
         if (g_main_depth() > 1) {
             closeInnermostDialogs();
@@ -144,7 +159,9 @@ int runTavloren(int argc, char* argv[], int crashesInARow) {
     g_unix_signal_add(SIGHUP, onSignal, app.get());
 
     app->signal_shutdown().connect([&] {
+        tellQuitBegun();
         if (program) program->startup.terminate();
+        if (stopsAfterQuitSave) raise(SIGSTOP);
         // The sidebar's widgets go while GTK still runs.
         if (program) program->sidebar.shutdown();
         log::info("Tavloren quits");

@@ -15,6 +15,11 @@ void superviseFromHere(char** environment);
 // How often the program crashed in a row just before this run; 0 on a launch.
 int crashesBeforeThisRun();
 
+// Tells the supervising process that the program has begun to quit: a crash from now until it ends is the
+// quit's end, not a fault to start it again after. Any number of times, from any road to the quit; does
+// nothing without a supervising process.
+void tellQuitBegun();
+
 // Set to anything but 0, the program runs in the launched process and nothing starts it again: for debuggers
 // and tools that want the program's one process.
 inline constexpr const char* kNoSupervisionVariable = "TAV_NO_CRASH_RESTART";

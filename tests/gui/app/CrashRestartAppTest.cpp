@@ -1,10 +1,15 @@
 // The real program crashed with SIGTRAP under Xvfb: after the sixth quick crash in a row it stays down and the
 // desktop is told; a launcher that left SIGCHLD ignored does not keep it from being started again; an address
-// handed over by a launch made right after a crash reaches the program that comes back, once; and with
-// TAV_NO_CRASH_RESTART it runs in the launched process, and a crash ends it.
+// handed over by a launch made right after a crash reaches the program that comes back, once; a crash while it
+// quits does not undo the quit; and with TAV_NO_CRASH_RESTART it runs in the launched process, and a crash ends
+// it.
+#include "gui/app/StoredWorkspaces.hpp"
 #include "support/FakeNotificationServer.hpp"
+#include "support/FakeStatusNotifierWatcher.hpp"
 #include "support/MainLoop.hpp"
 #include "support/ProgramUnderTest.hpp"
+#include "support/ShownWindows.hpp"
+#include "support/XTestDriver.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +19,12 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 
 #include <sys/wait.h>
+
+#include <X11/keysym.h>
 
 using namespace tav::test;
 
@@ -192,6 +200,42 @@ TEST_P(LaunchAfterACrash, HandsItsAddressToTheProgramThatComesBackOnce) {
 
 INSTANTIATE_TEST_SUITE_P(MillisecondsAfter, LaunchAfterACrash, testing::Values(0, 150, 300),
                          [](const testing::TestParamInfo<int>& info) { return std::to_string(info.param); });
+
+// Quit from the tray menu, the program crashed the moment the quit had written the pads: the supervising process,
+// which knew only of the end signals it passed on, started it again, and the quit was undone.
+TEST(CrashRestart, ACrashWhileQuittingFromTheTrayMenuLeavesItQuit) {
+    FakeStatusNotifierWatcher tray;
+    ASSERT_TRUE(tray.start());
+    writeWorkspaces({{"w1", "p1", "http://127.0.0.1:9/"}, {"w2", "p2", "http://127.0.0.1:9/b"}}, "w1");
+    ProgramUnderTest app({}, {{"TAV_TEST_STOP_AFTER_QUIT_SAVE", "1"}});
+    ASSERT_TRUE(upAgain(app, 0));
+    ASSERT_TRUE(runUntil([&] { return !tray.registrations().empty(); }, 30));
+    const pid_t program = app.pid();
+
+    // Up from nothing chosen is the menu's last item: Quit Tavloren.
+    XTestDriver input;
+    input.moveTo(600, 300);
+    tray.callItem(tray.registrations().back(), "ContextMenu");
+    ASSERT_TRUE(runUntil([] { return shownMenus() == 1; }, 30)) << "the status item's menu shows";
+    input.key(XK_Up);
+    input.key(XK_Return);
+    ASSERT_TRUE(runUntil([&] { return stopped(program); }, 30)) << "the quit reached its save";
+    const auto written = storedDocument("padInfos");
+    ASSERT_TRUE(written) << "the quit wrote the pads";
+    ASSERT_EQ(kill(program, kCrash), 0);
+    ASSERT_EQ(kill(program, SIGCONT), 0);
+
+    ASSERT_TRUE(app.waitExit(60)) << "started again after the quit";
+    EXPECT_TRUE(endedBy(app.status(), kCrash)) << "the launch ends as the program did: " << app.status();
+    EXPECT_EQ(app.outputCount("it starts again"), 0);
+    EXPECT_EQ(app.outputCount("Tavloren crashed while quitting"), 1);
+    EXPECT_TRUE(runUntil([] { return nameHolder() == 0; }, 10)) << "a program runs: " << nameHolder();
+    EXPECT_EQ(storedDocument("padInfos"), written) << "the pads as the quit wrote them";
+    std::set<std::string> pads;
+    for (const auto& pad : storedPads())
+        pads.insert(pad.value("padID", ""));
+    EXPECT_TRUE(pads.count("p1") && pads.count("p2"));
+}
 
 TEST(CrashRestart, SwitchedOffItRunsInTheLaunchedProcessAndACrashEndsIt) {
     ProgramUnderTest app({}, {{"TAV_NO_CRASH_RESTART", "1"}});
