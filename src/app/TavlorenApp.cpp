@@ -7,6 +7,7 @@
 #include "platform/ContextThread.hpp"
 #include "platform/GOwned.hpp"
 #include "platform/Log.hpp"
+#include "platform/ProgramClaim.hpp"
 #include "platform/SecondLaunch.hpp"
 #include "platform/Supervisor.hpp"
 
@@ -83,7 +84,8 @@ int runTavloren(int argc, char* argv[], int crashesInARow) {
     // steps of the gate sit in the thread's context.
     std::optional<ContextThread> gateThread;
     std::unique_ptr<BusCallerGate> gate;
-    if (const auto bus = GRef<GDBusConnection>::adopt(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr))) {
+    const auto bus = GRef<GDBusConnection>::adopt(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr));
+    if (bus) {
         if (crashesInARow > 0) waitForNameOfCrashedRun(bus.get());
         // A running instance of another user would be handed this launch's addresses.
         if (!mayHandOver(askNameHolder(bus.get(), TAV_APP_ID), getuid())) {
@@ -173,14 +175,24 @@ int runTavloren(int argc, char* argv[], int crashesInARow) {
         [&](const Glib::RefPtr<Glib::VariantDict>&) -> int {
             GApplication* application = G_APPLICATION(app->gobj());
             const std::vector<std::string> arguments(args.begin() + 1, args.end() - 1);
+            // Another launch's program runs, starts, quits or is being started again after a crash: taking the
+            // name while it is free would run a second program beside the one that comes back.
+            std::optional<ProgramFound> found;
+            if (bus && !claimTheProgram()) found = waitForTheProgram(bus.get(), TAV_APP_ID);
             GErrorBox error;
             std::optional<std::string> failure;
-            if (g_application_register(application, nullptr, into(error))) {
+            if (found == ProgramFound::OnTheBus) {
+                failure = handOverToRunning(bus.get(), TAV_APP_ID, launchAddresses(arguments));
+            } else if (found == ProgramFound::NotInTime) {
+                failure = "it did not come back on the session bus";
+            } else if (g_application_register(application, nullptr, into(error))) {
                 if (!g_application_get_is_remote(application)) return -1;
+                // Held by a program that took no claim: it is the one to hand over to.
+                releaseTheProgram();
                 failure = handOverToRunning(g_application_get_dbus_connection(application), TAV_APP_ID,
                                             launchAddresses(arguments));
-            } else if (const auto bus =
-                           GRef<GDBusConnection>::adopt(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr))) {
+            } else if (bus) {
+                releaseTheProgram();
                 // Registering asks a running instance for its actions: one that went meanwhile fails it, and the
                 // launch hands over to the one started again after it, if one comes.
                 failure = handOverToRunning(bus.get(), TAV_APP_ID, launchAddresses(arguments));

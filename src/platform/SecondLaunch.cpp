@@ -2,6 +2,7 @@
 
 #include "platform/BusCallerUid.hpp"
 #include "platform/GOwned.hpp"
+#include "platform/ProgramClaim.hpp"
 
 #include <gio/gio.h>
 
@@ -106,6 +107,22 @@ std::optional<std::string> handOverToRunning(GDBusConnection* bus, const std::st
         wentOwner = owner;
         if (!until) until = g_get_monotonic_time() + gint64(kComeBackSeconds * G_USEC_PER_SEC);
         if (g_get_monotonic_time() >= until) return why;
+    }
+}
+
+ProgramFound waitForTheProgram(GDBusConnection* bus, const std::string& appID) {
+    gint64 until = 0;
+    for (;;) {
+        if (claimTheProgram()) return ProgramFound::ClaimedHere;
+        if (!ownerOf(bus, appID).empty()) return ProgramFound::OnTheBus;
+        if (!until) {
+            // Said where the launch's caller reads, as its other words are: it may wait seconds.
+            g_printerr("tavloren: Tavloren is starting, quitting or being started again after a crash; this launch "
+                       "waits for it\n");
+            until = g_get_monotonic_time() + gint64(kComeBackSeconds * G_USEC_PER_SEC);
+        }
+        if (g_get_monotonic_time() >= until) return ProgramFound::NotInTime;
+        g_usleep(50'000);
     }
 }
 

@@ -20,6 +20,15 @@ std::vector<std::string> launchAddresses(const std::vector<std::string>& argumen
 std::optional<std::string> handOverToRunning(GDBusConnection* bus, const std::string& appID,
                                              const std::vector<std::string>& addresses);
 
+// Where a launch that could not claim the program (platform/ProgramClaim) found it: another launch's program
+// runs, starts, quits or is being started again after a crash.
+enum class ProgramFound {
+    OnTheBus,    // it holds its name: hand over to it
+    ClaimedHere, // it ended for good, and this launch now holds the claim: run as the program
+    NotInTime,   // neither within `kComeBackSeconds`
+};
+ProgramFound waitForTheProgram(GDBusConnection* bus, const std::string& appID);
+
 // A restart after a crash takes the name again within a second; a start on a loaded machine, a few.
 inline constexpr double kComeBackSeconds = 15;
 

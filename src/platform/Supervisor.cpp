@@ -1,6 +1,8 @@
 #include "platform/Supervisor.hpp"
 
 #include "platform/CrashRestarts.hpp"
+#include "platform/LaunchEnvironment.hpp"
+#include "platform/ProgramClaim.hpp"
 
 #include <algorithm>
 #include <cerrno>
@@ -112,17 +114,9 @@ void tellTheDesktop(char** environment, const char* body) {
     waitpid(teller, nullptr, 0);
 }
 
-// Read from the launch's environment: getenv sees nothing yet.
-const char* valueIn(char** environment, const char* name) {
-    const std::size_t length = std::strlen(name);
-    for (char** entry = environment; entry && *entry; ++entry)
-        if (std::strncmp(*entry, name, length) == 0 && (*entry)[length] == '=') return *entry + length + 1;
-    return nullptr;
-}
-
-bool switchedOff(char** environment) {
-    const char* off = valueIn(environment, kNoSupervisionVariable);
-    return (off && *off && std::strcmp(off, "0") != 0) || valueIn(environment, kCrashNoteVariable);
+bool setIn(char** environment, const char* name) {
+    const char* value = launchValue(environment, name);
+    return value && *value && std::strcmp(value, "0") != 0;
 }
 
 // Whether the program had begun to quit when it ended; the pipe is closed either way.
@@ -150,7 +144,11 @@ void tellQuitBegun() {
 }
 
 void superviseFromHere(char** environment) {
-    if (switchedOff(environment)) return;
+    // The note's teller is no launch.
+    if (launchValue(environment, kCrashNoteVariable)) return;
+    openProgramClaim(environment);
+    if (setIn(environment, kNoSupervisionVariable)) return;
+    const bool stopBeforeRestart = setIn(environment, kStopBeforeRestartVariable);
     const pid_t supervisor = getpid();
     CrashRestarts restarts;
     sigset_t passed;
@@ -221,6 +219,8 @@ void superviseFromHere(char** environment) {
         const ProgramEnd end{WIFSIGNALED(status) ? WTERMSIG(status) : 0, steadySeconds() - started,
                              quitHadBegun(notice[0])};
         if (!restarts.restart(end, askedToEnd)) {
+            // A launch waiting for the program to come back may start it itself now.
+            releaseTheProgram();
             if (CrashRestarts::isCrash(end.signal) && (end.quitting || askedToEnd)) {
                 char line[256];
                 std::snprintf(line, sizeof line,
@@ -239,6 +239,7 @@ void superviseFromHere(char** environment) {
                       "Tavloren ended by signal %d (%s) after %.1f s; it starts again (crash %d in a row)", end.signal,
                       strsignal(end.signal), end.ranSeconds, restarts.crashesInARow());
         say(line);
+        if (stopBeforeRestart) raise(SIGSTOP);
     }
 }
 

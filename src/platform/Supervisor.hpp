@@ -26,5 +26,8 @@ inline constexpr const char* kNoSupervisionVariable = "TAV_NO_CRASH_RESTART";
 // Set by the supervising process when it gives up: the program is run only to post this text in a desktop note
 // that it stopped.
 inline constexpr const char* kCrashNoteVariable = "TAV_CRASH_NOTE";
+// Set to anything but 0, for tests of what meets the program between a crash and its restart: the supervising
+// process stops itself (SIGSTOP) before it starts the program again, as at a breakpoint, until it is continued.
+inline constexpr const char* kStopBeforeRestartVariable = "TAV_TEST_STOP_BEFORE_RESTART";
 
 } // namespace tav
