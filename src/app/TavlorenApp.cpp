@@ -70,6 +70,23 @@ void waitForNameOfCrashedRun(GDBusConnection* bus) {
     log::warning("The crashed run's name on the session bus is still held");
 }
 
+// What the launch that handed its addresses or reopen over ends with.
+int launchStatus(const HandOver& handOver, bool reopen) {
+    switch (handOver.outcome) {
+    case HandOver::Outcome::Answered:
+        return 0;
+    case HandOver::Outcome::Refused:
+        g_printerr("tavloren: the address was not opened: %s\n", handOver.why.c_str());
+        return 1;
+    case HandOver::Outcome::NoAnswer:
+        break;
+    }
+    g_printerr("tavloren: the running Tavloren did not answer; %s: %s\n",
+               reopen ? "it may not have come to the front" : "the address may not have been opened",
+               handOver.why.c_str());
+    return 1;
+}
+
 // Set, the program stops itself (SIGSTOP) once its quit has saved the pads, as at a breakpoint: for tests of a
 // crash while it quits.
 constexpr const char* kStopAfterQuitSaveVariable = "TAV_TEST_STOP_AFTER_QUIT_SAVE";
@@ -108,6 +125,18 @@ int runTavloren(int argc, char* argv[], int crashesInARow) {
         tellQuitBegun();
         app->quit();
     };
+    // A second launch's addresses, answered with why one was refused.
+    std::optional<LaunchAnswers> answers;
+    if (bus)
+        answers.emplace(bus.get(), TAV_APP_ID, [&](const std::vector<std::string>& uris, GVariant* platformData) {
+            if (!program) return std::string("Tavloren is quitting");
+            // As GApplication's own Open: the launch's startup notification lets the pad it shows take the focus.
+            GApplication* application = G_APPLICATION(app->gobj());
+            G_APPLICATION_GET_CLASS(application)->before_emit(application, platformData);
+            std::string refusal = program->delegate.openSchemeURL(uris);
+            G_APPLICATION_GET_CLASS(application)->after_emit(application, platformData);
+            return refusal;
+        });
 
     app->signal_startup().connect([&] {
         // Lives in the tray: no window keeps the process alive, so hold it until quit.
@@ -175,35 +204,38 @@ int runTavloren(int argc, char* argv[], int crashesInARow) {
         [&](const Glib::RefPtr<Glib::VariantDict>&) -> int {
             GApplication* application = G_APPLICATION(app->gobj());
             const std::vector<std::string> arguments(args.begin() + 1, args.end() - 1);
+            const bool reopen = argc <= 1;
+            const auto handOver = [&](GDBusConnection* connection) {
+                // Only the first address counts: one left out for not being UTF-8 is refused, not passed over.
+                if (!reopen && (arguments.empty() || arguments.front() != argv[1]))
+                    return launchStatus({HandOver::Outcome::Refused, "it is not UTF-8 text"}, false);
+                return launchStatus(handOverToRunning(connection, TAV_APP_ID, launchAddresses(arguments)), reopen);
+            };
             // Another launch's program runs, starts, quits or is being started again after a crash: taking the
             // name while it is free would run a second program beside the one that comes back.
-            std::optional<ProgramFound> found;
-            if (bus && !claimTheProgram()) found = waitForTheProgram(bus.get(), TAV_APP_ID);
+            if (bus && !claimTheProgram()) {
+                switch (waitForTheProgram(bus.get(), TAV_APP_ID)) {
+                case ProgramFound::OnTheBus:
+                    return handOver(bus.get());
+                case ProgramFound::NotInTime:
+                    return launchStatus({HandOver::Outcome::NoAnswer, "it did not come back on the session bus"},
+                                        reopen);
+                case ProgramFound::ClaimedHere:
+                    break;
+                }
+            }
             GErrorBox error;
-            std::optional<std::string> failure;
-            if (found == ProgramFound::OnTheBus) {
-                failure = handOverToRunning(bus.get(), TAV_APP_ID, launchAddresses(arguments));
-            } else if (found == ProgramFound::NotInTime) {
-                failure = "it did not come back on the session bus";
-            } else if (g_application_register(application, nullptr, into(error))) {
+            if (g_application_register(application, nullptr, into(error))) {
                 if (!g_application_get_is_remote(application)) return -1;
                 // Held by a program that took no claim: it is the one to hand over to.
                 releaseTheProgram();
-                failure = handOverToRunning(g_application_get_dbus_connection(application), TAV_APP_ID,
-                                            launchAddresses(arguments));
-            } else if (bus) {
-                releaseTheProgram();
-                // Registering asks a running instance for its actions: one that went meanwhile fails it, and the
-                // launch hands over to the one started again after it, if one comes.
-                failure = handOverToRunning(bus.get(), TAV_APP_ID, launchAddresses(arguments));
-            } else {
-                failure = error ? error->message : "no answer";
+                return handOver(g_application_get_dbus_connection(application));
             }
-            if (!failure) return 0;
-            g_printerr("tavloren: the running Tavloren did not answer; %s: %s\n",
-                       arguments.empty() ? "it may not have come to the front" : "the address may not have been opened",
-                       failure->c_str());
-            return 1;
+            releaseTheProgram();
+            // Registering asks a running instance for its actions: one that went meanwhile fails it, and the
+            // launch hands over to the one started again after it, if one comes.
+            if (bus) return handOver(bus.get());
+            return launchStatus({HandOver::Outcome::NoAnswer, error ? error->message : "no answer"}, reopen);
         },
         false);
     const int status = app->run(static_cast<int>(args.size()) - 1, args.data());
