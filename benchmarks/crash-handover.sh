@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # A second launch hands an address over while the program is started again after a crash: the program is
 # crashed with SIGSEGV, and the launch starts a random 0-300 ms later. With HELD 1 the crash ends the program
-# only once the launch has asked it for its actions, as when its core takes that long to write (it keeps its
-# name on the bus and answers nothing meanwhile). Every launch should end answered, with its address stored
+# only once the launch has asked it something (its actions, or to open the address), as when its core takes that
+# long to write (it keeps its name on the bus and answers nothing meanwhile). Every launch should end answered, with its address stored
 # once, by the program that came back. Each round starts from a fresh profile, beside BUSY busy loops, in one
 # Xvfb, window manager and session bus (tests/gui/run-under-x). Prints one line a round and the totals.
 #   benchmarks/crash-handover.sh [build-dir] [rounds] [held] [busy]
@@ -42,7 +42,8 @@ for round in $(seq "$rounds"); do
   done
   after=$(awk -v seed="$RANDOM" 'BEGIN { srand(seed); printf "%.3f", rand() * 0.3 }')
   if ((held)); then
-    dbus-monitor --session "type='method_call',member='DescribeAll'" >"$dir/asked" 2>/dev/null &
+    dbus-monitor --session "type='method_call',member='DescribeAll'" "type='method_call',member='Open'" \
+      >"$dir/asked" 2>/dev/null &
     monitor=$!
     kill -STOP "$crashed"
     # Every thread stopped: one still running would take the crash signal at once.
@@ -57,7 +58,7 @@ for round in $(seq "$rounds"); do
   second=$!
   if ((held)); then
     for _ in $(seq 600); do
-      grep -q 'member=DescribeAll' "$dir/asked" && break
+      grep -qE 'member=(DescribeAll|Open)' "$dir/asked" && break
       sleep 0.05
     done
     kill -CONT "$crashed"

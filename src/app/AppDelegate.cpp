@@ -9,11 +9,12 @@
 
 namespace tav {
 
-void AppDelegate::openSchemeURL(const std::vector<std::string>& uris) {
-    const auto request = parseSchemeURL(uris);
-    if (!request) return;
+std::string AppDelegate::openSchemeURL(const std::vector<std::string>& uris) {
+    const auto [request, refusal] = parseSchemeURL(uris);
+    if (!request) return refusal;
     workspaces_.openHandedOver(request->domainID, request->address);
     documents_.writeHeld();
+    return "";
 }
 
 void AppDelegate::handleReopen() {

@@ -23,8 +23,9 @@ class AppDelegate {
           shell_(shell) {}
 
     // What the address changed is on the disk when this returns, a slide's held saves or not: the launch that
-    // handed it over is answered then, and a kill right after must not lose it.
-    void openSchemeURL(const std::vector<std::string>& uris);
+    // handed it over is answered then, and a kill right after must not lose it. Answers why nothing opened, or
+    // nothing once the pad did.
+    std::string openSchemeURL(const std::vector<std::string>& uris);
     // A second launch while running: bring the status icon back when hidden, then slide in.
     void handleReopen();
 

@@ -28,35 +28,36 @@ bool isHostName(const std::string& host) {
     return previous != '-';
 }
 
-std::optional<SchemeRequest> parse(const std::string& text) {
+SchemeAnswer parse(const std::string& text) {
     GError* error = nullptr;
     const GBox<GUri, g_uri_unref> held(g_uri_parse(text.c_str(), G_URI_FLAGS_ENCODED, &error));
     const GErrorBox failure(error);
     GUri* uri = held.get();
-    if (!uri) return std::nullopt;
-    std::optional<SchemeRequest> result;
+    if (!uri) return {std::nullopt, "it is not an address"};
     const char* scheme = g_uri_get_scheme(uri);
+    if (!scheme || g_ascii_strcasecmp(scheme, "tavloren") != 0)
+        return {std::nullopt, "it is not a tavloren:// address"};
     const char* hostText = g_uri_get_host(uri);
     const std::string host = hostText ? hostText : "";
-    if (scheme && g_ascii_strcasecmp(scheme, "tavloren") == 0 && isHostName(host)) {
-        std::string domainID = host.rfind("www.", 0) == 0 ? host.substr(4) : host;
-        if (!domainID.empty()) {
-            // No user information, and the port only when one was given.
-            const GChars rebuilt(g_uri_join(G_URI_FLAGS_ENCODED, "https", nullptr, host.c_str(), g_uri_get_port(uri),
-                                            g_uri_get_path(uri), g_uri_get_query(uri), g_uri_get_fragment(uri)));
-            result = SchemeRequest{domainID, rebuilt.get()};
-        }
-    }
-    return result;
+    const std::string domainID = host.rfind("www.", 0) == 0 ? host.substr(4) : host;
+    if (!isHostName(host) || domainID.empty()) return {std::nullopt, "its host is not a plain host name"};
+    // No user information, and the port only when one was given.
+    const GChars rebuilt(g_uri_join(G_URI_FLAGS_ENCODED, "https", nullptr, host.c_str(), g_uri_get_port(uri),
+                                    g_uri_get_path(uri), g_uri_get_query(uri), g_uri_get_fragment(uri)));
+    return {SchemeRequest{domainID, rebuilt.get()}, ""};
 }
 
 } // namespace
 
-std::optional<SchemeRequest> parseSchemeURL(const std::vector<std::string>& uris) {
-    if (uris.empty() || !text_bound::fits(uris.front(), "tavloren address")) return std::nullopt;
-    auto request = printable::hasControlOrSpace(uris.front()) ? std::nullopt : parse(uris.front());
-    if (!request) log::warning("Ignored address: " + log::address(uris.front()));
-    return request;
+SchemeAnswer parseSchemeURL(const std::vector<std::string>& uris) {
+    if (uris.empty()) return {std::nullopt, "no address was given"};
+    if (!text_bound::fits(uris.front(), "tavloren address"))
+        return {std::nullopt, "it is longer than " + std::to_string(text_bound::kMaxBytes) + " bytes"};
+    auto answer = printable::hasControlOrSpace(uris.front())
+                      ? SchemeAnswer{std::nullopt, "it holds spaces or control characters"}
+                      : parse(uris.front());
+    if (!answer.request) log::warning("Ignored address: " + log::address(uris.front()));
+    return answer;
 }
 
 std::vector<char*> argumentsFitForForwarding(int argc, char* argv[]) {

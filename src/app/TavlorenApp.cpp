@@ -7,7 +7,9 @@
 #include "platform/ContextThread.hpp"
 #include "platform/GOwned.hpp"
 #include "platform/Log.hpp"
+#include "platform/ProgramClaim.hpp"
 #include "platform/SecondLaunch.hpp"
+#include "platform/Supervisor.hpp"
 
 #include <gdk/gdk.h>
 #include <glib-unix.h>
@@ -68,6 +70,27 @@ void waitForNameOfCrashedRun(GDBusConnection* bus) {
     log::warning("The crashed run's name on the session bus is still held");
 }
 
+// What the launch that handed its addresses or reopen over ends with.
+int launchStatus(const HandOver& handOver, bool reopen) {
+    switch (handOver.outcome) {
+    case HandOver::Outcome::Answered:
+        return 0;
+    case HandOver::Outcome::Refused:
+        g_printerr("tavloren: the address was not opened: %s\n", handOver.why.c_str());
+        return 1;
+    case HandOver::Outcome::NoAnswer:
+        break;
+    }
+    g_printerr("tavloren: the running Tavloren did not answer; %s: %s\n",
+               reopen ? "it may not have come to the front" : "the address may not have been opened",
+               handOver.why.c_str());
+    return 1;
+}
+
+// Set, the program stops itself (SIGSTOP) once its quit has saved the pads, as at a breakpoint: for tests of a
+// crash while it quits.
+constexpr const char* kStopAfterQuitSaveVariable = "TAV_TEST_STOP_AFTER_QUIT_SAVE";
+
 } // namespace
 
 int runTavloren(int argc, char* argv[], int crashesInARow) {
@@ -78,7 +101,8 @@ int runTavloren(int argc, char* argv[], int crashesInARow) {
     // steps of the gate sit in the thread's context.
     std::optional<ContextThread> gateThread;
     std::unique_ptr<BusCallerGate> gate;
-    if (const auto bus = GRef<GDBusConnection>::adopt(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr))) {
+    const auto bus = GRef<GDBusConnection>::adopt(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr));
+    if (bus) {
         if (crashesInARow > 0) waitForNameOfCrashedRun(bus.get());
         // A running instance of another user would be handed this launch's addresses.
         if (!mayHandOver(askNameHolder(bus.get(), TAV_APP_ID), getuid())) {
@@ -92,12 +116,33 @@ int runTavloren(int argc, char* argv[], int crashesInARow) {
     auto app = Gtk::Application::create(TAV_APP_ID, Gio::APPLICATION_HANDLES_OPEN);
     std::unique_ptr<Program> program;
     bool launched = false;
+    const char* stopAfterQuitSave = g_getenv(kStopAfterQuitSaveVariable);
+    const bool stopsAfterQuitSave = stopAfterQuitSave && *stopAfterQuitSave && g_strcmp0(stopAfterQuitSave, "0");
+
+    // Every road to the quit (the menus, the index page, a signal, the session going away) passes here or
+    // through shutdown, so the supervising process knows a crash on the way out for the quit's end.
+    const auto quit = [&app] {
+        tellQuitBegun();
+        app->quit();
+    };
+    // A second launch's addresses, answered with why one was refused.
+    std::optional<LaunchAnswers> answers;
+    if (bus)
+        answers.emplace(bus.get(), TAV_APP_ID, [&](const std::vector<std::string>& uris, GVariant* platformData) {
+            if (!program) return std::string("Tavloren is quitting");
+            // As GApplication's own Open: the launch's startup notification lets the pad it shows take the focus.
+            GApplication* application = G_APPLICATION(app->gobj());
+            G_APPLICATION_GET_CLASS(application)->before_emit(application, platformData);
+            std::string refusal = program->delegate.openSchemeURL(uris);
+            G_APPLICATION_GET_CLASS(application)->after_emit(application, platformData);
+            return refusal;
+        });
 
     app->signal_startup().connect([&] {
         // Lives in the tray: no window keeps the process alive, so hold it until quit.
         app->hold();
         log::info("Tavloren " TAV_VERSION " started");
-        program = std::make_unique<Program>([&app] { app->quit(); }, crashesInARow);
+        program = std::make_unique<Program>(quit, crashesInARow);
         program->startup.start();
     });
     // The first activation of a plain launch is the launch itself; later ones are a second launch.
@@ -126,6 +171,7 @@ int runTavloren(int argc, char* argv[], int crashesInARow) {
     // pads are saved. A dialog in a loop of its own holds that path until the loop ends: such dialogs are
     // answered as closed until it has.
     auto onSignal = +[](gpointer data) -> gboolean {
+        tellQuitBegun();
         static_cast<Gtk::Application*>(data)->quit();
         if (g_main_depth() > 1) {
             closeInnermostDialogs();
@@ -144,7 +190,9 @@ int runTavloren(int argc, char* argv[], int crashesInARow) {
     g_unix_signal_add(SIGHUP, onSignal, app.get());
 
     app->signal_shutdown().connect([&] {
+        tellQuitBegun();
         if (program) program->startup.terminate();
+        if (stopsAfterQuitSave) raise(SIGSTOP);
         // The sidebar's widgets go while GTK still runs.
         if (program) program->sidebar.shutdown();
         log::info("Tavloren quits");
@@ -156,25 +204,38 @@ int runTavloren(int argc, char* argv[], int crashesInARow) {
         [&](const Glib::RefPtr<Glib::VariantDict>&) -> int {
             GApplication* application = G_APPLICATION(app->gobj());
             const std::vector<std::string> arguments(args.begin() + 1, args.end() - 1);
+            const bool reopen = argc <= 1;
+            const auto handOver = [&](GDBusConnection* connection) {
+                // Only the first address counts: one left out for not being UTF-8 is refused, not passed over.
+                if (!reopen && (arguments.empty() || arguments.front() != argv[1]))
+                    return launchStatus({HandOver::Outcome::Refused, "it is not UTF-8 text"}, false);
+                return launchStatus(handOverToRunning(connection, TAV_APP_ID, launchAddresses(arguments)), reopen);
+            };
+            // Another launch's program runs, starts, quits or is being started again after a crash: taking the
+            // name while it is free would run a second program beside the one that comes back.
+            if (bus && !claimTheProgram()) {
+                switch (waitForTheProgram(bus.get(), TAV_APP_ID)) {
+                case ProgramFound::OnTheBus:
+                    return handOver(bus.get());
+                case ProgramFound::NotInTime:
+                    return launchStatus({HandOver::Outcome::NoAnswer, "it did not come back on the session bus"},
+                                        reopen);
+                case ProgramFound::ClaimedHere:
+                    break;
+                }
+            }
             GErrorBox error;
-            std::optional<std::string> failure;
             if (g_application_register(application, nullptr, into(error))) {
                 if (!g_application_get_is_remote(application)) return -1;
-                failure = handOverToRunning(g_application_get_dbus_connection(application), TAV_APP_ID,
-                                            launchAddresses(arguments));
-            } else if (const auto bus =
-                           GRef<GDBusConnection>::adopt(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr))) {
-                // Registering asks a running instance for its actions: one that went meanwhile fails it, and the
-                // launch hands over to the one started again after it, if one comes.
-                failure = handOverToRunning(bus.get(), TAV_APP_ID, launchAddresses(arguments));
-            } else {
-                failure = error ? error->message : "no answer";
+                // Held by a program that took no claim: it is the one to hand over to.
+                releaseTheProgram();
+                return handOver(g_application_get_dbus_connection(application));
             }
-            if (!failure) return 0;
-            g_printerr("tavloren: the running Tavloren did not answer; %s: %s\n",
-                       arguments.empty() ? "it may not have come to the front" : "the address may not have been opened",
-                       failure->c_str());
-            return 1;
+            releaseTheProgram();
+            // Registering asks a running instance for its actions: one that went meanwhile fails it, and the
+            // launch hands over to the one started again after it, if one comes.
+            if (bus) return handOver(bus.get());
+            return launchStatus({HandOver::Outcome::NoAnswer, error ? error->message : "no answer"}, reopen);
         },
         false);
     const int status = app->run(static_cast<int>(args.size()) - 1, args.data());

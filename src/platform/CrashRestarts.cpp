@@ -6,7 +6,7 @@
 namespace tav {
 
 bool CrashRestarts::restart(const ProgramEnd& end, bool askedToEnd) {
-    if (askedToEnd || !isCrash(end.signal)) return false;
+    if (askedToEnd || end.quitting || !isCrash(end.signal)) return false;
     if (end.ranSeconds >= kSteadySeconds || inARow_ == 0) {
         firstRanSeconds_ = end.ranSeconds;
         inARow_ = 1;

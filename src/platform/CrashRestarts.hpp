@@ -1,7 +1,8 @@
 #pragma once
 // Whether a program that ended is started again: only after it crashed (ended by a fault signal), never after
-// it quit by itself or was asked or made to end, and not once it has crashed soon after each start too often in
-// a row, so a fault that ends every start does not go round for ever. And what is said when it stays down.
+// it quit by itself or was asked or made to end, nor after a crash once it had begun to quit, and not once it
+// has crashed soon after each start too often in a row, so a fault that ends every start does not go round for
+// ever. And what is said when it stays down.
 #include <csignal>
 #include <cstddef>
 
@@ -11,6 +12,8 @@ struct ProgramEnd {
     // Ended by this signal; 0 when it exited by itself.
     int signal = 0;
     double ranSeconds = 0;
+    // It had begun to quit: the user's quit stands, whatever ended it on the way.
+    bool quitting = false;
 };
 
 class CrashRestarts {

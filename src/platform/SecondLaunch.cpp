@@ -1,7 +1,8 @@
 #include "platform/SecondLaunch.hpp"
 
 #include "platform/BusCallerUid.hpp"
-#include "platform/GOwned.hpp"
+#include "platform/Log.hpp"
+#include "platform/ProgramClaim.hpp"
 
 #include <gio/gio.h>
 
@@ -44,16 +45,37 @@ std::string ownerOf(GDBusConnection* bus, const std::string& appID) {
     return owner ? owner : "";
 }
 
+// Not offered: by a program from before it answered addresses on an interface of its own, or by one that let
+// go of its interfaces on its way out.
+bool notOffered(const GError* error) {
+    return g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_OBJECT) ||
+           g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_INTERFACE) ||
+           g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_METHOD);
+}
+
 // The instance left the bus before it answered, or had already let go of the application's interface on its
 // way out. A time-out is a hung instance: no other comes after it.
 bool wentWithoutAnswering(const GError* error) {
     return g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_NO_REPLY) ||
            g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_SERVICE_UNKNOWN) ||
-           g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_NAME_HAS_NO_OWNER) ||
-           g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_OBJECT) ||
-           g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_INTERFACE) ||
-           g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_METHOD);
+           g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_NAME_HAS_NO_OWNER) || notOffered(error);
 }
+
+GVariant* callOn(GDBusConnection* bus, const std::string& owner, const std::string& appID, const char* interface,
+                 const char* method, GVariant* parameters, const GVariantType* replyType, GError** error) {
+    return g_dbus_connection_call_sync(bus, owner.c_str(), objectPath(appID).c_str(), interface, method, parameters,
+                                       replyType, G_DBUS_CALL_FLAGS_NO_AUTO_START, -1, nullptr, error);
+}
+
+const char* kLaunchXml = R"(<node>
+  <interface name="app.tavloren.Tavloren.Launch">
+    <method name="Open">
+      <arg type="as" name="addresses" direction="in"/>
+      <arg type="a{sv}" name="platform_data" direction="in"/>
+      <arg type="s" name="refusal" direction="out"/>
+    </method>
+  </interface>
+</node>)";
 
 } // namespace
 
@@ -67,20 +89,23 @@ std::vector<std::string> launchAddresses(const std::vector<std::string>& argumen
     return addresses;
 }
 
-std::optional<std::string> handOverToRunning(GDBusConnection* bus, const std::string& appID,
-                                             const std::vector<std::string>& addresses) {
-    GVariant* made = nullptr;
+HandOver handOverToRunning(GDBusConnection* bus, const std::string& appID, const std::vector<std::string>& addresses) {
+    // Sent again to the instance that comes after one that went.
+    GVariantBox reopen;
+    GVariantBox opened;
+    GVariantBox openedOldWay;
     if (addresses.empty()) {
-        made = g_variant_new("(@a{sv})", platformData());
+        reopen.reset(g_variant_ref_sink(g_variant_new("(@a{sv})", platformData())));
     } else {
         GVariantBuilder uris;
         g_variant_builder_init(&uris, G_VARIANT_TYPE_STRING_ARRAY);
         for (const auto& address : addresses)
             g_variant_builder_add(&uris, "s", address.c_str());
-        made = g_variant_new("(ass@a{sv})", &uris, "", platformData());
+        GVariant* list = g_variant_ref_sink(g_variant_builder_end(&uris));
+        opened.reset(g_variant_ref_sink(g_variant_new("(@as@a{sv})", list, platformData())));
+        openedOldWay.reset(g_variant_ref_sink(g_variant_new("(@ass@a{sv})", list, "", platformData())));
+        g_variant_unref(list);
     }
-    // Sent again to the instance that comes after one that went.
-    const GVariantBox parameters(g_variant_ref_sink(made));
     std::string why = "no instance holds the name";
     std::string wentOwner;
     gint64 until = 0;
@@ -89,24 +114,93 @@ std::optional<std::string> handOverToRunning(GDBusConnection* bus, const std::st
         const std::string owner = ownerOf(bus, appID);
         if (owner.empty() || owner == wentOwner) {
             if (!until) until = g_get_monotonic_time() + gint64(kComeBackSeconds * G_USEC_PER_SEC);
-            if (g_get_monotonic_time() >= until) return why;
+            if (g_get_monotonic_time() >= until) return {HandOver::Outcome::NoAnswer, why};
             g_usleep(50'000);
             continue;
         }
         // Whoever took the name after the one that went is checked as the first holder was.
-        if (!mayHandOver(askNameHolder(bus, owner), getuid())) return "the name is held by another user's process";
+        if (!mayHandOver(askNameHolder(bus, owner), getuid()))
+            return {HandOver::Outcome::NoAnswer, "the name is held by another user's process"};
         GErrorBox error;
-        const GVariantBox reply(
-            g_dbus_connection_call_sync(bus, owner.c_str(), objectPath(appID).c_str(), "org.gtk.Application",
-                                        addresses.empty() ? "Activate" : "Open", parameters.get(), nullptr,
-                                        G_DBUS_CALL_FLAGS_NO_AUTO_START, -1, nullptr, into(error)));
-        if (reply) return std::nullopt;
+        GVariantBox reply;
+        if (addresses.empty()) {
+            reply.reset(
+                callOn(bus, owner, appID, "org.gtk.Application", "Activate", reopen.get(), nullptr, into(error)));
+        } else {
+            reply.reset(callOn(bus, owner, appID, LaunchAnswers::kInterface, "Open", opened.get(),
+                               G_VARIANT_TYPE("(s)"), into(error)));
+            if (!reply && notOffered(error.get())) {
+                error.reset();
+                reply.reset(
+                    callOn(bus, owner, appID, "org.gtk.Application", "Open", openedOldWay.get(), nullptr, into(error)));
+            }
+        }
+        if (reply) {
+            const char* refusal = "";
+            if (g_variant_is_of_type(reply.get(), G_VARIANT_TYPE("(s)"))) g_variant_get(reply.get(), "(&s)", &refusal);
+            if (*refusal) return {HandOver::Outcome::Refused, refusal};
+            return {};
+        }
         why = error ? std::string(error->message) : std::string("no answer");
-        if (!wentWithoutAnswering(error.get())) return why;
+        if (!wentWithoutAnswering(error.get())) return {HandOver::Outcome::NoAnswer, why};
         wentOwner = owner;
         if (!until) until = g_get_monotonic_time() + gint64(kComeBackSeconds * G_USEC_PER_SEC);
-        if (g_get_monotonic_time() >= until) return why;
+        if (g_get_monotonic_time() >= until) return {HandOver::Outcome::NoAnswer, why};
     }
+}
+
+ProgramFound waitForTheProgram(GDBusConnection* bus, const std::string& appID) {
+    gint64 until = 0;
+    for (;;) {
+        if (claimTheProgram()) return ProgramFound::ClaimedHere;
+        if (!ownerOf(bus, appID).empty()) return ProgramFound::OnTheBus;
+        if (!until) {
+            // Said where the launch's caller reads, as its other words are: it may wait seconds.
+            g_printerr("tavloren: Tavloren is starting, quitting or being started again after a crash; this launch "
+                       "waits for it\n");
+            until = g_get_monotonic_time() + gint64(kComeBackSeconds * G_USEC_PER_SEC);
+        }
+        if (g_get_monotonic_time() >= until) return ProgramFound::NotInTime;
+        g_usleep(50'000);
+    }
+}
+
+LaunchAnswers::LaunchAnswers(GDBusConnection* connection, const std::string& appID, Open open)
+    : open_(std::move(open)) {
+    const GBox<GDBusNodeInfo, g_dbus_node_info_unref> node(g_dbus_node_info_new_for_xml(kLaunchXml, nullptr));
+    static const GDBusInterfaceVTable vtable = {
+        [](GDBusConnection*, const char*, const char*, const char*, const char*, GVariant* parameters,
+           GDBusMethodInvocation* invocation, gpointer data) {
+            GVariant* list = nullptr;
+            GVariant* platformData = nullptr;
+            g_variant_get(parameters, "(@as@a{sv})", &list, &platformData);
+            const GVariantBox heldList(list);
+            const GVariantBox heldData(platformData);
+            std::vector<std::string> addresses;
+            GVariantIter iter;
+            g_variant_iter_init(&iter, list);
+            const char* address = nullptr;
+            while (g_variant_iter_next(&iter, "&s", &address))
+                addresses.emplace_back(address);
+            const std::string refusal = static_cast<LaunchAnswers*>(data)->open_(addresses, platformData);
+            g_dbus_method_invocation_return_value(invocation, g_variant_new("(s)", refusal.c_str()));
+        },
+        nullptr,
+        nullptr,
+        {}};
+    GErrorBox error;
+    registration_ = g_dbus_connection_register_object(connection, objectPath(appID).c_str(), node->interfaces[0],
+                                                      &vtable, this, nullptr, into(error));
+    if (!registration_) {
+        log::warning(std::string("Launches are answered the old way, without why an address was refused: ") +
+                     (error ? error->message : ""));
+        return;
+    }
+    connection_ = GRef<GDBusConnection>::retain(connection);
+}
+
+LaunchAnswers::~LaunchAnswers() {
+    if (registration_) g_dbus_connection_unregister_object(connection_.get(), registration_);
 }
 
 } // namespace tav

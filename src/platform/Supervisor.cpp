@@ -1,6 +1,8 @@
 #include "platform/Supervisor.hpp"
 
 #include "platform/CrashRestarts.hpp"
+#include "platform/LaunchEnvironment.hpp"
+#include "platform/ProgramClaim.hpp"
 
 #include <algorithm>
 #include <cerrno>
@@ -10,6 +12,7 @@
 #include <cstring>
 #include <iterator>
 
+#include <fcntl.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -23,6 +26,9 @@ namespace {
 int crashesInARow = 0;
 volatile sig_atomic_t child = 0;
 volatile sig_atomic_t askedToEnd = 0;
+// The program's end of the pipe it tells the quit through. The supervising process reads it only once the
+// program has ended: what was written before a crash is still there, and nothing is watched meanwhile.
+int quitNotice = -1;
 
 constexpr int kPassedOn[] = {SIGTERM, SIGINT, SIGHUP};
 // This process's own, whatever the launch set: a launcher that ignores SIGCHLD has the kernel reap the program,
@@ -108,25 +114,41 @@ void tellTheDesktop(char** environment, const char* body) {
     waitpid(teller, nullptr, 0);
 }
 
-// Read from the launch's environment: getenv sees nothing yet.
-const char* valueIn(char** environment, const char* name) {
-    const std::size_t length = std::strlen(name);
-    for (char** entry = environment; entry && *entry; ++entry)
-        if (std::strncmp(*entry, name, length) == 0 && (*entry)[length] == '=') return *entry + length + 1;
-    return nullptr;
+bool setIn(char** environment, const char* name) {
+    const char* value = launchValue(environment, name);
+    return value && *value && std::strcmp(value, "0") != 0;
 }
 
-bool switchedOff(char** environment) {
-    const char* off = valueIn(environment, kNoSupervisionVariable);
-    return (off && *off && std::strcmp(off, "0") != 0) || valueIn(environment, kCrashNoteVariable);
+// Whether the program had begun to quit when it ended; the pipe is closed either way.
+bool quitHadBegun(int notice) {
+    if (notice < 0) return false;
+    char byte = 0;
+    ssize_t n = 0;
+    do {
+        n = read(notice, &byte, 1);
+    } while (n < 0 && errno == EINTR);
+    close(notice);
+    return n > 0;
 }
 
 } // namespace
 
 int crashesBeforeThisRun() { return crashesInARow; }
 
+void tellQuitBegun() {
+    static bool told = false;
+    if (quitNotice < 0 || told) return;
+    told = true;
+    const char quitting = 'q';
+    if (write(quitNotice, &quitting, 1) < 0) return;
+}
+
 void superviseFromHere(char** environment) {
-    if (switchedOff(environment)) return;
+    // The note's teller is no launch.
+    if (launchValue(environment, kCrashNoteVariable)) return;
+    openProgramClaim(environment);
+    if (setIn(environment, kNoSupervisionVariable)) return;
+    const bool stopBeforeRestart = setIn(environment, kStopBeforeRestartVariable);
     const pid_t supervisor = getpid();
     CrashRestarts restarts;
     sigset_t passed;
@@ -151,8 +173,14 @@ void superviseFromHere(char** environment) {
         sigprocmask(SIG_BLOCK, &passed, &before);
         if (askedToEnd) endAs(status);
         crashesInARow = restarts.crashesInARow();
+        // Non-blocking both ways: a program that tells the quit never waits on it, and the read after its end
+        // finds what is there.
+        int notice[2] = {-1, -1};
+        if (pipe2(notice, O_CLOEXEC | O_NONBLOCK) != 0) notice[0] = notice[1] = -1;
         const pid_t pid = fork();
         if (pid == 0) {
+            if (notice[0] >= 0) close(notice[0]);
+            quitNotice = notice[1];
             // Gone with this process, as one process would be: a kill of it ends the program too.
             prctl(PR_SET_PDEATHSIG, SIGKILL);
             if (getppid() != supervisor) raise(SIGKILL);
@@ -163,7 +191,9 @@ void superviseFromHere(char** environment) {
             sigprocmask(SIG_SETMASK, &before, nullptr);
             return;
         }
+        if (notice[1] >= 0) close(notice[1]);
         if (pid < 0) {
+            if (notice[0] >= 0) close(notice[0]);
             sigprocmask(SIG_SETMASK, &before, nullptr);
             say("no process to run the program in: it runs here, and nothing starts it again after a crash");
             return;
@@ -186,9 +216,18 @@ void superviseFromHere(char** environment) {
             say("the program's end could not be awaited; it is not started again");
             _exit(1);
         }
-        const ProgramEnd end{WIFSIGNALED(status) ? WTERMSIG(status) : 0, steadySeconds() - started};
+        const ProgramEnd end{WIFSIGNALED(status) ? WTERMSIG(status) : 0, steadySeconds() - started,
+                             quitHadBegun(notice[0])};
         if (!restarts.restart(end, askedToEnd)) {
-            if (!askedToEnd && CrashRestarts::isCrash(end.signal)) {
+            // A launch waiting for the program to come back may start it itself now.
+            releaseTheProgram();
+            if (CrashRestarts::isCrash(end.signal) && (end.quitting || askedToEnd)) {
+                char line[256];
+                std::snprintf(line, sizeof line,
+                              "Tavloren crashed while quitting (signal %d, %s); it is not started again", end.signal,
+                              strsignal(end.signal));
+                say(line);
+            } else if (CrashRestarts::isCrash(end.signal)) {
                 const CrashRestarts::GiveUpWords words = restarts.giveUpWords();
                 say(words.line);
                 tellTheDesktop(environment, words.body);
@@ -200,6 +239,7 @@ void superviseFromHere(char** environment) {
                       "Tavloren ended by signal %d (%s) after %.1f s; it starts again (crash %d in a row)", end.signal,
                       strsignal(end.signal), end.ranSeconds, restarts.crashesInARow());
         say(line);
+        if (stopBeforeRestart) raise(SIGSTOP);
     }
 }
 

@@ -15,11 +15,19 @@ void superviseFromHere(char** environment);
 // How often the program crashed in a row just before this run; 0 on a launch.
 int crashesBeforeThisRun();
 
+// Tells the supervising process that the program has begun to quit: a crash from now until it ends is the
+// quit's end, not a fault to start it again after. Any number of times, from any road to the quit; does
+// nothing without a supervising process.
+void tellQuitBegun();
+
 // Set to anything but 0, the program runs in the launched process and nothing starts it again: for debuggers
 // and tools that want the program's one process.
 inline constexpr const char* kNoSupervisionVariable = "TAV_NO_CRASH_RESTART";
 // Set by the supervising process when it gives up: the program is run only to post this text in a desktop note
 // that it stopped.
 inline constexpr const char* kCrashNoteVariable = "TAV_CRASH_NOTE";
+// Set to anything but 0, for tests of what meets the program between a crash and its restart: the supervising
+// process stops itself (SIGSTOP) before it starts the program again, as at a breakpoint, until it is continued.
+inline constexpr const char* kStopBeforeRestartVariable = "TAV_TEST_STOP_BEFORE_RESTART";
 
 } // namespace tav

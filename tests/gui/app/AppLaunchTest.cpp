@@ -1,5 +1,6 @@
 // The real program under Xvfb: what a first launch shows, what a second launch and an address from another
-// program do to the running instance, the click elsewhere, and the save on SIGTERM and the other ending signals.
+// program do to the running instance and what the launch ends with, the click elsewhere, and the save on SIGTERM
+// and the other ending signals.
 #include "support/MainLoop.hpp"
 #include "support/ProgramUnderTest.hpp"
 #include "support/Screenshot.hpp"
@@ -11,6 +12,10 @@
 #include <csignal>
 #include <cstdio>
 #include <iostream>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
 
 #include <glib.h>
 
@@ -116,6 +121,51 @@ TEST(AppLaunch, SigtermWritesThePadsAgain) {
     EXPECT_TRUE(app.terminate());
     EXPECT_EQ(storedPads().size(), 1u);
 }
+
+struct HandedAddress {
+    const char* name;
+    std::vector<std::string> arguments;
+    // Why the running program refused it; empty when it opened.
+    std::string refusal;
+};
+
+void PrintTo(const HandedAddress& c, std::ostream* out) { *out << c.name; }
+
+class SecondLaunchStatus : public testing::TestWithParam<HandedAddress> {};
+
+// A launch whose address the running program refused ended with status 0, as if it had opened, so a script or
+// a desktop launcher could not tell.
+TEST_P(SecondLaunchStatus, IsFailureWithWhyOnlyWhenTheRunningProgramRefusedTheAddress) {
+    const auto& c = GetParam();
+    ProgramUnderTest app;
+    ASSERT_TRUE(runUntil([] { return focusedWorkspace() == "_____indexPage"; }, 30));
+    ProgramUnderTest launch(c.arguments);
+    ASSERT_TRUE(launch.waitExit(60));
+    ASSERT_TRUE(WIFEXITED(launch.status())) << "wait status " << launch.status();
+    EXPECT_EQ(WEXITSTATUS(launch.status()), c.refusal.empty() ? 0 : 1);
+    EXPECT_EQ(launch.outputCount("tavloren: the address was not opened: " + c.refusal), c.refusal.empty() ? 0 : 1);
+    EXPECT_EQ(launch.outputCount("not opened"), c.refusal.empty() ? 0 : 1) << "one line says why";
+    if (c.refusal.empty()) {
+        EXPECT_TRUE(runUntil([] { return storedPad("example.test").has_value(); }, 20));
+    }
+    EXPECT_TRUE(app.terminate());
+    EXPECT_EQ(storedPads().size(), c.refusal.empty() ? 2u : 1u) << "only the first address counts";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Addresses, SecondLaunchStatus,
+    testing::Values(
+        HandedAddress{"Opened", {"tavloren://example.test/x"}, ""},
+        HandedAddress{"TheFirstOfTwoOpened", {"tavloren://example.test/x", "javascript:alert(1)"}, ""},
+        HandedAddress{
+            "TooLong", {"tavloren://example.test/" + std::string(70000, 'p')}, "it is longer than 65536 bytes"},
+        HandedAddress{"ControlCharacters", {"tavloren://example.test/a\tb"}, "it holds spaces or control characters"},
+        HandedAddress{"JavaScript", {"javascript:alert(1)"}, "it is not a tavloren:// address"},
+        HandedAddress{"File", {"file:///etc/passwd"}, "it is not a tavloren:// address"},
+        HandedAddress{"TheFirstOfTwoRefused",
+                      {"javascript:alert(1)", "tavloren://example.test/x"},
+                      "it is not a tavloren:// address"}),
+    [](const testing::TestParamInfo<HandedAddress>& info) { return std::string(info.param.name); });
 
 struct EndingSignal {
     const char* name;

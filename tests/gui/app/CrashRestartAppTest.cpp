@@ -1,10 +1,15 @@
 // The real program crashed with SIGTRAP under Xvfb: after the sixth quick crash in a row it stays down and the
 // desktop is told; a launcher that left SIGCHLD ignored does not keep it from being started again; an address
-// handed over by a launch made right after a crash reaches the program that comes back, once; and with
-// TAV_NO_CRASH_RESTART it runs in the launched process, and a crash ends it.
+// handed over by a launch made right after a crash, or while it is being started again, reaches the program that
+// comes back, once; a crash while it quits does not undo the quit; and with TAV_NO_CRASH_RESTART it runs in the
+// launched process, and a crash ends it.
+#include "gui/app/StoredWorkspaces.hpp"
 #include "support/FakeNotificationServer.hpp"
+#include "support/FakeStatusNotifierWatcher.hpp"
 #include "support/MainLoop.hpp"
 #include "support/ProgramUnderTest.hpp"
+#include "support/ShownWindows.hpp"
+#include "support/XTestDriver.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +19,12 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 
 #include <sys/wait.h>
+
+#include <X11/keysym.h>
 
 using namespace tav::test;
 
@@ -112,8 +120,8 @@ bool stopped(pid_t pid) {
     return count > 0;
 }
 
-// Sees, as a monitor of the session bus, a launch ask the instance holding the program's name for its actions:
-// the first thing a second launch asks.
+// Sees, as a monitor of the session bus, a launch ask the instance holding the program's name the first thing
+// it asks: for its actions (a launch that found the name held as it took it), or to open its address.
 class ActionsAsked {
   public:
     ActionsAsked() {
@@ -127,15 +135,18 @@ class ActionsAsked {
         g_dbus_connection_add_filter(
             monitor_,
             [](GDBusConnection*, GDBusMessage* message, gboolean, gpointer seen) -> GDBusMessage* {
-                if (g_strcmp0(g_dbus_message_get_member(message), "DescribeAll") == 0)
+                if (g_strcmp0(g_dbus_message_get_member(message), "DescribeAll") == 0 ||
+                    g_strcmp0(g_dbus_message_get_member(message), "Open") == 0)
                     static_cast<std::atomic<bool>*>(seen)->store(true);
                 return message;
             },
             &seen_, nullptr);
         GVariant* reply = g_dbus_connection_call_sync(
             monitor_, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus.Monitoring",
-            "BecomeMonitor", g_variant_new_parsed("([\"type='method_call',member='DescribeAll'\"], @u 0)"), nullptr,
-            G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, nullptr);
+            "BecomeMonitor",
+            g_variant_new_parsed(
+                "([\"type='method_call',member='DescribeAll'\", \"type='method_call',member='Open'\"], @u 0)"),
+            nullptr, G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, nullptr);
         if (reply) g_variant_unref(reply);
         watching_ = reply != nullptr;
     }
@@ -192,6 +203,76 @@ TEST_P(LaunchAfterACrash, HandsItsAddressToTheProgramThatComesBackOnce) {
 
 INSTANTIATE_TEST_SUITE_P(MillisecondsAfter, LaunchAfterACrash, testing::Values(0, 150, 300),
                          [](const testing::TestParamInfo<int>& info) { return std::to_string(info.param); });
+
+int storedTimes(const std::string& domainID) {
+    int count = 0;
+    for (const auto& pad : storedPads())
+        count += pad["domainID"] == domainID;
+    return count;
+}
+
+// A launch made after the crashed run let go of the name, before the program was started again, found the name
+// free and ran as the program itself; the one started again then handed over to it and ended. The supervising
+// process is held at that gap.
+TEST(CrashRestart, ALaunchWhileTheProgramIsStartedAgainWaitsAndHandsOverToIt) {
+    ProgramUnderTest app({}, {{"TAV_TEST_STOP_BEFORE_RESTART", "1"}});
+    ASSERT_TRUE(upAgain(app, 0));
+    ASSERT_TRUE(runUntil([] { return !storedPads().empty(); }, 30)) << "the first run stored its pads";
+    const pid_t crashed = app.pid();
+    ASSERT_EQ(kill(crashed, kCrash), 0);
+    ASSERT_TRUE(runUntil([&] { return stopped(app.launchedPid()); }, 30)) << "held before the restart";
+    ASSERT_TRUE(runUntil([] { return nameHolder() == 0; }, 30)) << "the crashed run's name is let go";
+
+    ProgramUnderTest launch({"tavloren://example.test/inbox"});
+    ASSERT_TRUE(runUntil(
+        [&] { return launch.outputCount("this launch waits for it") > 0 || nameHolder() != 0 || !launch.running(); },
+        60));
+    EXPECT_EQ(nameHolder(), 0) << "the launch took the name while the program was being started again";
+    ASSERT_EQ(kill(app.launchedPid(), SIGCONT), 0);
+
+    ASSERT_TRUE(launch.waitExit(60)) << "the launch runs as the program itself";
+    EXPECT_TRUE(launch.exitedCleanly()) << "wait status " << launch.status();
+    EXPECT_TRUE(upAgain(app, crashed)) << "the program running is the one started again, under its supervisor";
+    EXPECT_TRUE(runUntil([] { return storedTimes("example.test") == 1; }, 30)) << "the address is stored";
+    EXPECT_TRUE(app.terminate());
+    EXPECT_EQ(storedTimes("example.test"), 1) << "stored once";
+}
+
+// Quit from the tray menu, the program crashed the moment the quit had written the pads: the supervising process,
+// which knew only of the end signals it passed on, started it again, and the quit was undone.
+TEST(CrashRestart, ACrashWhileQuittingFromTheTrayMenuLeavesItQuit) {
+    FakeStatusNotifierWatcher tray;
+    ASSERT_TRUE(tray.start());
+    writeWorkspaces({{"w1", "p1", "http://127.0.0.1:9/"}, {"w2", "p2", "http://127.0.0.1:9/b"}}, "w1");
+    ProgramUnderTest app({}, {{"TAV_TEST_STOP_AFTER_QUIT_SAVE", "1"}});
+    ASSERT_TRUE(upAgain(app, 0));
+    ASSERT_TRUE(runUntil([&] { return !tray.registrations().empty(); }, 30));
+    const pid_t program = app.pid();
+
+    // Up from nothing chosen is the menu's last item: Quit Tavloren.
+    XTestDriver input;
+    input.moveTo(600, 300);
+    tray.callItem(tray.registrations().back(), "ContextMenu");
+    ASSERT_TRUE(runUntil([] { return shownMenus() == 1; }, 30)) << "the status item's menu shows";
+    input.key(XK_Up);
+    input.key(XK_Return);
+    ASSERT_TRUE(runUntil([&] { return stopped(program); }, 30)) << "the quit reached its save";
+    const auto written = storedDocument("padInfos");
+    ASSERT_TRUE(written) << "the quit wrote the pads";
+    ASSERT_EQ(kill(program, kCrash), 0);
+    ASSERT_EQ(kill(program, SIGCONT), 0);
+
+    ASSERT_TRUE(app.waitExit(60)) << "started again after the quit";
+    EXPECT_TRUE(endedBy(app.status(), kCrash)) << "the launch ends as the program did: " << app.status();
+    EXPECT_EQ(app.outputCount("it starts again"), 0);
+    EXPECT_EQ(app.outputCount("Tavloren crashed while quitting"), 1);
+    EXPECT_TRUE(runUntil([] { return nameHolder() == 0; }, 10)) << "a program runs: " << nameHolder();
+    EXPECT_EQ(storedDocument("padInfos"), written) << "the pads as the quit wrote them";
+    std::set<std::string> pads;
+    for (const auto& pad : storedPads())
+        pads.insert(pad.value("padID", ""));
+    EXPECT_TRUE(pads.count("p1") && pads.count("p2"));
+}
 
 TEST(CrashRestart, SwitchedOffItRunsInTheLaunchedProcessAndACrashEndsIt) {
     ProgramUnderTest app({}, {{"TAV_NO_CRASH_RESTART", "1"}});

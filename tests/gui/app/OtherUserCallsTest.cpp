@@ -173,6 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
     Methods, OtherUserCalls,
     testing::Values(MethodCase{"Activate", "org.gtk.Application.Activate", "{}"},
                     MethodCase{"Open", "org.gtk.Application.Open", "['tavloren://example.test/'] '' {}"},
+                    MethodCase{"LaunchOpen", "app.tavloren.Tavloren.Launch.Open", "['tavloren://example.test/'] {}"},
                     MethodCase{"DescribeActions", "org.gtk.Actions.DescribeAll", ""},
                     MethodCase{"FreedesktopActivate", "org.freedesktop.Application.Activate", "{}"},
                     MethodCase{"WorkspaceQuery", "app.tavloren.Tavloren.TimingSupport.FocusedWorkspaceTooltip", ""},

@@ -1,4 +1,5 @@
-// Addresses handed over by other programs: which open a pad, and with what.
+// Addresses handed over by other programs: which open a pad, and with what; and what the launch that handed a
+// refused one over is told.
 #include "app/SchemeURL.hpp"
 
 #include "platform/TextBound.hpp"
@@ -15,6 +16,8 @@ namespace {
 struct SchemeCase {
     std::vector<std::string> uris;
     std::optional<SchemeRequest> expected;
+    // Why none opens, when none does.
+    std::string refusal = "";
 };
 
 struct SchemeURLs : testing::TestWithParam<SchemeCase> {};
@@ -24,7 +27,14 @@ std::string longPath(std::size_t over) {
     return std::string(text_bound::kMaxBytes - std::string("tavloren://example.test/").size() + over, 'p');
 }
 
-TEST_P(SchemeURLs, Parse) { EXPECT_EQ(parseSchemeURL(GetParam().uris), GetParam().expected); }
+TEST_P(SchemeURLs, Parse) {
+    const auto answer = parseSchemeURL(GetParam().uris);
+    EXPECT_EQ(answer.request, GetParam().expected);
+    EXPECT_EQ(answer.refusal, GetParam().refusal);
+}
+
+constexpr const char* kNoHostName = "its host is not a plain host name";
+constexpr const char* kNotOurs = "it is not a tavloren:// address";
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SchemeURLs,
@@ -39,20 +49,29 @@ INSTANTIATE_TEST_SUITE_P(
                    SchemeRequest{"example.test", "https://example.test/a%2Fb?x=%26y#f%20g"}},
         SchemeCase{{"tavloren://first.test/", "tavloren://second.test/"},
                    SchemeRequest{"first.test", "https://first.test/"}},
-        SchemeCase{{}, std::nullopt}, SchemeCase{{"tavloren:///path"}, std::nullopt},
-        SchemeCase{{"tavloren:nohost"}, std::nullopt}, SchemeCase{{"tavloren://_____indexpage/"}, std::nullopt},
-        SchemeCase{{"tavloren://h%2Fx/"}, std::nullopt}, SchemeCase{{"tavloren://www./"}, std::nullopt},
-        SchemeCase{{"tavloren://-bad.test/"}, std::nullopt}, SchemeCase{{"https://example.test/"}, std::nullopt},
+        SchemeCase{{}, std::nullopt, "no address was given"},
+        SchemeCase{{"tavloren:///path"}, std::nullopt, kNoHostName},
+        SchemeCase{{"tavloren:nohost"}, std::nullopt, kNoHostName},
+        SchemeCase{{"tavloren://_____indexpage/"}, std::nullopt, kNoHostName},
+        SchemeCase{{"tavloren://h%2Fx/"}, std::nullopt, kNoHostName},
+        SchemeCase{{"tavloren://www./"}, std::nullopt, kNoHostName},
+        SchemeCase{{"tavloren://-bad.test/"}, std::nullopt, kNoHostName},
+        SchemeCase{{"https://example.test/"}, std::nullopt, kNotOurs},
+        SchemeCase{{"javascript:alert(1)"}, std::nullopt, kNotOurs},
+        SchemeCase{{"file:///etc/passwd"}, std::nullopt, kNotOurs},
+        // Only the first counts, refused or not.
+        SchemeCase{{"javascript:alert(1)", "tavloren://second.test/"}, std::nullopt, kNotOurs},
+        SchemeCase{{"tavloren://example.test/a\tb"}, std::nullopt, "it holds spaces or control characters"},
         SchemeCase{{"tavloren://example.test/" + longPath(0)},
                    SchemeRequest{"example.test", "https://example.test/" + longPath(0)}},
-        SchemeCase{{"tavloren://example.test/" + longPath(1)}, std::nullopt}));
+        SchemeCase{{"tavloren://example.test/" + longPath(1)}, std::nullopt, "it is longer than 65536 bytes"}));
 
 // An address from outside reaches the log on one line, whatever it holds.
 class IgnoredAddressLogLine : public testing::TestWithParam<std::string> {};
 
 TEST_P(IgnoredAddressLogLine, HoldsNoRawControlCharacter) {
     test::LogCapture log;
-    EXPECT_FALSE(parseSchemeURL({GetParam()}));
+    EXPECT_FALSE(parseSchemeURL({GetParam()}).request);
     bool found = false;
     for (const auto& line : log.lines()) {
         if (line.rfind("Ignored address: ", 0) != 0) continue;
@@ -71,8 +90,8 @@ INSTANTIATE_TEST_SUITE_P(Addresses, IgnoredAddressLogLine,
                                          "tavloren://example.test/\x7f"));
 
 TEST(SchemeURLs, AnAddressWithAControlCharacterOpensNothing) {
-    EXPECT_FALSE(parseSchemeURL({"tavloren://example.test/a\nb"}));
-    EXPECT_FALSE(parseSchemeURL({"tavloren://example.test/a\x01"}));
+    EXPECT_FALSE(parseSchemeURL({"tavloren://example.test/a\nb"}).request);
+    EXPECT_FALSE(parseSchemeURL({"tavloren://example.test/a\x01"}).request);
 }
 
 TEST(CommandLine, ArgumentsThatAreNotUtf8AreLeftOutWithALogLine) {

@@ -17,6 +17,7 @@ struct End {
     int signal;
     double ranSeconds;
     bool askedToEnd = false;
+    bool quitting = false;
 };
 
 struct RestartCase {
@@ -37,7 +38,7 @@ TEST_P(CrashRestartAnswers, OnlyCrashesAreStartedAgainAndNotForEver) {
     CrashRestarts restarts;
     std::vector<bool> restarted;
     for (const End& end : GetParam().ends)
-        restarted.push_back(restarts.restart(ProgramEnd{end.signal, end.ranSeconds}, end.askedToEnd));
+        restarted.push_back(restarts.restart(ProgramEnd{end.signal, end.ranSeconds, end.quitting}, end.askedToEnd));
     EXPECT_EQ(restarted, GetParam().restarted);
     EXPECT_EQ(restarts.crashesInARow(), GetParam().crashesInARow);
     if (*GetParam().line) {
@@ -57,6 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
         RestartCase{"EndedAsAsked", {{SIGTERM, quick}}, {false}, 0},
         // A signal asking it to end was passed on, and it crashed on the way out.
         RestartCase{"CrashedWhileEndingAsAsked", {{SIGSEGV, quick, true}}, {false}, 0},
+        // It had begun to quit by itself (its menu, its index page) when it crashed.
+        RestartCase{"CrashedWhileQuitting", {{SIGTRAP, quick, false, true}}, {false}, 0},
         // Someone's decision to end it, or the kernel's.
         RestartCase{"Killed", {{SIGKILL, quick}}, {false}, 0},
         // The engine's abort when a web process died in its first moments.
