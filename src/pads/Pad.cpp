@@ -137,7 +137,25 @@ void Pad::placeBackground(int dx, int dy, int width, int height) {
     bkgPlacement_ = placement;
     clip_.queue_resize();
     updateShape();
-    if (resized) frameResized_.emit();
+    if (!resized) return;
+    keepDrawingMemory();
+    frameResized_.emit();
+}
+
+void Pad::keepDrawingMemory() {
+    // For the whole frame: a slide shows it a strip more each frame, up to all of it.
+    if (get_realized())
+        drawingMemory_.keepFor(get_window()->gobj(), int(bkgPlacement_.width), int(bkgPlacement_.height));
+}
+
+void Pad::on_realize() {
+    Gtk::Window::on_realize();
+    keepDrawingMemory();
+}
+
+void Pad::on_unrealize() {
+    drawingMemory_.release();
+    Gtk::Window::on_unrealize();
 }
 
 void Pad::updateShape() {

@@ -4,6 +4,7 @@
 // Main pads show only part of their frame while they slide: `padBkg` keeps the pad's full size inside
 // a clip container that asks for no size, so the content never relayouts while the window narrows.
 #include "controls/DraggableRegion.hpp"
+#include "controls/SharedDrawingMemory.hpp"
 #include "pads/PadLayout.hpp"
 #include "pads/PadView.hpp"
 #include "pads/RectLayout.hpp"
@@ -64,9 +65,12 @@ class Pad : public Gtk::Window {
 
   protected:
     bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
+    void on_realize() override;
+    void on_unrealize() override;
 
   private:
     void dropShownContent();
+    void keepDrawingMemory();
 
     RectLayout clip_;
     RoundedBkg padBkg_;
@@ -92,6 +96,7 @@ class Pad : public Gtk::Window {
     Region appliedShape_; // what X holds; none: unshaped
     bool shapeApplied_ = false;
     int shapeBuilds_ = 0;
+    SharedDrawingMemory drawingMemory_; // while realized, for the whole frame
 };
 
 } // namespace tav
