@@ -117,7 +117,10 @@ void ProgramUnderTest::keepOutput(int fd) {
             if (poll(fds, 2, -1) < 0) continue;
             if (fds[1].revents) break;
             const ssize_t n = read(fd, buffer, sizeof buffer);
-            if (n <= 0) break;
+            if (n <= 0) {
+                outputEnded_ = true;
+                break;
+            }
             // Still shown where the test's own output goes.
             const ssize_t shown = write(STDERR_FILENO, buffer, n);
             (void)shown;
@@ -172,7 +175,11 @@ bool ProgramUnderTest::running() { return started() && !reap(false); }
 
 bool ProgramUnderTest::waitExit(double seconds) {
     if (!started()) return false;
-    return runUntil([this] { return reap(false); }, seconds);
+    if (!runUntil([this] { return reap(false); }, seconds)) return false;
+    // What the program wrote last may still be in the pipe when it is reaped: a check of its last line then
+    // read the output without it. Web processes that outlive it a moment hold the pipe open, hence the bound.
+    if (reader_.joinable()) runUntil([this] { return outputEnded_.load(); }, 5);
+    return true;
 }
 
 bool ProgramUnderTest::exitedCleanly() const { return reaped_ && WIFEXITED(status_) && WEXITSTATUS(status_) == 0; }

@@ -70,6 +70,7 @@ class ProgramUnderTest {
     // The web processes inherit the pipe, so the reader stops on the test's word rather than at its end.
     int wake_[2] = {-1, -1};
     std::thread reader_;
+    std::atomic<bool> outputEnded_{false};
     mutable std::mutex outputMutex_;
     std::string output_;
     bool webProcessEndsAllowed_ = false;
