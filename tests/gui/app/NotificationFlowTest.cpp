@@ -1,6 +1,7 @@
 // The real program under Xvfb with a notification server and a tray watcher written here: a page in a pad
 // raises a web notification, the desktop receives it, the tray image turns to its unread look, and a click on
 // the notification reaches the page and shows its workspace.
+#include "gui/app/StoredWorkspaces.hpp"
 #include "state/NotificationInfo.hpp"
 #include "state/RecordJson.hpp"
 #include "support/BusPeer.hpp"
@@ -447,39 +448,6 @@ class NotificationFlow : public testing::Test {
         ASSERT_TRUE(runUntil([this] { return !tray.registrations().empty(); }, 30)) << "the status item registers";
     }
 
-    struct StoredWorkspace {
-        std::string id;
-        std::string address;
-        std::string domain = "127.0.0.1";
-    };
-    // Workspaces with one main pad each, none of them shown at start.
-    void launchWorkspaces(const std::vector<StoredWorkspace>& workspaces) {
-        PadInfoMap pads;
-        WorkspaceInfos infos;
-        for (const auto& workspace : workspaces) {
-            PadInfo pad;
-            pad.padID = "PAD-" + workspace.id;
-            pad.domainID = workspace.domain;
-            pad.workspaceID = workspace.id;
-            pad.isMainPad = true;
-            pad.padURL = workspace.address;
-            pad.padOrigURL = pad.padURL;
-            pad.padPosition = tav::PadPosition(6);
-            pad.zoom = 1.0;
-            pads.insert_or_assign(pad.padID, pad);
-            infos.workspaceGroups.push_back(WorkspaceGroup{.workspaceID = workspace.id});
-            WorkspacePrefs prefs;
-            prefs.id = workspace.id;
-            prefs.privateMode = false;
-            prefs.autoRefresh = false;
-            infos.workspacePrefs.insert_or_assign(workspace.id, prefs);
-        }
-        writeStoredDocument("padInfos", tav::record_json::encodePadInfos(pads));
-        writeStoredDocument("workspaceInfos", tav::record_json::encodeWorkspaceInfos(infos));
-        app.emplace();
-        ASSERT_TRUE(app->started());
-    }
-
     std::optional<Colour> trayColour() {
         auto pixmaps = tray.itemProperty(tray.registrations().front(), "IconPixmap");
         return meanColour(pixmaps.get());
@@ -700,8 +668,11 @@ TEST_F(NotificationFlow, AWorkerNoteGoesToTheWorkspaceWhosePagePostedToTheWorker
 )";
     web.serve("/first", LoopbackServer::Response{.body = pageWith(registerOnly)});
     web.serve("/second", LoopbackServer::Response{.body = pageWith(workerOwnNotification)});
-    launchWorkspaces({{"WORKER_first", web.url("/first")}, {"WORKER_second", web.url("/second")}});
-    ASSERT_FALSE(HasFatalFailure());
+    writeWorkspaces({{"WORKER_first", "PAD-WORKER_first", web.url("/first")},
+                     {"WORKER_second", "PAD-WORKER_second", web.url("/second")}},
+                    std::nullopt);
+    app.emplace();
+    ASSERT_TRUE(app->started());
     ASSERT_TRUE(runUntil([this] { return web.hits("/first") > 0 && web.hits("/second") > 0; }, 60))
         << "both pads load their pages";
     ASSERT_TRUE(permissionGranted()) << "the page's permission: " << permission;
@@ -1092,8 +1063,11 @@ self.addEventListener("message", event => event.waitUntil(
     location.href = )" + nlohmann::json(away).dump() + R"(;
 )")});
 
-    launchWorkspaces({{"WORKER_OWN", web.url("/own")}, {"WORKER_SPIN", spin, "localhost"}});
-    ASSERT_FALSE(HasFatalFailure());
+    writeWorkspaces(
+        {{"WORKER_OWN", "PAD-WORKER_OWN", web.url("/own")}, {"WORKER_SPIN", "PAD-WORKER_SPIN", spin, "localhost"}},
+        std::nullopt);
+    app.emplace();
+    ASSERT_TRUE(app->started());
     ASSERT_TRUE(runUntil([&] { return other.hits("/spinning") > 0; }, 60)) << "the other page spins";
     ASSERT_TRUE(permissionGranted()) << "the page's permission: " << permission;
     go = true;
