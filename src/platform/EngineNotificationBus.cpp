@@ -43,12 +43,13 @@ void refuse(GDBusConnection* connection, GDBusMessage* call) {
     g_dbus_connection_send_message(connection, answer.get(), G_DBUS_SEND_MESSAGE_FLAGS_NONE, nullptr, nullptr);
 }
 
-// One Notify call of the engine, waiting for the program's word.
+// One Notify call of the engine, waiting for the program's word. Only the answer is kept, not the call, which
+// carries the page's texts whole however long.
 class HeldNote {
   public:
-    HeldNote(GRef<GDBusConnection> connection, GRef<GDBusMessage> call)
+    HeldNote(GRef<GDBusConnection> connection, GDBusMessage* call)
         : connection_(std::move(connection)),
-          call_(std::move(call)) {}
+          answer_(GRef<GDBusMessage>::adopt(g_dbus_message_new_method_reply(call))) {}
     ~HeldNote() { answer(0); }
     HeldNote(const HeldNote&) = delete;
     HeldNote& operator=(const HeldNote&) = delete;
@@ -57,14 +58,16 @@ class HeldNote {
         if (answered_) return;
         answered_ = true;
         deadline.cancel();
-        reply(connection_.get(), call_.get(), g_variant_new("(u)", desktopID));
+        g_dbus_message_set_body(answer_.get(), g_variant_new("(u)", desktopID));
+        g_dbus_connection_send_message(connection_.get(), answer_.get(), G_DBUS_SEND_MESSAGE_FLAGS_NONE, nullptr,
+                                       nullptr);
     }
 
     TimerHandle deadline;
 
   private:
     GRef<GDBusConnection> connection_;
-    GRef<GDBusMessage> call_;
+    GRef<GDBusMessage> answer_;
     bool answered_ = false;
 };
 
@@ -194,7 +197,7 @@ void EngineNotificationBus::State::take(const GRef<GDBusMessage>& call) {
     note.body = text_bound::cut(body, limits.bodyCharacters);
     note.bodyWhole = note.body.size() == std::strlen(body);
 
-    auto held = std::make_shared<HeldNote>(connection, call);
+    auto held = std::make_shared<HeldNote>(connection, call.get());
     held->deadline = scheduler.schedule(kAnswerWithinSeconds, [weak = std::weak_ptr<HeldNote>(held)] {
         if (const auto note = weak.lock()) note->answer(0);
     });

@@ -1,10 +1,19 @@
 #include "web/notifications/WorkerNoteSearch.hpp"
 
+#include "platform/Log.hpp"
 #include "platform/RepeatedLines.hpp"
 
 #include <algorithm>
 
 namespace tav {
+
+namespace {
+
+void logLost();
+// One line for the notes let go at once.
+void logLetGo(std::size_t count);
+
+} // namespace
 
 struct WorkerNoteSearch::Round {
     struct Note {
@@ -21,6 +30,8 @@ struct WorkerNoteSearch::Round {
     std::vector<Asked> asked;
     TimerHandle deadline;
     bool timeUp = false;
+    // The pages still silent are taken as listing none of its notes.
+    bool waitedLongest = false;
     bool ended = false;
 };
 
@@ -30,7 +41,16 @@ WorkerNoteSearch::WorkerNoteSearch(Scheduler& scheduler, const WorkerNotePages& 
 
 WorkerNoteSearch::~WorkerNoteSearch() {
     if (round_) round_->deadline.cancel();
+    for (const auto& round : late_)
+        round->deadline.cancel();
     taking_.cancel();
+}
+
+bool WorkerNoteSearch::silentTooLong(std::uint64_t page) const {
+    const auto first = unanswered_->lower_bound({page, 0});
+    // Questions are numbered in the order they were asked.
+    return first != unanswered_->end() && first->first.first == page &&
+           scheduler_.now() - first->second >= kWaitSeconds;
 }
 
 std::size_t WorkerNoteSearch::waitingCount() const {
@@ -61,7 +81,8 @@ void WorkerNoteSearch::ask() {
         round->notes.push_back({std::move(waiting_.front())});
         waiting_.pop_front();
     }
-    const auto asking = pages_.all();
+    auto asking = pages_.all();
+    std::erase_if(asking, [this](const auto& entry) { return silentTooLong(entry.first); });
     for (const auto& [number, page] : asking)
         round->asked.push_back({number});
     round_ = round;
@@ -74,12 +95,16 @@ void WorkerNoteSearch::ask() {
     for (const auto& note : round->notes)
         notes.push_back(note.waiting.note);
     for (std::size_t i = 0; i < asking.size(); ++i) {
-        asking[i].second->findWorkerNotes(notes,
-                                          [this, weak = std::weak_ptr<Round>(round), i](WorkerNoteListing listing) {
-                                              if (const auto round = weak.lock()) heard(round, i, std::move(listing));
-                                          });
+        const std::pair question{asking[i].first, ++questions_};
+        unanswered_->emplace(question, scheduler_.now());
+        asking[i].second->findWorkerNotes(notes, [this, weak = std::weak_ptr<Round>(round),
+                                                  open = std::weak_ptr<Unanswered>(unanswered_), i,
+                                                  question](WorkerNoteListing listing) {
+            if (const auto unanswered = open.lock()) unanswered->erase(question);
+            if (const auto round = weak.lock()) heard(round, i, std::move(listing));
+        });
     }
-    settle(round);
+    logLetGo(settle(round));
 }
 
 void WorkerNoteSearch::heard(const std::shared_ptr<Round>& round, std::size_t asked, WorkerNoteListing listing) {
@@ -89,28 +114,70 @@ void WorkerNoteSearch::heard(const std::shared_ptr<Round>& round, std::size_t as
     // A listing that does not answer each note lists none.
     if (listing.tags.size() != round->notes.size()) listing.tags.assign(round->notes.size(), std::nullopt);
     entry.listing = std::move(listing);
-    settle(round);
+    logLetGo(settle(round));
 }
 
 void WorkerNoteSearch::pageGone(std::uint64_t page) {
+    unanswered_->erase(unanswered_->lower_bound({page, 0}), unanswered_->lower_bound({page + 1, 0}));
     std::vector<std::shared_ptr<Round>> rounds = late_;
     if (round_) rounds.push_back(round_);
+    std::size_t letGo = 0;
     for (const auto& round : rounds) {
         for (auto& asked : round->asked)
             if (asked.page == page) asked.heard = true;
-        settle(round);
+        letGo += settle(round);
     }
+    logLetGo(letGo);
 }
 
 void WorkerNoteSearch::timeUp(const std::shared_ptr<Round>& round) {
     if (round->ended) return;
     round->timeUp = true;
-    settle(round);
+    logLetGo(settle(round));
     if (round->ended || round != round_) return;
     // Its other notes wait for the silent pages; the notes that came since need not.
     late_.push_back(round);
     round_.reset();
+    round->deadline = scheduler_.schedule(kWaitSeconds - kAnswerSeconds, [this, weak = std::weak_ptr<Round>(round)] {
+        if (const auto round = weak.lock()) waitedLongest(round);
+    });
+    limitWaiting();
     ask();
+}
+
+void WorkerNoteSearch::waitedLongest(const std::shared_ptr<Round>& round) {
+    round->waitedLongest = true;
+    // The pages still silent in it have now left a question unanswered that long: no round waits for them.
+    std::vector<std::shared_ptr<Round>> rounds = late_;
+    if (round_) rounds.push_back(round_);
+    std::size_t letGo = 0;
+    for (const auto& waiting : rounds)
+        letGo += settle(waiting);
+    logLetGo(letGo);
+}
+
+void WorkerNoteSearch::limitWaiting() {
+    std::size_t waiting = 0;
+    for (const auto& round : late_)
+        waiting += std::count_if(round->notes.begin(), round->notes.end(), [](const auto& n) { return !n.settled; });
+    if (waiting <= kMaxWaitingNotes) return;
+    const std::size_t over = waiting - kMaxWaitingNotes;
+    std::size_t letGo = 0;
+    const auto rounds = late_;
+    for (const auto& round : rounds) {
+        for (auto& note : round->notes) {
+            if (letGo == over) break;
+            if (note.settled) continue;
+            note.settled = true;
+            ++letGo;
+            if (note.waiting.answer) note.waiting.answer(0);
+            note.waiting = {};
+        }
+        logLetGo(settle(round));
+        if (letGo == over) break;
+    }
+    log::warning("Stopped waiting for " + std::to_string(letGo) + " service workers' notes: more than " +
+                 std::to_string(kMaxWaitingNotes) + " waited for pads' pages that did not answer");
 }
 
 namespace {
@@ -121,14 +188,25 @@ void logLost() {
                                     "A service worker's note was shown by no pad's page");
 }
 
+void logLetGo(std::size_t count) {
+    if (count)
+        log::warning("Stopped waiting for " + std::to_string(count) +
+                     " service workers' notes: the pads' pages asked about them did not answer within " +
+                     std::to_string(int(WorkerNoteSearch::kWaitSeconds)) + " s, and no other page lists them");
+}
+
 } // namespace
 
-void WorkerNoteSearch::settle(const std::shared_ptr<Round>& round) {
-    if (round->ended) return;
+std::size_t WorkerNoteSearch::settle(const std::shared_ptr<Round>& round) {
+    if (round->ended) return 0;
     const bool everyPage = std::all_of(round->asked.begin(), round->asked.end(), [](const auto& a) { return a.heard; });
+    const bool noneToWaitFor = std::all_of(round->asked.begin(), round->asked.end(), [&](const auto& a) {
+        return a.heard || round->waitedLongest || silentTooLong(a.page);
+    });
     // Before its time is up, a round waits for every page, whose post to the worker may make it the owner.
-    if (!everyPage && !round->timeUp) return;
+    if (!noneToWaitFor && !round->timeUp) return 0;
     bool unsettled = false;
+    std::size_t letGo = 0;
     for (std::size_t n = 0; n < round->notes.size(); ++n) {
         auto& note = round->notes[n];
         if (note.settled) continue;
@@ -151,18 +229,24 @@ void WorkerNoteSearch::settle(const std::shared_ptr<Round>& round) {
             note.settled = true;
             logLost();
             if (note.waiting.answer) note.waiting.answer(0);
+        } else if (noneToWaitFor) {
+            // As a note no page lists: the silent pages stand for none of it.
+            note.settled = true;
+            ++letGo;
+            if (note.waiting.answer) note.waiting.answer(0);
         } else {
             unsettled = true;
         }
     }
     if (!chosen_.empty() && !taking_.isPending()) taking_ = scheduler_.post([this] { takeNext(); });
-    if (unsettled) return;
+    if (unsettled) return letGo;
     round->ended = true;
     round->deadline.cancel();
     std::erase(late_, round);
-    if (round != round_) return;
+    if (round != round_) return letGo;
     round_.reset();
     ask();
+    return letGo;
 }
 
 void WorkerNoteSearch::takeNext() {

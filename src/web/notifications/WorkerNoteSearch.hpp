@@ -6,7 +6,9 @@
 //
 // A page slow to answer delays the notes only it may list, never costs them: once a round's time is up, the
 // notes a page has listed go to their owner and the next round is asked, while the rest wait for the pages
-// still silent. A note is dropped only when every page has answered, or gone, without listing it.
+// still silent, within a bound in time and in count. A note is dropped only when every page has answered, or
+// gone, without listing it, or when it reached that bound: a page silent that long has hung, and with it the
+// workers it runs, so the note goes as one no page lists.
 #include "platform/EngineNotificationBus.hpp"
 #include "platform/Scheduler.hpp"
 #include "web/notifications/WorkerNoteOwners.hpp"
@@ -14,6 +16,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +32,14 @@ class WorkerNoteSearch {
     static constexpr std::uint64_t kFirstNoteID = std::uint64_t(1) << 62;
     // The texts one round asks each page about, at most; a round always asks about one note at least.
     static constexpr std::size_t kRoundTextBytes = 1024 * 1024;
+    // The longest a note waits for pages that do not answer, from when they were asked. A page on a loaded
+    // machine answers within seconds; one silent for half a minute has hung, and the engine, which waits 20 s,
+    // was told long before that nothing was shown; a note that late has lost its moment anyway. A page that
+    // leaves a question unanswered that long is asked no more until it answers.
+    static constexpr double kWaitSeconds = 30;
+    // The most notes that wait for silent pages past a round's time, the oldest let go first: the largest burst
+    // carried whole while every page answers late; a few megabytes at most, each note cut to its text bounds.
+    static constexpr std::size_t kMaxWaitingNotes = 1000;
 
     WorkerNoteSearch(Scheduler& scheduler, const WorkerNotePages& pages);
     ~WorkerNoteSearch();
@@ -61,8 +72,14 @@ class WorkerNoteSearch {
     void ask();
     void heard(const std::shared_ptr<Round>& round, std::size_t asked, WorkerNoteListing listing);
     void timeUp(const std::shared_ptr<Round>& round);
-    // Hands on the notes that can go now; a round whose notes all went ends.
-    void settle(const std::shared_ptr<Round>& round);
+    void waitedLongest(const std::shared_ptr<Round>& round);
+    // Lets the oldest notes past a round's time go while more than the bound wait.
+    void limitWaiting();
+    // The page has left a question unanswered for the longest wait.
+    bool silentTooLong(std::uint64_t page) const;
+    // Hands on the notes that can go now; a round whose notes all went ends. The number let go unseen after the
+    // longest wait.
+    std::size_t settle(const std::shared_ptr<Round>& round);
     // Hands the chosen notes on one a turn of the main loop, so a burst never holds the loop.
     void takeNext();
 
@@ -75,6 +92,11 @@ class WorkerNoteSearch {
     std::shared_ptr<Round> round_;
     std::vector<std::shared_ptr<Round>> late_;
     std::uint64_t rounds_ = 0;
+    // When each question still unanswered was asked, by the page and the question's number; shared with the
+    // questions, whose answers can come after the search went.
+    using Unanswered = std::map<std::pair<std::uint64_t, std::uint64_t>, double>;
+    std::shared_ptr<Unanswered> unanswered_ = std::make_shared<Unanswered>();
+    std::uint64_t questions_ = 0;
     std::deque<Chosen> chosen_;
     TimerHandle taking_;
 };

@@ -20,6 +20,8 @@ class WorkerNotes {
     static constexpr double kAnswerSeconds = WorkerNoteSearch::kAnswerSeconds;
     static constexpr std::uint64_t kFirstNoteID = WorkerNoteSearch::kFirstNoteID;
     static constexpr std::size_t kRoundTextBytes = WorkerNoteSearch::kRoundTextBytes;
+    static constexpr double kWaitSeconds = WorkerNoteSearch::kWaitSeconds;
+    static constexpr std::size_t kMaxWaitingNotes = WorkerNoteSearch::kMaxWaitingNotes;
     static constexpr double kLookAgainSeconds = WorkerNoteLooks::kLookAgainSeconds;
     static constexpr double kLookLastSeconds = WorkerNoteLooks::kLookLastSeconds;
 

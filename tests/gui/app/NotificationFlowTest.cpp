@@ -1,6 +1,7 @@
 // The real program under Xvfb with a notification server and a tray watcher written here: a page in a pad
 // raises a web notification, the desktop receives it, the tray image turns to its unread look, and a click on
 // the notification reaches the page and shows its workspace.
+#include "gui/app/StoredWorkspaces.hpp"
 #include "state/NotificationInfo.hpp"
 #include "state/RecordJson.hpp"
 #include "support/BusPeer.hpp"
@@ -11,9 +12,11 @@
 #include "support/ProgramUnderTest.hpp"
 #include "support/Screenshot.hpp"
 #include "support/XTestDriver.hpp"
+#include "web/notifications/WorkerNotes.hpp"
 
 #include <gio/gio.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <atomic>
@@ -665,29 +668,9 @@ TEST_F(NotificationFlow, AWorkerNoteGoesToTheWorkspaceWhosePagePostedToTheWorker
 )";
     web.serve("/first", LoopbackServer::Response{.body = pageWith(registerOnly)});
     web.serve("/second", LoopbackServer::Response{.body = pageWith(workerOwnNotification)});
-    PadInfoMap pads;
-    WorkspaceInfos infos;
-    for (const char* name : {"first", "second"}) {
-        const std::string id = std::string("WORKER_") + name;
-        PadInfo pad;
-        pad.padID = "PAD-" + id;
-        pad.domainID = "127.0.0.1";
-        pad.workspaceID = id;
-        pad.isMainPad = true;
-        pad.padURL = web.url(std::string("/") + name);
-        pad.padOrigURL = pad.padURL;
-        pad.padPosition = tav::PadPosition(6);
-        pad.zoom = 1.0;
-        pads.insert_or_assign(pad.padID, pad);
-        infos.workspaceGroups.push_back(WorkspaceGroup{.workspaceID = id});
-        WorkspacePrefs prefs;
-        prefs.id = id;
-        prefs.privateMode = false;
-        prefs.autoRefresh = false;
-        infos.workspacePrefs.insert_or_assign(id, prefs);
-    }
-    writeStoredDocument("padInfos", tav::record_json::encodePadInfos(pads));
-    writeStoredDocument("workspaceInfos", tav::record_json::encodeWorkspaceInfos(infos));
+    writeWorkspaces({{"WORKER_first", "PAD-WORKER_first", web.url("/first")},
+                     {"WORKER_second", "PAD-WORKER_second", web.url("/second")}},
+                    std::nullopt);
     app.emplace();
     ASSERT_TRUE(app->started());
     ASSERT_TRUE(runUntil([this] { return web.hits("/first") > 0 && web.hits("/second") > 0; }, 60))
@@ -1010,6 +993,112 @@ TEST_F(NotificationFlow, EngineNotesPastTheWorkspacesCapAreClosedOldestFirst) {
     ASSERT_TRUE(runUntil([this] { return web.hits("/raised") == 1; }, 60)) << "the page raised its notes";
     EXPECT_TRUE(runUntil([&] { return closed >= 10; }, 30)) << "closed: " << closed;
     EXPECT_EQ(closed, 10);
+}
+
+} // namespace
+
+namespace {
+
+// Another workspace's page spins for ever once loaded, so it never answers the program's questions. A worker's
+// note that no page lists (its page went to another site before the worker showed it) waits for the spinning page
+// no longer than the longest wait, and one log line counts it; a note the other page's own worker shows still
+// reaches the desktop, and a quit finds no note waiting.
+TEST_F(NotificationFlow, NotesWaitForAPageThatNeverAnswersNoLongerThanTheLongestWait) {
+    LoopbackServer other;
+    const std::string away = other.url("/away");
+    // On another site than the other pages (localhost, not 127.0.0.1): a worker runs in a page process of its
+    // own site, and none of theirs may stop with the spinning one.
+    std::string spin = other.url("/spin");
+    spin.replace(spin.find("127.0.0.1"), 9, "localhost");
+    other.serve("/spin", LoopbackServer::Response{.body = R"(<!DOCTYPE html><title>Spin</title><script>
+addEventListener("load", () => setTimeout(() => {
+    const told = new XMLHttpRequest();
+    told.open("GET", "/spinning", false);
+    told.send();
+    for (;;) {}
+}, 200));
+</script><body>spin</body>)"});
+    // Shows its note once its page has gone to the other site.
+    web.serve("/sw.js", LoopbackServer::Response{.contentType = "application/javascript", .body = R"(
+self.addEventListener("install", () => self.skipWaiting());
+self.addEventListener("activate", event => event.waitUntil(clients.claim()));
+self.addEventListener("message", event => event.waitUntil((async () => {
+    while ((await (await fetch("/gone")).text()) !== "yes")
+        await new Promise(done => setTimeout(done, 200));
+    await self.registration.showNotification("Unlisted", {body: "its page went", tag: "unlisted"});
+    await fetch("/raised");
+})()));
+)"});
+    web.serve("/gone", [&](const std::string&, const std::string&) {
+        return LoopbackServer::Response{.contentType = "text/plain", .body = other.hits("/arrived") ? "yes" : "no"};
+    });
+    bool listedNow = false;
+    other.serve("/away", LoopbackServer::Response{.body = R"(<!DOCTYPE html><title>Away</title><script>
+(async () => {
+    while (Notification.permission !== "granted")
+        await new Promise(done => setTimeout(done, 200));
+    await navigator.serviceWorker.register("/sw.js");
+    const registration = await navigator.serviceWorker.ready;
+    await fetch("/arrived");
+    while ((await (await fetch("/listed")).text()) !== "go")
+        await new Promise(done => setTimeout(done, 200));
+    registration.active.postMessage({});
+})();
+</script><body>away</body>)"});
+    other.serve("/sw.js", LoopbackServer::Response{.contentType = "application/javascript", .body = R"(
+self.addEventListener("install", () => self.skipWaiting());
+self.addEventListener("activate", event => event.waitUntil(clients.claim()));
+self.addEventListener("message", event => event.waitUntil(
+    self.registration.showNotification("Listed", {body: "by its page", tag: "listed"})));
+)"});
+    other.serve("/listed", [&](const std::string&, const std::string&) {
+        return LoopbackServer::Response{.contentType = "text/plain", .body = listedNow ? "go" : "wait"};
+    });
+    for (const char* path : {"/spinning", "/arrived"})
+        other.serve(path, LoopbackServer::Response{.contentType = "text/plain", .body = "ok"});
+    web.serve("/own", LoopbackServer::Response{.body = pageWith(R"(
+    await navigator.serviceWorker.register("/sw.js");
+    const registration = await navigator.serviceWorker.ready;
+    registration.active.postMessage({});
+    location.href = )" + nlohmann::json(away).dump() + R"(;
+)")});
+
+    writeWorkspaces(
+        {{"WORKER_OWN", "PAD-WORKER_OWN", web.url("/own")}, {"WORKER_SPIN", "PAD-WORKER_SPIN", spin, "localhost"}},
+        std::nullopt);
+    app.emplace();
+    ASSERT_TRUE(app->started());
+    ASSERT_TRUE(runUntil([&] { return other.hits("/spinning") > 0; }, 60)) << "the other page spins";
+    ASSERT_TRUE(permissionGranted()) << "the page's permission: " << permission;
+    go = true;
+    ASSERT_TRUE(runUntil([&] { return other.hits("/arrived") > 0; }, 60)) << "the page went to the other site";
+    ASSERT_TRUE(runUntil([this] { return web.hits("/raised") == 1; }, 30)) << "the worker showed its note";
+
+    const std::string stopped = "Stopped waiting for ";
+    std::string line;
+    EXPECT_TRUE(runUntil(
+        [&] {
+            for (const auto& output : app->outputLines())
+                if (output.find(stopped) != std::string::npos) line = output;
+            return !line.empty();
+        },
+        tav::WorkerNotes::kWaitSeconds + 60))
+        << "the note still waits for the spinning page";
+    EXPECT_EQ(app->outputCount(stopped), 1) << "one line";
+    EXPECT_NE(line.find(stopped + "1 "), std::string::npos) << line;
+
+    listedNow = true;
+    EXPECT_TRUE(runUntil(
+        [this] {
+            const auto notes = notifications.received();
+            return std::any_of(notes.begin(), notes.end(), [](const auto& n) { return n.summary == "Listed"; });
+        },
+        30))
+        << "the note a page lists reaches the desktop while the other page spins";
+    for (const auto& note : notifications.received())
+        EXPECT_NE(note.summary, "Unlisted") << "no page lists it";
+    ASSERT_TRUE(app->terminate());
+    EXPECT_EQ(app->outputCount("Quitting drops"), 0) << "no note waits";
 }
 
 } // namespace

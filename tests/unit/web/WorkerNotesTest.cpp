@@ -1,8 +1,9 @@
 // Which page takes a note a service worker showed by itself, against scripted pages that answer when the
 // test says and a hand-driven clock: a table of answer orders, then pages that go, pages that never answer and
-// pages that answer late.
+// pages that answer late, and how long and how many notes wait for them.
 #include "web/notifications/WorkerNotes.hpp"
 #include "support/FakeScheduler.hpp"
+#include "support/LogCapture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -372,8 +373,9 @@ TEST(WorkerNotes, OnceTheEngineGaveUpAPageIsLookedAtAfterEachMessageToItsWorkerA
     EXPECT_EQ(f.scheduler.pendingCount(), 0);
 }
 
-// A page slow to answer delays the notes it may list; it never costs them. Pages a and b answer at once without
-// listing the note; c, the worker's own page, answers when the case says, or goes instead.
+// A page slow to answer delays the notes it may list; within the longest wait it never costs them. Pages a and b
+// answer at once without listing the note; c, the worker's own page, answers when the case says, or goes
+// instead.
 struct LateCase {
     const char* name;
     // When c answers after being asked, past the round's time.
@@ -414,7 +416,7 @@ TEST_P(LatePage, KeepsItsNoteUntilItAnswersAndOnlyANoteNoPageListsIsDropped) {
 INSTANTIATE_TEST_SUITE_P(
     Answers, LatePage,
     testing::Values(LateCase{"ListsItPastTheRoundsTime", WorkerNotes::kAnswerSeconds + 1, "room-1", false, 'c'},
-                    LateCase{"ListsItMuchLater", 60, "room-1", false, 'c'},
+                    LateCase{"ListsItJustBeforeTheLongestWait", WorkerNotes::kWaitSeconds - 1, "room-1", false, 'c'},
                     LateCase{"AnswersLateWithoutListingIt", WorkerNotes::kAnswerSeconds + 1, std::nullopt, false, 0},
                     LateCase{"GoesWithoutAnswering", WorkerNotes::kAnswerSeconds + 1, std::nullopt, true, 0}));
 
@@ -466,6 +468,129 @@ TEST(WorkerNotes, ASilentPageHoldsOnlyTheRoundItWasAskedIn) {
     ASSERT_EQ(quick.taken.size(), 1u);
     EXPECT_EQ(quick.taken[0].title, "Second");
     EXPECT_EQ(f.answers, (std::vector<std::uint32_t>{0, 40})) << "the first, listed by no page, went";
+}
+
+// The numbers the log's lines give for the notes it stopped waiting for, one line each.
+std::vector<int> stoppedWaiting(const LogCapture& log) {
+    std::vector<int> counts;
+    const std::string head = "Stopped waiting for ";
+    for (const auto& line : log.lines())
+        if (line.rfind(head, 0) == 0) counts.push_back(std::stoi(line.substr(head.size())));
+    return counts;
+}
+
+// How long a note waits for a page that does not answer. The page that answers at once lists the note or not;
+// the silent page answers after the seconds given, listing the note, or never.
+struct WaitCase {
+    const char* name;
+    bool answeringPageLists;
+    std::optional<double> silentAnswersAfter;
+    // The page that takes the note, or 0 for none; when the decision falls, from the asking.
+    char taker;
+    double decidedAfter;
+};
+
+void PrintTo(const WaitCase& c, std::ostream* os) { *os << c.name; }
+
+class LongestWait : public testing::TestWithParam<WaitCase> {};
+
+TEST_P(LongestWait, BoundsHowLongANoteWaitsForAPageThatDoesNotAnswer) {
+    const auto& c = GetParam();
+    LogCapture log;
+    Fixture f;
+    ScriptedPage answering("a", "W1"), silent("s", "W2");
+    f.notes.add(answering);
+    f.notes.add(silent);
+    f.notes.place(note("Mention"), f.recordAnswer());
+    answering.answer(c.answeringPageLists ? std::optional<std::string>("room-1") : std::nullopt);
+    f.scheduler.advance(c.decidedAfter - 0.1);
+    EXPECT_TRUE(f.answers.empty()) << "decided too early";
+    EXPECT_EQ(f.notes.waitingCount(), 1u);
+    f.scheduler.advance(0.1);
+    if (c.silentAnswersAfter) {
+        f.scheduler.advance(std::max(0.0, *c.silentAnswersAfter - c.decidedAfter));
+        silent.answer("room-1");
+    }
+    f.scheduler.advance(0);
+
+    EXPECT_EQ(answering.taken.size(), c.taker == 'a' ? 1u : 0u);
+    EXPECT_EQ(silent.taken.size(), c.taker == 's' ? 1u : 0u);
+    EXPECT_EQ(f.answers, std::vector<std::uint32_t>{c.taker ? 40u : 0u}) << "the engine hears of it once";
+    EXPECT_EQ(f.notes.waitingCount(), 0u);
+    EXPECT_EQ(f.scheduler.pendingCount(), 0);
+    EXPECT_EQ(stoppedWaiting(log), c.taker ? std::vector<int>{} : std::vector<int>{1}) << "one line counts it";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, LongestWait,
+    testing::Values(WaitCase{"TheAnsweringPageListsIt", true, std::nullopt, 'a', WorkerNotes::kAnswerSeconds},
+                    WaitCase{"TheSilentPageListsItJustInTime", false, WorkerNotes::kWaitSeconds - 1, 's',
+                             WorkerNotes::kWaitSeconds - 1},
+                    WaitCase{"TheSilentPageNeverAnswers", false, std::nullopt, 0, WorkerNotes::kWaitSeconds},
+                    WaitCase{"TheSilentPageListsItTooLate", false, WorkerNotes::kWaitSeconds + 1, 0,
+                             WorkerNotes::kWaitSeconds}));
+
+// A page that never answers holds no more notes than the bound: past it, the oldest are let go at once, as notes
+// no page lists, and one line counts them.
+TEST(WorkerNotes, NoMoreNotesThanTheBoundWaitForASilentPage) {
+    LogCapture log;
+    Fixture f;
+    ScriptedPage answering("a", "W1"), silent("s", "W2");
+    f.notes.add(answering);
+    f.notes.add(silent);
+    const std::size_t count = WorkerNotes::kMaxWaitingNotes + 10;
+    for (std::size_t i = 0; i < count; ++i)
+        f.notes.place(note("Note " + std::to_string(i)), f.recordAnswer());
+    answering.answer(std::nullopt);
+    f.scheduler.advance(WorkerNotes::kAnswerSeconds);
+    ASSERT_EQ(answering.asked.size(), 2u);
+    ASSERT_EQ(answering.asked[1].size(), count - 1) << "the rest in one round";
+    answering.answer(std::nullopt);
+    EXPECT_TRUE(f.answers.empty());
+
+    f.scheduler.advance(WorkerNotes::kAnswerSeconds);
+    EXPECT_EQ(f.answers, std::vector<std::uint32_t>(10, 0)) << "the oldest let go";
+    EXPECT_EQ(f.notes.waitingCount(), WorkerNotes::kMaxWaitingNotes);
+    EXPECT_EQ(stoppedWaiting(log), std::vector<int>{10});
+
+    f.scheduler.advance(WorkerNotes::kWaitSeconds);
+    EXPECT_EQ(f.answers.size(), count);
+    EXPECT_EQ(f.notes.waitingCount(), 0u);
+    EXPECT_EQ(stoppedWaiting(log), (std::vector<int>{10, int(WorkerNotes::kMaxWaitingNotes)}));
+    EXPECT_TRUE(silent.taken.empty());
+}
+
+// A page that has left a question unanswered for the longest wait stands for none of the notes it was asked
+// about since either: they go together, counted in one line. It is asked no more, so it holds neither the notes
+// other pages list nor a growing line of questions; once it answers, it is asked again.
+TEST(WorkerNotes, APageSilentForTheLongestWaitIsAskedNoMoreUntilItAnswers) {
+    LogCapture log;
+    Fixture f;
+    ScriptedPage answering("a", "W1"), silent("s", "W2");
+    f.notes.add(answering);
+    f.notes.add(silent);
+    f.notes.place(note("First"), f.recordAnswer());
+    answering.answer(std::nullopt);
+    f.scheduler.advance(WorkerNotes::kAnswerSeconds + 1);
+    f.notes.place(note("Second"), f.recordAnswer());
+    ASSERT_EQ(silent.asked.size(), 2u);
+    answering.answer(std::nullopt);
+    f.scheduler.advance(WorkerNotes::kWaitSeconds - WorkerNotes::kAnswerSeconds - 1);
+    EXPECT_EQ(f.answers, (std::vector<std::uint32_t>{0, 0}));
+    EXPECT_EQ(f.notes.waitingCount(), 0u);
+    EXPECT_EQ(stoppedWaiting(log), std::vector<int>{2});
+
+    f.notes.place(note("Third"), f.recordAnswer());
+    EXPECT_EQ(silent.asked.size(), 2u) << "not asked again";
+    answering.answer("t");
+    f.scheduler.advance(0);
+    ASSERT_EQ(answering.taken.size(), 1u) << "taken without waiting for the silent page";
+    EXPECT_EQ(answering.taken[0].title, "Third");
+
+    silent.answer(std::nullopt);
+    silent.answer(std::nullopt);
+    f.notes.place(note("Fourth"), f.recordAnswer());
+    EXPECT_EQ(silent.asked.size(), 3u) << "asked again once it answered";
 }
 
 } // namespace
