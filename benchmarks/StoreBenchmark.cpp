@@ -5,6 +5,7 @@
 #include "state/RecordJson.hpp"
 #include "state/StoredDocuments.hpp"
 #include "state/VersionFetcher.hpp"
+#include "support/StoredStateLoad.hpp"
 
 #include <benchmark/benchmark.h>
 #include <glib.h>
@@ -92,7 +93,7 @@ void BM_LoadFourDocuments(benchmark::State& state) {
         GlobalPrefsStore prefs(documents);
         IndexPageStore indexPage(documents, s.recipes);
         DataStore store(documents, s.recipes, s.scheduler, s.fetcher);
-        benchmark::DoNotOptimize(store.load(prefs, indexPage));
+        benchmark::DoNotOptimize(tav::test::loadStoredState(store, prefs, indexPage));
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(defaults.data("padInfos")->size()));
 }
@@ -106,7 +107,7 @@ void BM_EncodeFourDocuments(benchmark::State& state) {
     GlobalPrefsStore prefs(documents);
     IndexPageStore indexPage(documents, s.recipes);
     DataStore store(documents, s.recipes, s.scheduler, s.fetcher);
-    store.load(prefs, indexPage);
+    tav::test::loadStoredState(store, prefs, indexPage);
     for (auto _ : state)
         saveAll(store, prefs, indexPage);
 }
@@ -122,7 +123,7 @@ void BM_SaveFourDocumentsToDisk(benchmark::State& state) {
     GlobalPrefsStore prefs(documents);
     IndexPageStore indexPage(documents, s.recipes);
     DataStore store(documents, s.recipes, s.scheduler, s.fetcher);
-    store.load(prefs, indexPage);
+    tav::test::loadStoredState(store, prefs, indexPage);
     for (auto _ : state)
         saveAll(store, prefs, indexPage);
     for (const char* key : {"padInfos", "workspaceInfos", "globalPrefs", "indexPagePrefs"})
@@ -140,7 +141,7 @@ void BM_PadQueries(benchmark::State& state) {
     GlobalPrefsStore prefs(documents);
     IndexPageStore indexPage(documents, s.recipes);
     DataStore store(documents, s.recipes, s.scheduler, s.fetcher);
-    store.load(prefs, indexPage);
+    tav::test::loadStoredState(store, prefs, indexPage);
     for (auto _ : state) {
         benchmark::DoNotOptimize(store.mainPad("workspace-199"));
         benchmark::DoNotOptimize(store.padCount("workspace-100"));

@@ -47,7 +47,7 @@ void DesktopStartupSteps::tellKeptCopies() {
     std::vector<std::string> files;
     for (const auto& copy : documents_.keptCopies())
         files.push_back(paths::join(defaults_.directory(), copy.copyKey));
-    warning_.documentsNotUsed(files, store_.keptPrivate());
+    warning_.documentsNotUsed(files, store_.keptPrivate(), store_.lostWorkspaces());
 }
 
 // The workspace stores are kept by the names the stored pads and workspaces use; after any damage to them, all

@@ -74,10 +74,12 @@ void SettingsSaveWarning::loginItemNotChanged(const std::string& path, const std
 }
 
 void SettingsSaveWarning::documentsNotUsed(const std::vector<std::string>& copies,
-                                           const std::vector<std::string>& keptPrivate) {
-    if (copies.empty() && keptPrivate.empty()) return;
+                                           const std::vector<std::string>& keptPrivate,
+                                           const std::vector<std::string>& keptWithoutPads) {
+    if (copies.empty() && keptPrivate.empty() && keptWithoutPads.empty()) return;
     copies_.insert(copies_.end(), copies.begin(), copies.end());
     keptPrivate_ += keptPrivate.size();
+    keptWithoutPads_ += keptWithoutPads.size();
     tellNotUsedSoon();
 }
 
@@ -90,7 +92,7 @@ void SettingsSaveWarning::tellNotUsedSoon() {
 
 void SettingsSaveWarning::tellNotUsed() {
     notUsed_.reported = true;
-    const bool onlyNotRead = copies_.empty() && keptPrivate_ == 0;
+    const bool onlyNotRead = copies_.empty() && keptPrivate_ == 0 && keptWithoutPads_ == 0;
     if (onlyNotRead && unreadable_.size() == 1) {
         const auto& [only, why] = unreadable_.front();
         tell(notice("settingsNotRead", localized("Settings cannot be read"), notReadBody(only, why)), only);
@@ -123,6 +125,12 @@ void SettingsSaveWarning::tellNotUsed() {
                 localized("The workspaces whose settings were lost start private, each keeping its website "
                           "data apart until you turn private mode off in its settings.") +
                 " (" + std::to_string(keptPrivate_) + ")";
+    if (keptWithoutPads_ > 0)
+        body += "\n" +
+                localized("The workspaces whose pads were lost are out of the sidebar; Tavloren keeps their settings "
+                          "and website data, sign-ins included. To get them back, mend the copy of \"padInfos\" "
+                          "and put it in place of that file while Tavloren is not running.") +
+                " (" + std::to_string(keptWithoutPads_) + ")";
     if (onlyNotRead)
         tell(notice("settingsNotRead", localized("Settings cannot be read"), body), places);
     else

@@ -2,8 +2,8 @@
 // Tells the user, once per run, that settings cannot be saved and where, when the defaults folder refuses a
 // write (read-only, full, a folder where a document belongs); in one notice, once, which stored documents the
 // start could not use: those that cannot be read and are left alone, those kept aside as copies, and the
-// workspaces that start private for it; and, once, that starting at login cannot be switched. The program goes
-// on with what it holds.
+// workspaces that start private or are kept without their pads for it; and, once, that starting at login cannot be
+// switched. The program goes on with what it holds.
 #include "platform/DefaultsFailures.hpp"
 #include "platform/Notifier.hpp"
 #include "platform/Scheduler.hpp"
@@ -30,9 +30,11 @@ class SettingsSaveWarning final : public DefaultsFailures, public LoginItemWarni
     void documentNotRead(const std::string& path, const std::string& reason) override;
     // The entry that starts the program at login could not be written or removed.
     void loginItemNotChanged(const std::string& path, const std::string& reason) override;
-    // What the load could not use as it was: copies of stored documents, as files, and the workspaces that start
-    // private because their settings were lost. Nothing to tell when both are empty.
-    void documentsNotUsed(const std::vector<std::string>& copies, const std::vector<std::string>& keptPrivate);
+    // What the load could not use as it was: copies of stored documents, as files, the workspaces that start
+    // private because their settings were lost, and those whose pads were lost, kept without them. Nothing to
+    // tell when all are empty.
+    void documentsNotUsed(const std::vector<std::string>& copies, const std::vector<std::string>& keptPrivate,
+                          const std::vector<std::string>& keptWithoutPads);
 
   private:
     // Each failure is told once a run, from the main loop.
@@ -56,6 +58,7 @@ class SettingsSaveWarning final : public DefaultsFailures, public LoginItemWarni
     std::vector<std::pair<std::string, std::string>> unreadable_; // path, reason
     std::vector<std::string> copies_;
     std::size_t keptPrivate_ = 0;
+    std::size_t keptWithoutPads_ = 0;
     Once loginItem_;
 };
 

@@ -4,6 +4,7 @@
 #include "platform/UserDefaults.hpp"
 #include "state/DataStore.hpp"
 #include "state/GlobalPrefsStore.hpp"
+#include "state/IndexPageStore.hpp"
 #include "state/StoredDocuments.hpp"
 
 namespace tav {
@@ -16,7 +17,13 @@ void Startup::start() {
     parts_.documents.defaults().setData("NSInitialToolTipDelay", "50");
     steps.setupUpdates();
     steps.loadRecipes();
-    const bool firstLaunch = store.load(parts_.prefs, parts_.indexPage);
+    // The four stored documents; the preferences keep the stored focus while pads are lost, and the index page
+    // seeds its favourites from the pads.
+    const bool padsOrWorkspacesAbsent = store.load();
+    const bool prefsStored = parts_.prefs.load(store.padsLost());
+    parts_.indexPage.load(store.padInfos());
+    store.completeLoad();
+    const bool firstLaunch = padsOrWorkspacesAbsent || !prefsStored;
     steps.tellKeptCopies();
     parts_.shell.rebuildTrackers();
     steps.readDarkTheme();

@@ -17,8 +17,9 @@ class StartupSteps {
     virtual void setupUpdates() = 0;
     // Recipe list and its download, waiting at most the start-up wait.
     virtual void loadRecipes() = 0;
-    // After the stored state is loaded: the user learns of the copies it kept of documents it could not use, and
-    // of the workspaces that start private because their settings were lost.
+    // After the stored state is loaded: the user learns of the copies it kept of documents it could not use, of
+    // the workspaces that start private because their settings were lost, and of those kept without their lost
+    // pads.
     virtual void tellKeptCopies() = 0;
     virtual void readDarkTheme() = 0;
     virtual void registerExternalCommands() = 0;

@@ -16,7 +16,10 @@ inline constexpr std::size_t kMaxDepth = 64;
 nlohmann::json parse(std::string_view text, std::size_t maxDepth = kMaxDepth) noexcept;
 
 // Of a text that may be damaged: every value read before the first fault, the arrays and objects still open
-// there holding what they held (a key whose value was not read holds null). Discarded when nothing was read.
-nlohmann::json readablePart(std::string_view text, std::size_t maxDepth = kMaxDepth) noexcept;
+// there holding what they held (a key whose value was not read holds null); a value nested past the bound is not
+// built but reads as null, and the reading goes on after it. Discarded when nothing was read. `faultAt`, when
+// given, gets the offset just past the first fault, or the text's size when there was none.
+nlohmann::json readablePart(std::string_view text, std::size_t* faultAt = nullptr,
+                            std::size_t maxDepth = kMaxDepth) noexcept;
 
 } // namespace tav::bounded_json

@@ -1,8 +1,7 @@
 #include "state/DataStore.hpp"
 
 #include "state/Consts.hpp"
-#include "state/GlobalPrefsStore.hpp"
-#include "state/IndexPageStore.hpp"
+#include "state/DamagedStart.hpp"
 #include "state/RecordJson.hpp"
 #include "state/StoredDocuments.hpp"
 #include "state/VersionFetcher.hpp"
@@ -47,25 +46,12 @@ DataStore::~DataStore() { delayedSave_.cancel(); }
 
 // ---- load
 
-namespace {
-
-// A pad's texts past the stored bound (from before there was one) would swell every save; its address
-// falls back to the one it was opened with.
-void boundStoredTexts(PadInfo& pad) {
-    const auto fits = [](const std::string& text) { return text.size() <= text_bound::kMaxBytes; };
-    if (pad.padOrigURL && !fits(*pad.padOrigURL)) pad.padOrigURL = std::string();
-    if (!fits(pad.padURL)) pad.padURL = pad.padOrigURL.value_or(std::string());
-    for (std::string* text : {&pad.padPrimaryIcon, &pad.padSecondaryIcon, &pad.padTitle})
-        if (!fits(*text)) text->clear();
-}
-
-} // namespace
-
-bool DataStore::load(GlobalPrefsStore& prefs, IndexPageStore& indexPage) {
+bool DataStore::load() {
     using Status = StoredData::Status;
     documents_.beginLoad();
     keptPrivate_.clear();
     storedWorkspaceIDs_.clear();
+    keptWithoutPads_.clear();
     const StoredData padData = documents_.read(keys::kPadInfos);
     const StoredData workspaceData = documents_.read(keys::kWorkspaceInfos);
 
@@ -87,22 +73,15 @@ bool DataStore::load(GlobalPrefsStore& prefs, IndexPageStore& indexPage) {
             if (main && main->padID != pad.padID) padInfos_.erase(id);
         }
     }
-    for (auto it = padInfos_.begin(); it != padInfos_.end(); ++it) {
-        PadInfo bounded = it->second;
-        boundStoredTexts(bounded);
-        if (bounded == it->second) continue;
-        log::warning("The stored pad " + it->first + " had texts over " + std::to_string(text_bound::kMaxBytes) +
-                     " bytes; they are cleared");
-        it.value() = std::move(bounded);
-    }
+    std::vector<std::string> padWorkspaces;
+    for (const auto& [id, pad] : padInfos_)
+        if (std::find(padWorkspaces.begin(), padWorkspaces.end(), pad.workspaceID) == padWorkspaces.end())
+            padWorkspaces.push_back(pad.workspaceID);
 
     // 2. Workspaces, each setting on its own: turn older per-service groups into one group per workspace.
-    bool workspacesWhole = workspaceData.status == Status::absent;
+    bool workspacesWhole = false;
     if (workspaceData.status == Status::present) {
-        std::vector<std::string> used;
-        for (const auto& [id, pad] : padInfos_)
-            if (std::find(used.begin(), used.end(), pad.workspaceID) == used.end()) used.push_back(pad.workspaceID);
-        auto read = record_json::readWorkspaceInfos(workspaceData.bytes, used);
+        auto read = record_json::readWorkspaceInfos(workspaceData.bytes, padWorkspaces);
         noteStoredWorkspaceIDs(read.value);
         workspacesWhole = read.whole();
         if (workspacesWhole) {
@@ -115,14 +94,6 @@ bool DataStore::load(GlobalPrefsStore& prefs, IndexPageStore& indexPage) {
     } else if (workspaceData.status == Status::unreadable) {
         restoreLostWorkspaces({}, {});
     }
-    storedWorkspacesWhole_ = padsWhole && workspacesWhole;
-    // The workspaces follow the pads at every save: while pads that could not be read leave a stored workspace
-    // without any, its document, not the one damaged, is left as it is for the run.
-    const bool padsLost = padData.status == Status::unreadable ||
-                          (!padsWhole && std::any_of(storedWorkspaceIDs_.begin(), storedWorkspaceIDs_.end(),
-                                                     [&](const std::string& id) { return padCount(id) == 0; }));
-    if (padsLost && workspacesWhole && workspaceData.status == Status::present)
-        documents_.leaveUntouched(keys::kWorkspaceInfos, "belongs to stored pads that could not all be read");
     bool migrated = false;
     auto& groups = workspaceInfos_.workspaceGroups;
     for (std::size_t i = 0; i < groups.size();) {
@@ -140,14 +111,40 @@ bool DataStore::load(GlobalPrefsStore& prefs, IndexPageStore& indexPage) {
             migrated = true;
         }
     }
-    if (migrated) saveWorkspaceInfos();
 
-    // 3. Preferences.
-    const bool prefsStored = prefs.load(padsLost);
+    // Workspaces whose pads are gone keep their settings, and so their website data, until the pads come back.
+    // Pads left as they are (no copy of them could be kept) are read again at the next start, as are pads that
+    // cannot be read.
+    const Status padStatus = documents_.leftUntouched(keys::kPadInfos) ? Status::unreadable : padData.status;
+    DamagedStart::Read read{.pads = {padStatus, padsWhole},
+                            .workspaces = {workspaceData.status, workspacesWhole},
+                            .padWorkspaces = std::move(padWorkspaces)};
+    for (const auto& group : groups)
+        read.listed.push_back(*group.workspaceID);
+    for (const auto& [id, prefs] : workspaceInfos_.workspacePrefs)
+        read.withSettings.push_back(id);
+    const DamagedStart start(read);
+    keepWithoutPads(start.keptWithoutPads());
+    lostWorkspaces_ = start.lostNow();
+    padsLost_ = start.padsLost();
+    websiteDataMayBePruned_ = start.websiteDataMayBePruned();
+    if (start.leaveWorkspacesAsTheyAre())
+        documents_.leaveUntouched(keys::kWorkspaceInfos, "belongs to stored pads that cannot be read");
+    if (!lostWorkspaces_.empty()) {
+        log::warning(std::to_string(lostWorkspaces_.size()) +
+                     " stored workspace(s) lost their pads; their settings and website data are kept");
+        // The pads as they stood, for the user to mend; a damaged document was kept already.
+        if (padData.status == Status::present && padsWhole)
+            documents_.keepCopy(keys::kPadInfos, StoredDocuments::kUnreadableSeries, padData.bytes);
+    }
+    // Recorded at once, so the next start does not find the loss again.
+    if (migrated || !lostWorkspaces_.empty()) saveWorkspaceInfos();
 
-    // 4. Index page: seeded from the pads only when the document is absent, and not saved here.
-    indexPage.load(padInfos_);
+    // An unreadable document is there all the same: this is no first launch.
+    return padData.status == Status::absent || workspaceData.status == Status::absent;
+}
 
+void DataStore::completeLoad() {
     // 5. Services that ask for private mode.
     for (const auto& [id, pad] : padInfos_) {
         auto recipe = recipes_.cachedRecipe(pad.domainID);
@@ -159,10 +156,24 @@ bool DataStore::load(GlobalPrefsStore& prefs, IndexPageStore& indexPage) {
 
     // 6. Browser versions, waiting at most the fetcher's limit.
     fetcher_.fetchUserAgentVersions(true);
+}
 
-    // An unreadable document is there all the same: this is no first launch.
-    const auto absent = [](const StoredData& d) { return d.status == Status::absent; };
-    return absent(padData) || absent(workspaceData) || !prefsStored;
+void DataStore::keepWithoutPads(const std::vector<std::string>& workspaceIDs) {
+    auto& groups = workspaceInfos_.workspaceGroups;
+    auto& prefs = workspaceInfos_.workspacePrefs;
+    for (const auto& id : workspaceIDs) {
+        std::erase_if(groups, [&](const WorkspaceGroup& g) { return g.workspaceID == id; });
+        const auto it = prefs.find(id);
+        if (it == prefs.end()) {
+            // Whether it kept its website data apart is unknown; once its pads are back, it does.
+            WorkspacePrefs unknown = newWorkspacePrefs(id);
+            unknown.privateMode = true;
+            keptWithoutPads_.insert_or_assign(id, std::move(unknown));
+            continue;
+        }
+        keptWithoutPads_.insert_or_assign(id, it->second);
+        prefs.erase(it);
+    }
 }
 
 void DataStore::noteStoredWorkspaceIDs(const WorkspaceInfos& stored) {
@@ -180,8 +191,10 @@ void DataStore::noteStoredWorkspaceIDs(const WorkspaceInfos& stored) {
 }
 
 std::optional<WebsiteFoldersInUse> DataStore::websiteDataInUse() const {
-    if (!storedWorkspacesWhole_) return std::nullopt;
+    if (!websiteDataMayBePruned_) return std::nullopt;
     WebsiteFoldersInUse inUse{.names = storedWorkspaceIDs_, .keptCopies = {}};
+    for (const auto& [id, prefs] : keptWithoutPads_)
+        inUse.names.push_back(id);
     for (const auto& [id, pad] : padInfos_) {
         inUse.names.push_back(pad.workspaceID);
         inUse.names.push_back(pad.domainID);
@@ -234,7 +247,15 @@ void DataStore::restoreLostWorkspaces(WorkspaceInfos salvaged, const std::vector
 
 void DataStore::savePadInfos() { documents_.write(keys::kPadInfos, record_json::encodePadInfos(padInfos_)); }
 void DataStore::saveWorkspaceInfos() {
-    documents_.write(keys::kWorkspaceInfos, record_json::encodeWorkspaceInfos(workspaceInfos_));
+    if (keptWithoutPads_.empty()) {
+        documents_.write(keys::kWorkspaceInfos, record_json::encodeWorkspaceInfos(workspaceInfos_));
+        return;
+    }
+    // Settings without a group: no sidebar entry, and a reader that knows nothing of them keeps them too.
+    WorkspaceInfos stored = workspaceInfos_;
+    for (const auto& [id, prefs] : keptWithoutPads_)
+        stored.workspacePrefs.insert_or_assign(id, prefs);
+    documents_.write(keys::kWorkspaceInfos, record_json::encodeWorkspaceInfos(stored));
 }
 
 // ---- pads

@@ -1,9 +1,9 @@
 #pragma once
 // The pads and the workspaces, which follow each other, each held as a value and written whole as one JSON
 // document under its user-defaults key; the application's preferences and the index page's settings have
-// stores of their own (GlobalPrefsStore, IndexPageStore). Main thread only. Callers change it through its operations,
-// each of which saves what it touched and then announces the fact it changed, once, on the signal for that fact; the
-// load announces nothing.
+// stores of their own (GlobalPrefsStore, IndexPageStore), which the start-up loads between `load` and
+// `completeLoad`. Main thread only. Callers change it through its operations, each of which saves what it touched
+// and then announces the fact it changed, once, on the signal for that fact; the load announces nothing.
 #include "state/PadInfo.hpp"
 #include "state/RecipeLookup.hpp"
 #include "state/WebsiteFoldersInUse.hpp"
@@ -23,8 +23,6 @@
 
 namespace tav {
 
-class GlobalPrefsStore;
-class IndexPageStore;
 class StoredDocuments;
 class VersionFetcher;
 
@@ -72,16 +70,24 @@ class DataStore {
     const std::map<std::string, WorkspaceRuntimeInfo>& workspaceRuntimeInfos() const { return runtimeInfos_; }
     bool delayedSaving() const { return delayedSaving_; }
 
-    // ---- load, repair and migration of the four stored documents, in their order; true on the first launch. A
-    // document that cannot be used is kept or left as it is (StoredDocuments).
-    bool load(GlobalPrefsStore& prefs, IndexPageStore& indexPage);
+    // ---- load, repair and migration of the stored pads and workspaces; true when either is absent (a first
+    // launch). A document that cannot be used is kept or left as it is (StoredDocuments). The rules of a start
+    // after damage are DamagedStart's.
+    bool load();
+    // After the preferences and the index page's settings: the services that ask for private mode make their
+    // workspaces private, and the browser versions are fetched, waiting at most the fetcher's limit.
+    void completeLoad();
+    // The stored pads cannot be read, or did not read whole and lost workspaces.
+    bool padsLost() const { return padsLost_; }
     // When the stored workspaces do not read whole, a workspace of the stored pads whose own private switch did
     // not read starts private until the user changes it: those the load made private, in pad order.
     const std::vector<std::string>& keptPrivate() const { return keptPrivate_; }
+    // The workspaces this start found without any pad: they are out of the sidebar, and their settings stay stored,
+    // with their website data, until their pads come back (then they return with them) or the user resets.
+    const std::vector<std::string>& lostWorkspaces() const { return lostWorkspaces_; }
     // The website data folders still in use: each pad's workspace and service id, every workspace id the stored
-    // workspaces named at load, and every name in a kept copy of either document. None unless the stored pads and
-    // workspaces were read whole: a folder no pad names may then belong to pads that could not be read, so every
-    // folder is kept.
+    // workspaces named at load, every workspace kept without pads, and every name in a kept copy of either
+    // document. None unless the stored pads and workspaces were there and read whole.
     std::optional<WebsiteFoldersInUse> websiteDataInUse() const;
 
     // ---- pads come and go with their workspaces: each saves the pads and reconciles the workspaces
@@ -128,6 +134,7 @@ class DataStore {
     // ---- workspace bookkeeping
     void renameWorkspace(const std::string& oldID, const std::string& newID);
     std::optional<WorkspaceGroup> workspaceGroup(const std::string& workspaceID) const;
+    // Also of a workspace kept without pads.
     std::optional<WorkspacePrefs> workspacePrefs(const std::string& workspaceID) const;
     // Replaces a stored workspace's prefs; a workspace without an entry stays without one (false).
     bool setWorkspacePrefs(const WorkspacePrefs& prefs);
@@ -161,7 +168,8 @@ class DataStore {
   private:
     void savePadInfos();
     void saveWorkspaceInfos();
-    // Workspaces follow the pads: a group and prefs for each used workspace, none for the others. Saves nothing.
+    // Workspaces follow the pads: a group and prefs for each used workspace, none for the others; a workspace kept
+    // without pads that has pads again takes back its prefs. Saves nothing.
     void reconcileWorkspaces();
     // Prefs and group under the new id, in the old one's place. Saves nothing.
     void renameEntries(const std::string& oldID, const std::string& newID);
@@ -181,6 +189,8 @@ class DataStore {
     void restoreLostWorkspaces(WorkspaceInfos salvaged, const std::vector<std::string>& privacyUnread);
     // Every workspace id the document names, in groups or settings, whatever becomes of it later.
     void noteStoredWorkspaceIDs(const WorkspaceInfos& stored);
+    // Out of the sidebar, their prefs set aside; one without prefs is kept private. Saves nothing.
+    void keepWithoutPads(const std::vector<std::string>& workspaceIDs);
     static WorkspacePrefs newWorkspacePrefs(const std::string& id);
 
     StoredDocuments& documents_;
@@ -195,7 +205,11 @@ class DataStore {
     std::optional<WorkspacePrefs> indexWorkspacePrefs_;
     bool delayedSaving_ = false;
     std::vector<std::string> keptPrivate_;
-    bool storedWorkspacesWhole_ = false;
+    // Saved with the workspaces' prefs, without a group.
+    WorkspacePrefsMap keptWithoutPads_;
+    std::vector<std::string> lostWorkspaces_;
+    bool padsLost_ = false;
+    bool websiteDataMayBePruned_ = false;
     std::vector<std::string> storedWorkspaceIDs_;
     TimerHandle delayedSave_;
     PadsChanged padsChanged_;

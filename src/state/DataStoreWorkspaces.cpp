@@ -50,6 +50,16 @@ void DataStore::reconcileWorkspaces() {
             std::any_of(groups.begin(), groups.end(), [&](const WorkspaceGroup& g) { return g.workspaceID == id; });
         if (hasGroup) continue;
         groups.push_back(WorkspaceGroup{.workspaceID = id});
+        // Settings stored without a group are those of a workspace whose pads were lost: its pads are back.
+        auto& stored = workspaceInfos_.workspacePrefs;
+        if (const auto kept = keptWithoutPads_.find(id); kept != keptWithoutPads_.end()) {
+            stored.insert_or_assign(id, kept->second);
+            keptWithoutPads_.erase(kept);
+        }
+        if (auto known = stored.find(id); known != stored.end()) {
+            known.value().id = id;
+            continue;
+        }
         WorkspacePrefs prefs = newWorkspacePrefs(id);
         if (auto recipe = recipes_.recipeForDomain(domainID(id), "")) {
             prefs.privateMode = recipe->workspaceCookie;
@@ -146,9 +156,10 @@ std::optional<WorkspaceGroup> DataStore::workspaceGroup(const std::string& works
 
 std::optional<WorkspacePrefs> DataStore::workspacePrefs(const std::string& workspaceID) const {
     if (workspaceID == kIndexPageID) return indexWorkspacePrefs_;
-    auto it = workspaceInfos_.workspacePrefs.find(workspaceID);
-    if (it == workspaceInfos_.workspacePrefs.end()) return std::nullopt;
-    return it->second;
+    if (auto it = workspaceInfos_.workspacePrefs.find(workspaceID); it != workspaceInfos_.workspacePrefs.end())
+        return it->second;
+    if (auto it = keptWithoutPads_.find(workspaceID); it != keptWithoutPads_.end()) return it->second;
+    return std::nullopt;
 }
 
 bool DataStore::setWorkspacePrefs(const WorkspacePrefs& prefs) {

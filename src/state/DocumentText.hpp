@@ -1,10 +1,12 @@
 #pragma once
-// What the readers of the stored documents share: the text made JSON as far as it reads, and a strict answer
-// made of a reading that keeps what it can.
+// What the readers of the stored documents share: the text made JSON as far as it reads, the keys that still
+// stand in it past a fault, and a strict answer made of a reading that keeps what it can.
 #include "state/RecordJson.hpp"
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -16,11 +18,29 @@ struct Parsed {
     nlohmann::json doc;
     // Only what stood before the text's first fault.
     bool cutShort = false;
+    // Just past the first fault; the text's size when it read whole.
+    std::size_t faultAt = 0;
 };
 
 // The whole text as JSON; else, with a fault noted, what reads of it before its first fault (discarded when
 // nothing does).
 Parsed parseDamaged(std::string_view bytes, std::vector<std::string>& faults) noexcept;
+
+// A place where one of the keys looked for stands in the text: the key in quotes, then a colon, space allowed
+// around it.
+struct KeyAt {
+    // Which of the keys.
+    std::size_t key = 0;
+    // The offsets of its opening quote and of its value.
+    std::size_t at = 0;
+    std::size_t value = 0;
+};
+// Every such place from `from` on, in the order they stand, found in one pass over the text whatever its size. A
+// key inside a text value cannot match: its quotes are escaped there.
+std::vector<KeyAt> keysIn(std::string_view text, std::size_t from, std::span<const std::string_view> keys);
+
+// The value that starts at the offset, read as far as it reads within the text; discarded when none does.
+nlohmann::json valueAt(std::string_view text, std::size_t at) noexcept;
 
 // Reads into `out`; a throw (memory running out) leaves what was read so far, with a fault.
 template <class Out, class Read> void guarded(Out& out, Read&& read) noexcept {

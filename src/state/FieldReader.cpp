@@ -1,5 +1,7 @@
 #include "state/FieldReader.hpp"
 
+#include "platform/TextBound.hpp"
+
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -67,6 +69,29 @@ template <class T, class Element> std::optional<std::vector<T>> list(const json&
     return out;
 }
 
+// The bytes a value holds as the stored texts count them: each text and key by its length, anything else as a
+// few bytes. Past the bound it stops counting.
+std::size_t heldBytes(const json& v, std::size_t counted = 0) {
+    constexpr std::size_t kScalarBytes = 8;
+    if (counted > text_bound::kMaxBytes) return counted;
+    if (v.is_string()) return counted + v.get_ref<const std::string&>().size();
+    if (v.is_array()) {
+        for (const json& e : v)
+            if ((counted = heldBytes(e, counted)) > text_bound::kMaxBytes) break;
+        return counted;
+    }
+    if (v.is_object()) {
+        for (const auto& [key, value] : v.items())
+            if ((counted = heldBytes(value, counted + key.size())) > text_bound::kMaxBytes) break;
+        return counted;
+    }
+    return counted + kScalarBytes;
+}
+
+// Every stored text keeps to the bound the setters hold it to; a field of many values, to the same bound as a
+// whole, or one damaged field would swell every save.
+bool withinBound(const json& v) { return heldBytes(v) <= text_bound::kMaxBytes; }
+
 } // namespace
 
 FieldReader::FieldReader(const json& record, std::string what, bool cutShort)
@@ -94,6 +119,7 @@ bool FieldReader::fault(std::string_view key, std::string_view why) {
 template <class T, class Convert> bool FieldReader::required(std::string_view key, T& out, Convert&& convert) {
     const json* v = field(key, true);
     if (!v) return false;
+    if (!withinBound(*v)) return fault(key, kOverTheBound);
     auto value = convert(*v);
     if (!value) return fault(key, "a value of the wrong kind");
     out = std::move(*value);
@@ -108,6 +134,7 @@ bool FieldReader::optional(std::string_view key, std::optional<T>& out, Convert&
         if (!cutShort_ || record_.contains(key)) out.reset();
         return true;
     }
+    if (!withinBound(*v)) return fault(key, kOverTheBound);
     auto value = convert(*v);
     if (!value) return fault(key, "a value of the wrong kind");
     out = std::move(*value);

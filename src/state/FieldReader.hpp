@@ -1,6 +1,7 @@
 #pragma once
-// Reads the fields of one stored record, each on its own: a field that is missing or of the wrong kind leaves
-// its value as it was (the record's default) and is noted. A whole document is one whose every field read; of a
+// Reads the fields of one stored record, each on its own: a field that is missing, of the wrong kind or holds
+// more than the stored texts' bound (text_bound::kMaxBytes) leaves its value as it was (the record's default)
+// and is noted. A whole document is one whose every field read; of a
 // damaged one, the fields that read are kept, so one bad value costs that value only.
 #include "state/PadPosition.hpp"
 #include "state/Rect.hpp"
@@ -46,6 +47,8 @@ class FieldReader {
     bool whole() const { return faults_.empty(); }
     // One text per field that did not read: what the record is, the key, and why.
     const std::vector<std::string>& faults() const { return faults_; }
+
+    static constexpr const char* kOverTheBound = "more bytes than a stored text may hold";
 
   private:
     // The field's value; null when it is absent or null, which a required field notes.

@@ -49,7 +49,7 @@ template <class T> void note(DocumentRead<T>& out, const FieldReader& r) {
 DocumentRead<GlobalPrefs> readGlobalPrefs(std::string_view bytes) noexcept {
     DocumentRead<GlobalPrefs> out;
     detail::guarded(out, [&] {
-        const auto [doc, cutShort] = detail::parseDamaged(bytes, out.faults);
+        const auto [doc, cutShort, faultAt] = detail::parseDamaged(bytes, out.faults);
         FieldReader r(doc, "preferences", cutShort);
         readGlobal(r, out.value);
         note(out, r);
@@ -60,7 +60,7 @@ DocumentRead<GlobalPrefs> readGlobalPrefs(std::string_view bytes) noexcept {
 DocumentRead<IndexPagePrefs> readIndexPagePrefs(std::string_view bytes) noexcept {
     DocumentRead<IndexPagePrefs> out;
     detail::guarded(out, [&] {
-        const auto [doc, cutShort] = detail::parseDamaged(bytes, out.faults);
+        const auto [doc, cutShort, faultAt] = detail::parseDamaged(bytes, out.faults);
         FieldReader r(doc, "index page", cutShort);
         r.read("searchEngine", out.value.searchEngine);
         r.read("suggestionOn", out.value.suggestionOn);

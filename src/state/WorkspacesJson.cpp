@@ -1,12 +1,15 @@
 // Reading the stored workspaces: the sidebar's groups in order, and each workspace's settings field by field.
-// Past a fault in the text, a workspace the pads name is still looked for by its id.
+// Past a fault in the text, a workspace the pads name, or whose id stands in the text, is still looked for by
+// its id.
 #include "state/DocumentText.hpp"
 #include "state/FieldReader.hpp"
 #include "state/RecordJson.hpp"
 
 #include "platform/BoundedJson.hpp"
+#include "platform/TextBound.hpp"
 
 #include <algorithm>
+#include <array>
 
 namespace tav::record_json {
 
@@ -59,6 +62,10 @@ struct Reading {
     }
 
     void prefs(const std::string& id, const json& o) {
+        if (!text_bound::fits(id, "stored workspace id")) {
+            out.faults.emplace_back("a workspace id over the bound");
+            return;
+        }
         FieldReader r(o, "workspace \"" + id + "\"", cutShort);
         WorkspacePrefs p;
         const bool privacy = readPrefs(r, p);
@@ -86,6 +93,20 @@ void eachPair(std::string_view text, std::string_view head, std::string_view tai
         next = skipSpace(text, next + 1);
         if (text.substr(next, tail.size()) == tail && found(at, next)) return;
     }
+}
+
+// The workspace ids the pads name, then those that stand in the text as a group's workspace id or as a
+// workspace's own id, each once.
+std::vector<std::string> idsToLookFor(std::string_view bytes, std::vector<std::string> ids) {
+    constexpr std::array<std::string_view, 2> kIDKeys = {"workspaceID", "id"};
+    for (const auto& key : detail::keysIn(bytes, 0, kIDKeys)) {
+        const json id = detail::valueAt(bytes, key.value);
+        if (!id.is_string() || id.get_ref<const std::string&>().empty()) continue;
+        const std::string& text = id.get_ref<const std::string&>();
+        if (text.size() <= text_bound::kMaxBytes && std::find(ids.begin(), ids.end(), text) == ids.end())
+            ids.push_back(text);
+    }
+    return ids;
 }
 
 // Past a fault nothing more reads in order: a workspace not read yet is looked for by its id, its group where
@@ -127,7 +148,7 @@ WorkspacesRead readWorkspaceInfos(std::string_view bytes, const std::vector<std:
     WorkspacesRead out;
     Reading reading{out};
     detail::guarded(out, [&] {
-        const auto [doc, cutShort] = detail::parseDamaged(bytes, out.faults);
+        const auto [doc, cutShort, faultAt] = detail::parseDamaged(bytes, out.faults);
         reading.cutShort = cutShort;
         if (!doc.is_object()) {
             out.faults.emplace_back("workspaces: expected an object");
@@ -148,7 +169,7 @@ WorkspacesRead readWorkspaceInfos(std::string_view bytes, const std::vector<std:
             }
         }
         if (out.whole()) return;
-        lookForByID(reading, bytes, workspaceIDs);
+        lookForByID(reading, bytes, idsToLookFor(bytes, workspaceIDs));
         for (const auto& [id, prefs] : out.value.workspacePrefs)
             if (std::find(reading.privacyRead.begin(), reading.privacyRead.end(), id) == reading.privacyRead.end())
                 out.privacyUnread.push_back(id);

@@ -2,8 +2,8 @@
 // pads cannot be read (the document is a link to itself, which refuses even root, a link to a file that is
 // gone, a file of hundreds of megabytes, or a folder stands in its place): it runs, says so once, and leaves
 // the pads and the workspaces that belong to them as they were. Pads that are read but do not decode are kept
-// as a copy, their workspaces left as they were, and the user is told where: all a start could not use in one
-// notice, and what it kept aside only once.
+// as a copy, their workspaces keep every setting out of the sidebar, and the user is told where: all a start
+// could not use in one notice, and what it kept aside only once.
 #include "gui/app/StoredWorkspaces.hpp"
 #include "state/RecordJson.hpp"
 #include "support/FakeNotificationServer.hpp"
@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
                             "a folder stands where the file belongs"}),
     [](const testing::TestParamInfo<InPlace>& info) { return std::string(info.param.name); });
 
-TEST(UndecodableSettings, PadsThatDoNotDecodeAreKeptAsACopyTheirWorkspacesLeftAsTheyWereAndTheUserIsToldWhere) {
+TEST(UndecodableSettings, PadsThatDoNotDecodeAreKeptAsACopyTheirWorkspacesKeepEverySettingAndTheUserIsToldWhere) {
     FakeNotificationServer notifications;
     ASSERT_TRUE(notifications.start());
     FakeStatusNotifierWatcher tray;
@@ -119,7 +119,7 @@ TEST(UndecodableSettings, PadsThatDoNotDecodeAreKeptAsACopyTheirWorkspacesLeftAs
     const auto notice = notifications.received().front();
     EXPECT_EQ(notice.summary, "Settings could not be used");
 
-    // The copy holds what was stored, and the notice names it; the workspaces were not damaged, so they stay.
+    // The copy holds what was stored, and the notice names it; the workspaces were not damaged: every setting stays.
     std::vector<std::string> copies;
     const auto folder = std::filesystem::path(storedDocumentPath("padInfos")).parent_path();
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
@@ -130,7 +130,10 @@ TEST(UndecodableSettings, PadsThatDoNotDecodeAreKeptAsACopyTheirWorkspacesLeftAs
     ASSERT_EQ(copies.size(), 1u) << notice.body;
     EXPECT_EQ(readFile(copies[0]), damaged);
     EXPECT_NE(notice.body.find(copies[0]), std::string::npos) << notice.body;
-    EXPECT_EQ(readFile(storedDocumentPath("workspaceInfos")), workspaces);
+    EXPECT_NE(notice.body.find("pads were lost"), std::string::npos) << notice.body;
+    const auto stored = storedDocument("workspaceInfos");
+    ASSERT_TRUE(stored);
+    EXPECT_EQ((*stored)["workspacePrefs"], nlohmann::json::parse(workspaces)["workspacePrefs"]);
 }
 
 TEST(UnreadableSettings, OneNoticeNamesEveryDocumentThatCannotBeRead) {

@@ -13,6 +13,7 @@
 #include "support/FakeStatusNotifierWatcher.hpp"
 #include "support/FakeSystemTray.hpp"
 #include "support/MainLoop.hpp"
+#include "support/StoredStateLoad.hpp"
 #include "support/XTestDriver.hpp"
 #include "unit/state/FakeRecipes.hpp"
 
@@ -54,7 +55,7 @@ class StoredSlides final : public WorkspaceSlides {
 class StatusItemClicks : public testing::Test {
   protected:
     void SetUp() override {
-        store.load(prefs, indexPage);
+        tav::test::loadStoredState(store, prefs, indexPage);
         input.moveTo(300, 200);
         runFor(0.1);
     }

@@ -18,6 +18,7 @@
 #include "support/MainLoop.hpp"
 #include "support/MenuFakes.hpp"
 #include "support/Screenshot.hpp"
+#include "support/StoredStateLoad.hpp"
 #include "support/TempDir.hpp"
 #include "support/XTestDriver.hpp"
 #include "ui/menus/MainMenu.hpp"
@@ -73,7 +74,7 @@ Gtk::MenuItem* itemTitled(Gtk::Menu& menu, const std::string& title) {
 class MenusGui : public testing::Test {
   protected:
     void SetUp() override {
-        store.load(prefs, indexPage);
+        tav::test::loadStoredState(store, prefs, indexPage);
         // The chosen place is stored and announced before the menu closes.
         prefs.signalGlobalPrefChanged().connect([this](GlobalPrefsStore::GlobalPref pref) {
             if (pref == GlobalPrefsStore::GlobalPref::padTriggerPlace) log.push_back("padTriggerPlace announced");

@@ -12,6 +12,7 @@
 #include "support/FakeScheduler.hpp"
 #include "support/MainLoop.hpp"
 #include "support/PointerAim.hpp"
+#include "support/StoredStateLoad.hpp"
 #include "support/XTestDriver.hpp"
 #include "ui/notifications/NotificationsWindow.hpp"
 #include "ui/notifications/NotificationsWindowController.hpp"
@@ -70,7 +71,7 @@ class NotificationsWindowGui : public testing::Test {
     }
 
     void SetUp() override {
-        store.load(prefs, indexPage);
+        tav::test::loadStoredState(store, prefs, indexPage);
         PadInfo pad;
         pad.padID = "main";
         pad.workspaceID = "W";

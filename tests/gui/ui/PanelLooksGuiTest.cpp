@@ -20,6 +20,7 @@
 #include "support/Drawing.hpp"
 #include "support/DrawnLook.hpp"
 #include "support/MainLoop.hpp"
+#include "support/StoredStateLoad.hpp"
 #include "support/XTestDriver.hpp"
 #include "ui/panels/AboutPanel.hpp"
 #include "ui/panels/AddRecipeWindowController.hpp"
@@ -183,7 +184,7 @@ class PanelLooks : public testing::TestWithParam<Look> {
         refreshDarkTheme();
         ASSERT_EQ(isDarkTheme(), GetParam().dark);
         paintDesktop(kDesktop);
-        store.load(prefs, indexPage);
+        tav::test::loadStoredState(store, prefs, indexPage);
         PadInfo pad;
         pad.padID = "main";
         pad.workspaceID = "W";

@@ -8,6 +8,7 @@
 #include "state/NotificationStore.hpp"
 #include "support/MainLoop.hpp"
 #include "support/Screenshot.hpp"
+#include "support/StoredStateLoad.hpp"
 #include "support/TempDir.hpp"
 #include "ui/notifications/NotificationsWindow.hpp"
 #include "ui/notifications/NotificationsWindowController.hpp"
@@ -176,7 +177,7 @@ TEST_P(PanelShapeGui, CornersAreCutRoundWithoutACompositor) {
     ASSERT_TRUE(runUntil([&] { return below->get_mapped(); }, 5));
     ASSERT_FALSE(below->get_screen()->is_composited());
     Parts parts;
-    parts.bed.store.load(parts.bed.prefs, parts.bed.indexPage);
+    tav::test::loadStoredState(parts.bed.store, parts.bed.prefs, parts.bed.indexPage);
     const Shown shown = c.show(parts);
     Gtk::Window& panel = *shown.window;
     ASSERT_TRUE(runUntil([&] { return panel.get_mapped(); }, 10));

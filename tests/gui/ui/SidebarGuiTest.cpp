@@ -18,6 +18,7 @@
 #include "support/FakeScheduler.hpp"
 #include "support/MainLoop.hpp"
 #include "support/Screenshot.hpp"
+#include "support/StoredStateLoad.hpp"
 #include "support/TempDir.hpp"
 #include "support/XTestDriver.hpp"
 #include "ui/sidebar/SettingsPanel.hpp"
@@ -140,7 +141,7 @@ class SidebarGuiTest : public testing::Test {
         prefs = std::make_unique<GlobalPrefsStore>(*documents);
         indexPage = std::make_unique<IndexPageStore>(*documents, recipes);
         store = std::make_unique<DataStore>(*documents, recipes, scheduler, versions);
-        store->load(*prefs, *indexPage);
+        tav::test::loadStoredState(*store, *prefs, *indexPage);
         prefs->setCurrFocusedWorkspace("A");
         icons = std::make_unique<IconStore>(resources::path("images"), IconStore::Sources{}, &iconFetcher);
         icons->workspaceIcon("A", IconRole::Primary)->setImage(solid(0xd03030ff), 100);

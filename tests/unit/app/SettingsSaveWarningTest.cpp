@@ -145,14 +145,14 @@ TEST(SettingsSaveWarning, NamesEverythingTheStartCouldNotUseInOneNotice) {
     test::FakeScheduler scheduler;
     SettingsSaveWarning warning(notifier, scheduler);
 
-    warning.documentsNotUsed({}, {});
+    warning.documentsNotUsed({}, {}, {});
     scheduler.advance(0);
     EXPECT_TRUE(notifier.shown.empty()) << "nothing kept, nothing to tell";
 
     warning.documentNotRead("/c/defaults/globalPrefs", "Permission denied");
     warning.documentsNotUsed({"/c/defaults/padInfos.unreadable-20260101T000000Z",
                               "/c/defaults/workspaceInfos.beforeRepair-20260101T000000Z"},
-                             {"w1", "w2"});
+                             {"w1", "w2"}, {});
     scheduler.advance(0);
 
     ASSERT_EQ(notifier.shown.size(), 1u);
@@ -165,9 +165,26 @@ TEST(SettingsSaveWarning, NamesEverythingTheStartCouldNotUseInOneNotice) {
         EXPECT_NE(body.find(said), std::string::npos) << said << " in: " << body;
 
     warning.documentNotRead("/c/defaults/indexPagePrefs", "Permission denied");
-    warning.documentsNotUsed({"/c/defaults/indexPagePrefs.unreadable-20260101T000000Z"}, {"w3"});
+    warning.documentsNotUsed({"/c/defaults/indexPagePrefs.unreadable-20260101T000000Z"}, {"w3"}, {});
     scheduler.advance(10);
     EXPECT_EQ(notifier.shown.size(), 1u) << "once a run";
+}
+
+// Workspaces whose pads were lost: the notice says they are kept, with their website data, and where the copy is.
+TEST(SettingsSaveWarning, SaysWhichWorkspacesAreKeptWithoutTheirPadsAndWhereTheCopyIs) {
+    RecordingNotifier notifier;
+    test::FakeScheduler scheduler;
+    SettingsSaveWarning warning(notifier, scheduler);
+
+    warning.documentsNotUsed({"/c/defaults/padInfos.unreadable-20260101T000000Z"}, {}, {"w2", "w3"});
+    scheduler.advance(0);
+
+    ASSERT_EQ(notifier.shown.size(), 1u);
+    EXPECT_EQ(notifier.shown[0].title, "Settings could not be used");
+    const std::string& body = notifier.shown[0].body;
+    for (const char* said : {"\n/c/defaults/padInfos.unreadable-20260101T000000Z", "pads were lost",
+                             "website data, sign-ins included", "put it in place of that file", "(2)"})
+        EXPECT_NE(body.find(said), std::string::npos) << said << " in: " << body;
 }
 
 } // namespace

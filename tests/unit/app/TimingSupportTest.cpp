@@ -7,6 +7,7 @@
 #include "support/FakeScheduler.hpp"
 
 #include "../state/FakeRecipes.hpp"
+#include "support/StoredStateLoad.hpp"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TooltipSplit,
 class TimingAnswer : public testing::Test {
   protected:
     void SetUp() override {
-        store.load(prefs, indexPage);
+        tav::test::loadStoredState(store, prefs, indexPage);
         PadInfo pad;
         pad.padID = "p";
         pad.workspaceID = "W";

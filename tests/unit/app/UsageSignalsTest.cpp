@@ -8,6 +8,7 @@
 #include "support/LogCapture.hpp"
 
 #include "../state/FakeRecipes.hpp"
+#include "support/StoredStateLoad.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -26,7 +27,7 @@ struct Stored {
     GlobalPrefsStore prefs{documents};
     IndexPageStore indexPage{documents, recipes};
     DataStore store{documents, recipes, scheduler, fetcher};
-    Stored() { store.load(prefs, indexPage); }
+    Stored() { tav::test::loadStoredState(store, prefs, indexPage); }
 };
 
 struct ParameterCase {

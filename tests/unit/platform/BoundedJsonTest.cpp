@@ -54,4 +54,44 @@ TEST(BoundedJson, RefusesAMillionLevels) {
     EXPECT_TRUE(bounded_json::parse(std::string(1'000'000, '[')).is_discarded()) << "never closed";
 }
 
+// Of a damaged text: what reads before the fault, where the fault is, and a value nested past the bound read as
+// null with the reading going on after it.
+struct PartCase {
+    const char* name;
+    std::string text;
+    json expected; // discarded: nothing reads
+    // npos: the text read to its end.
+    std::size_t faultAt = std::string::npos;
+};
+
+void PrintTo(const PartCase& c, std::ostream* out) { *out << c.name; }
+
+class ReadablePart : public testing::TestWithParam<PartCase> {};
+
+TEST_P(ReadablePart, KeepsWhatReadsAndSaysWhereItStopped) {
+    std::size_t faultAt = 0;
+    const auto& c = GetParam();
+    const json part = bounded_json::readablePart(c.text, &faultAt, 3);
+    if (c.expected.is_discarded())
+        EXPECT_TRUE(part.is_discarded()) << part;
+    else
+        EXPECT_EQ(part, c.expected);
+    EXPECT_EQ(faultAt, c.faultAt == std::string::npos ? c.text.size() : c.faultAt);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ReadablePart,
+    testing::Values(PartCase{"Whole", R"({"a":1})", json{{"a", 1}}},
+                    PartCase{"CutInAValue", R"({"a":1,"b":tr)", json{{"a", 1}, {"b", nullptr}}, 13},
+                    PartCase{"AByteThatDoesNotFit", R"([1,2#,3])", json{1, 2}, 5},
+                    PartCase{"NothingReads", "#[1]", json(json::value_t::discarded), 1},
+                    PartCase{"TheLevelsPastTheBoundReadAsNullAndTheRestReads",
+                             R"({"a":1,"deep":)" + nestedArrays(5) + R"(,"b":[[2]]})",
+                             json{{"a", 1}, {"deep", json::array({json::array({nullptr})})}, {"b", {{2}}}}},
+                    PartCase{"InAnArray", "[1," + nestedArrays(3) + ",2]",
+                             json::array({1, json::array({json::array({nullptr})}), 2})},
+                    PartCase{"AMillionLevelsNeverClosed", "[1," + std::string(1'000'000, '['),
+                             json::array({1, json::array({json::array({nullptr})})})}),
+    [](const testing::TestParamInfo<PartCase>& info) { return std::string(info.param.name); });
+
 } // namespace

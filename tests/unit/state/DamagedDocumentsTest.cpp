@@ -6,6 +6,7 @@
 #include "state/IndexPageStore.hpp"
 #include "state/RecordJson.hpp"
 #include "state/StoredDocuments.hpp"
+#include "support/StoredStateLoad.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -67,7 +68,8 @@ struct Stored {
 };
 
 // What the start holds: the sidebar, which workspaces are private, each one's own settings, the focus, the
-// preferences, the index page's, and whether the workspaces document still holds what it held.
+// preferences, the index page's, and whether the workspaces document still holds every workspace's settings as
+// they were (a workspace whose pads were lost keeps them there, out of the sidebar).
 struct Held {
     std::string sidebar = "w2 w1 w3";
     std::string privateOnes = "w1 w3";
@@ -83,7 +85,7 @@ struct Held {
 void PrintTo(const Held& h, std::ostream* out) {
     *out << "{sidebar \"" << h.sidebar << "\", private \"" << h.privateOnes << "\", settings \"" << h.settings
          << "\", focus \"" << h.focus << "\", prefs \"" << h.prefs << "\", index \"" << h.index
-         << "\", workspaces document " << (h.workspacesDocument ? "kept" : "rewritten") << "}";
+         << "\", workspaces document " << (h.workspacesDocument ? "holds every setting" : "changed") << "}";
 }
 
 std::string joined(const std::vector<std::string>& parts) {
@@ -169,15 +171,16 @@ TEST_P(DamagedDocuments, CostOnlyWhatIsDamaged) {
         defaults.setData(c.document, *damaged);
     defaults.forgetWrites();
 
-    store.load(prefs, indexPage);
+    tav::test::loadStoredState(store, prefs, indexPage);
     // What a run does next: the index pad comes and the pads are saved at quit.
     store.addPad(test::pad("index", kIndexPageID, kIndexPageID));
     store.savePadsForQuit();
     Held now = held();
-    // Written with what it held, or not at all (one that cannot be read stays as it is).
+    // Written with the settings it held, or not at all (one that cannot be read stays as it is).
     const auto workspaces = defaults.data("workspaceInfos");
     now.workspacesDocument = defaults.writeCount("workspaceInfos") == 0 ||
-                             (workspaces && json::parse(*workspaces) == json::parse(stored.bytes.at("workspaceInfos")));
+                             (workspaces && json::parse(*workspaces)["workspacePrefs"] ==
+                                                json::parse(stored.bytes.at("workspaceInfos"))["workspacePrefs"]);
 
     Held expected;
     c.expected(expected);

@@ -11,6 +11,7 @@
 #include "support/TempDir.hpp"
 
 #include "platform/TextBound.hpp"
+#include "support/StoredStateLoad.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -99,7 +100,7 @@ TEST_P(UnreadableDocument, IsNeverWrittenAndTheRunUsesTheDefaults) {
     stored.storeIn(defaults);
     defaults.makeUnreadable(key, "Permission denied");
 
-    EXPECT_FALSE(store.load(prefs, indexPage)) << "the document is there: no first launch";
+    EXPECT_FALSE(tav::test::loadStoredState(store, prefs, indexPage)) << "the document is there: no first launch";
     EXPECT_TRUE(documents.leftUntouched(key));
     runAfterLoad();
 
@@ -126,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(Documents, UnreadableDocument, testing::ValuesIn(kDocum
 TEST_F(Keeping, AnUnreadableIndexDocumentIsNotSeededAsIfAbsent) {
     recipes.add({.id = "top.example", .title = "Top", .rURL = "https://top.example"}, true);
     defaults.makeUnreadable("indexPagePrefs", "Input/output error");
-    store.load(prefs, indexPage);
+    tav::test::loadStoredState(store, prefs, indexPage);
     EXPECT_TRUE(indexPage.indexPagePrefs().favRecipes.empty());
 }
 
@@ -145,7 +146,7 @@ TEST_P(NestedTooDeep, IsKeptAsACopyAndTheRunUsesTheDefaults) {
     const std::string deep = doc.dump();
     defaults.setData(key, deep);
 
-    EXPECT_FALSE(store.load(prefs, indexPage));
+    EXPECT_FALSE(tav::test::loadStoredState(store, prefs, indexPage));
     const auto kept = copies(key, "unreadable");
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(defaults.data(kept[0]), deep);
@@ -160,7 +161,7 @@ TEST_F(Keeping, PreferencesNestedAMillionLevelsDeepAreKeptAsACopy) {
     StoredSet stored;
     stored.storeIn(defaults);
     defaults.setData("globalPrefs", std::string(1'000'000, '[') + std::string(1'000'000, ']'));
-    store.load(prefs, indexPage);
+    tav::test::loadStoredState(store, prefs, indexPage);
     EXPECT_EQ(copies("globalPrefs", "unreadable").size(), 1u);
     EXPECT_EQ(prefs.globalPrefs(), GlobalPrefs{});
 }
@@ -182,7 +183,7 @@ TEST_P(UndecodableDocument, IsKeptAsideAndASoundOneTakesItsPlaceSoTheNextStartHa
     stored.storeIn(defaults);
     defaults.setData(key, "{broken");
 
-    store.load(prefs, indexPage);
+    tav::test::loadStoredState(store, prefs, indexPage);
     ASSERT_FALSE(documents.keptCopies().empty());
     EXPECT_EQ(documents.keptCopies().front().key, key);
     const auto kept = copies(key, "unreadable");
@@ -192,7 +193,7 @@ TEST_P(UndecodableDocument, IsKeptAsideAndASoundOneTakesItsPlaceSoTheNextStartHa
     ASSERT_TRUE(now);
     EXPECT_TRUE(decodes(key, *now)) << *now;
 
-    store.load(prefs, indexPage);
+    tav::test::loadStoredState(store, prefs, indexPage);
     EXPECT_TRUE(documents.keptCopies().empty()) << "told again at every start";
 }
 
@@ -211,7 +212,7 @@ TEST_P(CopyNotWritten, LeavesTheDocumentAsItIsAndSaysSo) {
     defaults.setData(key, "{broken");
     defaults.failWritesOf(key + ".unreadable-");
 
-    store.load(prefs, indexPage);
+    tav::test::loadStoredState(store, prefs, indexPage);
     runAfterLoad();
 
     EXPECT_EQ(defaults.data(key), "{broken");
@@ -224,11 +225,12 @@ TEST_P(CopyNotWritten, LeavesTheDocumentAsItIsAndSaysSo) {
 INSTANTIATE_TEST_SUITE_P(Documents, CopyNotWritten, testing::ValuesIn(kDocuments),
                          [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
-// ---- the workspaces when the pads are lost: never rewritten for damage in another document
+// ---- the workspaces when the pads are lost: every setting stays stored; left as they are while the pads are
 
 struct PadsLostCase {
     const char* name;
     std::function<void(MemoryUserDefaults&)> fault;
+    // Rewritten with the workspaces whose pads were lost out of the sidebar; else left as they were.
     bool workspacesRewritten;
 };
 
@@ -236,13 +238,13 @@ void PrintTo(const PadsLostCase& c, std::ostream* out) { *out << c.name; }
 
 class PadsLost : public Keeping, public testing::WithParamInterface<PadsLostCase> {};
 
-TEST_P(PadsLost, TheWorkspacesAreLeftAsTheyWere) {
+TEST_P(PadsLost, TheWorkspacesKeepEverySetting) {
     const auto& c = GetParam();
     StoredSet stored;
     stored.storeIn(defaults);
     c.fault(defaults);
 
-    store.load(prefs, indexPage);
+    tav::test::loadStoredState(store, prefs, indexPage);
     runAfterLoad();
 
     if (c.workspacesRewritten) {
@@ -251,6 +253,8 @@ TEST_P(PadsLost, TheWorkspacesAreLeftAsTheyWere) {
         EXPECT_EQ(defaults.writeCount("workspaceInfos"), 0);
         EXPECT_EQ(defaults.data("workspaceInfos"), stored.workspaces);
     }
+    EXPECT_EQ(json::parse(*defaults.data("workspaceInfos"))["workspacePrefs"],
+              json::parse(stored.workspaces)["workspacePrefs"]);
     EXPECT_TRUE(copies("workspaceInfos", "unreadable").empty()) << "nothing of the workspaces was damaged";
 }
 
@@ -258,7 +262,8 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, PadsLost,
     testing::Values(
         PadsLostCase{"PadsUsable", [](MemoryUserDefaults&) {}, true},
-        PadsLostCase{"PadsDoNotDecode", [](MemoryUserDefaults& d) { d.setData("padInfos", "[\"a\"]"); }, false},
+        PadsLostCase{"PadsDoNotDecode", [](MemoryUserDefaults& d) { d.setData("padInfos", "[\"a\"]"); }, true},
+        // Left as they are, the pads are read again at the next start: so are the workspaces.
         PadsLostCase{"PadsCannotBeCopied",
                      [](MemoryUserDefaults& d) {
                          d.setData("padInfos", "[\"a\"]");
@@ -292,7 +297,7 @@ TEST_P(FocusWhilePadsLost, TheStoredFocusedWorkspaceStaysUnlessTheUserShowsOneTh
     stored.storeIn(defaults);
     c.fault(defaults);
 
-    store.load(prefs, indexPage);
+    tav::test::loadStoredState(store, prefs, indexPage);
     // No main pad for "w2" among the pads read: the start shows the index page.
     store.addPad(pad("index", kIndexPageID, kIndexPageID));
     prefs.setCurrFocusedWorkspace(kIndexPageID);
@@ -331,7 +336,7 @@ TEST_F(Keeping, TheCopiesKeptAtLoadAreNamedOnceAndTheSameBytesAgainNameTheSameCo
     defaults.setData("padInfos", "[\"a\"]");
     defaults.setData("globalPrefs", "{broken");
 
-    store.load(prefs, indexPage);
+    tav::test::loadStoredState(store, prefs, indexPage);
     const auto padCopies = copies("padInfos", "unreadable");
     const auto prefsCopies = copies("globalPrefs", "unreadable");
     ASSERT_EQ(padCopies.size(), 1u);
@@ -346,7 +351,7 @@ TEST_F(Keeping, TheCopiesKeptAtLoadAreNamedOnceAndTheSameBytesAgainNameTheSameCo
     EXPECT_EQ(named(), expected);
 
     // A sound document took the place of the one kept aside: the next start has nothing to name again.
-    store.load(prefs, indexPage);
+    tav::test::loadStoredState(store, prefs, indexPage);
     EXPECT_TRUE(documents.keptCopies().empty());
     EXPECT_EQ(copies("padInfos", "unreadable"), padCopies) << "the copy stays";
 
@@ -354,14 +359,14 @@ TEST_F(Keeping, TheCopiesKeptAtLoadAreNamedOnceAndTheSameBytesAgainNameTheSameCo
     stored.storeIn(defaults);
     defaults.setData("padInfos", "[\"a\"]");
     defaults.setData("globalPrefs", "{broken");
-    store.load(prefs, indexPage);
+    tav::test::loadStoredState(store, prefs, indexPage);
     EXPECT_EQ(named(), expected);
     EXPECT_EQ(copies("padInfos", "unreadable"), padCopies);
     EXPECT_EQ(copies("globalPrefs", "unreadable"), prefsCopies);
 
     // Usable documents: nothing to name.
     stored.storeIn(defaults);
-    store.load(prefs, indexPage);
+    tav::test::loadStoredState(store, prefs, indexPage);
     EXPECT_TRUE(documents.keptCopies().empty());
 }
 
@@ -437,7 +442,7 @@ TEST_F(Keeping, StoredPadTextsOverTheBoundAreClearedAtLoad) {
     map.insert_or_assign("p1", bloated);
     defaults.setData("padInfos", record_json::encodePadInfos(map));
 
-    store.load(prefs, indexPage);
+    tav::test::loadStoredState(store, prefs, indexPage);
     const PadInfo& loaded = first(store);
     EXPECT_EQ(loaded.padURL, "https://mail.example/");
     EXPECT_EQ(loaded.padPrimaryIcon, "");
@@ -445,6 +450,98 @@ TEST_F(Keeping, StoredPadTextsOverTheBoundAreClearedAtLoad) {
     store.savePadsForQuit();
     EXPECT_LT(defaults.data("padInfos")->size(), kBound);
 }
+
+// Every stored text of every document keeps to the bound when it is read: a field past it takes its default, the
+// rest of the document stands, and what is written back is small again.
+struct StoredFieldCase {
+    const char* name;
+    const char* document;
+    // Puts the text into one field of the stored document, and sets another field off its default.
+    void (*put)(json& doc, const std::string& text);
+    // What the run holds of the two fields.
+    std::string (*field)(const test::StoreTestBed&);
+    std::string (*other)(const test::StoreTestBed&);
+    std::string otherExpected;
+};
+
+void PrintTo(const StoredFieldCase& c, std::ostream* out) { *out << c.name; }
+
+class StoredFieldOverTheBound : public Keeping, public testing::WithParamInterface<StoredFieldCase> {
+  protected:
+    // Stores the text in the case's field, loads, and runs; answers what the run holds of the field.
+    std::string loadWith(const std::string& text) {
+        const auto& c = GetParam();
+        StoredSet stored;
+        stored.storeIn(defaults);
+        json doc = json::parse(stored.bytes(c.document));
+        c.put(doc, text);
+        defaults.setData(c.document, doc.dump());
+        tav::test::loadStoredState(store, prefs, indexPage);
+        EXPECT_EQ(c.other(*this), c.otherExpected) << "the rest of the document stands";
+        return c.field(*this);
+    }
+};
+
+TEST_P(StoredFieldOverTheBound, TakesItsDefaultAndIsNotWrittenBack) {
+    const std::string over(kBound + 1, 'x');
+    EXPECT_EQ(loadWith(over), "");
+    runAfterLoad();
+    for (const char* key : kDocuments)
+        EXPECT_LT(defaults.data(key)->size(), kBound) << key;
+}
+
+TEST_P(StoredFieldOverTheBound, IsKeptAtTheBound) {
+    const std::string longest(kBound, 'x');
+    EXPECT_EQ(loadWith(longest), longest);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Documents, StoredFieldOverTheBound,
+    testing::Values(
+        StoredFieldCase{"PadTitle", "padInfos",
+                        [](json& d, const std::string& t) {
+                            d[1]["padTitle"] = t;
+                            d[1]["zoom"] = 1.5;
+                            // A record that does not read whole is kept when it has an address to show.
+                            d[1]["padURL"] = "https://mail.example/";
+                        },
+                        [](const test::StoreTestBed& b) { return b.store.padInfos().at("p1").padTitle; },
+                        [](const test::StoreTestBed& b) { return std::to_string(b.store.padInfos().at("p1").zoom); },
+                        "1.500000"},
+        StoredFieldCase{
+            "WorkspaceUserAgent", "workspaceInfos",
+            [](json& d, const std::string& t) {
+                d["workspacePrefs"]["w1"]["userAgent"] = t;
+                d["workspacePrefs"]["w1"]["badgeOnly"] = true;
+            },
+            [](const test::StoreTestBed& b) { return b.store.workspacePrefs("w1")->userAgent.value_or(""); },
+            [](const test::StoreTestBed& b) { return std::to_string(b.store.workspacePrefs("w1")->badgeOnly); }, "1"},
+        StoredFieldCase{"FocusedWorkspace", "globalPrefs",
+                        [](json& d, const std::string& t) {
+                            d["currFocusedWorkspace"] = t;
+                            d["autoMute"] = true;
+                        },
+                        [](const test::StoreTestBed& b) { return b.prefs.globalPrefs().currFocusedWorkspace; },
+                        [](const test::StoreTestBed& b) { return std::to_string(b.prefs.globalPrefs().autoMute); },
+                        "1"},
+        StoredFieldCase{
+            "SearchEngine", "indexPagePrefs",
+            [](json& d, const std::string& t) {
+                d["searchEngine"] = t;
+                d["suggestionOn"] = false;
+            },
+            [](const test::StoreTestBed& b) { return b.indexPage.indexPagePrefs().searchEngine; },
+            [](const test::StoreTestBed& b) { return std::to_string(b.indexPage.indexPagePrefs().suggestionOn); }, "0"},
+        StoredFieldCase{
+            "FavouriteTitle", "indexPagePrefs",
+            [](json& d, const std::string& t) {
+                d["favRecipes"] = json::array(
+                    {{{"domainID", "fav.example"}, {"title", t}, {"icon", ""}, {"url", "https://fav.example/"}}});
+            },
+            [](const test::StoreTestBed& b) { return b.indexPage.favRecipe("fav.example")->title; },
+            [](const test::StoreTestBed& b) { return b.indexPage.favRecipe("fav.example")->url; },
+            "https://fav.example/"}),
+    [](const testing::TestParamInfo<StoredFieldCase>& info) { return std::string(info.param.name); });
 
 // ---- the workspaces' own document lost: a workspace whose own private switch cannot be read starts private, with
 // what could be read of the rest
@@ -482,7 +579,7 @@ TEST_P(WorkspacesLost, AWorkspaceStartsPrivateUnlessItsOwnSwitchReadsWithWhatCou
     stored.storeIn(defaults);
     c.fault(defaults);
 
-    store.load(prefs, indexPage);
+    tav::test::loadStoredState(store, prefs, indexPage);
     EXPECT_EQ(store.keptPrivate(), c.madePrivate) << "the user is told of each";
     runAfterLoad();
 
@@ -581,7 +678,7 @@ TEST_P(DamagedWorkspaces, KeepEachWorkspacesPlaceAndWhatReadsOfItsSettings) {
     defaults.setData("padInfos", stored.pads);
     defaults.setData("workspaceInfos", damaged);
 
-    store.load(prefs, indexPage);
+    tav::test::loadStoredState(store, prefs, indexPage);
 
     std::vector<std::string> order;
     for (const auto& group : store.workspaceInfos().workspaceGroups)
@@ -622,7 +719,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, DamagedWorkspaces,
 TEST_F(Keeping, ReadableWorkspacesKeepTheUsersPrivateMode) {
     StoredSet stored;
     stored.storeIn(defaults);
-    store.load(prefs, indexPage);
+    tav::test::loadStoredState(store, prefs, indexPage);
     runAfterLoad();
     EXPECT_TRUE(store.keptPrivate().empty());
     EXPECT_EQ(store.workspacePrefs("w1")->privateMode, false) << "the user's choice stands";
@@ -645,7 +742,7 @@ TEST(FolderInPlaceOfPads, LeavesTheWorkspacesAsTheyWere) {
     IndexPageStore indexPage(documents, recipes);
     DataStore store(documents, recipes, scheduler, fetcher);
 
-    EXPECT_FALSE(store.load(prefs, indexPage)) << "no first launch";
+    EXPECT_FALSE(tav::test::loadStoredState(store, prefs, indexPage)) << "no first launch";
     EXPECT_TRUE(documents.leftUntouched("padInfos"));
     store.addPad(pad("index", kIndexPageID, kIndexPageID)); // saves the pads and the workspaces
     store.savePadsForQuit();

@@ -6,6 +6,7 @@
 #include "state/IndexPageStore.hpp"
 #include "state/NotificationStore.hpp"
 #include "state/StoredDocuments.hpp"
+#include "support/StoredStateLoad.hpp"
 
 #include <gtest/gtest.h>
 
@@ -160,7 +161,7 @@ TEST(StoreAnnouncements, LoadingAnnouncesNothing) {
     IndexPageStore indexPage{documents, bed.recipes};
     DataStore again{documents, bed.recipes, bed.scheduler, bed.fetcher};
     Announcements announcements(again, prefs);
-    again.load(prefs, indexPage);
+    tav::test::loadStoredState(again, prefs, indexPage);
     EXPECT_TRUE(announcements.heard.empty());
 }
 

@@ -6,8 +6,11 @@
 #include "state/RecordJson.hpp"
 #include "state/StoredDocuments.hpp"
 #include "support/FakeScheduler.hpp"
+#include "support/StoredStateLoad.hpp"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace tav;
 
@@ -26,11 +29,17 @@ struct Bookkeeping : testing::Test, test::StoreTestBed {
         stored.workspaceGroups.push_back(WorkspaceGroup{.workspaceID = id});
         if (withPrefs) stored.workspacePrefs.insert_or_assign(id, WorkspacePrefs{.id = id, .badgeOnly = true});
     }
-    // Workspaces and pads come in through the load, as in the program.
+    // Workspaces and pads come in through the load, as in the program, which stores each listed workspace with
+    // a pad (one without is kept out of the sidebar as lost).
     void loadWorkspaces() {
+        for (const auto& group : stored.workspaceGroups) {
+            const std::string id = *group.workspaceID;
+            if (std::none_of(pads.begin(), pads.end(), [&](const auto& p) { return p.second.workspaceID == id; }))
+                addPad(pad("pad-" + id, id, id + ".example"));
+        }
         defaults.setData("workspaceInfos", record_json::encodeWorkspaceInfos(stored));
         defaults.setData("padInfos", record_json::encodePadInfos(pads));
-        store.load(prefs, indexPage);
+        tav::test::loadStoredState(store, prefs, indexPage);
         defaults.forgetWrites();
     }
     int writes() const { return defaults.totalWrites(); }
@@ -53,6 +62,7 @@ TEST_F(Bookkeeping, ReconcileDropsUnusedGroupsWithTheirPrefsAndRuntime) {
     addPad(pad("b", "w2", "y.example"));
     loadWorkspaces();
     store.setBadge("w3", 4);
+    store.removePad("pad-w3");
     store.addPad(pad("a2", "w1", "x.example", false));
     EXPECT_EQ(groupIDs(), (std::vector<std::string>{"w1", "w2"}));
     EXPECT_FALSE(store.workspacePrefs("w3"));
@@ -64,7 +74,6 @@ TEST_F(Bookkeeping, ReconcileDropsUnusedGroupsWithTheirPrefsAndRuntime) {
 TEST_F(Bookkeeping, NewWorkspaceTakesItsRecipesValuesAndIsAppendedLast) {
     recipes.add({.id = "chat.example", .workspaceCookie = true, .prefUserAgent = "Chrome"});
     addGroup("w1");
-    stored.workspacePrefs.insert_or_assign("w2", WorkspacePrefs{.id = "stale", .mobileMode = true});
     addPad(pad("a", "w1", "x.example"));
     loadWorkspaces();
     store.addPad(pad("s", "w2", "chat.example", false));
@@ -73,6 +82,28 @@ TEST_F(Bookkeeping, NewWorkspaceTakesItsRecipesValuesAndIsAppendedLast) {
     EXPECT_EQ(p, (WorkspacePrefs{.id = "w2", .privateMode = true, .autoRefresh = false, .userAgent = "Chrome"}));
     EXPECT_TRUE(p.playSound);
     EXPECT_EQ(*store.workspaceGroup("w2"), WorkspaceGroup{.workspaceID = "w2"});
+}
+
+// Settings stored without a group are those of a workspace whose pads were lost: they come back with its pads.
+TEST_F(Bookkeeping, SettingsKeptWithoutPadsComeBackWithThePadsAtTheEnd) {
+    addGroup("w1");
+    stored.workspacePrefs.insert_or_assign("w2", WorkspacePrefs{.id = "old", .mobileMode = true, .privateMode = true});
+    loadWorkspaces();
+    EXPECT_EQ(groupIDs(), (std::vector<std::string>{"w1"}));
+    store.addPad(pad("b", "w2", "y.example"));
+    EXPECT_EQ(groupIDs(), (std::vector<std::string>{"w1", "w2"}));
+    EXPECT_EQ(store.workspacePrefs("w2"), (WorkspacePrefs{.id = "w2", .mobileMode = true, .privateMode = true}));
+    EXPECT_EQ(storedInfos(), store.workspaceInfos()) << "stored once, with their group";
+}
+
+TEST_F(Bookkeeping, SettingsKeptWithoutPadsComeBackWhenThePadsAreStoredAgain) {
+    addGroup("w1");
+    stored.workspacePrefs.insert_or_assign("w2", WorkspacePrefs{.id = "w2", .mobileMode = true, .privateMode = true});
+    addPad(pad("b", "w2", "y.example"));
+    loadWorkspaces();
+    store.addPad(pad("c", "w1", "x.example", false));
+    EXPECT_EQ(groupIDs(), (std::vector<std::string>{"w1", "w2"}));
+    EXPECT_EQ(store.workspacePrefs("w2"), (WorkspacePrefs{.id = "w2", .mobileMode = true, .privateMode = true}));
 }
 
 TEST_F(Bookkeeping, UsedGroupWithoutPrefsStaysWithoutAndOrphanPrefsStay) {

@@ -11,6 +11,7 @@
 #include "state/RecordJson.hpp"
 #include "state/StoredDocuments.hpp"
 #include "support/FakeScheduler.hpp"
+#include "support/StoredStateLoad.hpp"
 #include "support/TempDir.hpp"
 #include "ui/menus/AppMenuModel.hpp"
 
@@ -73,7 +74,7 @@ struct MenuFixture : testing::Test {
     AppMenuModel model{owners.parts(prefs, documents, scheduler, relauncher, launchAtLogin)};
 
     void SetUp() override {
-        store.load(prefs, indexPage);
+        tav::test::loadStoredState(store, prefs, indexPage);
         log.clear();
     }
 
@@ -85,7 +86,7 @@ struct MenuFixture : testing::Test {
         global.multiScreenBehavior.reset();
         global.padTriggerPlace.reset();
         defaults.inner.setData(defaults_keys::kGlobalPrefs, record_json::encodeGlobalPrefs(global));
-        store.load(prefs, indexPage);
+        tav::test::loadStoredState(store, prefs, indexPage);
         log.clear();
     }
 

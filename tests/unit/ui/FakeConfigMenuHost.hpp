@@ -13,6 +13,7 @@
 #include "state/IndexPageStore.hpp"
 #include "state/StoredDocuments.hpp"
 #include "support/FakeScheduler.hpp"
+#include "support/StoredStateLoad.hpp"
 #include "ui/panels/ShortcutWindowOpener.hpp"
 #include "ui/panels/UserAgentWindowOpener.hpp"
 #include "ui/settings/ConfigMenuSeams.hpp"
@@ -94,7 +95,7 @@ struct WorkspaceStore {
     IndexPageStore indexPage{documents, recipes};
     DataStore store{documents, recipes, scheduler, fetcher};
 
-    WorkspaceStore() { store.load(prefs, indexPage); }
+    WorkspaceStore() { tav::test::loadStoredState(store, prefs, indexPage); }
     // Returns the workspace's prefs for the caller to adjust and store with `store.setWorkspacePrefs`.
     WorkspacePrefs addWorkspace(const std::string& id) {
         PadInfo pad;

@@ -10,6 +10,7 @@
 #include "state/NotificationStore.hpp"
 #include "state/StoredDocuments.hpp"
 #include "support/FakeScheduler.hpp"
+#include "support/StoredStateLoad.hpp"
 #include "ui/notifications/NotificationsListView.hpp"
 #include "ui/notifications/NotificationsWindowController.hpp"
 
@@ -31,7 +32,7 @@ TEST(NotificationsWindowController, WithoutAWindowItNamesNoPadAndCountsNothing) 
     GlobalPrefsStore prefs{documents};
     IndexPageStore indexPage{documents, recipes};
     DataStore store{documents, recipes, scheduler, fetcher};
-    store.load(prefs, indexPage);
+    tav::test::loadStoredState(store, prefs, indexPage);
     PadInfo pad;
     pad.padID = "main";
     pad.workspaceID = "W";
@@ -83,7 +84,7 @@ class AttachedList : public testing::Test {
     std::vector<std::string> actions;
 
     void SetUp() override {
-        store.load(prefs, indexPage);
+        tav::test::loadStoredState(store, prefs, indexPage);
         for (const char* ws : {"W", "V"}) {
             PadInfo pad;
             pad.padID = std::string("main-") + ws;

@@ -8,6 +8,7 @@
 #include "state/IndexPageStore.hpp"
 #include "state/StoredDocuments.hpp"
 #include "support/FakeScheduler.hpp"
+#include "support/StoredStateLoad.hpp"
 #include "ui/panels/ShortcutWindowController.hpp"
 
 #include <gtest/gtest.h>
@@ -82,7 +83,7 @@ struct ShortcutWindowTest : testing::Test {
     std::unique_ptr<ShortcutWindowController> controller;
 
     void SetUp() override {
-        store.load(prefs, indexPage);
+        tav::test::loadStoredState(store, prefs, indexPage);
         auto owned = std::make_unique<FakeWindow>();
         window = owned.get();
         controller = std::make_unique<ShortcutWindowController>(store, prefs, hotKeys, std::move(owned));
