@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <random>
 #include <string>
 #include <vector>
@@ -61,14 +60,11 @@ TEST(DocumentReadersSeeded, MutatedDocumentsNeverBreakAReader) {
     const auto corpus = seeds();
     for (const auto& seed : corpus)
         ASSERT_TRUE(fuzz::readAllDocuments(seed)) << seed;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
-    int runs = 0;
-    while (runs < 20000 && std::chrono::steady_clock::now() < deadline) {
+    // A fixed number of mutations, not a time slice: the same inputs on every machine, under the sanitizers too.
+    for (int run = 0; run < 2000; ++run) {
         const std::string input = mutate(corpus[rng() % corpus.size()], rng);
         ASSERT_TRUE(fuzz::readAllDocuments(input)) << input;
-        ++runs;
     }
-    EXPECT_GT(runs, 100);
 }
 
 } // namespace
