@@ -30,7 +30,6 @@ NotificationsWindow::NotificationsWindow(NotificationsWindowController& controll
     set_skip_pager_hint(true);
     set_type_hint(Gdk::WINDOW_TYPE_HINT_UTILITY);
     set_app_paintable(true);
-    if (auto visual = get_screen()->get_rgba_visual()) gtk_widget_set_visual(GTK_WIDGET(gobj()), visual->gobj());
     keepRoundedShape(*this, NotificationsPanelLayout::cornerRadius);
 
     notesScrollView.add(notesCollectionView);
@@ -113,7 +112,7 @@ void NotificationsWindow::removeAll() {
 
 bool NotificationsWindow::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
     paintPanelBackground(cr, get_allocated_width(), get_allocated_height(), NotificationsPanelLayout::cornerRadius,
-                         get_screen()->is_composited(), isDarkTheme());
+                         showsClearCorners(*this), isDarkTheme());
     return Gtk::Window::on_draw(cr);
 }
 

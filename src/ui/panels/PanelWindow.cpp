@@ -37,11 +37,6 @@ PanelWindow::PanelWindow(const std::string& title, double cornerRadius, PanelFil
     set_type_hint(Gdk::WINDOW_TYPE_HINT_DIALOG);
     set_title(title);
     set_app_paintable(true);
-    // The translucent fill turns opaque by itself without a compositor; the others ask for an alpha visual
-    // only where one shows it.
-    auto visual = get_screen()->get_rgba_visual();
-    if (visual && (fill == PanelFill::translucent || get_screen()->is_composited()))
-        gtk_widget_set_visual(GTK_WIDGET(gobj()), visual->gobj());
     keepRoundedShape(*this, cornerRadius);
 }
 
@@ -91,7 +86,7 @@ bool PanelWindow::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
     const double width = get_allocated_width(), height = get_allocated_height();
     switch (fill_) {
     case PanelFill::translucent:
-        paintPanelBackground(cr, width, height, cornerRadius_, get_screen()->is_composited(), isDarkTheme());
+        paintPanelBackground(cr, width, height, cornerRadius_, showsClearCorners(*this), isDarkTheme());
         break;
     case PanelFill::rounded:
         paintRoundedPanel(cr, width, height, cornerRadius_, isDarkTheme());

@@ -13,8 +13,6 @@ PasswordWindow::PasswordWindow() {
     set_skip_taskbar_hint(true);
     set_skip_pager_hint(true);
     set_app_paintable(true);
-    if (auto visual = get_screen()->get_rgba_visual(); visual && get_screen()->is_composited())
-        gtk_widget_set_visual(GTK_WIDGET(gobj()), visual->gobj());
     keepRoundedShape(*this, kCornerRadius);
     add(passwordView);
     set_default_size(PasswordView::kWidth, PasswordView::kHeight);

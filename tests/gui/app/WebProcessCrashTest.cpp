@@ -193,8 +193,10 @@ TEST_P(LongAddressCrash, TheStoppedNoticeShowsTheAddressCutAndTheProgramKeepsAns
     // Heading, address, reason and note: about ten lines, not the address wrapped over the whole pad's height.
     EXPECT_LE(page.look.inkBands(page.box, 4), 16)
         << "the address is not cut: see screenshots/web-process-stopped-long-address.png";
-    EXPECT_EQ(app.outputCount("web process of pad PAD-NOTES-77 ended (" + web.url("/long") + ")"), 2)
-        << "the log names the page's address";
+    // The log reaches the test through a pipe read on a thread of its own, so its line may come after the notice.
+    const std::string ended = "web process of pad PAD-NOTES-77 ended (" + web.url("/long") + ")";
+    runUntil([&] { return app.outputCount(ended) >= 2; }, 20);
+    EXPECT_EQ(app.outputCount(ended), 2) << "the log names the page's address";
     EXPECT_TRUE(app.terminate(20)) << "the program does not answer SIGTERM";
 }
 

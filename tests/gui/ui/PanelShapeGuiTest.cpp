@@ -1,11 +1,13 @@
 // Every rounded panel as a real window under Xvfb and openbox with no compositor, over a red backdrop, shown
 // the way the program shows it: its X shape leaves the corners out, and what the screen shows there is the
-// backdrop while the middle of each edge is the panel.
+// backdrop while the middle of each edge is the panel; it has no alpha channel. One panel, made once and kept as
+// the program keeps it, then meets a compositor that starts and stops while it is hidden and while it is shown.
 #include "platform/Resources.hpp"
 #include "platform/ScreenSpace.hpp"
 #include "recipes/FavouriteActions.hpp"
 #include "recipes/IconStore.hpp"
 #include "state/NotificationStore.hpp"
+#include "support/Drawing.hpp"
 #include "support/MainLoop.hpp"
 #include "support/Screenshot.hpp"
 #include "support/StoredStateLoad.hpp"
@@ -32,6 +34,7 @@
 #include <X11/extensions/shape.h>
 #include <gdk/gdkx.h>
 
+#include <csignal>
 #include <functional>
 #include <memory>
 #include <string>
@@ -169,6 +172,18 @@ bool shapeHolds(Window window, int x, int y) {
     return inside;
 }
 
+// The depth X gives the window: 32 with an alpha channel.
+int depthOf(Window window) {
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(gdk_x11_get_default_xdisplay(), window, &attributes);
+    return attributes.depth;
+}
+
+int screenDepth() {
+    Display* display = gdk_x11_get_default_xdisplay();
+    return DefaultDepth(display, DefaultScreen(display));
+}
+
 class PanelShapeGui : public testing::TestWithParam<Case> {};
 
 TEST_P(PanelShapeGui, CornersAreCutRoundWithoutACompositor) {
@@ -215,6 +230,103 @@ TEST_P(PanelShapeGui, CornersAreCutRoundWithoutACompositor) {
         EXPECT_TRUE(shapeHolds(xid, ex, ey)) << "edge point " << ex << "," << ey;
         EXPECT_FALSE(red(screenPixel(x + ex, y + ey))) << "edge point " << ex << "," << ey << " shows the panel";
     }
+    // Without a compositor an alpha channel shows nothing, and the window manager frames a window that has one in
+    // black of its depth: black that filled these corners from the first drawing until it followed the shape.
+    EXPECT_EQ(depthOf(xid), screenDepth()) << "the panel has no alpha channel";
+}
+
+// A compositor of the test's own, ended with the case.
+class Compositor {
+  public:
+    bool start() {
+        const char* argv[] = {"xcompmgr", nullptr};
+        if (!g_spawn_async(nullptr, const_cast<char**>(argv), nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, &pid_,
+                           nullptr))
+            return false;
+        return runUntil([] { return Gdk::Screen::get_default()->is_composited(); }, 20);
+    }
+    bool stop() {
+        end();
+        return runUntil([] { return !Gdk::Screen::get_default()->is_composited(); }, 20);
+    }
+    ~Compositor() { end(); }
+
+  private:
+    void end() {
+        if (pid_ == 0) return;
+        kill(pid_, SIGTERM);
+        g_spawn_close_pid(pid_);
+        pid_ = 0;
+    }
+    GPid pid_ = 0;
+};
+
+// The settings panel is made once and kept. A compositor that starts while it is hidden gives it clear corners
+// and an alpha channel when it is next shown; one that stops while it is shown brings the cut back at once, and
+// the alpha channel goes when the panel is next shown.
+TEST(PanelCompositing, AKeptPanelFollowsACompositorThatStartsAndStops) {
+    auto below = backdrop();
+    ASSERT_TRUE(runUntil([&] { return below->get_mapped(); }, 5));
+    Parts parts;
+    parts.bed.store.load(parts.bed.prefs, parts.bed.indexPage);
+    ConfigMenuWindow panel(ConfigMenuView::Parts{parts.bed.store, parts.host.seams(), parts.icons,
+                                                 [](const std::string&) { return std::string("W"); }});
+    panel.prepare("W");
+    Window xid = 0;
+    int width = 0, height = 0;
+    auto show = [&] {
+        const Size size = panel.size();
+        panel.present(frameAt(size.width, size.height), 0, 0);
+        // Drawn once X has it mapped, and so once the toolkit gave X its shape.
+        if (!runUntil([&] { return panel.get_mapped(); }, 10) || !waitForDrawing(GTK_WIDGET(panel.gobj())))
+            return false;
+        xid = gdk_x11_window_get_xid(panel.get_window()->gobj());
+        width = panel.get_allocated_width();
+        height = panel.get_allocated_height();
+        return true;
+    };
+    // Points of the screen where X has the panel now: a corner outside the arc and the middle.
+    auto at = [&](int px, int py) {
+        Display* display = gdk_x11_get_default_xdisplay();
+        int x = 0, y = 0;
+        Window child = 0;
+        XTranslateCoordinates(display, xid, DefaultRootWindow(display), px, py, &x, &y, &child);
+        return screenPixel(x, y);
+    };
+    auto corner = [&] { return at(1, 1); };
+    auto middle = [&] { return at(width / 2, height / 2); };
+    auto cornerShowsBackdrop = [&] { return runUntil([&] { return red(corner()); }, 10); };
+
+    ASSERT_TRUE(show());
+    EXPECT_EQ(depthOf(xid), screenDepth());
+    EXPECT_FALSE(shapeHolds(xid, 1, 1));
+    panel.orderOut();
+
+    Compositor compositor;
+    ASSERT_TRUE(compositor.start()) << "xcompmgr did not start compositing";
+    ASSERT_TRUE(show());
+    EXPECT_EQ(depthOf(xid), 32) << "the panel has an alpha channel once a compositor shows it";
+    EXPECT_TRUE(shapeHolds(xid, 1, 1)) << "nothing is cut";
+    EXPECT_TRUE(cornerShowsBackdrop()) << "the corner is clear";
+    EXPECT_TRUE(runUntil(
+        [&] {
+            const Rgb fill = middle();
+            return !red(fill) && int(fill.r) - int(fill.g) > 20;
+        },
+        10))
+        << "the fill lets the backdrop through";
+
+    ASSERT_TRUE(compositor.stop());
+    // The toolkit hands X the new shape on its next turns.
+    EXPECT_TRUE(runUntil([&] { return !shapeHolds(xid, 1, 1); }, 10)) << "the cut is back while the panel is shown";
+    EXPECT_TRUE(cornerShowsBackdrop());
+    EXPECT_TRUE(runUntil([&] { return std::abs(int(middle().r) - int(middle().g)) < 4; }, 10))
+        << "the shown panel is opaque";
+    panel.orderOut();
+    ASSERT_TRUE(show());
+    EXPECT_EQ(depthOf(xid), screenDepth()) << "the alpha channel went with the compositor";
+    EXPECT_FALSE(shapeHolds(xid, 1, 1));
+    EXPECT_TRUE(cornerShowsBackdrop());
 }
 
 INSTANTIATE_TEST_SUITE_P(Panels, PanelShapeGui, testing::ValuesIn(kCases),

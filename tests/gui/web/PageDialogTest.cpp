@@ -230,7 +230,8 @@ class RealPageDialogs : public PageDialogTest {
                 return input.focusIsIn(box.x, box.y, box.width, box.height);
             },
             20))
-            << "the dialog shows and holds the keyboard";
+            << "the dialog shows and holds the keyboard; "
+            << (shownDialog() ? "a dialog shows without the keyboard" : "no dialog shows");
     }
 
     // The user name, Tab, the password, as the user types them into the sign-in that has the keyboard.
