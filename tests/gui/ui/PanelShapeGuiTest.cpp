@@ -268,7 +268,7 @@ TEST(PanelCompositing, AKeptPanelFollowsACompositorThatStartsAndStops) {
     auto below = backdrop();
     ASSERT_TRUE(runUntil([&] { return below->get_mapped(); }, 5));
     Parts parts;
-    parts.bed.store.load(parts.bed.prefs, parts.bed.indexPage);
+    test::loadStoredState(parts.bed.store, parts.bed.prefs, parts.bed.indexPage);
     ConfigMenuWindow panel(ConfigMenuView::Parts{parts.bed.store, parts.host.seams(), parts.icons,
                                                  [](const std::string&) { return std::string("W"); }});
     panel.prepare("W");
