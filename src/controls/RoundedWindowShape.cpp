@@ -20,18 +20,20 @@ void applyShape(Gtk::Window& window, double radius) {
     gtk_widget_shape_combine_region(GTK_WIDGET(window.gobj()), region.get());
 }
 
+} // namespace
+
 // A shown window keeps its visual: it changes only with the window made anew, which the next show does.
-void takeVisualForScreen(Gtk::Window& window) {
-    if (window.get_visible()) return;
+bool takeVisualForScreen(Gtk::Window& window) {
+    if (window.get_visible()) return false;
     const auto screen = window.get_screen();
     auto wanted = screen->is_composited() ? screen->get_rgba_visual() : screen->get_system_visual();
     if (!wanted) wanted = screen->get_system_visual();
-    if (window.get_visual() == wanted) return;
-    if (window.get_realized()) gtk_widget_unrealize(GTK_WIDGET(window.gobj()));
+    if (window.get_visual() == wanted) return false;
+    const bool realized = window.get_realized();
+    if (realized) gtk_widget_unrealize(GTK_WIDGET(window.gobj()));
     gtk_widget_set_visual(GTK_WIDGET(window.gobj()), wanted->gobj());
+    return realized;
 }
-
-} // namespace
 
 void keepRoundedShape(Gtk::Window& window, double radius) {
     Gtk::Window* w = &window;

@@ -12,6 +12,10 @@ namespace tav {
 
 void keepRoundedShape(Gtk::Window& window, double radius);
 
+// Gives a hidden window the visual for the screen as it is now: the alpha one with a compositor, the plain one
+// without. True when the window was realized and had to be unrealized for it.
+bool takeVisualForScreen(Gtk::Window& window);
+
 // Whether what the window leaves clear shows as clear: a compositor runs and the window has an alpha visual. Its
 // fill is then rounded and translucent; otherwise opaque, and the shape cuts it round.
 bool showsClearCorners(Gtk::Window& window);

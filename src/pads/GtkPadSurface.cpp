@@ -64,6 +64,10 @@ GtkPadSurface::GtkPadSurface()
     connectSideStrip();
     connectTopStrip();
     connectResizeZones();
+    // A pad made anew for another visual is another X window: it keeps the same corner, and the painting held on
+    // the one that went is let go.
+    pad_->signal_unrealize().connect([this] { holdPainting(false); }, false);
+    pad_->signal_realize().connect([this] { applyKeptCorner(); });
     // Realized now, so the first frame of a slide pays only for the map.
     gtk_widget_realize(GTK_WIDGET(pad_->gobj()));
 }
@@ -229,12 +233,17 @@ void GtkPadSurface::apply() {
 }
 
 void GtkPadSurface::keepCorner(padlayout::Corner corner) {
-    auto gdkWindow = pad_->get_window();
-    if (keptCorner_ == corner || !gdkWindow || !GDK_IS_X11_WINDOW(gdkWindow->gobj())) return;
+    if (keptCorner_ == corner) return;
     keptCorner_ = corner;
+    applyKeptCorner();
+}
+
+void GtkPadSurface::applyKeptCorner() {
+    auto gdkWindow = pad_->get_window();
+    if (!keptCorner_ || !gdkWindow || !GDK_IS_X11_WINDOW(gdkWindow->gobj())) return;
     static constexpr int gravity[] = {NorthWestGravity, NorthEastGravity, SouthWestGravity, SouthEastGravity};
     XSetWindowAttributes attributes{};
-    attributes.bit_gravity = gravity[int(corner)];
+    attributes.bit_gravity = gravity[int(*keptCorner_)];
     XChangeWindowAttributes(GDK_WINDOW_XDISPLAY(gdkWindow->gobj()), GDK_WINDOW_XID(gdkWindow->gobj()), CWBitGravity,
                             &attributes);
 }

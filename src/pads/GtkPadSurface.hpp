@@ -66,6 +66,7 @@ class GtkPadSurface final : public PadSurface, private DragTarget {
   private:
     void apply();
     void keepCorner(padlayout::Corner corner);
+    void applyKeptCorner();
     void hide();
     // The shown windows transient for the pad: its page's dialogs, file choosers and print dialog.
     std::vector<GtkWindow*> shownSheets() const;

@@ -1,6 +1,7 @@
 #include "pads/Pad.hpp"
 
 #include "controls/ImageOperations.hpp"
+#include "controls/RoundedWindowShape.hpp"
 #include "platform/AppActivation.hpp"
 
 #include <gdk/gdk.h>
@@ -18,11 +19,12 @@ Pad::Pad(DragTarget& mover) : sideView_(mover), topStrip_(mover) {
     set_accept_focus(true);
     set_resizable(true);
     AppActivation::markHiddenWithApp(gobj());
-    // The visual must be chosen before the window is realized.
-    if (auto visual = get_screen()->get_rgba_visual()) gtk_widget_set_visual(GTK_WIDGET(gobj()), visual->gobj());
-    composited_ = get_screen()->is_composited();
+    // Before the window is realized: its visual goes with the X window.
+    takeVisualForScreen(*this);
     signal_composited_changed().connect([this] {
-        composited_ = get_screen()->is_composited();
+        // Hidden, the pad is made anew at once and realized again, so its next slide still pays only for the map;
+        // shown, it keeps its visual until it is next shown.
+        if (takeVisualForScreen(*this)) realize();
         updateShape();
         queue_draw();
     });
@@ -148,19 +150,28 @@ void Pad::keepDrawingMemory() {
         drawingMemory_.keepFor(get_window()->gobj(), int(bkgPlacement_.width), int(bkgPlacement_.height));
 }
 
+void Pad::on_show() {
+    // A compositor started or stopped while the pad was last shown.
+    if (takeVisualForScreen(*this)) updateShape();
+    Gtk::Window::on_show();
+}
+
 void Pad::on_realize() {
     Gtk::Window::on_realize();
     keepDrawingMemory();
 }
 
 void Pad::on_unrealize() {
+    // The toolkit drops the shape with the window.
+    appliedShape_.reset();
+    shapeApplied_ = false;
     drawingMemory_.release();
     Gtk::Window::on_unrealize();
 }
 
 void Pad::updateShape() {
     Region shape;
-    if (!composited_) {
+    if (!showsClearCorners(*this)) {
         const Size size{bkgPlacement_.width, bkgPlacement_.height};
         if (!rounded_ || !(roundedSize_ == size) || roundedRadius_ != padBkg_.radius()) {
             const int bw = std::max(1, int(bkgPlacement_.width)), bh = std::max(1, int(bkgPlacement_.height));

@@ -52,9 +52,11 @@ class Pad : public Gtk::Window {
     double frameHeight() const { return bkgPlacement_.height; }
     // When the whole frame changes size; clipping the window while it slides is no resize.
     sigc::signal<void()>& signalFrameResized() { return frameResized_; }
-    bool isComposited() const { return composited_; }
-    // Without a compositor the window is cut to the rounded background. The rounded region is built once per
-    // size and only handed to X when the shape really changes, so moving the window costs no shape work.
+    // Without a compositor the window has the screen's plain visual, since a window manager frames one with an
+    // alpha channel in black that showed in its corners until it followed the shape; and it is cut to the rounded
+    // background. The rounded region is built once per size and only handed to X when the shape really changes,
+    // so moving the window costs no shape work. A compositor that starts or stops changes the shape at once, and
+    // the visual at once while the pad is hidden, else when it is next shown.
     void updateShape();
     int shapeBuilds() const { return shapeBuilds_; }
 
@@ -67,6 +69,7 @@ class Pad : public Gtk::Window {
     bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
     void on_realize() override;
     void on_unrealize() override;
+    void on_show() override;
 
   private:
     void dropShownContent();
@@ -88,7 +91,6 @@ class Pad : public Gtk::Window {
     double topStripHeight_ = 0;
     Rect bkgPlacement_;
     sigc::signal<void()> frameResized_;
-    bool composited_ = false;
     using Region = GBox<cairo_region_t, cairo_region_destroy>;
     Region rounded_; // the background's rounded shape at this size and radius
     Size roundedSize_;

@@ -1,12 +1,14 @@
 // A real pad window under Xvfb and openbox: where it maps, how a slide ends, how its strips drag it and its
 // edges resize it, which handler sees a key first, and what the rounded background looks like with and
-// without a compositor.
+// without a compositor and as one starts and stops.
+#include "controls/RoundedWindowShape.hpp"
 #include "gui/pads/PlaceholderContent.hpp"
 #include "pads/GdkScreenSource.hpp"
 #include "pads/GtkPadSurface.hpp"
 #include "pads/PadControllerMain.hpp"
 #include "pads/PadControllerSub.hpp"
 #include "platform/X11EventConnection.hpp"
+#include "support/Compositing.hpp"
 #include "support/Drawing.hpp"
 #include "support/MainLoop.hpp"
 #include "support/Screenshot.hpp"
@@ -502,20 +504,8 @@ TEST(PadWindow, ASubPadDragCutShortByAMenuStoresWhereThePadWent) {
     EXPECT_FALSE(rig.dragStrip().isDragging());
 }
 
-// A solid window under the pad, so the corners and the translucency have something to show.
-std::unique_ptr<Gtk::Window> backdrop() {
-    auto window = std::make_unique<Gtk::Window>();
-    window->set_decorated(false);
-    window->move(0, 0);
-    window->set_default_size(kScreenW, kScreenH);
-    window->signal_draw().connect([](const Cairo::RefPtr<Cairo::Context>& cr) {
-        cr->set_source_rgb(1, 0, 0);
-        cr->paint();
-        return true;
-    });
-    window->show();
-    return window;
-}
+// Under the pad, so the corners and the translucency have something to show.
+std::unique_ptr<Gtk::Window> backdrop() { return redBackdrop(kScreenW, kScreenH); }
 
 void checkRoundedBackground(bool composited) {
     auto below = backdrop();
@@ -524,7 +514,7 @@ void checkRoundedBackground(bool composited) {
     PadRig rig(PadState::Normal);
     const XRect at{kScreenW - 415, 100, 400, 600};
     ASSERT_TRUE(rig.settlesAt(at));
-    EXPECT_EQ(rig.window().isComposited(), composited);
+    EXPECT_EQ(showsClearCorners(rig.window()), composited);
     // The pad's middle, then its rounded top: a compositor shows the pad's drawing a little later.
     ASSERT_TRUE(runUntil([&] { return screenPixel(at.x + 200, at.y + 300).g > 150; }, 5));
     ASSERT_TRUE(waitForDrawing(GTK_WIDGET(rig.window().gobj())));
@@ -548,16 +538,89 @@ void checkRoundedBackground(bool composited) {
 TEST(PadWindow, RoundedBackgroundIsShapedWithoutACompositor) { checkRoundedBackground(false); }
 
 TEST(PadWindow, RoundedBackgroundIsTranslucentWithACompositor) {
-    GPid pid = 0;
-    const char* argv[] = {"xcompmgr", nullptr};
-    ASSERT_TRUE(g_spawn_async(nullptr, const_cast<char**>(argv), nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, &pid,
-                              nullptr));
-    auto screen = Gdk::Screen::get_default();
-    const bool on = runUntil([&] { return screen->is_composited(); }, 5);
-    if (on) checkRoundedBackground(true);
-    kill(pid, SIGTERM);
-    g_spawn_close_pid(pid);
-    ASSERT_TRUE(on) << "xcompmgr did not start compositing";
+    Compositor compositor;
+    ASSERT_TRUE(compositor.start()) << "xcompmgr did not start compositing";
+    checkRoundedBackground(true);
 }
+
+// The pad is made once and kept realized while it is out. Without a compositor it has no alpha channel, which the
+// window manager would frame in black. A compositor that starts while the pad is out gives it clear corners and an
+// alpha channel on a window made anew before it slides in, whose slides still keep their drawing; one that stops
+// while the pad is in cuts it round at once, and the alpha channel goes before the next slide-in. On the right the
+// pad's cut stays the same through its slides; on the left its drawing keeps another corner than a new window's.
+struct CompositorCase {
+    const char* name;
+    int position;
+    XRect at;
+    int slideInGravity;
+};
+void PrintTo(const CompositorCase& c, std::ostream* os) { *os << c.name; }
+class PadCompositing : public testing::TestWithParam<CompositorCase> {};
+
+TEST_P(PadCompositing, AKeptPadFollowsACompositorThatStartsAndStops) {
+    const auto& c = GetParam();
+    auto below = backdrop();
+    ASSERT_TRUE(runUntil([&] { return below->get_mapped(); }, 5));
+    PadRig rig(PadState::Normal, c.position);
+    const XRect at = c.at;
+    auto xid = [&] { return GDK_WINDOW_XID(rig.window().get_window()->gobj()); };
+    auto corner = [&] { return screenPixel(at.x + 1, at.y + 1); };
+    auto middle = [&] { return screenPixel(at.x + 200, at.y + 300); };
+    auto slideOut = [&] {
+        rig.store.setMainState(PadState::Minimized);
+        rig.controller->slide(true, {});
+        return runUntil([&] { return rig.settled() && !rig.window().get_mapped(); }, 5);
+    };
+    // The corner the window's drawing keeps while it widens, read once it first shows part of the pad.
+    int gravity = -1;
+    auto slideIn = [&] {
+        gravity = -1;
+        rig.slideIn(true);
+        return runUntil(
+                   [&] {
+                       if (gravity < 0 && rig.window().get_mapped() && xGeometry(rig.window()).width < at.width) {
+                           XWindowAttributes attributes{};
+                           if (XGetWindowAttributes(GDK_WINDOW_XDISPLAY(rig.window().get_window()->gobj()), xid(),
+                                                    &attributes))
+                               gravity = attributes.bit_gravity;
+                       }
+                       return rig.settled();
+                   },
+                   5) &&
+               rig.settlesAt(at);
+    };
+
+    ASSERT_TRUE(rig.settlesAt(at));
+    EXPECT_EQ(depthOf(xid()), screenDepth()) << "no alpha channel without a compositor";
+    EXPECT_TRUE(runUntil([&] { return !shapeHolds(xid(), 1, 1) && red(corner()); }, 10));
+
+    ASSERT_TRUE(slideOut());
+    Compositor compositor;
+    ASSERT_TRUE(compositor.start()) << "xcompmgr did not start compositing";
+    EXPECT_TRUE(rig.window().get_realized()) << "kept realized, so the slide pays only for the map";
+    ASSERT_TRUE(slideIn());
+    EXPECT_EQ(gravity, c.slideInGravity) << "the new window keeps its drawing as it widens";
+    EXPECT_EQ(depthOf(xid()), 32);
+    EXPECT_TRUE(shapeHolds(xid(), 1, 1)) << "nothing is cut";
+    EXPECT_TRUE(runUntil([&] { return red(corner()) && int(middle().r) - int(middle().g) > 20; }, 10))
+        << "the corner is clear and the fill lets the backdrop through";
+
+    ASSERT_TRUE(compositor.stop());
+    EXPECT_TRUE(runUntil([&] { return !shapeHolds(xid(), 1, 1); }, 10)) << "the cut is back while the pad is in";
+    EXPECT_TRUE(runUntil([&] { return red(corner()); }, 10));
+
+    ASSERT_TRUE(slideOut());
+    ASSERT_TRUE(slideIn());
+    EXPECT_EQ(gravity, c.slideInGravity);
+    EXPECT_EQ(depthOf(xid()), screenDepth()) << "the alpha channel went with the compositor";
+    EXPECT_FALSE(shapeHolds(xid(), 1, 1));
+    EXPECT_TRUE(runUntil([&] { return red(corner()) && std::abs(int(middle().r) - int(middle().g)) <= 3; }, 10))
+        << "cut round and opaque";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, PadCompositing,
+                         testing::Values(CompositorCase{"right", 6, {kScreenW - 415, 100, 400, 600}, NorthWestGravity},
+                                         CompositorCase{"left", 5, {15, 100, 400, 600}, NorthEastGravity}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "recipes/FavouriteActions.hpp"
 #include "recipes/IconStore.hpp"
 #include "state/NotificationStore.hpp"
+#include "support/Compositing.hpp"
 #include "support/Drawing.hpp"
 #include "support/MainLoop.hpp"
 #include "support/Screenshot.hpp"
@@ -31,10 +32,8 @@
 
 // After GoogleTest: Xlib's macros break its templates.
 #include <X11/Xlib.h>
-#include <X11/extensions/shape.h>
 #include <gdk/gdkx.h>
 
-#include <csignal>
 #include <functional>
 #include <memory>
 #include <string>
@@ -141,47 +140,10 @@ const Case kCases[] = {
      }},
 };
 
-// A solid red window over the whole screen, so cut corners show red.
+// Over the whole screen, so cut corners show red.
 std::unique_ptr<Gtk::Window> backdrop() {
-    auto window = std::make_unique<Gtk::Window>();
-    window->set_decorated(false);
-    window->move(0, 0);
-    auto screen = window->get_screen();
-    window->set_default_size(screen->get_width(), screen->get_height());
-    window->signal_draw().connect([](const Cairo::RefPtr<Cairo::Context>& cr) {
-        cr->set_source_rgb(1, 0, 0);
-        cr->paint();
-        return true;
-    });
-    window->show();
-    return window;
-}
-
-bool red(const Rgb& p) { return p.r > 200 && p.g < 40 && p.b < 40; }
-
-// Whether the window's bounding shape holds the point (window coordinates).
-bool shapeHolds(Window window, int x, int y) {
-    Display* display = gdk_x11_get_default_xdisplay();
-    int count = 0, ordering = 0;
-    XRectangle* rects = XShapeGetRectangles(display, window, ShapeBounding, &count, &ordering);
-    bool inside = false;
-    for (int i = 0; i < count && !inside; ++i)
-        inside =
-            x >= rects[i].x && x < rects[i].x + rects[i].width && y >= rects[i].y && y < rects[i].y + rects[i].height;
-    if (rects) XFree(rects);
-    return inside;
-}
-
-// The depth X gives the window: 32 with an alpha channel.
-int depthOf(Window window) {
-    XWindowAttributes attributes{};
-    XGetWindowAttributes(gdk_x11_get_default_xdisplay(), window, &attributes);
-    return attributes.depth;
-}
-
-int screenDepth() {
-    Display* display = gdk_x11_get_default_xdisplay();
-    return DefaultDepth(display, DefaultScreen(display));
+    auto screen = Gdk::Screen::get_default();
+    return redBackdrop(screen->get_width(), screen->get_height());
 }
 
 class PanelShapeGui : public testing::TestWithParam<Case> {};
@@ -234,32 +196,6 @@ TEST_P(PanelShapeGui, CornersAreCutRoundWithoutACompositor) {
     // black of its depth: black that filled these corners from the first drawing until it followed the shape.
     EXPECT_EQ(depthOf(xid), screenDepth()) << "the panel has no alpha channel";
 }
-
-// A compositor of the test's own, ended with the case.
-class Compositor {
-  public:
-    bool start() {
-        const char* argv[] = {"xcompmgr", nullptr};
-        if (!g_spawn_async(nullptr, const_cast<char**>(argv), nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, &pid_,
-                           nullptr))
-            return false;
-        return runUntil([] { return Gdk::Screen::get_default()->is_composited(); }, 20);
-    }
-    bool stop() {
-        end();
-        return runUntil([] { return !Gdk::Screen::get_default()->is_composited(); }, 20);
-    }
-    ~Compositor() { end(); }
-
-  private:
-    void end() {
-        if (pid_ == 0) return;
-        kill(pid_, SIGTERM);
-        g_spawn_close_pid(pid_);
-        pid_ = 0;
-    }
-    GPid pid_ = 0;
-};
 
 // The settings panel is made once and kept. A compositor that starts while it is hidden gives it clear corners
 // and an alpha channel when it is next shown; one that stops while it is shown brings the cut back at once, and
