@@ -251,6 +251,25 @@ class PageDialogAtTheRightEdge : public testing::Test {
         return settled;
     }
 
+    // The page's alert, wider than the pad, once it holds the keyboard and has held still: placed once it has
+    // its size, which it takes after it shows, so on a loaded machine it may stand at the window manager's first
+    // place for a while.
+    void askTheWideAlert(DialogFrame& settled) {
+        ASSERT_NO_FATAL_FAILURE(clickInto(pad, "main"));
+        input.key(XK_1);
+        const auto dialog = dialogWithTheKeyboard();
+        ASSERT_TRUE(dialog) << "the alert holds the keyboard";
+        settled = settledDialog(
+            *dialog, [&](const DialogFrame& now) { return now.x >= 0 && now.x + now.width <= screen.width; });
+    }
+
+    void answerTheAlertAndCancelThePrompt() {
+        input.key(XK_Return);
+        ASSERT_TRUE(dialogWithTheKeyboard()) << "the prompt follows";
+        input.key(XK_Escape);
+        EXPECT_TRUE(runUntil([&] { return heardAt("/answer").has_value(); }, 20));
+    }
+
     // The focus lies in the dialog's own window, inside its frame.
     bool focusInsideClient(const DialogFrame& frame) {
         const std::unique_ptr<Display, decltype(&XCloseDisplay)> display(XOpenDisplay(nullptr), XCloseDisplay);
@@ -353,14 +372,8 @@ INSTANTIATE_TEST_SUITE_P(Questions, PageDialogKeyboard,
 
 // A wide alert over the pad at the right edge lies wholly on the screen, its frame included.
 TEST_F(PageDialogAtTheRightEdge, AWideAlertOverThePadAtTheRightEdgeLiesOnTheScreen) {
-    ASSERT_NO_FATAL_FAILURE(clickInto(pad, "main"));
-    input.key(XK_1);
-    const auto dialog = dialogWithTheKeyboard();
-    ASSERT_TRUE(dialog) << "the alert holds the keyboard";
-    // Placed once it has its size, which it takes after it shows: on a loaded machine it may stand at the
-    // window manager's first place for a while. Wait until it lies on the screen and no longer moves.
-    const DialogFrame settled =
-        settledDialog(*dialog, [&](const DialogFrame& now) { return now.x >= 0 && now.x + now.width <= screen.width; });
+    DialogFrame settled;
+    ASSERT_NO_FATAL_FAILURE(askTheWideAlert(settled));
     // Drawn by then: it has held still for five reads.
     const std::string shot = screenshot("page-dialog-at-the-right-edge-" + std::to_string(screen.width));
     EXPECT_GT(settled.width, pad.width) << "the alert is wider than its pad";
@@ -374,20 +387,13 @@ TEST_F(PageDialogAtTheRightEdge, AWideAlertOverThePadAtTheRightEdgeLiesOnTheScre
     // Still over its pad: centred on it as far as the screen lets it be.
     EXPECT_LT(settled.x, pad.x);
     EXPECT_GT(settled.x + settled.width, pad.x + pad.width / 2);
-    input.key(XK_Return);
-    ASSERT_TRUE(dialogWithTheKeyboard()) << "the prompt follows";
-    input.key(XK_Escape);
-    EXPECT_TRUE(runUntil([&] { return heardAt("/answer").has_value(); }, 20));
+    ASSERT_NO_FATAL_FAILURE(answerTheAlertAndCancelThePrompt());
 }
 
 // An alert the user moves aside stays where they put it: it is placed over its pad once, not held there.
 TEST_F(PageDialogAtTheRightEdge, AnAlertTheUserMovesAsideStaysWhereTheyPutIt) {
-    ASSERT_NO_FATAL_FAILURE(clickInto(pad, "main"));
-    input.key(XK_1);
-    const auto dialog = dialogWithTheKeyboard();
-    ASSERT_TRUE(dialog) << "the alert holds the keyboard";
-    const DialogFrame placed =
-        settledDialog(*dialog, [&](const DialogFrame& now) { return now.x >= 0 && now.x + now.width <= screen.width; });
+    DialogFrame placed;
+    ASSERT_NO_FATAL_FAILURE(askTheWideAlert(placed));
     ASSERT_LE(placed.x + placed.width, screen.width) << "the alert is placed on the screen";
 
     // A move before the program has seen its own come to an end would come before the user could make one.
@@ -399,10 +405,7 @@ TEST_F(PageDialogAtTheRightEdge, AnAlertTheUserMovesAsideStaysWhereTheyPutIt) {
         << "the alert went where it was moved, from " << placed.x << "," << placed.y << " to " << moved.x << ","
         << moved.y << "; see " << screenshot("page-dialog-moved-aside");
     EXPECT_LT(moved.y, placed.y + dy / 2);
-    input.key(XK_Return);
-    ASSERT_TRUE(dialogWithTheKeyboard()) << "the prompt follows";
-    input.key(XK_Escape);
-    EXPECT_TRUE(runUntil([&] { return heardAt("/answer").has_value(); }, 20));
+    ASSERT_NO_FATAL_FAILURE(answerTheAlertAndCancelThePrompt());
 }
 
 } // namespace
