@@ -21,4 +21,19 @@ Point dialogOrigin(const Rect& pad, const Size& dialog, const Rect& workArea) {
             keptInside(y, dialog.height, workArea.y, workArea.height)};
 }
 
+bool DialogMoves::ask(Point wanted, Point now, bool framed) {
+    if (wanted == now) {
+        placed_ = placed_ || framed;
+        return false;
+    }
+    // Another place (the pad moved, the dialog or its frame took its size): asked anew.
+    if (wanted_ != wanted) {
+        wanted_ = wanted;
+        asked_ = 0;
+    }
+    if (asked_ >= kMostForOnePlace) return false;
+    ++asked_;
+    return true;
+}
+
 } // namespace tav

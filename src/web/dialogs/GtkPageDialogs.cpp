@@ -13,6 +13,7 @@
 #include <sigc++/adaptors/track_obj.h>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 namespace tav {
@@ -104,53 +105,89 @@ void scrollLongMessage(Gtk::Box& area, Gtk::Label& message, int maxHeight) {
     scroller->set_visible(visible);
 }
 
+// The window manager's frame around the window, once it has framed it; none before.
+struct FrameExtents {
+    bool framed = false;
+    int left = 0, right = 0, top = 0, bottom = 0;
+};
+
+FrameExtents frameExtentsOf(GdkWindow* window) {
+    GdkAtom type = nullptr;
+    gint format = 0, bytes = 0;
+    guchar* data = nullptr;
+    FrameExtents extents;
+    if (gdk_property_get(window, gdk_atom_intern_static_string("_NET_FRAME_EXTENTS"),
+                         gdk_atom_intern_static_string("CARDINAL"), 0, 4 * 4, FALSE, &type, &format, &bytes, &data) &&
+        format == 32 && bytes >= int(4 * sizeof(gulong))) {
+        // Left, right, top, bottom, in the screen's pixels.
+        const auto* sides = reinterpret_cast<const gulong*>(data);
+        const int scale = std::max(1, gdk_window_get_scale_factor(window));
+        extents = {true, int(sides[0]) / scale, int(sides[1]) / scale, int(sides[2]) / scale, int(sides[3]) / scale};
+    }
+    g_free(data);
+    return extents;
+}
+
 // Over the middle of the pad, inside the work area of the pad's monitor: a pad at the screen's edge would
-// otherwise leave part of a wide dialog off the screen.
-void centreOver(Gtk::MessageDialog& dialog, const Gdk::Rectangle& pad) {
+// otherwise leave part of a wide dialog off the screen. Decided by the dialog's own size and place and the
+// frame's extents, not by the frame's geometry: until the window manager has framed the dialog that is the
+// bare window's, or the frame's first tiny size.
+void centreOver(Gtk::MessageDialog& dialog, const Gdk::Rectangle& pad, DialogMoves& moves) {
     Glib::RefPtr<Gdk::Window> window = dialog.get_window();
     if (!dialog.get_visible() || !window) return;
-    Gdk::Rectangle frame;
-    window->get_frame_extents(frame);
+    const FrameExtents frame = frameExtentsOf(window->gobj());
+    int x = 0, y = 0;
+    window->get_origin(x, y);
     GtkWindow* parent = gtk_window_get_transient_for(GTK_WINDOW(dialog.gobj()));
     GdkRectangle area{pad.get_x(), pad.get_y(), pad.get_width(), pad.get_height()};
     if (GdkMonitor* monitor = monitorOf(parent ? gtk_widget_get_window(GTK_WIDGET(parent)) : nullptr))
         gdk_monitor_get_workarea(monitor, &area);
     const Point origin =
         dialogOrigin(Rect{double(pad.get_x()), double(pad.get_y()), double(pad.get_width()), double(pad.get_height())},
-                     Size{double(frame.get_width()), double(frame.get_height())},
+                     Size{double(window->get_width() + frame.left + frame.right),
+                          double(window->get_height() + frame.top + frame.bottom)},
                      Rect{double(area.x), double(area.y), double(area.width), double(area.height)});
-    if (int(origin.x) != frame.get_x() || int(origin.y) != frame.get_y()) dialog.move(int(origin.x), int(origin.y));
+    if (moves.ask(origin, Point{double(x - frame.left), double(y - frame.top)}, frame.framed))
+        dialog.move(int(origin.x), int(origin.y));
 }
 
-void centreOverParent(Gtk::MessageDialog& dialog) {
+void centreOverParent(Gtk::MessageDialog& dialog, DialogMoves& moves) {
     GtkWindow* parent = gtk_window_get_transient_for(GTK_WINDOW(dialog.gobj()));
     GdkWindow* pad = parent ? gtk_widget_get_window(GTK_WIDGET(parent)) : nullptr;
     if (!pad || !gtk_widget_get_mapped(GTK_WIDGET(parent))) return;
     GdkRectangle frame;
     gdk_window_get_frame_extents(pad, &frame);
-    centreOver(dialog, Gdk::Rectangle(frame.x, frame.y, frame.width, frame.height));
+    centreOver(dialog, Gdk::Rectangle(frame.x, frame.y, frame.width, frame.height), moves);
 }
 
 // The dialog stands over the middle of its pad, and stays there as the pad takes its size (it maps before it
 // has it), slides in or moves, as a sheet of the pad does. A pad closed first leaves no one to ask: the question
 // is dismissed.
-void attachToParent(Gtk::MessageDialog& dialog, GtkWindow* parent) {
+void attachToParent(Gtk::MessageDialog& dialog, GtkWindow* parent, const std::shared_ptr<DialogMoves>& moves) {
     gtk_window_set_transient_for(GTK_WINDOW(dialog.gobj()), parent);
     dialog.set_position(Gtk::WIN_POS_CENTER_ON_PARENT);
-    const auto centre = [&dialog](GdkEventConfigure* pad) {
-        centreOver(dialog, {pad->x, pad->y, pad->width, pad->height});
+    const auto centre = [&dialog, moves](GdkEventConfigure* pad) {
+        centreOver(dialog, {pad->x, pad->y, pad->width, pad->height}, *moves);
         return false;
     };
     // Ahead of the window's own handler, which ends the signal.
     Glib::wrap(GTK_WIDGET(parent))->signal_configure_event().connect(sigc::track_obj(centre, dialog), false);
-    // The dialog takes its own size after it shows (a message's width is known only once laid out): placed by its
-    // first size, a wide one would reach past the screen's edge.
+    // Looked at again as the dialog takes its size, and as the window manager frames and places it: the dialog
+    // takes its own size after it shows (a message's width is known only once laid out), and on a loaded machine
+    // the window manager may frame and place it long after the first move. Once placed, only its size counts: the
+    // user may have moved it aside.
     dialog.signal_configure_event().connect(
-        [&dialog, size = std::make_shared<std::pair<int, int>>()](GdkEventConfigure* event) {
-            if (*size != std::pair{event->width, event->height}) {
-                *size = {event->width, event->height};
-                centreOverParent(dialog);
-            }
+        [&dialog, moves, size = std::make_shared<std::pair<int, int>>()](GdkEventConfigure* event) {
+            const bool resized = *size != std::pair{event->width, event->height};
+            *size = {event->width, event->height};
+            if (resized || !moves->placed()) centreOverParent(dialog, *moves);
+            return false;
+        },
+        false);
+    dialog.add_events(Gdk::PROPERTY_CHANGE_MASK);
+    dialog.signal_property_notify_event().connect(
+        [&dialog, moves](GdkEventProperty* event) {
+            if (event->atom == gdk_atom_intern_static_string("_NET_FRAME_EXTENTS")) centreOverParent(dialog, *moves);
             return false;
         },
         false);
@@ -161,28 +198,29 @@ void attachToParent(Gtk::MessageDialog& dialog, GtkWindow* parent) {
 }
 
 // Shows the dialog with the keyboard in its first field, when it has one.
-void showWithField(Gtk::MessageDialog& dialog, Gtk::Entry* field) {
+void showWithField(Gtk::MessageDialog& dialog, Gtk::Entry* field, DialogMoves& moves) {
     dialog.present();
     // Over where the pad is now: the toolkit's own centring may go by a size the pad had before it took its own.
-    centreOverParent(dialog);
+    centreOverParent(dialog, moves);
     // Only once shown: the toolkit's own choice of a first focus on showing undoes one made before.
     if (field) field->grab_focus();
 }
 
 // A pad out of sight (its workspace not in front, or slid out) shows its page's question once it is in: shown at
 // once, the question would stand alone on the screen over whichever pad is in front.
-void showWithParent(Gtk::MessageDialog& dialog, Gtk::Entry* field, GtkWindow* parent) {
+void showWithParent(Gtk::MessageDialog& dialog, Gtk::Entry* field, GtkWindow* parent,
+                    const std::shared_ptr<DialogMoves>& moves) {
     if (!parent || gtk_widget_get_mapped(GTK_WIDGET(parent))) {
-        showWithField(dialog, field);
+        showWithField(dialog, field, *moves);
         return;
     }
     auto waiting = std::make_shared<sigc::connection>();
     *waiting = Glib::wrap(GTK_WIDGET(parent))
                    ->signal_map()
                    .connect(sigc::track_obj(
-                       [&dialog, field, waiting] {
+                       [&dialog, field, waiting, moves] {
                            waiting->disconnect();
-                           showWithField(dialog, field);
+                           showWithField(dialog, field, *moves);
                        },
                        dialog));
 }
@@ -207,7 +245,8 @@ PageDialogPresenter::Withdraw GtkPageDialogs::present(const PageDialogContent& c
                                                       Answer answer) {
     auto dialog = std::make_unique<Gtk::MessageDialog>(content.messageText, false, messageTypeFor(content),
                                                        Gtk::BUTTONS_NONE, true);
-    if (parent) attachToParent(*dialog, parent);
+    auto moves = std::make_shared<DialogMoves>();
+    if (parent) attachToParent(*dialog, parent, moves);
     dialog->set_secondary_text(content.informativeText, false);
     if (const Glib::RefPtr<Gdk::Pixbuf>& shownIcon = icon ? icon : applicationIcon_) {
         auto* image = Gtk::manage(new Gtk::Image(shownIcon->scale_simple(48, 48, Gdk::INTERP_BILINEAR)));
@@ -263,7 +302,7 @@ PageDialogPresenter::Withdraw GtkPageDialogs::present(const PageDialogContent& c
         answer(reply);
     });
     open_.push_back(std::move(dialog));
-    showWithParent(*shown, textEntry, parent);
+    showWithParent(*shown, textEntry, parent, moves);
     return [this, alive = alive_.watch(), shown, answered] {
         if (!alive.ended() && !*answered) shown->response(Gtk::RESPONSE_CANCEL);
     };

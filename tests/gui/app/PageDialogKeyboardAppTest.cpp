@@ -21,6 +21,7 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -106,6 +107,54 @@ std::vector<ScreenRect> programPads(pid_t program) {
     return pads;
 }
 
+// Asks the window manager to move the window's frame to x, y, as a pager moving it for the user does; the
+// program meets the same moves as from a drag of its title bar.
+void moveAsTheUserWould(unsigned long window, int x, int y) {
+    const std::unique_ptr<Display, decltype(&XCloseDisplay)> display(XOpenDisplay(nullptr), XCloseDisplay);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display.get(), "_NET_MOVERESIZE_WINDOW", False);
+    event.xclient.format = 32;
+    // North-west gravity (the frame's corner), x and y given, from a pager: the user's own move.
+    event.xclient.data.l[0] = NorthWestGravity | 1 << 8 | 1 << 9 | 2 << 12;
+    event.xclient.data.l[1] = x;
+    event.xclient.data.l[2] = y;
+    XSendEvent(display.get(), DefaultRootWindow(display.get()), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XFlush(display.get());
+}
+
+// Pings the window's program as the window manager does and waits for its answer: it has then handled every event
+// the X server sent it before, the ones that placed the window included.
+bool pingAnswered(unsigned long window) {
+    const std::unique_ptr<Display, decltype(&XCloseDisplay)> display(XOpenDisplay(nullptr), XCloseDisplay);
+    const Window root = DefaultRootWindow(display.get());
+    const Atom protocols = XInternAtom(display.get(), "WM_PROTOCOLS", False);
+    const Atom ping = XInternAtom(display.get(), "_NET_WM_PING", False);
+    XSelectInput(display.get(), root, SubstructureNotifyMask);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = protocols;
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = long(ping);
+    event.xclient.data.l[1] = 4711;
+    event.xclient.data.l[2] = long(window);
+    XSendEvent(display.get(), window, False, NoEventMask, &event);
+    XFlush(display.get());
+    return runUntil(
+        [&] {
+            XEvent answer{};
+            while (XCheckTypedWindowEvent(display.get(), root, ClientMessage, &answer))
+                if (answer.xclient.message_type == protocols && Atom(answer.xclient.data.l[0]) == ping &&
+                    answer.xclient.data.l[1] == 4711)
+                    return true;
+            return false;
+        },
+        20);
+}
+
 struct KeyboardCase {
     const char* name;
     // The key that makes the page ask.
@@ -184,6 +233,41 @@ class PageDialogAtTheRightEdge : public testing::Test {
         if (!held) return std::nullopt;
         answered = found->window;
         return found;
+    }
+
+    // The one dialog shown, once it satisfies `where` and has held still for five reads; the last read otherwise.
+    DialogFrame settledDialog(DialogFrame settled, const std::function<bool(const DialogFrame&)>& where) {
+        int same = 0;
+        runUntil(
+            [&] {
+                const auto frames = shownDialogFrames();
+                if (frames.size() != 1) return false;
+                const DialogFrame& now = frames.front();
+                same = now.x == settled.x && now.y == settled.y && now.width == settled.width ? same + 1 : 0;
+                settled = now;
+                return same >= 5 && where(now);
+            },
+            30);
+        return settled;
+    }
+
+    // The page's alert, wider than the pad, once it holds the keyboard and has held still: placed once it has
+    // its size, which it takes after it shows, so on a loaded machine it may stand at the window manager's first
+    // place for a while.
+    void askTheWideAlert(DialogFrame& settled) {
+        ASSERT_NO_FATAL_FAILURE(clickInto(pad, "main"));
+        input.key(XK_1);
+        const auto dialog = dialogWithTheKeyboard();
+        ASSERT_TRUE(dialog) << "the alert holds the keyboard";
+        settled = settledDialog(
+            *dialog, [&](const DialogFrame& now) { return now.x >= 0 && now.x + now.width <= screen.width; });
+    }
+
+    void answerTheAlertAndCancelThePrompt() {
+        input.key(XK_Return);
+        ASSERT_TRUE(dialogWithTheKeyboard()) << "the prompt follows";
+        input.key(XK_Escape);
+        EXPECT_TRUE(runUntil([&] { return heardAt("/answer").has_value(); }, 20));
     }
 
     // The focus lies in the dialog's own window, inside its frame.
@@ -288,24 +372,8 @@ INSTANTIATE_TEST_SUITE_P(Questions, PageDialogKeyboard,
 
 // A wide alert over the pad at the right edge lies wholly on the screen, its frame included.
 TEST_F(PageDialogAtTheRightEdge, AWideAlertOverThePadAtTheRightEdgeLiesOnTheScreen) {
-    ASSERT_NO_FATAL_FAILURE(clickInto(pad, "main"));
-    input.key(XK_1);
-    const auto dialog = dialogWithTheKeyboard();
-    ASSERT_TRUE(dialog) << "the alert holds the keyboard";
-    // Placed once it has its size, which it takes after it shows: on a loaded machine it may stand at the
-    // window manager's first place for a while. Wait until it lies on the screen and no longer moves.
-    DialogFrame settled = *dialog;
-    int same = 0;
-    runUntil(
-        [&] {
-            const auto frames = shownDialogFrames();
-            if (frames.size() != 1) return false;
-            const DialogFrame& now = frames.front();
-            same = now.x == settled.x && now.y == settled.y && now.width == settled.width ? same + 1 : 0;
-            settled = now;
-            return same >= 5 && now.x >= 0 && now.x + now.width <= screen.width;
-        },
-        30);
+    DialogFrame settled;
+    ASSERT_NO_FATAL_FAILURE(askTheWideAlert(settled));
     // Drawn by then: it has held still for five reads.
     const std::string shot = screenshot("page-dialog-at-the-right-edge-" + std::to_string(screen.width));
     EXPECT_GT(settled.width, pad.width) << "the alert is wider than its pad";
@@ -319,10 +387,25 @@ TEST_F(PageDialogAtTheRightEdge, AWideAlertOverThePadAtTheRightEdgeLiesOnTheScre
     // Still over its pad: centred on it as far as the screen lets it be.
     EXPECT_LT(settled.x, pad.x);
     EXPECT_GT(settled.x + settled.width, pad.x + pad.width / 2);
-    input.key(XK_Return);
-    ASSERT_TRUE(dialogWithTheKeyboard()) << "the prompt follows";
-    input.key(XK_Escape);
-    EXPECT_TRUE(runUntil([&] { return heardAt("/answer").has_value(); }, 20));
+    ASSERT_NO_FATAL_FAILURE(answerTheAlertAndCancelThePrompt());
+}
+
+// An alert the user moves aside stays where they put it: it is placed over its pad once, not held there.
+TEST_F(PageDialogAtTheRightEdge, AnAlertTheUserMovesAsideStaysWhereTheyPutIt) {
+    DialogFrame placed;
+    ASSERT_NO_FATAL_FAILURE(askTheWideAlert(placed));
+    ASSERT_LE(placed.x + placed.width, screen.width) << "the alert is placed on the screen";
+
+    // A move before the program has seen its own come to an end would come before the user could make one.
+    ASSERT_TRUE(pingAnswered(placed.window)) << "the program answers";
+    constexpr int dx = -300, dy = -150;
+    moveAsTheUserWould(placed.window, placed.x + dx, placed.y + dy);
+    const DialogFrame moved = settledDialog(placed, [&](const DialogFrame& now) { return now.x < placed.x + dx / 2; });
+    EXPECT_LT(moved.x, placed.x + dx / 2)
+        << "the alert went where it was moved, from " << placed.x << "," << placed.y << " to " << moved.x << ","
+        << moved.y << "; see " << screenshot("page-dialog-moved-aside");
+    EXPECT_LT(moved.y, placed.y + dy / 2);
+    ASSERT_NO_FATAL_FAILURE(answerTheAlertAndCancelThePrompt());
 }
 
 } // namespace
