@@ -17,15 +17,11 @@ Parsed parseDamaged(std::string_view bytes, std::vector<std::string>& faults) no
     return parsed;
 }
 
-namespace {
-
 std::size_t skipSpace(std::string_view text, std::size_t at) {
     while (at < text.size() && (text[at] == ' ' || text[at] == '\t' || text[at] == '\n' || text[at] == '\r'))
         ++at;
     return at;
 }
-
-} // namespace
 
 std::vector<KeyAt> keysIn(std::string_view text, std::size_t from, std::span<const std::string_view> keys) {
     std::vector<KeyAt> found;

@@ -26,6 +26,9 @@ struct Parsed {
 // nothing does).
 Parsed parseDamaged(std::string_view bytes, std::vector<std::string>& faults) noexcept;
 
+// The offset of the first character from `at` on that is not JSON's white space; the text's size when none is.
+std::size_t skipSpace(std::string_view text, std::size_t at);
+
 // A place where one of the keys looked for stands in the text: the key in quotes, then a colon, space allowed
 // around it.
 struct KeyAt {

@@ -77,20 +77,14 @@ struct Reading {
     }
 };
 
-std::size_t skipSpace(std::string_view text, std::size_t at) {
-    while (at < text.size() && (text[at] == ' ' || text[at] == '\t' || text[at] == '\n' || text[at] == '\r'))
-        ++at;
-    return at;
-}
-
 // Where `head`, then a colon, then `tail` stand in the text (space allowed around the colon): the offset of
 // `head` and the offset just past the colon's spaces, for each place in turn.
 template <class Found>
 void eachPair(std::string_view text, std::string_view head, std::string_view tail, Found&& found) {
     for (std::size_t at = text.find(head); at != std::string_view::npos; at = text.find(head, at + 1)) {
-        std::size_t next = skipSpace(text, at + head.size());
+        std::size_t next = detail::skipSpace(text, at + head.size());
         if (next >= text.size() || text[next] != ':') continue;
-        next = skipSpace(text, next + 1);
+        next = detail::skipSpace(text, next + 1);
         if (text.substr(next, tail.size()) == tail && found(at, next)) return;
     }
 }
