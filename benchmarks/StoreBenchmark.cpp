@@ -4,8 +4,8 @@
 #include "state/IndexPageStore.hpp"
 #include "state/RecordJson.hpp"
 #include "state/StoredDocuments.hpp"
+#include "state/StoredStateLoad.hpp"
 #include "state/VersionFetcher.hpp"
-#include "support/StoredStateLoad.hpp"
 
 #include <benchmark/benchmark.h>
 #include <glib.h>
@@ -93,7 +93,7 @@ void BM_LoadFourDocuments(benchmark::State& state) {
         GlobalPrefsStore prefs(documents);
         IndexPageStore indexPage(documents, s.recipes);
         DataStore store(documents, s.recipes, s.scheduler, s.fetcher);
-        benchmark::DoNotOptimize(tav::test::loadStoredState(store, prefs, indexPage));
+        benchmark::DoNotOptimize(tav::loadStoredState(store, prefs, indexPage));
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(defaults.data("padInfos")->size()));
 }
@@ -107,7 +107,7 @@ void BM_EncodeFourDocuments(benchmark::State& state) {
     GlobalPrefsStore prefs(documents);
     IndexPageStore indexPage(documents, s.recipes);
     DataStore store(documents, s.recipes, s.scheduler, s.fetcher);
-    tav::test::loadStoredState(store, prefs, indexPage);
+    tav::loadStoredState(store, prefs, indexPage);
     for (auto _ : state)
         saveAll(store, prefs, indexPage);
 }
@@ -123,7 +123,7 @@ void BM_SaveFourDocumentsToDisk(benchmark::State& state) {
     GlobalPrefsStore prefs(documents);
     IndexPageStore indexPage(documents, s.recipes);
     DataStore store(documents, s.recipes, s.scheduler, s.fetcher);
-    tav::test::loadStoredState(store, prefs, indexPage);
+    tav::loadStoredState(store, prefs, indexPage);
     for (auto _ : state)
         saveAll(store, prefs, indexPage);
     for (const char* key : {"padInfos", "workspaceInfos", "globalPrefs", "indexPagePrefs"})
@@ -141,7 +141,7 @@ void BM_PadQueries(benchmark::State& state) {
     GlobalPrefsStore prefs(documents);
     IndexPageStore indexPage(documents, s.recipes);
     DataStore store(documents, s.recipes, s.scheduler, s.fetcher);
-    tav::test::loadStoredState(store, prefs, indexPage);
+    tav::loadStoredState(store, prefs, indexPage);
     for (auto _ : state) {
         benchmark::DoNotOptimize(store.mainPad("workspace-199"));
         benchmark::DoNotOptimize(store.padCount("workspace-100"));

@@ -4,8 +4,8 @@
 #include "platform/UserDefaults.hpp"
 #include "state/DataStore.hpp"
 #include "state/GlobalPrefsStore.hpp"
-#include "state/IndexPageStore.hpp"
 #include "state/StoredDocuments.hpp"
+#include "state/StoredStateLoad.hpp"
 
 namespace tav {
 
@@ -17,13 +17,7 @@ void Startup::start() {
     parts_.documents.defaults().setData("NSInitialToolTipDelay", "50");
     steps.setupUpdates();
     steps.loadRecipes();
-    // The four stored documents; the preferences keep the stored focus while pads are lost, and the index page
-    // seeds its favourites from the pads.
-    const bool padsOrWorkspacesAbsent = store.load();
-    const bool prefsStored = parts_.prefs.load(store.padsLost());
-    parts_.indexPage.load(store.padInfos());
-    store.completeLoad();
-    const bool firstLaunch = padsOrWorkspacesAbsent || !prefsStored;
+    const bool firstLaunch = loadStoredState(store, parts_.prefs, parts_.indexPage);
     steps.tellKeptCopies();
     parts_.shell.rebuildTrackers();
     steps.readDarkTheme();

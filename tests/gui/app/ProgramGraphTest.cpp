@@ -3,7 +3,7 @@
 // hold, a pointer that may be null, a callback that may be empty) and that the page reports which once
 // landed in empty bodies change the stored pad of a live controller.
 #include "app/Program.hpp"
-#include "support/StoredStateLoad.hpp"
+#include "state/StoredStateLoad.hpp"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +50,7 @@ TEST(ProgramGraph, TheMenusAndTheIndexPagesQuitBothEndTheRun) {
 
 TEST(ProgramGraph, PageAddressAndIconReportsReachTheStoredPad) {
     Program program([] {}, 0);
-    tav::test::loadStoredState(program.store, program.prefs, program.indexPage);
+    tav::loadStoredState(program.store, program.prefs, program.indexPage);
     PadInfo pad;
     pad.padID = "p1";
     pad.workspaceID = "W";

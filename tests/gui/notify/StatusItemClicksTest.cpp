@@ -10,10 +10,10 @@
 #include "state/GlobalPrefsStore.hpp"
 #include "state/IndexPageStore.hpp"
 #include "state/StoredDocuments.hpp"
+#include "state/StoredStateLoad.hpp"
 #include "support/FakeStatusNotifierWatcher.hpp"
 #include "support/FakeSystemTray.hpp"
 #include "support/MainLoop.hpp"
-#include "support/StoredStateLoad.hpp"
 #include "support/XTestDriver.hpp"
 #include "unit/state/FakeRecipes.hpp"
 
@@ -55,7 +55,7 @@ class StoredSlides final : public WorkspaceSlides {
 class StatusItemClicks : public testing::Test {
   protected:
     void SetUp() override {
-        tav::test::loadStoredState(store, prefs, indexPage);
+        tav::loadStoredState(store, prefs, indexPage);
         input.moveTo(300, 200);
         runFor(0.1);
     }

@@ -12,13 +12,13 @@
 #include "state/GlobalPrefsStore.hpp"
 #include "state/IndexPageStore.hpp"
 #include "state/StoredDocuments.hpp"
+#include "state/StoredStateLoad.hpp"
 #include "support/Drawing.hpp"
 #include "support/FakeScheduler.hpp"
 #include "support/FakeStatusNotifierWatcher.hpp"
 #include "support/MainLoop.hpp"
 #include "support/MenuFakes.hpp"
 #include "support/Screenshot.hpp"
-#include "support/StoredStateLoad.hpp"
 #include "support/TempDir.hpp"
 #include "support/XTestDriver.hpp"
 #include "ui/menus/MainMenu.hpp"
@@ -74,7 +74,7 @@ Gtk::MenuItem* itemTitled(Gtk::Menu& menu, const std::string& title) {
 class MenusGui : public testing::Test {
   protected:
     void SetUp() override {
-        tav::test::loadStoredState(store, prefs, indexPage);
+        tav::loadStoredState(store, prefs, indexPage);
         // The chosen place is stored and announced before the menu closes.
         prefs.signalGlobalPrefChanged().connect([this](GlobalPrefsStore::GlobalPref pref) {
             if (pref == GlobalPrefsStore::GlobalPref::padTriggerPlace) log.push_back("padTriggerPlace announced");

@@ -9,10 +9,10 @@
 #include "state/IndexPageStore.hpp"
 #include "state/NotificationStore.hpp"
 #include "state/StoredDocuments.hpp"
+#include "state/StoredStateLoad.hpp"
 #include "support/FakeScheduler.hpp"
 #include "support/MainLoop.hpp"
 #include "support/PointerAim.hpp"
-#include "support/StoredStateLoad.hpp"
 #include "support/XTestDriver.hpp"
 #include "ui/notifications/NotificationsWindow.hpp"
 #include "ui/notifications/NotificationsWindowController.hpp"
@@ -71,7 +71,7 @@ class NotificationsWindowGui : public testing::Test {
     }
 
     void SetUp() override {
-        tav::test::loadStoredState(store, prefs, indexPage);
+        tav::loadStoredState(store, prefs, indexPage);
         PadInfo pad;
         pad.padID = "main";
         pad.workspaceID = "W";

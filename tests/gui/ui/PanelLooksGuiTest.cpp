@@ -17,10 +17,10 @@
 #include "state/GlobalPrefsStore.hpp"
 #include "state/IndexPageStore.hpp"
 #include "state/StoredDocuments.hpp"
+#include "state/StoredStateLoad.hpp"
 #include "support/Drawing.hpp"
 #include "support/DrawnLook.hpp"
 #include "support/MainLoop.hpp"
-#include "support/StoredStateLoad.hpp"
 #include "support/XTestDriver.hpp"
 #include "ui/panels/AboutPanel.hpp"
 #include "ui/panels/AddRecipeWindowController.hpp"
@@ -184,7 +184,7 @@ class PanelLooks : public testing::TestWithParam<Look> {
         refreshDarkTheme();
         ASSERT_EQ(isDarkTheme(), GetParam().dark);
         paintDesktop(kDesktop);
-        tav::test::loadStoredState(store, prefs, indexPage);
+        tav::loadStoredState(store, prefs, indexPage);
         PadInfo pad;
         pad.padID = "main";
         pad.workspaceID = "W";

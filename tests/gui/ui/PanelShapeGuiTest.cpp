@@ -7,11 +7,11 @@
 #include "recipes/FavouriteActions.hpp"
 #include "recipes/IconStore.hpp"
 #include "state/NotificationStore.hpp"
+#include "state/StoredStateLoad.hpp"
 #include "support/Compositing.hpp"
 #include "support/Drawing.hpp"
 #include "support/MainLoop.hpp"
 #include "support/Screenshot.hpp"
-#include "support/StoredStateLoad.hpp"
 #include "support/TempDir.hpp"
 #include "ui/notifications/NotificationsWindow.hpp"
 #include "ui/notifications/NotificationsWindowController.hpp"
@@ -154,7 +154,7 @@ TEST_P(PanelShapeGui, CornersAreCutRoundWithoutACompositor) {
     ASSERT_TRUE(runUntil([&] { return below->get_mapped(); }, 5));
     ASSERT_FALSE(below->get_screen()->is_composited());
     Parts parts;
-    tav::test::loadStoredState(parts.bed.store, parts.bed.prefs, parts.bed.indexPage);
+    tav::loadStoredState(parts.bed.store, parts.bed.prefs, parts.bed.indexPage);
     const Shown shown = c.show(parts);
     Gtk::Window& panel = *shown.window;
     ASSERT_TRUE(runUntil([&] { return panel.get_mapped(); }, 10));
@@ -204,7 +204,7 @@ TEST(PanelCompositing, AKeptPanelFollowsACompositorThatStartsAndStops) {
     auto below = backdrop();
     ASSERT_TRUE(runUntil([&] { return below->get_mapped(); }, 5));
     Parts parts;
-    test::loadStoredState(parts.bed.store, parts.bed.prefs, parts.bed.indexPage);
+    loadStoredState(parts.bed.store, parts.bed.prefs, parts.bed.indexPage);
     ConfigMenuWindow panel(ConfigMenuView::Parts{parts.bed.store, parts.host.seams(), parts.icons,
                                                  [](const std::string&) { return std::string("W"); }});
     panel.prepare("W");

@@ -14,11 +14,11 @@
 #include "state/NotificationStore.hpp"
 #include "state/RecordJson.hpp"
 #include "state/StoredDocuments.hpp"
+#include "state/StoredStateLoad.hpp"
 #include "support/Drawing.hpp"
 #include "support/FakeScheduler.hpp"
 #include "support/MainLoop.hpp"
 #include "support/Screenshot.hpp"
-#include "support/StoredStateLoad.hpp"
 #include "support/TempDir.hpp"
 #include "support/XTestDriver.hpp"
 #include "ui/sidebar/SettingsPanel.hpp"
@@ -141,7 +141,7 @@ class SidebarGuiTest : public testing::Test {
         prefs = std::make_unique<GlobalPrefsStore>(*documents);
         indexPage = std::make_unique<IndexPageStore>(*documents, recipes);
         store = std::make_unique<DataStore>(*documents, recipes, scheduler, versions);
-        tav::test::loadStoredState(*store, *prefs, *indexPage);
+        tav::loadStoredState(*store, *prefs, *indexPage);
         prefs->setCurrFocusedWorkspace("A");
         icons = std::make_unique<IconStore>(resources::path("images"), IconStore::Sources{}, &iconFetcher);
         icons->workspaceIcon("A", IconRole::Primary)->setImage(solid(0xd03030ff), 100);

@@ -3,7 +3,7 @@
 #include "AppFakes.hpp"
 
 #include "state/RecordJson.hpp"
-#include "support/StoredStateLoad.hpp"
+#include "state/StoredStateLoad.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -32,7 +32,7 @@ struct DesktopChanges : testing::Test, CoordinatorsFixture {
         GlobalPrefs global = prefs.globalPrefs();
         global.followWorkspace = follow;
         defaults.setData(defaults_keys::kGlobalPrefs, record_json::encodeGlobalPrefs(global));
-        tav::test::loadStoredState(store, prefs, indexPage);
+        tav::loadStoredState(store, prefs, indexPage);
         log.clear();
     }
     int handlings() const { return int(std::count(log.begin(), log.end(), "trackers.raise")); }

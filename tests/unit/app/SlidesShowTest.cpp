@@ -2,7 +2,7 @@
 #include "AppFakes.hpp"
 #include "state/Consts.hpp"
 #include "state/RecordJson.hpp"
-#include "support/StoredStateLoad.hpp"
+#include "state/StoredStateLoad.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -237,7 +237,7 @@ TEST_F(ShowTest, WorkspaceNumbersSkipIndexGroupsButCountGroupsWithoutDomain) {
                                   WorkspaceGroup{.domainID = std::string(kIndexPageID), .workspaceID = "X"});
     stored.workspaceGroups[1].domainID.reset();
     defaults.setData(defaults_keys::kWorkspaceInfos, record_json::encodeWorkspaceInfos(stored));
-    tav::test::loadStoredState(store, prefs, indexPage);
+    tav::loadStoredState(store, prefs, indexPage);
     coordinators.slides.showWorkspaceNumber(1);
     EXPECT_EQ(prefs.globalPrefs().currFocusedWorkspace, "A");
     coordinators.slides.showWorkspaceNumber(2);

@@ -7,7 +7,7 @@
 #include "support/FakeScheduler.hpp"
 
 #include "../state/FakeRecipes.hpp"
-#include "support/StoredStateLoad.hpp"
+#include "state/StoredStateLoad.hpp"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TooltipSplit,
 class TimingAnswer : public testing::Test {
   protected:
     void SetUp() override {
-        tav::test::loadStoredState(store, prefs, indexPage);
+        tav::loadStoredState(store, prefs, indexPage);
         PadInfo pad;
         pad.padID = "p";
         pad.workspaceID = "W";

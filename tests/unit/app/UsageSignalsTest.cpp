@@ -8,7 +8,7 @@
 #include "support/LogCapture.hpp"
 
 #include "../state/FakeRecipes.hpp"
-#include "support/StoredStateLoad.hpp"
+#include "state/StoredStateLoad.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -27,7 +27,7 @@ struct Stored {
     GlobalPrefsStore prefs{documents};
     IndexPageStore indexPage{documents, recipes};
     DataStore store{documents, recipes, scheduler, fetcher};
-    Stored() { tav::test::loadStoredState(store, prefs, indexPage); }
+    Stored() { tav::loadStoredState(store, prefs, indexPage); }
 };
 
 struct ParameterCase {

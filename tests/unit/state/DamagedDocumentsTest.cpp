@@ -6,7 +6,7 @@
 #include "state/IndexPageStore.hpp"
 #include "state/RecordJson.hpp"
 #include "state/StoredDocuments.hpp"
-#include "support/StoredStateLoad.hpp"
+#include "state/StoredStateLoad.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -171,7 +171,7 @@ TEST_P(DamagedDocuments, CostOnlyWhatIsDamaged) {
         defaults.setData(c.document, *damaged);
     defaults.forgetWrites();
 
-    tav::test::loadStoredState(store, prefs, indexPage);
+    tav::loadStoredState(store, prefs, indexPage);
     // What a run does next: the index pad comes and the pads are saved at quit.
     store.addPad(test::pad("index", kIndexPageID, kIndexPageID));
     store.savePadsForQuit();

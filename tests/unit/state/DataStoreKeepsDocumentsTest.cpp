@@ -11,7 +11,7 @@
 #include "support/TempDir.hpp"
 
 #include "platform/TextBound.hpp"
-#include "support/StoredStateLoad.hpp"
+#include "state/StoredStateLoad.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -100,7 +100,7 @@ TEST_P(UnreadableDocument, IsNeverWrittenAndTheRunUsesTheDefaults) {
     stored.storeIn(defaults);
     defaults.makeUnreadable(key, "Permission denied");
 
-    EXPECT_FALSE(tav::test::loadStoredState(store, prefs, indexPage)) << "the document is there: no first launch";
+    EXPECT_FALSE(tav::loadStoredState(store, prefs, indexPage)) << "the document is there: no first launch";
     EXPECT_TRUE(documents.leftUntouched(key));
     runAfterLoad();
 
@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(Documents, UnreadableDocument, testing::ValuesIn(kDocum
 TEST_F(Keeping, AnUnreadableIndexDocumentIsNotSeededAsIfAbsent) {
     recipes.add({.id = "top.example", .title = "Top", .rURL = "https://top.example"}, true);
     defaults.makeUnreadable("indexPagePrefs", "Input/output error");
-    tav::test::loadStoredState(store, prefs, indexPage);
+    tav::loadStoredState(store, prefs, indexPage);
     EXPECT_TRUE(indexPage.indexPagePrefs().favRecipes.empty());
 }
 
@@ -146,7 +146,7 @@ TEST_P(NestedTooDeep, IsKeptAsACopyAndTheRunUsesTheDefaults) {
     const std::string deep = doc.dump();
     defaults.setData(key, deep);
 
-    EXPECT_FALSE(tav::test::loadStoredState(store, prefs, indexPage));
+    EXPECT_FALSE(tav::loadStoredState(store, prefs, indexPage));
     const auto kept = copies(key, "unreadable");
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(defaults.data(kept[0]), deep);
@@ -161,7 +161,7 @@ TEST_F(Keeping, PreferencesNestedAMillionLevelsDeepAreKeptAsACopy) {
     StoredSet stored;
     stored.storeIn(defaults);
     defaults.setData("globalPrefs", std::string(1'000'000, '[') + std::string(1'000'000, ']'));
-    tav::test::loadStoredState(store, prefs, indexPage);
+    tav::loadStoredState(store, prefs, indexPage);
     EXPECT_EQ(copies("globalPrefs", "unreadable").size(), 1u);
     EXPECT_EQ(prefs.globalPrefs(), GlobalPrefs{});
 }
@@ -183,7 +183,7 @@ TEST_P(UndecodableDocument, IsKeptAsideAndASoundOneTakesItsPlaceSoTheNextStartHa
     stored.storeIn(defaults);
     defaults.setData(key, "{broken");
 
-    tav::test::loadStoredState(store, prefs, indexPage);
+    tav::loadStoredState(store, prefs, indexPage);
     ASSERT_FALSE(documents.keptCopies().empty());
     EXPECT_EQ(documents.keptCopies().front().key, key);
     const auto kept = copies(key, "unreadable");
@@ -193,7 +193,7 @@ TEST_P(UndecodableDocument, IsKeptAsideAndASoundOneTakesItsPlaceSoTheNextStartHa
     ASSERT_TRUE(now);
     EXPECT_TRUE(decodes(key, *now)) << *now;
 
-    tav::test::loadStoredState(store, prefs, indexPage);
+    tav::loadStoredState(store, prefs, indexPage);
     EXPECT_TRUE(documents.keptCopies().empty()) << "told again at every start";
 }
 
@@ -212,7 +212,7 @@ TEST_P(CopyNotWritten, LeavesTheDocumentAsItIsAndSaysSo) {
     defaults.setData(key, "{broken");
     defaults.failWritesOf(key + ".unreadable-");
 
-    tav::test::loadStoredState(store, prefs, indexPage);
+    tav::loadStoredState(store, prefs, indexPage);
     runAfterLoad();
 
     EXPECT_EQ(defaults.data(key), "{broken");
@@ -244,7 +244,7 @@ TEST_P(PadsLost, TheWorkspacesKeepEverySetting) {
     stored.storeIn(defaults);
     c.fault(defaults);
 
-    tav::test::loadStoredState(store, prefs, indexPage);
+    tav::loadStoredState(store, prefs, indexPage);
     runAfterLoad();
 
     if (c.workspacesRewritten) {
@@ -297,7 +297,7 @@ TEST_P(FocusWhilePadsLost, TheStoredFocusedWorkspaceStaysUnlessTheUserShowsOneTh
     stored.storeIn(defaults);
     c.fault(defaults);
 
-    tav::test::loadStoredState(store, prefs, indexPage);
+    tav::loadStoredState(store, prefs, indexPage);
     // No main pad for "w2" among the pads read: the start shows the index page.
     store.addPad(pad("index", kIndexPageID, kIndexPageID));
     prefs.setCurrFocusedWorkspace(kIndexPageID);
@@ -336,7 +336,7 @@ TEST_F(Keeping, TheCopiesKeptAtLoadAreNamedOnceAndTheSameBytesAgainNameTheSameCo
     defaults.setData("padInfos", "[\"a\"]");
     defaults.setData("globalPrefs", "{broken");
 
-    tav::test::loadStoredState(store, prefs, indexPage);
+    tav::loadStoredState(store, prefs, indexPage);
     const auto padCopies = copies("padInfos", "unreadable");
     const auto prefsCopies = copies("globalPrefs", "unreadable");
     ASSERT_EQ(padCopies.size(), 1u);
@@ -351,7 +351,7 @@ TEST_F(Keeping, TheCopiesKeptAtLoadAreNamedOnceAndTheSameBytesAgainNameTheSameCo
     EXPECT_EQ(named(), expected);
 
     // A sound document took the place of the one kept aside: the next start has nothing to name again.
-    tav::test::loadStoredState(store, prefs, indexPage);
+    tav::loadStoredState(store, prefs, indexPage);
     EXPECT_TRUE(documents.keptCopies().empty());
     EXPECT_EQ(copies("padInfos", "unreadable"), padCopies) << "the copy stays";
 
@@ -359,14 +359,14 @@ TEST_F(Keeping, TheCopiesKeptAtLoadAreNamedOnceAndTheSameBytesAgainNameTheSameCo
     stored.storeIn(defaults);
     defaults.setData("padInfos", "[\"a\"]");
     defaults.setData("globalPrefs", "{broken");
-    tav::test::loadStoredState(store, prefs, indexPage);
+    tav::loadStoredState(store, prefs, indexPage);
     EXPECT_EQ(named(), expected);
     EXPECT_EQ(copies("padInfos", "unreadable"), padCopies);
     EXPECT_EQ(copies("globalPrefs", "unreadable"), prefsCopies);
 
     // Usable documents: nothing to name.
     stored.storeIn(defaults);
-    tav::test::loadStoredState(store, prefs, indexPage);
+    tav::loadStoredState(store, prefs, indexPage);
     EXPECT_TRUE(documents.keptCopies().empty());
 }
 
@@ -442,7 +442,7 @@ TEST_F(Keeping, StoredPadTextsOverTheBoundAreClearedAtLoad) {
     map.insert_or_assign("p1", bloated);
     defaults.setData("padInfos", record_json::encodePadInfos(map));
 
-    tav::test::loadStoredState(store, prefs, indexPage);
+    tav::loadStoredState(store, prefs, indexPage);
     const PadInfo& loaded = first(store);
     EXPECT_EQ(loaded.padURL, "https://mail.example/");
     EXPECT_EQ(loaded.padPrimaryIcon, "");
@@ -476,7 +476,7 @@ class StoredFieldOverTheBound : public Keeping, public testing::WithParamInterfa
         json doc = json::parse(stored.bytes(c.document));
         c.put(doc, text);
         defaults.setData(c.document, doc.dump());
-        tav::test::loadStoredState(store, prefs, indexPage);
+        tav::loadStoredState(store, prefs, indexPage);
         EXPECT_EQ(c.other(*this), c.otherExpected) << "the rest of the document stands";
         return c.field(*this);
     }
@@ -579,7 +579,7 @@ TEST_P(WorkspacesLost, AWorkspaceStartsPrivateUnlessItsOwnSwitchReadsWithWhatCou
     stored.storeIn(defaults);
     c.fault(defaults);
 
-    tav::test::loadStoredState(store, prefs, indexPage);
+    tav::loadStoredState(store, prefs, indexPage);
     EXPECT_EQ(store.keptPrivate(), c.madePrivate) << "the user is told of each";
     runAfterLoad();
 
@@ -678,7 +678,7 @@ TEST_P(DamagedWorkspaces, KeepEachWorkspacesPlaceAndWhatReadsOfItsSettings) {
     defaults.setData("padInfos", stored.pads);
     defaults.setData("workspaceInfos", damaged);
 
-    tav::test::loadStoredState(store, prefs, indexPage);
+    tav::loadStoredState(store, prefs, indexPage);
 
     std::vector<std::string> order;
     for (const auto& group : store.workspaceInfos().workspaceGroups)
@@ -719,7 +719,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, DamagedWorkspaces,
 TEST_F(Keeping, ReadableWorkspacesKeepTheUsersPrivateMode) {
     StoredSet stored;
     stored.storeIn(defaults);
-    tav::test::loadStoredState(store, prefs, indexPage);
+    tav::loadStoredState(store, prefs, indexPage);
     runAfterLoad();
     EXPECT_TRUE(store.keptPrivate().empty());
     EXPECT_EQ(store.workspacePrefs("w1")->privateMode, false) << "the user's choice stands";
@@ -742,7 +742,7 @@ TEST(FolderInPlaceOfPads, LeavesTheWorkspacesAsTheyWere) {
     IndexPageStore indexPage(documents, recipes);
     DataStore store(documents, recipes, scheduler, fetcher);
 
-    EXPECT_FALSE(tav::test::loadStoredState(store, prefs, indexPage)) << "no first launch";
+    EXPECT_FALSE(tav::loadStoredState(store, prefs, indexPage)) << "no first launch";
     EXPECT_TRUE(documents.leftUntouched("padInfos"));
     store.addPad(pad("index", kIndexPageID, kIndexPageID)); // saves the pads and the workspaces
     store.savePadsForQuit();

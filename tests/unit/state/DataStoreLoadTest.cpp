@@ -6,8 +6,8 @@
 #include "state/IndexPageStore.hpp"
 #include "state/RecordJson.hpp"
 #include "state/StoredDocuments.hpp"
+#include "state/StoredStateLoad.hpp"
 #include "support/FakeScheduler.hpp"
-#include "support/StoredStateLoad.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -66,7 +66,7 @@ TEST_P(FirstLaunch, DependsOnTheThreeMainDocuments) {
     GlobalPrefsStore prefs(documents);
     IndexPageStore indexPage(documents, recipes);
     DataStore store(documents, recipes, scheduler, fetcher);
-    EXPECT_EQ(tav::test::loadStoredState(store, prefs, indexPage), c.firstLaunch);
+    EXPECT_EQ(tav::loadStoredState(store, prefs, indexPage), c.firstLaunch);
     EXPECT_EQ(fetcher.calls, 1);
     EXPECT_TRUE(fetcher.waited);
 }
@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FirstLaunch,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Load, NothingStoredKeepsInitialValuesAndSeedsFromMostUsedOnly) {
-    EXPECT_TRUE(tav::test::loadStoredState(store, prefs, indexPage));
+    EXPECT_TRUE(tav::loadStoredState(store, prefs, indexPage));
     EXPECT_EQ(prefs.globalPrefs(), GlobalPrefs{});
     EXPECT_TRUE(store.padInfos().empty());
     const auto& favs = indexPage.indexPagePrefs().favRecipes;
@@ -95,7 +95,7 @@ TEST_F(Load, UnparsableGlobalPrefsCountsAsPresentKeepsDefaultsAndACopy) {
     stored("padInfos", "[]");
     stored("workspaceInfos", kNoWorkspaces);
     stored("globalPrefs", "{broken");
-    EXPECT_FALSE(tav::test::loadStoredState(store, prefs, indexPage));
+    EXPECT_FALSE(tav::loadStoredState(store, prefs, indexPage));
     EXPECT_EQ(prefs.globalPrefs(), GlobalPrefs{});
     EXPECT_EQ(defaults.data("globalPrefs"), kDefaultGlobal) << "sound in its place";
     auto index = json::parse(*defaults.data("globalPrefs.unreadable"));
@@ -111,7 +111,7 @@ TEST_F(Load, UnreadableCopiesAreCappedAndNotRepeated) {
         GlobalPrefsStore prefs(documents);
         IndexPageStore indexPage(documents, recipes);
         DataStore again(documents, recipes, scheduler, fetcher);
-        tav::test::loadStoredState(again, prefs, indexPage);
+        tav::loadStoredState(again, prefs, indexPage);
     }
     auto index = json::parse(*defaults.data("globalPrefs.unreadable"));
     EXPECT_EQ(index.size(), StoredDocuments::kMaxUnreadableCopies);
@@ -125,7 +125,7 @@ TEST_F(Load, UnreadableCopiesAreCappedAndNotRepeated) {
 TEST_F(Load, EachWorkspaceKeepsItsFirstMainPadWithADomain) {
     stored("padInfos", pads({pad("a", "w1", ""), pad("b", "w1", "x.example"), pad("c", "w1", "y.example"),
                              pad("s", "w1", "z.example", false), pad("d", "w2", "x.example")}));
-    tav::test::loadStoredState(store, prefs, indexPage);
+    tav::loadStoredState(store, prefs, indexPage);
     std::vector<std::string> ids;
     for (const auto& [id, p] : store.padInfos())
         ids.push_back(id);
@@ -141,7 +141,7 @@ TEST_F(Load, OlderGroupsAreSplitInPlaceAndSaved) {
         R"("workspacePrefs":{}})");
     stored("padInfos", pads({pad("a", "w1", "x.example"), pad("b", "w2", "x.example"), pad("c", "w3", "x.example"),
                              pad("d", "w4", "x.example")}));
-    tav::test::loadStoredState(store, prefs, indexPage);
+    tav::loadStoredState(store, prefs, indexPage);
     std::vector<std::string> ids;
     for (const auto& g : store.workspaceInfos().workspaceGroups)
         ids.push_back(g.workspaceID.value_or("?"));
@@ -155,7 +155,7 @@ TEST_F(Load, DroppingOnlyIdlessGroupsDoesNotSave) {
     stored("padInfos", pads({pad("p3", "w3", "x.example")}));
     stored("workspaceInfos",
            R"({"workspaceGroups":[{"workspaces":[]},{"workspaceID":"w3","workspaces":[]}],"workspacePrefs":{}})");
-    tav::test::loadStoredState(store, prefs, indexPage);
+    tav::loadStoredState(store, prefs, indexPage);
     EXPECT_EQ(store.workspaceInfos().workspaceGroups.size(), 1u);
     EXPECT_EQ(writesAfterLoad("workspaceInfos"), 0);
 }
@@ -167,7 +167,7 @@ TEST_F(Load, MissingOptionalPreferencesAreRepairedButFullScreenFalseStays) {
         g.erase(k);
     g["enableFullScreen"] = false;
     stored("globalPrefs", g.dump());
-    tav::test::loadStoredState(store, prefs, indexPage);
+    tav::loadStoredState(store, prefs, indexPage);
     const auto& p = prefs.globalPrefs();
     EXPECT_FALSE(p.enableFullScreen);
     EXPECT_FALSE(p.showIconAtDock);
@@ -184,14 +184,14 @@ TEST_F(Load, ThreeDocumentsWithoutIndexPrefsStillSeed) {
     stored("padInfos", "[]");
     stored("workspaceInfos", kNoWorkspaces);
     stored("globalPrefs", kDefaultGlobal);
-    EXPECT_FALSE(tav::test::loadStoredState(store, prefs, indexPage));
+    EXPECT_FALSE(tav::loadStoredState(store, prefs, indexPage));
     EXPECT_EQ(indexPage.indexPagePrefs().favRecipes.size(), 9u);
     EXPECT_FALSE(defaults.data("indexPagePrefs"));
 }
 
 TEST_F(Load, PresentButUnreadableIndexPrefsIsNotSeeded) {
     stored("indexPagePrefs", "[]");
-    tav::test::loadStoredState(store, prefs, indexPage);
+    tav::loadStoredState(store, prefs, indexPage);
     EXPECT_TRUE(indexPage.indexPagePrefs().favRecipes.empty());
 }
 
@@ -204,7 +204,7 @@ TEST_F(Load, TwentyServicesSeedElevenFavouritesInPadOrder) {
     }
     map.insert_or_assign("again", pad("again", "w99", "svc0.example"));
     stored("padInfos", record_json::encodePadInfos(map));
-    tav::test::loadStoredState(store, prefs, indexPage);
+    tav::loadStoredState(store, prefs, indexPage);
     const auto& favs = indexPage.indexPagePrefs().favRecipes;
     ASSERT_EQ(favs.size(), 11u);
     for (int i = 0; i < 11; ++i)
@@ -213,7 +213,7 @@ TEST_F(Load, TwentyServicesSeedElevenFavouritesInPadOrder) {
 
 TEST_F(Load, FewPadsAreFollowedByMostUsed) {
     stored("padInfos", pads({pad("a", "w1", "top3.example"), pad("b", "w2", "own.example")}));
-    tav::test::loadStoredState(store, prefs, indexPage);
+    tav::loadStoredState(store, prefs, indexPage);
     const auto& favs = indexPage.indexPagePrefs().favRecipes;
     ASSERT_EQ(favs.size(), 10u);
     EXPECT_EQ(favs[0].domainID, "top3.example");
@@ -230,7 +230,7 @@ TEST_F(Load, PrivateModeRecipeWritesOncePerPadWithoutCreatingEntries) {
     stored("workspaceInfos",
            R"({"workspaceGroups":[],"workspacePrefs":{"w1":{"id":"w1","badgeOnly":false,"playSound":true,)"
            R"("noteHistory":false,"mobileMode":false,"shortcutCombo":[],"privateMode":false}}})");
-    tav::test::loadStoredState(store, prefs, indexPage);
+    tav::loadStoredState(store, prefs, indexPage);
     EXPECT_EQ(store.workspacePrefs("w1")->privateMode, true);
     EXPECT_FALSE(store.workspacePrefs("w2"));
     EXPECT_EQ(writesAfterLoad("workspaceInfos"), 2);

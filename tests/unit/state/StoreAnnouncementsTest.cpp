@@ -6,7 +6,7 @@
 #include "state/IndexPageStore.hpp"
 #include "state/NotificationStore.hpp"
 #include "state/StoredDocuments.hpp"
-#include "support/StoredStateLoad.hpp"
+#include "state/StoredStateLoad.hpp"
 
 #include <gtest/gtest.h>
 
@@ -161,7 +161,7 @@ TEST(StoreAnnouncements, LoadingAnnouncesNothing) {
     IndexPageStore indexPage{documents, bed.recipes};
     DataStore again{documents, bed.recipes, bed.scheduler, bed.fetcher};
     Announcements announcements(again, prefs);
-    tav::test::loadStoredState(again, prefs, indexPage);
+    tav::loadStoredState(again, prefs, indexPage);
     EXPECT_TRUE(announcements.heard.empty());
 }
 

@@ -7,7 +7,7 @@
 #include "state/IndexPageStore.hpp"
 #include "state/RecordJson.hpp"
 #include "state/StoredDocuments.hpp"
-#include "support/StoredStateLoad.hpp"
+#include "state/StoredStateLoad.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -89,7 +89,7 @@ TEST_P(FoldersAfterDamage, EveryFolderIsKeptAfterDamageToThePadsOrTheWorkspaces)
     defaults.setData("globalPrefs", record_json::encodeGlobalPrefs(GlobalPrefs{}));
     GetParam().apply(defaults, stored);
 
-    tav::test::loadStoredState(store, prefs, indexPage);
+    tav::loadStoredState(store, prefs, indexPage);
     store.addPad(pad("p9", "w9", "new.example")); // made in this run
 
     const auto inUse = store.websiteDataInUse();
@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(Damages, FoldersAfterDamage, testing::ValuesIn(kDamages
 // One start of the program over the stored documents.
 struct Start {
     explicit Start(MemoryUserDefaults& defaults) : documents(defaults, scheduler) {
-        tav::test::loadStoredState(store, prefs, indexPage);
+        tav::loadStoredState(store, prefs, indexPage);
     }
     test::FakeRecipes recipes;
     test::FakeScheduler scheduler;

@@ -5,8 +5,8 @@
 #include "state/IndexPageStore.hpp"
 #include "state/RecordJson.hpp"
 #include "state/StoredDocuments.hpp"
+#include "state/StoredStateLoad.hpp"
 #include "support/FakeScheduler.hpp"
-#include "support/StoredStateLoad.hpp"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +39,7 @@ struct Bookkeeping : testing::Test, test::StoreTestBed {
         }
         defaults.setData("workspaceInfos", record_json::encodeWorkspaceInfos(stored));
         defaults.setData("padInfos", record_json::encodePadInfos(pads));
-        tav::test::loadStoredState(store, prefs, indexPage);
+        tav::loadStoredState(store, prefs, indexPage);
         defaults.forgetWrites();
     }
     int writes() const { return defaults.totalWrites(); }

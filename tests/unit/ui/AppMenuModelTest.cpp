@@ -10,8 +10,8 @@
 #include "state/IndexPageStore.hpp"
 #include "state/RecordJson.hpp"
 #include "state/StoredDocuments.hpp"
+#include "state/StoredStateLoad.hpp"
 #include "support/FakeScheduler.hpp"
-#include "support/StoredStateLoad.hpp"
 #include "support/TempDir.hpp"
 #include "ui/menus/AppMenuModel.hpp"
 
@@ -74,7 +74,7 @@ struct MenuFixture : testing::Test {
     AppMenuModel model{owners.parts(prefs, documents, scheduler, relauncher, launchAtLogin)};
 
     void SetUp() override {
-        tav::test::loadStoredState(store, prefs, indexPage);
+        tav::loadStoredState(store, prefs, indexPage);
         log.clear();
     }
 
@@ -86,7 +86,7 @@ struct MenuFixture : testing::Test {
         global.multiScreenBehavior.reset();
         global.padTriggerPlace.reset();
         defaults.inner.setData(defaults_keys::kGlobalPrefs, record_json::encodeGlobalPrefs(global));
-        tav::test::loadStoredState(store, prefs, indexPage);
+        tav::loadStoredState(store, prefs, indexPage);
         log.clear();
     }
 

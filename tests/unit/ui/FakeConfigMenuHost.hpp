@@ -12,8 +12,8 @@
 #include "state/GlobalPrefsStore.hpp"
 #include "state/IndexPageStore.hpp"
 #include "state/StoredDocuments.hpp"
+#include "state/StoredStateLoad.hpp"
 #include "support/FakeScheduler.hpp"
-#include "support/StoredStateLoad.hpp"
 #include "ui/panels/ShortcutWindowOpener.hpp"
 #include "ui/panels/UserAgentWindowOpener.hpp"
 #include "ui/settings/ConfigMenuSeams.hpp"
@@ -95,7 +95,7 @@ struct WorkspaceStore {
     IndexPageStore indexPage{documents, recipes};
     DataStore store{documents, recipes, scheduler, fetcher};
 
-    WorkspaceStore() { tav::test::loadStoredState(store, prefs, indexPage); }
+    WorkspaceStore() { tav::loadStoredState(store, prefs, indexPage); }
     // Returns the workspace's prefs for the caller to adjust and store with `store.setWorkspacePrefs`.
     WorkspacePrefs addWorkspace(const std::string& id) {
         PadInfo pad;

@@ -9,8 +9,8 @@
 #include "state/IndexPageStore.hpp"
 #include "state/NotificationStore.hpp"
 #include "state/StoredDocuments.hpp"
+#include "state/StoredStateLoad.hpp"
 #include "support/FakeScheduler.hpp"
-#include "support/StoredStateLoad.hpp"
 #include "ui/notifications/NotificationsListView.hpp"
 #include "ui/notifications/NotificationsWindowController.hpp"
 
@@ -32,7 +32,7 @@ TEST(NotificationsWindowController, WithoutAWindowItNamesNoPadAndCountsNothing) 
     GlobalPrefsStore prefs{documents};
     IndexPageStore indexPage{documents, recipes};
     DataStore store{documents, recipes, scheduler, fetcher};
-    tav::test::loadStoredState(store, prefs, indexPage);
+    tav::loadStoredState(store, prefs, indexPage);
     PadInfo pad;
     pad.padID = "main";
     pad.workspaceID = "W";
@@ -84,7 +84,7 @@ class AttachedList : public testing::Test {
     std::vector<std::string> actions;
 
     void SetUp() override {
-        tav::test::loadStoredState(store, prefs, indexPage);
+        tav::loadStoredState(store, prefs, indexPage);
         for (const char* ws : {"W", "V"}) {
             PadInfo pad;
             pad.padID = std::string("main-") + ws;

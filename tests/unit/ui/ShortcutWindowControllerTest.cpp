@@ -7,8 +7,8 @@
 #include "state/GlobalPrefsStore.hpp"
 #include "state/IndexPageStore.hpp"
 #include "state/StoredDocuments.hpp"
+#include "state/StoredStateLoad.hpp"
 #include "support/FakeScheduler.hpp"
-#include "support/StoredStateLoad.hpp"
 #include "ui/panels/ShortcutWindowController.hpp"
 
 #include <gtest/gtest.h>
@@ -83,7 +83,7 @@ struct ShortcutWindowTest : testing::Test {
     std::unique_ptr<ShortcutWindowController> controller;
 
     void SetUp() override {
-        tav::test::loadStoredState(store, prefs, indexPage);
+        tav::loadStoredState(store, prefs, indexPage);
         auto owned = std::make_unique<FakeWindow>();
         window = owned.get();
         controller = std::make_unique<ShortcutWindowController>(store, prefs, hotKeys, std::move(owned));
